@@ -1,0 +1,27 @@
+# cmake/wendra.cmake - helpers shared by every folder's build.
+
+# Adds every .cpp of a folder (not recursing into tests) to a target; new files are
+# picked up at the next build without editing a CMake file.
+function(wendra_add_sources target dir)
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+  if(_srcs)
+    target_sources(${target} PRIVATE ${_srcs})
+  endif()
+endfunction()
+
+# One GoogleTest binary per test file: tests/<folder>/<name>_test.cpp becomes test_<folder>_<name>.
+function(wendra_add_test_folder folder)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
+  foreach(src ${_tests})
+    get_filename_component(_name ${src} NAME_WE)
+    string(REGEX REPLACE "_test$" "" _name ${_name})
+    set(_target test_${folder}_${_name})
+    add_executable(${_target} ${src})
+    target_link_libraries(${_target} PRIVATE ${A_LIBS} wendra_test_main GTest::gtest GTest::gmock)
+    add_test(NAME ${folder}.${_name} COMMAND ${_target})
+    set_tests_properties(${folder}.${_name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;WENDRA_TEST_DATA=${CMAKE_SOURCE_DIR}/data;WENDRA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endforeach()
+endfunction()
