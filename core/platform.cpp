@@ -1,0 +1,254 @@
+// core/platform.cpp - environment, directories, the private exchange folder and file tests on Linux.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/platform.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "core/format.h"
+
+using wendra::Error;
+using wendra::Result;
+using wendra::Status;
+
+namespace {
+
+std::string slashes_only(std::string_view path) {
+    std::string s(path);
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    return s;
+}
+
+bool equals_ignore_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+Error exchange_error(const std::string& dir, const char* why) {
+    return Error{platform_error_exchange_dir,
+                 format_string("Austauschordner %s: %s", dir.c_str(), why), "exchange_dir"};
+}
+
+// Creates the folder with mode 0700, or takes an existing one when it is a real folder of
+// this user; a wider mode is narrowed. The checks run on an open descriptor, so a link
+// swapped in between cannot redirect them.
+Result<std::string> private_folder(const std::string& dir) {
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return exchange_error(dir, std::strerror(errno));
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return exchange_error(dir, "ist kein Ordner (oder ein Verweis)");
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        close(fd);
+        return exchange_error(dir, std::strerror(errno));
+    }
+    if (st.st_uid != geteuid()) {
+        close(fd);
+        return exchange_error(dir, "gehoert einem anderen Benutzer");
+    }
+    if ((st.st_mode & 077) != 0 && fchmod(fd, 0700) != 0) {
+        int e = errno;
+        close(fd);
+        return exchange_error(dir, std::strerror(e));
+    }
+    close(fd);
+    return dir;
+}
+
+// mkdir -p with mode 0700 for the folders it creates.
+bool make_folders(const std::string& dir) {
+    for (std::size_t i = 1; i <= dir.size(); ++i) {
+        if (i < dir.size() && dir[i] != '/') continue;
+        std::string part = dir.substr(0, i);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st {};
+    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool stat_native(std::string_view path, struct stat& st) {
+    std::string p = native_path(path);
+    return !p.empty() && stat(p.c_str(), &st) == 0;
+}
+
+} // namespace
+
+const char* env_text(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : nullptr;
+}
+
+std::string home_directory() {
+    if (const char* home = env_text("HOME")) return home;
+    std::vector<char> buffer(16384);
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    if (getpwuid_r(geteuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir)
+        return found->pw_dir;
+    return "";
+}
+
+std::string determine_user_directory(void (*run_setup)()) {
+    std::string home = home_directory();
+    if (!home.empty()) {
+        std::string wendra = join_path(home, "Wendra");
+        if (is_directory(join_path(wendra, "defaults"))) return wendra;
+    }
+    const char* user = env_text("WDN_USERDIR");
+    if ((!user || !is_directory(join_path(user, "defaults"))) && run_setup) {
+        run_setup();
+        user = env_text("WDN_USERDIR");
+    }
+    return user ? user : "";
+}
+
+std::string determine_install_directory() {
+    const char* w = env_text("WENDRA");
+    return w ? w : default_install_directory;
+}
+
+std::string determine_site_directory(const std::string& install) {
+    const char* d = env_text("DEVARO_HOME");
+    return d ? std::string(d) + "/Wendra" : install;
+}
+
+Result<std::string> exchange_dir() {
+    if (const char* over = env_text("WENDRA_TEMP")) {
+        std::string dir = slashes_only(over);
+        if (dir[0] != '/') return exchange_error(dir, "WENDRA_TEMP muss ein absoluter Pfad sein");
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        if (!make_folders(dir)) return exchange_error(dir, std::strerror(errno ? errno : ENOTDIR));
+        return dir;
+    }
+    if (const char* run = env_text("XDG_RUNTIME_DIR")) {
+        struct stat st {};
+        if (run[0] == '/' && stat(run, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid())
+            return private_folder(std::string(run) + "/wendra");
+    }
+    const char* tmp = env_text("TMPDIR");
+    std::string base = tmp && tmp[0] == '/' ? tmp : "/tmp";
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    return private_folder(format_string("%s/wendra-%u", base.c_str(), unsigned(geteuid())));
+}
+
+bool is_exchange_path(std::string_view path) {
+    if (path.size() < 7 || (path[0] != 'c' && path[0] != 'C') || path[1] != ':' ||
+        !is_path_separator(path[2]) || !equals_ignore_case(path.substr(3, 4), "temp"))
+        return false;
+    return path.size() == 7 || is_path_separator(path[7]);
+}
+
+Result<std::string> exchange_path(std::string_view name) {
+    auto dir = exchange_dir();
+    if (!dir) return dir.error();
+    std::string_view rest = is_exchange_path(name) ? name.substr(7) : name;
+    while (!rest.empty() && is_path_separator(rest.front())) rest.remove_prefix(1);
+    if (rest.empty()) return dir.value();
+    return join_path(dir.value(), slashes_only(rest));
+}
+
+bool is_absolute_path(std::string_view path) {
+    if (path.empty()) return false;
+    if (is_path_separator(path[0])) return true;
+    return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) &&
+           path[1] == ':' && is_path_separator(path[2]);
+}
+
+std::string native_path(std::string_view path) {
+    if (is_exchange_path(path)) {
+        auto p = exchange_path(path);
+        return p ? p.value() : std::string();
+    }
+    std::string s = slashes_only(path);
+    if (s.size() >= 2 && std::isalpha(static_cast<unsigned char>(s[0])) && s[1] == ':' &&
+        (s.size() == 2 || s[2] == '/')) {
+        s.erase(0, 2);
+        if (s.empty()) s = "/";
+    }
+    return s;
+}
+
+std::string join_path(std::string_view dir, std::string_view name) {
+    if (dir.empty()) return std::string(name);
+    std::string r(dir);
+    if (!is_path_separator(r.back()) && (name.empty() || !is_path_separator(name.front())))
+        r += '/';
+    r += name;
+    return r;
+}
+
+bool file_exists(std::string_view path) {
+    std::string p = native_path(path);
+    return !p.empty() && access(p.c_str(), F_OK) == 0;
+}
+
+bool is_regular_file(std::string_view path) {
+    struct stat st {};
+    return stat_native(path, st) && S_ISREG(st.st_mode);
+}
+
+bool is_directory(std::string_view path) {
+    struct stat st {};
+    return stat_native(path, st) && S_ISDIR(st.st_mode);
+}
+
+bool remove_file(std::string_view path) {
+    std::string p = native_path(path);
+    return !p.empty() && unlink(p.c_str()) == 0;
+}
+
+Status make_directory(std::string_view path, unsigned mode) {
+    std::string p = native_path(path);
+    if (p.empty()) return exchange_dir().error();
+    if (mkdir(p.c_str(), mode) == 0 || (errno == EEXIST && is_directory(p))) return Status();
+    return Error{platform_error_create,
+                 format_string("Ordner %s kann nicht angelegt werden: %s", p.c_str(),
+                               std::strerror(errno)),
+                 "make_directory"};
+}
+
+std::FILE* open_file(std::string_view path, const char* mode) {
+    std::string p = native_path(path);
+    if (p.empty()) {
+        errno = EACCES;
+        return nullptr;
+    }
+    // 'e': close-on-exec, so started programs do not inherit our open files.
+    std::string m = std::string(mode ? mode : "r") + "e";
+    return std::fopen(p.c_str(), m.c_str());
+}
+
+Result<std::string> make_temp_file(std::string_view name_template) {
+    constexpr std::string_view xs = "XXXXXX";
+    if (name_template.size() < xs.size() ||
+        name_template.substr(name_template.size() - xs.size()) != xs)
+        return Error{platform_error_temp_template,
+                     format_string("Vorlage fuer temporaere Datei ohne XXXXXX am Ende: %.*s",
+                                   int(name_template.size()), name_template.data()),
+                     "make_temp_file"};
+    std::string p = native_path(name_template);
+    if (p.empty()) return exchange_dir().error();
+    int fd = mkostemp(p.data(), O_CLOEXEC);
+    if (fd < 0)
+        return Error{platform_error_create,
+                     format_string("Temporaere Datei %s kann nicht angelegt werden: %s", p.c_str(),
+                                   std::strerror(errno)),
+                     "make_temp_file"};
+    close(fd);
+    std::string r(name_template);
+    r.replace(r.size() - xs.size(), xs.size(), p.substr(p.size() - xs.size()));
+    return r;
+}

@@ -1,0 +1,99 @@
+// core/platform.h - the Linux layer: environment, directories, exchange folder, path forms, files.
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// Paths inside the program may be written with '\' or '/' and with a drive letter; every
+// function here that touches the file system takes them through native_path first.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "core/result.h"
+
+/// The installation directory when "WENDRA" is not set.
+inline constexpr const char* default_install_directory = "c:\\vqz\\Wendra";
+
+/// Error codes of this layer (wendra::Error::code).
+enum T_platform_error {
+    platform_error_exchange_dir = 1,   ///< the exchange folder cannot be made private
+    platform_error_temp_template = 2,  ///< a temporary-name template without "XXXXXX" at its end
+    platform_error_create = 3,         ///< a file or folder cannot be created
+};
+
+// --- environment -------------------------------------------------------------------------
+
+/// The value of an environment variable; null when it is unset or empty (an empty value
+/// would otherwise turn "$lib" into the root folder "/lib").
+const char* env_text(const char* name);
+
+/// The user's home folder: "HOME", else the password database; "" when neither knows it.
+std::string home_directory();
+
+// --- the three directories ---------------------------------------------------------------
+
+/// The user directory: "<home>/Wendra" when its "defaults" folder exists, else the value of
+/// "WDN_USERDIR" ("" when unset). When neither has a "defaults" folder, run_setup (the
+/// installation's set-up program, which may create it) runs first; null runs nothing.
+std::string determine_user_directory(void (*run_setup)());
+
+/// The installation directory: "WENDRA", else default_install_directory.
+std::string determine_install_directory();
+
+/// The site directory: "<DEVARO_HOME>/Wendra" when "DEVARO_HOME" is set, else install.
+std::string determine_site_directory(const std::string& install);
+
+// --- the exchange folder (every Windows "c:\temp") ---------------------------------------
+
+/// The private exchange folder for the fixed-name exchange files. "WENDRA_TEMP" when set (an
+/// absolute path; created with mode 0700 when missing, an existing folder is used as it is).
+/// Else "$XDG_RUNTIME_DIR/wendra" when that runtime folder is ours, else
+/// "<TMPDIR or /tmp>/wendra-<uid>"; these are created with mode 0700, a wider mode is
+/// repaired, and a folder that is a link or belongs to another user is refused.
+/// Every call checks again, so a removed folder is made anew.
+wendra::Result<std::string> exchange_dir();
+
+/// True for "c:\temp" and names below it, with either separator and in any case.
+bool is_exchange_path(std::string_view path);
+
+/// The place of an exchange file: "c:\temp\name" (either separator, any case) or a bare
+/// "name" becomes "<exchange_dir>/name"; an error when the folder cannot be made private.
+wendra::Result<std::string> exchange_path(std::string_view name);
+
+// --- path forms --------------------------------------------------------------------------
+
+inline bool is_path_separator(char c) { return c == '/' || c == '\\'; }
+
+/// True for "/x", "\x", "X:/x", "X:\x" and "\\server\x".
+bool is_absolute_path(std::string_view path);
+
+/// The file-system form of a path: every '\' becomes '/', a drive letter in front of a
+/// separator is dropped, and "c:\temp" names lie in the exchange folder ("" when that
+/// folder cannot be made private, so nothing is ever written to a shared place).
+std::string native_path(std::string_view path);
+
+/// dir and name with one '/' between (none added when dir is empty or ends in a separator).
+std::string join_path(std::string_view dir, std::string_view name);
+
+// --- files -------------------------------------------------------------------------------
+
+/// True when something exists at the path (any kind of file).
+bool file_exists(std::string_view path);
+/// True for a regular file (links followed).
+bool is_regular_file(std::string_view path);
+/// True for a folder (links followed).
+bool is_directory(std::string_view path);
+
+/// Deletes the file with unlink; false when it could not be deleted (missing included).
+bool remove_file(std::string_view path);
+
+/// Creates a folder with the given mode (before umask); success also when it is there.
+wendra::Status make_directory(std::string_view path, unsigned mode = 0777);
+
+/// fopen on the file-system form of the path; null on failure (errno set).
+std::FILE* open_file(std::string_view path, const char* mode);
+
+/// A unique temporary file from a template ending in "XXXXXX" (an already expanded name
+/// such as the expansion of "~dxf-XXXXXX"): the file is created exclusively with mode 0600
+/// and closed, and the template is answered with its X characters replaced, in the form in
+/// which it was written.
+wendra::Result<std::string> make_temp_file(std::string_view name_template);

@@ -1,0 +1,258 @@
+// core/process.cpp - program start through posix_spawnp, and the tool starter.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/message.h"
+#include "core/path.h"
+#include "core/platform.h"
+#include "core/string.h"
+
+extern char** environ;
+
+namespace {
+
+// Our environment with "HOME" set to the user directory and "WENDRA" to the installation
+// directory when it is unset; our own environment stays as it is.
+std::vector<std::string> child_environment() {
+    std::string home = home_for_children();
+    bool set_wendra = env_text("WENDRA") == nullptr;
+    std::vector<std::string> env;
+    for (char** e = environ; e && *e; ++e) {
+        std::string_view v(*e);
+        if (!home.empty() && v.starts_with("HOME=")) continue;
+        if (set_wendra && v.starts_with("WENDRA=")) continue;
+        env.emplace_back(v);
+    }
+    if (!home.empty()) env.push_back("HOME=" + home);
+    if (set_wendra) env.push_back("WENDRA=" + install_directory().str());
+    return env;
+}
+
+int spawn_now(const char* const* argv, char* const* envp, pid_t* pid) {
+    posix_spawnattr_t attr;
+    if (posix_spawnattr_init(&attr) != 0) return -1;
+    // A started program begins with no blocked signals, and with SIGPIPE and SIGCHLD at
+    // their defaults even when we ignore them.
+    sigset_t none, reset;
+    sigemptyset(&none);
+    sigemptyset(&reset);
+    sigaddset(&reset, SIGPIPE);
+    sigaddset(&reset, SIGCHLD);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &reset);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    int rc = posix_spawnp(pid, argv[0], nullptr, &attr, const_cast<char* const*>(argv), envp);
+    posix_spawnattr_destroy(&attr);
+    return rc;
+}
+
+int wait_status(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+// Without waiting the program is started from a short-lived intermediate process, which we
+// reap at once: the program itself then belongs to init and never becomes our zombie. The
+// intermediate reports the program's pid (or -1) through a pipe.
+int spawn_detached(const char* const* argv, char* const* envp) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+    pid_t middle = fork();
+    if (middle < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return -1;
+    }
+    if (middle == 0) {
+        close(fds[0]);
+        pid_t pid = -1;
+        if (spawn_now(argv, envp, &pid) != 0) pid = -1;
+        ssize_t n;
+        do n = write(fds[1], &pid, sizeof pid);
+        while (n < 0 && errno == EINTR);
+        _exit(0);
+    }
+    close(fds[1]);
+    pid_t pid = -1;
+    ssize_t n;
+    do n = read(fds[0], &pid, sizeof pid);
+    while (n < 0 && errno == EINTR);
+    if (n != static_cast<ssize_t>(sizeof pid)) pid = -1;
+    close(fds[0]);
+    (void)wait_status(middle);
+    return pid;
+}
+
+std::vector<const char*> collect_arguments(const char* program, va_list args) {
+    std::vector<const char*> argv{program};
+    for (int i = 0; i < max_program_arguments; ++i) {
+        const char* a = va_arg(args, const char*);
+        if (!a) break;
+        argv.push_back(a);
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
+} // namespace
+
+int spawn_argv(const char* const* argv, int mode) {
+    if (!argv || !argv[0] || !*argv[0]) return -1;
+    std::vector<std::string> env = child_environment();
+    std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    if (mode == spawn_no_wait) return spawn_detached(argv, envp.data());
+    pid_t pid = -1;
+    if (spawn_now(argv, envp.data(), &pid) != 0) return -1;
+    return wait_status(pid);
+}
+
+int spawn_argv(const std::vector<std::string>& argv, int mode) {
+    std::vector<const char*> list;
+    list.reserve(argv.size() + 1);
+    for (const std::string& a : argv) list.push_back(a.c_str());
+    list.push_back(nullptr);
+    return spawn_argv(list.data(), mode);
+}
+
+int run_program(const char* program, ...) {
+    va_list args;
+    va_start(args, program);
+    std::vector<const char*> argv = collect_arguments(program, args);
+    va_end(args);
+    return spawn_argv(argv.data(), spawn_wait);
+}
+
+int start_program(const char* program, ...) {
+    va_list args;
+    va_start(args, program);
+    std::vector<const char*> argv = collect_arguments(program, args);
+    va_end(args);
+    return spawn_argv(argv.data(), spawn_no_wait);
+}
+
+std::vector<std::string> terminal_command(const char* const* argv) {
+    std::vector<std::string> cmd{"xterm", "-fn", "9x15", "-g", "=80x24-50-100", "-e"};
+    for (int i = 0; argv && argv[i] && i < max_terminal_entries; ++i) cmd.emplace_back(argv[i]);
+    return cmd;
+}
+
+int run_in_terminal(const char* const* argv, int mode) {
+    return spawn_argv(terminal_command(argv), mode);
+}
+
+int run_user_command_line(const char* command_line) {
+    if (!command_line) return -1;
+    const char* argv[] = {"/bin/sh", "-c", command_line, nullptr};
+    return spawn_argv(argv, spawn_wait);
+}
+
+// --- C_tool_starter ----------------------------------------------------------------------
+
+int C_tool_starter::execute(int subcode, const char* argument) {
+    mode = subcode;
+    words.clear();
+    placeholderIndex = -1;
+
+    const std::string home = home_for_children();
+    const std::string install = install_directory().str();
+    C_string line(argument);
+    C_string_scanner scanner(line);
+    C_string word;
+    while (static_cast<int>(words.size()) < max_words && scanner.nextWord(word) > 0) {
+        std::string_view w = word.view();
+        if (w.starts_with("~/Wendra/") || w.starts_with("~\\Wendra\\"))
+            words.push_back(home + std::string(w.substr(8)));
+        else if (w[0] == '~')
+            words.push_back(home + std::string(w.substr(1)));
+        else if (w[0] == '$')
+            words.push_back(install + std::string(w.substr(1)));
+        else
+            words.emplace_back(w);
+    }
+    if (words.empty()) return 0;
+
+    if (mode > 10) {
+        for (std::size_t i = 0; i + 1 < words.size(); ++i)
+            if (words[i] == "%POS%") {
+                placeholderIndex = static_cast<int>(i);
+                break;
+            }
+        if (placeholderIndex >= 0) {
+            int placement = hooks.windowPlacement ? hooks.windowPlacement() : 0;
+            if (placement == 3) return hooks.startCommand ? hooks.startCommand(62, "arg") : 0;
+            words[placeholderIndex] = "-geometry";
+        }
+    }
+    runByMode();
+    return 0;
+}
+
+int C_tool_starter::placeAndRun(const char* position) {
+    std::size_t at = static_cast<std::size_t>(placeholderIndex);
+    if (placeholderIndex < 0 || at + 1 >= words.size() || words[at] != "%POS%") return 0;
+    std::string& geometry = words[at + 1];
+    if (position) {
+        if (geometry.empty() || (geometry[0] != '+' && geometry[0] != '-'))
+            geometry = geometry.substr(0, geometry.find_first_of("+-")) + position;
+        else
+            geometry = position;
+    }
+    words[at] = "-geometry";
+    runByMode();
+    return 0;
+}
+
+void C_tool_starter::runByMode() {
+    auto launch = [this](bool terminal, int spawn_mode) {
+        if (hooks.launch) {
+            hooks.launch(words, terminal, spawn_mode);
+        } else if (terminal) {
+            std::vector<const char*> list;
+            for (const std::string& w : words) list.push_back(w.c_str());
+            list.push_back(nullptr);
+            run_in_terminal(list.data(), spawn_mode);
+        } else {
+            spawn_argv(words, spawn_mode);
+        }
+    };
+    auto show = [this](int number) {
+        if (hooks.showMessage)
+            hooks.showMessage(number);
+        else
+            C_message(number).showBox();
+    };
+    switch (mode) {
+    case 1: launch(true, spawn_wait); break;
+    case 2: launch(true, spawn_no_wait); break;
+    case 3:
+    case 13: launch(false, spawn_wait); break;
+    case 4:
+    case 14: launch(false, spawn_no_wait); break;
+    case 15:
+        show(915);
+        launch(false, spawn_no_wait);
+        break;
+    default: show(49); break;
+    }
+}
+
+C_tool_starter& tool_starter() {
+    static C_tool_starter starter;
+    return starter;
+}

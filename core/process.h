@@ -1,0 +1,96 @@
+// core/process.h - starting other programs, and C_tool_starter (built-in function 17).
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// Programs are started with an argument vector through posix_spawnp, found along PATH; no
+// shell is involved except in run_user_command_line. Every started program gets "HOME" set
+// to the user directory and, when we have none, "WENDRA" set to the installation directory.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+/// Modes of spawn_argv and run_in_terminal.
+enum T_spawn_mode { spawn_wait = 0, spawn_no_wait = 1 };
+
+/// At most this many arguments follow the program name; further ones are ignored.
+inline constexpr int max_program_arguments = 98;
+/// At most this many entries of a list run in a terminal window.
+inline constexpr int max_terminal_entries = 93;
+
+/// Starts the program (then its arguments, ended by a null pointer) and waits for it.
+/// Answers its exit status, 128 + the signal number when a signal ended it, -1 when it
+/// cannot be started.
+int run_program(const char* program, ...) __attribute__((sentinel));
+
+/// Starts the program (then its arguments, ended by a null pointer) without waiting.
+/// Answers its process id, -1 when it cannot be started. It leaves no zombie behind.
+int start_program(const char* program, ...) __attribute__((sentinel));
+
+/// The common start of both: argv[0] is the program, the list ends with a null pointer.
+/// spawn_wait answers as run_program, spawn_no_wait as start_program; an empty list gives -1.
+int spawn_argv(const char* const* argv, int mode);
+int spawn_argv(const std::vector<std::string>& argv, int mode);
+
+/// The command list of a terminal window: "xterm", "-fn", "9x15", "-g", "=80x24-50-100",
+/// "-e" followed by the first max_terminal_entries entries of argv.
+std::vector<std::string> terminal_command(const char* const* argv);
+/// Runs the list in a terminal window (terminal_command) with the given mode.
+int run_in_terminal(const char* const* argv, int mode);
+
+/// Runs a command line that the user typed or configured through "/bin/sh -c" and waits.
+/// Only for the user's own command lines: the program's own starts use argument vectors.
+/// Answers as run_program.
+int run_user_command_line(const char* command_line);
+
+/// The tool starter (built-in function 17): runs a configured command line by a start mode,
+/// with the "%POS%" placeholder for the tool's window position.
+///
+/// Modes: 1 terminal and wait, 2 terminal without waiting, 3 and 13 wait, 4 and 14 no wait,
+/// 15 message 915 then no wait; any other shows message 49 and starts nothing. Above 10 a
+/// "%POS%" followed by a further word is a placeholder: it becomes "-geometry" with that
+/// word as the value, or, when the window placement setting is 3, command 62 lets the user
+/// pick the position first and calls placeAndRun.
+class C_tool_starter {
+public:
+    /// What the starter needs of the program around it. An unset hook shows the message in
+    /// a message box (C_message::showBox), answers 0 (placement, command start) or starts
+    /// the list for real (launch).
+    struct Hooks {
+        /// Shows a catalogue message in a message window.
+        std::function<void(int number)> showMessage;
+        /// The window placement setting.
+        std::function<int()> windowPlacement;
+        /// Built-in function 20: starts interactive command `number`; answers its status.
+        std::function<int(int number, const char* argument)> startCommand;
+        /// Starts the word list, in a terminal window or not, with spawn_wait/spawn_no_wait.
+        std::function<int(const std::vector<std::string>& words, bool terminal, int mode)> launch;
+    };
+
+    /// Splits the command line at blanks and tabs (at most 90 words), expands each word
+    /// ("~/Wendra/" and "~\Wendra\" -> HOME and the rest from the separator on, "~x" -> HOME
+    /// followed by "x", "$x" -> the installation directory followed by "x") and runs it by
+    /// the mode. Answers 0, or the status of command 62 when that picks the position.
+    int execute(int subcode, const char* argument);
+
+    /// Finishes a line that waited for its window position and runs it by the remembered
+    /// mode: with a position, the geometry word keeps its size part ("80x24" of "80x24+0+0")
+    /// followed by the position, or becomes the position when it has no size part; without
+    /// one it stays. Nothing happens when no placeholder is pending. Answers 0.
+    int placeAndRun(const char* position);
+
+    Hooks hooks;
+    /// The start mode of the last command line.
+    int mode = 0;
+    /// The expanded words of the last command line.
+    std::vector<std::string> words;
+    /// Index of "%POS%" in words, -1 when there is none.
+    int placeholderIndex = -1;
+
+    static constexpr int max_words = 90;
+
+private:
+    void runByMode();
+};
+
+/// The one tool starter of the program.
+C_tool_starter& tool_starter();

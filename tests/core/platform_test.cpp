@@ -1,0 +1,341 @@
+// tests/core/platform_test.cpp - path forms, files, temporary names, exchange folder, directories.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Sets or unsets one environment variable for the lifetime of the object.
+class Scoped_env {
+public:
+    Scoped_env(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~Scoped_env() {
+        if (old_)
+            setenv(name_.c_str(), old_->c_str(), 1);
+        else
+            unsetenv(name_.c_str());
+    }
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+class Temp_dir {
+public:
+    Temp_dir() {
+        char tmpl[] = "/tmp/wendra-platform-test-XXXXXX";
+        path_ = mkdtemp(tmpl);
+    }
+    ~Temp_dir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+    std::string sub(const std::string& name) const { return path_ + "/" + name; }
+    void touch(const std::string& name) const {
+        std::FILE* f = std::fopen(sub(name).c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    void mkdirs(const std::string& name) const {
+        std::filesystem::create_directories(sub(name));
+    }
+
+private:
+    std::string path_;
+};
+
+unsigned mode_of(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return ~0u;
+    return st.st_mode & 07777;
+}
+
+TEST(PathForm, AbsolutePaths) {
+    struct Case {
+        const char* path;
+        bool absolute;
+    } cases[] = {
+        {"/tmp/x", true},       {"\\x", true},      {"C:\\a\\b.txt", true}, {"d:/a", true},
+        {"\\\\server\\x", true}, {"readme.txt", false}, {"a/b", false},     {"c:a", false},
+        {"", false},            {"1:\\x", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_absolute_path(c.path), c.absolute) << c.path;
+}
+
+TEST(PathForm, NativeFormConvertsSeparatorsAndDropsDrives) {
+    struct Case {
+        const char* path;
+        const char* native;
+    } cases[] = {
+        {"a\\b/c", "a/b/c"},
+        {"D:\\x\\y", "/x/y"},
+        {"c:/vqz/Wendra", "/vqz/Wendra"},
+        {"c:", "/"},
+        {"\\\\srv\\share", "//srv/share"},
+        {"a:b", "a:b"},  // no separator after the colon: an ordinary name
+        {"/home/u/Wendra\\font/x", "/home/u/Wendra/font/x"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(native_path(c.path), c.native) << c.path;
+}
+
+TEST(PathForm, JoinPutsOneSeparator) {
+    EXPECT_EQ(join_path("a", "b"), "a/b");
+    EXPECT_EQ(join_path("a/", "b"), "a/b");
+    EXPECT_EQ(join_path("a\\", "b"), "a\\b");
+    EXPECT_EQ(join_path("a", "/b"), "a/b");
+    EXPECT_EQ(join_path("", "b"), "b");
+}
+
+TEST(PathForm, ExchangePathsAreRecognised) {
+    EXPECT_TRUE(is_exchange_path("c:\\temp\\dirname.txt"));
+    EXPECT_TRUE(is_exchange_path("C:/TEMP/x"));
+    EXPECT_TRUE(is_exchange_path("c:\\temp"));
+    EXPECT_FALSE(is_exchange_path("c:\\temperature\\x"));
+    EXPECT_FALSE(is_exchange_path("d:\\temp\\x"));
+    EXPECT_FALSE(is_exchange_path("/tmp/x"));
+}
+
+class Files : public ::testing::Test {
+protected:
+    Temp_dir dir;
+};
+
+TEST_F(Files, ExistenceAndKindAcceptBothSeparators) {
+    dir.touch("f");
+    dir.mkdirs("d");
+    std::string back = dir.path() + "\\f";
+    EXPECT_TRUE(file_exists(back));
+    EXPECT_TRUE(is_regular_file(back));
+    EXPECT_FALSE(is_directory(back));
+    EXPECT_TRUE(is_directory(dir.path() + "\\d"));
+    EXPECT_FALSE(is_regular_file(dir.sub("d")));
+    EXPECT_TRUE(file_exists(dir.sub("d")));
+    EXPECT_FALSE(file_exists(dir.sub("missing")));
+}
+
+TEST_F(Files, RemoveFileUnlinks) {
+    dir.touch("f");
+    EXPECT_TRUE(remove_file(dir.path() + "\\f"));
+    EXPECT_FALSE(file_exists(dir.sub("f")));
+    EXPECT_FALSE(remove_file(dir.sub("f")));  // already gone
+    // A name with shell characters is only a name.
+    dir.touch("a;b");
+    EXPECT_TRUE(remove_file(dir.sub("a;b")));
+}
+
+TEST_F(Files, OpenFileAndMakeDirectory) {
+    ASSERT_TRUE(make_directory(dir.path() + "\\new").ok());
+    EXPECT_TRUE(make_directory(dir.sub("new")).ok());  // already there
+    std::FILE* f = open_file(dir.path() + "\\new\\x.txt", "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("abc", f);
+    std::fclose(f);
+    EXPECT_TRUE(is_regular_file(dir.sub("new/x.txt")));
+    EXPECT_FALSE(make_directory(dir.sub("missing/deeper")).ok());
+}
+
+TEST_F(Files, TempFilesAreCreatedExclusivelyAndKeepTheirForm) {
+    std::string tmpl = dir.path() + "\\dxf-XXXXXX";
+    auto a = make_temp_file(tmpl);
+    auto b = make_temp_file(tmpl);
+    ASSERT_TRUE(a.ok()) << a.error().message;
+    ASSERT_TRUE(b.ok());
+    EXPECT_NE(a.value(), b.value());
+    EXPECT_EQ(a.value().substr(0, tmpl.size() - 6), dir.path() + "\\dxf-");
+    EXPECT_NE(a.value().substr(tmpl.size() - 6), "XXXXXX");
+    EXPECT_TRUE(is_regular_file(a.value()));
+    EXPECT_EQ(mode_of(native_path(a.value())), 0600u);
+}
+
+TEST_F(Files, TempTemplateWithoutXsIsAnError) {
+    for (const char* bad : {"x", "dxf-XXXXX", "XXXXXX-x", ""}) {
+        auto r = make_temp_file(dir.sub(bad));
+        ASSERT_FALSE(r.ok()) << bad;
+        EXPECT_EQ(r.error().code, platform_error_temp_template);
+    }
+    auto missing = make_temp_file(dir.sub("nofolder/x-XXXXXX"));
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().code, platform_error_create);
+}
+
+// The exchange folder, with every variable that chooses it under the test's control.
+class Exchange : public ::testing::Test {
+protected:
+    Temp_dir base;
+    Scoped_env over{"WENDRA_TEMP", nullptr};
+    Scoped_env run{"XDG_RUNTIME_DIR", nullptr};
+    Scoped_env tmp{"TMPDIR", base.path().c_str()};
+    std::string expected = base.path() + "/wendra-" + std::to_string(geteuid());
+};
+
+TEST_F(Exchange, DefaultIsAPrivateFolder) {
+    auto d = exchange_dir();
+    ASSERT_TRUE(d.ok()) << d.error().message;
+    EXPECT_EQ(d.value(), expected);
+    EXPECT_EQ(mode_of(expected), 0700u);
+}
+
+TEST_F(Exchange, WiderModeIsRepaired) {
+    ASSERT_EQ(mkdir(expected.c_str(), 0777), 0);
+    chmod(expected.c_str(), 0777);
+    ASSERT_TRUE(exchange_dir().ok());
+    EXPECT_EQ(mode_of(expected), 0700u);
+}
+
+TEST_F(Exchange, LinkIsRefused) {
+    std::string elsewhere = base.sub("elsewhere");
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+    ASSERT_EQ(symlink(elsewhere.c_str(), expected.c_str()), 0);
+    auto d = exchange_dir();
+    ASSERT_FALSE(d.ok());
+    EXPECT_EQ(d.error().code, platform_error_exchange_dir);
+    // Nothing derived from it may point into the refused place.
+    EXPECT_EQ(native_path("c:\\temp\\x"), "");
+    EXPECT_EQ(open_file("c:\\temp\\x", "w"), nullptr);
+    EXPECT_FALSE(make_temp_file("c:\\temp\\x-XXXXXX").ok());
+}
+
+TEST_F(Exchange, PlainFileIsRefused) {
+    base.touch("wendra-" + std::to_string(geteuid()));
+    EXPECT_FALSE(exchange_dir().ok());
+}
+
+TEST_F(Exchange, FolderOfAnotherUserIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give a folder away";
+    ASSERT_EQ(mkdir(expected.c_str(), 0700), 0);
+    ASSERT_EQ(chown(expected.c_str(), 65534, 65534), 0);
+    auto d = exchange_dir();
+    ASSERT_FALSE(d.ok());
+    EXPECT_EQ(d.error().code, platform_error_exchange_dir);
+}
+
+TEST_F(Exchange, RuntimeFolderIsPreferred) {
+    base.mkdirs("run");
+    Scoped_env xdg("XDG_RUNTIME_DIR", base.sub("run").c_str());
+    auto d = exchange_dir();
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d.value(), base.sub("run/wendra"));
+    EXPECT_EQ(mode_of(d.value()), 0700u);
+}
+
+TEST_F(Exchange, OverrideIsCreatedPrivateOrTakenAsItIs) {
+    std::string mine = base.sub("my/exchange");
+    {
+        Scoped_env e("WENDRA_TEMP", (mine + "/").c_str());
+        auto d = exchange_dir();
+        ASSERT_TRUE(d.ok()) << d.error().message;
+        EXPECT_EQ(d.value(), mine);
+        EXPECT_EQ(mode_of(mine), 0700u);
+    }
+    base.mkdirs("shared");
+    chmod(base.sub("shared").c_str(), 0755);
+    {
+        Scoped_env e("WENDRA_TEMP", base.sub("shared").c_str());
+        ASSERT_TRUE(exchange_dir().ok());
+        EXPECT_EQ(exchange_dir().value(), base.sub("shared"));
+        EXPECT_EQ(mode_of(base.sub("shared")), 0755u);  // the user's own choice stays
+    }
+    Scoped_env rel("WENDRA_TEMP", "relative/dir");
+    EXPECT_FALSE(exchange_dir().ok());
+}
+
+TEST_F(Exchange, TempNamesMapIntoTheFolder) {
+    struct Case {
+        const char* name;
+        const char* tail;
+    } cases[] = {
+        {"c:\\temp\\wdn_zivazodiver.dat", "/wdn_zivazodiver.dat"},
+        {"C:/Temp/dirname.txt", "/dirname.txt"},
+        {"c:\\temp\\sub\\x", "/sub/x"},
+        {"dirname.txt", "/dirname.txt"},
+        {"c:\\temp", ""},
+    };
+    for (const Case& c : cases) {
+        auto p = exchange_path(c.name);
+        ASSERT_TRUE(p.ok()) << c.name;
+        EXPECT_EQ(p.value(), expected + c.tail) << c.name;
+        if (is_exchange_path(c.name)) {
+            EXPECT_EQ(native_path(c.name), expected + c.tail) << c.name;
+        }
+    }
+    std::FILE* f = open_file("c:\\temp\\probe.txt", "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_TRUE(is_regular_file(expected + "/probe.txt"));
+}
+
+// The directory rules, with a private home folder.
+class Directories : public ::testing::Test {
+protected:
+    static void count_setup() { ++setup_runs; }
+    void SetUp() override { setup_runs = 0; }
+    Temp_dir root;
+    Scoped_env home{"HOME", root.sub("home").c_str()};
+    Scoped_env user{"WDN_USERDIR", nullptr};
+    Scoped_env wendra{"WENDRA", nullptr};
+    Scoped_env devaro{"DEVARO_HOME", nullptr};
+    static int setup_runs;
+};
+int Directories::setup_runs = 0;
+
+TEST_F(Directories, HomeFolderWinsWhenItHasDefaults) {
+    root.mkdirs("home/Wendra/defaults");
+    root.mkdirs("other/defaults");
+    Scoped_env u("WDN_USERDIR", root.sub("other").c_str());
+    EXPECT_EQ(determine_user_directory(&count_setup), root.sub("home/Wendra"));
+    EXPECT_EQ(setup_runs, 0);
+}
+
+TEST_F(Directories, UserDirVariableOtherwise) {
+    root.mkdirs("home/Wendra");  // no defaults folder
+    root.mkdirs("other/defaults");
+    Scoped_env u("WDN_USERDIR", root.sub("other").c_str());
+    EXPECT_EQ(determine_user_directory(&count_setup), root.sub("other"));
+    EXPECT_EQ(setup_runs, 0);
+}
+
+TEST_F(Directories, SetupRunsWhenNeitherHasDefaults) {
+    Scoped_env u("WDN_USERDIR", root.sub("other").c_str());
+    EXPECT_EQ(determine_user_directory(&count_setup), root.sub("other"));
+    EXPECT_EQ(setup_runs, 1);
+    unsetenv("WDN_USERDIR");
+    EXPECT_EQ(determine_user_directory(&count_setup), "");
+    EXPECT_EQ(setup_runs, 2);
+    EXPECT_EQ(determine_user_directory(nullptr), "");
+}
+
+TEST_F(Directories, InstallationAndSite) {
+    EXPECT_EQ(determine_install_directory(), "c:\\vqz\\Wendra");
+    {
+        Scoped_env empty("WENDRA", "");  // empty counts as unset
+        EXPECT_EQ(determine_install_directory(), "c:\\vqz\\Wendra");
+    }
+    Scoped_env w("WENDRA", "/opt/wendra");
+    EXPECT_EQ(determine_install_directory(), "/opt/wendra");
+    EXPECT_EQ(determine_site_directory("/opt/wendra"), "/opt/wendra");
+    Scoped_env d("DEVARO_HOME", "/srv/devaro");
+    EXPECT_EQ(determine_site_directory("/opt/wendra"), "/srv/devaro/Wendra");
+}
+
+TEST_F(Directories, HomeFromPasswordDatabaseWithoutHome) {
+    Scoped_env h("HOME", nullptr);
+    EXPECT_FALSE(home_directory().empty());
+}
+
+} // namespace

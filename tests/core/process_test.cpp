@@ -1,0 +1,346 @@
+// tests/core/process_test.cpp - program start, exit codes, child environment, the tool starter.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/process.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "core/path.h"
+
+namespace {
+
+class Scoped_env {
+public:
+    Scoped_env(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~Scoped_env() {
+        if (old_)
+            setenv(name_.c_str(), old_->c_str(), 1);
+        else
+            unsetenv(name_.c_str());
+    }
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+class Process : public ::testing::Test {
+protected:
+    Process() {
+        char tmpl[] = "/tmp/wendra-process-test-XXXXXX";
+        root = mkdtemp(tmpl);
+    }
+    ~Process() override {
+        reset_path_state_for_testing();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    std::string read(const std::string& name) {
+        std::ifstream in(root + "/" + name);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // Waits up to five seconds for a file that a detached program writes.
+    bool wait_for(const std::string& name) {
+        for (int i = 0; i < 500; ++i) {
+            if (std::filesystem::exists(root + "/" + name)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    std::string root;
+};
+
+TEST_F(Process, ExitCodes) {
+    struct Case {
+        const char* script;
+        int code;
+    } cases[] = {
+        {"exit 0", 0},
+        {"exit 3", 3},
+        {"exit 255", 255},
+        {"kill -TERM $$", 128 + SIGTERM},  // killed by a signal: never 0, never -1
+        {"kill -KILL $$", 128 + SIGKILL},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run_program("sh", "-c", c.script, nullptr), c.code) << c.script;
+}
+
+TEST_F(Process, ProgramThatCannotStart) {
+    EXPECT_EQ(run_program("wendra-no-such-program-4711", nullptr), -1);
+    EXPECT_EQ(run_program("/nonexistent/dir/tool", "-x", nullptr), -1);
+    EXPECT_EQ(start_program("wendra-no-such-program-4711", nullptr), -1);
+    EXPECT_EQ(spawn_argv(static_cast<const char* const*>(nullptr), spawn_wait), -1);
+    const char* empty[] = {nullptr};
+    EXPECT_EQ(spawn_argv(empty, spawn_wait), -1);
+    EXPECT_EQ(spawn_argv(std::vector<std::string>{}, spawn_no_wait), -1);
+    // A file that is not executable.
+    std::ofstream(root + "/plain") << "x";
+    EXPECT_EQ(run_program((root + "/plain").c_str(), nullptr), -1);
+}
+
+TEST_F(Process, EachArgumentIsOneWordWithoutShell) {
+    std::string out = root + "/args";
+    const char* script = "out=$1; shift; for a in \"$@\"; do printf '%s|' \"$a\"; done > \"$out\"";
+    ASSERT_EQ(run_program("sh", "-c", script, "sh", out.c_str(), "a b", "\"q\"", "$HOME", "x;y",
+                          "*", nullptr),
+              0);
+    EXPECT_EQ(read("args"), "a b|\"q\"|$HOME|x;y|*|");
+}
+
+#define TEN "x", "x", "x", "x", "x", "x", "x", "x", "x", "x"
+TEST_F(Process, AtMost98ArgumentsArePassed) {
+    std::string out = root + "/count";
+    std::string script = "echo $# > " + out;
+    // Arguments after the program: "-c", the script, "$0" and 100 words; 98 are passed,
+    // so the script sees 98 - 3 = 95 positional parameters.
+    ASSERT_EQ(run_program("sh", "-c", script.c_str(), "sh", TEN, TEN, TEN, TEN, TEN, TEN, TEN, TEN,
+                          TEN, TEN, nullptr),
+              0);
+    EXPECT_EQ(read("count"), "95\n");
+}
+#undef TEN
+
+TEST_F(Process, StartedProgramsGetTheUserDirectoryAsHome) {
+    std::filesystem::create_directories(root + "/home/Wendra/defaults");
+    Scoped_env home("HOME", (root + "/home").c_str());
+    Scoped_env wendra("WENDRA", nullptr);
+    reset_path_state_for_testing();
+    init_user_dir();
+    std::string out = root + "/env";
+    std::string script = "printf '%s\\n%s\\n' \"$HOME\" \"$WENDRA\" > " + out;
+    ASSERT_EQ(run_program("sh", "-c", script.c_str(), nullptr), 0);
+    EXPECT_EQ(read("env"), root + "/home/Wendra\nc:\\vqz\\Wendra\n");
+    // Our own environment is unchanged.
+    EXPECT_EQ(std::string(std::getenv("HOME")), root + "/home");
+    EXPECT_EQ(std::getenv("WENDRA"), nullptr);
+
+    // A set WENDRA passes unchanged; so does our HOME before the user directory is known.
+    setenv("WENDRA", "/opt/w", 1);
+    reset_path_state_for_testing();
+    ASSERT_EQ(run_program("sh", "-c", script.c_str(), nullptr), 0);
+    EXPECT_EQ(read("env"), root + "/home\n/opt/w\n");
+}
+
+TEST_F(Process, StartWithoutWaitingLeavesNoZombie) {
+    std::string out = root + "/started";
+    std::string script = "echo $$ > " + out + ".tmp; mv " + out + ".tmp " + out;
+    int pid = start_program("sh", "-c", script.c_str(), nullptr);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(wait_for("started"));
+    EXPECT_EQ(read("started"), std::to_string(pid) + "\n");  // the program's own pid
+    // Neither the program nor a helper is our child: nothing to reap, now or later.
+    int status = 0;
+    EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(Process, UserCommandLineGoesThroughTheShell) {
+    EXPECT_EQ(run_user_command_line("exit 5"), 5);
+    std::string line = "echo abc | tr a-c x-z > " + root + "/piped";
+    EXPECT_EQ(run_user_command_line(line.c_str()), 0);
+    EXPECT_EQ(read("piped"), "xyz\n");
+    EXPECT_EQ(run_user_command_line(nullptr), -1);
+}
+
+TEST(Terminal, CommandListAndLimit) {
+    const char* argv[] = {"vi", "file", nullptr};
+    std::vector<std::string> expected{"xterm", "-fn", "9x15", "-g", "=80x24-50-100", "-e", "vi", "file"};
+    EXPECT_EQ(terminal_command(argv), expected);
+
+    std::vector<std::string> many(100, "w");
+    std::vector<const char*> list;
+    for (auto& w : many) list.push_back(w.c_str());
+    list.push_back(nullptr);
+    EXPECT_EQ(terminal_command(list.data()).size(), 6u + 93u);
+}
+
+// The tool starter with recording hooks.
+class Tool_starter : public ::testing::Test {
+protected:
+    struct Launch {
+        std::vector<std::string> words;
+        bool terminal;
+        int mode;
+    };
+    Tool_starter() {
+        starter.hooks.showMessage = [this](int n) { messages.push_back(n); };
+        starter.hooks.windowPlacement = [this] { return placement; };
+        starter.hooks.startCommand = [this](int n, const char* arg) {
+            commands.push_back(std::to_string(n) + " " + arg);
+            return 7;
+        };
+        starter.hooks.launch = [this](const std::vector<std::string>& w, bool terminal, int mode) {
+            launches.push_back({w, terminal, mode});
+            return 0;
+        };
+    }
+    void SetUp() override {
+        home.emplace("HOME", "/h/u");
+        wendra.emplace("WENDRA", "/inst/");
+        reset_path_state_for_testing();
+    }
+    void TearDown() override { reset_path_state_for_testing(); }
+    using Words = std::vector<std::string>;
+
+    C_tool_starter starter;
+    int placement = 1;
+    std::vector<int> messages;
+    std::vector<std::string> commands;
+    std::vector<Launch> launches;
+    std::optional<Scoped_env> home, wendra;
+};
+
+TEST_F(Tool_starter, ModesChooseHowToStart) {
+    struct Case {
+        int mode;
+        bool launched;
+        bool terminal;
+        int spawnMode;
+        int message;  // -1: none
+    } cases[] = {
+        {1, true, true, spawn_wait, -1},      {2, true, true, spawn_no_wait, -1},
+        {3, true, false, spawn_wait, -1},     {13, true, false, spawn_wait, -1},
+        {4, true, false, spawn_no_wait, -1},  {14, true, false, spawn_no_wait, -1},
+        {15, true, false, spawn_no_wait, 915}, {5, false, false, 0, 49},
+        {0, false, false, 0, 49},             {11, false, false, 0, 49},
+    };
+    for (const Case& c : cases) {
+        launches.clear();
+        messages.clear();
+        EXPECT_EQ(starter.execute(c.mode, "tool a"), 0) << c.mode;
+        ASSERT_EQ(launches.size(), c.launched ? 1u : 0u) << c.mode;
+        if (c.launched) {
+            EXPECT_EQ(launches[0].words, (Words{"tool", "a"}));
+            EXPECT_EQ(launches[0].terminal, c.terminal) << c.mode;
+            EXPECT_EQ(launches[0].mode, c.spawnMode) << c.mode;
+        }
+        EXPECT_EQ(messages, c.message < 0 ? std::vector<int>{} : std::vector<int>{c.message}) << c.mode;
+    }
+}
+
+TEST_F(Tool_starter, WordsAreExpanded) {
+    starter.execute(3, "$bin/tool -x ~/Wendra/lib/a ~\\Wendra\\b ~c  x$y\t~");
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].words,
+              (Words{"/inst/bin/tool", "-x", "/h/u/lib/a", "/h/u\\b", "/h/uc", "x$y", "/h/u"}));
+}
+
+TEST_F(Tool_starter, HomeIsTheUserDirectory) {
+    char tmpl[] = "/tmp/wendra-tool-test-XXXXXX";
+    std::string root = mkdtemp(tmpl);
+    std::filesystem::create_directories(root + "/Wendra/defaults");
+    setenv("HOME", root.c_str(), 1);
+    init_user_dir();
+    starter.execute(3, "~/Wendra/x ~y");
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].words, (Words{root + "/Wendra/x", root + "/Wendray"}));
+    std::filesystem::remove_all(root);
+}
+
+TEST_F(Tool_starter, EmptyLineDoesNothing) {
+    EXPECT_EQ(starter.execute(3, " \t "), 0);
+    EXPECT_EQ(starter.execute(99, nullptr), 0);
+    EXPECT_TRUE(launches.empty());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(Tool_starter, AtMost90Words) {
+    std::string line;
+    for (int i = 0; i < 100; ++i) line += "w" + std::to_string(i) + " ";
+    starter.execute(4, line.c_str());
+    ASSERT_EQ(launches.size(), 1u);
+    ASSERT_EQ(launches[0].words.size(), 90u);
+    EXPECT_EQ(launches[0].words.back(), "w89");
+}
+
+TEST_F(Tool_starter, PositionPlaceholder) {
+    struct Case {
+        int mode;
+        const char* line;
+        Words run;
+    } cases[] = {
+        {13, "tool %POS% 80x24+0+0 file", {"tool", "-geometry", "80x24+0+0", "file"}},
+        {14, "%POS% g tool", {"-geometry", "g", "tool"}},  // the first word counts too
+        {13, "tool %POS%", {"tool", "%POS%"}},             // last word: no placeholder
+        {3, "tool %POS% 80x24", {"tool", "%POS%", "80x24"}},  // only above mode 10
+    };
+    for (const Case& c : cases) {
+        launches.clear();
+        starter.execute(c.mode, c.line);
+        ASSERT_EQ(launches.size(), 1u) << c.line;
+        EXPECT_EQ(launches[0].words, c.run) << c.line;
+    }
+    EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(Tool_starter, PickedPositionCompletesTheGeometry) {
+    placement = 3;
+    EXPECT_EQ(starter.execute(13, "tool %POS% 80x24+0+0 file"), 7);  // command 62's status
+    EXPECT_EQ(commands, std::vector<std::string>{"62 arg"});
+    EXPECT_TRUE(launches.empty());
+
+    EXPECT_EQ(starter.placeAndRun("+100+200"), 0);
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].words, (Words{"tool", "-geometry", "80x24+100+200", "file"}));
+    EXPECT_EQ(launches[0].mode, spawn_wait);
+    // Done: a second call has nothing pending.
+    starter.placeAndRun("+1+1");
+    EXPECT_EQ(launches.size(), 1u);
+}
+
+TEST_F(Tool_starter, PlaceAndRunGeometryForms) {
+    placement = 3;
+    struct Case {
+        const char* geometry;
+        const char* position;
+        const char* result;
+    } cases[] = {
+        {"80x24-5+3", "+1+2", "80x24+1+2"},
+        {"+0+0", "+1+2", "+1+2"},   // no size part: the position alone
+        {"-0-0", "-1-2", "-1-2"},
+        {"80x24", "+1+2", "80x24+1+2"},
+        {"80x24+0+0", nullptr, "80x24+0+0"},  // without a position the word stays
+    };
+    for (const Case& c : cases) {
+        launches.clear();
+        starter.execute(14, (std::string("t %POS% ") + c.geometry).c_str());
+        starter.placeAndRun(c.position);
+        ASSERT_EQ(launches.size(), 1u) << c.geometry;
+        EXPECT_EQ(launches[0].words, (Words{"t", "-geometry", c.result})) << c.geometry;
+        EXPECT_EQ(launches[0].mode, spawn_no_wait);
+    }
+    C_tool_starter fresh;
+    EXPECT_EQ(fresh.placeAndRun("+1+1"), 0);  // nothing pending, nothing started
+}
+
+TEST_F(Tool_starter, RealStartWithoutHooks) {
+    char tmpl[] = "/tmp/wendra-tool-test-XXXXXX";
+    std::string root = mkdtemp(tmpl);
+    C_tool_starter real;
+    EXPECT_EQ(real.execute(3, ("touch " + root + "/made").c_str()), 0);
+    EXPECT_TRUE(std::filesystem::exists(root + "/made"));
+    EXPECT_EQ(real.execute(3, "wendra-no-such-program-4711"), 0);
+    std::filesystem::remove_all(root);
+    EXPECT_EQ(&tool_starter(), &tool_starter());
+}
+
+} // namespace
