@@ -1,0 +1,146 @@
+// tests/felsway/scl_utils_test.cpp - the scl utilities: joining, file size, colours, names, DXF pairs, dates, lines.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scl_utils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "felsway_testing.h"
+
+using namespace felsway_testing;
+
+namespace {
+
+TEST(Scl, JoinSkipsAMissingFileAndRemovesTheJoined) {
+  TempDir dir;
+  std::string names[5];
+  for (int i = 0; i < 5; ++i) {
+    names[i] = dir / ("t" + std::to_string(i));
+    if (i != 2) writeFile(names[i], "part" + std::to_string(i) + "\n" + std::string(200, 'a' + i) + "\n");
+  }
+  writeFile(names[4], "");  // an empty file adds nothing and is removed too
+  const char* list[] = {names[0].c_str(), names[1].c_str(), names[2].c_str(), names[3].c_str(), names[4].c_str(), ""};
+  EXPECT_EQ(scl200(list, (dir / "out").c_str()), 1);
+  std::string out = readFile(dir / "out");
+  EXPECT_EQ(out, "part0\n" + std::string(200, 'a') + "\npart1\n" + std::string(200, 'b') + "\npart3\n" +
+                     std::string(200, 'd') + "\n");
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(exists(names[i])) << i;
+  EXPECT_EQ(scl200(list, (dir / "no/such/out").c_str()), -1);
+}
+
+TEST(Scl, FileSize) {
+  TempDir dir;
+  writeFile(dir / "f", "12345");
+  EXPECT_EQ(scl250((dir / "f").c_str()), 5);
+  EXPECT_EQ(scl250((dir / "none").c_str()), -1);
+  EXPECT_EQ(scl250(dir.path().c_str()), -2);
+}
+
+struct Colour {
+  short id, red, green, blue;
+};
+
+TEST(Scl, NearestColour) {
+  Colour ties[] = {{1, 255, 0, 0}, {2, 250, 5, 0}};
+  EXPECT_EQ(scl314(252, 2, 0, ties, 2), 0);  // both at distance 5: the first
+  Colour exact[] = {{1, 255, 0, 0}, {2, 250, 5, 0}, {3, 252, 2, 0}};
+  EXPECT_EQ(scl314(252, 2, 0, exact, 3), 2);
+  EXPECT_EQ(scl314(1, 1, 1, exact, 0), -1);
+  Colour far[] = {{1, 9000, 9000, 9000}};
+  EXPECT_EQ(scl314(0, 0, 0, far, 1), -1);
+}
+
+TEST(Scl, NamesAndSeparators) {
+  char buffer[64];
+  scl_base_name("C:\\dir\\part.rev.igs", buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "part.rev");
+  scl_base_name("/a/b/noext", buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "noext");
+  char small[4];
+  scl_base_name("/a/longname.x", small, sizeof small);
+  EXPECT_STREQ(small, "lon");
+  char path[] = "//server/dir//file";
+  scl_to_backslashes(path);
+  EXPECT_STREQ(path, "\\\\server\\dir\\file");
+  char plain[] = "a//b";
+  scl_to_backslashes(plain);
+  EXPECT_STREQ(plain, "a\\b");
+  char mixed[] = "MiXed-Ä1";
+  scl_to_lower(mixed);
+  EXPECT_STREQ(mixed, "mixed-Ä1");
+  scl_to_upper(mixed);
+  EXPECT_STREQ(mixed, "MIXED-Ä1");
+  EXPECT_EQ(scl_find_text("abcabc", "ca"), 2);
+  EXPECT_EQ(scl_find_text("ab", "abc"), -1);
+}
+
+TEST(Scl, BoundedCopies) {
+  char buffer[8] = "ab";
+  EXPECT_EQ(scl_append_n(buffer, "cdefghij", 3), 3);
+  EXPECT_STREQ(buffer, "abcde");
+  EXPECT_EQ(scl_copy_n(buffer, "1234567890", 7), 7);
+  EXPECT_STREQ(buffer, "1234567");
+}
+
+TEST(Scl, DxfGroupPairs) {
+  TempDir dir;
+  writeFile(dir / "d.dxf", "  0\r\nSECTION\r\n  2\nHEADER\n 70\n");
+  FILE* f = fopen((dir / "d.dxf").c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  long before = dxfLineCounter;
+  int code = -1;
+  char value[32];
+  EXPECT_EQ(scl520(f, &code, value, sizeof value), 0);
+  EXPECT_EQ(code, 0);
+  EXPECT_STREQ(value, "SECTION");
+  EXPECT_EQ(scl520(f, &code, value, sizeof value), 0);
+  EXPECT_EQ(code, 2);
+  EXPECT_STREQ(value, "HEADER");
+  EXPECT_EQ(scl520(f, &code, value, sizeof value), -1);  // the file ends after a group code
+  EXPECT_EQ(dxfLineCounter - before, 4);
+  fclose(f);
+}
+
+TEST(Scl, DateTexts) {
+  time_t when = 0;
+  struct tm t = {};
+  t.tm_year = 2024 - 1900;
+  t.tm_mon = 2;
+  t.tm_mday = 5;
+  t.tm_hour = 7;
+  t.tm_min = 8;
+  t.tm_sec = 9;
+  t.tm_isdst = -1;
+  when = mktime(&t);
+  EXPECT_STREQ(scl_format_time(0, when), "");
+  EXPECT_STREQ(scl_format_time(1, when), "05.03.24");
+  EXPECT_STREQ(scl_format_time(2, when), "05.03.2024 07:08:09");
+  EXPECT_STREQ(scl_format_time(4, when), "20240305.070809");
+  EXPECT_STREQ(scl_format_time(5, when), "05.03.2024");
+  EXPECT_STREQ(scl_format_time(3, when), "240305.070809");
+  time_t now = 0;
+  scl_date_time(2, &now);
+  EXPECT_NE(now, 0);
+}
+
+TEST(Scl, ConfigurationLinesWithoutComments) {
+  TempDir dir;
+  writeFile(dir / "c", "first\r\n\n/* only comment */\nkey /* inner */ value\nstart /* across\nlines */ end\n   \nlast");
+  FILE* f = fopen((dir / "c").c_str(), "r");
+  char line[256];
+  std::string got;
+  while (scl510(f, line, sizeof line)) got += std::string("[") + line + "]";
+  fclose(f);
+  EXPECT_EQ(got, "[first][key  value][start ][ end][   ][last]");
+  // Lines longer than the buffer are read in chunks, never beyond it.
+  writeFile(dir / "long", std::string(300, 'x') + "\n");
+  f = fopen((dir / "long").c_str(), "r");
+  char small[100];
+  ASSERT_NE(scl510(f, small, sizeof small), nullptr);
+  EXPECT_EQ(strlen(small), 99u);
+  fclose(f);
+}
+
+}  // namespace
