@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stt_driver.h"
 
+#include <new>
 #include <unistd.h>
 
 #include <cmath>
@@ -418,6 +419,12 @@ int stt_convert_element_file(const ElementFileReader& reader) {
     e.state = 'w';
     e.form = 0;
     e.outputCount = 1;
+    e.outputIds.reset(new (std::nothrow) int[1]);
+    if (!e.outputIds) {
+      mfa100("stt100", 370, 50);
+      return trc_exit(), -6;
+    }
+    e.outputIds[0] = m;
     switch (el.kind) {
       case 2: {
         e.type = 116;
@@ -530,6 +537,8 @@ int stt100() {
       mfa100("stt100", 370, 50);
       return trc_exit(), -6;
     }
+    // The element count is the table's entity count in the OUT direction.
+    entityTable.entityCount = count;
     ldv140(list);
     ldv150(list);
   }
