@@ -1,0 +1,322 @@
+// core/file_stream.cpp - the buffered binary streams.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/file_stream.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/platform.h"
+
+std::int16_t C_file_stream::writeFailed = 0;
+
+namespace {
+
+// Longest string the readers accept: the length is a signed 16-bit number.
+constexpr int max_string_length = 32767;
+// Lines are assembled in 2048 bytes, the terminator included.
+constexpr int max_line_length = 2047;
+
+// Writes all bytes, retrying after interruptions; the number written.
+std::size_t write_all(int fd, const unsigned char* p, std::size_t n) {
+    std::size_t done = 0;
+    while (done < n) {
+        ssize_t w = ::write(fd, p + done, n - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (w == 0) break;
+        done += static_cast<std::size_t>(w);
+    }
+    return done;
+}
+
+} // namespace
+
+// --- C_file_stream ------------------------------------------------------------------------
+
+C_file_stream::C_file_stream() : cur_(buffer_), end_(buffer_ + buffer_size) {}
+
+C_file_stream::~C_file_stream() = default;
+
+int C_file_stream::write(const void* data, unsigned n, short reverse) {
+    if (writeFailed) return 0;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (unsigned i = 0; i < n; ++i) {
+        *cur_++ = reverse ? bytes[n - 1 - i] : bytes[i];
+        if (cur_ >= end_ && !drain()) {
+            writeFailed = 1;
+            return 0;
+        }
+    }
+    return 1;
+}
+
+// --- C_output_file ------------------------------------------------------------------------
+
+C_output_file::C_output_file(const char* path, int* status) {
+    int result = -1;
+    if (path && *path) {
+        path_ = native_path(path);
+        if (!path_.empty()) {
+            std::string pattern = path_ + ".XXXXXX";
+            std::vector<char> name(pattern.begin(), pattern.end());
+            name.push_back('\0');
+            fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+            if (fd_ >= 0) {
+                tempPath_ = name.data();
+                // mkstemp makes the file private; a drawing gets the usual 0666 less umask.
+                mode_t mask = ::umask(0);
+                ::umask(mask);
+                ::fchmod(fd_, 0666 & ~mask);
+                result = 0;
+            }
+        }
+    }
+    if (status) *status = result;
+}
+
+C_output_file::C_output_file(std::vector<unsigned char>& sink, std::size_t capacity)
+    : sink_(&sink), capacity_(capacity) {
+    memory_ = true;
+}
+
+C_output_file::~C_output_file() {
+    close();
+}
+
+int C_output_file::drain() {
+    std::size_t n = static_cast<std::size_t>(cur_ - buffer_);
+    std::size_t written = 0;
+    if (sink_) {
+        std::size_t room = capacity_ > sink_->size() ? capacity_ - sink_->size() : 0;
+        written = n < room ? n : room;
+        sink_->insert(sink_->end(), buffer_, buffer_ + written);
+    } else if (fd_ >= 0) {
+        written = write_all(fd_, buffer_, n);
+    }
+    if (written < n) return 0;
+    cur_ = buffer_;
+    end_ = buffer_ + buffer_size;
+    return 1;
+}
+
+int C_output_file::flush() {
+    if (writeFailed || closed_) return 0;
+    return drain();
+}
+
+int C_output_file::writeByteNow(unsigned char byte) {
+    if (writeFailed || closed_) return 0;
+    if (!flush() || !write(&byte, 1, 0) || !flush()) {
+        writeFailed = 1;
+        return 0;
+    }
+    return 1;
+}
+
+int C_output_file::writeString(const C_string& s) {
+    int length = s.length();
+    if (length > max_string_length) length = max_string_length;
+    std::int16_t n = static_cast<std::int16_t>(length);
+    write(&n, 2, swapBytes);
+    write(s.text(), static_cast<unsigned>(length), 0);
+    return 1;
+}
+
+int C_output_file::writeLine(const char* text, short crlf) {
+    if (writeFailed) return 0;
+    if (text) {
+        std::size_t n = std::strcspn(text, "\r\n");
+        if (!write(text, static_cast<unsigned>(n), 0)) return 0;
+    }
+    return crlf ? write("\r\n", 2, 0) : write("\n", 1, 0);
+}
+
+int C_output_file::closeFile() {
+    if (closed_) return closeResult_;
+    closed_ = true;
+    if (!writeFailed && cur_ > buffer_ && !drain()) writeFailed = 1;
+    if (fd_ >= 0) {
+        if (!writeFailed && ::fsync(fd_) != 0 && errno != EINVAL) writeFailed = 1;
+        if (::close(fd_) != 0) writeFailed = 1;
+        fd_ = -1;
+    } else if (!sink_) {
+        writeFailed = 1;   // the file never opened: nothing reached it
+    }
+    if (!tempPath_.empty()) {
+        if (!writeFailed && ::rename(tempPath_.c_str(), path_.c_str()) != 0) writeFailed = 1;
+        if (writeFailed) ::unlink(tempPath_.c_str());
+        tempPath_.clear();
+    }
+    closeResult_ = writeFailed ? 0 : 1;
+    return closeResult_;
+}
+
+int C_output_file::close() {
+    return closeFile();
+}
+
+// --- C_block_output_file ------------------------------------------------------------------
+
+C_block_output_file::~C_block_output_file() {
+    close();
+}
+
+int C_block_output_file::close() {
+    if (isClosed()) return C_output_file::close();
+    if (!writeFailed) {
+        // Zeros to the end of the current block, then whole zero blocks until an even number
+        // of blocks was flushed here; a failing flush ends the padding and the trailer.
+        bool ok = true;
+        do {
+            while (cur_ < end_) *cur_++ = 0;
+            if (!drain()) {
+                writeFailed = 1;
+                ok = false;
+                break;
+            }
+            ++blockCount_;
+        } while (blockCount_ % 2 != 0);
+        if (ok) {
+            const unsigned char trailer[4] = {0x00, 0x08, 0x00, 0x00};   // 2048, little-endian
+            *cur_++ = trailer[0];
+            *cur_++ = trailer[1];
+            *cur_++ = trailer[2];
+            *cur_++ = trailer[3];
+        }
+    }
+    return C_output_file::close();
+}
+
+// --- C_input_file -------------------------------------------------------------------------
+
+C_input_file::C_input_file(const char* path, int* status) {
+    cur_ = end_ = buffer_;
+    int result = -1;
+    if (path && *path) {
+        std::string native = native_path(path);
+        if (!native.empty()) {
+            fd_ = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd_ >= 0) result = 0;
+        }
+    }
+    if (status) *status = result;
+}
+
+C_input_file::C_input_file(const void* data, std::size_t size) {
+    memory_ = true;
+    const auto* p = static_cast<const unsigned char*>(data);
+    if (p && size) data_.assign(p, p + size);
+    cur_ = data_.data();
+    end_ = cur_ + data_.size();
+}
+
+C_input_file::~C_input_file() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int C_input_file::fill() {
+    if (memory_ || fd_ < 0) return 0;
+    std::memset(buffer_, 0, buffer_size);
+    ssize_t got;
+    do {
+        got = ::read(fd_, buffer_, buffer_size);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+        if (got < 0) failed_ = true;
+        cur_ = end_ = buffer_;
+        return 0;
+    }
+    cur_ = buffer_;
+    end_ = buffer_ + got;
+    return 1;
+}
+
+bool C_input_file::nextByte(unsigned char& c) {
+    if (pendingCount_) {
+        c = pending_[--pendingCount_];
+    } else {
+        if (cur_ >= end_ && !fill()) return false;
+        c = *cur_++;
+    }
+    std::memmove(recent_ + 1, recent_, sizeof recent_ - 1);
+    recent_[0] = c;
+    if (recentCount_ < sizeof recent_) ++recentCount_;
+    ++consumed_;
+    return true;
+}
+
+int C_input_file::read(void* buf, unsigned n, short reverse) {
+    auto* out = static_cast<unsigned char*>(buf);
+    for (unsigned i = 0; i < n; ++i) {
+        unsigned char c;
+        if (!nextByte(c)) {
+            // The rest reads as zeros so that a damaged record never yields stale values.
+            for (unsigned j = i; j < n; ++j) out[reverse ? n - 1 - j : j] = 0;
+            failed_ = true;
+            return 0;
+        }
+        out[reverse ? n - 1 - i : i] = c;
+    }
+    return 1;
+}
+
+int C_input_file::readString(C_string& s) {
+    s = static_cast<const char*>(nullptr);
+    std::int16_t n = 0;
+    int result = read(&n, 2, swapBytes);
+    if (!result) return result;
+    if (n < 0) {
+        failed_ = true;
+        return 1;
+    }
+    if (n == 0) return result + 1;
+    char* block = s.reserve(n);
+    int got = read(block, static_cast<unsigned>(n), 0);
+    if (!got) s = static_cast<const char*>(nullptr);
+    return result + got;
+}
+
+int C_input_file::readLine(C_string& line, short crEndsLine) {
+    unsigned char c;
+    if (!nextByte(c)) return 0;
+    char scratch[max_line_length + 1];
+    int len = 0;
+    for (;;) {
+        if (c == '\n') break;
+        if (c == '\r') {
+            unsigned char d;
+            if (!nextByte(d)) break;   // a CR at the end of the file ends the last line
+            if (d == '\n') break;
+            if (crEndsLine) {
+                unread(1);
+                break;
+            }
+            if (len < max_line_length) scratch[len++] = static_cast<char>(c);
+            c = d;
+            continue;
+        }
+        if (len < max_line_length) scratch[len++] = static_cast<char>(c);
+        if (!nextByte(c)) break;
+    }
+    line.assign(len, scratch);
+    return 1;
+}
+
+void C_input_file::unread(unsigned n) {
+    if (n > recentCount_) n = recentCount_;
+    if (n > sizeof pending_ - pendingCount_) n = sizeof pending_ - pendingCount_;
+    for (unsigned i = 0; i < n; ++i) {
+        pending_[pendingCount_++] = recent_[i];
+        --consumed_;
+    }
+    // The bytes stepped back over are no longer the last ones read.
+    std::memmove(recent_, recent_ + n, sizeof recent_ - n);
+    recentCount_ -= n;
+}

@@ -1,0 +1,182 @@
+// core/file_stream.h - the buffered binary streams of every store and retrieve operation:
+// C_file_stream, C_output_file, C_block_output_file and C_input_file.
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// The streams only copy bytes; callers pass `C_file_stream::swapBytes` as the reverse flag of
+// every multi-byte number so that it lands big-endian in the file (`writeValue` / `readValue`
+// do that for them). Every stream works on a file or, for tests and fuzzers, on memory.
+//
+// Saving never destroys the previous file: an output file on a path is written to a new
+// temporary file in the same folder, which `close` renames over the target when nothing failed
+// and unlinks otherwise.
+#pragma once
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "core/string.h"
+
+class C_file_stream {
+public:
+    static constexpr int buffer_size = 1024;
+
+    /// The one write-failure flag of all streams: set by a failed flush, cleared only by the
+    /// callers once they have reported it (opening a stream does not clear it). While it is
+    /// set every write, flush and line write of every output stream answers 0 and writes nothing.
+    static std::int16_t writeFailed;
+    /// The reverse flag of multi-byte numbers: 1 on a little-endian processor, so that numbers
+    /// are stored most significant byte first.
+    static constexpr short swapBytes = std::endian::native == std::endian::little ? 1 : 0;
+
+    C_file_stream();
+    virtual ~C_file_stream();
+    C_file_stream(const C_file_stream&) = delete;
+    C_file_stream& operator=(const C_file_stream&) = delete;
+
+    /// Copies n bytes into the buffer, from data[n-1] down when reverse is non-zero; a full
+    /// buffer is drained on the way. Answers 0 while writeFailed is set, and 0 with
+    /// writeFailed set when draining failed; an input stream answers 0.
+    virtual int write(const void* data, unsigned n, short reverse);
+
+    /// True when the file could be opened (memory streams are always open).
+    bool isOpen() const { return fd_ >= 0 || memory_; }
+
+protected:
+    /// Hands the buffered bytes to the file; 1, or 0 when not all of them could be written.
+    virtual int drain() { return 0; }
+
+    int fd_ = -1;
+    unsigned char* cur_;
+    unsigned char* end_;
+    bool memory_ = false;
+    unsigned char buffer_[buffer_size];
+};
+
+class C_output_file : public C_file_stream {
+public:
+    /// Opens the file for writing (binary, permission 0666 before umask) by creating a new
+    /// temporary file next to it; status -1 when that fails, else 0. A path in the program's
+    /// own form ('\', drive letters) is taken to its file-system form first.
+    C_output_file(const char* path, int* status);
+    /// Writes into sink (appending); more than capacity bytes in all fail like a full disk.
+    explicit C_output_file(std::vector<unsigned char>& sink, std::size_t capacity = SIZE_MAX);
+    /// Closes (see close).
+    ~C_output_file() override;
+
+    int write(const void* data, unsigned n, short reverse) override {
+        return C_file_stream::write(data, n, reverse);
+    }
+    /// Writes the buffered bytes; 1, or 0 when writeFailed is set or the write fell short
+    /// (the caller sets writeFailed).
+    int flush();
+    /// Flushes, puts the byte, flushes again, so that the byte reaches the file at once; a
+    /// failed flush sets writeFailed.
+    int writeByteNow(unsigned char byte);
+    /// 16-bit length, then the characters without terminator. A text longer than 32767
+    /// characters is cut to 32767 (the readers take longer lengths for damage). Always 1.
+    int writeString(const C_string& s);
+    /// The text up to its first NUL, CR or LF (null: nothing), then CR LF when crlf is
+    /// non-zero, else LF; 1, or 0 on failure.
+    int writeLine(const char* text, short crlf);
+    int putLine(const char* text, short crlf) { return writeLine(text, crlf); }
+
+    /// One value in file byte order: numbers of two or more bytes big-endian.
+    template <class T>
+        requires std::is_arithmetic_v<T>
+    int writeValue(T value) {
+        return write(&value, sizeof value, sizeof value > 1 ? swapBytes : 0);
+    }
+
+    /// Flushes and closes; on a path the temporary file is renamed over the target, or, when
+    /// writeFailed is set or the rename fails (then writeFailed is set), unlinked so that the
+    /// old file stays. Answers 1 on success, 0 on failure; later calls answer the same. The
+    /// flag stays set for the caller to report.
+    virtual int close();
+    bool isClosed() const { return closed_; }
+
+protected:
+    int drain() override;
+    int closeFile();
+
+private:
+    std::string path_;       ///< the target, in file-system form
+    std::string tempPath_;   ///< the file being written
+    std::vector<unsigned char>* sink_ = nullptr;
+    std::size_t capacity_ = 0;
+    bool closed_ = false;
+    int closeResult_ = 0;
+};
+
+/// An output file closed with block padding and a 4-byte little-endian trailer 00 08 00 00
+/// (the binary 3D exchange file).
+class C_block_output_file : public C_output_file {
+public:
+    C_block_output_file(const char* path, int* status) : C_output_file(path, status) {}
+    explicit C_block_output_file(std::vector<unsigned char>& sink, std::size_t capacity = SIZE_MAX)
+        : C_output_file(sink, capacity) {}
+    ~C_block_output_file() override;
+
+    /// Pads the content with zeros to its next 1024-byte boundary, adds one more zero block and
+    /// the trailer (nothing of that once writeFailed is set), then closes as C_output_file.
+    int close() override;
+
+private:
+    std::int16_t blockCount_ = 0;
+};
+
+class C_input_file : public C_file_stream {
+public:
+    /// Opens for reading, binary; status -1 on failure, else 0. A path in the program's own
+    /// form is taken to its file-system form first.
+    C_input_file(const char* path, int* status);
+    /// Reads from a copy of the bytes.
+    C_input_file(const void* data, std::size_t size);
+    ~C_input_file() override;
+
+    /// Input streams write nothing: 0.
+    int write(const void*, unsigned, short) override { return 0; }
+
+    /// Fills n bytes of buf, stored from buf[n-1] down when reverse is non-zero. Answers 1, or
+    /// 0 when the stream ran out of bytes: the bytes not read are then zero and the stream is
+    /// in the failed state.
+    int read(void* buf, unsigned n, short reverse);
+    /// What writeString wrote: 2 on success, less on failure (the string is then empty and the
+    /// stream failed; a negative length counts as damage).
+    int readString(C_string& s);
+    /// The next line: it ends at LF or CR LF, with crEndsLine also at a lone CR; lines are cut
+    /// to 2047 characters. 1 when a line was read, 0 when no byte was left (not a failure).
+    int readLine(C_string& line, short crEndsLine);
+    /// Steps back over the last n bytes read (n <= 4), also across a buffer fill.
+    void unread(unsigned n);
+
+    /// One value in file byte order (see C_output_file::writeValue); 0 when the stream failed.
+    template <class T>
+        requires std::is_arithmetic_v<T>
+    int readValue(T& value) {
+        return read(&value, sizeof value, sizeof value > 1 ? swapBytes : 0);
+    }
+
+    /// True once a read ran out of bytes or the file could not be read; stays set.
+    bool failed() const { return failed_; }
+    /// Marks the stream failed (record readers that find damaged data).
+    void setFailed() { failed_ = true; }
+    void clearFailed() { failed_ = false; }
+    /// Bytes consumed so far (for error places).
+    long offset() const { return consumed_; }
+
+private:
+    /// Next byte into c; false at the end.
+    bool nextByte(unsigned char& c);
+    int fill();
+
+    std::vector<unsigned char> data_;   ///< memory mode: the bytes
+    bool failed_ = false;
+    long consumed_ = 0;
+    unsigned char recent_[4] = {};      ///< the last bytes read, newest at [0]
+    unsigned recentCount_ = 0;
+    unsigned char pending_[4] = {};     ///< bytes stepped back over, next at [pendingCount_-1]
+    unsigned pendingCount_ = 0;
+};

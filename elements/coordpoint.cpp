@@ -1,0 +1,183 @@
+// elements/coordpoint.cpp - CCOORDPOINT: construction, records in every output mode, point
+// queries and transformations.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "elements/coordpoint.h"
+
+#include <cmath>
+
+#include "core/file_stream.h"
+#include "core/format.h"
+#include "core/message.h"
+#include "core/slist.h"
+#include "elements/dim_params.h"
+#include "elements/factory.h"
+#include "elements/group.h"
+#include "shell/settings.h"
+
+namespace {
+
+// Half the side of the box of a point.
+constexpr double point_box_half = 0.02;
+
+bool is_text_export(int mode) {
+    return mode >= 9 && mode <= 11;
+}
+
+// A file may hold infinities or NaNs where a coordinate belongs; the point then sits at 0.
+double usable_coordinate(double v) {
+    return std::isfinite(v) ? v : 0.0;
+}
+
+// Only a member of a group's ring may change that group's box: a copy or a removed element
+// still names its former group, which may be gone.
+void extend_owner_box(C_geometric& element) {
+    if (element.isLinked() && element.owner()) element.owner()->addMemberBox(&element);
+}
+
+} // namespace
+
+static C_geometric* new_coordpoint() {
+    return new CCOORDPOINT;
+}
+
+static const C_element_registration coordpoint_class(coordpoint_type_code, "CCOORDPOINT",
+                                                     new_coordpoint);
+
+CCOORDPOINT::CCOORDPOINT() = default;
+
+CCOORDPOINT::CCOORDPOINT(C_point position, std::int32_t number)
+    : position_(position), number_(number) {}
+
+CCOORDPOINT::CCOORDPOINT(const CCOORDPOINT& source)
+    : C_element(source), position_(source.position_), number_(source.number_) {}
+
+CCOORDPOINT::CCOORDPOINT(const CCOORDPOINT& source, C_pointer_map& map)
+    : C_element(source, map), position_(source.position_), number_(source.number_) {}
+
+// --- records -----------------------------------------------------------------------------------
+
+void CCOORDPOINT::store(C_output_file& out) const {
+    int mode = settings.outputMode();
+    // The converter programs (modes 2 and 3) and the 3D exchanges know no coordinate points.
+    if (mode == 2 || mode == 3 || mode == 5 || mode == 6) return;
+    storeHeader(out, coordpoint_type_code);
+    if (is_text_export(mode)) {
+        out.writeLine(format_string("#%.6f", position_.x), 0);
+        out.writeLine(format_string("#%.6f", position_.y), 0);
+        return;
+    }
+    out.writeValue(position_.x);
+    out.writeValue(position_.y);
+    out.writeValue(number_);
+}
+
+int CCOORDPOINT::retrieve(C_input_file& in, C_pointer_map& map) {
+    if (!retrieveHeader(in, map)) return 0;
+    double x = 0.0, y = 0.0;
+    if (!in.readValue(x) || !in.readValue(y) || !in.readValue(number_)) return 0;
+    position_.set(usable_coordinate(x), usable_coordinate(y));
+    return in.failed() ? 0 : 1;
+}
+
+// --- queries -----------------------------------------------------------------------------------
+
+C_box CCOORDPOINT::getBox() const {
+    const C_point half(point_box_half, point_box_half);
+    return C_box(position_ - half, position_ + half);
+}
+
+double CCOORDPOINT::distance(const C_point& p) const {
+    return position_.distance(p);
+}
+
+double CCOORDPOINT::squaredDistance(const C_point& p) const {
+    return position_.distance2(p);
+}
+
+C_point CCOORDPOINT::nearestPoint(const C_point& p) const {
+    return position_;
+}
+
+C_point CCOORDPOINT::nearestEndPoint(const C_point& p) const {
+    return position_;
+}
+
+double CCOORDPOINT::endPointDistance(const C_point& p) const {
+    return position_.distance2(p);
+}
+
+double CCOORDPOINT::lot(C_point p) const {
+    return position_.distance(p);
+}
+
+C_point CCOORDPOINT::lotPoint(C_point p) const {
+    return position_;
+}
+
+C_point CCOORDPOINT::significantPoint() const {
+    return position_;
+}
+
+int CCOORDPOINT::insidePolygon(const C_tslist<C_point>& polygon, C_tslist<C_point>& out) const {
+    out.deleteAll();
+    if (!position_.isInsidePolygon(polygon)) return 0;
+    out.append(new C_point(position_));
+    return 1;
+}
+
+std::int16_t CCOORDPOINT::isaCopyOf(const C_geometric* other) const {
+    const auto* point = dynamic_cast<const CCOORDPOINT*>(other);
+    if (!point) return 0;
+    if (!(position_ == point->position_) || number_ != point->number_) return 0;
+    return point->hasLineType(attributes()) ? 1 : 0;
+}
+
+void CCOORDPOINT::modifyDim(C_dim_params& d, C_point p) {
+    bool measured = false;
+    if (d.e1 == this) {
+        d.p1 = position_;
+        measured = true;
+    }
+    if (d.e2 == this) {
+        d.p2 = position_;
+        measured = true;
+    }
+    if (!measured) C_message(200).showBox();
+}
+
+// --- changes -----------------------------------------------------------------------------------
+
+void CCOORDPOINT::transformValue(C_transform t) {
+    position_ = t.apply(position_);
+    extend_owner_box(*this);
+}
+
+void CCOORDPOINT::transformPosition(C_transform t, double factor) {
+    position_ = t.apply(position_);
+    extend_owner_box(*this);
+}
+
+void CCOORDPOINT::moveBy(const C_point& offset) {
+    position_ += offset;
+    extend_owner_box(*this);
+}
+
+void CCOORDPOINT::stretch(const C_box& window, const C_point& offset) {
+    if (window.containsPointStrict(position_)) moveBy(offset);
+}
+
+void CCOORDPOINT::stretchRegion(const C_tslist<C_point>& polygon, const C_point& offset) {
+    if (position_.isInsidePolygon(polygon)) moveBy(offset);
+}
+
+void CCOORDPOINT::draw(C_display* display, T_drawmode mode) {}
+
+void CCOORDPOINT::drawPen(C_display* display, T_drawmode mode, int pen) {}
+
+C_geometric* CCOORDPOINT::copy() const {
+    return new CCOORDPOINT(*this);
+}
+
+C_geometric* CCOORDPOINT::copyFor(C_pointer_map& map) const {
+    return new CCOORDPOINT(*this, map);
+}

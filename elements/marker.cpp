@@ -1,0 +1,213 @@
+// elements/marker.cpp - CMARKER: construction, records in every output mode, point queries
+// and transformations.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "elements/marker.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "core/file_stream.h"
+#include "core/format.h"
+#include "core/message.h"
+#include "core/slist.h"
+#include "elements/dim_params.h"
+#include "elements/factory.h"
+#include "elements/group.h"
+#include "shell/settings.h"
+
+namespace {
+
+// Half the side of the box of a point.
+constexpr double point_box_half = 0.02;
+
+bool is_text_export(int mode) {
+    return mode >= 9 && mode <= 11;
+}
+
+// A file may hold infinities or NaNs where a coordinate belongs; the point then sits at 0.
+double usable_coordinate(double v) {
+    return std::isfinite(v) ? v : 0.0;
+}
+
+// Only a member of a group's ring may change that group's box: a copy or a removed element
+// still names its former group, which may be gone.
+void extend_owner_box(C_geometric& element) {
+    if (element.isLinked() && element.owner()) element.owner()->addMemberBox(&element);
+}
+
+} // namespace
+
+static const C_element_registration marker_class(marker_type_code, "CMARKER",
+                                                 []() -> C_geometric* { return new CMARKER; });
+
+CMARKER::CMARKER() = default;
+
+CMARKER::CMARKER(C_point position, std::int16_t kind, double value, const C_string& nameText,
+                 std::int16_t style)
+    : position_(position), kind_(kind), value_(value), nameText_(nameText), style_(style) {}
+
+CMARKER::CMARKER(C_attributes attributes, C_point position, std::int16_t kind, double value)
+    : C_element(attributes), position_(position), kind_(kind), value_(value) {}
+
+CMARKER::CMARKER(const CMARKER& source)
+    : C_element(source), position_(source.position_), kind_(source.kind_), value_(source.value_),
+      nameText_(source.nameText_), style_(source.style_) {}
+
+CMARKER::CMARKER(const CMARKER& source, C_pointer_map& map)
+    : C_element(source, map), position_(source.position_), kind_(source.kind_),
+      value_(source.value_), nameText_(source.nameText_), style_(source.style_) {}
+
+// --- records -----------------------------------------------------------------------------------
+
+void CMARKER::store(C_output_file& out) const {
+    int mode = settings.outputMode();
+    if (mode == 5 || mode == 6) return;
+    storeHeader(out, marker_type_code);
+    if (is_text_export(mode)) {
+        out.writeLine(format_string("#%.6f", position_.x), 0);
+        out.writeLine(format_string("#%.6f", position_.y), 0);
+        return;
+    }
+    out.writeValue(position_.x);
+    out.writeValue(position_.y);
+    out.writeValue(kind_);
+    out.writeValue(value_);
+    out.writeString(nameText_);
+}
+
+int CMARKER::retrieve(C_input_file& in, C_pointer_map& map) {
+    if (!retrieveHeader(in, map)) return 0;
+    double x = 0.0, y = 0.0;
+    if (!in.readValue(x) || !in.readValue(y) || !in.readValue(kind_) || !in.readValue(value_))
+        return 0;
+    if (in.readString(nameText_) != 2) return 0;
+    position_.set(usable_coordinate(x), usable_coordinate(y));
+    style_ = 0;
+    return in.failed() ? 0 : 1;
+}
+
+int CMARKER::retrieveOldFormat(C_input_file& in, const unsigned char* record) {
+    double x = 0.0, y = 0.0, value = 0.0;
+    if (!in.readValue(x) || !in.readValue(y) || !in.readValue(value)) return 1;
+    position_.set(usable_coordinate(x), usable_coordinate(y));
+    value_ = value;
+    kind_ = 0;
+    setAttributesFromRecord(record);
+    return 0;
+}
+
+// --- queries -----------------------------------------------------------------------------------
+
+C_box CMARKER::getBox() const {
+    const C_point half(point_box_half, point_box_half);
+    return C_box(position_ - half, position_ + half);
+}
+
+double CMARKER::distance(const C_point& p) const {
+    return position_.distance(p);
+}
+
+double CMARKER::squaredDistance(const C_point& p) const {
+    return position_.distance2(p);
+}
+
+C_point CMARKER::nearestPoint(const C_point& p) const {
+    return position_;
+}
+
+C_point CMARKER::nearestEndPoint(const C_point& p) const {
+    return position_;
+}
+
+double CMARKER::endPointDistance(const C_point& p) const {
+    return position_.distance2(p);
+}
+
+double CMARKER::lot(C_point p) const {
+    return position_.distance(p);
+}
+
+C_point CMARKER::lotPoint(C_point p) const {
+    return position_;
+}
+
+void CMARKER::significantPoint(C_point& out) const {
+    out = position_;
+}
+
+C_point CMARKER::significantPoint() const {
+    return position_;
+}
+
+int CMARKER::insidePolygon(const C_tslist<C_point>& polygon, C_tslist<C_point>& out) const {
+    out.deleteAll();
+    if (!position_.isInsidePolygon(polygon)) return 0;
+    out.append(new C_point(position_));
+    return 1;
+}
+
+std::int16_t CMARKER::isaCopyOf(const C_geometric* other) const {
+    const auto* marker = dynamic_cast<const CMARKER*>(other);
+    if (!marker) return 0;
+    if (!(position_ == marker->position_) || kind_ != marker->kind_ || value_ != marker->value_ ||
+        style_ != marker->style_)
+        return 0;
+    if ((!nameText_.isEmpty() || !marker->nameText_.isEmpty()) &&
+        std::strcmp(nameText_.text(), marker->nameText_.text()) != 0)
+        return 0;
+    return marker->hasLineType(attributes()) ? 1 : 0;
+}
+
+std::int16_t CMARKER::getFileNamePosition(C_point& position, double& angle) const {
+    if (std::strcmp(nameText_.text(), file_name_marker_text) != 0) return 0;
+    position = position_;
+    return 1;
+}
+
+void CMARKER::modifyDim(C_dim_params& d, C_point p) {
+    bool measured = false;
+    if (d.e1 == this) {
+        d.p1 = position_;
+        measured = true;
+    }
+    if (d.e2 == this) {
+        d.p2 = position_;
+        measured = true;
+    }
+    if (!measured) C_message(200).showBox();
+}
+
+// --- changes -----------------------------------------------------------------------------------
+
+void CMARKER::transformValue(C_transform t) {
+    position_ = t.apply(position_);
+    extend_owner_box(*this);
+}
+
+void CMARKER::transformPosition(C_transform t, double factor) {
+    position_ = t.apply(position_);
+    extend_owner_box(*this);
+}
+
+void CMARKER::moveBy(const C_point& offset) {
+    position_ += offset;
+    extend_owner_box(*this);
+}
+
+void CMARKER::stretch(const C_box& window, const C_point& offset) {
+    if (window.containsPointStrict(position_)) moveBy(offset);
+}
+
+void CMARKER::stretchRegion(const C_tslist<C_point>& polygon, const C_point& offset) {
+    if (position_.isInsidePolygon(polygon)) moveBy(offset);
+}
+
+void CMARKER::draw(C_display* display, T_drawmode mode) {}
+
+C_geometric* CMARKER::copy() const {
+    return new CMARKER(*this);
+}
+
+C_geometric* CMARKER::copyFor(C_pointer_map& map) const {
+    return new CMARKER(*this, map);
+}

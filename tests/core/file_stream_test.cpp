@@ -1,0 +1,400 @@
+// tests/core/file_stream_test.cpp - byte layout, truncation, failure flag and safe saving of
+// the buffered streams.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/file_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// Every test starts and ends with the shared flag clear.
+class FileStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override { C_file_stream::writeFailed = 0; }
+    void TearDown() override { C_file_stream::writeFailed = 0; }
+};
+
+// A private folder for the file tests, removed with its files.
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/wendra_fs_XXXXXX";
+        path_ = mkdtemp(pattern);
+    }
+    ~TempDir() {
+        for (const std::string& name : files()) std::remove((path_ + "/" + name).c_str());
+        rmdir(path_.c_str());
+    }
+    std::string file(const char* name) const { return path_ + "/" + name; }
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        if (DIR* d = opendir(path_.c_str())) {
+            while (dirent* e = readdir(d))
+                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+            closedir(d);
+        }
+        return names;
+    }
+
+private:
+    std::string path_;
+};
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST_F(FileStreamTest, NumbersAndStringsAreWrittenBigEndian) {
+    Bytes sink;
+    {
+        C_output_file out(sink);
+        EXPECT_EQ(out.writeValue(std::int16_t{0x1234}), 1);
+        EXPECT_EQ(out.writeValue(std::int32_t{0x01020304}), 1);
+        EXPECT_EQ(out.writeValue(1.0), 1);
+        EXPECT_EQ(out.writeValue(static_cast<unsigned char>(0xAB)), 1);
+        EXPECT_EQ(out.writeString(C_string("abc")), 1);
+        EXPECT_EQ(out.writeString(C_string()), 1);
+        // A block through the reversing write lands reversed.
+        const unsigned char block[3] = {1, 2, 3};
+        EXPECT_EQ(out.write(block, 3, C_file_stream::swapBytes), 1);
+        EXPECT_EQ(out.close(), 1);
+    }
+    const Bytes expected = {0x12, 0x34, 0x01, 0x02, 0x03, 0x04, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0,
+                            0xAB, 0x00, 0x03, 'a',  'b',  'c',  0x00, 0x00, 3, 2, 1};
+    EXPECT_EQ(sink, expected);
+}
+
+TEST_F(FileStreamTest, ValuesReadBackAsWritten) {
+    Bytes sink;
+    {
+        C_output_file out(sink);
+        out.writeValue(std::int16_t{-2});
+        out.writeValue(std::uint32_t{0xCCCCCCCCu});
+        out.writeValue(-1234.5678e-3);
+        out.writeString(C_string("Wendra"));
+        out.writeString(C_string());
+    }
+    C_input_file in(sink.data(), sink.size());
+    std::int16_t s = 0;
+    std::uint32_t u = 0;
+    double d = 0;
+    C_string a("x"), b("y");
+    EXPECT_EQ(in.readValue(s), 1);
+    EXPECT_EQ(in.readValue(u), 1);
+    EXPECT_EQ(in.readValue(d), 1);
+    EXPECT_EQ(in.readString(a), 2);
+    EXPECT_EQ(in.readString(b), 2);
+    EXPECT_EQ(s, -2);
+    EXPECT_EQ(u, 0xCCCCCCCCu);
+    EXPECT_EQ(d, -1234.5678e-3);
+    EXPECT_EQ(a, "Wendra");
+    EXPECT_TRUE(b.isEmpty());
+    EXPECT_FALSE(in.failed());
+    EXPECT_EQ(in.offset(), static_cast<long>(sink.size()));
+}
+
+TEST_F(FileStreamTest, TooLongStringIsCutToWhatReadersAccept) {
+    Bytes sink;
+    std::string longText(40000, 'q');
+    {
+        C_output_file out(sink);
+        out.writeString(C_string(std::string_view(longText)));
+    }
+    ASSERT_EQ(sink.size(), 2u + 32767u);
+    C_input_file in(sink.data(), sink.size());
+    C_string s;
+    EXPECT_EQ(in.readString(s), 2);
+    EXPECT_EQ(s.length(), 32767);
+}
+
+// Reading past the end answers 0, yields zeros and leaves the stream failed for the caller.
+TEST_F(FileStreamTest, TruncatedInputFailsAndReadsZeros) {
+    const unsigned char bytes[] = {0x12, 0x34, 0x56};
+    C_input_file in(bytes, sizeof bytes);
+    std::int16_t first = 0;
+    EXPECT_EQ(in.readValue(first), 1);
+    EXPECT_EQ(first, 0x1234);
+    EXPECT_FALSE(in.failed());
+    std::int32_t value = -1;
+    EXPECT_EQ(in.readValue(value), 0);
+    EXPECT_EQ(value, 0x56000000);   // the byte read stays, the missing ones are zero
+    EXPECT_TRUE(in.failed());
+    double d = 7.0;
+    EXPECT_EQ(in.readValue(d), 0);
+    EXPECT_EQ(d, 0.0);
+    EXPECT_TRUE(in.failed());
+}
+
+TEST_F(FileStreamTest, DamagedStringLengthsFail) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int result;
+    } cases[] = {
+        {"negative length", {0x80, 0x00, 'a'}, 1},
+        {"length beyond the end", {0x00, 0x05, 'a', 'b'}, 1},
+        {"no length at all", {0x00}, 0},
+    };
+    for (const Case& c : cases) {
+        C_input_file in(c.bytes.data(), c.bytes.size());
+        C_string s("old");
+        EXPECT_EQ(in.readString(s), c.result) << c.name;
+        EXPECT_TRUE(s.isEmpty()) << c.name;
+        EXPECT_TRUE(in.failed()) << c.name;
+    }
+}
+
+TEST_F(FileStreamTest, LineEndings) {
+    struct Case {
+        const char* input;
+        short crEndsLine;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"abc\r\nx", 0, {"abc", "x"}},
+        {"abc\nx", 0, {"abc", "x"}},
+        {"abc\rdef\n", 1, {"abc", "def"}},
+        {"abc\rdef\n", 0, {"abc\rdef"}},
+        {"last", 0, {"last"}},
+        {"\n\nz", 0, {"", "", "z"}},
+        {"abc\r", 0, {"abc"}},
+        {"", 0, {}},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.input;
+        C_input_file in(text.data(), text.size());
+        std::vector<std::string> got;
+        C_string line;
+        while (in.readLine(line, c.crEndsLine)) got.push_back(line.str());
+        EXPECT_EQ(got, c.lines) << "input " << c.input;
+        EXPECT_FALSE(in.failed()) << "the end of a text file is no failure";
+    }
+}
+
+TEST_F(FileStreamTest, LongLineIsCutAndTheNextLineFollows) {
+    std::string text(3000, 'x');
+    text += "\nnext\n";
+    C_input_file in(text.data(), text.size());
+    C_string line;
+    ASSERT_EQ(in.readLine(line, 0), 1);
+    EXPECT_EQ(line.length(), 2047);
+    ASSERT_EQ(in.readLine(line, 0), 1);
+    EXPECT_EQ(line, "next");
+    EXPECT_EQ(in.readLine(line, 0), 0);
+}
+
+// Buffer fills only happen on files: a line and an unread that straddle the 1024-byte border.
+TEST_F(FileStreamTest, LinesAndUnreadAcrossBufferFills) {
+    TempDir dir;
+    // "bcdef" straddles the border at 1024; so do the CR LF after 1023 characters and a lone
+    // CR whose look-ahead byte lies in the next fill.
+    struct Case {
+        std::string text;
+        short crEndsLine;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {std::string(1020, 'a') + "\nbcdef\nz", 0, {std::string(1020, 'a'), "bcdef", "z"}},
+        {std::string(1023, 'a') + "\r\nb", 0, {std::string(1023, 'a'), "b"}},
+        {std::string(1023, 'a') + "\rxy\n", 1, {std::string(1023, 'a'), "xy"}},
+        {std::string(1023, 'a') + "\rxy\n", 0, {std::string(1023, 'a') + "\rxy"}},
+    };
+    for (const Case& c : cases) {
+        write_file(dir.file("lines.txt"), c.text);
+        int status = 1;
+        C_input_file in(dir.file("lines.txt").c_str(), &status);
+        ASSERT_EQ(status, 0);
+        std::vector<std::string> got;
+        C_string line;
+        while (in.readLine(line, c.crEndsLine)) got.push_back(line.str());
+        EXPECT_EQ(got, c.lines) << c.text.size() << " bytes, crEndsLine " << c.crEndsLine;
+    }
+
+    // 4 bytes read across the fill border are read again after unread.
+    std::string data(1022, '\0');
+    data += "\x01\x02\x03\x04\x05";
+    write_file(dir.file("unread.bin"), data);
+    int status = 1;
+    C_input_file in(dir.file("unread.bin").c_str(), &status);
+    ASSERT_EQ(status, 0);
+    std::vector<unsigned char> skip(1022);
+    ASSERT_EQ(in.read(skip.data(), 1022, 0), 1);
+    std::uint32_t marker = 0, again = 0;
+    ASSERT_EQ(in.readValue(marker), 1);
+    EXPECT_EQ(marker, 0x01020304u);
+    in.unread(4);
+    ASSERT_EQ(in.readValue(again), 1);
+    EXPECT_EQ(again, marker);
+    unsigned char last = 0;
+    ASSERT_EQ(in.readValue(last), 1);
+    EXPECT_EQ(last, 5);
+    EXPECT_EQ(in.readValue(last), 0);
+}
+
+// One flag for all streams: a failed flush stops every output stream until a caller clears
+// it; opening a stream does not clear it.
+TEST_F(FileStreamTest, WriteFailureStopsEveryStreamUntilCleared) {
+    Bytes full, other;
+    C_output_file earlier(other);
+    {
+        C_output_file out(full, 100);
+        std::vector<unsigned char> block(2000, 0x55);
+        EXPECT_EQ(out.write(block.data(), 2000, 0), 0);
+        EXPECT_EQ(C_file_stream::writeFailed, 1);
+        EXPECT_EQ(out.close(), 0);
+    }
+    EXPECT_EQ(earlier.writeLine("text", 0), 0);
+    EXPECT_EQ(earlier.writeValue(std::int32_t{1}), 0);
+    EXPECT_EQ(earlier.flush(), 0);
+    {
+        Bytes fresh;
+        C_output_file later(fresh);
+        const unsigned char bytes[] = {'a'};
+        C_input_file reader(bytes, 1);
+        EXPECT_EQ(C_file_stream::writeFailed, 1) << "opening streams keeps the failure";
+        EXPECT_EQ(later.writeLine("x", 0), 0);
+    }
+    C_file_stream::writeFailed = 0;
+    EXPECT_EQ(earlier.writeLine("ok", 1), 1);
+    EXPECT_EQ(earlier.close(), 1);
+    EXPECT_EQ(std::string(other.begin(), other.end()), "ok\r\n");
+}
+
+TEST_F(FileStreamTest, WriteLineEndsAtTheFirstLineBreak) {
+    Bytes sink;
+    {
+        C_output_file out(sink);
+        EXPECT_EQ(out.writeLine("one\ntwo", 0), 1);
+        EXPECT_EQ(out.putLine(nullptr, 1), 1);
+        EXPECT_EQ(out.writeLine("three\rfour", 1), 1);
+    }
+    EXPECT_EQ(std::string(sink.begin(), sink.end()), "one\n\r\nthree\r\n");
+}
+
+TEST_F(FileStreamTest, BlockFilePaddingAndTrailer) {
+    struct Case {
+        std::size_t content;
+        std::size_t length;
+    } cases[] = {
+        {1000, 2052},   // zeros to 1024, one more zero block, the trailer
+        {1024, 3076},   // a full block gets two zero blocks
+        {0, 2052},
+    };
+    for (const Case& c : cases) {
+        Bytes sink;
+        {
+            C_block_output_file out(sink);
+            std::vector<unsigned char> content(c.content, 0x77);
+            if (c.content) {
+                ASSERT_EQ(out.write(content.data(), static_cast<unsigned>(c.content), 0), 1);
+            }
+        }
+        ASSERT_EQ(sink.size(), c.length) << c.content;
+        for (std::size_t i = c.content; i < c.length - 4; ++i) ASSERT_EQ(sink[i], 0) << i;
+        const Bytes trailer(sink.end() - 4, sink.end());
+        EXPECT_EQ(trailer, (Bytes{0x00, 0x08, 0x00, 0x00}));
+    }
+
+    // A padding flush that fails ends the padding: no trailer, the flag set.
+    Bytes sink;
+    {
+        C_block_output_file out(sink, 1500);
+        std::vector<unsigned char> content(1000, 1);
+        ASSERT_EQ(out.write(content.data(), 1000, 0), 1);
+        EXPECT_EQ(out.close(), 0);
+    }
+    EXPECT_EQ(C_file_stream::writeFailed, 1);
+    EXPECT_LE(sink.size(), 1500u);
+    EXPECT_NE(sink.size(), 2052u);
+}
+
+TEST_F(FileStreamTest, SavingReplacesTheFileOnlyOnSuccess) {
+    TempDir dir;
+    const std::string target = dir.file("drawing.wdb");
+    write_file(target, "old drawing");
+
+    {
+        int status = 1;
+        C_output_file out(target.c_str(), &status);
+        ASSERT_EQ(status, 0);
+        out.writeLine("new drawing", 0);
+        EXPECT_EQ(read_file(target), "old drawing") << "the old file stays until the close";
+        EXPECT_EQ(out.close(), 1);
+    }
+    EXPECT_EQ(read_file(target), "new drawing\n");
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"drawing.wdb"});
+    struct stat st;
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+
+    // A write that fails (here: the flag set while the drawing is written) keeps the old file
+    // and leaves no temporary file behind.
+    {
+        int status = 1;
+        C_output_file out(target.c_str(), &status);
+        ASSERT_EQ(status, 0);
+        std::vector<unsigned char> content(5000, 'z');
+        out.write(content.data(), 2000, 0);
+        C_file_stream::writeFailed = 1;
+        out.write(content.data(), 3000, 0);
+    }
+    EXPECT_EQ(C_file_stream::writeFailed, 1) << "the flag stays for the caller";
+    EXPECT_EQ(read_file(target), "new drawing\n");
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"drawing.wdb"});
+}
+
+TEST_F(FileStreamTest, OpenFailuresAreReportedByStatus) {
+    int status = 0;
+    C_input_file in("/nonexistent/folder/x.wdb", &status);
+    EXPECT_EQ(status, -1);
+    EXPECT_FALSE(in.isOpen());
+    unsigned char c = 9;
+    EXPECT_EQ(in.read(&c, 1, 0), 0);
+    EXPECT_EQ(c, 0);
+    C_string line;
+    EXPECT_EQ(in.readLine(line, 0), 0);
+
+    status = 0;
+    {
+        C_output_file out("/nonexistent/folder/x.wdb", &status);
+        EXPECT_EQ(status, -1);
+        out.writeLine("lost", 0);
+        EXPECT_EQ(out.close(), 0) << "nothing reached a file";
+    }
+    EXPECT_EQ(C_file_stream::writeFailed, 1);
+}
+
+TEST_F(FileStreamTest, ByteWrittenNowReachesTheFileAtOnce) {
+    TempDir dir;
+    const std::string target = dir.file("now.bin");
+    int status = 1;
+    C_output_file out(target.c_str(), &status);
+    ASSERT_EQ(status, 0);
+    out.writeValue(std::int16_t{7});
+    EXPECT_EQ(out.writeByteNow(0x42), 1);
+    std::vector<std::string> names = dir.files();
+    ASSERT_EQ(names.size(), 1u);   // only the temporary file so far
+    EXPECT_EQ(read_file(dir.file(names[0].c_str())), std::string("\x00\x07\x42", 3));
+    EXPECT_EQ(out.close(), 1);
+    EXPECT_EQ(read_file(target), std::string("\x00\x07\x42", 3));
+}
+
+} // namespace

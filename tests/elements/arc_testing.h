@@ -1,0 +1,201 @@
+// tests/elements/arc_testing.h - the fixture of the arc, fillet, axis circle and tangent
+// circle tests: settings kept and restored, a drawing host with a file version, a small
+// message catalogue, a scripted message sink, records in memory.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+#include "core/file_stream.h"
+#include "core/message.h"
+#include "core/message_sink.h"
+#include "core/path.h"
+#include "core/pointer_map.h"
+#include "elements/geometric.h"
+#include "elements/group.h"
+#include "shell/settings.h"
+
+namespace arc_testing {
+
+using Bytes = std::vector<unsigned char>;
+constexpr double pi = std::numbers::pi;
+constexpr double two_pi = 2.0 * std::numbers::pi;
+
+// Big-endian bytes of a value, as the streams write them.
+template <class T>
+void put(Bytes& b, T v) {
+    unsigned char raw[sizeof v];
+    std::memcpy(raw, &v, sizeof v);
+    for (std::size_t i = 0; i < sizeof v; ++i) b.push_back(raw[sizeof v - 1 - i]);
+}
+
+template <class T>
+T get(const Bytes& b, std::size_t at) {
+    unsigned char raw[sizeof(T)];
+    for (std::size_t i = 0; i < sizeof(T); ++i) raw[sizeof(T) - 1 - i] = b.at(at + i);
+    T v;
+    std::memcpy(&v, raw, sizeof v);
+    return v;
+}
+
+inline std::string text(const Bytes& b) {
+    return std::string(b.begin(), b.end());
+}
+
+class TestHost : public C_element_host {
+public:
+    int version = current_file_version;
+    int readVersion() const override { return version; }
+};
+
+inline std::vector<std::string>& hook_calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+inline void recording_hook(const char* place, int code) {
+    hook_calls().push_back(std::string(place ? place : "") + "/" + std::to_string(code));
+}
+
+// The messages the arc classes show.
+constexpr char kCatalogue[] =
+    "0 Null\n"
+    "78 Punkt liegt im Kreis\n"
+    "200 Gleiche Elemente\n"
+    "289 Negativer Radius\n"
+    "815 Kein Kreis gefunden\n"
+    "374 frei\n";
+
+class ArcFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mode_ = settings.outputMode();
+        origin_ = settings.origin();
+        scale_ = settings.scale();
+        curve_ = settings.scaleCurveOutput();
+        layerRule_ = settings.layerByAttributes();
+        attributes_ = *settings.currentAttributes();
+        centreMarks_ = settings.centreMarks();
+        fullCircle_ = settings.fullCircleMode();
+        offset_ = settings.offsetDistance();
+        angleUnit_ = settings.angleUnit();
+        retrieveFlag_ = settings.retrieveFlag();
+        orthoOn_ = settings.orthoOn();
+        orthoAngle_ = settings.orthoAngle();
+        colourMode_ = settings.colorMode();
+        settings.setColorMode(0);
+        previousHost_ = set_element_host(&host_);
+        previousHook_ = core_error_hook;
+        hook_calls().clear();
+        core_error_hook = recording_hook;
+
+        char pattern[] = "/tmp/wendra-arc-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        std::filesystem::create_directories(root_ / "lib");
+        std::ofstream(root_ / "lib" / "messages_qt", std::ios::binary) << kCatalogue;
+        setenv("WENDRA", root_.c_str(), 1);
+        reset_path_state_for_testing();
+        reset_message_tables_for_testing();
+        previousSink_ = set_message_sink(&sink_);
+        message_boxes_enabled = 1;
+    }
+
+    void TearDown() override {
+        settings.setOutputMode(mode_);
+        settings.setOrigin(origin_);
+        settings.setScale(scale_);
+        settings.setScaleCurveOutput(curve_);
+        settings.setLayerByAttributes(layerRule_);
+        *settings.currentAttributes() = attributes_;
+        settings.setCentreMarks(centreMarks_);
+        settings.setFullCircleMode(fullCircle_);
+        settings.setOffsetDistance(offset_);
+        settings.setAngleUnit(angleUnit_);
+        settings.setRetrieveFlag(retrieveFlag_);
+        settings.setOrthoOn(orthoOn_);
+        settings.setOrthoAngle(orthoAngle_);
+        settings.setColorMode(colourMode_);
+        set_element_host(previousHost_);
+        core_error_hook = previousHook_;
+        set_message_sink(previousSink_);
+        reset_message_tables_for_testing();
+        reset_path_state_for_testing();
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+        C_file_stream::writeFailed = 0;
+        curve3DGroup = 0;
+        // Nothing a test does may reach the core error hook.
+        EXPECT_TRUE(hook_calls().empty()) << hook_calls().front();
+    }
+
+    static Bytes store(const C_geometric& e, int mode) {
+        settings.setOutputMode(mode);
+        Bytes bytes;
+        C_output_file out(bytes);
+        e.store(out);
+        out.close();
+        return bytes;
+    }
+
+    // Reads a record back; the reader has taken marker and type code.
+    static int retrieve(C_geometric& e, const Bytes& record) {
+        C_input_file in(record.data() + 5, record.size() - 5);
+        C_pointer_map map;
+        return e.retrieve(in, map);
+    }
+
+    static C_attributes attributes(unsigned char pen, unsigned char lineType, unsigned char colour,
+                                   unsigned char layer, double scale) {
+        C_attributes a;
+        a.pen = pen;
+        a.lineType = lineType;
+        a.colour = colour;
+        a.layer = layer;
+        a.scale = scale;
+        return a;
+    }
+
+    std::vector<int> boxes() const { return sink_.boxNumbers(); }
+    std::vector<int> shown() const { return sink_.shownNumbers(); }
+
+    TestHost host_;
+    C_scripted_message_sink sink_;
+
+private:
+    int mode_ = 1;
+    C_point origin_;
+    double scale_ = 1.0;
+    int curve_ = 0;
+    int layerRule_ = 0;
+    C_attributes attributes_;
+    int centreMarks_ = 0;
+    int fullCircle_ = 0;
+    double offset_ = 0.0;
+    int angleUnit_ = 360;
+    int retrieveFlag_ = 0;
+    int orthoOn_ = 0;
+    double orthoAngle_ = 0.0;
+    int colourMode_ = 0;
+    C_element_host* previousHost_ = nullptr;
+    T_core_error_hook previousHook_ = nullptr;
+    C_message_sink* previousSink_ = nullptr;
+    std::filesystem::path root_;
+};
+
+// Points equal within tol.
+inline ::testing::AssertionResult near_point(const C_point& a, const C_point& b, double tol = 1e-9) {
+    if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") vs (" << b.x << ", " << b.y << ")";
+}
+
+} // namespace arc_testing
