@@ -253,6 +253,13 @@ int C_database::insert(C_geometric* element) {
     return insertIndex_;
 }
 
+void C_database::leaveIfHot(C_geometric* element) {
+    // New elements must not go into a group that has left the drawing.
+    auto* group = dynamic_cast<C_group*>(element);
+    if (group && (group == hotGroup_ || group->containsRecursive(hotGroup_)))
+        hotGroup_ = element->owner() ? element->owner() : root_.get();
+}
+
 void C_database::removeCore(C_geometric* element) {
     if (element->partner()) removeDupLink(element->partner());
     element->detach(element);
@@ -261,6 +268,7 @@ void C_database::removeCore(C_geometric* element) {
 
 void C_database::unlink(C_geometric* element) {
     if (!element || element == root_.get()) return;
+    leaveIfHot(element);
     removeCore(element);
     modified_ = 1;
     changedSinceAutosave_ = 1;
@@ -269,7 +277,7 @@ void C_database::unlink(C_geometric* element) {
 
 void C_database::remove(C_geometric* element) {
     if (!element || element == root_.get()) return;
-    if (element == hotGroup_) hotGroup_ = element->owner() ? element->owner() : root_.get();
+    leaveIfHot(element);
     removeCore(element);
     if (element->getType() == dimension_code) {
         auto textFlags = group_services().dimensionTextFlags;
@@ -354,6 +362,9 @@ void C_database::enterGroupAt(const C_point& point) {
 
 void C_database::groupSelection() {
     if (selection_.isEmpty()) return;
+    // The new group goes into the hot group: that must not be inside the new group.
+    C_tslist_iter<C_geometric> it(selection_);
+    while (C_geometric* e = it.next()) leaveIfHot(e);
     auto* group = new C_group(selection_);
     selection_.clear();
     insert(group);
@@ -365,7 +376,10 @@ void C_database::groupSelection3D() {
     if (selection_.isEmpty()) return;
     C_tslist<C_geometric> ordered;
     C_tslist_iter<C_geometric> it(selection_);
-    while (C_geometric* e = it.next()) ordered.append(e);
+    while (C_geometric* e = it.next()) {
+        leaveIfHot(e);
+        ordered.append(e);
+    }
     C_tslist<C_geometric> contour;
     int error = 0;
     order_contour_elements(ordered, contour, error);
@@ -466,10 +480,6 @@ void C_database::blinkElements(C_display* display, C_tslist<C_geometric>& elemen
 
 void C_database::blinkSelection(C_display* display) {
     blinkElements(display, selection_);
-}
-
-void C_database::takeOutOfSelection(C_geometric* element) {
-    selection_.remove(element);
 }
 
 void C_database::deleteSelection(C_display* display) {

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "core/box.h"
+#include "core/display.h"
 #include "core/mglist.h"
 #include "core/point.h"
 #include "core/result.h"
 #include "core/slist.h"
 #include "core/string.h"
 #include "core/typeset.h"
-#include "core/display.h"
 
 class C_display;
 class C_drawing_header;
@@ -129,6 +129,7 @@ public:
     int elementCount() const;
     int countOnLayer(short layer) const;
     C_tslist<C_geometric>* selection() { return &selection_; }
+    /// The duplicate-link list; entries are added through addDupLink.
     C_mglist* dupLinks() { return &dupLinks_; }
     C_tslist<C_geometric>* markedElements() { return &marked_; }
     std::uint8_t isModified() const { return modified_; }
@@ -289,7 +290,8 @@ private:
     C_geometric* takeRing(C_geometric** ring, int& index);
     void clearRingSlot(C_geometric** ring, const C_geometric* element);
     void removeCore(C_geometric* element);
-    void takeOutOfSelection(C_geometric* element);
+    /// The hot group passes to the element's owner when the element is it or holds it.
+    void leaveIfHot(C_geometric* element);
     /// Takes the element out of the selection, the marked list, both rings and the duplicate list.
     void forgetEverywhere(C_geometric* element);
     C_display* mainDisplay() const;

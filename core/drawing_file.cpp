@@ -33,12 +33,16 @@ constexpr int old_dimension_fix_high = 500;
 
 // The identifier setter of the element base, where the element base has one.
 template <class G>
+constexpr bool can_set_file_id = requires(G& g) { g.setFileId(std::uint32_t{1}); };
+
+template <class G>
 void set_file_id(G& element, std::uint32_t id) {
     if constexpr (requires { element.setFileId(id); }) element.setFileId(id);
 }
 
 // Group-like elements (plain groups and the classes built on C_group) hold members.
 C_group* as_group(C_geometric* e) {
+    if (e->getType() == group_type_code) return static_cast<C_group*>(e);
     return dynamic_cast<C_group*>(e);
 }
 
@@ -89,24 +93,30 @@ bool C_input_layer_source::read(void* data, std::size_t count) {
 // --- storing -------------------------------------------------------------------------------------
 
 void C_database::renumberIdentifiers() {
-    std::unordered_set<const C_geometric*> numbered;
+    if constexpr (!can_set_file_id<C_geometric>) return;
     std::uint32_t next = 0;
-    auto number = [&](C_geometric* e) {
-        if (e && numbered.insert(e).second) set_file_id(*e, ++next);
+    std::vector<C_geometric*> all;
+    walk_preorder(*root_, [&](C_geometric* e) {
+        set_file_id(*e, ++next);
+        all.push_back(e);
+    });
+    for (int i = 0; i < dupLinks_.count(); ++i) {
+        if (C_geometric* e = *dupLinks_[i]) {
+            set_file_id(*e, ++next);
+            all.push_back(e);
+        }
+    }
+    // Partners and link targets outside the drawing get identifiers of their own, so that no
+    // identifier of the file names two elements.
+    std::unordered_set<const C_geometric*> extra;
+    auto outside = [&](C_geometric* e) {
+        if (e && !e->isLinked() && !dupSet_.count(e) && e != root_.get() && extra.insert(e).second)
+            set_file_id(*e, ++next);
     };
-    walk_preorder(*root_, number);
-    for (int i = 0; i < dupLinks_.count(); ++i) number(*dupLinks_[i]);
-    // Partners and link targets outside the drawing still get identifiers of their own, so
-    // that no identifier of the file names two elements.
-    std::vector<C_geometric*> all(numbered.size());
-    all.clear();
-    walk_preorder(*root_, [&all](C_geometric* e) { all.push_back(e); });
-    for (int i = 0; i < dupLinks_.count(); ++i)
-        if (*dupLinks_[i]) all.push_back(*dupLinks_[i]);
     for (C_geometric* e : all) {
         if (!e->referencesResolved()) continue;
-        number(e->partner());
-        for (const C_assoc_node* node = e->links().first(); node; node = node->next) number(node->other);
+        outside(e->partner());
+        for (const C_assoc_node* node = e->links().first(); node; node = node->next) outside(node->other);
     }
 }
 
@@ -230,7 +240,13 @@ void C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore)
         d->setPartner(nullptr);
         d->removeOneSidedLinks();
     }
+    // Nothing outside the discarded records links to them any more (links to records that were
+    // never re-linked were dropped above), so they need not tell anybody when they go; telling
+    // each other could reach one that is already freed.
+    bool bulk = C_geometric::bulkDelete;
+    C_geometric::bulkDelete = true;
     element_factory::releaseDiscarded(map);
+    C_geometric::bulkDelete = bulk;
     // Partner records that no element names belong to nobody.
     for (C_geometric* d : dupRead_)
         if (!claimed.count(d)) delete d;

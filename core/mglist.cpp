@@ -7,12 +7,28 @@
 #include <algorithm>
 #include <iterator>
 
+namespace {
+// The chunk ring of both lists: the list object's own chunk is its head.
+template <class Chunk>
+void make_empty_ring(Chunk& head) {
+    head.next = &head;
+    head.prev = &head;
+}
+
+template <class Chunk>
+void link_last(Chunk& head, Chunk* fresh) {
+    fresh->next = &head;
+    fresh->prev = head.prev;
+    head.prev->next = fresh;
+    head.prev = fresh;
+}
+} // namespace
+
 // ---- C_mglist
 
 void C_mglist::init(int blockSize) {
     blockSize_ = blockSize > 0 ? blockSize : 100;
-    head_.next = &head_;
-    head_.prev = &head_;
+    make_empty_ring(head_);
     std::fill(std::begin(head_.blocks), std::end(head_.blocks), nullptr);
     head_.blocks[0] = new C_geometric*[blockSize_];
     count_ = 0;
@@ -37,10 +53,7 @@ int C_mglist::append(C_geometric* element) {
             Chunk* fresh = new Chunk;
             std::fill(std::begin(fresh->blocks), std::end(fresh->blocks), nullptr);
             fresh->blocks[0] = new C_geometric*[b];
-            fresh->next = &head_;
-            fresh->prev = chunk;
-            chunk->next = fresh;
-            head_.prev = fresh;
+            link_last(head_, fresh);
             chunk = fresh;
         }
     }
@@ -90,8 +103,7 @@ void C_mglist::clear() {
             chunk = next;
         }
     }
-    head_.next = &head_;
-    head_.prev = &head_;
+    make_empty_ring(head_);
     count_ = 0;
 }
 
@@ -106,10 +118,7 @@ void C_mglist::assign(const C_mglist& other) {
 
 // ---- C_mplist
 
-C_mplist::C_mplist() {
-    head_.next = &head_;
-    head_.prev = &head_;
-}
+C_mplist::C_mplist() { make_empty_ring(head_); }
 
 C_mplist::~C_mplist() { clear(); }
 
@@ -124,10 +133,7 @@ int C_mplist::append(const C_point& p) {
     Chunk* chunk = head_.prev;
     if (count_ > 0 && count_ % chunkSize == 0) {
         Chunk* fresh = new Chunk;  // its points start as (0, 0)
-        fresh->next = &head_;
-        fresh->prev = chunk;
-        chunk->next = fresh;
-        head_.prev = fresh;
+        link_last(head_, fresh);
         chunk = fresh;
     }
     chunk->points[count_ % chunkSize] = p;
@@ -176,8 +182,7 @@ void C_mplist::clear() {
         delete chunk;
         chunk = next;
     }
-    head_.next = &head_;
-    head_.prev = &head_;
+    make_empty_ring(head_);
     count_ = 0;
 }
 

@@ -231,6 +231,17 @@ std::FILE* open_file(std::string_view path, const char* mode) {
     return std::fopen(p.c_str(), m.c_str());
 }
 
+bool write_fully(int fd, std::string_view data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t w = write(fd, data.data() + done, data.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        done += static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
 Result<std::string> make_temp_file(std::string_view name_template) {
     constexpr std::string_view xs = "XXXXXX";
     if (name_template.size() < xs.size() ||

@@ -92,6 +92,10 @@ wendra::Status make_directory(std::string_view path, unsigned mode = 0777);
 /// fopen on the file-system form of the path; null on failure (errno set).
 std::FILE* open_file(std::string_view path, const char* mode);
 
+/// Writes all of data to the open file descriptor, interrupted calls retried; false when a
+/// write fails or writes nothing.
+bool write_fully(int fd, std::string_view data);
+
 /// A unique temporary file from a template ending in "XXXXXX" (an already expanded name
 /// such as the expansion of "~dxf-XXXXXX"): the file is created exclusively with mode 0600
 /// and closed, and the template is answered with its X characters replaced, in the form in

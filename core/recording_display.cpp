@@ -27,44 +27,60 @@ std::string num(double v) {
     return buffer;
 }
 
-std::string point(const C_point& p) { return num(p.x) + " " + num(p.y); }
+/// One log line, built by appending words.
+class C_line {
+public:
+    C_line& operator<<(const char* s) { text_ += s; return *this; }
+    C_line& operator<<(const std::string& s) { text_ += s; return *this; }
+    C_line& operator<<(int v) { text_ += std::to_string(v); return *this; }
+    C_line& operator<<(double v) { text_ += num(v); return *this; }
+    C_line& operator<<(const C_point& p) { return *this << p.x << " " << p.y; }
+    C_line& operator<<(const C_box& b) { return *this << b.min << " " << b.max; }
+    C_line& operator<<(const C_ellipse_data& e) {
+        return *this << e.cp << " " << e.a << " " << e.b << " " << e.ang << " " << e.start << " " << e.span;
+    }
+    C_line& operator<<(const C_arc_data& a) { return *this << a.cp << " " << a.rad << " " << a.start << " " << a.span; }
+    C_line& operator<<(const C_transform* t) {
+        if (!t) return *this << "none";
+        return *this << "[" << t->m[0][0] << " " << t->m[0][1] << " " << t->m[0][2] << " " << t->m[1][0] << " "
+                     << t->m[1][1] << " " << t->m[1][2] << "]";
+    }
+    operator const std::string&() const { return text_; }
 
-std::string box_text(const C_box& b) { return point(b.min) + " " + point(b.max); }
+private:
+    std::string text_;
+};
 
-std::string attributes_text(const C_attributes& a, T_drawmode mode) {
-    return std::string("pen=") + std::to_string(a.pen) + std::string(" type=") + std::to_string(a.lineType) +
-           std::string(" colour=") + std::to_string(a.colour) + std::string(" layer=") + std::to_string(a.layer) +
-           " scale=" + num(a.scale) + std::string(" mode=") + std::to_string(int(mode));
-}
+/// The attribute record and the mode: "pen=0 type=1 colour=1 layer=1 scale=1 mode=0".
+struct C_attrs {
+    const C_attributes& a;
+    T_drawmode mode;
+};
 
-std::string ellipse_text(const C_ellipse_data& e) {
-    return point(e.cp) + " " + num(e.a) + " " + num(e.b) + " " + num(e.ang) + " " + num(e.start) + " " +
-           num(e.span);
-}
-
-std::string arc_text(const C_arc_data& a) {
-    return point(a.cp) + " " + num(a.rad) + " " + num(a.start) + " " + num(a.span);
-}
-
-std::string transform_text(const C_transform* t) {
-    if (!t) return "none";
-    return "[" + num(t->m[0][0]) + " " + num(t->m[0][1]) + " " + num(t->m[0][2]) + " " + num(t->m[1][0]) +
-           " " + num(t->m[1][1]) + " " + num(t->m[1][2]) + "]";
+C_line& operator<<(C_line& line, const C_attrs& r) {
+    return line << "pen=" << int(r.a.pen) << " type=" << int(r.a.lineType) << " colour=" << int(r.a.colour)
+                << " layer=" << int(r.a.layer) << " scale=" << r.a.scale << " mode=" << int(r.mode);
 }
 
 std::string quoted(const char* s) {
     std::string out = "\"";
     for (; *s; ++s) {
         const auto c = static_cast<unsigned char>(*s);
-        if (c == '\n') out += "\\n";
-        else if (c == '"' || c == '\\') (out += '\\') += char(c);
-        else if (c < 32 || c >= 127) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 32 || c >= 127) {
             char hex[8];
             c_snprintf(hex, sizeof hex, "\\x%02x", c);
             out += hex;
-        } else out += char(c);
+        } else {
+            out += char(c);
+        }
     }
-    return out + "\"";
+    out += '"';
+    return out;
 }
 
 } // namespace
@@ -87,7 +103,9 @@ C_recording_display::C_recording_display(int width, int height) { view_.setDevic
 C_recording_display::~C_recording_display() = default;
 
 void C_recording_display::log(const std::string& line) {
-    lines_.push_back(std::string(2 * depth_, ' ') + line);
+    std::string indented(2 * depth_, ' ');
+    indented += line;
+    lines_.push_back(std::move(indented));
 }
 
 template <class F>
@@ -101,7 +119,10 @@ void C_recording_display::expand(const std::string& line, F&& parts) {
 
 std::string C_recording_display::text() const {
     std::string out;
-    for (const std::string& line : lines_) out += line + "\n";
+    for (const std::string& line : lines_) {
+        out += line;
+        out += '\n';
+    }
     return out;
 }
 
@@ -118,104 +139,99 @@ int C_recording_display::count(const char* operation) const {
 }
 
 void C_recording_display::setAttributes(const C_attributes& attributes, T_drawmode mode) {
-    std::string line = "setAttributes " + attributes_text(attributes, mode);
-    if (forced_ != no_forced_colour) line += std::string(" forced=") + std::to_string(forced_);
+    C_line line;
+    line << "setAttributes " << C_attrs{attributes, mode};
+    if (forced_ != no_forced_colour) line << " forced=" << forced_;
     log(line);
 }
 
-void C_recording_display::lineTo(const C_point& p) { log("lineTo " + point(p)); }
-void C_recording_display::moveTo(const C_point& p) { log("moveTo " + point(p)); }
+void C_recording_display::lineTo(const C_point& p) { log(C_line() << "lineTo " << p); }
+void C_recording_display::moveTo(const C_point& p) { log(C_line() << "moveTo " << p); }
 void C_recording_display::flushPath() { log("flushPath"); }
-void C_recording_display::eraseBox(const C_box& box) { log("eraseBox " + box_text(box)); }
+void C_recording_display::eraseBox(const C_box& box) { log(C_line() << "eraseBox " << box); }
 void C_recording_display::clear() { log("clear"); }
 void C_recording_display::refresh() { log("refresh"); }
 void C_recording_display::endPainting() { log("endPainting"); }
 
 void C_recording_display::drawStyledLine(const C_segment& segment, const C_attributes& attributes,
                                          T_drawmode mode) {
-    expand("drawStyledLine " + point(segment.start) + " " + point(segment.end) + " " +
-               attributes_text(attributes, mode),
+    expand(C_line() << "drawStyledLine " << segment.start << " " << segment.end << " " << C_attrs{attributes, mode},
            [&] { C_vector_display::drawStyledLine(segment, attributes, mode); });
 }
 
 void C_recording_display::drawClippedLine(const C_segment& segment, const C_attributes& attributes,
                                           T_drawmode mode) {
-    expand("drawClippedLine " + point(segment.start) + " " + point(segment.end) + " " +
-               attributes_text(attributes, mode),
+    expand(C_line() << "drawClippedLine " << segment.start << " " << segment.end << " " << C_attrs{attributes, mode},
            [&] { C_vector_display::drawClippedLine(segment, attributes, mode); });
 }
 
 void C_recording_display::drawText(const C_text_data& text, const C_attributes& attributes, T_drawmode mode) {
-    expand("drawText " + quoted(text.text.text()) + " font=" + text.font.text() + " at " + point(text.position) +
-               " angle=" + num(text.angle) + " height=" + num(text.height) + " width=" + num(text.widthFactor) +
-               " slant=" + num(text.slant) + " spacing=" + num(text.charSpacing) +
-               " linespacing=" + num(text.lineSpacing) + std::string(" align=") + std::to_string(text.alignment) +
-               std::string(" lines=") + std::to_string(text.lines) + std::string(" longest=") + std::to_string(text.longestLine) + " " +
-               attributes_text(attributes, mode),
+    expand(C_line() << "drawText " << quoted(text.text.text()) << " font=" << text.font.text() << " at "
+                    << text.position << " angle=" << text.angle << " height=" << double(text.height)
+                    << " width=" << double(text.widthFactor) << " slant=" << double(text.slant)
+                    << " spacing=" << double(text.charSpacing) << " linespacing=" << double(text.lineSpacing)
+                    << " align=" << int(text.alignment) << " lines=" << int(text.lines)
+                    << " longest=" << int(text.longestLine) << " " << C_attrs{attributes, mode},
            [&] { C_vector_display::drawText(text, attributes, mode); });
 }
 
 void C_recording_display::drawEllipse(const C_ellipse_data& ellipse, const C_attributes& attributes,
                                       T_drawmode mode) {
-    expand("drawEllipse " + ellipse_text(ellipse) + " " + attributes_text(attributes, mode),
+    expand(C_line() << "drawEllipse " << ellipse << " " << C_attrs{attributes, mode},
            [&] { C_vector_display::drawEllipse(ellipse, attributes, mode); });
 }
 
 void C_recording_display::drawArc(const C_arc_data& arc, const C_attributes& attributes, T_drawmode mode) {
-    expand("drawArc " + arc_text(arc) + " " + attributes_text(attributes, mode),
+    expand(C_line() << "drawArc " << arc << " " << C_attrs{attributes, mode},
            [&] { C_vector_display::drawArc(arc, attributes, mode); });
 }
 
 void C_recording_display::flattenCubic(const C_point coefficients[4], C_mplist& points) {
     const int before = points.count();
     C_vector_display::flattenCubic(coefficients, points);
-    log("flattenCubic " + point(coefficients[0]) + " " + point(coefficients[1]) + " " + point(coefficients[2]) +
-        " " + point(coefficients[3]) + std::string(" points=") + std::to_string(points.count() - before));
+    log(C_line() << "flattenCubic " << coefficients[0] << " " << coefficients[1] << " " << coefficients[2] << " "
+                 << coefficients[3] << " points=" << points.count() - before);
 }
 
 void C_recording_display::drawCross(const C_point& p, T_drawmode mode) {
-    log("drawCross " + point(p) + std::string(" mode=") + std::to_string(int(mode)));
+    log(C_line() << "drawCross " << p << " mode=" << int(mode));
 }
 
 void C_recording_display::drawSquare(const C_point& p, T_drawmode mode) {
-    log("drawSquare " + point(p) + std::string(" mode=") + std::to_string(int(mode)));
+    log(C_line() << "drawSquare " << p << " mode=" << int(mode));
 }
 
 void C_recording_display::drawEllipseTransformed(const C_transform* transform, const C_ellipse_data& ellipse,
                                                  const C_attributes& attributes, T_drawmode mode) {
-    expand("drawEllipseTransformed " + transform_text(transform) + " " + ellipse_text(ellipse) + " " +
-               attributes_text(attributes, mode),
+    expand(C_line() << "drawEllipseTransformed " << transform << " " << ellipse << " " << C_attrs{attributes, mode},
            [&] { C_vector_display::drawEllipseTransformed(transform, ellipse, attributes, mode); });
 }
 
 void C_recording_display::drawArcTransformed(const C_transform* transform, const C_arc_data& arc,
                                              const C_attributes& attributes, T_drawmode mode) {
-    expand("drawArcTransformed " + transform_text(transform) + " " + arc_text(arc) + " " +
-               attributes_text(attributes, mode),
+    expand(C_line() << "drawArcTransformed " << transform << " " << arc << " " << C_attrs{attributes, mode},
            [&] { C_vector_display::drawArcTransformed(transform, arc, attributes, mode); });
 }
 
 void C_recording_display::fillPolygon(const C_mplist& points, int colour, T_drawmode mode) {
     if (points.count() < 3) return;
-    std::string line = std::string("fillPolygon colour=") + std::to_string(colour) + std::string(" mode=") + std::to_string(int(mode)) +
-                       std::string(" n=") + std::to_string(points.count());
-    for (int i = 0; i < points.count(); ++i) line += " " + point(points[i]);
+    C_line line;
+    line << "fillPolygon colour=" << colour << " mode=" << int(mode) << " n=" << points.count();
+    for (int i = 0; i < points.count(); ++i) line << " " << points[i];
     log(line);
 }
 
 void C_recording_display::resetView(const C_box& box) {
-    log("resetView " + box_text(box));
+    log(C_line() << "resetView " << box);
     view_.resetView(box);
 }
 
 void C_recording_display::setView(const C_box& box, int flag) {
     const bool shown = view_.setView(box, flag);
-    log("setView " + box_text(box) + std::string(" flag=") + std::to_string(flag) + (shown ? "" : " refused"));
+    log(C_line() << "setView " << box << " flag=" << flag << (shown ? "" : " refused"));
 }
 
-void C_recording_display::viewOp(int a, int b) {
-    log(std::string("viewOp ") + std::to_string(a) + std::string(" ") + std::to_string(b));
-}
+void C_recording_display::viewOp(int a, int b) { log(C_line() << "viewOp " << a << " " << b); }
 
 void C_recording_display::previousView() {
     log("previousView");
@@ -228,10 +244,10 @@ double C_recording_display::viewHeight() const {
     return b.max.y - b.min.y;
 }
 
-void C_recording_display::limitToBox(const C_box& box) { log("limitToBox " + box_text(box)); }
+void C_recording_display::limitToBox(const C_box& box) { log(C_line() << "limitToBox " << box); }
 
 void C_recording_display::restoreFullArea(const C_box& box) {
-    log("restoreFullArea " + box_text(box));
+    log(C_line() << "restoreFullArea " << box);
     view_.resetView(box);
 }
 
@@ -247,7 +263,7 @@ void C_recording_display::showPassiveCursor() {
 
 void C_recording_display::setForcedColour(int colour) {
     forced_ = colour;
-    log(std::string("setForcedColour ") + std::to_string(colour));
+    log(C_line() << "setForcedColour " << colour);
 }
 
 void C_recording_display::clearForcedColour() {
@@ -257,12 +273,12 @@ void C_recording_display::clearForcedColour() {
 
 void C_recording_display::setPointerPosition(const C_point& p) {
     pointer_ = p;
-    log("setPointerPosition " + point(p));
+    log(C_line() << "setPointerPosition " << p);
 }
 
 void C_recording_display::setScale(double scale) {
     view_.setScale(scale);
-    log("setScale " + num(scale));
+    log(C_line() << "setScale " << scale);
 }
 
 // --- the image device -------------------------------------------------------------------

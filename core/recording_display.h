@@ -15,7 +15,8 @@
 //     drawArc 0 0 10 0 6.28319 pen=... mode=0                 (centre, radius, start, span)
 //     drawEllipse 0 0 5 2 0 0 6.28319 pen=... mode=0          (centre, a, b, angle, start, span)
 //     drawEllipseTransformed [m00 m01 m02 m10 m11 m12] 0 0 5 2 0 0 3.14159 pen=... mode=0
-//     drawText "AB\n" font=std at 0 0 height=2.5 angle=0 pen=... mode=0
+//     drawText "AB\n" font=std at 0 0 angle=0 height=2.5 width=1 slant=0 spacing=0.2
+//         linespacing=1 align=0 lines=1 longest=2 pen=... mode=0     (one line in the log)
 // An operation that C_vector_display reduces to other operations is followed by them,
 // indented by two blanks per level, unless expansion is switched off. setAttributes shows
 // " forced=c" while a forced colour (other than 255) is set. Queries (viewBox, scale ...) are

@@ -3,6 +3,7 @@
 #include "core/string.h"
 
 #include "core/format.h"
+#include "core/platform.h"
 
 #include <cerrno>
 #include <climits>
@@ -301,13 +302,22 @@ int C_string::readFile(const char* path) {
     return 1;
 }
 
-int C_string::writeFile(const char* path) const {
-    if (!path) return 0;
+bool write_whole_file(const char* path, std::string_view data, bool removeOnFailure) {
     int fd;
     do {
         fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return 0;
+    if (fd < 0) return false;
+    struct stat st {};
+    bool removable = removeOnFailure && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bool ok = write_fully(fd, data);
+    if (::close(fd) != 0) ok = false;
+    if (!ok && removable) ::unlink(path);
+    return ok;
+}
+
+int C_string::writeFile(const char* path) const {
+    if (!path) return 0;
     std::string out;
     if (text_) {
         std::size_t len = std::strlen(text_);
@@ -317,19 +327,7 @@ int C_string::writeFile(const char* path) const {
             out.push_back(text_[i]);
         }
     }
-    std::size_t done = 0;
-    bool ok = true;
-    while (done < out.size()) {
-        ssize_t w = ::write(fd, out.data() + done, out.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<std::size_t>(w);
-    }
-    if (::close(fd) != 0) ok = false;
-    return ok ? 1 : 0;
+    return write_whole_file(path, out, false) ? 1 : 0;
 }
 
 int C_string::readLine(std::istream& in) {
@@ -408,13 +406,9 @@ int C_string_scanner::nextDouble(double& target) {
 int C_field_scanner::nextField(C_string& target) { return scan(cursor_, target, "\t"); }
 
 int C_field_scanner::nextInt(int& target) {
-    C_string field;
-    if (nextField(field) == 0) {
-        target = 0;
-        return 0;
-    }
-    target = c_atoi(field.data());
-    return 1;
+    if (nextIntKeep(target) == 1) return 1;
+    target = 0;
+    return 0;
 }
 
 int C_field_scanner::nextLong(long& target) {
@@ -442,8 +436,8 @@ int C_field_scanner::nextDouble(double& target) {
 }
 
 int C_field_scanner::nextFloat(float& target) {
-    C_string field;
-    if (nextField(field) == 0) return 0;
-    target = static_cast<float>(c_atof(field.data()));
+    double value = 0;
+    if (nextDouble(value) == 0) return 0;
+    target = static_cast<float>(value);
     return 1;
 }

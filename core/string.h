@@ -137,6 +137,11 @@ bool operator<(const C_string& a, const C_string& b) noexcept;
 /// Writes text() (for diagnostics and test output).
 std::ostream& operator<<(std::ostream& os, const C_string& s);
 
+/// Creates or truncates the file at path (as given; mode 0666 before umask) and writes data
+/// whole, interrupted calls retried; false when it cannot be opened, written or closed. With
+/// removeOnFailure a regular file that failed is deleted, so no partial file is left.
+bool write_whole_file(const char* path, std::string_view data, bool removeOnFailure);
+
 /// Hash of the characters (null hashes as ""), for unordered containers.
 template <>
 struct std::hash<C_string> {

@@ -11,6 +11,7 @@
 #include "elements/attributes.h"
 #include "elements/dash_layout.h"
 #include "elements/ellipse_data.h"
+#include "elements/freehand_line.h"
 #include "elements/intersect.h"
 #include "elements/segment.h"
 
@@ -19,6 +20,8 @@ namespace {
 constexpr double two_pi = 6.283185307179586;
 /// A tracer never draws more chords than this in one lineTo.
 constexpr double max_chords_per_trace = 1 << 20;
+/// A freehand break line never has more points than this.
+constexpr long max_freehand_points = 1 << 20;
 
 C_point at(const C_segment& s, double t) {
     return C_point(s.start.x + t * (s.end.x - s.start.x), s.start.y + t * (s.end.y - s.start.y));
@@ -69,8 +72,13 @@ void vector_styled_line(C_path_target& target, const C_segment& segment,
             }
         }
     }
-    // Line type 3 (the freehand break line) is drawn straight until its point generator
-    // takes part here.
+    if (type == line_type_freehand) {
+        C_freehand_line freehand;
+        freehand.start(segment.start, segment.end);
+        // Steps are at least 3.937 long; the bound only matters for absurd lengths.
+        C_point p;
+        for (long i = 0; i < max_freehand_points && freehand.nextPoint(p); ++i) target.lineTo(p);
+    }
     target.lineTo(segment.end);
     target.flushPath();
 }

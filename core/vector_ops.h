@@ -42,8 +42,9 @@ public:
     virtual double viewHeight() const = 0;
 };
 
-/// A straight line in the built-in line types 1, 2 and 61 (a whole number of periods fitted
-/// to the length, half a dash at each end); every other type is drawn solid.
+/// A straight line in the built-in line types: 1, 2 and 61 as dash patterns (a whole number of
+/// periods fitted to the length, half a dash at each end), 3 as the freehand break line;
+/// every other type is drawn solid.
 void vector_styled_line(C_path_target& target, const C_segment& segment,
                         const C_attributes& attributes, T_drawmode mode);
 

@@ -3,11 +3,7 @@
 #include "core/xbm.h"
 
 #include "core/format.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "core/string.h"
 
 C_xbm_image::C_xbm_image(std::int16_t width, std::int16_t height, std::int16_t hotX,
                          std::int16_t hotY, const std::uint16_t* words, const char* name)
@@ -68,28 +64,6 @@ int xbm_write(const C_xbm_image& image) {
     std::string text = image.xbmText();
     if (text.empty()) return 0;
     const char* path = image.name() ? image.name() : "tmp";
-    int fd;
-    do {
-        fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return 0;
-    struct stat st {};
-    bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    std::size_t done = 0;
-    bool ok = true;
-    while (done < text.size()) {
-        ssize_t w = ::write(fd, text.data() + done, text.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<std::size_t>(w);
-    }
-    if (::close(fd) != 0) ok = false;
-    if (!ok) {
-        if (regular) ::unlink(path);   // like a failed output file: no partial file is left
-        return 0;
-    }
-    return 1;
+    // A failed file is deleted, like a failed output file.
+    return write_whole_file(path, text, true) ? 1 : 0;
 }

@@ -14,6 +14,7 @@
 #include "core/transform.h"
 #include "elements/angles.h"
 #include "elements/arc_impl.h"
+#include "elements/ellipse.h"
 #include "elements/ellipse_data.h"
 #include "elements/factory.h"
 #include "elements/group.h"
@@ -39,7 +40,6 @@ constexpr double old_min_size = 0.001;
 // The break line is drawn by the devices along straight lines only; like the solid types up
 // to it and 61 an arc draws it as one curve.
 constexpr unsigned char break_line_type = 3;
-constexpr int ellipse_type_code = 13;
 
 bool is_text_export(int mode) {
     return mode >= 9 && mode <= 11;
@@ -168,18 +168,15 @@ CARC::CARC(const CARC& source, C_pointer_map& map) : C_element(source, map), arc
     finishConstruction();
 }
 
-CARC::CARC(const C_element& ellipse) : C_element(ellipse) {
-    int type = ellipse.getType();
-    if (type == ellipse_type_code || type == 17) {
-        // getDataPoi only answers the record's address; the ellipse is not changed.
-        const auto* e = static_cast<const C_ellipse_data*>(const_cast<C_element&>(ellipse).getDataPoi());
-        if (e && std::fabs(e->a - e->b) < 0.01) {
-            arc_.cp = e->cp;
-            arc_.rad = e->a;
-            arc_.start = e->ang + e->start;
-            arc_.span = e->span;
-            normalize();
-        }
+CARC::CARC(const C_element& element) : C_element(element) {
+    const auto* ellipse = dynamic_cast<const CELLIPSE*>(&element);
+    if (ellipse && ellipse->isCircular()) {
+        const C_ellipse_data& e = ellipse->data();
+        arc_.cp = e.cp;
+        arc_.rad = e.a;
+        arc_.start = e.ang + e.start;
+        arc_.span = e.span;
+        normalize();
     }
     finishConstruction();
 }
@@ -437,21 +434,11 @@ C_geometric* CARC::copyFor(C_pointer_map& map) const {
 }
 
 C_geometric* CARC::copyTransformed(const C_transform& t) const {
-    C_geometric* result = element_factory::create(ellipse_type_code);
-    auto* ellipse = dynamic_cast<C_element*>(result);
-    if (ellipse && ellipse->getDataPoi()) {
-        ellipse->attributes() = attributes();
-        ellipse->setFlags(static_cast<std::uint8_t>(flags() & ~state_linked));
-        ellipse->setOwner(owner());
-        *static_cast<C_ellipse_data*>(ellipse->getDataPoi()) = arc_.toEllipseData();
-    } else {
-        // Without the ellipse class the arc itself is mapped (exact for similarities).
-        delete result;
-        result = new CARC(*this);
-    }
-    result->transform(t);
-    if (isLinked() && owner()) owner()->addMemberBox(result);
-    return result;
+    // As an ellipse every matrix maps the curve exactly, shears and unequal scales included.
+    auto* ellipse = new CELLIPSE(*this);
+    ellipse->transform(t);
+    if (isLinked() && owner()) owner()->addMemberBox(ellipse);
+    return ellipse;
 }
 
 C_geometric* CARC::cloneTransformed(const C_transform& t) const {

@@ -58,8 +58,8 @@ public:
     CARC(C_attributes attributes, const C_arc_data& data);
     CARC(const CARC& source);
     CARC(const CARC& source, C_pointer_map& map);
-    /// The arc of a circular ellipse element (type 13 or 17, half axes within 0.01 of each
-    /// other), normalized; any other element gives a zero arc record. Attributes copied.
+    /// The arc of a circular ellipse element (half axes within 0.01 of each other),
+    /// normalized; any other element gives a zero arc record. Attributes copied.
     explicit CARC(const C_element& ellipse);
     ~CARC() override = default;
 
@@ -216,6 +216,8 @@ protected:
     void cutOutRecords(C_geometric* cutter, std::vector<C_arc_data>& records) const;
     /// Fits the tangent line (a line element) to this circle from its far end.
     void refitTangent(C_geometric* tangent);
+    /// Moves, turns or sizes the arc as the driving variable dimension asks.
+    void followVariableDimension(C_geometric& vardim);
     /// The curve text (mode 5) or exchange record (mode 6) of a "3D_GROUP" member.
     void storeCurve(C_output_file& out, int mode) const;
     /// The '@' class data lines after the header.

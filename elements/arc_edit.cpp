@@ -15,6 +15,7 @@
 #include "elements/arc_impl.h"
 #include "elements/group.h"
 #include "elements/intersect.h"
+#include "elements/line.h"
 #include "elements/segment.h"
 #include "shell/settings.h"
 
@@ -233,9 +234,9 @@ C_geometric* CARC::compute_parallele(C_point pick) {
 }
 
 C_geometric* CARC::parallelThroughPoint(const C_segment& reference, const C_point& offset, C_point& origin) {
-    const C_segment chord(startPoint(), endPoint());
+    const CLINE chord(startPoint(), endPoint());
     C_transform turn;
-    turn.rotation(arc_impl::segment_angle_to(chord, reference));
+    turn.rotation(chord.angleTo(reference));
     const C_point v = turn.apply(offset);
 
     // The middle of the arc. Taken from the chord's middle (mirrored through the centre beyond

@@ -1,6 +1,5 @@
 // elements/arc_geometry.cpp - CARC queries: distances, characteristic points, region tests,
-// intersections, tangency terms and tangents, snap marks; and the segment geometry the arc
-// files read.
+// intersections, tangency terms and tangents, snap marks.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cmath>
 #include <cstdint>
@@ -41,51 +40,6 @@ bool is_ellipse_type(int type) {
 }
 
 } // namespace
-
-// --- segment geometry ------------------------------------------------------------------------
-
-namespace arc_impl {
-
-int segment_side(const C_segment& s, const C_point& p) {
-    const C_point foot = segment_foot(s, p);
-    if (foot == p) return 0;
-    const double theta = direction_angle(s.start, s.end);
-    return std::sin(direction_angle(foot, p) - theta) > 0.0 ? 1 : -1;
-}
-
-C_segment segment_offset(const C_segment& s, const C_point& pick, double d) {
-    const int side = segment_side(s, pick);
-    if (side == 0) return s;
-    const double theta = direction_angle(s.start, s.end);
-    return C_segment(s.start.offsetNormal(side * d, theta), s.end.offsetNormal(side * d, theta));
-}
-
-void segment_relation(const C_segment& s, const C_point& p, const C_segment& t, C_point& out1,
-                      C_point& out2) {
-    const int s1 = segment_side(s, t.start);
-    const int s2 = segment_side(s, t.end);
-    int sense;
-    if (s1 == s2)
-        sense = segment_lot(s, t.end) > segment_lot(s, t.start) ? -s1 : s1;
-    else
-        sense = s1 != 0 ? s1 : s2 != 0 ? -s2 : 1;
-    const bool c = segment_side(s, p) == 1;
-    const bool d = segment_side(t, p) == 1;
-    const bool up = sense == 1;
-    // The corner table reduces to two comparisons: this line keeps its end when the pick lies
-    // on the other line's side given by the sense, the other line its start when the pick lies
-    // on this line's side given by it.
-    out1 = d == up ? s.end : s.start;
-    out2 = c == up ? t.start : t.end;
-}
-
-double segment_angle_to(const C_segment& s, const C_segment& reference) {
-    if (s.start.distance2(reference.end) >= 1e-6)
-        return s.end.angleTo(s.start) - reference.end.angleTo(reference.start);
-    return s.start.angleTo(s.end) - reference.start.angleTo(reference.end);
-}
-
-} // namespace arc_impl
 
 // --- distances and nearest points --------------------------------------------------------------
 
@@ -198,8 +152,8 @@ bool CARC::testPoint(const C_point& p) const {
 }
 
 C_point CARC::getLeftPoint(const C_point& p) const {
-    const C_segment chord(startPoint(), endPoint());
-    const C_point candidate = arc_impl::segment_side(chord, p) > 0 ? chord.end : chord.start;
+    const CLINE chord(startPoint(), endPoint());
+    const C_point candidate = chord.sideOf(p) > 0 ? chord.endPoint() : chord.startPoint();
     return insideSection(p) ? getOppositePoint(candidate) : candidate;
 }
 
@@ -340,10 +294,10 @@ void CARC::getTangentTerms(double& a, C_point& n, double& c, double& b, int k) c
 }
 
 std::int16_t CARC::tangente(C_geometric* other) {
-    if (!other || other->getType() != line_type_code || !other->getDataPoi()) return 1;
-    const C_segment line = *static_cast<const C_segment*>(other->getDataPoi());
-    const C_point foot = arc_impl::segment_foot(line, arc_.cp);
-    const double d = foot.distance(arc_.cp);
+    auto* line = dynamic_cast<CLINE*>(other);
+    if (!line || other->getType() != line_type_code) return 1;
+    const double d = line->lot(arc_.cp);
+    const C_point foot = line->lotPoint(arc_.cp);
     // A line through the centre touches the circle on either side: no side to choose.
     if (!(d > 0.0)) return 0;
     C_point beyond = foot;
@@ -353,9 +307,7 @@ std::int16_t CARC::tangente(C_geometric* other) {
                              points.apparentCount);
     if (points.real.count() != 1) return 0;
     const C_point touch = *C_tslist_iter<C_point>(points.real).next();
-    C_point from = foot;
-    if (!foot.isBetween(line.start, line.end))
-        from = touch.distance2(line.end) < touch.distance2(line.start) ? line.end : line.start;
+    const C_point from = foot.isBetween(line->startPoint(), line->endPoint()) ? foot : line->nearestEndPoint(touch);
     C_transform move;
     move.translation(touch - from);
     other->transform(move);

@@ -6,6 +6,7 @@
 
 #include "commands/assoc_list.h"
 #include "core/message.h"
+#include "core/transform.h"
 #include "elements/angles.h"
 #include "elements/arc.h"
 #include "elements/arc_impl.h"
@@ -18,6 +19,10 @@
 using arc_impl::pi;
 
 namespace {
+
+// The variable dimension's fixed-point code that makes a driven element ask for its side.
+constexpr int fix_point_by_side = 4;
+constexpr unsigned char hatch_type_code = 18;
 
 // Message of a dimension whose two measured elements are one other element.
 constexpr int message_same_elements = 200;
@@ -81,9 +86,10 @@ std::int16_t CARC::updateFromLink(std::int16_t role, C_geometric* other, void*) 
         break;
     case -23:
     case role_vardim_second: handled = 0; break;
-    // The driving variable dimension moves or sizes the arc through its own adjustment; the
-    // arc has nothing to do before that class is part of the program.
-    case role_vardim_first: handled = 1; break;
+    case role_vardim_first:
+        if (other) followVariableDimension(*other);
+        handled = 1;
+        break;
     case -12:
     case -11:
     case -9:
@@ -97,6 +103,32 @@ std::int16_t CARC::updateFromLink(std::int16_t role, C_geometric* other, void*) 
 }
 
 void CARC::linkRemoved(std::int16_t, C_geometric*, void*) {}
+
+void CARC::followVariableDimension(C_geometric& vardim) {
+    // The variable dimension's own values come through the services its class fills; without
+    // them the arc stays.
+    const C_line_link_services& services = line_link_services();
+    if (!services.adjustPoint || !services.dimensionKind) return;
+    C_transform t = services.adjustPoint(vardim);
+    const C_point m = t.apply(C_point(0.0, 0.0));
+    const bool bySide = services.fixPoint && services.sideOf && services.fixPoint(vardim) == fix_point_by_side;
+    switch (services.dimensionKind(vardim) & 0x7f) {
+    case 1:
+        if (bySide && services.sideOf(vardim, arc_.cp) != 1) t = t.inverse();
+        transform(t);
+        break;
+    case kind_radius:
+        if (m.x != 0.0) arc_.rad = m.x;
+        break;
+    case kind_diameter: arc_.rad = m.x / 2.0; break;
+    default:
+        arc_.cp += bySide ? m * (services.sideOf(vardim, arc_.cp) == 1 ? 1.0 : -1.0) : m;
+        break;
+    }
+    C_group* group = owner();
+    if (group && group->getType() == hatch_type_code && services.clearHatchContours)
+        services.clearHatchContours(*group);
+}
 
 // --- dimensioning ------------------------------------------------------------------------------
 

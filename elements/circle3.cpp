@@ -56,8 +56,12 @@ CARC* circle_copy(C_geometric* e) {
     return circle;
 }
 
+const CLINE& line_of(const C_geometric* e) {
+    return *static_cast<const CLINE*>(e);
+}
+
 const C_segment& segment_of(const C_geometric* e) {
-    return static_cast<const CLINE*>(e)->segment();
+    return line_of(e).segment();
 }
 
 const C_arc_data& circle_of(const C_geometric* e) {
@@ -73,21 +77,7 @@ bool parallel(const C_geometric* a, const C_geometric* b) {
     return std::fabs(line_direction(a) - line_direction(b)) < parallel_tolerance;
 }
 
-// The line's terms: k times the signed distance from the line (left positive) is N·X + C.
-C_tangent_row line_terms(const C_segment& s, int k) {
-    C_tangent_row row;
-    const C_point v = s.end - s.start;
-    const double length = v.length();
-    row.b = 1.0;
-    if (!(length > 0.0)) return row;   // a line of no length gives no condition
-    row.n = C_point(-v.y, v.x) * (k / length);
-    const C_point origin(0.0, 0.0);
-    row.c = k * arc_impl::segment_side(s, origin) * arc_impl::segment_lot(s, origin);
-    return row;
-}
-
 C_tangent_row element_terms(const C_geometric* e, int k) {
-    if (is_line(e)) return line_terms(segment_of(e), k);
     C_tangent_row row;
     e->getTangentTerms(row.a, row.n, row.c, row.b, k);
     return row;
@@ -117,14 +107,14 @@ C_segment moved(const C_segment& s, double d) {
 
 // Whether a circle can be reached from side p of the line: its centre lies there, or the
 // line cuts it.
-bool reachable(const C_segment& line, int p, const C_arc_data& circle) {
-    return arc_impl::segment_side(line, circle.cp) == p || arc_impl::segment_lot(line, circle.cp) < circle.rad;
+bool reachable(const CLINE& line, int p, const C_arc_data& circle) {
+    return line.sideOf(circle.cp) == p || line.lot(circle.cp) < circle.rad;
 }
 
 // The side sign of a line judged against the circles of the solver; 0 leaves it.
-void line_sign(const C_segment& line, const C_point& pick, std::initializer_list<const C_arc_data*> circles,
+void line_sign(const CLINE& line, const C_point& pick, std::initializer_list<const C_arc_data*> circles,
                int& sign) {
-    const int p = arc_impl::segment_side(line, pick);
+    const int p = line.sideOf(pick);
     if (p == 0) {
         std::fputs("Fehler bei onWhichSide\n", stdout);
         return;
@@ -328,7 +318,7 @@ int C_1line2circles::makeorient2parallel(double& radius) {
     const double r1 = circle_of(elements_[1]).rad;
     sides_[0] = r0 >= r1 ? -1 : 1;
     sides_[1] = -sides_[0];
-    sides_[2] = arc_impl::segment_side(segment_of(elements_[2]), circle_of(elements_[0]).cp) == 1 ? 1 : -1;
+    sides_[2] = line_of(elements_[2]).sideOf(circle_of(elements_[0]).cp) == 1 ? 1 : -1;
     radius = std::fabs(r0 - r1) / 2.0;
     return 0;
 }
@@ -336,7 +326,7 @@ int C_1line2circles::makeorient2parallel(double& radius) {
 int C_1line2circles::makeorientnoparallel(C_point pick) {
     sides_[0] = circle_sign(elements_[0], pick);
     sides_[1] = circle_sign(elements_[1], pick);
-    line_sign(segment_of(elements_[2]), pick, {&circle_of(elements_[0]), &circle_of(elements_[1])}, sides_[2]);
+    line_sign(line_of(elements_[2]), pick, {&circle_of(elements_[0]), &circle_of(elements_[1])}, sides_[2]);
     return 1;
 }
 
@@ -366,13 +356,13 @@ namespace {
 // The signs and the radius of a solver whose elements 0 and 1 are parallel lines.
 void parallel_lines_orientation(const C_geometric* line0, const C_geometric* line1, int sides[3],
                                 double& radius) {
-    const C_segment& s0 = segment_of(line0);
+    const CLINE& l0 = line_of(line0);
     const C_point& start1 = segment_of(line1).start;
-    const bool left = arc_impl::segment_side(s0, start1) == 1;
+    const bool left = l0.sideOf(start1) == 1;
     sides[0] = left ? 1 : -1;
     sides[1] = left ? -1 : 1;
     sides[2] = 1;
-    radius = arc_impl::segment_lot(s0, start1) / 2.0;
+    radius = l0.lot(start1) / 2.0;
 }
 
 } // namespace
@@ -398,8 +388,8 @@ int C_2lines1circle::makeorient2parallel(double& radius) {
 
 int C_2lines1circle::makeorientnoparallel(C_point pick) {
     const C_arc_data* circle = &circle_of(elements_[2]);
-    line_sign(segment_of(elements_[0]), pick, {circle}, sides_[0]);
-    line_sign(segment_of(elements_[1]), pick, {circle}, sides_[1]);
+    line_sign(line_of(elements_[0]), pick, {circle}, sides_[0]);
+    line_sign(line_of(elements_[1]), pick, {circle}, sides_[1]);
     sides_[2] = 1;
     return 0;
 }
@@ -435,7 +425,7 @@ int C_3lines::makeorient2parallel(double& radius) {
 
 int C_3lines::makeorientnoparallel(C_point pick) {
     for (int i = 0; i < 3; ++i)
-        if (int s = arc_impl::segment_side(segment_of(elements_[i]), pick)) sides_[i] = s;
+        if (int s = line_of(elements_[i]).sideOf(pick)) sides_[i] = s;
     return 1;
 }
 

@@ -329,7 +329,7 @@ std::int16_t CELLIPSE::isaCopyOf(const C_geometric* other) const {
     const auto* o = dynamic_cast<const CELLIPSE*>(other);
     if (!o) return 0;
     const C_ellipse_data& p = o->e_;
-    // Both axis angles in [0, π]: an ellipse turned by π is the same ellipse.
+    // The angles of the test for axes named the other way round, each in [0, π].
     auto half_turn = [](double a) {
         while (a < 0.0) a += pi;
         while (a > pi) a -= pi;

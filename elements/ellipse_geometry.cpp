@@ -430,6 +430,11 @@ void CELLIPSE::approximateByArcs(int n, C_tslist<C_geometric>& arcs) {
         const double theta1 = theta + h;
         C_point p(a * std::cos(theta), k * a * std::sin(theta));
         C_point w(a * std::cos(theta1), k * a * std::sin(theta1));
+        // The first and last pieces are clipped to the arc before their circle is built, so
+        // that they pass exactly through the arc's ends and the pieces form a closed chain.
+        if (e_.start > theta) p = ellipse_point(local, e_.start);
+        if (end < theta1) w = ellipse_point(local, end);
+        if (!(p.distance(w) > min_arc_chord)) continue;
         const double r = (curvature_radius(p) + curvature_radius(w)) / 2.0;
         // The chord turned by a quarter about its midpoint lies on the perpendicular bisector;
         // its end lies on the inner side of the curve.
@@ -456,9 +461,6 @@ void CELLIPSE::approximateByArcs(int n, C_tslist<C_geometric>& arcs) {
             list->deleteAll();
         }
         if (!found) continue;
-        if (e_.start > theta) p = ellipse_point(local, e_.start);
-        if (end < theta1) w = ellipse_point(local, end);
-        if (!(p.distance(w) > min_arc_chord)) continue;
         auto* arc = new CARC(centre, p, w);
         arc->transformValue(placement);
         arcs.append(arc);

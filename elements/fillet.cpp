@@ -36,9 +36,10 @@ constexpr int extra_point_version = 688;
 // differ by less than this.
 constexpr double same_direction = 0.00001;
 
+// Lines and tangent lines, which are lines too.
 bool is_line(const C_geometric* e) {
     const int t = e->getType();
-    return t == line_type_code || t == tangent_record_code;
+    return (t == line_type_code || t == tangent_record_code) && dynamic_cast<const CLINE*>(e);
 }
 
 bool is_arc(const C_geometric* e) {
@@ -96,7 +97,7 @@ bool arc_partner_offset(const C_arc_data& a, const C_point& pick, double radius,
 // on a circle the point on the line of both centres whose distance to the centre is nearer
 // the radius (towards the fillet's centre unless the fillet encloses the circle).
 C_point tangent_point(C_geometric* partner, const C_point& centre, double radius) {
-    if (is_line(partner)) return arc_impl::segment_foot(segment_of(partner), centre);
+    if (is_line(partner)) return partner->lotPoint(centre);
     const C_arc_data& a = arc_of(partner);
     const double direction = direction_angle(a.cp, centre);
     C_point towards, away;
@@ -158,9 +159,13 @@ bool fillet_is_valid(const C_geometric& fillet) {
     return f && f->isValid();
 }
 
-C_geometric* fillet_to_arc(C_geometric& fillet) {
+C_geometric* fillet_to_arc_of(C_geometric& fillet, C_database* database) {
     auto* f = dynamic_cast<CFILLET*>(&fillet);
-    return f ? f->convertToArc(nullptr) : nullptr;
+    return f ? f->convertToArc(database) : nullptr;
+}
+
+C_geometric* fillet_to_arc(C_geometric& fillet) {
+    return fillet_to_arc_of(fillet, nullptr);
 }
 
 // Fillets of files before 460 are kept as plain arcs.
@@ -172,6 +177,7 @@ C_geometric* fillet_of_old_file(C_geometric& read) {
 struct C_fillet_services {
     C_fillet_services() {
         group_services().filletIsValid = fillet_is_valid;
+        group_services().filletToArc = fillet_to_arc_of;
         database_services().filletToArc = fillet_to_arc;
     }
 };
@@ -251,6 +257,8 @@ int CFILLET::compute(double radius) {
 int CFILLET::computeLineLine(double radius) {
     C_geometric* l1 = first_;
     C_geometric* l2 = second_;
+    const CLINE& line1 = *static_cast<const CLINE*>(l1);
+    const CLINE& line2 = *static_cast<const CLINE*>(l2);
     C_geometric* r1 = line_reference(l1);
     C_geometric* r2 = line_reference(l2);
     C_geometric* new1 = r1 ? nullptr : l1->copy();
@@ -301,8 +309,8 @@ int CFILLET::computeLineLine(double radius) {
     }
     if (found) firstPick_ = secondPick_ = (u1 + u2) * 0.5;
 
-    const C_segment o1 = arc_impl::segment_offset(segment_of(l1), firstPick_, radius);
-    const C_segment o2 = arc_impl::segment_offset(segment_of(l2), secondPick_, radius);
+    const C_segment o1 = line1.offsetSegment(firstPick_, radius);
+    const C_segment o2 = line2.offsetSegment(secondPick_, radius);
     C_point_lists centres;
     intersect_segments(o1, o2, centres.real, centres.apparent, centres.realCount, centres.apparentCount);
     if (centres.empty()) return discard();
@@ -313,7 +321,7 @@ int CFILLET::computeLineLine(double radius) {
     arcFromCentre(centre, radius, t1, t2, static_cast<unsigned char>(arc_.flags | 0x01), corner);
 
     C_point keep1, keep2;
-    arc_impl::segment_relation(segment_of(l1), centre, segment_of(l2), keep1, keep2);
+    line1.relationTo(centre, line2, keep1, keep2);
     for (auto [line, reference] : {std::pair{l1, new1}, std::pair{l2, new2}}) {
         if (!reference) continue;
         line->setPartner(reference);
@@ -380,7 +388,7 @@ int CFILLET::computeLineArc(double radius, C_geometric* line, C_geometric* arc) 
     const bool lineFirst = line == first_;
     const C_point& linePick = lineFirst ? firstPick_ : secondPick_;
     const C_point& arcPick = lineFirst ? secondPick_ : firstPick_;
-    const C_segment offsetLine = arc_impl::segment_offset(segment_of(line), linePick, radius);
+    const C_segment offsetLine = static_cast<const CLINE*>(line)->offsetSegment(linePick, radius);
     bool enclosing = false;
     C_arc_data offsetCircle;
     if (!arc_partner_offset(arc_of(arc), arcPick, radius, offsetCircle, enclosing)) return discard();
@@ -476,14 +484,42 @@ std::int16_t CFILLET::updateFromLink(std::int16_t role, C_geometric* other, void
         return 1;
     }
     case role_tangent: refitTangent(other); return 1;
-    // A driving dimension changes the fillet through its own adjustment, which belongs to the
-    // dimension classes.
-    case role_vardim_first: return 1;
+    case role_vardim_first:
+        if (other) followDimension(*other);
+        return 1;
     default: return 0;
     }
 }
 
-std::int16_t CFILLET::acceptsLink(std::int16_t role, C_geometric*, void*) {
+void CFILLET::followDimension(C_geometric& dimension) {
+    const C_line_link_services& services = line_link_services();
+    if (!services.adjustPoint || !services.dimensionKind) return;
+    C_transform t = services.adjustPoint(dimension);
+    const C_point m = t.apply(C_point(0.0, 0.0));
+    const int kind = services.dimensionKind(dimension) & 0x7f;
+    if (kind == 1) {
+        if (services.fixPoint && services.sideOf && services.fixPoint(dimension) == 4 &&
+            services.sideOf(dimension, arc_.cp) != 1)
+            t = t.inverse();
+        transform(t);
+    } else if (kind == 2) {
+        compute(m.x);
+    } else if (kind == 4) {
+        compute(m.x / 2.0);
+    } else {
+        firstPick_ += m;
+        secondPick_ += m;
+        return;
+    }
+    C_group* group = owner();
+    if (group && group->getType() == 18 && services.clearHatchContours) services.clearHatchContours(*group);
+}
+
+std::int16_t CFILLET::acceptsLink(std::int16_t role, C_geometric* other, void*) {
+    if (role == role_vardim_first) {
+        const auto linkFlag = line_link_services().dimensionLinkFlag;
+        return other && linkFlag && linkFlag(*other) ? 1 : 0;
+    }
     return role == 0 || role == role_fillet || role == -26 ? 1 : 0;
 }
 

@@ -65,6 +65,9 @@ public:
     void stretchRegion(const C_tslist<C_point>& polygon, const C_point& offset) override;
 
 private:
+    /// Turns the fillet, computes it with a new radius or moves its side points as the driving
+    /// dimension asks.
+    void followDimension(C_geometric& dimension);
     int computeLineLine(double radius);
     int computeArcArc(double radius);
     int computeLineArc(double radius, C_geometric* line, C_geometric* arc);

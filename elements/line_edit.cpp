@@ -360,8 +360,17 @@ int CLINE::split_angle(C_geometric* other, C_point pick1, C_point pick2, C_segme
     intersect_circles(C_arc_data(e, 0.7 * w, 0.0, full_circle_span),
                       C_arc_data(f, 0.7 * w, 0.0, full_circle_span), crossing.real, crossing.apparent,
                       crossing.realCount, crossing.apparentCount);
-    if (crossing.real.isEmpty()) return 1;
-    out = C_segment(corner, *C_tslist_iter<C_point>(crossing.real).next());
+    // The two crossings lie on the bisecting line on either side of the middle of e and f;
+    // beyond a right angle the nearer one lies behind the corner, so the farther one is taken.
+    bool any = false;
+    C_point x;
+    C_tslist_iter<C_point> it(crossing.real);
+    while (const C_point* p = it.next()) {
+        if (!any || p->distance2(corner) > x.distance2(corner)) x = *p;
+        any = true;
+    }
+    if (!any) return 1;
+    out = C_segment(corner, x);
     return 0;
 }
 

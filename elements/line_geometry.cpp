@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "core/slist.h"
+#include "core/vector_ops.h"
 #include "elements/angles.h"
 #include "elements/arc_data.h"
 #include "elements/arc_impl.h"
 #include "elements/ellipse_data.h"
+#include "elements/freehand_line.h"
 #include "elements/intersect.h"
 #include "elements/line.h"
 #include "elements/linehelp.h"
@@ -213,11 +215,34 @@ void CLINE::intersectExtended(C_geometric* other, C_tslist<C_point>& real, C_tsl
     realCount = real.count();
 }
 
-// The break line's zig-zag comes from a point generator that is not part of the program yet;
-// until then its intersections are those of the straight segment.
+// A break line (line type 3) is cut where its visible zig-zag crosses, piece by piece; pieces
+// whose box is clear of the other element are passed over.
 void CLINE::intersectVisibleParts(C_geometric* other, C_tslist<C_point>& real, C_tslist<C_point>& apparent,
                                   int& realCount, int& apparentCount) {
-    intersect(other, real, apparent, realCount, apparentCount);
+    if (lineType() != line_type_freehand) {
+        intersect(other, real, apparent, realCount, apparentCount);
+        return;
+    }
+    realCount = 0;
+    apparentCount = 0;
+    if (!other) return;
+    const C_box otherBox = other->getBox();
+    CLINE piece(segment_.start, segment_.start);
+    auto cut = [&](const C_point& to) {
+        piece.setEndPoint(to);
+        if (piece.getBox().intersects(otherBox)) {
+            int nReal = 0, nApparent = 0;
+            piece.intersect(other, real, apparent, nReal, nApparent);
+            realCount += nReal;
+            apparentCount += nApparent;
+        }
+        piece.setStartPoint(to);
+    };
+    C_freehand_line zigzag;
+    zigzag.start(segment_.start, segment_.end);
+    C_point next;
+    while (zigzag.nextPoint(next)) cut(next);
+    cut(segment_.end);
 }
 
 void CLINE::intersectContour(const C_tslist<C_point>& contour, C_tslist<C_point>& real,

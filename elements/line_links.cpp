@@ -1,8 +1,10 @@
 // elements/line_links.cpp - CLINE links (fillets, tangents, variable dimensions, the partner)
 // and the definition points of the linear dimensions that measure a line.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <cstdint>
 #include <numbers>
+#include <vector>
 
 #include "core/message.h"
 #include "core/transform.h"
@@ -30,9 +32,9 @@ bool is_arc_type(unsigned char type) {
     return type == 12 || type == 16 || type == 26;
 }
 
-// The line whose fillet update is being passed on, so that a fillet that answers with an
+// The lines whose fillet updates are being passed on, so that a fillet that answers with an
 // update of its own does not bounce it back for ever.
-const CLINE* forwarding_fillet_update = nullptr;
+std::vector<const CLINE*> forwarding_fillet_updates;
 
 } // namespace
 
@@ -85,18 +87,17 @@ std::int16_t CLINE::updateFromLink(std::int16_t role, C_geometric* other, void* 
         break;
     case role_construction_target: break;
     case role_joined_by_fillet:
-        if (other && forwarding_fillet_update != this) {
-            const CLINE* outer = forwarding_fillet_update;
-            forwarding_fillet_update = this;
+        if (other && std::find(forwarding_fillet_updates.begin(), forwarding_fillet_updates.end(), this) ==
+                         forwarding_fillet_updates.end()) {
+            forwarding_fillet_updates.push_back(this);
             other->updateFromLink(role_fillet, this, data, extra);
-            forwarding_fillet_update = outer;
+            forwarding_fillet_updates.pop_back();
         }
         return 1;
     case role_vardim_first:
     case role_vardim_second:
         if (other) followVariableDimension(role, *other);
-        // The partner was kept in step there.
-        return 1;
+        break;
     case -7:
     case -8:
     case -10:

@@ -159,7 +159,9 @@ void C_dash_pattern::drawPattern(int dots, int n, const C_attributes& attributes
     device_->setAttributes(attributes, mode);
     device_->moveTo(p);
     walk(true, half, p, i);
-    for (std::uint32_t j = 1; j <= k; ++j) {
+    // Once the last point is reached every further walk stands still; an infinite length
+    // would otherwise run through the whole bound of periods for nothing.
+    for (std::uint32_t j = 1; j <= k && i < points_->count(); ++j) {
         walk(false, gap, p, i);
         for (int d = 0; d < dots; ++d) {
             walk(true, dot, p, i);

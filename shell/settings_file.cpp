@@ -3,7 +3,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/settings.h"
 
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -605,23 +604,6 @@ wendra::Status C_settings::load() {
     return wendra::Status::success();
 }
 
-namespace {
-
-bool write_all(int fd, const std::string& data) {
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
-
 wendra::Status C_settings::save() {
     const std::string text = saveText();
     const std::size_t slash = filePath_.rfind('/');
@@ -635,7 +617,7 @@ wendra::Status C_settings::save() {
     if (fd < 0)
         return wendra::Error{settings_error_create, "Die Einstellungen k\xf6nnen nicht gespeichert werden", filePath_};
     stored_ = 1;
-    bool ok = write_all(fd, text);
+    bool ok = write_fully(fd, text);
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), filePath_.c_str()) == 0;

@@ -94,7 +94,7 @@ int C_font::load() {
         freeTable();
         count_ = 0;
         result_ = font_not_found;
-        error_ = format_string("nicht gefunden (~font, !font, $font)");
+        error_ = "nicht gefunden (~font, !font, $font)";
         return result_;
     }
     std::ifstream file(native_path(path.text()), std::ios::binary);

@@ -46,77 +46,74 @@ bool defaulted(const char*& p, int* flags) {
   return true;
 }
 
+// The frame of every field reader, traced under name: *flags (optional) cleared and *value
+// set to empty; a null position gives null, a defaulted field the position after it;
+// otherwise readContent(start of the content, flags) reads the field.
+template <class T, class ReadContent>
+const char* readField(const char* name, const char* position, int* flags, T* value, T empty,
+                      ReadContent readContent) {
+  trc_enter(name);
+  int dummy = 0;
+  if (!flags) flags = &dummy;
+  *flags = 0;
+  *value = empty;
+  const char* p = position;
+  if (!p) return trc_exit(), nullptr;
+  if (defaulted(p, flags)) return trc_exit(), p;
+  while (*p == ' ') ++p;
+  const char* after = readContent(p, flags);
+  trc_exit();
+  return after;
+}
+
 }  // namespace
 
 const char* hvd200(const char* position, int* flags, long* value) {
-  trc_enter("hvd200");
-  int dummy = 0;
-  if (!flags) flags = &dummy;
-  *flags = 0;
-  *value = 0;
-  const char* p = position;
-  if (!p) return trc_exit(), nullptr;
-  if (defaulted(p, flags)) return trc_exit(), p;
-  while (*p == ' ') ++p;
-  const char* b = p;
-  if (*b == '+') ++b;
-  auto [end, ec] = std::from_chars(b, b + strlen(b), *value);
-  if (ec != std::errc() || end == b) return trc_exit(), nullptr;
-  trc_exit();
-  return finishField(end, flags);
+  return readField("hvd200", position, flags, value, 0L, [value](const char* p, int* f) -> const char* {
+    const char* b = p;
+    if (*b == '+') ++b;
+    auto [end, ec] = std::from_chars(b, b + strlen(b), *value);
+    if (ec != std::errc() || end == b) return nullptr;
+    return finishField(end, f);
+  });
 }
 
 const char* hvd_real_field(const char* position, int* flags, double* value) {
-  trc_enter("hvd210");
-  int dummy = 0;
-  if (!flags) flags = &dummy;
-  *flags = 0;
-  *value = 0;
-  const char* p = position;
-  if (!p) return trc_exit(), nullptr;
-  if (defaulted(p, flags)) return trc_exit(), p;
-  while (*p == ' ') ++p;
-  std::string number;
-  const char* q = p;
-  while (*q && !isDelimiter(*q) && *q != ' ') {
-    number += (*q == 'D' || *q == 'd') ? 'E' : *q;
-    ++q;
-  }
-  const char* b = number.c_str();
-  if (*b == '+') ++b;
-  auto [end, ec] = std::from_chars(b, number.c_str() + number.size(), *value);
-  if (ec != std::errc() || end != number.c_str() + number.size()) return trc_exit(), nullptr;
-  trc_exit();
-  return finishField(q, flags);
+  return readField("hvd210", position, flags, value, 0.0, [value](const char* p, int* f) -> const char* {
+    std::string number;
+    const char* q = p;
+    while (*q && !isDelimiter(*q) && *q != ' ') {
+      number += (*q == 'D' || *q == 'd') ? 'E' : *q;
+      ++q;
+    }
+    const char* b = number.c_str();
+    if (*b == '+') ++b;
+    auto [end, ec] = std::from_chars(b, number.c_str() + number.size(), *value);
+    if (ec != std::errc() || end != number.c_str() + number.size()) return nullptr;
+    return finishField(q, f);
+  });
 }
 
 const char* hvd280(const char* position, int* flags, char** value) {
-  trc_enter("hvd280");
-  int dummy = 0;
-  if (!flags) flags = &dummy;
-  *flags = 0;
-  *value = nullptr;
-  const char* p = position;
-  if (!p) return trc_exit(), nullptr;
-  if (defaulted(p, flags)) return trc_exit(), p;
-  while (*p == ' ') ++p;
-  char* end = nullptr;
-  long n = strtol(p, &end, 10);
-  if (end == p || (*end != 'H' && *end != 'h') || n < 0) return trc_exit(), nullptr;
-  const char* text = end + 1;
-  if (static_cast<long>(strnlen(text, static_cast<size_t>(n))) < n) return trc_exit(), nullptr;
-  char* copy = static_cast<char*>(malloc(static_cast<size_t>(n) + 1));
-  if (!copy) return trc_exit(), nullptr;
-  memcpy(copy, text, static_cast<size_t>(n));
-  copy[n] = 0;
-  const char* after = finishField(text + n, flags);
-  if (!after) {
-    free(copy);
-    return trc_exit(), nullptr;
-  }
-  *value = copy;
-  trc_exit();
-  return after;
+  return readField("hvd280", position, flags, value, static_cast<char*>(nullptr),
+                   [value](const char* p, int* f) -> const char* {
+    char* end = nullptr;
+    long n = strtol(p, &end, 10);
+    if (end == p || (*end != 'H' && *end != 'h') || n < 0) return nullptr;
+    const char* text = end + 1;
+    if (static_cast<long>(strnlen(text, static_cast<size_t>(n))) < n) return nullptr;
+    char* copy = static_cast<char*>(malloc(static_cast<size_t>(n) + 1));
+    if (!copy) return nullptr;
+    memcpy(copy, text, static_cast<size_t>(n));
+    copy[n] = 0;
+    const char* after = finishField(text + n, f);
+    if (!after) {
+      free(copy);
+      return nullptr;
+    }
+    *value = copy;
+    return after;
+  });
 }
 
 const char* hvd800(const char* position, char* out) {

@@ -90,26 +90,28 @@ ContourSegment* Contour::slot() {
   return &segments[count];
 }
 
-int Contour::addPoint(const Vector3d& point) {
+template <class T>
+T* Contour::appendSegment(short kind) {
   ContourSegment* s = slot();
-  if (!s) return count;
-  if (PointSegment* p = s->geometry.create<PointSegment>()) {
-    p->point = point;
-    s->kind = 3;
+  if (!s) return nullptr;
+  T* geometry = s->geometry.create<T>();
+  if (geometry) {
+    s->kind = kind;
     ++count;
   }
+  return geometry;
+}
+
+int Contour::addPoint(const Vector3d& point) {
+  if (PointSegment* p = appendSegment<PointSegment>(3)) p->point = point;
   return count;
 }
 
 int Contour::addLine(const Vector3d& start, const Vector3d& end) {
   pointsOnly = 0;
-  ContourSegment* s = slot();
-  if (!s) return count;
-  if (LineSegment* l = s->geometry.create<LineSegment>()) {
+  if (LineSegment* l = appendSegment<LineSegment>(1)) {
     l->line.start = start;
     l->line.end = end;
-    s->kind = 1;
-    ++count;
   }
   return count;
 }
@@ -117,16 +119,12 @@ int Contour::addLine(const Vector3d& start, const Vector3d& end) {
 int Contour::addArc(const Vector3d& centre, double radius, double startAngle, double endAngle,
                     short counterClockwise) {
   pointsOnly = 0;
-  ContourSegment* s = slot();
-  if (!s) return count;
-  if (ArcSegment* a = s->geometry.create<ArcSegment>()) {
+  if (ArcSegment* a = appendSegment<ArcSegment>(2)) {
     a->arc.centre = centre;
     a->radius = radius;
     a->startAngle = startAngle;
     a->endAngle = endAngle;
     a->counterClockwise = counterClockwise;
-    s->kind = 2;
-    ++count;
   }
   return count;
 }
@@ -134,9 +132,7 @@ int Contour::addArc(const Vector3d& centre, double radius, double startAngle, do
 int Contour::addEllipseArc(const Vector3d& centre, const Vector3d& majorAxis, double ratio, double startParameter,
                            double endParameter, short counterClockwise) {
   pointsOnly = 0;
-  ContourSegment* s = slot();
-  if (!s) return count;
-  if (EllipseSegment* e = s->geometry.create<EllipseSegment>()) {
+  if (EllipseSegment* e = appendSegment<EllipseSegment>(4)) {
     e->conic.centre = centre;
     e->majorAxis = majorAxis;
     e->conic.rotation = majorAxis.angleXY();
@@ -146,8 +142,6 @@ int Contour::addEllipseArc(const Vector3d& centre, const Vector3d& majorAxis, do
     e->startAngle = startParameter;
     e->endAngle = endParameter;
     e->counterClockwise = counterClockwise;
-    s->kind = 4;
-    ++count;
   }
   return count;
 }

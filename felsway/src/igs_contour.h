@@ -84,4 +84,7 @@ struct Contour {
 
 private:
   ContourSegment* slot();
+  /// A new segment of class T and kind in the free slot, counted; null without memory.
+  template <class T>
+  T* appendSegment(short kind);
 };

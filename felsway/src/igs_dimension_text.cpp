@@ -322,10 +322,6 @@ int DimensionText::fromNote(const IgsGeneralNote* note, int valueTextAfter) {
     const std::size_t n = std::strlen(s);
     std::string up, low;
     std::size_t i = 0;
-    auto pastSemicolon = [&](std::size_t j) {
-      while (j < n && s[j] != ';') ++j;
-      return j < n ? j + 1 : n;
-    };
     while (i < n) {
       unsigned char c = static_cast<unsigned char>(s[i]);
       if (c == '\\' || c == 0xB1) {
@@ -351,29 +347,21 @@ int DimensionText::fromNote(const IgsGeneralNote* note, int valueTextAfter) {
             }
             break;
           case 'C': case 'H': case 'T': case 'W': case '`':
-            i = pastSemicolon(after);
+            i = note_code_argument(s, n, after, nullptr);
             break;
           case 'F': case 'f': {
-            std::size_t j = after;
-            while (j < n && s[j] != ';') ++j;
-            std::string name(s + after, j - after);
+            std::string name;
+            i = note_code_argument(s, n, after, &name);
             if (code == 'F') {
               setStyleFontFile(name.c_str());
             } else {
               setStyleFont(name.substr(0, name.find('|')).c_str());
             }
-            i = j < n ? j + 1 : n;
             break;
           }
           case 'S': {
-            std::size_t j = after;
             std::string top, bottom;
-            while (j < n && s[j] != '^' && s[j] != ';') top += s[j++];
-            if (j < n && s[j] == '^') {
-              ++j;
-              while (j < n && s[j] != ';') bottom += s[j++];
-            }
-            i = j < n ? j + 1 : n;
+            i = note_stacked_text(s, n, after, top, bottom);
             if (countLetters(top) >= 2) {
               appendPrefix(top.c_str());
               up.clear();

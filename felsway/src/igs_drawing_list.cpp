@@ -5,22 +5,7 @@
 RecordArray<DrawingEntry> drawingList;
 RecordArray<DrawingViewEntry> euclidViewList;
 
-namespace {
-
-template <class T>
-void destroy(T* array, int flags) {
-  if (!array) return;
-  if (flags & 2)
-    delete[] array;
-  else if (flags & 1)
-    delete array;
-  else
-    array->release();
-}
-
-}  // namespace
-
-void DrawingViewEntry::destroyArray(DrawingViewEntry* array, int flags) { destroy(array, flags); }
+void DrawingViewEntry::destroyArray(DrawingViewEntry* array, int flags) { destroy_records(array, flags); }
 
 DrawingEntry& DrawingEntry::operator=(DrawingEntry&& o) noexcept {
   if (this != &o) {
@@ -40,4 +25,4 @@ void DrawingEntry::release() {
   drawingIndex = viewCount = 0;
 }
 
-void DrawingEntry::destroyArray(DrawingEntry* array, int flags) { destroy(array, flags); }
+void DrawingEntry::destroyArray(DrawingEntry* array, int flags) { destroy_records(array, flags); }

@@ -177,6 +177,19 @@ T* move_into_new_array(T* old, int oldCount, int newCount) {
   return fresh;
 }
 
+/// The destroyArray rule of the table entries: flags bit 2 deletes a whole array, bit 1 a
+/// single record; with neither the record only releases what it holds. Null does nothing.
+template <class T>
+void destroy_records(T* array, int flags) {
+  if (!array) return;
+  if (flags & 2)
+    delete[] array;
+  else if (flags & 1)
+    delete array;
+  else
+    array->release();
+}
+
 /// A growable array of records with a fill count; moving entries during growth hands
 /// over what they own.
 template <class T>

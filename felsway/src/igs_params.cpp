@@ -13,30 +13,40 @@
 
 namespace {
 
-template <class T>
-std::unique_ptr<T[]> copyArray(const std::unique_ptr<T[]>& src, int n) {
+// The first n entries of src, each copied by copyOne(target, source); null for none or without memory.
+template <class T, class CopyOne>
+std::unique_ptr<T[]> copyArray(const std::unique_ptr<T[]>& src, int n, CopyOne copyOne) {
   if (!src || n <= 0) return nullptr;
   std::unique_ptr<T[]> out(new (std::nothrow) T[n]);
   if (out)
-    for (int i = 0; i < n; ++i) out[i] = src[i];
+    for (int i = 0; i < n; ++i) copyOne(out[i], src[i]);
   return out;
 }
 
-std::unique_ptr<IgsGeneralNote[]> copyNotes(const std::unique_ptr<IgsGeneralNote[]>& src, int n) {
-  if (!src || n <= 0) return nullptr;
-  std::unique_ptr<IgsGeneralNote[]> out(new (std::nothrow) IgsGeneralNote[n]);
-  if (out)
-    for (int i = 0; i < n; ++i) out[i].copyFrom(src[i]);
-  return out;
+template <class T>
+std::unique_ptr<T[]> copyArray(const std::unique_ptr<T[]>& src, int n) {
+  return copyArray(src, n, [](T& d, const T& s) { d = s; });
 }
 
-// Sub-entities of labels, symbols and dimensions: a full copy, records included.
-std::unique_ptr<IgsSubEntity[]> copySubEntities(const std::unique_ptr<IgsSubEntity[]>& src, int n) {
-  if (!src || n <= 0) return nullptr;
-  std::unique_ptr<IgsSubEntity[]> out(new (std::nothrow) IgsSubEntity[n]);
-  if (out)
-    for (int i = 0; i < n; ++i) out[i].duplicateFrom(src[i]);
-  return out;
+// Notes and texts copy by their copyFrom; sub-entities of labels, symbols and dimensions
+// as a full copy, records included.
+void copyNote(IgsGeneralNote& d, const IgsGeneralNote& s) { d.copyFrom(s); }
+void copyNoteText(NoteText& d, const NoteText& s) { d.copyFrom(s); }
+void copySubEntity(IgsSubEntity& d, const IgsSubEntity& s) { d.duplicateFrom(s); }
+
+// dst and count become a copy of src's srcCount entries (a negative count is none); count
+// is 0 when nothing was copied.
+template <class T, class CopyOne>
+void copyCounted(std::unique_ptr<T[]>& dst, int& count, const std::unique_ptr<T[]>& src, int srcCount,
+                 CopyOne copyOne) {
+  count = srcCount > 0 ? srcCount : 0;
+  dst = copyArray(src, count, copyOne);
+  if (!dst) count = 0;
+}
+
+template <class T>
+void copyCounted(std::unique_ptr<T[]>& dst, int& count, const std::unique_ptr<T[]>& src, int srcCount) {
+  copyCounted(dst, count, src, srcCount, [](T& d, const T& s) { d = s; });
 }
 
 }  // namespace
@@ -298,9 +308,7 @@ void IgsParametricSpline::copyFrom(const IgsParametricSpline& src) {
 
 IgsTransformMatrix& IgsTransformMatrix::operator=(const IgsTransformMatrix& other) {
   if (this == &other) return *this;
-  matrix = other.matrix;
-  value = other.value;
-  attributes = other.attributes;
+  copyFrom(other);
   extraCount = other.extraCount;
   return *this;
 }
@@ -313,11 +321,7 @@ void IgsTransformMatrix::copyFrom(const IgsTransformMatrix& src) {
 
 IgsFlash& IgsFlash::operator=(const IgsFlash& other) {
   if (this == &other) return *this;
-  reference = other.reference;
-  size1 = other.size1;
-  size2 = other.size2;
-  rotation = other.rotation;
-  attributes = other.attributes;
+  copyFrom(other);
   extraCount = other.extraCount;
   return *this;
 }
@@ -424,15 +428,29 @@ double NoteText::estimateWidth() {
   return boxWidth;
 }
 
+std::size_t note_code_argument(const char* s, std::size_t n, std::size_t from, std::string* arg) {
+  std::size_t end = from;
+  while (end < n && s[end] != ';') ++end;
+  if (arg) arg->assign(s + from, end - from);
+  return end < n ? end + 1 : n;
+}
+
+std::size_t note_stacked_text(const char* s, std::size_t n, std::size_t from, std::string& top,
+                              std::string& bottom) {
+  std::size_t j = from;
+  while (j < n && s[j] != '^' && s[j] != ';') top += s[j++];
+  if (j < n && s[j] == '^') {
+    ++j;
+    while (j < n && s[j] != ';') bottom += s[j++];
+  }
+  return j < n ? j + 1 : n;
+}
+
 char* NoteText::plainText() {
   const char* s = text.c_str();
   if (!formatted) return text_duplicate(s);
   std::string out;
   std::size_t n = std::strlen(s);
-  auto skipTo = [&](std::size_t i, char c) {  // index after the next c (or the end)
-    while (i < n && s[i] != c) ++i;
-    return i < n ? i + 1 : n;
-  };
   for (std::size_t i = 0; i < n;) {
     unsigned char ch = static_cast<unsigned char>(s[i]);
     if (ch == '\\' || ch == 0xB1) {
@@ -453,28 +471,23 @@ char* NoteText::plainText() {
           i = after;
           break;
         case 'C': case 'H': case 'T': case 'W': case '`':
-          i = skipTo(after, ';');
+          i = note_code_argument(s, n, after, nullptr);
           break;
         case 'F': case 'f': {
-          std::size_t end = after;
-          while (end < n && s[end] != ';') ++end;
-          std::string name(s + after, end - after);
+          std::string name;
+          i = note_code_argument(s, n, after, &name);
           if (code == 'f') name = name.substr(0, name.find('|'));
           if (code == 'F')
             style.setFontFile(name.c_str());
           else
             style.fontName.set(name.c_str());
-          i = end < n ? end + 1 : n;
           break;
         }
         case 'S': {
-          std::size_t j = after;
-          while (j < n && s[j] != '^' && s[j] != ';') out += s[j++];
-          if (j < n && s[j] == '^') {
-            ++j;
-            while (j < n && s[j] != ';') out += s[j++];
-          }
-          i = j < n ? j + 1 : n;
+          std::string top, bottom;
+          i = note_stacked_text(s, n, after, top, bottom);
+          out += top;
+          out += bottom;
           break;
         }
         case 'U':
@@ -503,14 +516,7 @@ char* NoteText::plainText() {
 
 void IgsGeneralNote::copyFrom(const IgsGeneralNote& src) {
   value1 = src.value1, value2 = src.value2, value3 = src.value3;
-  textCount = src.textCount > 0 ? src.textCount : 0;
-  texts.reset();
-  if (textCount && src.texts) {
-    texts.reset(new (std::nothrow) NoteText[textCount]);
-    if (texts)
-      for (int i = 0; i < textCount; ++i) texts[i].copyFrom(src.texts[i]);
-  }
-  if (!texts) textCount = 0;
+  copyCounted(texts, textCount, src.texts, src.textCount, copyNoteText);
   attributes.copyFrom(&src.attributes);
 }
 
@@ -547,9 +553,7 @@ void IgsSubEntity::copyFrom(const IgsSubEntity& src) {
   skip = src.skip;
   if (matrix && src.matrix) matrix->matrix = src.matrix->matrix;
   if (parameters && src.parameters) record_copy(parameters, src.parameters, src.type, src.form);
-  outputCount = src.outputCount > 0 ? src.outputCount : 0;
-  outputIds = copyArray(src.outputIds, outputCount);
-  if (!outputIds) outputCount = 0;
+  copyCounted(outputIds, outputCount, src.outputIds, src.outputCount);
 }
 
 int IgsSubEntity::duplicateFrom(const IgsSubEntity& src) {
@@ -565,12 +569,8 @@ int IgsSubEntity::duplicateFrom(const IgsSubEntity& src) {
 }
 
 void IgsGeneralLabel::copyFrom(const IgsGeneralLabel& src) {
-  noteCount = src.noteCount > 0 ? src.noteCount : 0;
-  notes = copyNotes(src.notes, noteCount);
-  if (!notes) noteCount = 0;
-  leaderCount = src.leaderCount > 0 ? src.leaderCount : 0;
-  leaders = copySubEntities(src.leaders, leaderCount);
-  if (!leaders) leaderCount = 0;
+  copyCounted(notes, noteCount, src.notes, src.noteCount, copyNote);
+  copyCounted(leaders, leaderCount, src.leaders, src.leaderCount, copySubEntity);
   arrowPoint = src.arrowPoint;
   segmentStart = src.segmentStart;
   segmentEnd = src.segmentEnd;
@@ -580,12 +580,8 @@ void IgsGeneralLabel::copyFrom(const IgsGeneralLabel& src) {
 void IgsGeneralSymbol::copyFrom(const IgsGeneralSymbol& src) {
   std::memset(name, 0, sizeof name);
   std::memcpy(name, src.name, strnlen(src.name, sizeof name - 1));
-  noteCount = src.noteCount > 0 ? src.noteCount : 0;
-  notes = copyNotes(src.notes, noteCount);
-  if (!notes) noteCount = 0;
-  leaderCount = src.leaderCount > 0 ? src.leaderCount : 0;
-  leaders = copySubEntities(src.leaders, leaderCount);
-  if (!leaders) leaderCount = 0;
+  copyCounted(notes, noteCount, src.notes, src.noteCount, copyNote);
+  copyCounted(leaders, leaderCount, src.leaders, src.leaderCount, copySubEntity);
   value1 = src.value1;
   value2 = src.value2;
   arrowPoint = src.arrowPoint;
@@ -648,9 +644,7 @@ void IgsDimension::copyFrom(const IgsDimension& src) {
   secondPoint = src.secondPoint;
   circleFlag = src.circleFlag;
   value = src.value;
-  partCount = src.partCount > 0 ? src.partCount : 0;
-  parts = copySubEntities(src.parts, partCount);
-  if (!parts) partCount = 0;
+  copyCounted(parts, partCount, src.parts, src.partCount, copySubEntity);
   word = src.word;
   attributes.copyFrom(&src.attributes);
 }
@@ -735,9 +729,7 @@ void IgsColorDefinition::copyFrom(const IgsColorDefinition& src) {
 }
 
 void IgsDrawing::copyFrom(const IgsDrawing& src) {
-  viewCount = src.viewCount > 0 ? src.viewCount : 0;
-  viewOrigins = copyArray(src.viewOrigins, viewCount);
-  if (!viewOrigins) viewCount = 0;
+  copyCounted(viewOrigins, viewCount, src.viewOrigins, src.viewCount);
   value = src.value;
 }
 

@@ -8,7 +8,9 @@
 // goes with them) but never copy implicitly.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <string>
 
 #include "geo_values.h"
 #include "igs_attdef.h"
@@ -289,6 +291,14 @@ struct NoteText {
     return move_into_new_array(old, oldCount, newCount);
   }
 };
+
+/// Readers of the arguments of a note text's inline formatting codes: s holds n characters and
+/// the argument starts at from. Both return the index after the closing ';' (n without one).
+/// The argument up to ';' (a font name, a height) into arg, when given.
+std::size_t note_code_argument(const char* s, std::size_t n, std::size_t from, std::string* arg);
+/// A stacked text: up to '^' into top, after it up to ';' into bottom (both appended to).
+std::size_t note_stacked_text(const char* s, std::size_t n, std::size_t from, std::string& top,
+                              std::string& bottom);
 
 struct IgsGeneralNote {  // 212, 6050, 6051
   int value1 = 0, value2 = 0, value3 = 0;

@@ -158,15 +158,18 @@ void IgsEntity::release() {
   onPath = false;
 }
 
+// The attribute block of an entry's record; null for an invalid entry or a record without one.
+static const IgsAttributes* entryAttributes(int entry) {
+  return entityTable.valid(entry) ? record_attributes(entityTable.entries[entry].parameters) : nullptr;
+}
+
 int IgsEntity::colour(int entry) {
-  if (!entityTable.valid(entry)) return 0;
-  IgsAttributes* a = record_attributes(entityTable.entries[entry].parameters);
+  const IgsAttributes* a = entryAttributes(entry);
   return a ? a->colour : 0;
 }
 
 int IgsEntity::level(int entry) {
-  if (!entityTable.valid(entry)) return 0;
-  IgsAttributes* a = record_attributes(entityTable.entries[entry].parameters);
+  const IgsAttributes* a = entryAttributes(entry);
   return a ? a->level : 0;
 }
 

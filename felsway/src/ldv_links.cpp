@@ -32,12 +32,22 @@ void reportRange(const char* module, int argument) {
   messageArgs.clear();
 }
 
-EntityLink* newLink(int index, int order) {
+// True for an index a link may name; otherwise the argument is reported for module.
+bool linkableOrReported(const char* module, int i, int argument) {
+  if (linkable(i)) return true;
+  reportRange(module, argument);
+  return false;
+}
+
+// A new link (malloc); null without memory, reported for module.
+EntityLink* newLink(const char* module, int index, int order) {
   EntityLink* l = static_cast<EntityLink*>(std::malloc(sizeof(EntityLink)));
   if (l) {
     l->index = index;
     l->order = order;
     l->next = nullptr;
+  } else {
+    ldv_no_memory(module);
   }
   return l;
 }
@@ -123,31 +133,23 @@ int son_order_key(int s) {
   return 99;
 }
 
+// A son link to s keyed by its son order; the entry 0 is stored as the null link.
+static EntityLink* newSonLink(const char* module, int s) {
+  int stored = s == 0 ? kNullLink : s;
+  return newLink(module, stored, son_order_key(stored));
+}
+
 int ldv846(int a, int s, char kind) {
   TraceScope trace("ldv846");
-  if (!linkable(s)) {
-    reportRange("ldv846", 2 * s - 2);
-    return -1;
-  }
-  if (!linkable(a)) {
-    reportRange("ldv846", 2 * a - 2);
-    return -1;
-  }
+  if (!linkableOrReported("ldv846", s, 2 * s - 2) || !linkableOrReported("ldv846", a, 2 * a - 2)) return -1;
   IgsEntity& e = table().entries[a];
   if (kind == 'f') {
-    int stored = s == 0 ? kNullLink : s;
-    EntityLink* l = newLink(stored, son_order_key(stored));
-    if (!l) {
-      ldv_no_memory("ldv846");
-      return -1;
-    }
+    EntityLink* l = newSonLink("ldv846", s);
+    if (!l) return -1;
     insertSon(e, l);
   } else {
-    EntityLink* l = newLink(s, 0);
-    if (!l) {
-      ldv_no_memory("ldv846");
-      return -1;
-    }
+    EntityLink* l = newLink("ldv846", s, 0);
+    if (!l) return -1;
     pushFather(e, l);
   }
   return 0;
@@ -155,46 +157,22 @@ int ldv846(int a, int s, char kind) {
 
 int ldv847(int a, int s) {
   TraceScope trace("ldv847");
-  if (!linkable(s)) {
-    reportRange("ldv847", s);
-    return -1;
-  }
   // The father is checked too: an index beyond the table would be written through.
-  if (!linkable(a)) {
-    reportRange("ldv847", a);
-    return -1;
-  }
-  int stored = s == 0 ? kNullLink : s;
-  EntityLink* l = newLink(stored, son_order_key(stored));
-  if (!l) {
-    ldv_no_memory("ldv847");
-    return -1;
-  }
+  if (!linkableOrReported("ldv847", s, s) || !linkableOrReported("ldv847", a, a)) return -1;
+  EntityLink* l = newSonLink("ldv847", s);
+  if (!l) return -1;
   appendSon(table().entries[a], l);
   return 0;
 }
 
 int ldv848(int a, int s) {
   TraceScope trace("ldv848");
-  if (!linkable(s)) {
-    reportRange("ldv848", s);
-    return -1;
-  }
-  if (!linkable(a)) {
-    reportRange("ldv848", a);
-    return -1;
-  }
-  EntityLink* son = newLink(s, son_order_key(s));
-  if (!son) {
-    ldv_no_memory("ldv848");
-    return -1;
-  }
+  if (!linkableOrReported("ldv848", s, s) || !linkableOrReported("ldv848", a, a)) return -1;
+  EntityLink* son = newLink("ldv848", s, son_order_key(s));
+  if (!son) return -1;
   insertSon(table().entries[a], son);
-  EntityLink* father = newLink(a, 0);
-  if (!father) {
-    ldv_no_memory("ldv848");
-    return -1;
-  }
+  EntityLink* father = newLink("ldv848", a, 0);
+  if (!father) return -1;
   pushFather(table().entries[s], father);
   return 0;
 }

@@ -54,13 +54,6 @@ const char* lookup(int number) {
   return nullptr;
 }
 
-std::string plainText(int number) {
-  char buffer[kMessageTextCapacity];
-  int n = 0;
-  mfa051(number, kMessageTextCapacity, &n, buffer);
-  return buffer;
-}
-
 void writeTo(FILE* f, const char* text) {
   fputs(text, f);
   fflush(f);
@@ -101,7 +94,7 @@ int issue(const char* module, int number, int destination, int kind) {
   int count = kind == 1 ? ++messageErrors : kind == 2 ? ++messageWarnings : ++messageInfos;
   if (settings.messageLevel < kind) return count;
   if (kind == 3) messageContext.entityType = 0;
-  std::string header = plainText(89 + kind);
+  std::string header = mfa_text(89 + kind);
   std::string text = mfa800(number);
   const char* when = scl_date_time(2, nullptr);
   std::string framed;
@@ -110,7 +103,7 @@ int issue(const char* module, int number, int destination, int kind) {
     snprintf(line, sizeof line, "\n%s (%d), %s\n%s : %s\n", header.c_str(), number, when, text.c_str(),
              module ? module : "");
   } else {
-    snprintf(line, sizeof line, "\n%s (%d) %s %s, %s\n%s\n", header.c_str(), number, plainText(93).c_str(),
+    snprintf(line, sizeof line, "\n%s (%d) %s %s, %s\n%s\n", header.c_str(), number, mfa_text(93).c_str(),
              module ? module : "", when, text.c_str());
   }
   mfa700(module, number, destination, line);
@@ -170,6 +163,13 @@ int mfa051(int number, int capacity, int* length, char* buffer) {
   if (length) *length = n;
   trc_exit();
   return 0;
+}
+
+std::string mfa_text(int number) {
+  char buffer[kMessageTextCapacity];
+  int n = 0;
+  mfa051(number, kMessageTextCapacity, &n, buffer);
+  return buffer;
 }
 
 void mfa_expand(const char* templ, int intCount, const int* ints, const char* text, int textLength, int capacity,
@@ -307,8 +307,8 @@ void mfa126(const char* module, int number, int destination, int kind, int intCo
   else ++messageInfos;
   if (settings.messageLevel >= kind && kind >= 1 && kind <= 3) {
     char line[kFormatCapacity + 512];
-    snprintf(line, sizeof line, "\n%s (%d) %s %s, %s\n", plainText(89 + kind).c_str(), number,
-             plainText(93).c_str(), module ? module : "", scl_date_time(2, nullptr));
+    snprintf(line, sizeof line, "\n%s (%d) %s %s, %s\n", mfa_text(89 + kind).c_str(), number,
+             mfa_text(93).c_str(), module ? module : "", scl_date_time(2, nullptr));
     std::string out = line;
     char body[kFormatCapacity];
     int status = 0;

@@ -6,6 +6,8 @@
 // The issuer sets messageArgs before the call and clears it afterwards.
 #pragma once
 
+#include <string>
+
 /// Pending arguments of the next numbered message.
 struct MessageArgs {
   int integer = 0;
@@ -51,6 +53,8 @@ void mfa_load(const char* fileName);
 int mfa_entry_count();
 /// Copies the text of number (at most capacity - 1 characters); 0, or -1 and an empty buffer.
 int mfa051(int number, int capacity, int* length, char* buffer);
+/// The text of number as mfa051 copies it (empty when missing or too long).
+std::string mfa_text(int number);
 /// Fills the '&i' and '&t' placeholders of number's text; status -1 when the number is missing.
 void mfa050(int number, int intCount, const int* ints, const char* text, int textLength, int capacity,
             char* out, int* status);

@@ -24,13 +24,6 @@ StatisticsRecord statistics;
 
 namespace {
 
-std::string text(int number) {
-  char buffer[kMessageTextCapacity];
-  int n = 0;
-  mfa051(number, kMessageTextCapacity, &n, buffer);
-  return buffer;
-}
-
 bool igesRun() { return !modeFlags.has(ModeFlags::DXF | ModeFlags::DWG); }
 
 void underline(FILE* out, const std::string& t, char c) {
@@ -38,7 +31,7 @@ void underline(FILE* out, const std::string& t, char c) {
 }
 
 void heading(FILE* out, int number) {
-  std::string t = text(number);
+  std::string t = mfa_text(number);
   fprintf(out, "%s\n", t.c_str());
   underline(out, t, '=');
   fputc('\n', out);
@@ -116,6 +109,53 @@ int sta101(StatisticsRecord& t, const StatisticsRecord& s) {
   return 0;
 }
 
+namespace {
+
+// The counting walk of the type and form lists: from node along the neighbours sorted by
+// key (left smaller, right larger) to the entry of value, which found() counts, or to the
+// gap where a new entry from create() is linked in (nothing when create gives null).
+// Returns the list's starting entry: node, or the new entry of an empty list.
+template <class Node, class Create, class Found>
+Node* countInSortedList(Node* node, int Node::*key, int value, Create create, Found found) {
+  if (!node) return create();
+  Node* n = node;
+  for (;;) {
+    if (value == n->*key) {
+      found(n);
+      return node;
+    }
+    bool right = value > n->*key;
+    Node*& next = right ? n->right : n->left;
+    if (next && (right ? next->*key > value : next->*key < value)) {
+      Node* t = create();
+      if (!t) return node;
+      if (right) {
+        t->left = n;
+        t->right = n->right;
+        n->right->left = t;
+        n->right = t;
+      } else {
+        t->right = n;
+        t->left = n->left;
+        n->left->right = t;
+        n->left = t;
+      }
+      return node;
+    }
+    if (!next) {
+      Node* t = create();
+      if (!t) return node;
+      if (right) t->left = n;
+      else t->right = n;
+      next = t;
+      return node;
+    }
+    n = next;
+  }
+}
+
+}  // namespace
+
 FormCount* sta153(FormCount* node, int form, int levelBits, char state, int index) {
   trc_enter("sta153");
   auto create = [&]() -> FormCount* {
@@ -130,52 +170,13 @@ FormCount* sta153(FormCount* node, int form, int levelBits, char state, int inde
     countState(f->converted, f->special, f->ignored, state);
     return f;
   };
-  if (!node) return trc_exit(), create();
-  FormCount* n = node;
-  for (;;) {
-    if (form == n->form) {
-      ++n->count;
-      countState(n->converted, n->special, n->ignored, state);
-      return trc_exit(), node;
-    }
-    if (form > n->form) {
-      if (n->right && n->right->form > form) {
-        FormCount* f = create();
-        if (!f) return trc_exit(), node;
-        f->left = n;
-        f->right = n->right;
-        n->right->left = f;
-        n->right = f;
-        return trc_exit(), node;
-      }
-      if (!n->right) {
-        FormCount* f = create();
-        if (!f) return trc_exit(), node;
-        f->left = n;
-        n->right = f;
-        return trc_exit(), node;
-      }
-      n = n->right;
-    } else {
-      if (n->left && n->left->form < form) {
-        FormCount* f = create();
-        if (!f) return trc_exit(), node;
-        f->right = n;
-        f->left = n->left;
-        n->left->right = f;
-        n->left = f;
-        return trc_exit(), node;
-      }
-      if (!n->left) {
-        FormCount* f = create();
-        if (!f) return trc_exit(), node;
-        f->right = n;
-        n->left = f;
-        return trc_exit(), node;
-      }
-      n = n->left;
-    }
-  }
+  auto found = [&](FormCount* n) {
+    ++n->count;
+    countState(n->converted, n->special, n->ignored, state);
+  };
+  FormCount* first = countInSortedList(node, &FormCount::form, form, create, found);
+  trc_exit();
+  return first;
 }
 
 TypeCount* sta152(StatisticsRecord&, TypeCount* node, int type, int form, int levelBits, char state, int index) {
@@ -192,43 +193,14 @@ TypeCount* sta152(StatisticsRecord&, TypeCount* node, int type, int form, int le
     t->forms = sta153(nullptr, form, levelBits, state, index);
     return t;
   };
-  if (!node) return trc_exit(), create();
-  TypeCount* n = node;
-  for (;;) {
-    if (type == n->type) {
-      ++n->count;
-      countState(n->converted, n->special, n->ignored, state);
-      n->forms = sta153(n->forms, form, levelBits, state, index);
-      return trc_exit(), node;
-    }
-    bool right = type > n->type;
-    TypeCount*& next = right ? n->right : n->left;
-    if (next && (right ? next->type > type : next->type < type)) {
-      TypeCount* t = create();
-      if (!t) return trc_exit(), node;
-      if (right) {
-        t->left = n;
-        t->right = n->right;
-        n->right->left = t;
-        n->right = t;
-      } else {
-        t->right = n;
-        t->left = n->left;
-        n->left->right = t;
-        n->left = t;
-      }
-      return trc_exit(), node;
-    }
-    if (!next) {
-      TypeCount* t = create();
-      if (!t) return trc_exit(), node;
-      if (right) t->left = n;
-      else t->right = n;
-      next = t;
-      return trc_exit(), node;
-    }
-    n = next;
-  }
+  auto found = [&](TypeCount* n) {
+    ++n->count;
+    countState(n->converted, n->special, n->ignored, state);
+    n->forms = sta153(n->forms, form, levelBits, state, index);
+  };
+  TypeCount* first = countInSortedList(node, &TypeCount::type, type, create, found);
+  trc_exit();
+  return first;
 }
 
 void sta_count_entity(StatisticsRecord& r, int type, int form, int levelBits, char state, char blank, int index) {
@@ -381,13 +353,13 @@ int sta001(FILE* out, char c) {
 void sta512(FILE* out, const StatisticsRecord& r) {
   sta001(out, '*');
   fputc('\n', out);
-  std::string t = text(modeFlags.has(ModeFlags::OUT) ? 1 : 2);
+  std::string t = mfa_text(modeFlags.has(ModeFlags::OUT) ? 1 : 2);
   fprintf(out, "%s\n", t.c_str());
   underline(out, t, '=');
   fputs("\n\n", out);
   if (igesRun()) {
-    fprintf(out, "%s %s\n", text(11).c_str(), chk010(r.flagWord));
-    fprintf(out, "%s %s\n", text(12).c_str(), chk010(r.secondFlagWord));
+    fprintf(out, "%s %s\n", mfa_text(11).c_str(), chk010(r.flagWord));
+    fprintf(out, "%s %s\n", mfa_text(12).c_str(), chk010(r.secondFlagWord));
     fputc('\n', out);
   }
 }
@@ -397,7 +369,7 @@ void sta511(FILE* out) {
   sta001(out, '*');
   fputc('\n', out);
   heading(out, 21);
-  auto line = [&](int n, const std::string& value) { fprintf(out, "%s %s\n", text(n).c_str(), value.c_str()); };
+  auto line = [&](int n, const std::string& value) { fprintf(out, "%s %s\n", mfa_text(n).c_str(), value.c_str()); };
   auto str = [](const char* s, size_t n) { return std::string(s, strnlen(s, n)); };
   auto num = [](double v) {
     char b[64];
@@ -463,29 +435,29 @@ void sta575(FILE* out) {
       if (name.size() < width) name.resize(width, ' ');
       fprintf(out, "%s%d\n", name.c_str(), t.lineStyle);
     }
-    fprintf(out, "\n%s\n", text(129).c_str());
+    fprintf(out, "\n%s\n", mfa_text(129).c_str());
   }
   const std::vector<std::string>& fonts = foreignFontList();
   if (!fonts.empty()) {
     fputs("\n\n", out);
     heading(out, 1106);
     for (const std::string& f : fonts) fprintf(out, "%s\n", f.c_str());
-    fprintf(out, "\n%s\n", text(129).c_str());
+    fprintf(out, "\n%s\n", mfa_text(129).c_str());
   }
   fputc('\n', out);
   sta001(out, '*');
 }
 
 void sta513(FILE* out, const StatisticsRecord& r) {
-  std::string t = text(50);
+  std::string t = mfa_text(50);
   fprintf(out, "\n%s\n", t.c_str());
   underline(out, t, '=');
   fputs("\n\n", out);
   if (igesRun()) {
-    fprintf(out, "%s\n", text(51).c_str());
+    fprintf(out, "%s\n", mfa_text(51).c_str());
     long counts[4] = {r.sCount, r.gCount, r.dCount, r.pCount};
-    std::string unitText = text(71);
-    for (int i = 0; i < 4; ++i) fprintf(out, "%s %8ld  %s\n", text(52 + i).c_str(), counts[i], unitText.c_str());
+    std::string unitText = mfa_text(71);
+    for (int i = 0; i < 4; ++i) fprintf(out, "%s %8ld  %s\n", mfa_text(52 + i).c_str(), counts[i], unitText.c_str());
   }
 }
 
@@ -493,13 +465,13 @@ void sta515(FILE* file, const char* title, const StatisticsRecord& r) {
   FILE* out = file ? file : stdout;
   const bool iges = igesRun();
   if (title) {
-    std::string t = text(49);
+    std::string t = mfa_text(49);
     fprintf(out, "%s\n%s\n", t.c_str(), title);
     underline(out, std::string(title), '=');
   }
   fputs("\n\n", out);
   auto counter = [&](int number, int value) {
-    if (value != 0) fprintf(out, "%s%8ld\n", text(number).c_str(), static_cast<long>(value));
+    if (value != 0) fprintf(out, "%s%8ld\n", mfa_text(number).c_str(), static_cast<long>(value));
   };
   counter(62, r.total);
   counter(63, r.converted);
@@ -524,11 +496,11 @@ void sta515(FILE* file, const char* title, const StatisticsRecord& r) {
   if (!modeFlags.has(ModeFlags::DXF)) counter(69, r.blanked);
   TypeCount* first = sta_first_type(r);
   if (first) {
-    std::string t = text(70);
+    std::string t = mfa_text(70);
     fprintf(out, "\n%s\n", t.c_str());
     underline(out, t, '=');
     fputs("\n\n", out);
-    fprintf(out, "%s\n", text(iges ? 72 : 73).c_str());
+    fprintf(out, "%s\n", mfa_text(iges ? 72 : 73).c_str());
     sta001(out, '-');
     for (TypeCount* tc = first; tc; tc = tc->right) {
       FormCount* f1 = firstForm(tc->forms);
@@ -568,7 +540,7 @@ void sta515(FILE* file, const char* title, const StatisticsRecord& r) {
       sta001(out, '-');
     }
   } else if (r.total == 0) {
-    fprintf(out, "\n\n%s = 0 !!!\n", text(70).c_str());
+    fprintf(out, "\n\n%s = 0 !!!\n", mfa_text(70).c_str());
   }
   fputc('\n', out);
   sta001(out, '*');

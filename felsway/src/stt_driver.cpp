@@ -44,13 +44,6 @@ char titleText[64] = "Felsway (unknown)                     ";
 bool vdaisMode = false;
 float minimumResolution = 0.0001f;
 
-std::string text(int number) {
-  char buffer[kMessageTextCapacity];
-  int n = 0;
-  mfa051(number, kMessageTextCapacity, &n, buffer);
-  return buffer;
-}
-
 bool importRun() { return modeFlags.has(ModeFlags::IN); }
 bool dxfRun() { return modeFlags.has(ModeFlags::DXF); }
 bool dwgRun() { return modeFlags.has(ModeFlags::DWG); }
@@ -130,7 +123,7 @@ std::string backslashed(const std::string& name) {
 }
 
 void progressText(int number, const std::string& name) {
-  std::string t = text(number);
+  std::string t = mfa_text(number);
   if (!name.empty()) t += " " + backslashed(name);
   show_progress(t.c_str(), 0, 0);
 }
@@ -651,7 +644,7 @@ int start(const char* modeCode, const char* levelWord, const char* foreignFile) 
   // 5.-6.
   if (ownDxf()) stt520();
   std::string startTime = runTimes[0].startText ? runTimes[0].startText : "";
-  if (settings.runTimeReport) printf("%s %s\n", text(3).c_str(), startTime.c_str());
+  if (settings.runTimeReport) printf("%s %s\n", mfa_text(3).c_str(), startTime.c_str());
   // 7. global.cfg (SLSH_WINK's default is the driver's).
   SLSH_WINK = 45.0 * 3.14159265 / 180.0;
   if (zti100() != 0) return leave(17);
@@ -671,12 +664,12 @@ int start(const char* modeCode, const char* levelWord, const char* foreignFile) 
   setvbuf(s.protocolFile, nullptr, _IOLBF, 0);
   trc_set_protocol_fd(fileno(s.protocolFile));
   // 12.-14. Protocol head and the configuration copy.
-  if (settings.runTimeReport) protocolPrintf("%s %s\n", text(3).c_str(), startTime.c_str());
-  fprintf(s.protocolFile, "%s %s (%s)\n", text(importRun() ? 8 : 7).c_str(), kFelswayVersion, stt_build_date());
+  if (settings.runTimeReport) protocolPrintf("%s %s\n", mfa_text(3).c_str(), startTime.c_str());
+  fprintf(s.protocolFile, "%s %s (%s)\n", mfa_text(importRun() ? 8 : 7).c_str(), kFelswayVersion, stt_build_date());
   withText(s.configurationName.c_str(), mfa120, 122, detailDestination());
   FILE* config = s.configurationName.empty() ? nullptr : fopen(s.configurationName.c_str(), "r");
   if (config) {
-    std::string heading = text(125);
+    std::string heading = mfa_text(125);
     fprintf(s.protocolFile, "\n%s\n%s\n", heading.c_str(), std::string(heading.size(), '-').c_str());
     char line[kConfigLineSize + 1];
     while (scl510(config, line, sizeof line)) fprintf(s.protocolFile, "%s\n", line);
@@ -728,11 +721,11 @@ int start(const char* modeCode, const char* levelWord, const char* foreignFile) 
   if (settings.runTimeReport) {
     trc900(runTimes[0], 1, 1);
     const char* endTime = runTimes[0].endText ? runTimes[0].endText : "";
-    printf("%s %s\n", text(4).c_str(), endTime);
-    fprintf(s.protocolFile, "%s %s\n", text(4).c_str(), endTime);
+    printf("%s %s\n", mfa_text(4).c_str(), endTime);
+    fprintf(s.protocolFile, "%s %s\n", mfa_text(4).c_str(), endTime);
     const RunTimeRecord& t = runTimes[0];
-    printf("%s %4d h %2d m %2.0f s\n", text(5).c_str(), t.totalHours, t.totalMinutes, t.totalSeconds);
-    fprintf(s.protocolFile, "\n%s %4d h %2d m %2.0f s\n", text(5).c_str(), t.totalHours, t.totalMinutes,
+    printf("%s %4d h %2d m %2.0f s\n", mfa_text(5).c_str(), t.totalHours, t.totalMinutes, t.totalSeconds);
+    fprintf(s.protocolFile, "\n%s %4d h %2d m %2.0f s\n", mfa_text(5).c_str(), t.totalHours, t.totalMinutes,
             t.totalSeconds);
   }
   // 22.-24.

@@ -177,35 +177,33 @@ int stt830() {
     ++n;
     if (n > 1) sta820();
   };
-  auto readText = [&](char* target, size_t size) -> bool {
+  // The next parameter through reader (hvd200, hvd_real_field, hvd280) into value; false
+  // when the record has ended before it or the field is malformed.
+  auto readField = [&](auto reader, auto& value) -> bool {
     next();
-    char* value = nullptr;
     if (ended) return false;
-    p = hvd280(p, &flags, &value);
+    p = reader(p, &flags, &value);
     if (!p) return false;
+    ended = (flags & kFieldEnd) != 0;
+    return true;
+  };
+  auto readText = [&](char* target, size_t size) -> bool {
+    char* value = nullptr;
+    if (!readField(hvd280, value)) return false;
     if (target) copyField(target, size, value);
     free(value);
-    ended = (flags & kFieldEnd) != 0;
     return true;
   };
   auto readInt = [&](int& target, int dflt) -> bool {
-    next();
     long value = 0;
-    if (ended) return false;
-    p = hvd200(p, &flags, &value);
-    if (!p) return false;
+    if (!readField(hvd200, value)) return false;
     target = (flags & kFieldDefaulted) ? dflt : static_cast<int>(value);
-    ended = (flags & kFieldEnd) != 0;
     return true;
   };
   auto readReal = [&](double& target, double dflt) -> bool {
-    next();
     double value = 0;
-    if (ended) return false;
-    p = hvd_real_field(p, &flags, &value);
-    if (!p) return false;
+    if (!readField(hvd_real_field, value)) return false;
     target = (flags & kFieldDefaulted) ? dflt : value;
-    ended = (flags & kFieldEnd) != 0;
     return true;
   };
 

@@ -59,6 +59,13 @@ void missing(const char* module, const std::string& name, int destination = 0) {
   messageArgs.clear();
 }
 
+// Opens a table for reading; a missing one is reported for module (message 150).
+FILE* openTable(const char* module, const std::string& name) {
+  FILE* f = fopen(name.c_str(), "rb");
+  if (!f) missing(module, name);
+  return f;
+}
+
 void rejected(const char* key) {
   messageArgs.setText(key);
   mfa110("zti100", 860, 0);
@@ -109,12 +116,8 @@ struct RealKey {
 int zti100() {
   trc_enter("zti100");
   std::string name = translatorSession.assignmentRoot + "global.cfg";
-  FILE* f = fopen(name.c_str(), "rb");
-  if (!f) {
-    missing("zti100", name);
-    trc_exit();
-    return -1;
-  }
+  FILE* f = openTable("zti100", name);
+  if (!f) return trc_exit(), -1;
   ALLG_SYST_EPSL = 0.0001;
   MINM_RESO_WERT = 0.0001;
   const IntKey ints[] = {
@@ -216,12 +219,8 @@ int zti200() {
     return 0;
   }
   std::string name = translatorSession.assignmentDirectory + "linestyle.cfg";
-  FILE* f = fopen(name.c_str(), "rb");
-  if (!f) {
-    missing("zti200", name);
-    trc_exit();
-    return -1;
-  }
+  FILE* f = openTable("zti200", name);
+  if (!f) return trc_exit(), -1;
   for (LineStylePair& p : lineStyles) p = {2, 1};
   char line[82];
   int n = 0;
@@ -242,12 +241,8 @@ int zti201() {
     return 0;
   }
   std::string name = translatorSession.assignmentDirectory + "/" + "dxf_linetypes.zuor";
-  FILE* f = fopen(name.c_str(), "rb");
-  if (!f) {
-    missing("zti200", name);
-    trc_exit();
-    return -1;
-  }
+  FILE* f = openTable("zti200", name);
+  if (!f) return trc_exit(), -1;
   char line[128];
   while (scl510(f, line, sizeof line)) {
     std::vector<std::string> fields;
@@ -369,12 +364,8 @@ int zti500() {
   trc_enter("zti500");
   if (kit()) return trc_exit(), 0;
   std::string name = translatorSession.assignmentDirectory + "color.cfg";
-  FILE* f = fopen(name.c_str(), "rb");
-  if (!f) {
-    missing("zti500", name);
-    trc_exit();
-    return -1;
-  }
+  FILE* f = openTable("zti500", name);
+  if (!f) return trc_exit(), -1;
   for (int& c : classCount) c = 0;
   char line[82];
   while (readShortLine(f, line, sizeof line)) {
@@ -569,12 +560,8 @@ int zti600() {
   trc_enter("zti600");
   if (!igesRun() || kit()) return trc_exit(), 0;
   std::string name = translatorSession.assignmentDirectory + "leader.cfg";
-  FILE* f = fopen(name.c_str(), "rb");
-  if (!f) {
-    missing("zti600", name);
-    trc_exit();
-    return -1;
-  }
+  FILE* f = openTable("zti600", name);
+  if (!f) return trc_exit(), -1;
   for (int i = 0; i < kLeaderPairs; ++i) leaders[i] = {i + 1, 0};
   char line[82];
   int n = 0;

@@ -280,6 +280,20 @@ TEST_F(DatabaseTest, HotGroupNavigation) {
     EXPECT_EQ(db.hotGroup(), db.rootGroup());
 }
 
+TEST_F(DatabaseTest, RemovingTheHotGroupHandsItToItsOwner) {
+    auto* outer = new C_group;
+    db.insert(outer);
+    db.group_hot(outer);
+    auto* inner = new C_group;
+    db.insert(inner);
+    db.group_hot(inner);
+    db.remove(outer);
+    EXPECT_EQ(db.hotGroup(), db.rootGroup());
+    auto* line = new CLINE(C_point(0, 0), C_point(1, 0));
+    db.insert(line);
+    EXPECT_EQ(line->owner(), db.rootGroup());
+}
+
 TEST_F(DatabaseTest, UnlinkedGroupIsRefusedAsHotGroup) {
     C_group loose;
     db.group_hot(&loose);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -283,6 +284,50 @@ TEST_F(DrawingFileTest, NewDrawingReadsBackWithItsPrinterBlock) {
     EXPECT_EQ(keep.header()->numberLine(), "mine %$");
     EXPECT_EQ(keep.header()->printerName(), "kein Drucker");
     EXPECT_EQ(members(*keep.rootGroup()).size(), 2u);
+}
+
+class PictureView : public C_database_view {
+public:
+    C_box window;
+    bool previewImage(const C_box& w, const C_group*, std::vector<unsigned char>& bmp) override {
+        window = w;
+        bmp = {'B', 'M', 7};
+        return true;
+    }
+    C_box viewWindow() override { return C_box(0, 0, 100, 50); }
+};
+
+TEST_F(DrawingFileTest, PreviewBlockHoldsThePictureOfTheWidenedWindow) {
+    PictureView view;
+    C_database_view* saved = C_database::view;
+    C_database::view = &view;
+    C_database db;
+    Bytes file = save(db);
+    C_database::view = saved;
+    Builder block;
+    block.u32(0xDDDDDDDD).u32(3).u8('B').u8('M').u8(7).str("kein Drucker");
+    EXPECT_NE(std::search(file.begin(), file.end(), block.b.begin(), block.b.end()), file.end());
+    EXPECT_DOUBLE_EQ(view.window.min.x, -10.0);
+    EXPECT_DOUBLE_EQ(view.window.max.x, 110.0);
+    EXPECT_DOUBLE_EQ(view.window.min.y, -5.0);
+    EXPECT_DOUBLE_EQ(view.window.max.y, 55.0);
+    C_database back;
+    EXPECT_TRUE(read_drawing_buffer(file.data(), file.size(), back).ok());
+}
+
+TEST_F(DrawingFileTest, CreatedLineOfAnExistingFile) {
+    std::string s = "Wendra Drawing 9\n9.0 2\nDIN 3\n1:1\nT\n02.02.22 10:10\n01.01.21  8:00\n0 0\nN %$\n";
+    C_drawing_header h;
+    C_input_file in(s.data(), s.size());
+    h.readCreatedLine(in);
+    EXPECT_EQ(h.createdLine(), "01.01.21  8:00");
+    EXPECT_TRUE(h.modifiedLine().isEmpty());
+    EXPECT_EQ(h.numberLine(), "NONE_NR %$");
+    std::string bad = "not a drawing at all";
+    C_input_file in2(bad.data(), bad.size());
+    C_drawing_header g;
+    g.readCreatedLine(in2);
+    EXPECT_TRUE(g.createdLine().isEmpty());
 }
 
 TEST_F(DrawingFileTest, ConverterModeHasItsVersionLineAndNoBlocks) {
@@ -625,7 +670,13 @@ TEST_F(DrawingFileTest, DamagedFieldsTable) {
     Builder groupNoEnd;       // a group the file ends in
     groupNoEnd.prefix(15, 9, 0).f64(0).f64(0).f64(1).f64(1).append(line_record(2, 0, 0, 0, 1, 1));
 
+    Builder discardedLinks;   // two records dropped for invalid numbers, the second linking the first
+    discardedLinks.prefix(11, 1, 0).attributes(0, 0, 1, 1, 1.0).f64(std::nan("")).f64(0).f64(1).f64(0);
+    discardedLinks.u32(0xCCCCCCCC).u8(11).u32(2).u32(0).u16(7).u32(1).u16(0).u16(0).str("").u8(0x0b).str("");
+    discardedLinks.attributes(0, 0, 1, 1, 1.0).f64(std::nan("")).f64(0).f64(1).f64(0);
+
     Case cases[] = {
+        {"discarded records linking each other", with({dupEnd.b, discardedLinks.b, good_line}), 1, 1},
         {"negative string length", with({dupEnd.b, negativeString.b, good_line}), 0, 1},
         {"link block longer than the file", with({dupEnd.b, hugeLink.b}), 0, 0},
         {"layer 255", with({dupEnd.b, layer255.b, good_line}), 0, 2},
@@ -678,14 +729,9 @@ Bytes file_bytes(const std::string& path) {
 
 int files_in(const std::string& dir) {
     int n = 0;
-    std::string cmd;
-    for (int i = 0;; ++i) {
-        (void)cmd;
-        break;
-    }
-    if (FILE* p = popen(("ls -A " + dir + " | wc -l").c_str(), "r")) {
-        if (std::fscanf(p, "%d", &n) != 1) n = -1;
-        pclose(p);
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        (void)entry;
+        ++n;
     }
     return n;
 }

@@ -14,37 +14,18 @@
 #include <unistd.h>
 
 #include "core/platform.h"
+#include "tests/core/env_fixture.h"
 
 namespace {
 
-class Scoped_env {
-public:
-    Scoped_env(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~Scoped_env() {
-        if (old_)
-            setenv(name_.c_str(), old_->c_str(), 1);
-        else
-            unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using wendra_testing::Scoped_env;
 
 // Folders: root/home/Wendra (the user directory, with defaults), root/inst (installation),
 // root/devaro/Wendra (site, only when a test sets DEVARO_HOME) and root/cwd (current).
 class Paths : public ::testing::Test {
 protected:
     Paths() {
-        char tmpl[] = "/tmp/wendra-path-test-XXXXXX";
-        root = mkdtemp(tmpl);
+        root = dir.path();
         for (const char* d : {"home/Wendra/defaults", "inst", "devaro/Wendra", "cwd"})
             std::filesystem::create_directories(root + "/" + d);
         user = root + "/home/Wendra";
@@ -64,14 +45,13 @@ protected:
     void TearDown() override {
         reset_path_state_for_testing();
         (void)chdir(old_cwd.c_str());
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
     void touch(const std::string& path) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::ofstream(path) << "x";
     }
 
+    wendra_testing::Temp_dir dir{"wendra-path-test"};   // removed after TearDown
     std::string root, user, inst, site, old_cwd;
     std::optional<Scoped_env> home, wendra, devaro, userdir;
 };

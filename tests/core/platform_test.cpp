@@ -6,59 +6,16 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/core/env_fixture.h"
+
 namespace {
 
-// Sets or unsets one environment variable for the lifetime of the object.
-class Scoped_env {
-public:
-    Scoped_env(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~Scoped_env() {
-        if (old_)
-            setenv(name_.c_str(), old_->c_str(), 1);
-        else
-            unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
-
-class Temp_dir {
-public:
-    Temp_dir() {
-        char tmpl[] = "/tmp/wendra-platform-test-XXXXXX";
-        path_ = mkdtemp(tmpl);
-    }
-    ~Temp_dir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string sub(const std::string& name) const { return path_ + "/" + name; }
-    void touch(const std::string& name) const {
-        std::FILE* f = std::fopen(sub(name).c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        std::fclose(f);
-    }
-    void mkdirs(const std::string& name) const {
-        std::filesystem::create_directories(sub(name));
-    }
-
-private:
-    std::string path_;
-};
+using wendra_testing::Scoped_env;
+using wendra_testing::Temp_dir;
 
 unsigned mode_of(const std::string& path) {
     struct stat st {};

@@ -18,41 +18,17 @@
 #include <unistd.h>
 
 #include "core/path.h"
+#include "tests/core/env_fixture.h"
 
 namespace {
 
-class Scoped_env {
-public:
-    Scoped_env(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~Scoped_env() {
-        if (old_)
-            setenv(name_.c_str(), old_->c_str(), 1);
-        else
-            unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using wendra_testing::Scoped_env;
+using wendra_testing::Temp_dir;
 
 class Process : public ::testing::Test {
 protected:
-    Process() {
-        char tmpl[] = "/tmp/wendra-process-test-XXXXXX";
-        root = mkdtemp(tmpl);
-    }
-    ~Process() override {
-        reset_path_state_for_testing();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
+    Process() { root = dir.path(); }
+    ~Process() override { reset_path_state_for_testing(); }
     std::string read(const std::string& name) {
         std::ifstream in(root + "/" + name);
         std::stringstream s;
@@ -67,6 +43,7 @@ protected:
         }
         return false;
     }
+    Temp_dir dir{"wendra-process-test"};   // removed after the destructor's body
     std::string root;
 };
 
@@ -245,15 +222,14 @@ TEST_F(Tool_starter, WordsAreExpanded) {
 }
 
 TEST_F(Tool_starter, HomeIsTheUserDirectory) {
-    char tmpl[] = "/tmp/wendra-tool-test-XXXXXX";
-    std::string root = mkdtemp(tmpl);
+    Temp_dir dir("wendra-tool-test");
+    const std::string& root = dir.path();
     std::filesystem::create_directories(root + "/Wendra/defaults");
     setenv("HOME", root.c_str(), 1);
     init_user_dir();
     starter.execute(3, "~/Wendra/x ~y");
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0].words, (Words{root + "/Wendra/x", root + "/Wendray"}));
-    std::filesystem::remove_all(root);
 }
 
 TEST_F(Tool_starter, EmptyLineDoesNothing) {
@@ -333,13 +309,12 @@ TEST_F(Tool_starter, PlaceAndRunGeometryForms) {
 }
 
 TEST_F(Tool_starter, RealStartWithoutHooks) {
-    char tmpl[] = "/tmp/wendra-tool-test-XXXXXX";
-    std::string root = mkdtemp(tmpl);
+    Temp_dir dir("wendra-tool-test");
+    const std::string& root = dir.path();
     C_tool_starter real;
     EXPECT_EQ(real.execute(3, ("touch " + root + "/made").c_str()), 0);
     EXPECT_TRUE(std::filesystem::exists(root + "/made"));
     EXPECT_EQ(real.execute(3, "wendra-no-such-program-4711"), 0);
-    std::filesystem::remove_all(root);
     EXPECT_EQ(&tool_starter(), &tool_starter());
 }
 

@@ -14,30 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "tests/core/env_fixture.h"
+
 namespace {
 
-/// A fresh directory for file tests, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        char tmpl[] = "/tmp/wendra_string_test_XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        path_ = d ? d : "/tmp";
-    }
-    ~TempDir() {
-        for (const auto& f : files_) std::remove(f.c_str());
-        rmdir(path_.c_str());
-    }
-    std::string file(const std::string& name) {
-        files_.push_back(path_ + "/" + name);
-        return files_.back();
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-    std::vector<std::string> files_;
-};
+using wendra_testing::Temp_dir;
 
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -393,8 +374,8 @@ TEST(CString, PadEmptyLines) {
 // ---------------------------------------------------------------- files
 
 TEST(CStringFile, ReadFile) {
-    TempDir dir;
-    std::string path = dir.file("in.txt");
+    Temp_dir dir("wendra_string_test");
+    std::string path = dir.sub("in.txt");
     spit(path, std::string("a\r\nb\0c", 6));
     C_string s("old");
     ASSERT_EQ(s.readFile(path.c_str()), 1);
@@ -403,8 +384,8 @@ TEST(CStringFile, ReadFile) {
 }
 
 TEST(CStringFile, ReadEmptyFileGivesAllocatedEmpty) {
-    TempDir dir;
-    std::string path = dir.file("empty.txt");
+    Temp_dir dir("wendra_string_test");
+    std::string path = dir.sub("empty.txt");
     spit(path, "");
     C_string s("old");
     ASSERT_EQ(s.readFile(C_string(path.c_str())), 1);
@@ -413,7 +394,7 @@ TEST(CStringFile, ReadEmptyFileGivesAllocatedEmpty) {
 }
 
 TEST(CStringFile, ReadFileFailures) {
-    TempDir dir;
+    Temp_dir dir("wendra_string_test");
     C_string s("old");
     EXPECT_EQ(s.readFile(dir.path().c_str()), 0);   // a directory
     EXPECT_EQ(s.data(), nullptr);
@@ -424,7 +405,7 @@ TEST(CStringFile, ReadFileFailures) {
     EXPECT_EQ(s.readFile(static_cast<const char*>(nullptr)), 0);
     EXPECT_EQ(s.data(), nullptr);
     if (geteuid() != 0) {   // root reads everything
-        std::string locked = dir.file("locked.txt");
+        std::string locked = dir.sub("locked.txt");
         spit(locked, "secret");
         chmod(locked.c_str(), 0);
         s = "old";
@@ -446,8 +427,8 @@ TEST(CStringFile, WriteFileWritesCrLf) {
         {nullptr, std::string()},
         {"", std::string()},
     };
-    TempDir dir;
-    std::string path = dir.file("out.txt");
+    Temp_dir dir("wendra_string_test");
+    std::string path = dir.sub("out.txt");
     for (const Case& c : cases) {
         spit(path, "previous content that must go");
         C_string s(c.text);
@@ -457,7 +438,7 @@ TEST(CStringFile, WriteFileWritesCrLf) {
 }
 
 TEST(CStringFile, WriteFileFailures) {
-    TempDir dir;
+    Temp_dir dir("wendra_string_test");
     C_string s("x");
     EXPECT_EQ(s.writeFile((dir.path() + "/no/such/dir/f").c_str()), 0);
     EXPECT_EQ(s.writeFile(dir.path().c_str()), 0);   // a directory

@@ -139,6 +139,32 @@ TEST(StyledLine, OtherLineTypesAreSolid) {
     }
 }
 
+TEST(StyledLine, FreehandBreakLineSwingsToBothSides) {
+    C_path_log shortLine;
+    vector_styled_line(shortLine, C_segment(C_point(0, 0), C_point(3.9, 0)), type(3), normal_mode);
+    EXPECT_EQ(shortLine.kinds(), "amlf");  // shorter than the minimum step: straight
+
+    C_path_log a, b;
+    vector_styled_line(a, C_segment(C_point(0, 0), C_point(50, 0)), type(3), normal_mode);
+    vector_styled_line(b, C_segment(C_point(0, 0), C_point(50, 0)), type(3), normal_mode);
+    ASSERT_GT(a.count('l'), 3);
+    ASSERT_EQ(a.calls.size(), b.calls.size());
+    std::vector<double> offsets;  // the points between the start and the closing lineTo
+    for (std::size_t i = 2; i + 2 < a.calls.size(); ++i) {
+        EXPECT_TRUE(a.calls[i].p == b.calls[i].p) << i;  // the same line looks the same
+        offsets.push_back(a.calls[i].p.y);
+    }
+    EXPECT_LT(offsets[0], 0);  // the first point lies to the right of the line
+    for (std::size_t j = 0; j < offsets.size(); ++j) {
+        EXPECT_GE(std::fabs(offsets[j]), 0.3 - 1e-9) << j;
+        EXPECT_LE(std::fabs(offsets[j]), 1.7 + 1e-9) << j;
+        if (j > 0) {
+            EXPECT_LT(offsets[j] * offsets[j - 1], 0) << j;  // alternating
+        }
+    }
+    EXPECT_TRUE(a.last('l') == C_point(50, 0));
+}
+
 TEST(StyledLine, AHugeLengthStaysBounded) {
     struct C_counter : C_path_log {
         long moves = 0;

@@ -12,7 +12,10 @@
 #include "core/format.h"
 #include "core/recording_display.h"
 #include "core/transform.h"
+#include "elements/dim_params.h"
+#include "elements/ellipse.h"
 #include "elements/ellipse_data.h"
+#include "elements/line.h"
 #include "tests/elements/arc_testing.h"
 
 using namespace arc_testing;
@@ -111,33 +114,40 @@ TEST_F(ArcTest, LineTypeThreeBecomesSolidInEveryConstructor) {
     EXPECT_EQ(static_cast<CARC*>(viaCopy.get())->lineType(), 0);
 }
 
-// A circular ellipse element of the ellipse class (type 13) is all the conversion reads.
-class FakeEllipse : public C_element {
-public:
-    C_ellipse_data data;
-    unsigned char getType() const override { return 13; }
-    void* getDataPoi() override { return &data; }
-};
-
 TEST_F(ArcTest, ConversionFromACircularEllipse) {
-    FakeEllipse e;
-    e.setAttributes(2, 1, 5, 9, 1.0);
-    e.data.cp = C_point(1, 2);
-    e.data.a = 3.0;
-    e.data.b = 3.005;
-    e.data.ang = 1.0;
-    e.data.start = 6.0;
-    e.data.span = -1.0;
+    C_ellipse_data data;
+    data.cp = C_point(1, 2);
+    data.a = 3.0;
+    data.b = 3.005;
+    data.ang = 1.0;
+    data.start = 6.0;
+    data.span = -1.0;
+    CELLIPSE e(attributes(2, 1, 5, 9, 1.0), data);
     CARC arc(e);
     EXPECT_EQ(arc.centre().x, 1.0);
     EXPECT_EQ(arc.radius(), 3.0);
     EXPECT_NEAR(arc.startAngle(), 6.0, 1e-12);   // 1 + 6 - 1, normalized
     EXPECT_EQ(arc.span(), 1.0);
     EXPECT_EQ(arc.colour(), 5);
-    e.data.b = 3.02;   // not circular
-    CARC zero(e);
+    data.b = 3.02;   // not circular
+    CARC zero(CELLIPSE(attributes(2, 1, 5, 9, 1.0), data));
     EXPECT_EQ(zero.radius(), 0.0);
     EXPECT_EQ(zero.span(), 0.0);
+}
+
+TEST_F(ArcTest, CopyTransformedIsAnExactEllipse) {
+    CARC arc(attributes(1, 0, 6, 3, 1.0), C_arc_data(C_point(1, 0), 2.0, 0.0, pi / 2));
+    C_transform stretch;
+    stretch.scaling(2.0, 1.0);
+    std::unique_ptr<C_geometric> e(arc.copyTransformed(stretch));
+    ASSERT_EQ(e->getType(), 13);
+    const auto* ellipse = static_cast<const CELLIPSE*>(e.get());
+    EXPECT_TRUE(near_point(ellipse->startPoint(), C_point(6, 0), 1e-9));
+    EXPECT_TRUE(near_point(ellipse->endPoint(), C_point(2, 2), 1e-9));
+    EXPECT_EQ(ellipse->colour(), 6);
+    EXPECT_EQ(arc.radius(), 2.0);   // the arc itself stays
+    std::unique_ptr<C_geometric> clone(arc.cloneTransformed(stretch));
+    EXPECT_EQ(clone->getType(), 13);
 }
 
 // --- the native record ------------------------------------------------------------------------------
@@ -519,6 +529,208 @@ TEST_F(ArcTest, DrawingNeverChangesTheElement) {
     EXPECT_EQ(arc.lineType(), 31);
     EXPECT_EQ(arc.pen(), 6);
     arc.draw(nullptr, normal_mode);   // no device: nothing
+}
+
+// --- links and dimensioning --------------------------------------------------------------------
+
+TEST_F(ArcTest, AcceptedLinkRoles) {
+    CARC arc(C_point(0, 0), 1.0);
+    struct Case {
+        std::int16_t role;
+        int accepted, handled;
+    };
+    const Case cases[] = {
+        {0, 1, 1},  {-26, 1, 1}, {-24, 1, 1}, {-23, 1, 0}, {-22, 1, 0}, {-21, 1, 1},
+        {-12, 0, 1}, {-11, 0, 1}, {-9, 0, 1},  {-8, 0, 1},  {25, 0, 0},  {-1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(arc.acceptsLink(c.role, nullptr, nullptr), c.accepted) << c.role;
+        EXPECT_EQ(arc.updateFromLink(c.role, nullptr, nullptr), c.handled) << c.role;
+    }
+}
+
+TEST_F(ArcTest, TangentLineFollowsTheCircle) {
+    CARC circle(C_point(0, 0), 2.0);
+    CLINE tangent(C_point(1, std::sqrt(3.0)), C_point(4, 0));   // from the tangent point to (4, 0)
+    circle.associate(role_tangent, &tangent, nullptr);
+    circle.setRadius(3.0);
+    // Any update of the arc re-fits its tangent lines, keeping their far end.
+    EXPECT_EQ(circle.updateFromLink(0, nullptr, nullptr), 1);
+    EXPECT_TRUE(near_point(tangent.endPoint(), C_point(4, 0)));
+    EXPECT_NEAR(tangent.startPoint().distance(C_point(0, 0)), 3.0, 1e-9);
+    const C_point r = tangent.startPoint();
+    const C_point v = tangent.endPoint() - r;
+    EXPECT_NEAR(r.x * v.x + r.y * v.y, 0.0, 1e-9);   // perpendicular to the radius
+    EXPECT_GT(tangent.startPoint().y, 0.0);          // the tangent point nearer the old one
+    // A circle grown over the far end leaves the line as it was.
+    const C_segment before = tangent.segment();
+    circle.setRadius(5.0);
+    circle.updateFromLink(role_tangent, &tangent, nullptr);
+    EXPECT_TRUE(near_point(tangent.startPoint(), before.start));
+    circle.links().removeValue(&tangent);
+    tangent.links().removeValue(&circle);
+}
+
+// The variable dimension as the arc sees it through the shared services.
+struct VardimValues {
+    int kind = 0;
+    int fixPoint = 0;
+    int side = 1;
+    C_transform adjust;
+};
+VardimValues vardim_values;
+
+TEST_F(ArcTest, DrivenByAVariableDimension) {
+    const C_line_link_services saved = line_link_services();
+    C_line_link_services& services = line_link_services();
+    services.adjustPoint = [](C_geometric&) { return vardim_values.adjust; };
+    services.dimensionKind = [](const C_geometric&) { return vardim_values.kind; };
+    services.fixPoint = [](const C_geometric&) { return vardim_values.fixPoint; };
+    services.sideOf = [](const C_geometric&, const C_point&) { return vardim_values.side; };
+    C_transform move, size, half, turn;
+    move.translation(C_point(1, 2));
+    size.translation(C_point(5, 0));
+    half.translation(C_point(0, 3));
+    turn.rotation(pi / 2);
+    struct Case {
+        const char* why;
+        int kind, fixPoint, side;
+        C_transform adjust;
+        C_point centre;
+        double radius;
+    };
+    const Case cases[] = {
+        {"moved by the translation", 0, 0, 1, move, {4, 3}, 2.0},
+        {"moved the other way on the other side", 0, 4, -1, move, {2, -1}, 2.0},
+        {"a radius", 2, 0, 1, size, {3, 1}, 5.0},
+        {"a radius of 0 is no value", 2, 0, 1, half, {3, 1}, 2.0},
+        {"a diameter", 4, 0, 1, size, {3, 1}, 2.5},
+        {"turned", 1, 0, 1, turn, {-1, 3}, 2.0},
+        {"turned back on the other side", 1, 4, -1, turn, {1, -3}, 2.0},
+    };
+    C_geometric dimension;
+    for (const Case& c : cases) {
+        vardim_values = {c.kind, c.fixPoint, c.side, c.adjust};
+        CARC arc(C_point(3, 1), 2.0);
+        EXPECT_EQ(arc.updateFromLink(role_vardim_first, &dimension, nullptr), 1) << c.why;
+        EXPECT_TRUE(near_point(arc.centre(), c.centre, 1e-12)) << c.why;
+        EXPECT_NEAR(arc.radius(), c.radius, 1e-12) << c.why;
+    }
+    services = saved;
+}
+
+TEST_F(ArcTest, DimensionOfAFullCircle) {
+    CARC circle(C_point(1, 1), 2.0);
+    C_dim_params d;
+    d.hv = 0x01;
+    d.type = 0x80;   // the axonometric bit stays
+    circle.dimension(d, C_point(5, 5));
+    EXPECT_EQ(d.type, 0x80 | 4);
+    EXPECT_EQ(d.hv, 0);
+    EXPECT_TRUE(near_point(d.p1, C_point(-1, 1), 1e-12));   // a horizontal diameter
+    EXPECT_TRUE(near_point(d.p2, C_point(3, 1), 1e-12));
+    EXPECT_EQ(d.e1, &circle);
+    EXPECT_EQ(d.e2, &circle);
+    // With both bits the pick direction decides, and the bits stay.
+    d.hv = 0x03;
+    circle.dimension(d, C_point(1, 5));   // picked above: θ = π/2
+    EXPECT_EQ(d.hv, 0x03);
+    EXPECT_TRUE(near_point(d.p1, C_point(-1, 1), 1e-12));
+    // hv 0x02 gives a vertical diameter; 0x20 one along the angle.
+    d.hv = 0x02;
+    circle.dimension(d, C_point(5, 5));
+    EXPECT_TRUE(near_point(d.p1, C_point(1, -1), 1e-12));
+    d.hv = 0x20;
+    d.angle = pi / 4;
+    circle.dimension(d, C_point(5, 5));
+    EXPECT_NEAR((d.p2 - d.p1).x, (d.p2 - d.p1).y, 1e-12);
+    // Picked below the centre: p1 and p2 change places.
+    d.hv = 0;
+    circle.dimension(d, C_point(1, -5));
+    EXPECT_TRUE(near_point(d.p1, C_point(-1, 1), 1e-12));
+    EXPECT_TRUE(near_point(d.p2, C_point(3, 1), 1e-12));
+    // fullCircleMode: a radius towards the pick.
+    settings.setFullCircleMode(1);
+    circle.dimension(d, C_point(1, 5));
+    EXPECT_EQ(d.type & 0x7f, 2);
+    EXPECT_EQ(d.ps, 8);
+    EXPECT_TRUE(near_point(d.p1, C_point(1, 1)));
+    EXPECT_TRUE(near_point(d.p2, C_point(1, 3), 1e-12));
+}
+
+TEST_F(ArcTest, DimensionOfAnArc) {
+    CARC q(C_arc_data(C_point(0, 0), 2.0, 0.0, pi / 2));
+    C_dim_params d;
+    struct Case {
+        const char* why;
+        C_point pick;
+        C_point p2;
+    };
+    const Case cases[] = {
+        {"picked on the arc's side", {3, 3}, {std::sqrt(2.0), std::sqrt(2.0)}},
+        {"picked opposite: the arc point in the other direction", {-3, -3}, {std::sqrt(2.0), std::sqrt(2.0)}},
+        {"outside in both directions: the nearer end", {-1, 3}, {0, 2}},
+    };
+    for (const Case& c : cases) {
+        d.ps = 0x10;   // kept when 0x10 or 0x40 is set
+        q.dimension(d, c.pick);
+        EXPECT_EQ(d.type & 0x7f, 2) << c.why;
+        EXPECT_EQ(d.ps, 0x10) << c.why;
+        EXPECT_TRUE(near_point(d.p1, C_point(0, 0))) << c.why;
+        EXPECT_TRUE(near_point(d.p2, c.p2, 1e-12)) << c.why;
+    }
+    // A chord dimension from the start to the end, reversed for a clockwise arc.
+    d.hv = 0x10;
+    q.dimension(d, C_point(3, 3));
+    EXPECT_EQ(d.type & 0x7f, 0);
+    EXPECT_EQ(d.of1, 2);
+    EXPECT_EQ(d.of2, 3);
+    EXPECT_TRUE(near_point(d.intersection, C_point(0, 0)));
+    CARC cw(C_arc_data(C_point(0, 0), 2.0, pi / 2, -pi / 2));
+    cw.dimension(d, C_point(3, 3));
+    EXPECT_EQ(d.of1, 3);
+    EXPECT_TRUE(near_point(d.p1, cw.endPoint(), 1e-12));
+}
+
+TEST_F(ArcTest, ModifyDimRefreshesAfterAChange) {
+    // A moved circle keeps its horizontal diameter.
+    CARC circle(C_point(1, 1), 2.0);
+    C_dim_params d;
+    d.hv = 0x01;
+    circle.dimension(d, C_point(0, 0));
+    C_transform move;
+    move.translation(C_point(10, 5));
+    circle.transform(move);
+    circle.modifyDim(d, C_point(0, 0));
+    EXPECT_TRUE(near_point(d.p1, C_point(9, 6), 1e-12));
+    EXPECT_TRUE(near_point(d.p2, C_point(13, 6), 1e-12));
+
+    // A radius whose direction leaves the shrunk arc flips, and its text goes across.
+    CARC q(C_arc_data(C_point(0, 0), 2.0, 0.0, pi / 2));
+    C_dim_params r;
+    q.dimension(r, C_point(3, 3));
+    r.pct = 0.5;
+    q.setAngles(pi, pi / 2);
+    q.modifyDim(r, C_point(0, 0));
+    EXPECT_TRUE(near_point(r.p2, C_point(-std::sqrt(2.0), -std::sqrt(2.0)), 1e-12));
+    EXPECT_EQ(r.pct, 1.5);
+
+    // An NC dimension only takes its point by code.
+    C_dim_params nc;
+    nc.nc = 0x40;
+    nc.e1 = &q;
+    nc.of1 = 2;
+    nc.p2 = C_point(7, 7);
+    q.modifyDim(nc, C_point(0, 0));
+    EXPECT_TRUE(near_point(nc.p1, q.startPoint()));
+    EXPECT_EQ(nc.p2.x, 7.0);
+
+    // Two measured elements that are one other element: message 200.
+    CARC other(C_point(0, 0), 1.0);
+    C_dim_params foreign;
+    foreign.e1 = foreign.e2 = &other;
+    q.modifyDim(foreign, C_point(0, 0));
+    EXPECT_EQ(boxes(), std::vector<int>{200});
 }
 
 } // namespace

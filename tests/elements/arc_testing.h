@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/database.h"
 #include "core/error.h"
 #include "core/file_stream.h"
 #include "core/message.h"
@@ -55,6 +56,11 @@ class TestHost : public C_element_host {
 public:
     int version = current_file_version;
     int readVersion() const override { return version; }
+    // As the drawing database does: the fillet class builds the arc.
+    C_geometric* convertFilletToArc(C_geometric* fillet) override {
+        auto convert = database_services().filletToArc;
+        return convert && fillet ? convert(*fillet) : nullptr;
+    }
 };
 
 inline std::vector<std::string>& hook_calls() {
@@ -93,6 +99,9 @@ protected:
         orthoAngle_ = settings.orthoAngle();
         colourMode_ = settings.colorMode();
         settings.setColorMode(0);
+        settings.setFullCircleMode(0);
+        settings.setCentreMarks(0);
+        settings.setLayerByAttributes(0);
         previousHost_ = set_element_host(&host_);
         previousHook_ = core_error_hook;
         hook_calls().clear();

@@ -1,5 +1,6 @@
 // tests/elements/line_test.cpp - CLINE: records in every output mode, the older layout,
-// damaged records, copies, transformations, the layer rule and the text forms.
+// damaged records, copies, transformations, the layer rule, the text forms, drawing, links
+// and dimensioning.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/line.h"
 
@@ -7,7 +8,10 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -16,15 +20,23 @@
 
 #include "core/file_stream.h"
 #include "core/format.h"
+#include "core/message.h"
+#include "core/message_sink.h"
+#include "core/path.h"
 #include "core/pointer_map.h"
+#include "core/recording_display.h"
 #include "core/transform.h"
+#include "elements/arc.h"
+#include "elements/dim_params.h"
 #include "elements/factory.h"
 #include "elements/group.h"
 #include "elements/marker.h"
+#include "shell/line_style.h"
 #include "shell/settings.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
 constexpr int binary_modes[] = {1, 2, 3, 4, 7, 8, 12, 13, 14};
@@ -515,6 +527,546 @@ TEST_F(LineTest, TransformExtendsTheOwningGroupsBox) {
     far.translation(C_point(1000, 0));
     copy->transform(far);
     EXPECT_LT(group.getBox().max.x, 1000);
+}
+
+// --- drawing ----------------------------------------------------------------------------------
+
+// A line-style file for line type 10 (file "7") in a private library folder: a dash of colour 4
+// stretched over 3 of every 5 units and a dot of colour 5 at 4.
+class LineDrawTest : public LineTest {
+protected:
+    void SetUp() override {
+        LineTest::SetUp();
+        char pattern[] = "/tmp/wendra-line-draw-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        fs::create_directories(root_ / "lib/linestyles");
+        std::ofstream(root_ / "lib/linestyles/7") << "LINETYPE DESCRIPTIONFILE\nMUSTERLAENGE\n5\nFESTLAENGE\n0\n"
+                                                     "MUSTER\nL 0 0 3 0 0 3 4 1\nL 0 0 1 0 4 1 5 1\nEND MUSTER\nEND\n";
+        const char* old = std::getenv("WENDRA");
+        hadInstall_ = old != nullptr;
+        savedInstall_ = old ? old : "";
+        setenv("WENDRA", root_.c_str(), 1);
+        reset_path_state_for_testing();
+        C_linestyle::clearCache();
+        savedColorMode_ = settings.colorMode();
+        settings.setColorMode(0);
+        settings.clearNcDrawing();
+        display_.setExpand(false);
+    }
+    void TearDown() override {
+        settings.setColorMode(savedColorMode_);
+        settings.clearNcDrawing();
+        if (hadInstall_)
+            setenv("WENDRA", savedInstall_.c_str(), 1);
+        else
+            unsetenv("WENDRA");
+        reset_path_state_for_testing();
+        C_linestyle::clearCache();
+        fs::remove_all(root_);
+        LineTest::TearDown();
+    }
+
+    std::string drawn(CLINE& line, int pen = -1) {
+        display_.clearLog();
+        if (pen < 0)
+            line.draw(&display_, normal_mode);
+        else
+            line.drawPen(&display_, normal_mode, pen);
+        return display_.text();
+    }
+
+    C_recording_display display_;
+    fs::path root_;
+    std::string savedInstall_;
+    bool hadInstall_ = false;
+    int savedColorMode_ = 0;
+};
+
+TEST_F(LineDrawTest, DeviceLineTypesGoToTheDevice) {
+    for (int type : {0, 1, 2, 3, 61}) {
+        CLINE line(C_point(0, 0), C_point(10, 0), attributes(2, static_cast<unsigned char>(type), 3, 1, 1.0));
+        EXPECT_EQ(drawn(line), "drawStyledLine 0 0 10 0 pen=2 type=" + std::to_string(type) +
+                                   " colour=3 layer=1 scale=1 mode=0\n");
+    }
+}
+
+TEST_F(LineDrawTest, LineStylePiecesGoldenLog) {
+    CLINE line(C_point(0, 0), C_point(10, 0), attributes(2, 10, 3, 1, 1.0));
+    EXPECT_EQ(drawn(line),
+              "drawStyledLine 0 0 3 0 pen=2 type=0 colour=4 layer=1 scale=1 mode=0\n"
+              "drawStyledLine 5 0 8 0 pen=2 type=0 colour=4 layer=1 scale=1 mode=0\n"
+              "drawStyledLine 4 0 5 0 pen=2 type=0 colour=5 layer=1 scale=1 mode=0\n"
+              "drawStyledLine 9 0 10 0 pen=2 type=0 colour=5 layer=1 scale=1 mode=0\n");
+    EXPECT_EQ(settings.ncDrawing(), 0);   // set for the pieces only
+    // Without the own-colour rule the pieces take the element's attributes.
+    settings.setColorMode(2);
+    const std::string layerColours = drawn(line);
+    EXPECT_EQ(display_.count("drawStyledLine"), 4);
+    EXPECT_NE(layerColours.find("drawStyledLine 4 0 5 0 pen="), std::string::npos);
+    EXPECT_EQ(layerColours.find("colour=5"), std::string::npos);
+    EXPECT_EQ(layerColours.find("type=0"), std::string::npos);
+    // A flag that was set before stays set.
+    settings.setColorMode(0);
+    settings.setNcDrawing();
+    drawn(line);
+    EXPECT_EQ(settings.ncDrawing(), 1);
+}
+
+TEST_F(LineDrawTest, DrawPenDrawsOnlyThatColour) {
+    CLINE line(C_point(0, 0), C_point(10, 0), attributes(2, 10, 3, 1, 1.0));
+    EXPECT_EQ(drawn(line, 5),
+              "drawStyledLine 4 0 5 0 pen=2 type=0 colour=5 layer=1 scale=1 mode=0\n"
+              "drawStyledLine 9 0 10 0 pen=2 type=0 colour=5 layer=1 scale=1 mode=0\n");
+    drawn(line, 0);
+    EXPECT_EQ(display_.count("drawStyledLine"), 4);
+    EXPECT_EQ(drawn(line, 3), "");   // the element's colour has no piece of its own
+    EXPECT_EQ(settings.ncDrawing(), 0);
+
+    CLINE plain(C_point(0, 0), C_point(1, 0), attributes(0, 0, 5, 1, 1.0));
+    EXPECT_EQ(display_.count("drawStyledLine"), 0);
+    drawn(plain, 5);
+    EXPECT_EQ(display_.count("drawStyledLine"), 1);
+    drawn(plain, 4);
+    EXPECT_EQ(display_.count("drawStyledLine"), 0);
+    drawn(plain, 0);
+    EXPECT_EQ(display_.count("drawStyledLine"), 1);
+}
+
+// A missing style file draws the line solid, and the element keeps its line type: the next
+// drawing (with the file back in place) uses the style again.
+TEST_F(LineDrawTest, AMissingStyleDrawsSolidAndKeepsTheLineType) {
+    CLINE line(C_point(0, 0), C_point(10, 0), attributes(2, 60, 3, 1, 1.0));
+    EXPECT_EQ(drawn(line), "drawStyledLine 0 0 10 0 pen=2 type=0 colour=3 layer=1 scale=1 mode=0\n");
+    EXPECT_EQ(line.lineType(), 60);
+    EXPECT_EQ(drawn(line, 3), "drawStyledLine 0 0 10 0 pen=2 type=0 colour=3 layer=1 scale=1 mode=0\n");
+    EXPECT_EQ(drawn(line, 4), "");
+    EXPECT_EQ(line.lineType(), 60);
+    // Storing still writes the line type it had.
+    const Bytes record = store(line, 1);
+    EXPECT_EQ(record[record.size() - 32 - 8 - 3], 60);
+
+    std::ofstream(root_ / "lib/linestyles/60") << "LINETYPE DESCRIPTIONFILE\nMUSTERLAENGE\n5\nFESTLAENGE\n0\n"
+                                                  "MUSTER\nL 0 0 3 0 0 3 4 1\nEND MUSTER\nEND\n";
+    C_linestyle::clearCache();
+    drawn(line);
+    EXPECT_EQ(display_.count("drawStyledLine"), 2);
+}
+
+TEST_F(LineDrawTest, ThePenIsChosenForDrawingAndPutBack) {
+    settings.setColorMode(1);   // pen from the colour
+    CLINE line(C_point(0, 0), C_point(10, 0), attributes(7, 0, 3, 1, 1.0));
+    EXPECT_EQ(drawn(line), "drawStyledLine 0 0 10 0 pen=2 type=0 colour=3 layer=1 scale=1 mode=0\n");
+    EXPECT_EQ(line.pen(), 7);
+    EXPECT_EQ(drawn(line, 0), "drawStyledLine 0 0 10 0 pen=7 type=0 colour=3 layer=1 scale=1 mode=0\n");
+    line.draw(nullptr, normal_mode);
+    line.drawPen(nullptr, normal_mode, 0);
+    line.collectSnapPoints(nullptr);
+}
+
+TEST_F(LineDrawTest, SnapAndEndPoints) {
+    CLINE line(C_point(1, 2), C_point(3, 4));
+    line.collectSnapPoints(&display_);
+    EXPECT_EQ(display_.text(), "drawCross 1 2 mode=0\ndrawCross 3 4 mode=0\n");
+    display_.clearLog();
+    line.collectEndPoint(&display_, highlight_mode, 2);
+    line.collectEndPoint(&display_, echo_mode, 1);
+    line.collectEndPoint(&display_, normal_mode, 3);
+    EXPECT_EQ(display_.text(), "drawCross 3 4 mode=1\ndrawCross 1 2 mode=2\n");
+}
+
+// --- links ---------------------------------------------------------------------------------------
+
+// An element that records what a line asks of it.
+class Probe : public C_element {
+public:
+    std::vector<std::int16_t> roles;
+    C_geometric* from = nullptr;
+    int extra = -1;
+    C_point p, q;
+    int adapted = 0;
+    bool bounce = false;
+    C_geometric* lineA = nullptr;   // a fillet's two lines
+    C_geometric* lineB = nullptr;
+
+    std::int16_t updateFromLink(std::int16_t role, C_geometric* other, void* data) override {
+        return updateFromLink(role, other, data, 0);
+    }
+    std::int16_t updateFromLink(std::int16_t role, C_geometric* other, void* data, int e) override {
+        roles.push_back(role);
+        from = other;
+        extra = e;
+        // A fillet that answers with an update of its own, or updates its other line.
+        if (roles.size() < 50) {
+            if (bounce) other->updateFromLink(-25, this, data, e);
+            if (lineA && lineB) (other == lineA ? lineB : lineA)->updateFromLink(-25, this, data, e);
+        }
+        return 1;
+    }
+    std::int16_t adaptToPoint(C_segment&, C_point a, C_point b) override {
+        ++adapted;
+        p = a;
+        q = b;
+        return 0;
+    }
+};
+
+// A variable dimension as the line sees it through the services.
+class FakeVardim : public C_element {
+public:
+    C_transform t;
+    int kind = 1;
+    int fixPoint = 0;
+    int side = 1;
+    bool linkFlag = true;
+    std::vector<C_point> asked;
+};
+
+class FakeHatch : public C_group {
+public:
+    unsigned char getType() const override { return 18; }
+};
+
+int hatch_clears = 0;
+
+class LineLinkTest : public LineTest {
+protected:
+    void SetUp() override {
+        LineTest::SetUp();
+        saved_ = line_link_services();
+        C_line_link_services& s = line_link_services();
+        s.dimensionLinkFlag = [](const C_geometric& d) { return static_cast<const FakeVardim&>(d).linkFlag; };
+        s.dimensionKind = [](const C_geometric& d) { return static_cast<const FakeVardim&>(d).kind; };
+        s.fixPoint = [](const C_geometric& d) { return static_cast<const FakeVardim&>(d).fixPoint; };
+        s.adjustPoint = [](C_geometric& d) { return static_cast<FakeVardim&>(d).t; };
+        s.sideOf = [](const C_geometric& d, const C_point& p) {
+            auto& v = const_cast<FakeVardim&>(static_cast<const FakeVardim&>(d));
+            v.asked.push_back(p);
+            return v.side;
+        };
+        s.clearHatchContours = [](C_geometric&) { ++hatch_clears; };
+        hatch_clears = 0;
+    }
+    void TearDown() override {
+        line_link_services() = saved_;
+        LineTest::TearDown();
+    }
+
+    static C_transform move(double dx, double dy) {
+        C_transform t;
+        t.translation(C_point(dx, dy));
+        return t;
+    }
+
+private:
+    C_line_link_services saved_;
+};
+
+bool near(const C_point& a, const C_point& b) {
+    return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9;
+}
+
+TEST_F(LineLinkTest, AcceptsLink) {
+    CLINE line(C_point(0, 0), C_point(1, 0));
+    FakeVardim dim;
+    struct Case {
+        std::int16_t role;
+        bool flag;
+        int expected;
+    };
+    const Case cases[] = {
+        {24, true, 1},  {-25, true, 1}, {-26, true, 1}, {-21, true, 1}, {-22, true, 1},
+        {-21, false, 0}, {-22, false, 0}, {-7, true, 0}, {-8, true, 0}, {-10, true, 0},
+        {-11, true, 0}, {25, true, 0},  {1, true, 0},
+    };
+    for (const Case& c : cases) {
+        dim.linkFlag = c.flag;
+        EXPECT_EQ(line.acceptsLink(c.role, &dim, nullptr), c.expected) << c.role;
+    }
+    // Without the dimension's services a variable-dimension link is refused.
+    line_link_services().dimensionLinkFlag = nullptr;
+    EXPECT_EQ(line.acceptsLink(-21, &dim, nullptr), 0);
+}
+
+TEST_F(LineLinkTest, UpdateFromLinkByRole) {
+    struct Case {
+        std::int16_t role;
+        int handled;
+    };
+    const Case cases[] = {{-26, 1}, {-7, 1}, {-8, 1}, {-10, 1}, {-11, 1}, {5, 0}, {-1, 0}, {26, 0}};
+    for (const Case& c : cases) {
+        CLINE line(C_point(0, 0), C_point(10, 0));
+        Probe other;
+        EXPECT_EQ(line.updateFromLink(c.role, &other, nullptr), c.handled) << c.role;
+        EXPECT_TRUE(other.roles.empty()) << c.role;
+        EXPECT_TRUE(line.endPoint() == C_point(10, 0)) << c.role;
+    }
+    // A tangent element adapts to the line's two points.
+    CLINE line(C_point(1, 2), C_point(3, 4));
+    Probe tangent;
+    EXPECT_EQ(line.updateFromLink(24, &tangent, nullptr), 1);
+    EXPECT_EQ(tangent.adapted, 1);
+    EXPECT_TRUE(tangent.p == C_point(1, 2) && tangent.q == C_point(3, 4));
+    // A fillet gets the update passed on, with the line and the extra word.
+    Probe fillet;
+    EXPECT_EQ(line.updateFromLink(-25, &fillet, nullptr, 7), 1);
+    ASSERT_EQ(fillet.roles, std::vector<std::int16_t>{25});
+    EXPECT_EQ(fillet.from, &line);
+    EXPECT_EQ(fillet.extra, 7);
+    // One that answers with an update of its own does not bounce it back for ever, nor does
+    // one that passes it on to its other line.
+    Probe bouncing;
+    bouncing.bounce = true;
+    EXPECT_EQ(line.updateFromLink(-25, &bouncing, nullptr), 1);
+    EXPECT_EQ(bouncing.roles.size(), 1u);
+    CLINE second(C_point(0, 0), C_point(0, 5));
+    Probe relay;
+    relay.lineA = &line;
+    relay.lineB = &second;
+    EXPECT_EQ(line.updateFromLink(-25, &relay, nullptr), 1);
+    EXPECT_EQ(relay.roles.size(), 2u);   // once from each line
+}
+
+TEST_F(LineLinkTest, ThePartnerIsRewrittenInMatchedOrderExceptForFillets) {
+    CLINE line(C_point(0, 0), C_point(10, 0));
+    CLINE partner(C_point(12, 0), C_point(-2, 0));
+    line.setPartner(&partner);
+    Probe fillet;
+    line.updateFromLink(-25, &fillet, nullptr);
+    EXPECT_TRUE(partner.startPoint() == C_point(12, 0));   // untouched
+    EXPECT_EQ(line.updateFromLink(5, &fillet, nullptr), 0);
+    EXPECT_TRUE(partner.startPoint() == C_point(-2, 0));   // now runs the way the line does
+    EXPECT_TRUE(partner.endPoint() == C_point(12, 0));
+    line.setPartner(nullptr);
+}
+
+TEST_F(LineLinkTest, AVariableDimensionDrivesAnEnd) {
+    struct Case {
+        const char* why;
+        std::int16_t role;
+        int kind, fixPoint, side;
+        C_segment expected;
+    };
+    const Case cases[] = {
+        {"odd kind moves the start by the transformation", -21, 1, 0, 1, {{0, 5}, {10, 0}}},
+        {"odd kind moves the end point", -22, 3, 0, 1, {{0, 0}, {10, 5}}},
+        {"fixed point 4 on the other side inverts it", -22, 1, 4, 2, {{0, 0}, {10, -5}}},
+        {"fixed point 4 on side 1 keeps it", -22, 1, 4, 1, {{0, 0}, {10, 5}}},
+        {"even kind adds the translation", -21, 2, 0, 1, {{0, 5}, {10, 0}}},
+        {"even kind, fixed point 4: times the side", -21, 2, 4, -1, {{0, -5}, {10, 0}}},
+    };
+    for (const Case& c : cases) {
+        CLINE line(C_point(0, 0), C_point(10, 0));
+        FakeVardim dim;
+        dim.t = move(0, 5);
+        dim.kind = c.kind;
+        dim.fixPoint = c.fixPoint;
+        dim.side = c.side;
+        EXPECT_EQ(line.updateFromLink(c.role, &dim, nullptr), 1) << c.why;
+        EXPECT_TRUE(near(line.startPoint(), c.expected.start)) << c.why;
+        EXPECT_TRUE(near(line.endPoint(), c.expected.end)) << c.why;
+    }
+    // Without the variable dimension's services the line stays where it is.
+    line_link_services().adjustPoint = nullptr;
+    CLINE line(C_point(0, 0), C_point(10, 0));
+    FakeVardim dim;
+    dim.t = move(0, 5);
+    EXPECT_EQ(line.updateFromLink(-21, &dim, nullptr), 1);
+    EXPECT_TRUE(line.startPoint() == C_point(0, 0));
+}
+
+TEST_F(LineLinkTest, ADrivenLineStaysOnItsTurningPartner) {
+    CLINE line(C_point(2, 0), C_point(8, 0));
+    CLINE partner(C_point(0, 0), C_point(10, 0));
+    line.setPartner(&partner);
+    FakeVardim dim;
+    dim.t = move(0, 10);
+    dim.kind = 1;
+    line.updateFromLink(-22, &dim, nullptr);
+    EXPECT_TRUE(near(partner.endPoint(), C_point(10, 10)));
+    EXPECT_TRUE(near(partner.startPoint(), C_point(0, 0)));
+    EXPECT_TRUE(near(line.endPoint(), C_point(10, 10)));
+    EXPECT_TRUE(near(line.startPoint(), C_point(std::sqrt(2.0), std::sqrt(2.0))));
+
+    // An even kind moves the partner's end and puts the line onto the partner; with fixed
+    // point 4 the side is asked for the partner's point.
+    CLINE other(C_point(2, 0), C_point(8, 0));
+    CLINE otherPartner(C_point(10, 0), C_point(0, 0));
+    other.setPartner(&otherPartner);
+    FakeVardim even;
+    even.t = move(0, 3);
+    even.kind = 2;
+    even.fixPoint = 4;
+    even.side = -1;
+    other.updateFromLink(-21, &even, nullptr);
+    ASSERT_EQ(even.asked.size(), 1u);
+    EXPECT_TRUE(even.asked[0] == C_point(0, 0));
+    EXPECT_TRUE(near(other.startPoint(), C_point(0, -3)));
+    EXPECT_TRUE(near(other.endPoint(), C_point(10, 0)));
+    EXPECT_TRUE(near(otherPartner.startPoint(), C_point(0, -3)));
+    line.setPartner(nullptr);
+    other.setPartner(nullptr);
+}
+
+TEST_F(LineLinkTest, ADrivenLineInAHatchMakesItRebuildItsContours) {
+    FakeHatch hatch;
+    auto* line = new CLINE(C_point(0, 0), C_point(10, 0));
+    line->link(hatch);
+    FakeVardim dim;
+    dim.t = move(1, 0);
+    line->updateFromLink(-21, &dim, nullptr);
+    EXPECT_EQ(hatch_clears, 1);
+    C_group plain;
+    auto* free = new CLINE(C_point(0, 0), C_point(10, 0));
+    free->link(plain);
+    free->updateFromLink(-21, &dim, nullptr);
+    EXPECT_EQ(hatch_clears, 1);
+}
+
+TEST_F(LineLinkTest, MarkDuplicate) {
+    // A fillet arc from (2, 0) round to (0, 2) about (2, 2).
+    CARC arc(C_arc_data(C_point(2, 2), 2.0, 1.5 * std::numbers::pi, -0.5 * std::numbers::pi));
+    CLINE line(C_point(2, 0), C_point(10, 0));
+    line.markDuplicate(&arc);   // no partner: nothing
+    EXPECT_TRUE(line.name().isEmpty());
+    CLINE partner(C_point(0, 0), C_point(10, 0));
+    line.setPartner(&partner);
+    CMARKER marker(C_point(0, 0), 0, 0.0, C_string(), 0);
+    line.markDuplicate(&marker);   // not an arc: nothing
+    EXPECT_TRUE(line.name().isEmpty());
+    line.markDuplicate(&arc);
+    EXPECT_EQ(line.name(), "NO_DUP");
+    // Trimmed at its other end as well: a real duplicate.
+    CLINE shorter(C_point(2, 0), C_point(9, 0));
+    shorter.setPartner(&partner);
+    shorter.markDuplicate(&arc);
+    EXPECT_TRUE(shorter.name().isEmpty());
+    line.setPartner(nullptr);
+    shorter.setPartner(nullptr);
+}
+
+// --- dimensioning -----------------------------------------------------------------------------------
+
+TEST_F(LineTest, DimensionChoosesTheReadingDirection) {
+    constexpr double pi = std::numbers::pi;
+    struct Case {
+        const char* why;
+        double theta;
+        unsigned char hv;
+        double angle;
+        bool reversed;
+    };
+    const Case cases[] = {
+        {"pointing left", pi, 0, 0, true},
+        {"just past upright keeps its direction", pi / 2 + 0.0005, 0, 0, false},
+        {"past upright by more than 0.001", pi / 2 + 0.002, 0, 0, true},
+        {"pointing down-left", 1.25 * pi, 0, 0, true},
+        {"pointing down", 1.5 * pi + 0.0005, 0, 0, true},
+        {"pointing down-right", 1.75 * pi, 0, 0, false},
+        {"bit 0x01: just past upright turns", pi / 2 + 0.0005, 0x01, 0, true},
+        {"bit 0x02: upper half kept", 0.75 * pi, 0x02, 0, false},
+        {"bit 0x02: lower half turned", 1.25 * pi, 0x02, 0, true},
+        {"bit 0x20 along 90 degrees: pointing down", 1.5 * pi, 0x20, pi / 2, true},
+        {"bit 0x20 along 90 degrees: pointing right", 0.25 * pi, 0x20, pi / 2, false},
+    };
+    for (const Case& c : cases) {
+        const C_point s(1, 1);
+        C_point e;
+        e.polar(s, 10.0, c.theta);
+        CLINE line(s, e);
+        C_dim_params d;
+        d.hv = static_cast<unsigned char>(c.hv | 0x10 | 0x40);
+        d.ps = 0xff;
+        d.angle = c.angle;
+        line.dimension(d, C_point());
+        EXPECT_EQ(d.hv, c.hv) << c.why;
+        EXPECT_EQ(d.ps, 0x80) << c.why;
+        EXPECT_EQ(d.e1, &line) << c.why;
+        EXPECT_EQ(d.e2, &line) << c.why;
+        EXPECT_TRUE(d.p1 == (c.reversed ? e : s)) << c.why;
+        EXPECT_TRUE(d.p2 == (c.reversed ? s : e)) << c.why;
+        EXPECT_EQ(d.of1, c.reversed ? 2 : 1) << c.why;
+        EXPECT_EQ(d.of2, c.reversed ? 1 : 2) << c.why;
+    }
+}
+
+// modifyDim shows message 200 when the side it would change belongs to another element.
+class LineMessageTest : public LineTest {
+protected:
+    void SetUp() override {
+        LineTest::SetUp();
+        char pattern[] = "/tmp/wendra-line-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        fs::create_directories(root_ / "lib");
+        std::ofstream(root_ / "lib/messages_qt") << "0 Null\n200 Anderes Element\n374 frei\n";
+        const char* old = std::getenv("WENDRA");
+        hadInstall_ = old != nullptr;
+        savedInstall_ = old ? old : "";
+        setenv("WENDRA", root_.c_str(), 1);
+        reset_path_state_for_testing();
+        reset_message_tables_for_testing();
+        previous_sink_ = set_message_sink(&sink_);
+        message_boxes_enabled = 1;
+    }
+    void TearDown() override {
+        set_message_sink(previous_sink_);
+        if (hadInstall_)
+            setenv("WENDRA", savedInstall_.c_str(), 1);
+        else
+            unsetenv("WENDRA");
+        reset_message_tables_for_testing();
+        reset_path_state_for_testing();
+        fs::remove_all(root_);
+        LineTest::TearDown();
+    }
+
+    fs::path root_;
+    std::string savedInstall_;
+    bool hadInstall_ = false;
+    C_scripted_message_sink sink_;
+    C_message_sink* previous_sink_ = nullptr;
+};
+
+TEST_F(LineMessageTest, ModifyDimFollowsTheLine) {
+    CLINE line(C_point(10, 0), C_point(0, 0));
+    CLINE other(C_point(5, 5), C_point(6, 6));
+    C_dim_params d;
+    // Both points on this line: dimensioned again.
+    d.e1 = &line;
+    d.e2 = &line;
+    line.modifyDim(d, C_point());
+    EXPECT_TRUE(d.p1 == C_point(0, 0));
+    EXPECT_EQ(d.of1, 2);
+    // Independent points (bit 0x40): the point of the first element by its code.
+    d.nc = 0x40;
+    d.of1 = 1;
+    line.modifyDim(d, C_point());
+    EXPECT_TRUE(d.p1 == C_point(10, 0));
+    // The second point on this line, the first on another.
+    d.nc = 0;
+    d.e1 = &other;
+    d.of2 = 2;
+    d.p1 = C_point(7, 7);
+    line.modifyDim(d, C_point());
+    EXPECT_TRUE(d.p2 == C_point(0, 0));
+    EXPECT_TRUE(d.p1 == C_point(7, 7));
+    EXPECT_TRUE(sink_.boxNumbers().empty());
+    // Neither side belongs to this line: one other element on both, or two others.
+    d.e2 = &other;
+    d.p2 = C_point(8, 8);
+    line.modifyDim(d, C_point());
+    EXPECT_EQ(sink_.boxNumbers(), std::vector<int>{200});
+    CLINE third(C_point(1, 5), C_point(2, 6));
+    d.e2 = &third;
+    line.modifyDim(d, C_point());
+    EXPECT_EQ(sink_.boxNumbers(), (std::vector<int>{200, 200}));
+    d.e1 = &other;
+    d.e2 = nullptr;
+    line.modifyDim(d, C_point());
+    EXPECT_EQ(sink_.boxNumbers().size(), 2u);   // no element on the side to change
+    EXPECT_TRUE(d.p1 == C_point(7, 7));
+    EXPECT_TRUE(d.p2 == C_point(8, 8));
 }
 
 } // namespace

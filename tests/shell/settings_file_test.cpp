@@ -21,6 +21,7 @@
 
 #include "core/message.h"
 #include "core/path.h"
+#include "tests/shell/settings_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -41,28 +42,11 @@ void replace_all(std::string& s, const std::string& from, const std::string& to)
         s.replace(at, from.size(), to);
 }
 
-// A user directory of its own, a catalogue with the layer labels, and the working directory
-// put back afterwards (key 151 moves it).
-class SettingsFile : public ::testing::Test {
+// A user directory of its own and a catalogue with the layer labels.
+class SettingsFile : public Settings_folders {
 protected:
-    void SetUp() override {
-        cwd_ = fs::current_path();
-        char pattern[] = "/tmp/wendra-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = fs::canonical(pattern);
-        user_ = root_ / "user";
-        fs::create_directories(user_);
-        write_bytes(root_ / "install" / "lib" / "messages_qt",
-                    "603 Massstab\n939 Bemassung\n940 Schraffur\n941 Text\n942 Pelmatronik\n");
-        setenv("WENDRA", (root_ / "install").c_str(), 1);
-        reset_path_state_for_testing();
-        reset_message_tables_for_testing();
-    }
-    void TearDown() override {
-        fs::current_path(cwd_);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    SettingsFile()
+        : Settings_folders("603 Massstab\n939 Bemassung\n940 Schraffur\n941 Text\n942 Pelmatronik\n") {}
 
     fs::path pdefaults() const { return user_ / "defaults" / "Pdefaults"; }
 
@@ -83,8 +67,6 @@ protected:
         s->loadText(text);
         return s;
     }
-
-    fs::path cwd_, root_, user_;
 };
 
 TEST_F(SettingsFile, FirstRunWritesTheDefaultFileByteForByte) {

@@ -13,6 +13,7 @@
 
 #include "core/message.h"
 #include "core/path.h"
+#include "tests/shell/settings_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -32,29 +33,16 @@ public:
     void drawOriginMarker(const C_point& at, int mode) override { log.push_back({"", at, mode}); }
 };
 
-class Settings : public ::testing::Test {
+class Settings : public Settings_folders {
 protected:
+    Settings() : Settings_folders("603 Massstab\n939 Bemassung\n941 Text\n") {}
     void SetUp() override {
-        cwd_ = fs::current_path();
-        char pattern[] = "/tmp/wendra-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = fs::canonical(pattern);
-        user_ = root_ / "user";
-        fs::create_directories(root_ / "install" / "lib");
+        Settings_folders::SetUp();
+        if (HasFatalFailure()) return;
         fs::create_directories(user_ / "defaults");
-        std::ofstream(root_ / "install" / "lib" / "messages_qt") << "603 Massstab\n939 Bemassung\n941 Text\n";
-        setenv("WENDRA", (root_ / "install").c_str(), 1);
-        reset_path_state_for_testing();
-        reset_message_tables_for_testing();
         // Saved files would only add noise: give every object a file it did not read.
         std::ofstream(user_ / "defaults" / "Pdefaults") << "";
     }
-    void TearDown() override {
-        fs::current_path(cwd_);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    fs::path cwd_, root_, user_;
 };
 
 TEST_F(Settings, DefaultsAfterConstruction) {

@@ -271,8 +271,10 @@ TEST(FontChain, LoadsOnceAndFallsBackToTheDefaultFont) {
     set_message_sink(before);
 }
 
-TEST(FontChain, ADamagedFontIsReportedOnce) {
-    // A user font folder with a damaged file, found before the installation's.
+TEST(FontChain, ADamagedFontIsReportedOnceAndTextsStillDraw) {
+    use_shipped_data();
+    default_font();  // "std" from the shipped fonts
+    // An installation folder with only a damaged font.
     const std::string dir = ::testing::TempDir() + "stroke_font_test";
     std::string font = dir + "/font";
     std::system(("mkdir -p '" + font + "'").c_str());
@@ -293,6 +295,12 @@ TEST(FontChain, ADamagedFontIsReportedOnce) {
     EXPECT_NE(std::string(sink.log()[0].text.text()).find("\"broken\""), std::string::npos);
     EXPECT_NE(std::string(sink.log()[0].text.text()).find("Zeile 7"), std::string::npos)
         << sink.log()[0].text.text();
+    C_recording_display d;
+    C_text_data t = text_of("A", 5.0);
+    t.font = "broken";
+    d.drawText(t, C_attributes(), normal_mode);
+    EXPECT_GT(d.count("drawStyledLine"), 1);  // the default font's A, not the broken one
+    EXPECT_EQ(sink.log().size(), 1u);
 
     set_message_sink(before);
     clear_font_chain();
