@@ -18,6 +18,8 @@ function(wendra_add_test_folder folder)
     string(REGEX REPLACE "_test$" "" _name ${_name})
     set(_target test_${folder}_${_name})
     add_executable(${_target} ${src})
+    # Tests declare no Qt meta-objects; skipping moc keeps a test binary to one compile.
+    set_target_properties(${_target} PROPERTIES AUTOMOC OFF)
     target_link_libraries(${_target} PRIVATE ${A_LIBS} wendra_test_main GTest::gtest GTest::gmock)
     add_test(NAME ${folder}.${_name} COMMAND ${_target})
     set_tests_properties(${folder}.${_name} PROPERTIES

@@ -183,6 +183,15 @@ void C_formula::next() {
     token_ = token_end;
 }
 
+bool C_formula::skip(int token, const char* message) {
+    if (token_ != token) {
+        recordError(message);
+        return false;
+    }
+    next();
+    return true;
+}
+
 namespace {
 
 class C_depth_guard {
@@ -223,11 +232,7 @@ double C_formula::primary() {
             next();
             double arg = expression();
             double v = f->function ? f->function(arg) : 0.0;
-            if (token_ != ')') {
-                recordError(") fehlt");
-                return 0.0;
-            }
-            next();
+            if (!skip(')', ") fehlt")) return 0.0;
             return v;
         }
         if (token_ == '=') {
@@ -246,11 +251,7 @@ double C_formula::primary() {
     case '(': {
         next();
         double v = expression();
-        if (token_ != ')') {
-            recordError(") fehlt");
-            return 0.0;
-        }
-        next();
+        if (!skip(')', ") fehlt")) return 0.0;
         return v;
     }
     case '-':
@@ -324,11 +325,7 @@ double C_formula::expression() {
         case '?': {
             next();
             double first = expression();
-            if (token_ != ':') {
-                recordError(": fehlt");
-                return 0.0;
-            }
-            next();
+            if (!skip(':', ": fehlt")) return 0.0;
             double second = expression();
             v = v != 0.0 ? first : second;
             break;

@@ -78,6 +78,8 @@ protected:
 
 private:
     bool atEnd() const;
+    /// Reads past the token when it is the current one; otherwise records message, false.
+    bool skip(int token, const char* message);
 
     C_variable* variables_[bucket_count] = {};
     C_function_entry* functions_[bucket_count] = {};

@@ -309,6 +309,8 @@ void CARC::moveEndTo(const C_point& pick, const C_point& target) {
 }
 
 void CARC::trimWith(const C_point& pick, double amount, int absolute, int symmetric) {
+    // An amount that is no number (a formula that failed) would leave no arc at all.
+    if (!std::isfinite(amount)) return;
     int half = settings.angleUnit() / 2;
     if (half <= 0) half = 180;   // a unit count of 0 or 1 would leave no unit
     const double u = arc_impl::pi / half;

@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/axo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -22,7 +23,7 @@ constexpr double fixed_text_angle_jk = 1.9228404207581253;
 constexpr double fixed_text_angle_ij = -0.00767309865117758;
 // Directions within this of an axis count as on it (ellipseRadii).
 constexpr double axis_direction_tolerance = 0.00001;
-// A plane coordinate below this is zero (axisParallelPlanes).
+// A plane coordinate below this (times the size of the delta, at least 1) is zero.
 constexpr double parallel_tolerance = 2.328306436538696e-16;
 
 C_point unit(double angle) {
@@ -215,7 +216,10 @@ int C_axo::axisParallelPlanes(const C_segment& s) const {
     int bits = 0;
     for (const auto& p : planes) {
         const C_point uv = planeDelta(s.start, s.end, p.plane);
-        if (std::fabs(uv.x) < parallel_tolerance && uv.y != 0.0) bits |= p.bit;
+        // Relative to the size of the delta: the rounding of the projection grows with it, and
+        // a segment exactly along an axis must count as parallel at any length.
+        const double size = std::fabs(uv.x) + std::fabs(uv.y);
+        if (std::fabs(uv.x) < parallel_tolerance * std::max(1.0, size) && uv.y != 0.0) bits |= p.bit;
     }
     return bits;
 }

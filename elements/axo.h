@@ -72,7 +72,7 @@ public:
     /// centre, that passes through the point.
     C_point ellipseRadii(const C_point& centre, const C_point& point, double angle, int plane) const;
     /// Bit 1 (plane 3), 2 (plane 6), 4 (plane 5) for each plane whose second axis the segment
-    /// runs along.
+    /// runs along (its first plane coordinate zero, up to rounding).
     int axisParallelPlanes(const C_segment& s) const;
     /// The bits of both segments or'ed; the second segment's bits go to secondBits.
     int axisParallelPlanes(const C_segment& s1, const C_segment& s2, int& secondBits) const;

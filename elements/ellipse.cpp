@@ -276,9 +276,10 @@ void CELLIPSE::storeCurve(C_output_file& out, int mode) const {
     const C_point e = ellipse_point(c, c.start + c.span);
     out.writeValue(exchange_arc_code);
     out.writeValue(exchange_arc_values);
-    for (double v : {s.x - o.x, s.y - o.y, e.x - o.x, e.y - o.y, c.cp.x - o.x, c.cp.y - o.y})
+    for (double v : {s.x - o.x, s.y - o.y, e.x - o.x, e.y - o.y, c.cp.x - o.x, c.cp.y - o.y, c.a, c.b})
         out.writeValue(rounded_to_six_decimals(v));
-    for (double v : {c.a, c.b, std::cos(c.ang), std::sin(c.ang)}) out.writeValue(v);
+    out.writeValue(std::cos(c.ang));
+    out.writeValue(std::sin(c.ang));
 }
 
 int CELLIPSE::retrieve(C_input_file& in, C_pointer_map& map) {

@@ -35,6 +35,23 @@ void add_back(T_point_list& list, int& n, const C_point& p) {
     ++n;
 }
 
+// p at the front (or the back) of the on list when it lies on both elements, else of the off list.
+void add_front_to(bool onBoth, const C_point& p, T_point_list& on, T_point_list& off, int& nOn,
+                  int& nOff) {
+    if (onBoth)
+        add_front(on, nOn, p);
+    else
+        add_front(off, nOff, p);
+}
+
+void add_back_to(bool onBoth, const C_point& p, T_point_list& on, T_point_list& off, int& nOn,
+                 int& nOff) {
+    if (onBoth)
+        add_back(on, nOn, p);
+    else
+        add_back(off, nOff, p);
+}
+
 // The sweep test widened by w at both ends of the sweep (the end the arc starts from and
 // the end it reaches), whichever way the arc runs.
 int in_widened_sweep(double start, double span, double angle, double w) {
@@ -113,10 +130,7 @@ void intersect_segments(const C_segment& s1, const C_segment& s2, T_point_list& 
     const double t2 = l2 > 0.0 ? 1e-12 / l2 : 0.0;
     const C_point p(s1.start.x + t * d1.x, s1.start.y + t * d1.y);
     if (!finite(p)) return;
-    if (t >= -t1 && t <= 1.0 + t1 && u >= -t2 && u <= 1.0 + t2)
-        add_front(on, nOn, p);
-    else
-        add_front(off, nOff, p);
+    add_front_to(t >= -t1 && t <= 1.0 + t1 && u >= -t2 && u <= 1.0 + t2, p, on, off, nOn, nOff);
 }
 
 void intersect_segment_circle(const C_segment& s, const C_arc_data& c, T_point_list& on,
@@ -155,10 +169,7 @@ void intersect_segment_circle(const C_segment& s, const C_arc_data& c, T_point_l
         const bool inside = pts[i].x >= lo && pts[i].x <= hi;
         C_point p(pts[i].x + cx, pts[i].y + cy);
         if (steep) std::swap(p.x, p.y);
-        if (inside && on_arc(c, c.start, c.span, p))
-            add_front(on, nOn, p);
-        else
-            add_front(off, nOff, p);
+        add_front_to(inside && on_arc(c, c.start, c.span, p), p, on, off, nOn, nOff);
     }
 }
 
@@ -192,10 +203,7 @@ void intersect_circles(const C_arc_data& c1, const C_arc_data& c2, T_point_list&
         const C_point p(c1.cp.x + r1 * std::cos(angles[i]), c1.cp.y + r1 * std::sin(angles[i]));
         const bool in1 = in_widened_sweep(c1.start, c1.span, direction_angle(c1.cp, p), w1);
         const bool in2 = in_widened_sweep(c2.start, c2.span, direction_angle(c2.cp, p), w2);
-        if (in1 && in2)
-            add_front(on, nOn, p);
-        else
-            add_front(off, nOff, p);
+        add_front_to(in1 && in2, p, on, off, nOn, nOff);
     }
 }
 
@@ -220,14 +228,8 @@ void intersect_line_circle_param(double p, double q, T_point_list& on, T_point_l
     for (int i = 0; i < count; ++i) {
         const double t = ts[i];
         const C_point pt(P0.x + t * D.x, P0.y + t * D.y);
-        if (t < -slack || t > 1.0 + slack) {
-            add_front(off, nOff, pt);
-            continue;
-        }
-        if (on_arc(circle, start, span, pt))
-            add_front(on, nOn, pt);
-        else
-            add_front(off, nOff, pt);
+        const bool inside = !(t < -slack || t > 1.0 + slack);
+        add_front_to(inside && on_arc(circle, start, span, pt), pt, on, off, nOn, nOff);
     }
 }
 
@@ -263,10 +265,9 @@ void intersect_segment_ellipse(const C_segment& s, const C_ellipse_data& e, T_po
         const C_point pt(e.cp.x + lx * c - ly * sn, e.cp.y + lx * sn + ly * c);
         if (!finite(pt)) continue;
         if (!ellipse_is_on_curve(e, pt) || line_distance(s, pt) > touch_tol) continue;
-        if (ellipse_is_within_arc(e, pt) && segment_squared_distance(s, pt) <= touch_tol)
-            add_back(on, nOn, pt);
-        else
-            add_back(off, nOff, pt);
+        const bool inside =
+            ellipse_is_within_arc(e, pt) && segment_squared_distance(s, pt) <= touch_tol;
+        add_back_to(inside, pt, on, off, nOn, nOff);
     }
 }
 
@@ -338,10 +339,8 @@ void intersect_ellipses(const C_ellipse_data& e1, const C_ellipse_data& e2, T_po
     for (int i = 0; i < points.count(); ++i) {
         const C_point p = back.apply(points[i]);
         if (!finite(p)) continue;
-        if (ellipse_is_within_arc(e1, p) && ellipse_is_within_arc(e2, p))
-            add_back(on, nOn, p);
-        else
-            add_back(off, nOff, p);
+        const bool inside = ellipse_is_within_arc(e1, p) && ellipse_is_within_arc(e2, p);
+        add_back_to(inside, p, on, off, nOn, nOff);
     }
 }
 

@@ -177,8 +177,12 @@ public:
     /// The list is emptied (its points freed), then gets copies of the ends inside the closed
     /// polygon; answers their number.
     int insidePolygon(const C_tslist<C_point>& polygon, C_tslist<C_point>& out) const override;
+    /// A break line (line type 3) gives the crossings of its drawn zig-zag, counted from 0;
+    /// every other line type those of intersect.
     void intersectVisibleParts(C_geometric* other, C_tslist<C_point>& real, C_tslist<C_point>& apparent,
                                int& realCount, int& apparentCount) override;
+    /// intersect, plus the touching and overlapping ends of another line; construction lines
+    /// are not intersected at all.
     void intersectExtended(C_geometric* other, C_tslist<C_point>& real, C_tslist<C_point>& apparent,
                            int& realCount, int& apparentCount) override;
     /// Lines, construction lines, arcs, circles, fillets and ellipses; any other element

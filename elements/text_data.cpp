@@ -15,11 +15,8 @@ std::int16_t saturate(long n) {
 
 } // namespace
 
-C_text_data::C_text_data(const C_text_data& other)
-    : position(other.position), angle(other.angle), slant(other.slant), height(other.height),
-      widthFactor(other.widthFactor), charSpacing(other.charSpacing),
-      lineSpacing(other.lineSpacing), alignment(other.alignment), lines(other.lines),
-      longestLine(other.longestLine), font(other.font), text(other.text) {}
+// The assignment holds the copy rule; `reserved` of a new copy keeps its default.
+C_text_data::C_text_data(const C_text_data& other) { *this = other; }
 
 C_text_data& C_text_data::operator=(const C_text_data& other) {
     if (this == &other) return *this;

@@ -190,16 +190,9 @@ bool isOneOf(const std::string& v, std::initializer_list<const char*> words) {
   return false;
 }
 
-bool parseDouble(const std::string& text, double& out) {
-  const char* b = text.c_str();
-  while (isBlank(*b)) ++b;
-  if (*b == '+') ++b;
-  const char* e = text.c_str() + text.size();
-  auto [ptr, ec] = std::from_chars(b, e, out);
-  return ec == std::errc() && ptr != b;
-}
-
-bool parseLong(const std::string& text, long& out) {
+// A number after leading blanks and an optional '+'; what follows it is ignored.
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
   const char* b = text.c_str();
   while (isBlank(*b)) ++b;
   if (*b == '+') ++b;
@@ -311,7 +304,7 @@ void applySettings(ConfigRecord& record) {
   if (!(s = v(KEY_VINR)).empty()) {
     long n = 0;
     if (isOneOf(s, {"false", "nein"})) settings.viewNumber = 0;
-    else if (parseLong(s, n)) settings.viewNumber = n;
+    else if (parseNumber(s, n)) settings.viewNumber = n;
     if (settings.testLevel > 0)
       printf("-> stt500 : Einschränkung für darzustellende Views (Nr) : %ld\n", settings.viewNumber);
   }
@@ -380,8 +373,8 @@ void applySettings(ConfigRecord& record) {
   s = v(KEY_OBDV);
   settings.obdVersion = isOneOf(s, {"v3x", "classic"}) ? 1 : s == "latest" ? 99 : 9999;
   double x = 0;
-  if (parseDouble(record.values[KEY_WTXT], x) && x >= 0.1 && x <= 2.9) settings.textWidthFactor = x;
-  if (parseDouble(record.values[KEY_SCALE], x)) settings.scale = x;
+  if (parseNumber(record.values[KEY_WTXT], x) && x >= 0.1 && x <= 2.9) settings.textWidthFactor = x;
+  if (parseNumber(record.values[KEY_SCALE], x)) settings.scale = x;
 }
 
 void warnDirectory(int number, const std::string& dir) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,16 @@ bool startsWith(const std::string& s, const char* p) { return s.compare(0, std::
 // operator+ chains draw a false -Wrestrict from GCC 12.
 void appendQuoted(std::string& out, const OwnedText& t) {
   out.append("\"").append(t.c_str()).append("\"");
+}
+
+// The texts quoted and separated by commas.
+void appendQuotedList(std::string& out, std::initializer_list<const OwnedText*> texts) {
+  const char* separator = "";
+  for (const OwnedText* t : texts) {
+    out.append(separator);
+    appendQuoted(out, *t);
+    separator = ",";
+  }
 }
 
 std::string format(const char* fmt, double v) {
@@ -131,19 +142,16 @@ void DimensionText::setSymmetricTolerance(const char* text, double height) {
   if (!text) return;
   symmetricTolerance.set(text);
   symmetricHeight = height;
-  // A plus-minus tolerance replaces fit and deviations: they move to the texts around the value.
-  if (fitCode.isSet()) {
-    if (!prefix.isSet()) prefix = std::move(fitCode);
-    fitCode.reset();
-  }
-  if (upperDeviation.isSet()) {
-    if (!prefix.isSet()) prefix = std::move(upperDeviation);
-    upperDeviation.reset();
-  }
-  if (lowerDeviation.isSet()) {
-    if (!suffix.isSet()) suffix = std::move(lowerDeviation);
-    lowerDeviation.reset();
-  }
+  // A plus-minus tolerance replaces fit and deviations: they move to the texts around the
+  // value (where that is still free) and are gone.
+  auto moveInto = [](OwnedText& target, OwnedText& source) {
+    if (!source.isSet()) return;
+    if (!target.isSet()) target = std::move(source);
+    source.reset();
+  };
+  moveInto(prefix, fitCode);
+  moveInto(prefix, upperDeviation);
+  moveInto(suffix, lowerDeviation);
   ++extraTextCount;
 }
 
@@ -324,9 +332,9 @@ int DimensionText::fromNote(const IgsGeneralNote* note, int valueTextAfter) {
     std::size_t i = 0;
     while (i < n) {
       unsigned char c = static_cast<unsigned char>(s[i]);
-      if (c == '\\' || c == 0xB1) {
-        char code = c == 0xB1 ? '#' : (i + 1 < n ? s[i + 1] : 0);
-        std::size_t after = c == 0xB1 ? i + 1 : i + 2;
+      char code = 0;
+      std::size_t after = 0;
+      if (note_format_code(s, n, i, code, after)) {
         switch (code) {
           case '#': {
             std::size_t j = after;
@@ -545,11 +553,7 @@ int DimensionText::fromDimension(const IgsDimension& dimension, const DxfDimStyl
 
 char* DimensionText::valueTextScript(double factor, const Vector3d* point) const {
   std::string out("{");
-  appendQuoted(out, valueText);
-  out.append(",");
-  appendQuoted(out, prefix);
-  out.append(",");
-  appendQuoted(out, suffix);
+  appendQuotedList(out, {&valueText, &prefix, &suffix});
   out.append(",{");
   appendQuoted(out, style.fontName);
   out.append(",");
@@ -566,13 +570,7 @@ char* DimensionText::valueTextScript(double factor, const Vector3d* point) const
 
 char* DimensionText::toleranceScript() const {
   std::string out("{");
-  appendQuoted(out, fitCode);
-  out.append(",");
-  appendQuoted(out, symmetricTolerance);
-  out.append(",");
-  appendQuoted(out, lowerDeviation);
-  out.append(",");
-  appendQuoted(out, upperDeviation);
+  appendQuotedList(out, {&fitCode, &symmetricTolerance, &lowerDeviation, &upperDeviation});
   out.append("}");
   return text_duplicate(out.c_str());
 }

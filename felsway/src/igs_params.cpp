@@ -428,6 +428,14 @@ double NoteText::estimateWidth() {
   return boxWidth;
 }
 
+bool note_format_code(const char* s, std::size_t n, std::size_t i, char& code, std::size_t& after) {
+  unsigned char ch = static_cast<unsigned char>(s[i]);
+  if (ch != '\\' && ch != 0xB1) return false;
+  code = ch == 0xB1 ? '#' : (i + 1 < n ? s[i + 1] : 0);
+  after = ch == 0xB1 ? i + 1 : i + 2;
+  return true;
+}
+
 std::size_t note_code_argument(const char* s, std::size_t n, std::size_t from, std::string* arg) {
   std::size_t end = from;
   while (end < n && s[end] != ';') ++end;
@@ -453,9 +461,9 @@ char* NoteText::plainText() {
   std::size_t n = std::strlen(s);
   for (std::size_t i = 0; i < n;) {
     unsigned char ch = static_cast<unsigned char>(s[i]);
-    if (ch == '\\' || ch == 0xB1) {
-      char code = ch == 0xB1 ? '#' : (i + 1 < n ? s[i + 1] : 0);
-      std::size_t after = ch == 0xB1 ? i + 1 : i + 2;
+    char code = 0;
+    std::size_t after = 0;
+    if (note_format_code(s, n, i, code, after)) {
       switch (code) {
         case '#':
           out += static_cast<char>(0xF1);

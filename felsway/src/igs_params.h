@@ -292,9 +292,12 @@ struct NoteText {
   }
 };
 
-/// Readers of the arguments of a note text's inline formatting codes: s holds n characters and
-/// the argument starts at from. Both return the index after the closing ';' (n without one).
-/// The argument up to ';' (a font name, a height) into arg, when given.
+/// The inline formatting codes of a note text of n characters s. At s[i] a code begins (a
+/// backslash, or 0xB1 standing for "\#"): true with its letter in code (0 when the text ends
+/// after the backslash) and in after the index behind the code letter.
+bool note_format_code(const char* s, std::size_t n, std::size_t i, char& code, std::size_t& after);
+/// Readers of a code's argument starting at from; both return the index after the closing ';'
+/// (n without one). The argument up to ';' (a font name, a height) into arg, when given.
 std::size_t note_code_argument(const char* s, std::size_t n, std::size_t from, std::string* arg);
 /// A stacked text: up to '^' into top, after it up to ';' into bottom (both appended to).
 std::size_t note_stacked_text(const char* s, std::size_t n, std::size_t from, std::string& top,

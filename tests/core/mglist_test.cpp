@@ -3,6 +3,7 @@
 #include "core/mglist.h"
 
 #include "core/error.h"
+#include "tests/core/error_reports.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -14,19 +15,7 @@ namespace {
 // Distinct fake element addresses; the list never dereferences them.
 C_geometric* fake(long i) { return reinterpret_cast<C_geometric*>(0x1000 + 16 * i); }
 
-struct IndexReports : ::testing::Test {
-    static std::vector<std::pair<std::string, int>>& seen() {
-        static std::vector<std::pair<std::string, int>> reports;
-        return reports;
-    }
-    T_core_error_hook saved = nullptr;
-    void SetUp() override {
-        seen().clear();
-        saved = core_error_hook;
-        core_error_hook = [](const char* place, int code) { seen().emplace_back(place, code); };
-    }
-    void TearDown() override { core_error_hook = saved; }
-};
+struct IndexReports : wendra_testing::Error_reports {};
 
 } // namespace
 

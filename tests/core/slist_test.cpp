@@ -3,6 +3,7 @@
 #include "core/slist.h"
 
 #include "core/error.h"
+#include "tests/core/error_reports.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -35,19 +36,7 @@ std::vector<int> keys(C_tslist<Item>& list) {
     return out;
 }
 
-struct Reports : ::testing::Test {
-    static std::vector<std::pair<std::string, int>>& seen() {
-        static std::vector<std::pair<std::string, int>> reports;
-        return reports;
-    }
-    T_core_error_hook saved = nullptr;
-    void SetUp() override {
-        seen().clear();
-        saved = core_error_hook;
-        core_error_hook = [](const char* place, int code) { seen().emplace_back(place, code); };
-    }
-    void TearDown() override { core_error_hook = saved; }
-};
+struct Reports : wendra_testing::Error_reports {};
 
 } // namespace
 

@@ -342,6 +342,9 @@ TEST_F(ArcEditTest, TrimWith) {
     arc.trimWith(C_point(0, 1), 30, 1, 1);
     EXPECT_TRUE(std::isfinite(arc.span()));
     EXPECT_NEAR(arc.span(), 30 * deg, 1e-12);
+    // An amount that is no number changes nothing.
+    arc.trimWith(C_point(0, 1), std::nan(""), 0, 0);
+    EXPECT_NEAR(arc.span(), 30 * deg, 1e-12);
 }
 
 TEST_F(ArcEditTest, SplitAt) {

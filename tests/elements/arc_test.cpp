@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 
@@ -514,6 +516,29 @@ TEST_F(ArcTest, DrawGoldenLog) {
     one.drawPen(&device, normal_mode, 0);
     EXPECT_EQ(device.count("drawCross"), 1);
     EXPECT_EQ(device.count("drawSquare"), 0);
+}
+
+TEST_F(ArcTest, StyledLineTypesDrawTheirPatternPieces) {
+    // Line type 31 is drawn with the pattern file 41: a dash of colour 4 over 3 of every 5
+    // units and a dot of colour 5 at 4.
+    std::filesystem::create_directories(root_ / "lib/linestyles");
+    std::ofstream(root_ / "lib/linestyles/41") << "LINETYPE DESCRIPTIONFILE\nMUSTERLAENGE\n5\nFESTLAENGE\n0\n"
+                                                  "MUSTER\nL 0 0 3 0 0 3 4 1\nL 0 0 1 0 4 1 5 1\nEND MUSTER\nEND\n";
+    CARC arc(attributes(0, 31, 2, 1, 1.0), C_arc_data(C_point(0, 0), 10.0, 0.0, pi));
+    C_recording_display device;
+    device.setExpand(false);
+    arc.draw(&device, normal_mode);
+    EXPECT_EQ(device.text().find("drawArc 0 0 10 0 3.14159"), std::string::npos) << device.text();
+    EXPECT_GT(device.lines().size(), 4u);
+    EXPECT_NE(device.text().find("colour=4"), std::string::npos);
+    EXPECT_NE(device.text().find("colour=5"), std::string::npos);
+    EXPECT_EQ(settings.ncDrawing(), 0);   // set for the pieces only
+    // A pen pass draws the pieces of that colour only.
+    device.clearLog();
+    arc.drawPen(&device, normal_mode, 5);
+    EXPECT_FALSE(device.lines().empty());
+    EXPECT_EQ(device.text().find("colour=4"), std::string::npos) << device.text();
+    EXPECT_EQ(arc.lineType(), 31);
 }
 
 TEST_F(ArcTest, DrawingNeverChangesTheElement) {

@@ -23,6 +23,7 @@
 #include "core/pointer_map.h"
 #include "elements/geometric.h"
 #include "elements/group.h"
+#include "shell/line_style.h"
 #include "shell/settings.h"
 
 namespace arc_testing {
@@ -115,6 +116,7 @@ protected:
         setenv("WENDRA", root_.c_str(), 1);
         reset_path_state_for_testing();
         reset_message_tables_for_testing();
+        C_linestyle::clearCache();
         previousSink_ = set_message_sink(&sink_);
         message_boxes_enabled = 1;
     }
@@ -139,6 +141,8 @@ protected:
         set_message_sink(previousSink_);
         reset_message_tables_for_testing();
         reset_path_state_for_testing();
+        C_linestyle::clearCache();
+        settings.clearNcDrawing();
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
         C_file_stream::writeFailed = 0;
@@ -179,6 +183,8 @@ protected:
 
     TestHost host_;
     C_scripted_message_sink sink_;
+    /// The installation directory of the test ("$"): lib/messages_qt, lib/linestyles.
+    std::filesystem::path root_;
 
 private:
     int mode_ = 1;
@@ -198,7 +204,6 @@ private:
     C_element_host* previousHost_ = nullptr;
     T_core_error_hook previousHook_ = nullptr;
     C_message_sink* previousSink_ = nullptr;
-    std::filesystem::path root_;
 };
 
 // Points equal within tol.

@@ -23,6 +23,7 @@
 #include "core/recording_display.h"
 #include "core/transform.h"
 #include "elements/arc.h"
+#include "elements/element_lists.h"
 #include "elements/ellipsewc.h"
 #include "elements/factory.h"
 #include "elements/group.h"
@@ -276,12 +277,13 @@ TEST_F(EllipseTest, BinaryExchangeOfA3DGroupMember) {
     const double fullValues[] = {1, 2, 3, 1, std::cos(pi / 2.0), 1};
     for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(get<double>(f, 8 + 8 * i), fullValues[i]) << i;
 
-    CELLIPSE arc(record(C_point(10.1234567, 20), 2, 1, 0, 0, pi / 2.0));
+    CELLIPSE arc(record(C_point(10.1234567, 20), 2.0000004, 1, 0, 0, pi / 2.0));
     const Bytes a = store(arc, 6);
     ASSERT_EQ(a.size(), 8u + 10 * 8);
     EXPECT_EQ(get<std::int32_t>(a, 0), 16);
     EXPECT_EQ(get<std::int32_t>(a, 4), 10);
-    // Start (12.1234567, 20), end (10.1234567, 21), centre: shifted, rounded to 6 decimals.
+    // Start, end, centre and both semi-axes shifted and rounded to 6 decimals; the direction
+    // of the axis as it is.
     const double arcValues[] = {2.123457, 0, 0.123457, 1, 0.123457, 0, 2, 1, 1, 0};
     for (int i = 0; i < 10; ++i) EXPECT_NEAR(get<double>(a, 8 + 8 * i), arcValues[i], 1e-12) << i;
 }
@@ -533,6 +535,18 @@ TEST_F(EllipseTest, CopiesAndTransformedCopies) {
     EXPECT_STREQ(forGroup->getAttribute("KISS").text(), "x");
     std::unique_ptr<C_geometric> made(element_factory::create(13));
     EXPECT_NE(dynamic_cast<CELLIPSE*>(made.get()), nullptr);
+}
+
+TEST_F(EllipseTest, TheAreaModuleExportTurnsEllipsesIntoArcs) {
+    ASSERT_NE(ellipse_to_arcs, nullptr);
+    CELLIPSE e(record(C_point(1, 1), 4, 2, 0.2, 0, 8.0));
+    T_element_list arcs;
+    ellipse_to_arcs(e, 5, arcs);
+    EXPECT_EQ(arcs.count(), 20);
+    arcs.deleteAll();
+    CMARKER point;
+    ellipse_to_arcs(point, 5, arcs);
+    EXPECT_TRUE(arcs.isEmpty());
 }
 
 TEST_F(EllipseTest, TransformPositionScalesTheSemiAxes) {

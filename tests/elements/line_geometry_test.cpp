@@ -335,11 +335,13 @@ TEST(LineIntersect, VisiblePartsOfABreakLineFollowItsZigZag) {
     EXPECT_EQ(visible.real.count(), crossings);
     for (const C_point& q : visible.reals()) EXPECT_NEAR(q.y, 0.1, 1e-9);
 
-    // Pieces clear of the other's box are not intersected: nothing beyond its end.
+    // Pieces clear of the other's box are not intersected, so their apparent crossings with
+    // its carrier do not appear either: here no piece comes near it.
     CLINE shortBeside(C_point(-5, 0.1), C_point(1, 0.1));
     Found clear;
     line.intersectVisibleParts(&shortBeside, clear.real, clear.apparent, clear.nReal, clear.nApparent);
-    EXPECT_EQ(clear.nApparent, static_cast<int>(clear.apparent.count()));
+    EXPECT_EQ(clear.nReal + clear.nApparent, 0);
+    EXPECT_TRUE(clear.real.isEmpty() && clear.apparent.isEmpty());
 
     // Other line types, and a break line too short for a zig-zag, cut straight.
     CLINE across(C_point(1.5, -1), C_point(1.5, 1));
