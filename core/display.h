@@ -95,6 +95,10 @@ public:
     virtual void clearForcedColour();
     /// Moves the mouse pointer to the device position of the point.
     virtual void setPointerPosition(const C_point& p);
+    /// setPointerPosition under the name the command steps use.
+    void setPointer(const C_point& p) { setPointerPosition(p); }
+    /// resetView under the name the view commands use: shows the box, empties the view ring.
+    void viewAll(const C_box& box) { resetView(box); }
     /// The drawing point under the mouse pointer; the base answers (0, 0).
     virtual C_point pointerPosition() const;
     /// Device units per drawing unit; the base answers 1.0.
@@ -116,7 +120,8 @@ public:
 
     /// 0.5.
     double resolution() const override;
-    /// Line types 1, 2 and 61 as dash patterns; other types solid.
+    /// Line types 1, 2 and 61 as dash patterns, 3 as the freehand break line; other types
+    /// solid.
     void drawStyledLine(const C_segment& segment, const C_attributes& attributes, T_drawmode mode) override;
     void drawClippedLine(const C_segment& segment, const C_attributes& attributes, T_drawmode mode) override;
     /// Strokes of the text's font; an empty name, or a font that failed to load, draws with
@@ -134,3 +139,10 @@ public:
     void drawArcTransformed(const C_transform* transform, const C_arc_data& arc,
                             const C_attributes& attributes, T_drawmode mode) override;
 };
+
+/// The point markers of the screen devices, the same size at every zoom: half size
+/// h = viewHeight / 200 about p, drawn with the device's drawStyledLine in the record (the
+/// settings' current one) with line type 0 and colour byte 1. The cross is the two diagonals,
+/// the square its four sides from the lower left corner counter-clockwise.
+void draw_screen_cross(C_display& device, const C_point& p, const C_attributes& current, T_drawmode mode);
+void draw_screen_square(C_display& device, const C_point& p, const C_attributes& current, T_drawmode mode);

@@ -5,7 +5,9 @@
 
 #include "core/vector_ops.h"
 #include "elements/arc_data.h"
+#include "elements/attributes.h"
 #include "elements/ellipse_data.h"
+#include "elements/segment.h"
 #include "elements/text_data.h"
 #include "shell/stroke_font.h"
 
@@ -89,4 +91,30 @@ void C_vector_display::drawEllipseTransformed(const C_transform* transform, cons
 void C_vector_display::drawArcTransformed(const C_transform* transform, const C_arc_data& arc,
                                           const C_attributes& attributes, T_drawmode mode) {
     drawEllipseTransformed(transform, as_ellipse(arc), attributes, mode);
+}
+
+namespace {
+
+C_attributes marker_attributes(const C_attributes& current) {
+    C_attributes a = current;
+    a.lineType = 0;
+    a.colour = 1;
+    return a;
+}
+
+} // namespace
+
+void draw_screen_cross(C_display& device, const C_point& p, const C_attributes& current, T_drawmode mode) {
+    const double h = device.viewHeight() / 200.0;
+    const C_attributes a = marker_attributes(current);
+    device.drawStyledLine(C_segment(C_point(p.x - h, p.y - h), C_point(p.x + h, p.y + h)), a, mode);
+    device.drawStyledLine(C_segment(C_point(p.x + h, p.y - h), C_point(p.x - h, p.y + h)), a, mode);
+}
+
+void draw_screen_square(C_display& device, const C_point& p, const C_attributes& current, T_drawmode mode) {
+    const double h = device.viewHeight() / 200.0;
+    const C_attributes a = marker_attributes(current);
+    const C_point corners[5] = {C_point(p.x - h, p.y - h), C_point(p.x + h, p.y - h), C_point(p.x + h, p.y + h),
+                                C_point(p.x - h, p.y + h), C_point(p.x - h, p.y - h)};
+    for (int i = 0; i < 4; ++i) device.drawStyledLine(C_segment(corners[i], corners[i + 1]), a, mode);
 }

@@ -31,15 +31,6 @@ constexpr int first_reference_version = 460;
 constexpr int old_dimension_fix_low = 479;
 constexpr int old_dimension_fix_high = 500;
 
-// The identifier setter of the element base, where the element base has one.
-template <class G>
-constexpr bool can_set_file_id = requires(G& g) { g.setFileId(std::uint32_t{1}); };
-
-template <class G>
-void set_file_id(G& element, std::uint32_t id) {
-    if constexpr (requires { element.setFileId(id); }) element.setFileId(id);
-}
-
 // Group-like elements (plain groups and the classes built on C_group) hold members.
 C_group* as_group(C_geometric* e) {
     if (e->getType() == group_type_code) return static_cast<C_group*>(e);
@@ -93,16 +84,15 @@ bool C_input_layer_source::read(void* data, std::size_t count) {
 // --- storing -------------------------------------------------------------------------------------
 
 void C_database::renumberIdentifiers() {
-    if constexpr (!can_set_file_id<C_geometric>) return;
     std::uint32_t next = 0;
     std::vector<C_geometric*> all;
     walk_preorder(*root_, [&](C_geometric* e) {
-        set_file_id(*e, ++next);
+        e->setFileId(++next);
         all.push_back(e);
     });
     for (int i = 0; i < dupLinks_.count(); ++i) {
         if (C_geometric* e = *dupLinks_[i]) {
-            set_file_id(*e, ++next);
+            e->setFileId(++next);
             all.push_back(e);
         }
     }
@@ -111,7 +101,7 @@ void C_database::renumberIdentifiers() {
     std::unordered_set<const C_geometric*> extra;
     auto outside = [&](C_geometric* e) {
         if (e && !e->isLinked() && !dupSet_.count(e) && e != root_.get() && extra.insert(e).second)
-            set_file_id(*e, ++next);
+            e->setFileId(++next);
     };
     for (C_geometric* e : all) {
         if (!e->referencesResolved()) continue;
@@ -147,6 +137,10 @@ int C_database::store(C_output_file& out) {
 int C_database::storeNative(C_output_file& out, int mode) {
     curve3DGroupCount = 0;
     renumberIdentifiers();
+    // Group boxes only grow while a drawing is edited (an empty sub-group adds the origin);
+    // reading builds them from the members. Exact boxes make a drawing read back store the
+    // same bytes.
+    root_->recomputeBox();
     if (mode >= 1 && mode <= 4) storeDupList(out);
     root_->storeMembers(out);
     return 1;

@@ -176,6 +176,11 @@ void CARC::cutOutRecords(C_geometric* cutter, std::vector<C_arc_data>& records) 
     C_arc_data t = arc_;
     normalize_arc(t);
     normalize_arc(r);
+    // An infinite start stays infinite: the turn loops below would never end.
+    if (!std::isfinite(t.start) || !std::isfinite(r.start)) {
+        records.push_back(arc_);
+        return;
+    }
     if (t.start >= two_pi) t.start -= two_pi;
     while (r.start >= two_pi) r.start -= two_pi;
     while (t.start - tolerance > r.start) r.start += two_pi;

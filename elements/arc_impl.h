@@ -42,7 +42,9 @@ struct C_point_lists {
 /// answered as it is, so that no loop runs for ever.
 inline double reduce_angle(double a) {
     if (!std::isfinite(a)) return a;
-    if (a < -64.0 * two_pi || a > 64.0 * two_pi) a -= std::floor(a / two_pi) * two_pi;
+    // Far angles by the exact remainder: a - floor(a / 2π) * 2π can miss by far more than a
+    // turn (rounding at large magnitudes), and the loops would then run for ages.
+    if (a < -64.0 * two_pi || a > 64.0 * two_pi) a = std::fmod(a, two_pi);
     while (a < 0.0) a += two_pi;
     while (a > two_pi) a -= two_pi;
     return a;

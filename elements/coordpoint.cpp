@@ -1,23 +1,37 @@
 // elements/coordpoint.cpp - CCOORDPOINT: construction, records in every output mode, point
-// queries and transformations.
+// queries, transformations and drawing.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/coordpoint.h"
 
 #include <cmath>
 
+#include "core/display.h"
 #include "core/file_stream.h"
 #include "core/format.h"
 #include "core/message.h"
 #include "core/slist.h"
+#include "elements/arc_data.h"
 #include "elements/dim_params.h"
 #include "elements/factory.h"
 #include "elements/group.h"
+#include "elements/segment.h"
+#include "elements/text_data.h"
 #include "shell/settings.h"
 
 namespace {
 
 // Half the side of the box of a point.
 constexpr double point_box_half = 0.02;
+
+// The symbol has a fixed size in drawing units: cross half size and circle radius.
+constexpr double symbol_size = 2.0;
+// Its circle is started at 0 with a span beyond a full turn.
+constexpr double symbol_circle_span = 7.0;
+constexpr unsigned char symbol_colour = 1;
+// The label.
+constexpr float label_height = 3.0f;
+constexpr float label_width_factor = 0.7f;
+constexpr const char* label_font = "mass";
 
 bool is_text_export(int mode) {
     return mode >= 9 && mode <= 11;
@@ -170,9 +184,39 @@ void CCOORDPOINT::stretchRegion(const C_tslist<C_point>& polygon, const C_point&
     if (position_.isInsidePolygon(polygon)) moveBy(offset);
 }
 
-void CCOORDPOINT::draw(C_display* display, T_drawmode mode) {}
+void CCOORDPOINT::drawSymbol(C_display* display, T_drawmode mode) const {
+    C_attributes record = attributes();
+    record.colour = symbol_colour;
+    effectivePen(record);
+    const C_point& p = position_;
+    const C_point d(symbol_size, symbol_size);
+    const C_point e(symbol_size, -symbol_size);
+    display->drawStyledLine(C_segment(p - d, p + d), record, mode);
+    display->drawStyledLine(C_segment(p + e, p - e), record, mode);
+    display->drawArc(C_arc_data(p, symbol_size, 0.0, symbol_circle_span), record, mode);
 
-void CCOORDPOINT::drawPen(C_display* display, T_drawmode mode, int pen) {}
+    C_text_data label = settings.textStyle();
+    label.position = p;
+    label.angle = 0.0;
+    label.slant = 0.0f;
+    label.height = label_height;
+    label.widthFactor = label_width_factor;
+    label.font = label_font;
+    // The unnumbered label keeps the "d" of its format.
+    label.text = number_ != 0 ? format_string("X/Y %d\n", static_cast<int>(number_)) : "X/Yd\n";
+    label.countLines();
+    display->drawText(label, record, mode);
+}
+
+void CCOORDPOINT::draw(C_display* display, T_drawmode mode) {
+    if (!display || position_ == settings.origin()) return;
+    drawSymbol(display, mode);
+}
+
+void CCOORDPOINT::drawPen(C_display* display, T_drawmode mode, int pen) {
+    if (!display || (pen != 0 && pen != 1)) return;
+    drawSymbol(display, mode);
+}
 
 C_geometric* CCOORDPOINT::copy() const {
     return new CCOORDPOINT(*this);

@@ -56,14 +56,17 @@ public:
     void transformPosition(C_transform t, double factor) override;
     void stretch(const C_box& window, const C_point& offset) override;
     void stretchRegion(const C_tslist<C_point>& polygon, const C_point& offset) override;
-    /// Both draw nothing until the drawing device provides its line, arc and text operations.
+    /// The cross in a circle and the "X/Y" label in colour 1; nothing at the drawing origin.
     void draw(C_display* display, T_drawmode mode) override;
+    /// The same in the pen passes 0 and 1 only, at the origin too.
     void drawPen(C_display* display, T_drawmode mode, int pen) override;
     C_geometric* copy() const override;
     C_geometric* copyFor(C_pointer_map& map) const override;
 
 private:
     void moveBy(const C_point& offset);
+    /// The cross, its circle and the label.
+    void drawSymbol(C_display* display, T_drawmode mode) const;
 
     C_point position_;
     std::int32_t number_ = 0;

@@ -84,7 +84,7 @@ unsigned char C_element::effectivePen(C_attributes& record) const {
         record.pen = static_cast<unsigned char>(element_host().outsideHotGroupPen());
     } else {
         switch (settings.colorMode()) {
-        case 1: record.pen = static_cast<unsigned char>(attributes_.colour - 1); break;
+        case 1: record.pen = static_cast<unsigned char>(record.colour - 1); break;
         case 2: record.pen = static_cast<unsigned char>(settings.layerPen(attributes_.layer)); break;
         default: break;
         }

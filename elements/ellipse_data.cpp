@@ -20,10 +20,12 @@ C_point to_local(const C_ellipse_data& e, const C_point& q) {
     return C_point(dx * c + dy * s, -dx * s + dy * c);
 }
 
-// Brings an angle into [0, 2π] by whole turns (2π itself stays); far angles jump first.
+// Brings an angle into [0, 2π] by whole turns (2π itself stays); far angles jump first, by
+// the exact remainder (t - floor(t / 2π) * 2π can miss by far more than a turn at large
+// magnitudes, and the loops would then run for ages).
 double wrap_turns(double t) {
     if (!std::isfinite(t)) return t;
-    if (std::fabs(t) > 64.0 * two_pi) t -= std::floor(t / two_pi) * two_pi;
+    if (std::fabs(t) > 64.0 * two_pi) t = std::fmod(t, two_pi);
     while (t < 0.0) t += two_pi;
     while (t > two_pi) t -= two_pi;
     return t;

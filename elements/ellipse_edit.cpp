@@ -181,10 +181,25 @@ void CELLIPSE::cutOutRecords(C_geometric* cutter, std::vector<C_ellipse_data>& r
     }
     normalize();
     while (e_.start - cut_tolerance > q.start) q.start += two_pi;
-    const double first = q.start - e_.start;
-    if (first > cut_tolerance) records.push_back(with_sweep(e_, e_.start, first));
-    const double end = e_.start + e_.span, cutEnd = q.start + q.span;
-    if (end - cutEnd > cut_tolerance) records.push_back(with_sweep(e_, cutEnd, end - cutEnd));
+    // What is left of the arc once the cut part is taken away, also where the cut part lies
+    // beyond the arc's end or reaches round past 2π onto its beginning: a remainder never
+    // runs outside the arc.
+    std::vector<std::pair<double, double>> left{{e_.start, e_.start + e_.span}};
+    for (double shift : {0.0, -two_pi}) {
+        const double from = q.start + shift, to = q.start + q.span + shift;
+        std::vector<std::pair<double, double>> next;
+        for (const auto& [a, b] : left) {
+            if (to <= a || from >= b) {
+                next.emplace_back(a, b);
+                continue;
+            }
+            if (from > a) next.emplace_back(a, from);
+            if (to < b) next.emplace_back(to, b);
+        }
+        left = std::move(next);
+    }
+    for (const auto& [a, b] : left)
+        if (b - a > cut_tolerance) records.push_back(with_sweep(e_, a, b - a));
 }
 
 void CELLIPSE::cutOut(C_geometric* cutter, C_tslist<C_geometric>& pieces) {
@@ -212,9 +227,14 @@ void CELLIPSE::divideNParts(int n, C_tslist<C_geometric>& pieces) {
 
 C_geometric* CELLIPSE::compute_parallele(C_point pick) {
     const double d = settings.offsetDistanceScaled();
+    // The side is judged against the whole ellipse: a pick outside it but off an arc's sweep
+    // crosses no point of the arc, and would shrink the arc although it lies outside.
+    C_ellipse_data whole = e_;
+    whole.start = 0.0;
+    whole.span = two_pi;
     C_tslist<C_point> real, apparent;
     int realCount = 0, apparentCount = 0;
-    intersect_segment_ellipse(C_segment(pick, e_.cp), e_, real, apparent, realCount, apparentCount);
+    intersect_segment_ellipse(C_segment(pick, e_.cp), whole, real, apparent, realCount, apparentCount);
     real.deleteAll();
     apparent.deleteAll();
     // No crossing between the pick point and the centre: the pick point lies inside.

@@ -37,6 +37,12 @@ std::uint32_t new_file_id() {
 
 } // namespace
 
+void C_geometric::setFileId(std::uint32_t id) {
+    if (id == 0) return;
+    fileId_ = id;
+    if (id > next_file_id) next_file_id = id;
+}
+
 C_element_host& element_host() {
     return *current_host;
 }

@@ -122,9 +122,14 @@ public:
     void setPartner(C_geometric* partner) { partner_ = partner; }
     /// The identifier read from a file, or the source of a group copy; 0 once remapped.
     std::uint64_t symbolicPointer() const { return symbolicPointer_; }
-    /// The element's identifier in the files it is written to: unique among the elements of
-    /// the run, never 0, the same in every file (never a memory address).
+    /// The element's identifier in the files it is written to: never 0, never a memory
+    /// address; a counter at creation, renumbered by each store of a drawing (setFileId), so
+    /// unique among the elements of one file.
     std::uint32_t fileId() const { return fileId_; }
+    /// Gives the element a new identifier (the store numbers a drawing's elements 1..N so that
+    /// the same drawing gives the same bytes); 0 is ignored. Elements made later get
+    /// identifiers above it.
+    void setFileId(std::uint32_t id);
     /// False from retrieveHeader until remapLinks / remapReferences: links and partner then hold
     /// file identifiers, not elements, and are neither followed nor detached.
     bool referencesResolved() const { return !unresolved_; }

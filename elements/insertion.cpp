@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <memory>
+#include <unordered_set>
+#include <vector>
 
 #include "core/database.h"
 #include "core/drawing_header.h"
@@ -238,6 +240,38 @@ C_group* C_group::insertOpenedDrawing(C_input_file& in, int version, const C_poi
     return this;
 }
 
+namespace {
+
+// Frees the fillets that repairFillets took out of the group.
+void free_replaced_fillets(C_group& group, const std::vector<C_geometric*>& replaced, C_database* database) {
+    // A partner record of the duplicate-link list (a damaged file) can be a fillet that
+    // names a replaced one without a link: told too. A partner or link that still names a
+    // replaced fillet keeps it alive rather than dangling.
+    std::unordered_set<const C_geometric*> referenced;
+    auto note = [&referenced](C_geometric& e) {
+        if (e.partner()) referenced.insert(e.partner());
+        for (const C_assoc_node* node = e.links().first(); node; node = node->next) referenced.insert(node->other);
+    };
+    walk_tree(group, note);
+    if (database) {
+        if (C_group* root = database->rootGroup(); root && root != &group) walk_tree(*root, note);
+        C_mglist* dups = database->dupLinks();
+        for (int i = 0; i < dups->count(); ++i) {
+            C_geometric* d = *(*dups)[i];
+            if (!d) continue;
+            walk_tree(*d, [&](C_geometric& e) {
+                note(e);
+                if (e.getType() == fillet_code)
+                    for (C_geometric* gone : replaced) e.linkRemoved(role_fillet, gone, nullptr);
+            });
+        }
+    }
+    for (C_geometric* fillet : replaced)
+        if (!referenced.count(fillet)) delete fillet;
+}
+
+} // namespace
+
 void C_group::repairFillets(C_database* database) {
     C_mglist fillets(100);
     C_leaf_iter it(*this);
@@ -246,6 +280,7 @@ void C_group::repairFillets(C_database* database) {
     auto isValid = group_services().filletIsValid;
     auto toArc = group_services().filletToArc;
     bool all = fillets_as_arcs(settings);
+    std::vector<C_geometric*> replaced;
     for (int i = 0; i < fillets.count(); ++i) {
         C_geometric* fillet = *fillets[i];
         if (!all && (!isValid || isValid(*fillet))) continue;
@@ -255,7 +290,19 @@ void C_group::repairFillets(C_database* database) {
         if (!arc) continue;
         arc->link(*owner);
         fillet->unlink();
+        if (database) {
+            database->deselect(fillet);
+            database->replaceInsert(fillet, arc);
+        }
+        // A fillet built on this one got its link moved to the arc but still holds a pointer
+        // to this one: it is told that its partner is gone.
+        for (const C_assoc_node* node = arc->links().first(); node; node = node->next)
+            if (node->role == -role_fillet && node->other && node->other->getType() == fillet_code)
+                node->other->linkRemoved(role_fillet, fillet, nullptr);
+        replaced.push_back(fillet);
     }
+    if (replaced.empty()) return;
+    free_replaced_fillets(*this, replaced, database);
 }
 
 void C_group::fixLinkedDimensions() {

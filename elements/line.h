@@ -198,8 +198,9 @@ public:
     void swap() override;
     void explode(C_mglist& cutters, C_mglist& pieces) override;
     void explodeWith(C_tslist<C_geometric>& cutters, C_tslist<C_geometric>& pieces) override;
-    /// Removes the part between the cutting line's two points; a cutter that is no line cuts
-    /// nothing (one copy).
+    /// Removes the part between the cutting line's two points, a point beyond an end taken at
+    /// that end; a cutter that is no line, or cut points that are no numbers, cut nothing (one
+    /// copy).
     void cutOut(C_geometric* cutter, C_tslist<C_geometric>& pieces) override;
     /// n equal pieces with this line's attributes; nothing for n <= 0 or a degenerate line.
     void divideNParts(int n, C_tslist<C_geometric>& pieces) override;

@@ -140,9 +140,31 @@ void CLINE::cutOut(C_geometric* cutter, C_tslist<C_geometric>& pieces) {
         return;
     }
     const C_segment& c = *static_cast<const C_segment*>(record);
-    const bool c1First = segment_.start.distance2(c.start) < segment_.start.distance2(c.end);
-    const C_segment parts[2] = {C_segment(segment_.start, c1First ? c.start : c.end),
-                                C_segment(c1First ? c.end : c.start, segment_.end)};
+    if (isDegenerate()) {
+        pieces.append(new CLINE(*this));
+        return;
+    }
+    // The cut points ordered along the line. One that lies beyond an end is taken at that end,
+    // so that no piece reaches outside the line.
+    const C_point v = segment_.end - segment_.start;
+    auto along = [&](const C_point& p) {
+        const C_point d = p - segment_.start;
+        return (d.x * v.x + d.y * v.y) / (v.x * v.x + v.y * v.y);
+    };
+    const double t1 = along(c.start), t2 = along(c.end);
+    // Cut points that are no numbers cut nothing away.
+    if (!std::isfinite(t1) || !std::isfinite(t2)) {
+        pieces.append(new CLINE(*this));
+        return;
+    }
+    const bool c1First =
+        t1 < t2 || (t1 == t2 && segment_.start.distance2(c.start) < segment_.start.distance2(c.end));
+    const C_point& near = c1First ? c.start : c.end;
+    const C_point& far = c1First ? c.end : c.start;
+    const double tNear = c1First ? t1 : t2, tFar = c1First ? t2 : t1;
+    std::vector<C_segment> parts;
+    if (tNear > 0.0) parts.emplace_back(segment_.start, tNear < 1.0 ? near : segment_.end);
+    if (tFar < 1.0) parts.emplace_back(tFar > 0.0 ? far : segment_.start, segment_.end);
     for (const C_segment& s : parts) {
         if (!(s.start.distance(s.end) > min_piece_length)) continue;
         auto* piece = new CLINE(*this);

@@ -1,24 +1,43 @@
-// elements/marker.cpp - CMARKER: construction, records in every output mode, point queries
-// and transformations.
+// elements/marker.cpp - CMARKER: construction, records in every output mode, point queries,
+// transformations and drawing.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/marker.h"
 
 #include <cmath>
 #include <cstring>
 
+#include "core/database.h"
+#include "core/display.h"
 #include "core/file_stream.h"
 #include "core/format.h"
 #include "core/message.h"
 #include "core/slist.h"
+#include "elements/arc_data.h"
 #include "elements/dim_params.h"
 #include "elements/factory.h"
 #include "elements/group.h"
+#include "elements/segment.h"
 #include "shell/settings.h"
 
 namespace {
 
 // Half the side of the box of a point.
 constexpr double point_box_half = 0.02;
+
+// The markers' circles are started at 0 with a span beyond a full turn.
+constexpr double marker_circle_span = 7.0;
+// Points draw in colour 1 whatever their own colour.
+constexpr unsigned char marker_colour = 1;
+// The diagonal cross follows the view window: its half size is this part of the window height.
+constexpr double cross_view_divisor = 200.0;
+// The upright cross of the origin marker follows the device's view height.
+constexpr double upright_arm_divisor = 23.0;
+constexpr double upright_circle_divisor = 48.0;
+
+// The view window the diagonal cross is sized by.
+C_box view_window() {
+    return C_database::view ? C_database::view->viewWindow() : *settings.drawingArea();
+}
 
 bool is_text_export(int mode) {
     return mode >= 9 && mode <= 11;
@@ -202,7 +221,30 @@ void CMARKER::stretchRegion(const C_tslist<C_point>& polygon, const C_point& off
     if (position_.isInsidePolygon(polygon)) moveBy(offset);
 }
 
-void CMARKER::draw(C_display* display, T_drawmode mode) {}
+void CMARKER::draw(C_display* display, T_drawmode mode) {
+    if (!display) return;
+    // With auxiliary elements hidden only the origin marker stays.
+    if (!settings.showHelperElements() && !(position_ == settings.origin())) return;
+    C_attributes record = attributes();
+    record.colour = marker_colour;
+    effectivePen(record);
+    const C_point& p = position_;
+    double radius = 0.0;
+    if (style_ == 0) {
+        const C_box window = view_window();
+        const double h = (window.max.y - window.min.y) / cross_view_divisor;
+        display->drawStyledLine(C_segment(p - C_point(h, h), p + C_point(h, h)), record, mode);
+        display->drawStyledLine(C_segment(p + C_point(h, -h), p - C_point(h, -h)), record, mode);
+        radius = h;
+    } else {
+        const double v = display->viewHeight();
+        const double arm = v / upright_arm_divisor;
+        display->drawStyledLine(C_segment(p + C_point(arm, 0.0), p - C_point(arm, 0.0)), record, mode);
+        display->drawStyledLine(C_segment(p - C_point(0.0, arm), p + C_point(0.0, arm)), record, mode);
+        radius = v / upright_circle_divisor;
+    }
+    display->drawArc(C_arc_data(p, radius, 0.0, marker_circle_span), record, mode);
+}
 
 C_geometric* CMARKER::copy() const {
     return new CMARKER(*this);

@@ -76,7 +76,8 @@ public:
     void transformPosition(C_transform t, double factor) override;
     void stretch(const C_box& window, const C_point& offset) override;
     void stretchRegion(const C_tslist<C_point>& polygon, const C_point& offset) override;
-    /// Draws nothing until the drawing device provides its line and arc operations.
+    /// The cross (diagonal, or upright for a non-zero style) and its circle in colour 1; with
+    /// auxiliary elements hidden only a marker at the drawing origin is drawn. No display: nothing.
     void draw(C_display* display, T_drawmode mode) override;
     C_geometric* copy() const override;
     C_geometric* copyFor(C_pointer_map& map) const override;

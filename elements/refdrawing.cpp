@@ -65,6 +65,15 @@ C_group* private_copy(const C_group* drawing) {
     return private_copy(drawing, map);
 }
 
+// The loaded elements go together: detaching from one another would act on the edited drawing
+// (a fillet losing a partner is replaced there by an arc).
+void discard(C_group* drawing) {
+    const bool bulk = C_geometric::bulkDelete;
+    C_geometric::bulkDelete = true;
+    delete drawing;
+    C_geometric::bulkDelete = bulk;
+}
+
 } // namespace
 
 static const C_element_registration refdrawing_class(refdrawing_type_code, "CREFDRAWING",
@@ -110,7 +119,7 @@ CREFDRAWING::CREFDRAWING(const CREFDRAWING& source, C_pointer_map& map)
       drawing_(private_copy(source.drawing_, map)), nameText_(source.nameText_), scale_(source.scale_) {}
 
 CREFDRAWING::~CREFDRAWING() {
-    delete drawing_;
+    discard(drawing_);
 }
 
 // --- records -----------------------------------------------------------------------------------
@@ -147,7 +156,7 @@ int CREFDRAWING::retrieve(C_input_file& in, C_pointer_map& map) {
 }
 
 void CREFDRAWING::loadDrawing() {
-    delete drawing_;
+    discard(drawing_);
     drawing_ = nullptr;
     if (fileName_.isEmpty()) return;
     C_drawing_load_scope scope(fileName_.text());
@@ -165,7 +174,7 @@ void CREFDRAWING::loadDrawing() {
     C_database::readVersion = savedVersion;
     element_factory::elementCounting = savedCounting;
     element_factory::elementsRead = savedRead;
-    if (result != receiver) delete receiver;
+    if (result != receiver) discard(receiver);
     drawing_ = dynamic_cast<C_group*>(result);
     if (result && !drawing_) delete result;
     if (!drawing_) return;

@@ -59,6 +59,8 @@ public:
 
     /// 1 when the file is missing, cannot be read or does not follow the format.
     short isInvalid() const { return invalid_; }
+    /// isInvalid under the name the element drawing code knows.
+    short loadFailed() const { return invalid_; }
     /// What made a read file invalid, with its line; empty otherwise.
     const C_string& error() const { return error_; }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/mglist.h"
 #include "core/path.h"
@@ -171,6 +172,58 @@ TEST(ViewRing, SetFlagResetsTheZoomFactor) {
     EXPECT_DOUBLE_EQ(v.zoomFactor(), 1.0);
 }
 
+TEST(DisplayBase, ViewAllAndSetPointerAreResetViewAndSetPointerPosition) {
+    C_recording_display d(1000, 1000);
+    d.setView(C_box(0, 0, 5, 5), 0);
+    d.setView(C_box(0, 0, 8, 8), 0);
+    d.viewAll(C_box(0, 0, 10, 10));
+    EXPECT_EQ(d.lines().back(), "resetView 0 0 10 10");
+    EXPECT_EQ(d.view().viewCount(), 1);  // the history begins anew
+    EXPECT_TRUE(d.viewBox() == C_box(0, 0, 10, 10));
+    d.setPointer(C_point(2, 3));
+    EXPECT_EQ(d.lines().back(), "setPointerPosition 2 3");
+    EXPECT_TRUE(d.pointerPosition() == C_point(2, 3));
+}
+
+// --- the screen's point markers ------------------------------------------------------------
+
+TEST(ScreenMarkers, CrossAndSquareKeepTheirSizeAtEveryZoom) {
+    const char* attrs = " pen=3 type=0 colour=1 layer=4 scale=2 mode=2";  // type 0, colour 1
+    struct Row {
+        const char* name;
+        double viewSize;       // of the square view shown
+        bool square;
+        std::vector<std::string> lines;
+    } rows[] = {
+        {"cross, view 200: h = 1", 200, false, {"drawStyledLine 9 19 11 21", "drawStyledLine 11 19 9 21"}},
+        {"cross, view 2000: h = 10", 2000, false, {"drawStyledLine 0 10 20 30", "drawStyledLine 20 10 0 30"}},
+        {"square, view 200: h = 1", 200, true,
+         {"drawStyledLine 9 19 11 19", "drawStyledLine 11 19 11 21", "drawStyledLine 11 21 9 21",
+          "drawStyledLine 9 21 9 19"}},
+    };
+    C_attributes current;
+    current.pen = 3;
+    current.lineType = 1;
+    current.colour = 7;
+    current.layer = 4;
+    current.scale = 2.0;
+    for (const Row& row : rows) {
+        C_recording_display d(1000, 1000);
+        d.setView(C_box(0, 0, row.viewSize, row.viewSize), 1);
+        ASSERT_DOUBLE_EQ(d.viewHeight(), row.viewSize) << row.name;
+        d.clearLog();
+        d.setExpand(false);
+        if (row.square) draw_screen_square(d, C_point(10, 20), current, echo_mode);
+        else draw_screen_cross(d, C_point(10, 20), current, echo_mode);
+        ASSERT_EQ(d.lines().size(), row.lines.size()) << row.name << "\n" << d.text();
+        for (std::size_t i = 0; i < row.lines.size(); ++i) EXPECT_EQ(d.lines()[i], row.lines[i] + attrs) << row.name;
+    }
+    // The vector device itself still draws no markers.
+    C_recording_display d;
+    d.drawCross(C_point(1, 1), normal_mode);
+    EXPECT_EQ(d.text(), "drawCross 1 1 mode=0\n");
+}
+
 // --- the recording device --------------------------------------------------------------
 
 TEST(RecordingDisplay, LogsNestedOperationsInAStableFormat) {
@@ -263,8 +316,9 @@ TEST(ImageDisplay, DrawsTextAndEveryLineStyleIntoAPicture) {
     text.countLines();
     d.drawText(text, attributes(0), normal_mode);
 
-    // The built-in dash patterns, then the shipped styles of line types 4 to 18.
-    const unsigned char types[] = {1, 2, 61, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+    // The built-in patterns and the freehand break line, then the shipped styles of line
+    // types 4 to 18.
+    const unsigned char types[] = {1, 2, 61, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
     double y = 100;
     int checkedPieces = 0;
     for (unsigned char type : types) {
@@ -288,11 +342,22 @@ TEST(ImageDisplay, DrawsTextAndEveryLineStyleIntoAPicture) {
                 }
             }
         }
-        y -= 5.5;
+        y -= 5.2;
     }
     ASSERT_TRUE(d.save("display_styles.png"));
     const QImage& image = d.image();
     EXPECT_GT(checkedPieces, 100);
+    // The freehand break line (the fourth row) swings to both sides of its straight line.
+    auto inkedAcross = [&](double offset) {
+        int inked = 0;
+        for (double x = 10; x <= 190; x += 0.25) {
+            const C_point p = v.toDevice(C_point(x, 100 - 3 * 5.2 + offset));
+            inked += ink(image, p.x, p.y, 0);
+        }
+        return inked;
+    };
+    EXPECT_GT(inkedAcross(1.0), 5);
+    EXPECT_GT(inkedAcross(-1.0), 5);
 
     // Dashed (type 1) at y = 100 over 180 units: 25 periods of 7.2, so the full dashes are
     // centred on 10 + 7.2 (k + 1) and the gaps on 10 + 3.6 + 7.2 k.

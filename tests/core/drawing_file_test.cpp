@@ -75,9 +75,6 @@ std::tm fixed_time() {
     return t;
 }
 
-template <class G>
-constexpr bool can_renumber = requires(G& g) { g.setFileId(std::uint32_t{1}); };
-
 std::vector<C_geometric*> members(const C_group& g) {
     std::vector<C_geometric*> out;
     C_member_iter it(g);
@@ -580,7 +577,6 @@ TEST_F(DrawingFileTest, NestedGroupsPointsAndLinesRoundTrip) {
     EXPECT_EQ(low[1]->getType(), 33);
 
     // Identifiers are counted per store, so every save of the same drawing is the same.
-    if (!can_renumber<C_geometric>) GTEST_SKIP() << "the element base cannot take new identifiers (setFileId)";
     EXPECT_EQ(again, once_more);
     EXPECT_EQ(first, again);
 }

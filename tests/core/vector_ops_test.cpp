@@ -17,6 +17,7 @@
 #include "elements/arc_data.h"
 #include "elements/attributes.h"
 #include "elements/ellipse_data.h"
+#include "elements/freehand_line.h"
 #include "elements/segment.h"
 
 namespace {
@@ -163,6 +164,51 @@ TEST(StyledLine, FreehandBreakLineSwingsToBothSides) {
         }
     }
     EXPECT_TRUE(a.last('l') == C_point(50, 0));
+}
+
+TEST(StyledLine, FreehandBreakLineOnTheDeviceIsTheGeneratorsPolyline) {
+    struct Row {
+        const char* name;
+        C_segment segment;
+        bool wavy;  // whether the generator yields points at all
+    } rows[] = {
+        {"diagonal, 40 long", C_segment(C_point(1, 2), C_point(1 + 24, 2 + 32)), true},
+        {"backwards along x", C_segment(C_point(50, -3), C_point(0, -3)), true},
+        {"downwards", C_segment(C_point(0, 30), C_point(0, 0)), true},
+        {"shorter than the minimum step: straight", C_segment(C_point(0, 0), C_point(3, 0)), false},
+        {"zero length: straight", C_segment(C_point(3, 3), C_point(3, 3)), false},
+    };
+    const C_attributes breakLine = type(3);
+    for (const Row& row : rows) {
+        C_recording_display d;
+        d.drawStyledLine(row.segment, breakLine, highlight_mode);
+
+        // The expected log: the generator's points between the two end points, drawn as one path.
+        C_recording_display expected;
+        expected.setAttributes(breakLine, highlight_mode);
+        expected.moveTo(row.segment.start);
+        C_freehand_line generator;
+        generator.start(row.segment.start, row.segment.end);
+        C_point p;
+        int points = 0;
+        const C_point along = row.segment.end - row.segment.start;
+        while (generator.nextPoint(p)) {
+            expected.lineTo(p);
+            ++points;
+            // Every point lies off the straight line by at least the minimum amplitude.
+            const C_point off = p - row.segment.start;
+            const double across = std::fabs(along.x * off.y - along.y * off.x) / along.length();
+            EXPECT_GE(across, C_freehand_line::minimum_amplitude - 1e-9) << row.name << " " << points;
+        }
+        expected.lineTo(row.segment.end);
+        expected.flushPath();
+        EXPECT_EQ(points > 3, row.wavy) << row.name;
+
+        ASSERT_EQ(d.lines().size(), expected.lines().size() + 1) << row.name << "\n" << d.text();
+        EXPECT_EQ(d.lines()[0].rfind("drawStyledLine ", 0), 0u) << row.name;
+        for (std::size_t i = 0; i < expected.lines().size(); ++i)
+            EXPECT_EQ(d.lines()[i + 1], "  " + expected.lines()[i]) << row.name << " line " << i + 1;
+    }
 }
 
 TEST(StyledLine, AHugeLengthStaysBounded) {

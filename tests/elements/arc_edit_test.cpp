@@ -150,6 +150,10 @@ TEST_F(ArcEditTest, CutOut) {
         {"a cutter beside the arc", arc_of(0, 0, 2, 0, 1.0), arc_of(0, 0, 2, 3.0, 1.0), {{0.0, 1.0}}},
         // A cutter reaching round past 2π onto the arc's beginning.
         {"a cutter over 2π", arc_of(0, 0, 2, 0, 2.0), arc_of(0, 0, 2, 5.5, 1.5), {{7.0 - two_pi, 2.0 - (7.0 - two_pi)}}},
+        // An infinite start (a damaged record) takes nothing away and must not loop.
+        {"a cutter with an infinite start", arc_of(0, 0, 2, 0, 1.0), arc_of(0, 0, 2, HUGE_VAL, 1.0), {{0.0, 1.0}}},
+        {"a cutter with a start of minus infinity", arc_of(0, 0, 2, 0, 1.0), arc_of(0, 0, 2, -HUGE_VAL, 1.0),
+         {{0.0, 1.0}}},
     };
     for (const Case& c : cases) {
         CARC arc(c.arc);

@@ -46,6 +46,10 @@ TEST_F(ArcTest, NormalizeBringsStartAndSpanIntoCanonicalForm) {
         {"below -2π is clamped first", 1.0, -9.0, 1.0 - two_pi + two_pi, two_pi},
         {"a start of exactly 2π stays", two_pi, 1.0, two_pi, 1.0},
         {"a start of several turns", 5 * two_pi + 1.0, 1.0, 1.0, 1.0},
+        // Far starts whose floor(a / 2π) * 2π misses by many turns: reduced at once, no loop.
+        {"a far positive start", 5.668104551707019e+290, 1.0, std::fmod(5.668104551707019e+290, two_pi), 1.0},
+        {"a far negative start", -5.569455254601845e+100, 1.0, std::fmod(-5.569455254601845e+100, two_pi) + two_pi,
+         1.0},
     };
     for (const Case& c : cases) {
         C_arc_data a(C_point(), 1.0, c.start, c.span);
@@ -57,6 +61,7 @@ TEST_F(ArcTest, NormalizeBringsStartAndSpanIntoCanonicalForm) {
     C_arc_data inf(C_point(), 1.0, HUGE_VAL, 1.0);
     normalize_arc(inf);
     EXPECT_EQ(inf.start, HUGE_VAL);
+    EXPECT_EQ(angle_in_arc(5.668104551707019e+290, 1.0, -5.569455254601845e+100), 0);
 }
 
 TEST_F(ArcTest, AngleInArcIncludesBothEndsWithoutTolerance) {

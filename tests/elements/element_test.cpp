@@ -187,6 +187,17 @@ TEST_F(ElementTest, EffectivePen) {
     EXPECT_EQ(e.effectivePen(record), 9);
     EXPECT_EQ(record.pen, 0) << "colour 1 in colour mode 1";
     EXPECT_TRUE(e.drawsInOwnColour());
+    // The rule works on the record it is given: centre lines and markers draw a copy with
+    // colour 1, which must get pen 0 whatever the element's own colour is.
+    e.setColor(4);
+    record = e.attributeRecord();
+    record.colour = 1;
+    e.effectivePen(record);
+    EXPECT_EQ(record.pen, 0);
+    record.colour = 4;
+    e.effectivePen(record);
+    EXPECT_EQ(record.pen, 3);
+    e.setColor(1);
 
     settings.setColorMode(2);
     record = e.attributeRecord();

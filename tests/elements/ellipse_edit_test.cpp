@@ -219,6 +219,11 @@ TEST_F(EllipseEditTest, CutOut) {
         {"arc and cut part across 2π", record(C_point(), 4, 2, 0, 6.0, two_pi - 5.0), {0.2, 0.5},
          {{6.0, 0.2 + two_pi - 6.0}, {0.7, 0.3}}},
         {"whole ellipse cut out", record(C_point(), 4, 2, 0, 0.3, 1.5), {0, 8.0}, {}},
+        // A cut part reaching past an end of the arc leaves nothing outside the arc.
+        {"cut part over the arc's start", record(C_point(), 4, 2, 0, 1.0, 1.0), {0.5, 1.0}, {{1.5, 0.5}}},
+        {"cut part over the arc's end", record(C_point(), 4, 2, 0, 0.3, 1.5), {1.5, 1.0}, {{0.3, 1.2}}},
+        {"cut part beyond the arc's end", record(C_point(), 4, 2, 0, 0.3, 1.5), {3.0, 1.0}, {{0.3, 1.5}}},
+        {"cut part covering the whole arc", record(C_point(), 4, 2, 0, 1.0, 1.0), {0.5, 2.0}, {}},
     };
     for (const auto& r : rows) {
         CELLIPSE e(r.ellipse);
@@ -290,6 +295,26 @@ TEST_F(EllipseEditTest, Parallel) {
     ASSERT_NE(inside, nullptr);
     EXPECT_NEAR(static_cast<CELLIPSE*>(inside.get())->data().b, 1.5, 1e-12);
     EXPECT_TRUE(sink_.boxNumbers().empty());
+
+    // An arc takes the side from the whole ellipse: picks off its sweep count as well.
+    const struct {
+        const char* what;
+        C_point pick;
+        double a, b;
+    } sides[] = {
+        {"outside, beside the sweep", C_point(-20, 0), 10.5, 5.5},
+        {"outside, across the sweep", C_point(20, 20), 10.5, 5.5},
+        {"inside, beside the sweep", C_point(-1, -1), 9.5, 4.5},
+        {"inside, within the sweep", C_point(1, 1), 9.5, 4.5},
+    };
+    const CELLIPSE quarter(record(C_point(), 10, 5, 0, 0, pi / 2.0));
+    for (const auto& s : sides) {
+        std::unique_ptr<C_geometric> parallel(CELLIPSE(quarter).compute_parallele(s.pick));
+        ASSERT_NE(parallel, nullptr) << s.what;
+        EXPECT_NEAR(static_cast<CELLIPSE*>(parallel.get())->data().a, s.a, 1e-12) << s.what;
+        EXPECT_NEAR(static_cast<CELLIPSE*>(parallel.get())->data().b, s.b, 1e-12) << s.what;
+        EXPECT_EQ(static_cast<CELLIPSE*>(parallel.get())->data().span, pi / 2.0) << s.what;
+    }
 
     settings.setOffsetDistance(3.0 / unit);
     EXPECT_EQ(e.compute_parallele(C_point(1.5, 1)), nullptr);

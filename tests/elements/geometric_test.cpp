@@ -348,6 +348,20 @@ TEST_F(GeometricTest, UnsupportedOperationsReportAndAnswerNeutralValues) {
 
 // --- copies ---------------------------------------------------------------------------------
 
+// The store numbers a drawing's elements afresh; elements made later must not reuse a number.
+TEST_F(GeometricTest, SetFileIdRenumbersAndTheCounterMovesPast) {
+    Probe a;
+    std::uint32_t high = a.fileId() + 1000;
+    a.setFileId(high);
+    EXPECT_EQ(a.fileId(), high);
+    a.setFileId(0);
+    EXPECT_EQ(a.fileId(), high);
+    Probe later;
+    EXPECT_GT(later.fileId(), high);
+    a.setFileId(1);
+    EXPECT_EQ(a.fileId(), 1u);
+}
+
 TEST_F(GeometricTest, TemplateCopyAndGroupCopy) {
     Probe a, b, outside;
     a.setAttribute("KISS", "1");

@@ -377,6 +377,8 @@ TEST_F(InsertionTest, InsertionCountsTheElementsRead) {
 // Stand-ins for fillets and dimensions, whose classes come later.
 class Fillet : public C_element {
 public:
+    static inline int destroyed = 0;
+    ~Fillet() override { ++destroyed; }
     bool valid = true;
     unsigned char getType() const override { return 26; }
 };
@@ -412,6 +414,7 @@ TEST_F(InsertionTest, InvalidFilletsAreReplacedByTheirArcsInTheirGroup) {
     C_group* sub = group_of({bad});
     good->link(g);
     sub->link(g);
+    int destroyed = Fillet::destroyed;
     g.repairFillets(nullptr);
     services.filletIsValid = saved;
     set_element_host(previous);
@@ -419,8 +422,40 @@ TEST_F(InsertionTest, InvalidFilletsAreReplacedByTheirArcsInTheirGroup) {
     EXPECT_EQ(g.first(), good);
     ASSERT_EQ(sub->memberCount(), 1);
     EXPECT_EQ(sub->first()->name(), "arc");
-    EXPECT_FALSE(bad->isLinked());
-    delete bad;
+    // The replaced fillet is out of the ring and, named by nobody, freed.
+    EXPECT_EQ(Fillet::destroyed, destroyed + 1);
+}
+
+// A replaced fillet that an element still names (a damaged file) is kept alive, not freed.
+TEST_F(InsertionTest, ReplacedFilletsStillNamedAreKept) {
+    enum class Ref { partner, link };
+    for (Ref ref : {Ref::partner, Ref::link}) {
+        ArcHost host;
+        C_element_host* previous = set_element_host(&host);
+        C_group_services& services = group_services();
+        auto saved = services.filletIsValid;
+        services.filletIsValid = [](const C_geometric& f) { return static_cast<const Fillet&>(f).valid; };
+
+        C_group g;
+        auto* bad = new Fillet;
+        bad->valid = false;
+        C_geometric* holder = line(0, 0, 1, 0);
+        if (ref == Ref::partner)
+            holder->setPartner(bad);
+        else
+            holder->associate(5, bad, nullptr);
+        bad->link(g);
+        holder->link(g);
+        int destroyed = Fillet::destroyed;
+        g.repairFillets(nullptr);
+        services.filletIsValid = saved;
+        set_element_host(previous);
+
+        EXPECT_EQ(Fillet::destroyed, destroyed) << static_cast<int>(ref);
+        EXPECT_FALSE(bad->isLinked());
+        holder->setPartner(nullptr);
+        delete bad;
+    }
 }
 
 TEST_F(InsertionTest, DimensionsWithAllTextFlagsAdjustTheirLinkedDimensions) {

@@ -154,6 +154,13 @@ TEST_F(LineEditTest, CutOutRemovesThePartBetweenTheCutPoints) {
         {"cut points 0 and 8", {{0, 0}, {8, 0}}, {{{8, 0}, {10, 0}}}},
         {"cut points 2 and 10", {{10, 0}, {2, 0}}, {{{0, 0}, {2, 0}}}},
         {"the whole line", {{0, 0}, {10, 0}}, {}},
+        // Cut points beyond an end are taken at that end: no piece reaches outside the line.
+        {"cut points -2 and 5", {{-2, 0}, {5, 0}}, {{{5, 0}, {10, 0}}}},
+        {"cut points 5 and 12", {{12, 0}, {5, 0}}, {{{0, 0}, {5, 0}}}},
+        {"cut points -3 and 13", {{13, 0}, {-3, 0}}, {}},
+        {"cut points 12 and 15 beyond the end", {{12, 0}, {15, 0}}, {{{0, 0}, {10, 0}}}},
+        {"cut points -5 and -1 before the start", {{-5, 0}, {-1, 0}}, {{{0, 0}, {10, 0}}}},
+        {"a cut point that is no number", {{std::nan(""), 0}, {5, 0}}, {{{0, 0}, {10, 0}}}},
     };
     for (const Case& c : cases) {
         CLINE cutter(c.cutter);

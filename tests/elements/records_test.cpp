@@ -302,6 +302,12 @@ TEST(EllipseData, NormalizeAndLotPoint) {
     normalize_ellipse(g);
     EXPECT_GE(g.start, 0.0);
     EXPECT_LE(g.start, 2 * pi);
+    // Far starts whose floor(t / 2π) * 2π misses by many turns: reduced at once, no loop.
+    for (double far : {5.668104551707019e+290, -5.569455254601845e+100}) {
+        C_ellipse_data h = ell(5, 2, 0, far, 1.0);
+        normalize_ellipse(h);
+        EXPECT_NEAR(h.start, std::fmod(far, 2 * pi) + (far < 0 ? 2 * pi : 0.0), 1e-12) << far;
+    }
 
     const C_point foot = ellipse_lot_point(ell(5, 2, 0, 0, 8), C_point(3, 4));
     EXPECT_NEAR(foot.x, 2.4822, 1e-4);

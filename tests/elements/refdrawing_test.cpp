@@ -23,6 +23,7 @@
 #include "core/recording_display.h"
 #include "core/transform.h"
 #include "elements/factory.h"
+#include "elements/fillet.h"
 #include "elements/group.h"
 #include "elements/line.h"
 #include "shell/settings.h"
@@ -40,7 +41,12 @@ constexpr double pi = std::numbers::pi;
 class TestHost : public C_element_host {
 public:
     int version = current_file_version;
+    int filletConversions = 0;
     int readVersion() const override { return version; }
+    C_geometric* convertFilletToArc(C_geometric*) override {
+        ++filletConversions;
+        return nullptr;
+    }
 };
 
 std::vector<C_geometric*> members(const C_group* group) {
@@ -331,6 +337,30 @@ TEST_F(RefDrawingTest, LayersComparisonsAndCopies) {
     ASSERT_NE(held.drawing(), nullptr);
     EXPECT_NE(held.drawing(), &source);
     EXPECT_EQ(held.drawing()->memberCount(), 1);
+
+    // The loaded elements go with the element without detaching from one another: a fillet in
+    // the loaded drawing is not turned into an arc of the edited drawing on the way.
+    C_group cornered;
+    auto* l1 = new CLINE(C_point(0, 0), C_point(10, 0));
+    auto* l2 = new CLINE(C_point(0, 0), C_point(0, 10));
+    auto* fillet = new CFILLET(l1, l2, C_point(5, 5), C_point(5, 5));
+    l1->link(cornered);
+    fillet->link(cornered);
+    l2->link(cornered);
+    fillet->associate(role_fillet, l1, nullptr);
+    fillet->associate(role_fillet, l2, nullptr);
+    for (bool replace : {false, true}) {
+        auto* shown = new CREFDRAWING(C_point(), 0.0, C_string(replace ? file.c_str() : "x"), &cornered, C_string(), 1.0);
+        ASSERT_EQ(shown->drawing()->memberCount(), 3);
+        host_.filletConversions = 0;
+        if (replace)
+            shown->loadDrawing();   // the drawing held before is replaced by the file's
+        else
+            delete shown;
+        EXPECT_EQ(host_.filletConversions, 0) << (replace ? "replaced" : "deleted");
+        EXPECT_FALSE(C_geometric::bulkDelete);
+        if (replace) delete shown;
+    }
 
     // The point queries.
     EXPECT_EQ(e.squaredDistance(C_point(4, 5)), 25.0);
