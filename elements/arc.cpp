@@ -73,9 +73,6 @@ void widen(C_box& box, double x, double y) {
 
 } // namespace
 
-static const C_element_registration arc_class(arc_type_code, "CARC",
-                                              [] () -> C_geometric* { return new CARC; });
-
 // --- the angle rules -------------------------------------------------------------------------
 
 void normalize_arc(C_arc_data& arc) {

@@ -41,9 +41,6 @@ C_attributes explicit_attributes(unsigned char pen, unsigned char lineType, unsi
 
 } // namespace
 
-static const C_element_registration axis_circle_class(axis_circle_type_code, "CARCWC",
-                                                      [] () -> C_geometric* { return new CARCWC; });
-
 // --- construction ----------------------------------------------------------------------------
 
 CARCWC::CARCWC() = default;

@@ -50,13 +50,6 @@ void extend_owner_box(C_geometric& element) {
 
 } // namespace
 
-static C_geometric* new_coordpoint() {
-    return new CCOORDPOINT;
-}
-
-static const C_element_registration coordpoint_class(coordpoint_type_code, "CCOORDPOINT",
-                                                     new_coordpoint);
-
 CCOORDPOINT::CCOORDPOINT() = default;
 
 CCOORDPOINT::CCOORDPOINT(C_point position, std::int32_t number)

@@ -83,9 +83,6 @@ const bool services_installed = [] {
 
 } // namespace
 
-static const C_element_registration ellipse_class(ellipse_type_code, "CELLIPSE",
-                                                  []() -> C_geometric* { return new CELLIPSE; });
-
 C_ellipse_link_services& ellipse_link_services() {
     static C_ellipse_link_services services;
     return services;

@@ -33,9 +33,6 @@ const bool reader_installed = [] {
 
 } // namespace
 
-static const C_element_registration axis_ellipse_class(axis_ellipse_type_code, "CELLIPSEWC",
-                                                       []() -> C_geometric* { return new CELLIPSEWC; });
-
 CELLIPSEWC::CELLIPSEWC() {
     (void)reader_installed;
 }

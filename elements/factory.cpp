@@ -3,14 +3,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/factory.h"
 
-#include <cassert>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/file_stream.h"
+#include "elements/arc.h"
+#include "elements/arcwc.h"
+#include "elements/coordpoint.h"
+#include "elements/ellipse.h"
+#include "elements/ellipsewc.h"
+#include "elements/fillet.h"
 #include "elements/group.h"
+#include "elements/line.h"
+#include "elements/linehelp.h"
+#include "elements/marker.h"
+#include "elements/refdrawing.h"
 
 namespace {
 
@@ -21,27 +30,50 @@ constexpr unsigned char fillet_code = 26;
 constexpr unsigned char vardim_code = 9;
 constexpr int fillet_version = 460;   // files below it hold fillets the readers turn into arcs
 
-struct Planned {
-    unsigned char code;
-    const char* className;
-};
+template <class T>
+C_geometric* make() {
+    return new T;
+}
 
-// The record type codes of the drawing file and their classes. A tangent line answers 11 but
-// is stored with 31.
-constexpr Planned planned_classes[] = {
-    {7, "CDIMENSION"},   {8, "CMARKER"},     {9, "CVARDIM"},      {11, "CLINE"},
-    {12, "CARC"},        {13, "CELLIPSE"},   {14, "CTEXT"},       {15, "C_group"},
-    {16, "CARCWC"},      {17, "CELLIPSEWC"}, {18, "CHATCH"},      {19, "CSHATCH"},
-    {21, "CPARTSLIST"},  {22, "CPOSNUMBER"}, {23, "C_spline"},    {24, "CLINEHELP"},
-    {26, "CFILLET"},     {27, "CPLANE"},     {28, "CVALUETEXT"},  {31, "CTANGENT"},
-    {32, "CREFDRAWING"}, {33, "CCOORDPOINT"}, {34, "CREFDRAWINGALT"}, {35, "CBALLOON"},
+// The record type codes of the drawing file and their classes: the one place that maps a code
+// to a class. A code whose class is not part of the program yet has no creator; its records
+// read as an error naming the class. A tangent line answers 11 but is stored with 31.
+constexpr C_element_class element_classes[] = {
+    {7, "CDIMENSION"},
+    {8, "CMARKER", make<CMARKER>},
+    {9, "CVARDIM"},
+    {11, "CLINE", make<CLINE>},
+    {12, "CARC", make<CARC>},
+    {13, "CELLIPSE", make<CELLIPSE>},
+    {14, "CTEXT"},
+    {15, "C_group", make<C_group>},
+    {16, "CARCWC", make<CARCWC>},
+    {17, "CELLIPSEWC", make<CELLIPSEWC>},
+    {18, "CHATCH"},
+    {19, "CSHATCH"},
+    {21, "CPARTSLIST"},
+    {22, "CPOSNUMBER"},
+    {23, "C_spline"},
+    {24, "CLINEHELP", make<CLINEHELP>},
+    {26, "CFILLET", make<CFILLET>, fillet_of_old_file},
+    {27, "CPLANE"},
+    {28, "CVALUETEXT"},
+    {31, "CTANGENT"},
+    {32, "CREFDRAWING", make<CREFDRAWING>},
+    {33, "CCOORDPOINT", make<CCOORDPOINT>},
+    {34, "CREFDRAWINGALT", make<CREFDRAWINGALT>},
+    {35, "CBALLOON"},
     {36, "CTITLEFIELD"},
 };
 
-// Function-local, so that registrations from other files' static objects find it built.
-C_element_class* table() {
-    static C_element_class entries[code_count];
-    return entries;
+// Creators given at run time for codes whose class is not part of the program yet (tests).
+C_element_class stand_ins[code_count];
+
+const C_element_class* entry_of(int code) {
+    if (code < 0 || code >= code_count) return nullptr;
+    for (const C_element_class& c : element_classes)
+        if (c.code == code) return c.create || !stand_ins[code].create ? &c : &stand_ins[code];
+    return nullptr;
 }
 
 std::vector<C_geometric*>& discarded() {
@@ -77,23 +109,20 @@ bool elementCounting = false;
 long elementsRead = 0;
 
 const char* plannedClassName(int code) {
-    for (const Planned& p : planned_classes)
-        if (p.code == code) return p.className;
-    return nullptr;
+    const C_element_class* entry = entry_of(code);
+    return entry ? entry->className : nullptr;
 }
 
 bool registerClass(const C_element_class& entry) {
-    if (!entry.create || !plannedClassName(entry.code)) return false;
-    C_element_class& slot = table()[entry.code];
-    if (slot.create) return false;
-    slot = entry;
+    const C_element_class* row = entry_of(entry.code);
+    if (!entry.create || !row || row->create) return false;
+    stand_ins[entry.code] = entry;
     return true;
 }
 
 const C_element_class* find(int code) {
-    if (code < 0 || code >= code_count) return nullptr;
-    const C_element_class& slot = table()[code];
-    return slot.create ? &slot : nullptr;
+    const C_element_class* entry = entry_of(code);
+    return entry && entry->create ? entry : nullptr;
 }
 
 C_geometric* create(int code) {
@@ -119,12 +148,6 @@ void releaseDiscarded(C_pointer_map& map) {
 }
 
 } // namespace element_factory
-
-C_element_registration::C_element_registration(unsigned char code, const char* className,
-                                               T_element_creator create, T_element_replacement replace)
-    : registered_(element_factory::registerClass(C_element_class{code, className, create, replace})) {
-    assert(registered_ && "element class registered for a code without a class, or twice");
-}
 
 // --- reading a group's members ---------------------------------------------------------------
 

@@ -1,14 +1,10 @@
 // elements/factory.h - the element factory: the one table from the type code of an element
-// record to the class that reads it, filled by the element classes themselves.
+// record to the class that reads it.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Each element class registers itself from its own .cpp with a file-scope
-// C_element_registration, for example
-//     static const C_element_registration line_class(11, "CLINE", [] () -> C_geometric* { return new CLINE; });
-// A code of the drawing file whose class is not registered reads as an error of the group
-// that holds it (C_group::restoreElement). The registration must sit in the .cpp that defines
-// the class's constructor: wendralib is a static library, and only object files that the
-// program uses are linked (and so registered).
+// The table lives in factory.cpp; a new element class adds its creator to its code's row there.
+// A code of the drawing file whose class is not part of the program yet reads as an error of
+// the group that holds it (C_group::restoreElement).
 #pragma once
 #include <cstdint>
 
@@ -31,12 +27,13 @@ struct C_element_class {
 
 namespace element_factory {
 
-/// Enters a class for its record type code. Refused (false) for a code the drawing file does not
-/// assign to an element class, for a second class of one code and without a creator.
+/// Gives a creator to a code the table names but whose class is not part of the program yet
+/// (a stand-in for tests). Refused (false) for a code without a class, a code whose class is
+/// built, a second creator and a null creator.
 bool registerClass(const C_element_class& entry);
-/// The registered class of a record type code; null when none is registered.
+/// The class of a record type code; null when the program has none for it.
 const C_element_class* find(int code);
-/// A new element for the code; null when no class is registered for it.
+/// A new element for the code; null when the program has no class for it.
 C_geometric* create(int code);
 /// The class the drawing file assigns to a record type code, whether or not it is part of the
 /// program yet ("CTANGENT" for 31); null for codes without a class (10, 20, 25, 29, 30 ...).
@@ -58,14 +55,3 @@ void discard(C_geometric* element);
 void releaseDiscarded(C_pointer_map& map);
 
 } // namespace element_factory
-
-/// Registers one element class at program start (see the file comment).
-class C_element_registration {
-public:
-    C_element_registration(unsigned char code, const char* className, T_element_creator create,
-                           T_element_replacement replace = nullptr);
-    bool registered() const { return registered_; }
-
-private:
-    bool registered_;
-};

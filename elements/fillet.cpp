@@ -168,11 +168,6 @@ C_geometric* fillet_to_arc(C_geometric& fillet) {
     return fillet_to_arc_of(fillet, nullptr);
 }
 
-// Fillets of files before 460 are kept as plain arcs.
-C_geometric* fillet_of_old_file(C_geometric& read) {
-    auto* f = dynamic_cast<CFILLET*>(&read);
-    return f ? new CARC(static_cast<const CARC&>(*f)) : nullptr;
-}
 
 struct C_fillet_services {
     C_fillet_services() {
@@ -185,10 +180,6 @@ struct C_fillet_services {
 const C_fillet_services fillet_services;
 
 } // namespace
-
-static const C_element_registration fillet_class(fillet_type_code, "CFILLET",
-                                                 [] () -> C_geometric* { return new CFILLET; },
-                                                 fillet_of_old_file);
 
 // --- construction ----------------------------------------------------------------------------
 
@@ -649,4 +640,10 @@ void CFILLET::stretch(const C_box& window, const C_point& offset) {
 
 void CFILLET::stretchRegion(const C_tslist<C_point>& polygon, const C_point& offset) {
     stretchWith([&polygon](const C_point& p) { return p.isInsidePolygon(polygon) != 0; }, offset);
+}
+
+// Fillets of files before 460 are kept as plain arcs.
+C_geometric* fillet_of_old_file(C_geometric& read) {
+    auto* f = dynamic_cast<CFILLET*>(&read);
+    return f ? new CARC(static_cast<const CARC&>(*f)) : nullptr;
 }

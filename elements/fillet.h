@@ -88,3 +88,7 @@ private:
     std::uint32_t secondId_ = 0;
     bool idsPending_ = false;
 };
+
+/// The element a fillet of a file before version 460 is read as: a plain arc of its geometry
+/// (null for anything but a fillet).
+C_geometric* fillet_of_old_file(C_geometric& read);

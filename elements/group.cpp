@@ -30,9 +30,6 @@ constexpr double intersect_margin = 3.9;
 constexpr double classify_tolerance = 1e-5;
 constexpr unsigned char end_marker[] = {0xCC, 0xCC, 0xCC, 0xCC, group_end_code};
 
-const C_element_registration group_class(group_type_code, "C_group",
-                                         []() -> C_geometric* { return new C_group; });
-
 bool is_plain_group(const C_geometric* e) {
     return e && e->getType() == group_type_code;
 }

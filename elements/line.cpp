@@ -80,9 +80,6 @@ C_line_link_services& line_link_services() {
     return services;
 }
 
-static const C_element_registration line_class(line_type_code, "CLINE",
-                                               []() -> C_geometric* { return new CLINE; });
-
 CLINE::CLINE() {
     applyLayerRule();
 }

@@ -33,9 +33,6 @@ C_dash_layout pattern_layout(int dots, double length, std::uint32_t minimum) {
 
 } // namespace
 
-static const C_element_registration linehelp_class(linehelp_type_code, "CLINEHELP",
-                                                   []() -> C_geometric* { return new CLINEHELP; });
-
 // --- CLINEHELP -----------------------------------------------------------------------------------
 
 CLINEHELP::CLINEHELP() {

@@ -56,9 +56,6 @@ void extend_owner_box(C_geometric& element) {
 
 } // namespace
 
-static const C_element_registration marker_class(marker_type_code, "CMARKER",
-                                                 []() -> C_geometric* { return new CMARKER; });
-
 CMARKER::CMARKER() = default;
 
 CMARKER::CMARKER(C_point position, std::int16_t kind, double value, const C_string& nameText,

@@ -76,11 +76,6 @@ void discard(C_group* drawing) {
 
 } // namespace
 
-static const C_element_registration refdrawing_class(refdrawing_type_code, "CREFDRAWING",
-                                                     []() -> C_geometric* { return new CREFDRAWING; });
-static const C_element_registration refdrawing_alt_class(refdrawing_alt_type_code, "CREFDRAWINGALT",
-                                                         []() -> C_geometric* { return new CREFDRAWINGALT; });
-
 // --- the load guard ----------------------------------------------------------------------------
 
 C_drawing_load_scope::C_drawing_load_scope(const char* path) {

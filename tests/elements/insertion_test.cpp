@@ -405,6 +405,8 @@ TEST_F(InsertionTest, InvalidFilletsAreReplacedByTheirArcsInTheirGroup) {
     C_element_host* previous = set_element_host(&host);
     C_group_services& services = group_services();
     auto saved = services.filletIsValid;
+    auto savedToArc = services.filletToArc;  // the stand-in fillets go through the host
+    services.filletToArc = nullptr;
     services.filletIsValid = [](const C_geometric& f) { return static_cast<const Fillet&>(f).valid; };
 
     C_group g;
@@ -417,6 +419,7 @@ TEST_F(InsertionTest, InvalidFilletsAreReplacedByTheirArcsInTheirGroup) {
     int destroyed = Fillet::destroyed;
     g.repairFillets(nullptr);
     services.filletIsValid = saved;
+    services.filletToArc = savedToArc;
     set_element_host(previous);
 
     EXPECT_EQ(g.first(), good);
@@ -434,6 +437,8 @@ TEST_F(InsertionTest, ReplacedFilletsStillNamedAreKept) {
         C_element_host* previous = set_element_host(&host);
         C_group_services& services = group_services();
         auto saved = services.filletIsValid;
+        auto savedToArc = services.filletToArc;  // the stand-in fillets go through the host
+        services.filletToArc = nullptr;
         services.filletIsValid = [](const C_geometric& f) { return static_cast<const Fillet&>(f).valid; };
 
         C_group g;
@@ -449,6 +454,7 @@ TEST_F(InsertionTest, ReplacedFilletsStillNamedAreKept) {
         int destroyed = Fillet::destroyed;
         g.repairFillets(nullptr);
         services.filletIsValid = saved;
+        services.filletToArc = savedToArc;
         set_element_host(previous);
 
         EXPECT_EQ(Fillet::destroyed, destroyed) << static_cast<int>(ref);
