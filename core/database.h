@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/box.h"
-#include "core/display.h"
+#include "core/drawmode.h"
 #include "core/mglist.h"
 #include "core/point.h"
 #include "core/result.h"

@@ -7,11 +7,9 @@
 // C_display keeps no data; the state (view, pens, output streams) belongs to the devices.
 #pragma once
 #include "core/box.h"
+#include "core/drawmode.h"
 #include "core/frame.h"
 #include "core/point.h"
-
-/// How an element is drawn: normal, highlighted, or as a rubber-band echo.
-enum T_drawmode : int { normal_mode = 0, highlight_mode = 1, echo_mode = 2 };
 
 class C_arc_data;
 class C_attributes;

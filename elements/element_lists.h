@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/display.h"
+#include "core/drawmode.h"
 #include "core/point.h"
 #include "core/slist.h"
 

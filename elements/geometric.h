@@ -11,7 +11,7 @@
 
 #include "commands/assoc_list.h"
 #include "core/box.h"
-#include "core/display.h"
+#include "core/drawmode.h"
 #include "core/point.h"
 #include "core/string.h"
 #include "core/transform.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/database.h"
+#include "core/display.h"
 #include "core/file_stream.h"
 #include "core/mglist.h"
 #include "core/vector_ops.h"

@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "core/box.h"
-#include "core/display.h"
+#include "core/drawmode.h"
 #include "core/point.h"
 #include "elements/line.h"
 #include "elements/segment.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/database.h"
+#include "core/display.h"
 #include "core/file_stream.h"
 #include "core/message.h"
 #include "core/platform.h"

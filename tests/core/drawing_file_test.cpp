@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/database.h"
+#include "core/display.h"
 #include "core/drawing_header.h"
 #include "core/file_stream.h"
 #include "core/pointer_map.h"
