@@ -36,6 +36,19 @@ std::size_t write_all(int fd, const unsigned char* p, std::size_t n) {
     return done;
 }
 
+// The bookkeeping of unread after a run of bytes read: the last four, newest first.
+template <std::size_t N>
+void remember_run(unsigned char (&recent)[N], unsigned& count, const unsigned char* run, unsigned n) {
+    if (n >= N) {
+        for (std::size_t k = 0; k < N; ++k) recent[k] = run[n - 1 - k];
+        count = N;
+        return;
+    }
+    for (std::size_t k = N - 1; k >= n; --k) recent[k] = recent[k - n];
+    for (unsigned k = 0; k < n; ++k) recent[k] = run[n - 1 - k];
+    count = count + n < N ? count + n : static_cast<unsigned>(N);
+}
+
 } // namespace
 
 // --- C_file_stream ------------------------------------------------------------------------
@@ -254,15 +267,35 @@ bool C_input_file::nextByte(unsigned char& c) {
 
 int C_input_file::read(void* buf, unsigned n, short reverse) {
     auto* out = static_cast<unsigned char*>(buf);
-    for (unsigned i = 0; i < n; ++i) {
-        unsigned char c;
-        if (!nextByte(c)) {
-            // The rest reads as zeros so that a damaged record never yields stale values.
-            for (unsigned j = i; j < n; ++j) out[reverse ? n - 1 - j : j] = 0;
-            failed_ = true;
-            return 0;
+    // Straight from the buffer while no stepped-back bytes come first: whole runs at a time,
+    // refilling between them, with the same bookkeeping as byte by byte.
+    unsigned i = 0;
+    while (i < n) {
+        if (pendingCount_ || cur_ >= end_) {
+            unsigned char c;
+            if (!nextByte(c)) {
+                // The rest reads as zeros so that a damaged record never yields stale values.
+                for (unsigned j = i; j < n; ++j) out[reverse ? n - 1 - j : j] = 0;
+                failed_ = true;
+                return 0;
+            }
+            out[reverse ? n - 1 - i : i] = c;
+            ++i;
+            continue;
         }
-        out[reverse ? n - 1 - i : i] = c;
+        std::size_t available = static_cast<std::size_t>(end_ - cur_);
+        unsigned run = n - i < available ? n - i : static_cast<unsigned>(available);
+        if (reverse) {
+            for (unsigned j = 0; j < run; ++j) out[n - 1 - i - j] = cur_[j];
+        } else if (run <= 8) {
+            for (unsigned j = 0; j < run; ++j) out[i + j] = cur_[j];
+        } else {
+            std::memcpy(out + i, cur_, run);
+        }
+        remember_run(recent_, recentCount_, cur_, run);
+        cur_ += run;
+        consumed_ += run;
+        i += run;
     }
     return 1;
 }

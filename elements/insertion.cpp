@@ -14,6 +14,7 @@
 #include "core/layer_table.h"
 #include "core/mglist.h"
 #include "elements/factory.h"
+#include "elements/fillet.h"
 #include "elements/group.h"
 #include "shell/settings.h"
 
@@ -244,27 +245,26 @@ namespace {
 
 // Frees the fillets that repairFillets took out of the group.
 void free_replaced_fillets(C_group& group, const std::vector<C_geometric*>& replaced, C_database* database) {
-    // A partner record of the duplicate-link list (a damaged file) can be a fillet that
-    // names a replaced one without a link: told too. A partner or link that still names a
-    // replaced fillet keeps it alive rather than dangling.
+    // A fillet built on a replaced one got its link moved to the arc but still points at it,
+    // and a damaged file can leave such a pointer without any link: the fillet is told that
+    // its partner is gone. A partner or link that still names a replaced fillet keeps it alive
+    // rather than dangling.
+    const std::unordered_set<const C_geometric*> gone(replaced.begin(), replaced.end());
     std::unordered_set<const C_geometric*> referenced;
-    auto note = [&referenced](C_geometric& e) {
+    auto visit = [&](C_geometric& e) {
+        if (auto* f = dynamic_cast<CFILLET*>(&e)) {
+            for (C_geometric* p : {f->firstElement(), f->secondElement()})
+                if (p && gone.count(p)) f->linkRemoved(role_fillet, p, nullptr);
+        }
         if (e.partner()) referenced.insert(e.partner());
         for (const C_assoc_node* node = e.links().first(); node; node = node->next) referenced.insert(node->other);
     };
-    walk_tree(group, note);
+    walk_tree(group, visit);
     if (database) {
-        if (C_group* root = database->rootGroup(); root && root != &group) walk_tree(*root, note);
+        if (C_group* root = database->rootGroup(); root && root != &group) walk_tree(*root, visit);
         C_mglist* dups = database->dupLinks();
-        for (int i = 0; i < dups->count(); ++i) {
-            C_geometric* d = *(*dups)[i];
-            if (!d) continue;
-            walk_tree(*d, [&](C_geometric& e) {
-                note(e);
-                if (e.getType() == fillet_code)
-                    for (C_geometric* gone : replaced) e.linkRemoved(role_fillet, gone, nullptr);
-            });
-        }
+        for (int i = 0; i < dups->count(); ++i)
+            if (C_geometric* d = *(*dups)[i]) walk_tree(*d, visit);
     }
     for (C_geometric* fillet : replaced)
         if (!referenced.count(fillet)) delete fillet;
@@ -294,11 +294,6 @@ void C_group::repairFillets(C_database* database) {
             database->deselect(fillet);
             database->replaceInsert(fillet, arc);
         }
-        // A fillet built on this one got its link moved to the arc but still holds a pointer
-        // to this one: it is told that its partner is gone.
-        for (const C_assoc_node* node = arc->links().first(); node; node = node->next)
-            if (node->role == -role_fillet && node->other && node->other->getType() == fillet_code)
-                node->other->linkRemoved(role_fillet, fillet, nullptr);
         replaced.push_back(fillet);
     }
     if (replaced.empty()) return;

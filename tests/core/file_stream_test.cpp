@@ -247,6 +247,71 @@ TEST_F(FileStreamTest, LinesAndUnreadAcrossBufferFills) {
     EXPECT_EQ(in.readValue(last), 0);
 }
 
+// Values and strings are read in runs from the buffer; a file refills it every 1024 bytes. The
+// same reads on a file and on memory give the same values, offsets, unread bytes and failure.
+TEST_F(FileStreamTest, RunsAcrossBufferFillsMatchMemoryReads) {
+    TempDir dir;
+    std::string longText;
+    for (int i = 0; i < 3000; ++i) longText += static_cast<char>('a' + i % 26);
+    Bytes sink;
+    {
+        C_output_file out(sink);
+        for (int i = 0; i < 1021; ++i) out.writeValue(static_cast<unsigned char>(i));
+        out.writeValue(0.1 + 0.2);                       // across the first fill
+        out.writeString(C_string(std::string_view(longText)));   // across two more
+        out.writeValue(std::uint32_t{0x01020304u});
+        out.writeValue(std::int16_t{-3});
+        out.writeValue(std::uint32_t{0xA1B2C3D4u});
+        out.writeString(C_string("Rest"));
+    }
+    // Cut inside the last string: its length says 4, two characters follow.
+    sink.resize(sink.size() - 2);
+    write_file(dir.file("runs.bin"), std::string(sink.begin(), sink.end()));
+
+    int status = 1;
+    C_input_file onFile(dir.file("runs.bin").c_str(), &status);
+    ASSERT_EQ(status, 0);
+    C_input_file inMemory(sink.data(), sink.size());
+    for (C_input_file* in : {&onFile, &inMemory}) {
+        const char* kind = in == &onFile ? "file" : "memory";
+        std::vector<unsigned char> head(1021);
+        ASSERT_EQ(in->read(head.data(), 1021, 0), 1) << kind;
+        EXPECT_EQ(head[1020], 1020 % 256) << kind;
+        double d = 0;
+        ASSERT_EQ(in->readValue(d), 1) << kind;
+        EXPECT_EQ(d, 0.1 + 0.2) << kind;
+        C_string text;
+        ASSERT_EQ(in->readString(text), 2) << kind;
+        EXPECT_EQ(text.str(), longText) << kind;
+        std::uint32_t u = 0;
+        ASSERT_EQ(in->readValue(u), 1) << kind;
+        EXPECT_EQ(u, 0x01020304u) << kind;
+        std::int16_t s16 = 0;
+        ASSERT_EQ(in->readValue(s16), 1) << kind;
+        // Three bytes back: the last of the number before and the two of this one, read again
+        // partly from the stepped-back bytes and partly from the buffer.
+        in->unread(3);
+        EXPECT_EQ(in->offset(), 1021 + 8 + 2 + 3000 + 3) << kind;
+        unsigned char byte = 0;
+        ASSERT_EQ(in->readValue(byte), 1) << kind;
+        EXPECT_EQ(byte, 0x04) << kind;
+        std::uint32_t mixed = 0;
+        ASSERT_EQ(in->readValue(mixed), 1) << kind;
+        EXPECT_EQ(mixed, 0xFFFDA1B2u) << kind;
+        in->unread(2);
+        std::uint16_t tail = 0;
+        ASSERT_EQ(in->readValue(tail), 1) << kind;
+        EXPECT_EQ(tail, 0xA1B2u) << kind;
+        ASSERT_EQ(in->readValue(tail), 1) << kind;
+        EXPECT_EQ(tail, 0xC3D4u) << kind;
+        C_string rest("x");
+        EXPECT_EQ(in->readString(rest), 1) << kind;
+        EXPECT_TRUE(rest.isEmpty()) << kind;
+        EXPECT_TRUE(in->failed()) << kind;
+        EXPECT_EQ(in->offset(), static_cast<long>(sink.size())) << kind;
+    }
+}
+
 // One flag for all streams: a failed flush stops every output stream until a caller clears
 // it; opening a stream does not clear it.
 TEST_F(FileStreamTest, WriteFailureStopsEveryStreamUntilCleared) {

@@ -21,6 +21,7 @@
 #include "core/layer_table.h"
 #include "elements/element.h"
 #include "elements/factory.h"
+#include "elements/fillet.h"
 #include "elements/group.h"
 #include "elements/line.h"
 #include "elements/marker.h"
@@ -462,6 +463,23 @@ TEST_F(InsertionTest, ReplacedFilletsStillNamedAreKept) {
         holder->setPartner(nullptr);
         delete bad;
     }
+}
+
+// A fillet built on a fillet that is replaced and freed must not keep pointing at it.
+TEST_F(InsertionTest, FilletsBuiltOnAReplacedFilletForgetIt) {
+    C_group g;
+    auto* arc = new CARC(C_point(0, 0), 5.0);
+    auto* bad = new CFILLET;   // no partners: not valid
+    auto* onTop = new CFILLET(bad, arc, C_point(1, 0), C_point(0, 1));
+    arc->link(g);
+    bad->link(g);
+    onTop->link(g);
+    ASSERT_TRUE(onTop->isValid());
+    g.repairFillets(nullptr);
+    EXPECT_EQ(g.memberCount(), 3);
+    for (C_geometric* m = g.first(); m; m = m == g.ring() ? nullptr : m->next()) EXPECT_NE(m, bad);
+    EXPECT_EQ(onTop->firstElement(), nullptr);
+    EXPECT_EQ(onTop->secondElement(), arc);
 }
 
 TEST_F(InsertionTest, DimensionsWithAllTextFlagsAdjustTheirLinkedDimensions) {
