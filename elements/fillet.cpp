@@ -536,6 +536,18 @@ void CFILLET::remapReferences(C_pointer_map& map) {
     remapLinks(map);
 }
 
+int CFILLET::removeOneSidedLinks() {
+    int removed = C_geometric::removeOneSidedLinks();
+    auto backed = [this](const C_geometric* partner) {
+        for (const C_assoc_node* node = links().first(); node; node = node->next)
+            if (node->other == partner && (node->role == role_fillet || node->role == -role_fillet)) return true;
+        return false;
+    };
+    if (first_ && !backed(first_)) first_ = nullptr;
+    if (second_ && !backed(second_)) second_ = nullptr;
+    return removed;
+}
+
 // --- records ---------------------------------------------------------------------------------
 
 void CFILLET::store(C_output_file& out) const {

@@ -50,6 +50,9 @@ public:
     void linkRemoved(std::int16_t role, C_geometric* other, void* data) override;
     void remapLinks(C_pointer_map& map) override;
     void remapReferences(C_pointer_map& map) override;
+    /// Also forgets a partner that no fillet link backs: a damaged file can name a record that
+    /// was dropped while reading.
+    int removeOneSidedLinks() override;
     /// The binary record in modes 1 to 4, 7 and 8 (and every other binary mode), an arc
     /// record in the '@' modes, nothing in modes 5 and 6.
     void store(C_output_file& out) const override;

@@ -280,6 +280,10 @@ void C_geometric::remapLinks(C_pointer_map& map) {
 
 void C_geometric::remapReferences(C_pointer_map& map) {
     remapLinks(map);
+    remapPartner(map);
+}
+
+void C_geometric::remapPartner(C_pointer_map& map) {
     if (partner_) {
         partner_ = static_cast<C_geometric*>(map.find(static_cast<const void*>(partner_)));
         if (partner_ == this) partner_ = nullptr;

@@ -143,7 +143,7 @@ public:
     void associate(std::int16_t role, C_geometric* other, void* data);
     /// Drops every link whose other element holds no link back with the opposite role (a
     /// damaged file); answers the number dropped. The drawing reader runs it after re-linking.
-    int removeOneSidedLinks();
+    virtual int removeOneSidedLinks();
 
     // --- tag, name, state ----------------------------------------------------------------
 
@@ -351,6 +351,12 @@ private:
 
     /// Puts the arc of a fillet that lost a partner in the fillet's place.
     void replaceFillet(C_geometric* fillet);
+
+protected:
+    /// The partner part of remapReferences.
+    void remapPartner(C_pointer_map& map);
+
+private:
 
     C_geometric* pre_ = nullptr;
     C_geometric* next_ = nullptr;

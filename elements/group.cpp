@@ -473,7 +473,10 @@ void C_group::remapLinks(C_pointer_map& map) {
 }
 
 void C_group::remapReferences(C_pointer_map& map) {
-    C_geometric::remapReferences(map);
+    // The group's own part without the virtual remapLinks, which would re-point the members
+    // a second time: a second pass looks up elements instead of identifiers and drops them.
+    C_geometric::remapLinks(map);
+    remapPartner(map);
     for_members(*this, [&map](C_geometric* m) { m->remapReferences(map); });
 }
 

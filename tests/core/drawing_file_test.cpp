@@ -24,6 +24,7 @@
 #include "core/file_stream.h"
 #include "core/pointer_map.h"
 #include "elements/coordpoint.h"
+#include "elements/fillet.h"
 #include "elements/group.h"
 #include "elements/line.h"
 #include "elements/marker.h"
@@ -580,6 +581,43 @@ TEST_F(DrawingFileTest, NestedGroupsPointsAndLinesRoundTrip) {
     // Identifiers are counted per store, so every save of the same drawing is the same.
     EXPECT_EQ(again, once_more);
     EXPECT_EQ(first, again);
+}
+
+// Links and a fillet's partners of a current file come back after a load (the group's
+// re-linking once re-pointed its members twice and dropped every link).
+TEST_F(DrawingFileTest, LinksAndFilletPartnersSurviveALoad) {
+    C_database db;
+    auto* l1 = new CLINE(C_point(0, 0), C_point(10, 0));
+    auto* l2 = new CLINE(C_point(0, 0), C_point(0, 10));
+    db.insert(l1);
+    db.insert(l2);
+    for (CLINE* l : {l1, l2}) {   // a fillet's lines keep their uncut form as partners
+        auto* uncut = new CLINE(*l);
+        l->setPartner(uncut);
+        db.addDupLink(uncut);
+    }
+    auto* fillet = new CFILLET(l1, l2, C_point(1, 1), C_point(1, 1));
+    ASSERT_EQ(fillet->compute(2.0), 1);
+    db.insert(fillet);
+    fillet->associate(role_fillet, l1, nullptr);
+    fillet->associate(role_fillet, l2, nullptr);
+    l1->associate(7, l2, nullptr);
+
+    Bytes bytes = save(db);
+    C_database loaded;
+    ASSERT_TRUE(read_drawing_buffer(bytes.data(), bytes.size(), loaded).ok());
+    std::vector<C_geometric*> m = members(*loaded.rootGroup());
+    ASSERT_EQ(m.size(), 3u);
+    ASSERT_EQ(m[2]->getType(), 26) << "the fillet came back as a fillet";
+    auto* f = static_cast<CFILLET*>(m[2]);
+    EXPECT_EQ(f->firstElement(), m[0]);
+    EXPECT_EQ(f->secondElement(), m[1]);
+    int fillet_links = 0;
+    for (const C_assoc_node* n = f->links().first(); n; n = n->next) fillet_links += n->other == m[0] || n->other == m[1];
+    EXPECT_EQ(fillet_links, 2);
+    bool line_link = false;
+    for (const C_assoc_node* n = m[0]->links().first(); n; n = n->next) line_link |= n->role == 7 && n->other == m[1];
+    EXPECT_TRUE(line_link);
 }
 
 TEST_F(DrawingFileTest, InvalidNumbersAreDroppedOnReading) {
