@@ -233,6 +233,9 @@ void C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore)
     for (C_geometric* d : dupRead_) {
         d->setPartner(nullptr);
         d->removeOneSidedLinks();
+        // Members of a partner group too: one of them may name a partner record that is
+        // freed below without knowing it.
+        if (C_group* g = as_group(d)) walk_preorder(*g, [](C_geometric* e) { e->removeOneSidedLinks(); });
     }
     // Nothing outside the discarded records links to them any more (links to records that were
     // never re-linked were dropped above), so they need not tell anybody when they go; telling

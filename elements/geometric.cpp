@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/geometric.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -216,15 +217,21 @@ void C_geometric::detach(C_geometric* from) {
     }
     mark();
     if (from == this) {
+        // Fillets that lose this partner are replaced after the walk, each once: a replaced
+        // fillet can be freed, and a damaged file can link the same fillet twice.
+        std::vector<C_geometric*> fillets;
         while (C_assoc_node* node = links_.takeFirst()) {
             C_geometric* other = node->other;
             std::int16_t role = node->role;
             if (other) {
                 other->detach(this);
-                if (role == -role_fillet && other->getType() == 26) replaceFillet(other);
+                if (role == -role_fillet && other->getType() == 26 &&
+                    std::find(fillets.begin(), fillets.end(), other) == fillets.end())
+                    fillets.push_back(other);
             }
             delete node;
         }
+        for (C_geometric* fillet : fillets) replaceFillet(fillet);
     } else {
         // The entries leave the list before linkRemoved runs, so that a handler that changes
         // the links cannot free a block still in use.
