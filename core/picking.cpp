@@ -38,6 +38,18 @@ struct C_query {
     const C_box* region = nullptr;    // entered groups must meet it
 };
 
+// The walk of a window selection: groups that meet the window are entered, "pmt" only below
+// the top; groupsOpened (may be null) learns when openGroups made a group be entered.
+C_query window_query(const C_box& window, std::uint8_t openGroups, std::uint8_t* groupsOpened) {
+    C_query q;
+    q.enter = T_enter::window;
+    q.pmtRule = true;
+    q.openGroups = openGroups;
+    q.groupsOpened = groupsOpened;
+    q.region = &window;
+    return q;
+}
+
 C_group* enterable(C_geometric* m, int depth, const C_query& q, bool& byOpenGroups) {
     byOpenGroups = false;
     unsigned char type = m->getType();
@@ -148,12 +160,7 @@ int C_database::selectInWindow(const C_box& window, C_tslist<C_geometric>& out, 
     if (!group) group = root_.get();
     C_tslist<C_point> outline;
     window_outline(window, outline);
-    C_query q;
-    q.enter = T_enter::window;
-    q.pmtRule = true;
-    q.openGroups = openGroups_;
-    q.groupsOpened = &groupsOpened_;
-    q.region = &window;
+    C_query q = window_query(window, openGroups_, &groupsOpened_);
     bool crossing = settings.windowSelectSwitch() != 0;
     auto consider = [&](C_geometric* m) {
         if (!types.contains(m->getType())) return false;
@@ -175,12 +182,7 @@ int C_database::selectItemNumbersInWindow(const C_box& window, C_tslist<C_geomet
     if (!group) group = root_.get();
     C_tslist<C_point> outline;
     window_outline(window, outline);
-    C_query q;
-    q.enter = T_enter::window;
-    q.pmtRule = true;
-    q.openGroups = openGroups_;
-    q.groupsOpened = &groupsOpened_;
-    q.region = &window;
+    C_query q = window_query(window, openGroups_, &groupsOpened_);
     bool crossing = settings.windowSelectSwitch() != 0;
     auto partsList = database_services().partsListNumber;
     auto consider = [&](C_geometric* m) {
@@ -202,11 +204,7 @@ int C_database::selectItemNumbersInWindow(const C_box& window, C_tslist<C_geomet
 int C_database::selectInWindowArray(const C_box& window, C_mglist& out, int depth, C_group* group,
                                     const C_typeset& types) {
     if (!group) group = root_.get();
-    C_query q;
-    q.enter = T_enter::window;
-    q.pmtRule = true;
-    q.openGroups = openGroups_;
-    q.region = &window;
+    C_query q = window_query(window, openGroups_, nullptr);
     auto consider = [&](C_geometric* m) {
         unsigned char type = m->getType();
         if (!types.contains(type)) return false;

@@ -13,6 +13,7 @@
 #include "elements/angles.h"
 #include "elements/arc.h"
 #include "elements/arc_impl.h"
+#include "elements/arc_points.h"
 #include "elements/group.h"
 #include "elements/intersect.h"
 #include "elements/line.h"
@@ -91,24 +92,7 @@ void CARC::splitRecords(C_tslist<C_geometric>& cutters, std::vector<C_arc_data>&
 
     // Ascending angle from the arc's start; points within the tolerance of the one kept
     // before them are the same point.
-    std::vector<std::pair<double, C_point>> byAngle;
-    for (const C_point& p : points) {
-        C_transform back;
-        back.rotationAboutPoint(arc_.cp, -arc_.start);
-        double a = arc_.cp.angleTo(back.apply(p));
-        if (std::fabs(a) < tolerance) a = 0.0;
-        if (a < 0.0) a += two_pi;
-        byAngle.emplace_back(a, p);
-    }
-    std::stable_sort(byAngle.begin(), byAngle.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
-    std::vector<C_point> kept;
-    double last = 0.0;
-    for (const auto& [a, p] : byAngle) {
-        if (!kept.empty() && a - last < tolerance) continue;
-        kept.push_back(p);
-        last = a;
-    }
+    const std::vector<C_point> kept = points_by_angle(points, arc_.cp, arc_.start, tolerance);
     if (kept.size() < 2) return;
     for (std::size_t i = 0; i + 1 < kept.size(); ++i)
         records.push_back(ccw_record(arc_.cp, arc_.rad, kept[i], kept[i + 1]));

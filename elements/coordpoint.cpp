@@ -15,6 +15,7 @@
 #include "elements/factory.h"
 #include "elements/group.h"
 #include "elements/segment.h"
+#include "elements/single_point.h"
 #include "elements/text_data.h"
 #include "shell/settings.h"
 
@@ -126,10 +127,7 @@ C_point CCOORDPOINT::significantPoint() const {
 }
 
 int CCOORDPOINT::insidePolygon(const C_tslist<C_point>& polygon, C_tslist<C_point>& out) const {
-    out.deleteAll();
-    if (!position_.isInsidePolygon(polygon)) return 0;
-    out.append(new C_point(position_));
-    return 1;
+    return single_point_inside_polygon(position_, polygon, out);
 }
 
 std::int16_t CCOORDPOINT::isaCopyOf(const C_geometric* other) const {
@@ -140,16 +138,7 @@ std::int16_t CCOORDPOINT::isaCopyOf(const C_geometric* other) const {
 }
 
 void CCOORDPOINT::modifyDim(C_dim_params& d, C_point p) {
-    bool measured = false;
-    if (d.e1 == this) {
-        d.p1 = position_;
-        measured = true;
-    }
-    if (d.e2 == this) {
-        d.p2 = position_;
-        measured = true;
-    }
-    if (!measured) C_message(200).showBox();
+    single_point_modify_dim(d, this, position_);
 }
 
 // --- changes -----------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "core/mglist.h"
 #include "core/slist.h"
 #include "elements/angles.h"
+#include "elements/arc_points.h"
 #include "elements/dim_params.h"
 #include "elements/ellipse.h"
 #include "elements/intersect.h"
@@ -91,24 +92,8 @@ void CELLIPSE::splitRecords(const std::vector<C_geometric*>& cutters, std::vecto
 
     // Ascending angle about the centre from the start direction; a point within the
     // tolerance of the one kept before it is the same point.
-    C_transform back;
-    back.rotationAboutPoint(e_.cp, -direction_angle(e_.cp, startPoint()));
-    std::vector<std::pair<double, C_point>> byAngle;
-    for (const C_point& p : points) {
-        double a = e_.cp.angleTo(back.apply(p));
-        if (std::fabs(a) < tolerance) a = 0.0;
-        if (a < 0.0) a += two_pi;
-        byAngle.emplace_back(a, p);
-    }
-    std::stable_sort(byAngle.begin(), byAngle.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
-    std::vector<C_point> kept;
-    double last = 0.0;
-    for (const auto& [a, p] : byAngle) {
-        if (!kept.empty() && a - last < tolerance) continue;
-        kept.push_back(p);
-        last = a;
-    }
+    const std::vector<C_point> kept =
+        points_by_angle(points, e_.cp, direction_angle(e_.cp, startPoint()), tolerance);
     if (kept.size() < (full ? 2u : 3u)) return;
 
     auto piece_between = [this](const C_point& from, const C_point& to) {

@@ -17,6 +17,7 @@
 #include "elements/factory.h"
 #include "elements/group.h"
 #include "elements/segment.h"
+#include "elements/single_point.h"
 #include "shell/settings.h"
 
 namespace {
@@ -156,10 +157,7 @@ C_point CMARKER::significantPoint() const {
 }
 
 int CMARKER::insidePolygon(const C_tslist<C_point>& polygon, C_tslist<C_point>& out) const {
-    out.deleteAll();
-    if (!position_.isInsidePolygon(polygon)) return 0;
-    out.append(new C_point(position_));
-    return 1;
+    return single_point_inside_polygon(position_, polygon, out);
 }
 
 std::int16_t CMARKER::isaCopyOf(const C_geometric* other) const {
@@ -181,16 +179,7 @@ std::int16_t CMARKER::getFileNamePosition(C_point& position, double& angle) cons
 }
 
 void CMARKER::modifyDim(C_dim_params& d, C_point p) {
-    bool measured = false;
-    if (d.e1 == this) {
-        d.p1 = position_;
-        measured = true;
-    }
-    if (d.e2 == this) {
-        d.p2 = position_;
-        measured = true;
-    }
-    if (!measured) C_message(200).showBox();
+    single_point_modify_dim(d, this, position_);
 }
 
 // --- changes -----------------------------------------------------------------------------------

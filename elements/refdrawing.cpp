@@ -20,12 +20,12 @@
 #include "elements/dim_params.h"
 #include "elements/factory.h"
 #include "elements/group.h"
+#include "elements/single_point.h"
 #include "shell/settings.h"
 
 namespace {
 
 constexpr double point_box_half = 0.02;
-constexpr int message_not_dimensioned = 200;
 
 // The drawings being loaded now, outermost first, by their file-system names.
 std::vector<std::string>& loading() {
@@ -226,23 +226,11 @@ C_point CREFDRAWING::significantPoint() const {
 }
 
 int CREFDRAWING::insidePolygon(const C_tslist<C_point>& polygon, C_tslist<C_point>& out) const {
-    out.deleteAll();
-    if (!position_.isInsidePolygon(polygon)) return 0;
-    out.append(new C_point(position_));
-    return 1;
+    return single_point_inside_polygon(position_, polygon, out);
 }
 
 void CREFDRAWING::modifyDim(C_dim_params& d, C_point) {
-    bool measured = false;
-    if (d.e1 == this) {
-        d.p1 = position_;
-        measured = true;
-    }
-    if (d.e2 == this) {
-        d.p2 = position_;
-        measured = true;
-    }
-    if (!measured) C_message(message_not_dimensioned).showBox();
+    single_point_modify_dim(d, this, position_);
 }
 
 std::int16_t CREFDRAWING::isaCopyOf(const C_geometric* other) const {

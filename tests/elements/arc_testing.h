@@ -25,6 +25,7 @@
 #include "elements/group.h"
 #include "shell/line_style.h"
 #include "shell/settings.h"
+#include "tests/elements/element_fixture.h"
 
 namespace arc_testing {
 
@@ -32,26 +33,9 @@ using Bytes = std::vector<unsigned char>;
 constexpr double pi = std::numbers::pi;
 constexpr double two_pi = 2.0 * std::numbers::pi;
 
-// Big-endian bytes of a value, as the streams write them.
-template <class T>
-void put(Bytes& b, T v) {
-    unsigned char raw[sizeof v];
-    std::memcpy(raw, &v, sizeof v);
-    for (std::size_t i = 0; i < sizeof v; ++i) b.push_back(raw[sizeof v - 1 - i]);
-}
-
-template <class T>
-T get(const Bytes& b, std::size_t at) {
-    unsigned char raw[sizeof(T)];
-    for (std::size_t i = 0; i < sizeof(T); ++i) raw[sizeof(T) - 1 - i] = b.at(at + i);
-    T v;
-    std::memcpy(&v, raw, sizeof v);
-    return v;
-}
-
-inline std::string text(const Bytes& b) {
-    return std::string(b.begin(), b.end());
-}
+using element_fixture::get;
+using element_fixture::put;
+using element_fixture::text;
 
 class TestHost : public C_element_host {
 public:
@@ -152,30 +136,17 @@ protected:
     }
 
     static Bytes store(const C_geometric& e, int mode) {
-        settings.setOutputMode(mode);
-        Bytes bytes;
-        C_output_file out(bytes);
-        e.store(out);
-        out.close();
-        return bytes;
+        return element_fixture::store_record(e, mode);
     }
 
     // Reads a record back; the reader has taken marker and type code.
     static int retrieve(C_geometric& e, const Bytes& record) {
-        C_input_file in(record.data() + 5, record.size() - 5);
-        C_pointer_map map;
-        return e.retrieve(in, map);
+        return element_fixture::retrieve_record(e, record);
     }
 
     static C_attributes attributes(unsigned char pen, unsigned char lineType, unsigned char colour,
                                    unsigned char layer, double scale) {
-        C_attributes a;
-        a.pen = pen;
-        a.lineType = lineType;
-        a.colour = colour;
-        a.layer = layer;
-        a.scale = scale;
-        return a;
+        return element_fixture::make_attributes(pen, lineType, colour, layer, scale);
     }
 
     std::vector<int> boxes() const { return sink_.boxNumbers(); }
@@ -206,10 +177,6 @@ private:
     C_message_sink* previousSink_ = nullptr;
 };
 
-// Points equal within tol.
-inline ::testing::AssertionResult near_point(const C_point& a, const C_point& b, double tol = 1e-9) {
-    if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") vs (" << b.x << ", " << b.y << ")";
-}
+using element_fixture::near_point;
 
 } // namespace arc_testing

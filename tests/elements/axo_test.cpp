@@ -11,16 +11,14 @@
 #include "elements/group.h"
 #include "elements/segment.h"
 #include "shell/settings.h"
+#include "tests/elements/element_fixture.h"
 
 namespace {
 
 constexpr double pi = std::numbers::pi;
 constexpr double degree = pi / 180.0;
 
-::testing::AssertionResult near_point(const C_point& a, const C_point& b, double tol = 1e-9) {
-    if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") vs (" << b.x << ", " << b.y << ")";
-}
+using element_fixture::near_point;
 
 C_point unit(double a) {
     return C_point(std::cos(a), std::sin(a));

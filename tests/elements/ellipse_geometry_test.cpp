@@ -21,27 +21,16 @@
 #include "elements/line.h"
 #include "elements/marker.h"
 #include "shell/settings.h"
+#include "tests/elements/element_fixture.h"
 
 namespace {
 
 constexpr double pi = std::numbers::pi;
 constexpr double two_pi = 2.0 * std::numbers::pi;
 
-C_ellipse_data record(C_point cp, double a, double b, double ang, double start, double span) {
-    C_ellipse_data d;
-    d.cp = cp;
-    d.a = a;
-    d.b = b;
-    d.ang = ang;
-    d.start = start;
-    d.span = span;
-    return d;
-}
+constexpr auto record = element_fixture::ellipse_record;
 
-::testing::AssertionResult near_point(const C_point& a, const C_point& b, double tol = 1e-9) {
-    if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") vs (" << b.x << ", " << b.y << ")";
-}
+using element_fixture::near_point;
 
 // (x/a)² + (y/b)² - 1 of a world point in the ellipse's own frame.
 double implicit(const C_ellipse_data& e, const C_point& q) {

@@ -29,6 +29,7 @@
 #include "elements/group.h"
 #include "elements/marker.h"
 #include "shell/settings.h"
+#include "tests/elements/element_fixture.h"
 
 namespace {
 
@@ -36,36 +37,13 @@ using Bytes = std::vector<unsigned char>;
 constexpr double pi = std::numbers::pi;
 constexpr double two_pi = 2.0 * std::numbers::pi;
 
-template <class T>
-void put(Bytes& b, T v) {
-    unsigned char raw[sizeof v];
-    std::memcpy(raw, &v, sizeof v);
-    for (std::size_t i = 0; i < sizeof v; ++i) b.push_back(raw[sizeof v - 1 - i]);
-}
+using element_fixture::put;
 
-template <class T>
-T get(const Bytes& b, std::size_t at) {
-    unsigned char raw[sizeof(T)];
-    for (std::size_t i = 0; i < sizeof(T); ++i) raw[sizeof(T) - 1 - i] = b.at(at + i);
-    T v;
-    std::memcpy(&v, raw, sizeof v);
-    return v;
-}
+using element_fixture::get;
 
-std::string text(const Bytes& b) {
-    return std::string(b.begin(), b.end());
-}
+using element_fixture::text;
 
-C_ellipse_data record(C_point cp, double a, double b, double ang, double start, double span) {
-    C_ellipse_data d;
-    d.cp = cp;
-    d.a = a;
-    d.b = b;
-    d.ang = ang;
-    d.start = start;
-    d.span = span;
-    return d;
-}
+constexpr auto record = element_fixture::ellipse_record;
 
 C_attributes attributes(unsigned char pen, unsigned char lineType, unsigned char colour, unsigned char layer,
                         double scale = 1.0) {
@@ -87,11 +65,7 @@ void recording_hook(const char* place, int code) {
     hook_calls().push_back(std::string(place) + "/" + std::to_string(code));
 }
 
-class TestHost : public C_element_host {
-public:
-    int version = current_file_version;
-    int readVersion() const override { return version; }
-};
+using TestHost = element_fixture::VersionHost;
 
 class EllipseTest : public ::testing::Test {
 protected:
@@ -125,12 +99,7 @@ protected:
     }
 
     static Bytes store(const C_geometric& e, int mode) {
-        settings.setOutputMode(mode);
-        Bytes bytes;
-        C_output_file out(bytes);
-        e.store(out);
-        out.close();
-        return bytes;
+        return element_fixture::store_record(e, mode);
     }
 
     static int retrieve(C_geometric& e, const Bytes& bytes) {

@@ -25,6 +25,7 @@
 #include "elements/group.h"
 #include "elements/line.h"
 #include "shell/settings.h"
+#include "tests/elements/element_fixture.h"
 
 namespace {
 
@@ -32,23 +33,9 @@ using Bytes = std::vector<unsigned char>;
 constexpr double pi = std::numbers::pi;
 constexpr double two_pi = 2.0 * std::numbers::pi;
 
-template <class T>
-void put(Bytes& b, T v) {
-    unsigned char raw[sizeof v];
-    std::memcpy(raw, &v, sizeof v);
-    for (std::size_t i = 0; i < sizeof v; ++i) b.push_back(raw[sizeof v - 1 - i]);
-}
+using element_fixture::put;
 
-C_ellipse_data record(C_point cp, double a, double b, double ang, double start, double span) {
-    C_ellipse_data d;
-    d.cp = cp;
-    d.a = a;
-    d.b = b;
-    d.ang = ang;
-    d.start = start;
-    d.span = span;
-    return d;
-}
+constexpr auto record = element_fixture::ellipse_record;
 
 C_attributes attributes(unsigned char pen, unsigned char lineType, unsigned char colour, unsigned char layer) {
     C_attributes a;
@@ -59,10 +46,7 @@ C_attributes attributes(unsigned char pen, unsigned char lineType, unsigned char
     return a;
 }
 
-::testing::AssertionResult near_point(const C_point& a, const C_point& b, double tol = 1e-9) {
-    if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") vs (" << b.x << ", " << b.y << ")";
-}
+using element_fixture::near_point;
 
 class AxisEllipseTest : public ::testing::Test {
 protected:
@@ -82,12 +66,7 @@ protected:
     }
 
     static Bytes store(const C_geometric& e, int mode) {
-        settings.setOutputMode(mode);
-        Bytes bytes;
-        C_output_file out(bytes);
-        e.store(out);
-        out.close();
-        return bytes;
+        return element_fixture::store_record(e, mode);
     }
 
 private:

@@ -20,16 +20,13 @@
 #include "elements/line.h"
 #include "elements/marker.h"
 #include "shell/settings.h"
+#include "tests/elements/element_fixture.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-class TestHost : public C_element_host {
-public:
-    int version = current_file_version;
-    int readVersion() const override { return version; }
-};
+using TestHost = element_fixture::VersionHost;
 
 // Element classes standing in for the fillet and the variable dimension, whose classes come
 // later: a prefix-only record, and a replacement the reader may put in their place.

@@ -33,6 +33,7 @@
 #include "elements/marker.h"
 #include "shell/line_style.h"
 #include "shell/settings.h"
+#include "tests/elements/element_fixture.h"
 
 namespace {
 
@@ -43,11 +44,7 @@ constexpr int binary_modes[] = {1, 2, 3, 4, 7, 8, 12, 13, 14};
 constexpr int every_mode[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
 
 // Big-endian bytes of a value, as the streams write them.
-template <class T> void put(Bytes& b, T v) {
-    unsigned char raw[sizeof v];
-    std::memcpy(raw, &v, sizeof v);
-    for (std::size_t i = 0; i < sizeof v; ++i) b.push_back(raw[sizeof v - 1 - i]);
-}
+using element_fixture::put;
 
 template <class T> T get(const Bytes& b, std::size_t at) {
     unsigned char raw[sizeof(T)];
@@ -90,32 +87,19 @@ protected:
     }
 
     static Bytes store(const C_geometric& e, int mode) {
-        settings.setOutputMode(mode);
-        Bytes bytes;
-        C_output_file out(bytes);
-        e.store(out);
-        out.close();
-        return bytes;
+        return element_fixture::store_record(e, mode);
     }
 
     static std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
     // Reads a record written in mode 1 back (the reader has taken marker and type code).
     static int retrieve(CLINE& line, const Bytes& record) {
-        C_input_file in(record.data() + 5, record.size() - 5);
-        C_pointer_map map;
-        return line.retrieve(in, map);
+        return element_fixture::retrieve_record(line, record);
     }
 
     static C_attributes attributes(unsigned char pen, unsigned char lineType, unsigned char colour,
                                    unsigned char layer, double scale) {
-        C_attributes a;
-        a.pen = pen;
-        a.lineType = lineType;
-        a.colour = colour;
-        a.layer = layer;
-        a.scale = scale;
-        return a;
+        return element_fixture::make_attributes(pen, lineType, colour, layer, scale);
     }
 
     TestHost host_;

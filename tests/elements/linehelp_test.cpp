@@ -21,16 +21,13 @@
 #include "elements/factory.h"
 #include "elements/group.h"
 #include "shell/settings.h"
+#include "tests/elements/element_fixture.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-template <class T> void put(Bytes& b, T v) {
-    unsigned char raw[sizeof v];
-    std::memcpy(raw, &v, sizeof v);
-    for (std::size_t i = 0; i < sizeof v; ++i) b.push_back(raw[sizeof v - 1 - i]);
-}
+using element_fixture::put;
 
 // A screen side that shows a given window.
 class TestView : public C_database_view {
@@ -57,12 +54,7 @@ protected:
     }
 
     static Bytes store(const C_geometric& e, int mode) {
-        settings.setOutputMode(mode);
-        Bytes bytes;
-        C_output_file out(bytes);
-        e.store(out);
-        out.close();
-        return bytes;
+        return element_fixture::store_record(e, mode);
     }
 
     TestView view_;

@@ -26,6 +26,7 @@
 #include "elements/factory.h"
 #include "elements/group.h"
 #include "shell/settings.h"
+#include "tests/elements/element_fixture.h"
 
 namespace {
 
@@ -34,17 +35,9 @@ using Bytes = std::vector<unsigned char>;
 
 constexpr int binary_modes[] = {1, 2, 3, 4, 7, 8, 12};
 
-template <class T> void put(Bytes& b, T v) {
-    unsigned char raw[sizeof v];
-    std::memcpy(raw, &v, sizeof v);
-    for (std::size_t i = 0; i < sizeof v; ++i) b.push_back(raw[sizeof v - 1 - i]);
-}
+using element_fixture::put;
 
-class TestHost : public C_element_host {
-public:
-    int version = current_file_version;
-    int readVersion() const override { return version; }
-};
+using TestHost = element_fixture::VersionHost;
 
 class MarkerTest : public ::testing::Test {
 protected:
@@ -58,18 +51,11 @@ protected:
     }
 
     static Bytes store(const C_geometric& e, int mode) {
-        settings.setOutputMode(mode);
-        Bytes bytes;
-        C_output_file out(bytes);
-        e.store(out);
-        out.close();
-        return bytes;
+        return element_fixture::store_record(e, mode);
     }
 
     static int retrieve(CMARKER& marker, const Bytes& record) {
-        C_input_file in(record.data() + 5, record.size() - 5);
-        C_pointer_map map;
-        return marker.retrieve(in, map);
+        return element_fixture::retrieve_record(marker, record);
     }
 
     static C_attributes attributes(unsigned char lineType, unsigned char colour,

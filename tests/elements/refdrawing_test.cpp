@@ -27,16 +27,14 @@
 #include "elements/group.h"
 #include "elements/line.h"
 #include "shell/settings.h"
+#include "tests/elements/element_fixture.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 constexpr double pi = std::numbers::pi;
 
-::testing::AssertionResult near_point(const C_point& a, const C_point& b, double tol = 1e-9) {
-    if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") vs (" << b.x << ", " << b.y << ")";
-}
+using element_fixture::near_point;
 
 class TestHost : public C_element_host {
 public:
@@ -124,12 +122,7 @@ protected:
     }
 
     static Bytes store(const C_geometric& e, int mode) {
-        settings.setOutputMode(mode);
-        Bytes bytes;
-        C_output_file out(bytes);
-        e.store(out);
-        out.close();
-        return bytes;
+        return element_fixture::store_record(e, mode);
     }
 
     static int retrieve(C_geometric& e, const Bytes& bytes) {
