@@ -21,9 +21,11 @@ cp tests/corpus/drawing/* "$work/corpus/"
 status=0
 WDN_USERDIR="$PWD/$work/user" QT_QPA_PLATFORM=offscreen \
   "$BUILD/drawing_file_fuzz" -max_total_time="$SECONDS_TO_RUN" -timeout=25 -rss_limit_mb=2048 \
-  -max_len=65536 -artifact_prefix="$work/artifacts/" "$work/corpus" || status=$?
+  -max_len=65536 -artifact_prefix="$work/artifacts/" "$work/corpus" >"$work/fuzz.log" 2>&1 || status=$?
 if [ "$status" -ne 0 ]; then
-  echo "fuzz.sh: the drawing-file fuzzer failed (status $status); inputs in $work/artifacts" >&2
+  tail -n 80 "$work/fuzz.log" >&2
+  echo "fuzz.sh: the drawing-file fuzzer failed (status $status); inputs in $work/artifacts, log in $work/fuzz.log" >&2
   exit "$status"
 fi
+grep -E '^Done [0-9]+ runs' "$work/fuzz.log" || true
 echo "fuzz.sh: no crash in ${SECONDS_TO_RUN}s"
