@@ -1,4 +1,5 @@
 // elements/arc_points.cpp - the split points of an arc or elliptic arc in their order.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/arc_points.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // elements/arc_points.h - the split points of an arc or elliptic arc in their order about the
 // centre.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <vector>

@@ -22,7 +22,6 @@
 namespace {
 
 // Half the side of the box of a point.
-constexpr double point_box_half = 0.02;
 
 // The symbol has a fixed size in drawing units: cross half size and circle radius.
 constexpr double symbol_size = 2.0;
@@ -54,13 +53,13 @@ void extend_owner_box(C_geometric& element) {
 CCOORDPOINT::CCOORDPOINT() = default;
 
 CCOORDPOINT::CCOORDPOINT(C_point position, std::int32_t number)
-    : position_(position), number_(number) {}
+    : C_single_point(position), number_(number) {}
 
 CCOORDPOINT::CCOORDPOINT(const CCOORDPOINT& source)
-    : C_element(source), position_(source.position_), number_(source.number_) {}
+    : C_single_point(source), number_(source.number_) {}
 
 CCOORDPOINT::CCOORDPOINT(const CCOORDPOINT& source, C_pointer_map& map)
-    : C_element(source, map), position_(source.position_), number_(source.number_) {}
+    : C_single_point(source, map), number_(source.number_) {}
 
 // --- records -----------------------------------------------------------------------------------
 
@@ -89,56 +88,11 @@ int CCOORDPOINT::retrieve(C_input_file& in, C_pointer_map& map) {
 
 // --- queries -----------------------------------------------------------------------------------
 
-C_box CCOORDPOINT::getBox() const {
-    const C_point half(point_box_half, point_box_half);
-    return C_box(position_ - half, position_ + half);
-}
-
-double CCOORDPOINT::distance(const C_point& p) const {
-    return position_.distance(p);
-}
-
-double CCOORDPOINT::squaredDistance(const C_point& p) const {
-    return position_.distance2(p);
-}
-
-C_point CCOORDPOINT::nearestPoint(const C_point& p) const {
-    return position_;
-}
-
-C_point CCOORDPOINT::nearestEndPoint(const C_point& p) const {
-    return position_;
-}
-
-double CCOORDPOINT::endPointDistance(const C_point& p) const {
-    return position_.distance2(p);
-}
-
-double CCOORDPOINT::lot(C_point p) const {
-    return position_.distance(p);
-}
-
-C_point CCOORDPOINT::lotPoint(C_point p) const {
-    return position_;
-}
-
-C_point CCOORDPOINT::significantPoint() const {
-    return position_;
-}
-
-int CCOORDPOINT::insidePolygon(const C_tslist<C_point>& polygon, C_tslist<C_point>& out) const {
-    return single_point_inside_polygon(position_, polygon, out);
-}
-
 std::int16_t CCOORDPOINT::isaCopyOf(const C_geometric* other) const {
     const auto* point = dynamic_cast<const CCOORDPOINT*>(other);
     if (!point) return 0;
     if (!(position_ == point->position_) || number_ != point->number_) return 0;
     return point->hasLineType(attributes()) ? 1 : 0;
-}
-
-void CCOORDPOINT::modifyDim(C_dim_params& d, C_point p) {
-    single_point_modify_dim(d, this, position_);
 }
 
 // --- changes -----------------------------------------------------------------------------------

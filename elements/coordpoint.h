@@ -5,12 +5,12 @@
 #include <cstdint>
 
 #include "core/point.h"
-#include "elements/element.h"
+#include "elements/single_point.h"
 
 /// The type code of CCOORDPOINT.
 constexpr unsigned char coordpoint_type_code = 33;
 
-class CCOORDPOINT : public C_element {
+class CCOORDPOINT : public C_single_point {
 public:
     /// Position (0, 0), number 0.
     CCOORDPOINT();
@@ -19,8 +19,6 @@ public:
     CCOORDPOINT(const CCOORDPOINT& source, C_pointer_map& map);
     ~CCOORDPOINT() override = default;
 
-    const C_point& position() const { return position_; }
-    void setPosition(const C_point& p) { position_ = p; }
     /// The number of the label; 0 shows none.
     std::int32_t number() const { return number_; }
     void setNumber(std::int32_t number) { number_ = number; }
@@ -35,23 +33,7 @@ public:
     void store(C_output_file& out) const override;
     /// Infinite or NaN coordinates read as 0; 0 when the record is cut short.
     int retrieve(C_input_file& in, C_pointer_map& map) override;
-    C_box getBox() const override;
-    double distance(const C_point& p) const override;
-    double squaredDistance(const C_point& p) const override;
-    C_point nearestPoint(const C_point& p) const override;
-    C_point nearestEndPoint(const C_point& p) const override;
-    double endPointDistance(const C_point& p) const override;
-    double lot(C_point p) const override;
-    C_point lotPoint(C_point p) const override;
-    C_point significantPoint() const override;
-    unsigned char whichPoint(C_point p) const override { return 1; }
-    /// Deletes the points of out, then appends a copy of the position when it lies inside;
-    /// answers the number appended.
-    int insidePolygon(const C_tslist<C_point>& polygon, C_tslist<C_point>& out) const override;
     std::int16_t isaCopyOf(const C_geometric* other) const override;
-    /// The dimension's measured point on this element becomes the position; message 200 when
-    /// the element is neither of the dimension's two elements.
-    void modifyDim(C_dim_params& d, C_point p) override;
     void transformValue(C_transform t) override;
     void transformPosition(C_transform t, double factor) override;
     void stretch(const C_box& window, const C_point& offset) override;
@@ -68,6 +50,5 @@ private:
     /// The cross, its circle and the label.
     void drawSymbol(C_display* display, T_drawmode mode) const;
 
-    C_point position_;
     std::int32_t number_ = 0;
 };

@@ -23,7 +23,6 @@
 namespace {
 
 // Half the side of the box of a point.
-constexpr double point_box_half = 0.02;
 
 // The markers' circles are started at 0 with a span beyond a full turn.
 constexpr double marker_circle_span = 7.0;
@@ -61,17 +60,17 @@ CMARKER::CMARKER() = default;
 
 CMARKER::CMARKER(C_point position, std::int16_t kind, double value, const C_string& nameText,
                  std::int16_t style)
-    : position_(position), kind_(kind), value_(value), nameText_(nameText), style_(style) {}
+    : C_single_point(position), kind_(kind), value_(value), nameText_(nameText), style_(style) {}
 
 CMARKER::CMARKER(C_attributes attributes, C_point position, std::int16_t kind, double value)
-    : C_element(attributes), position_(position), kind_(kind), value_(value) {}
+    : C_single_point(attributes, position), kind_(kind), value_(value) {}
 
 CMARKER::CMARKER(const CMARKER& source)
-    : C_element(source), position_(source.position_), kind_(source.kind_), value_(source.value_),
+    : C_single_point(source), kind_(source.kind_), value_(source.value_),
       nameText_(source.nameText_), style_(source.style_) {}
 
 CMARKER::CMARKER(const CMARKER& source, C_pointer_map& map)
-    : C_element(source, map), position_(source.position_), kind_(source.kind_),
+    : C_single_point(source, map), kind_(source.kind_),
       value_(source.value_), nameText_(source.nameText_), style_(source.style_) {}
 
 // --- records -----------------------------------------------------------------------------------
@@ -115,49 +114,8 @@ int CMARKER::retrieveOldFormat(C_input_file& in, const unsigned char* record) {
 
 // --- queries -----------------------------------------------------------------------------------
 
-C_box CMARKER::getBox() const {
-    const C_point half(point_box_half, point_box_half);
-    return C_box(position_ - half, position_ + half);
-}
-
-double CMARKER::distance(const C_point& p) const {
-    return position_.distance(p);
-}
-
-double CMARKER::squaredDistance(const C_point& p) const {
-    return position_.distance2(p);
-}
-
-C_point CMARKER::nearestPoint(const C_point& p) const {
-    return position_;
-}
-
-C_point CMARKER::nearestEndPoint(const C_point& p) const {
-    return position_;
-}
-
-double CMARKER::endPointDistance(const C_point& p) const {
-    return position_.distance2(p);
-}
-
-double CMARKER::lot(C_point p) const {
-    return position_.distance(p);
-}
-
-C_point CMARKER::lotPoint(C_point p) const {
-    return position_;
-}
-
 void CMARKER::significantPoint(C_point& out) const {
     out = position_;
-}
-
-C_point CMARKER::significantPoint() const {
-    return position_;
-}
-
-int CMARKER::insidePolygon(const C_tslist<C_point>& polygon, C_tslist<C_point>& out) const {
-    return single_point_inside_polygon(position_, polygon, out);
 }
 
 std::int16_t CMARKER::isaCopyOf(const C_geometric* other) const {
@@ -176,10 +134,6 @@ std::int16_t CMARKER::getFileNamePosition(C_point& position, double& angle) cons
     if (std::strcmp(nameText_.text(), file_name_marker_text) != 0) return 0;
     position = position_;
     return 1;
-}
-
-void CMARKER::modifyDim(C_dim_params& d, C_point p) {
-    single_point_modify_dim(d, this, position_);
 }
 
 // --- changes -----------------------------------------------------------------------------------

@@ -6,14 +6,14 @@
 
 #include "core/point.h"
 #include "core/string.h"
-#include "elements/element.h"
+#include "elements/single_point.h"
 
 /// The type code of CMARKER.
 constexpr unsigned char marker_type_code = 8;
 /// The name text of the marker that tells a title block where the file name goes.
 constexpr const char* file_name_marker_text = "pos_filename";
 
-class CMARKER : public C_element {
+class CMARKER : public C_single_point {
 public:
     /// Position (0, 0), kind 0, value 0, empty text, style 0, attributes from the settings.
     CMARKER();
@@ -25,8 +25,6 @@ public:
     CMARKER(const CMARKER& source, C_pointer_map& map);
     ~CMARKER() override = default;
 
-    const C_point& position() const { return position_; }
-    void setPosition(const C_point& p) { position_ = p; }
     std::int16_t kind() const { return kind_; }
     void setKind(std::int16_t kind) { kind_ = kind; }
     double value() const { return value_; }
@@ -52,26 +50,10 @@ public:
     void store(C_output_file& out) const override;
     /// Infinite or NaN coordinates read as 0; 0 when the record is cut short or damaged.
     int retrieve(C_input_file& in, C_pointer_map& map) override;
-    C_box getBox() const override;
-    double distance(const C_point& p) const override;
-    double squaredDistance(const C_point& p) const override;
-    C_point nearestPoint(const C_point& p) const override;
-    C_point nearestEndPoint(const C_point& p) const override;
-    double endPointDistance(const C_point& p) const override;
-    double lot(C_point p) const override;
-    C_point lotPoint(C_point p) const override;
     void significantPoint(C_point& out) const override;
-    C_point significantPoint() const override;
-    unsigned char whichPoint(C_point p) const override { return 1; }
-    /// Deletes the points of out, then appends a copy of the position when it lies inside;
-    /// answers the number appended.
-    int insidePolygon(const C_tslist<C_point>& polygon, C_tslist<C_point>& out) const override;
     std::int16_t isaCopyOf(const C_geometric* other) const override;
     /// The position and 1 for the file-name marker; the angle is left alone.
     std::int16_t getFileNamePosition(C_point& position, double& angle) const override;
-    /// The dimension's measured point on this element becomes the position; message 200 when
-    /// the element is neither of the dimension's two elements.
-    void modifyDim(C_dim_params& d, C_point p) override;
     void transformValue(C_transform t) override;
     void transformPosition(C_transform t, double factor) override;
     void stretch(const C_box& window, const C_point& offset) override;
@@ -85,7 +67,6 @@ public:
 private:
     void moveBy(const C_point& offset);
 
-    C_point position_;
     std::int16_t kind_ = 0;
     double value_ = 0.0;
     C_string nameText_;

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr double point_box_half = 0.02;
-
 // The drawings being loaded now, outermost first, by their file-system names.
 std::vector<std::string>& loading() {
     static std::vector<std::string> files;
@@ -103,15 +101,15 @@ CREFDRAWING::CREFDRAWING() = default;
 
 CREFDRAWING::CREFDRAWING(C_point position, double angle, const C_string& fileName, const C_group* drawing,
                          const C_string& nameText, double scale)
-    : position_(position), angle_(angle), fileName_(fileName), drawing_(private_copy(drawing)),
+    : C_single_point(position), angle_(angle), fileName_(fileName), drawing_(private_copy(drawing)),
       nameText_(nameText), scale_(scale) {}
 
 CREFDRAWING::CREFDRAWING(const CREFDRAWING& source)
-    : C_element(source), position_(source.position_), angle_(source.angle_), fileName_(source.fileName_),
+    : C_single_point(source), angle_(source.angle_), fileName_(source.fileName_),
       drawing_(private_copy(source.drawing_)), nameText_(source.nameText_), scale_(source.scale_) {}
 
 CREFDRAWING::CREFDRAWING(const CREFDRAWING& source, C_pointer_map& map)
-    : C_element(source, map), position_(source.position_), angle_(source.angle_), fileName_(source.fileName_),
+    : C_single_point(source, map), angle_(source.angle_), fileName_(source.fileName_),
       drawing_(private_copy(source.drawing_, map)), nameText_(source.nameText_), scale_(source.scale_) {}
 
 CREFDRAWING::~CREFDRAWING() {
@@ -186,51 +184,6 @@ void CREFDRAWING::loadDrawing() {
 
 void CREFDRAWING::draw(C_display* display, T_drawmode mode) {
     if (display && drawing_) drawing_->draw(display, mode);
-}
-
-C_box CREFDRAWING::getBox() const {
-    const C_point half(point_box_half, point_box_half);
-    return C_box(position_ - half, position_ + half);
-}
-
-double CREFDRAWING::distance(const C_point& p) const {
-    return position_.distance(p);
-}
-
-double CREFDRAWING::squaredDistance(const C_point& p) const {
-    return position_.distance2(p);
-}
-
-C_point CREFDRAWING::nearestPoint(const C_point&) const {
-    return position_;
-}
-
-C_point CREFDRAWING::nearestEndPoint(const C_point&) const {
-    return position_;
-}
-
-double CREFDRAWING::endPointDistance(const C_point& p) const {
-    return position_.distance2(p);
-}
-
-double CREFDRAWING::lot(C_point p) const {
-    return position_.distance(p);
-}
-
-C_point CREFDRAWING::lotPoint(C_point) const {
-    return position_;
-}
-
-C_point CREFDRAWING::significantPoint() const {
-    return position_;
-}
-
-int CREFDRAWING::insidePolygon(const C_tslist<C_point>& polygon, C_tslist<C_point>& out) const {
-    return single_point_inside_polygon(position_, polygon, out);
-}
-
-void CREFDRAWING::modifyDim(C_dim_params& d, C_point) {
-    single_point_modify_dim(d, this, position_);
 }
 
 std::int16_t CREFDRAWING::isaCopyOf(const C_geometric* other) const {

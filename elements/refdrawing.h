@@ -7,7 +7,7 @@
 
 #include "core/point.h"
 #include "core/string.h"
-#include "elements/element.h"
+#include "elements/single_point.h"
 
 class C_group;
 
@@ -36,7 +36,7 @@ private:
     bool entered_ = false;
 };
 
-class CREFDRAWING : public C_element {
+class CREFDRAWING : public C_single_point {
 public:
     /// Position (0, 0), angle 0, empty texts, no drawing, scale 1.0.
     CREFDRAWING();
@@ -50,7 +50,6 @@ public:
     /// Deletes the drawing.
     ~CREFDRAWING() override;
 
-    const C_point& position() const { return position_; }
     double angle() const { return angle_; }
     const C_string& fileName() const { return fileName_; }
     const C_string& nameText() const { return nameText_; }
@@ -77,19 +76,6 @@ public:
     /// or damaged (nothing is loaded then).
     int retrieve(C_input_file& in, C_pointer_map& map) override;
     void draw(C_display* display, T_drawmode mode) override;
-    C_box getBox() const override;
-    double distance(const C_point& p) const override;
-    double squaredDistance(const C_point& p) const override;
-    C_point nearestPoint(const C_point& p) const override;
-    C_point nearestEndPoint(const C_point& p) const override;
-    double endPointDistance(const C_point& p) const override;
-    double lot(C_point p) const override;
-    C_point lotPoint(C_point p) const override;
-    C_point significantPoint() const override;
-    unsigned char whichPoint(C_point p) const override { return 1; }
-    int insidePolygon(const C_tslist<C_point>& polygon, C_tslist<C_point>& out) const override;
-    /// Message 200 when the element is neither of the dimension's two elements.
-    void modifyDim(C_dim_params& d, C_point p) override;
     std::int16_t isaCopyOf(const C_geometric* other) const override;
     void collectSnapPoints(C_display* display) override;
     void transformValue(C_transform t) override;
@@ -106,7 +92,6 @@ private:
     void moveBy(const C_point& offset);
     void reportBox();
 
-    C_point position_;
     double angle_ = 0.0;
     C_string fileName_;
     C_group* drawing_ = nullptr;
