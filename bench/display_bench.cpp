@@ -10,12 +10,12 @@
 #include <QImage>
 #include <QPainter>
 
-#include "core/recording_display.h"
-#include "core/vector_ops.h"
-#include "elements/arc_data.h"
-#include "elements/attributes.h"
-#include "elements/ellipse_data.h"
-#include "elements/segment.h"
+#include "core/display/recording_display.h"
+#include "core/display/vector_ops.h"
+#include "elements/geometry/arc_data.h"
+#include "elements/geometry/attributes.h"
+#include "elements/geometry/ellipse_data.h"
+#include "elements/geometry/segment.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/database.h"
-#include "core/drawing_file.h"
+#include "core/database/database.h"
+#include "core/database/drawing_file.h"
 #include "core/file_stream.h"
-#include "elements/group.h"
-#include "elements/line.h"
-#include "shell/settings.h"
+#include "elements/group/group.h"
+#include "elements/line/line.h"
+#include "shell/settings/settings.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "config.h"
-#include "ldv_entity_table.h"
-#include "ldv_services.h"
-#include "mfa_messages.h"
-#include "stt_sections.h"
+#include "driver/config.h"
+#include "entity/ldv_entity_table.h"
+#include "entity/ldv_services.h"
+#include "messages/mfa_messages.h"
+#include "driver/stt_sections.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <random>
 #include <vector>
 
-#include "elements/arc_data.h"
-#include "elements/ellipse_data.h"
-#include "elements/intersect.h"
-#include "elements/roots.h"
-#include "elements/segment.h"
+#include "elements/geometry/arc_data.h"
+#include "elements/geometry/ellipse_data.h"
+#include "elements/geometry/intersect.h"
+#include "elements/geometry/roots.h"
+#include "elements/geometry/segment.h"
 
 namespace {
 

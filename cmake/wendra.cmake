@@ -1,9 +1,9 @@
 # cmake/wendra.cmake - helpers shared by every folder's build.
 
-# Adds every .cpp of a folder (not recursing into tests) to a target; new files are
+# Adds every .cpp and .h of a folder and its layer sub-folders to a target; new files are
 # picked up at the next build without editing a CMake file.
 function(wendra_add_sources target dir)
-  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
   if(_srcs)
     target_sources(${target} PRIVATE ${_srcs})
   endif()

@@ -10,6 +10,7 @@
 #include <ostream>
 
 namespace {
+constexpr double pi = std::numbers::pi;
 double tolerance = 1e-12;
 } // namespace
 
@@ -98,3 +99,25 @@ int compare_point_pointers(const void* a, const void* b) {
 std::ostream& operator<<(std::ostream& out, const C_point& p) {
     return out << "(" << p.x << ", " << p.y << ")";
 }
+
+double vector_angle(double dx, double dy) {
+    if (dx == 0.0) return dy > 0.0 ? pi / 2.0 : 3.0 * pi / 2.0;
+    if (dy == 0.0) {
+        if (dx > 0.0) return 0.0;
+        if (dx < 0.0) return pi;
+        return 0.0;
+    }
+    if (dx > 0.0) {
+        if (dy > 0.0) return std::atan(dy / dx);
+        if (dy < 0.0) return 2.0 * pi - std::atan(-dy / dx);
+    } else if (dx < 0.0) {
+        if (dy > 0.0) return pi - std::atan(dy / -dx);
+        if (dy < 0.0) return std::atan(dy / dx) + pi;
+    }
+    return 0.0;  // a NaN component
+}
+
+double direction_angle(const C_point& from, const C_point& to) {
+    return vector_angle(to.x - from.x, to.y - from.y);
+}
+

@@ -57,6 +57,12 @@ public:
     bool isBetween(const C_point& a, const C_point& b) const;
 };
 
+/// Direction of (dx, dy) in [0, 2π); the zero vector has the direction 3π/2. A NaN
+/// component gives 0.
+double vector_angle(double dx, double dy);
+/// `vector_angle` of to − from.
+double direction_angle(const C_point& from, const C_point& to);
+
 /// Sort comparison of two slots that each hold a `C_point*`: 0 for equal points,
 /// else ordered by x, then y (1 when a is the greater, -1 otherwise).
 int compare_point_pointers(const void* a, const void* b);

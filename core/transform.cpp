@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/transform.h"
 
-#include "elements/angles.h"
 
 #include <cmath>
 #include <numbers>

@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/database.h"
-#include "core/drawing_file.h"
+#include "core/database/database.h"
+#include "core/database/drawing_file.h"
 #include "core/error.h"
 #include "core/file_stream.h"
 #include "core/message_sink.h"
-#include "shell/settings.h"
+#include "shell/settings/settings.h"
 
 namespace {
 

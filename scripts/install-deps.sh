@@ -7,7 +7,7 @@ pkgs=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   libx11-dev libxt-dev libxaw7-dev libxmu-dev xvfb xauth
-  hp2xx hershey-fonts-data valgrind locales
+  hp2xx hershey-fonts-data valgrind locales python3
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <unistd.h>
 
-#include "stt_command_line.h"
+#include "driver/stt_command_line.h"
 
 int main(int argc, char** argv) {
   int code = felsway_main(argc, argv);

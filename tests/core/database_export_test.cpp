@@ -1,20 +1,20 @@
 // tests/core/database_export_test.cpp - the database's exports: the '@' text export with its
 // prologue, layer blocks and group records, the 3D curve text and the binary 3D exchange.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/database_export.h"
+#include "core/database/database_export.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/database.h"
-#include "core/drawing_header.h"
+#include "core/database/database.h"
+#include "core/database/drawing_header.h"
 #include "core/file_stream.h"
-#include "elements/element.h"
-#include "elements/group.h"
-#include "elements/line.h"
-#include "shell/settings.h"
+#include "elements/base/element.h"
+#include "elements/group/group.h"
+#include "elements/line/line.h"
+#include "shell/settings/settings.h"
 
 namespace {
 

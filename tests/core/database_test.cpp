@@ -1,18 +1,18 @@
 // tests/core/database_test.cpp - C_database: the rings, inserting, removing and restoring,
 // the hot group, the selection, the duplicate-link list and the layer operations.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/database.h"
+#include "core/database/database.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "core/drawing_header.h"
+#include "core/database/drawing_header.h"
 #include "core/error.h"
-#include "elements/group.h"
-#include "elements/line.h"
-#include "elements/marker.h"
-#include "shell/settings.h"
+#include "elements/group/group.h"
+#include "elements/line/line.h"
+#include "elements/point/marker.h"
+#include "shell/settings/settings.h"
 
 namespace {
 

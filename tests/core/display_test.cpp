@@ -1,7 +1,7 @@
 // tests/core/display_test.cpp - the frame widget, the device base defaults, the view ring,
 // the recording device's log and the image device (text and line styles as a PNG).
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/display.h"
+#include "core/display/display.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +12,16 @@
 
 #include "core/mglist.h"
 #include "core/path.h"
-#include "core/recording_display.h"
+#include "core/display/recording_display.h"
 #include "core/slist.h"
 #include "core/transform.h"
-#include "elements/arc_data.h"
-#include "elements/attributes.h"
-#include "elements/ellipse_data.h"
-#include "elements/segment.h"
-#include "elements/text_data.h"
-#include "shell/line_style.h"
-#include "shell/stroke_font.h"
+#include "elements/geometry/arc_data.h"
+#include "elements/geometry/attributes.h"
+#include "elements/geometry/ellipse_data.h"
+#include "elements/geometry/segment.h"
+#include "elements/geometry/text_data.h"
+#include "core/display/line_style.h"
+#include "core/display/stroke_font.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // layer section, the duplicate-link list, the record search, re-linking, round trips, damaged
 // and hostile files, and saving without losing the previous file.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/drawing_file.h"
+#include "core/database/drawing_file.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +18,17 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/database.h"
-#include "core/display.h"
-#include "core/drawing_header.h"
+#include "core/database/database.h"
+#include "core/display/display.h"
+#include "core/database/drawing_header.h"
 #include "core/file_stream.h"
 #include "core/pointer_map.h"
-#include "elements/coordpoint.h"
-#include "elements/fillet.h"
-#include "elements/group.h"
-#include "elements/line.h"
-#include "elements/marker.h"
-#include "shell/settings.h"
+#include "elements/point/coordpoint.h"
+#include "elements/arc/fillet.h"
+#include "elements/group/group.h"
+#include "elements/line/line.h"
+#include "elements/point/marker.h"
+#include "shell/settings/settings.h"
 
 namespace {
 
@@ -298,11 +298,11 @@ public:
 
 TEST_F(DrawingFileTest, PreviewBlockHoldsThePictureOfTheWidenedWindow) {
     PictureView view;
-    C_database_view* saved = C_database::view;
-    C_database::view = &view;
+    C_database_view* saved = C_database_view::current;
+    C_database_view::current = &view;
     C_database db;
     Bytes file = save(db);
-    C_database::view = saved;
+    C_database_view::current = saved;
     Builder block;
     block.u32(0xDDDDDDDD).u32(3).u8('B').u8('M').u8(7).str("kein Drucker");
     EXPECT_NE(std::search(file.begin(), file.end(), block.b.begin(), block.b.end()), file.end());

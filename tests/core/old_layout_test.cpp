@@ -2,7 +2,7 @@
 // pen tables, the record handlings and the pending contour and group rules, read from files
 // this test builds byte by byte.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/old_layout.h"
+#include "core/database/old_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "core/database.h"
-#include "core/drawing_file.h"
-#include "core/drawing_header.h"
+#include "core/database/database.h"
+#include "core/database/drawing_file.h"
+#include "core/database/drawing_header.h"
 #include "core/file_stream.h"
 #include "core/message_sink.h"
 #include "core/path.h"
-#include "elements/group.h"
-#include "elements/line.h"
-#include "elements/marker.h"
-#include "shell/settings.h"
+#include "elements/group/group.h"
+#include "elements/line/line.h"
+#include "elements/point/marker.h"
+#include "shell/settings/settings.h"
 
 void reset_message_tables_for_testing();
 

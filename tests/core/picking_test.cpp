@@ -1,18 +1,18 @@
 // tests/core/picking_test.cpp - picking by point (one element, two elements, a caught point)
 // and selecting by window and polygon.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/picking.h"
+#include "core/database/picking.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "core/database.h"
+#include "core/database/database.h"
 #include "core/typeset.h"
-#include "elements/group.h"
-#include "elements/line.h"
-#include "elements/marker.h"
-#include "shell/settings.h"
+#include "elements/group/group.h"
+#include "elements/line/line.h"
+#include "elements/point/marker.h"
+#include "shell/settings/settings.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ C_tslist<C_point>* polygon(std::initializer_list<C_point> points) {
 class PickingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_view_ = C_database::view;
-        C_database::view = &view_;
+        saved_view_ = C_database_view::current;
+        C_database_view::current = &view_;
         saved_snap_ = settings.snapRadius();
         settings.setSnapRadius(1);   // pick box = view height / 24: 10 drawing units
         saved_origin_ = settings.origin();
@@ -61,7 +61,7 @@ protected:
     }
     void TearDown() override {
         C_database::instance = saved_instance_;
-        C_database::view = saved_view_;
+        C_database_view::current = saved_view_;
         settings.setSnapRadius(saved_snap_);
         settings.setOrigin(saved_origin_);
         settings.setWindowSelectSwitch(saved_crossing_);

@@ -1,7 +1,7 @@
 // tests/core/vector_ops_test.cpp - the shared vector operations: dash patterns, dotted
 // auxiliary lines, chords of arcs and ellipses, cubic flattening, carrier clipping.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/vector_ops.h"
+#include "core/display/vector_ops.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "core/display.h"
+#include "core/display/display.h"
 #include "core/mglist.h"
-#include "core/recording_display.h"
-#include "elements/arc_data.h"
-#include "elements/attributes.h"
-#include "elements/ellipse_data.h"
-#include "elements/freehand_line.h"
-#include "elements/segment.h"
+#include "core/display/recording_display.h"
+#include "elements/geometry/arc_data.h"
+#include "elements/geometry/attributes.h"
+#include "elements/geometry/ellipse_data.h"
+#include "elements/geometry/freehand_line.h"
+#include "elements/geometry/segment.h"
 
 namespace {
 

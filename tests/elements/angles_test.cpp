@@ -1,7 +1,7 @@
 // tests/elements/angles_test.cpp - direction angles, sweep tests, the rotated-axis
 // projection, the three-point circle, sorting and the highlight pause.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/angles.h"
+#include "elements/geometry/angles.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <random>
 
 #include "core/point.h"
-#include "elements/numeric.h"
+#include "elements/geometry/numeric.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "core/box.h"
 #include "core/mglist.h"
 #include "core/slist.h"
-#include "elements/arc.h"
-#include "elements/line.h"
-#include "elements/segment.h"
+#include "elements/arc/arc.h"
+#include "elements/line/line.h"
+#include "elements/geometry/segment.h"
 #include "tests/elements/arc_testing.h"
 
 using namespace arc_testing;

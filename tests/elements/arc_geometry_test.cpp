@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "core/recording_display.h"
+#include "core/display/recording_display.h"
 #include "core/slist.h"
 #include "core/transform.h"
-#include "elements/arc.h"
-#include "elements/line.h"
+#include "elements/arc/arc.h"
+#include "elements/line/line.h"
 #include "tests/elements/arc_testing.h"
 
 using namespace arc_testing;

@@ -1,7 +1,7 @@
 // tests/elements/arc_test.cpp - CARC: angle rules, construction, records in every output mode,
 // the older layout, boxes, transformations, text forms and drawing.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/arc.h"
+#include "elements/arc/arc.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 #include <memory>
 
 #include "core/format.h"
-#include "core/recording_display.h"
+#include "core/display/recording_display.h"
 #include "core/transform.h"
-#include "elements/dim_params.h"
-#include "elements/ellipse.h"
-#include "elements/ellipse_data.h"
-#include "elements/line.h"
+#include "elements/geometry/dim_params.h"
+#include "elements/ellipse/ellipse.h"
+#include "elements/geometry/ellipse_data.h"
+#include "elements/line/line.h"
 #include "tests/elements/arc_testing.h"
 
 using namespace arc_testing;

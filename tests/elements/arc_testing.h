@@ -14,17 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "core/database.h"
+#include "core/database/database.h"
 #include "core/error.h"
 #include "core/file_stream.h"
 #include "core/message.h"
 #include "core/message_sink.h"
 #include "core/path.h"
 #include "core/pointer_map.h"
-#include "elements/geometric.h"
-#include "elements/group.h"
-#include "shell/line_style.h"
-#include "shell/settings.h"
+#include "elements/base/geometric.h"
+#include "elements/group/group.h"
+#include "core/display/line_style.h"
+#include "shell/settings/settings.h"
 #include "tests/elements/element_fixture.h"
 
 namespace arc_testing {

@@ -2,7 +2,7 @@
 // the older layout, the centre lines in drawing, axis points, pieces, parallels and
 // transformations.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/arcwc.h"
+#include "elements/arc/arcwc.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <string>
 
 #include "core/mglist.h"
-#include "core/recording_display.h"
+#include "core/display/recording_display.h"
 #include "core/transform.h"
-#include "elements/angles.h"
-#include "elements/line.h"
+#include "elements/geometry/angles.h"
+#include "elements/line/line.h"
 #include "tests/elements/arc_testing.h"
 
 using namespace arc_testing;

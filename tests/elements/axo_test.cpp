@@ -1,16 +1,16 @@
 // tests/elements/axo_test.cpp - C_axo: factors and matrices from the settings, projections,
 // axis snapping, the ellipse of a plane circle and the axis-parallel test.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/axo.h"
+#include "elements/group/axo.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-#include "elements/group.h"
-#include "elements/segment.h"
-#include "shell/settings.h"
+#include "elements/group/group.h"
+#include "elements/geometry/segment.h"
+#include "shell/settings/settings.h"
 #include "tests/elements/element_fixture.h"
 
 namespace {

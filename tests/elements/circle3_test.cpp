@@ -1,7 +1,7 @@
 // tests/elements/circle3_test.cpp - C_3elements: the circles touching three circles, lines or
 // a mix, the parallel cases, the choice of the offered circle and the failures.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/circle3.h"
+#include "elements/arc/circle3.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <cmath>
 #include <vector>
 
-#include "elements/arc.h"
-#include "elements/arcwc.h"
-#include "elements/line.h"
+#include "elements/arc/arc.h"
+#include "elements/arc/arcwc.h"
+#include "elements/line/line.h"
 #include "tests/elements/arc_testing.h"
 
 using namespace arc_testing;

@@ -1,7 +1,7 @@
 // tests/elements/coordpoint_test.cpp - CCOORDPOINT: records in the output modes it writes,
 // the modes it leaves out, damaged records, comparisons and transformations.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/coordpoint.h"
+#include "elements/point/coordpoint.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 #include "core/file_stream.h"
 #include "core/pointer_map.h"
 #include "core/transform.h"
-#include "elements/factory.h"
-#include "elements/group.h"
-#include "shell/settings.h"
+#include "elements/base/factory.h"
+#include "elements/group/group.h"
+#include "shell/settings/settings.h"
 #include "tests/elements/element_fixture.h"
 
 namespace {

@@ -17,22 +17,22 @@
 #include <string>
 #include <vector>
 
-#include "core/database.h"
+#include "core/database/database.h"
 #include "core/path.h"
-#include "core/recording_display.h"
-#include "elements/arc.h"
-#include "elements/arcwc.h"
-#include "elements/coordpoint.h"
-#include "elements/ellipse.h"
-#include "elements/ellipse_data.h"
-#include "elements/ellipsewc.h"
-#include "elements/fillet.h"
-#include "elements/group.h"
-#include "elements/line.h"
-#include "elements/linehelp.h"
-#include "elements/marker.h"
-#include "elements/text_data.h"
-#include "shell/settings.h"
+#include "core/display/recording_display.h"
+#include "elements/arc/arc.h"
+#include "elements/arc/arcwc.h"
+#include "elements/point/coordpoint.h"
+#include "elements/ellipse/ellipse.h"
+#include "elements/geometry/ellipse_data.h"
+#include "elements/ellipse/ellipsewc.h"
+#include "elements/arc/fillet.h"
+#include "elements/group/group.h"
+#include "elements/line/line.h"
+#include "elements/line/linehelp.h"
+#include "elements/point/marker.h"
+#include "elements/geometry/text_data.h"
+#include "shell/settings/settings.h"
 
 namespace {
 
@@ -121,14 +121,14 @@ protected:
         saved_.textStyle = settings.textStyle();
         saved_.orthoOn = settings.orthoOn();
         saved_.orthoAngle = settings.orthoAngle();
-        saved_.view = C_database::view;
+        saved_.view = C_database_view::current;
         settings.setColorMode(0);
         settings.setCentreMarks(0);
         settings.setShowHelperElements(1);
         settings.setHighlightColor(9);
         settings.setOrigin(C_point(0, 0));
         settings.clearOrtho();
-        C_database::view = &view_;
+        C_database_view::current = &view_;
         display_.resetView(view_.window);
     }
     void TearDown() override {
@@ -140,7 +140,7 @@ protected:
         settings.textStyle() = saved_.textStyle;
         settings.setOrthoOn(saved_.orthoOn);
         settings.setOrthoAngle(saved_.orthoAngle);
-        C_database::view = saved_.view;
+        C_database_view::current = saved_.view;
     }
 
     std::string drawn(C_geometric& e, T_drawmode mode = normal_mode) {

@@ -1,7 +1,7 @@
 // tests/elements/element_lists_test.cpp - duplicates, group depth, polygon classification,
 // contour chains and the area module's input file "~Modul_in.math".
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/element_lists.h"
+#include "elements/base/element_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "core/database.h"
+#include "core/database/database.h"
 #include "core/file_stream.h"
 #include "core/path.h"
-#include "elements/coordpoint.h"
-#include "elements/ellipse_data.h"
-#include "elements/group.h"
-#include "elements/line.h"
-#include "elements/marker.h"
-#include "shell/settings.h"
+#include "elements/point/coordpoint.h"
+#include "elements/geometry/ellipse_data.h"
+#include "elements/group/group.h"
+#include "elements/line/line.h"
+#include "elements/point/marker.h"
+#include "shell/settings/settings.h"
 
 namespace {
 

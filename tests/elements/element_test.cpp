@@ -2,7 +2,7 @@
 // settings, pens, layers, world scale, the attribute part of the record prefix and the '@'
 // header lines.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/element.h"
+#include "elements/base/element.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "core/format.h"
 #include "core/layer_table.h"
 #include "core/pointer_map.h"
-#include "shell/settings.h"
+#include "shell/settings/settings.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // out, dividing, the parallel ellipse, stretching, moving an end, changing the sweep and the
 // diameter dimension.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/ellipse.h"
+#include "elements/ellipse/ellipse.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +20,13 @@
 #include "core/mglist.h"
 #include "core/path.h"
 #include "core/slist.h"
-#include "elements/arc.h"
-#include "elements/dim_params.h"
-#include "elements/ellipsewc.h"
-#include "elements/group.h"
-#include "elements/line.h"
-#include "elements/marker.h"
-#include "shell/settings.h"
+#include "elements/arc/arc.h"
+#include "elements/geometry/dim_params.h"
+#include "elements/ellipse/ellipsewc.h"
+#include "elements/group/group.h"
+#include "elements/line/line.h"
+#include "elements/point/marker.h"
+#include "shell/settings/settings.h"
 #include "tests/elements/element_fixture.h"
 
 namespace {

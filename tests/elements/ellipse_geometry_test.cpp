@@ -2,7 +2,7 @@
 // nearest points, tangent points, range tests, boxes, the region test, the arc length, the
 // affine map and the approximation by arcs, each against an independent computation.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/ellipse.h"
+#include "elements/ellipse/ellipse.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,11 @@
 #include "core/error.h"
 #include "core/slist.h"
 #include "core/transform.h"
-#include "elements/arc.h"
-#include "elements/group.h"
-#include "elements/line.h"
-#include "elements/marker.h"
-#include "shell/settings.h"
+#include "elements/arc/arc.h"
+#include "elements/group/group.h"
+#include "elements/line/line.h"
+#include "elements/point/marker.h"
+#include "shell/settings/settings.h"
 #include "tests/elements/element_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // damaged records, the dump, constructors, comparisons, point tests, copies, drawing and the
 // links to a driving variable dimension.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/ellipse.h"
+#include "elements/ellipse/ellipse.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +18,17 @@
 #include "core/error.h"
 #include "core/file_stream.h"
 #include "core/format.h"
-#include "core/old_layout.h"
+#include "core/database/old_layout.h"
 #include "core/pointer_map.h"
-#include "core/recording_display.h"
+#include "core/display/recording_display.h"
 #include "core/transform.h"
-#include "elements/arc.h"
-#include "elements/element_lists.h"
-#include "elements/ellipsewc.h"
-#include "elements/factory.h"
-#include "elements/group.h"
-#include "elements/marker.h"
-#include "shell/settings.h"
+#include "elements/arc/arc.h"
+#include "elements/base/element_lists.h"
+#include "elements/ellipse/ellipsewc.h"
+#include "elements/base/factory.h"
+#include "elements/group/group.h"
+#include "elements/point/marker.h"
+#include "shell/settings/settings.h"
 #include "tests/elements/element_fixture.h"
 
 namespace {

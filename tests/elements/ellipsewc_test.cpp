@@ -2,7 +2,7 @@
 // export, the older layout, the axis end points, drawing with the axes and the classes of its
 // pieces and copies.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/ellipsewc.h"
+#include "elements/ellipse/ellipsewc.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +17,14 @@
 #include "core/file_stream.h"
 #include "core/format.h"
 #include "core/mglist.h"
-#include "core/old_layout.h"
+#include "core/database/old_layout.h"
 #include "core/pointer_map.h"
-#include "core/recording_display.h"
+#include "core/display/recording_display.h"
 #include "core/slist.h"
-#include "elements/factory.h"
-#include "elements/group.h"
-#include "elements/line.h"
-#include "shell/settings.h"
+#include "elements/base/factory.h"
+#include "elements/group/group.h"
+#include "elements/line/line.h"
+#include "shell/settings/settings.h"
 #include "tests/elements/element_fixture.h"
 
 namespace {

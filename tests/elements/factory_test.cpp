@@ -1,7 +1,7 @@
 // tests/elements/factory_test.cpp - the element factory table and the group record: writing in
 // every output mode, reading back byte for byte, and damaged, truncated and hostile records.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/factory.h"
+#include "elements/base/factory.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,12 @@
 
 #include "core/file_stream.h"
 #include "core/pointer_map.h"
-#include "elements/coordpoint.h"
-#include "elements/element.h"
-#include "elements/group.h"
-#include "elements/line.h"
-#include "elements/marker.h"
-#include "shell/settings.h"
+#include "elements/point/coordpoint.h"
+#include "elements/base/element.h"
+#include "elements/group/group.h"
+#include "elements/line/line.h"
+#include "elements/point/marker.h"
+#include "shell/settings/settings.h"
 #include "tests/elements/element_fixture.h"
 
 namespace {

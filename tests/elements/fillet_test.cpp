@@ -2,7 +2,7 @@
 // partners, following a moved partner, the arc left when a partner is deleted, records,
 // copies, stretching and drawing.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/fillet.h"
+#include "elements/arc/fillet.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +10,15 @@
 #include <memory>
 #include <vector>
 
-#include "commands/assoc_list.h"
-#include "core/database.h"
-#include "core/recording_display.h"
+#include "commands/links/assoc_list.h"
+#include "core/database/database.h"
+#include "core/display/recording_display.h"
 #include "core/transform.h"
-#include "elements/angles.h"
-#include "elements/arcwc.h"
-#include "elements/factory.h"
-#include "elements/group.h"
-#include "elements/line.h"
+#include "elements/geometry/angles.h"
+#include "elements/arc/arcwc.h"
+#include "elements/base/factory.h"
+#include "elements/group/group.h"
+#include "elements/line/line.h"
 #include "tests/elements/arc_testing.h"
 
 using namespace arc_testing;

@@ -1,7 +1,7 @@
 // tests/elements/freehand_line_test.cpp - C_freehand_line: the seeded points of the break line,
 // their steps and alternating offsets, short and degenerate lines.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/freehand_line.h"
+#include "elements/geometry/freehand_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // tests/elements/geometric_test.cpp - links, the update list, tags, state bits, defaults, the
 // group ring and the record prefix of C_geometric.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/geometric.h"
+#include "elements/base/geometric.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +12,15 @@
 #include <tuple>
 #include <vector>
 
-#include "commands/assoc_list.h"
+#include "commands/links/assoc_list.h"
 #include "core/error.h"
 #include "core/file_stream.h"
 #include "core/pointer_map.h"
 #include "core/slist.h"
-#include "elements/element.h"
-#include "elements/group.h"
-#include "elements/segment.h"
-#include "shell/settings.h"
+#include "elements/base/element.h"
+#include "elements/group/group.h"
+#include "elements/geometry/segment.h"
+#include "shell/settings/settings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // tests/elements/group_test.cpp - C_group: the member ring and its iterators, boxes, copies,
 // destruction, the tree operations and the forwarded queries.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/group.h"
+#include "elements/group/group.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +10,16 @@
 #include <memory>
 #include <vector>
 
-#include "core/database.h"
+#include "core/database/database.h"
 #include "core/pointer_map.h"
 #include "core/slist.h"
 #include "core/transform.h"
-#include "elements/element.h"
-#include "elements/intersect.h"
-#include "elements/line.h"
-#include "elements/marker.h"
-#include "elements/segment.h"
-#include "shell/settings.h"
+#include "elements/base/element.h"
+#include "elements/geometry/intersect.h"
+#include "elements/line/line.h"
+#include "elements/point/marker.h"
+#include "elements/geometry/segment.h"
+#include "shell/settings/settings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // tests/elements/group_utils_test.cpp - title blocks, frames and profile bars: removing named
 // groups, the placeholder texts, the file-name position and the bar lengths.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/group_utils.h"
+#include "elements/group/group_utils.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/database.h"
-#include "elements/element.h"
-#include "elements/group.h"
-#include "elements/line.h"
-#include "elements/marker.h"
-#include "shell/settings.h"
+#include "core/database/database.h"
+#include "elements/base/element.h"
+#include "elements/group/group.h"
+#include "elements/line/line.h"
+#include "elements/point/marker.h"
+#include "shell/settings/settings.h"
 
 namespace {
 

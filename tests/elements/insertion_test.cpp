@@ -2,7 +2,7 @@
 // group and placed, the layer section, the versions, the axonometric placement and the two
 // repairs after reading.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/insertion.h"
+#include "core/database/insertion.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +15,17 @@
 
 #include <unistd.h>
 
-#include "core/database.h"
-#include "core/drawing_header.h"
+#include "core/database/database.h"
+#include "core/database/drawing_header.h"
 #include "core/file_stream.h"
 #include "core/layer_table.h"
-#include "elements/element.h"
-#include "elements/factory.h"
-#include "elements/fillet.h"
-#include "elements/group.h"
-#include "elements/line.h"
-#include "elements/marker.h"
-#include "shell/settings.h"
+#include "elements/base/element.h"
+#include "elements/base/factory.h"
+#include "elements/arc/fillet.h"
+#include "elements/group/group.h"
+#include "elements/line/line.h"
+#include "elements/point/marker.h"
+#include "shell/settings/settings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // tests/elements/intersect_test.cpp - intersections of segments, circles, arcs and ellipses:
 // edge-case tables and random cases checked against a brute-force crossing search.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/intersect.h"
+#include "elements/geometry/intersect.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "core/mglist.h"
-#include "elements/angles.h"
-#include "elements/arc_data.h"
-#include "elements/dim_params.h"
-#include "elements/ellipse_data.h"
-#include "elements/segment.h"
+#include "elements/geometry/angles.h"
+#include "elements/geometry/arc_data.h"
+#include "elements/geometry/dim_params.h"
+#include "elements/geometry/ellipse_data.h"
+#include "elements/geometry/segment.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // parallels, stretching, moving and trimming ends, length changes, the angle bisector and
 // the chamfer, each with its degenerate and failing cases.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/line.h"
+#include "elements/line/line.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 
 #include "core/mglist.h"
 #include "core/slist.h"
-#include "elements/arc.h"
-#include "elements/group.h"
-#include "elements/linehelp.h"
-#include "elements/marker.h"
-#include "shell/settings.h"
+#include "elements/arc/arc.h"
+#include "elements/group/group.h"
+#include "elements/line/linehelp.h"
+#include "elements/point/marker.h"
+#include "shell/settings/settings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // tests/elements/line_geometry_test.cpp - CLINE queries: distances and feet, sides, end
 // tests, degenerate lines, tangency terms, intersections and the corner ends of two lines.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/line.h"
+#include "elements/line/line.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "core/slist.h"
-#include "elements/arc.h"
-#include "elements/ellipse_data.h"
-#include "elements/freehand_line.h"
-#include "elements/linehelp.h"
-#include "elements/marker.h"
+#include "elements/arc/arc.h"
+#include "elements/geometry/ellipse_data.h"
+#include "elements/geometry/freehand_line.h"
+#include "elements/line/linehelp.h"
+#include "elements/point/marker.h"
 
 namespace {
 

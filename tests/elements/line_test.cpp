@@ -2,7 +2,7 @@
 // damaged records, copies, transformations, the layer rule, the text forms, drawing, links
 // and dimensioning.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/line.h"
+#include "elements/line/line.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +24,15 @@
 #include "core/message_sink.h"
 #include "core/path.h"
 #include "core/pointer_map.h"
-#include "core/recording_display.h"
+#include "core/display/recording_display.h"
 #include "core/transform.h"
-#include "elements/arc.h"
-#include "elements/dim_params.h"
-#include "elements/factory.h"
-#include "elements/group.h"
-#include "elements/marker.h"
-#include "shell/line_style.h"
-#include "shell/settings.h"
+#include "elements/arc/arc.h"
+#include "elements/geometry/dim_params.h"
+#include "elements/base/factory.h"
+#include "elements/group/group.h"
+#include "elements/point/marker.h"
+#include "core/display/line_style.h"
+#include "shell/settings/settings.h"
 #include "tests/elements/element_fixture.h"
 
 namespace {

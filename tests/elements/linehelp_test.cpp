@@ -2,7 +2,7 @@
 // window, drawing and boxes; C_dash_pattern: periods, dashes around vertices, lengths that
 // give nothing to lay out.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/linehelp.h"
+#include "elements/line/linehelp.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "core/database.h"
+#include "core/database/database.h"
 #include "core/file_stream.h"
 #include "core/mglist.h"
 #include "core/pointer_map.h"
-#include "core/recording_display.h"
-#include "elements/factory.h"
-#include "elements/group.h"
-#include "shell/settings.h"
+#include "core/display/recording_display.h"
+#include "elements/base/factory.h"
+#include "elements/group/group.h"
+#include "shell/settings/settings.h"
 #include "tests/elements/element_fixture.h"
 
 namespace {
@@ -42,14 +42,14 @@ protected:
         saved_mode_ = settings.outputMode();
         saved_colour_mode_ = settings.colorMode();
         settings.setColorMode(1);
-        previous_view_ = C_database::view;
-        C_database::view = &view_;
+        previous_view_ = C_database_view::current;
+        C_database_view::current = &view_;
         display_.setExpand(false);
     }
     void TearDown() override {
         settings.setOutputMode(saved_mode_);
         settings.setColorMode(saved_colour_mode_);
-        C_database::view = previous_view_;
+        C_database_view::current = previous_view_;
         curve3DGroup = 0;
     }
 
@@ -236,7 +236,7 @@ TEST_F(LineHelpTest, ACarrierMissingTheWindowDrawsNothingAndHasNoBox) {
 }
 
 TEST_F(LineHelpTest, WithoutAScreenTheDrawingAreaIsTheWindow) {
-    C_database::view = nullptr;
+    C_database_view::current = nullptr;
     const C_box area = *settings.drawingArea();
     CLINEHELP help(C_point(area.min.x, area.min.y + 1), C_point(area.min.x + 1, area.min.y + 1));
     EXPECT_TRUE(is_segment(help.visibleSegment(), C_point(area.min.x, area.min.y + 1),

@@ -1,7 +1,7 @@
 // tests/elements/marker_test.cpp - CMARKER: records in every output mode, the older layout,
 // damaged records, comparisons, dimensioning, point queries and transformations.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/marker.h"
+#include "elements/point/marker.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,10 @@
 #include "core/path.h"
 #include "core/pointer_map.h"
 #include "core/transform.h"
-#include "elements/dim_params.h"
-#include "elements/factory.h"
-#include "elements/group.h"
-#include "shell/settings.h"
+#include "elements/geometry/dim_params.h"
+#include "elements/base/factory.h"
+#include "elements/group/group.h"
+#include "shell/settings/settings.h"
 #include "tests/elements/element_fixture.h"
 
 namespace {

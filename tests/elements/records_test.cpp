@@ -10,14 +10,14 @@
 #include <string>
 #include <type_traits>
 
-#include "elements/arc_data.h"
-#include "elements/attributes.h"
-#include "elements/dash_layout.h"
-#include "elements/dim_params.h"
-#include "elements/ellipse_data.h"
-#include "elements/hatch_params.h"
-#include "elements/segment.h"
-#include "elements/text_data.h"
+#include "elements/geometry/arc_data.h"
+#include "elements/geometry/attributes.h"
+#include "elements/geometry/dash_layout.h"
+#include "elements/geometry/dim_params.h"
+#include "elements/geometry/ellipse_data.h"
+#include "elements/geometry/hatch_params.h"
+#include "elements/geometry/segment.h"
+#include "elements/geometry/text_data.h"
 
 namespace {
 

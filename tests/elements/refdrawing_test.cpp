@@ -2,7 +2,7 @@
 // mode, loading and placing the named drawing, missing files, drawings that name themselves,
 // transformations, layers and copies.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/refdrawing.h"
+#include "elements/point/refdrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +15,18 @@
 
 #include <unistd.h>
 
-#include "core/database.h"
-#include "core/drawing_file.h"
+#include "core/database/database.h"
+#include "core/database/drawing_file.h"
 #include "core/file_stream.h"
 #include "core/layer_table.h"
 #include "core/pointer_map.h"
-#include "core/recording_display.h"
+#include "core/display/recording_display.h"
 #include "core/transform.h"
-#include "elements/factory.h"
-#include "elements/fillet.h"
-#include "elements/group.h"
-#include "elements/line.h"
-#include "shell/settings.h"
+#include "elements/base/factory.h"
+#include "elements/arc/fillet.h"
+#include "elements/group/group.h"
+#include "elements/line/line.h"
+#include "shell/settings/settings.h"
 #include "tests/elements/element_fixture.h"
 
 namespace {

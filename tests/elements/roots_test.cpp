@@ -1,7 +1,7 @@
 // tests/elements/roots_test.cpp - polynomial solvers against known roots and a brute-force
 // root search.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/roots.h"
+#include "elements/geometry/roots.h"
 
 #include <gtest/gtest.h>
 

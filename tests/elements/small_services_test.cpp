@@ -10,10 +10,10 @@
 
 #include "core/point.h"
 #include "core/slist.h"
-#include "elements/fixed_text.h"
-#include "elements/geometry_dump.h"
-#include "elements/point_ops.h"
-#include "elements/token_buffer.h"
+#include "elements/geometry/fixed_text.h"
+#include "elements/geometry/geometry_dump.h"
+#include "elements/geometry/point_ops.h"
+#include "elements/geometry/token_buffer.h"
 
 namespace {
 

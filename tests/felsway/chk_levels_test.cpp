@@ -1,11 +1,11 @@
 // tests/felsway/chk_levels_test.cpp - the IGES application level of each entity type and the level names.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "chk_levels.h"
+#include "driver/chk_levels.h"
 
 #include <gtest/gtest.h>
 
-#include "config.h"
-#include "ldv_entity_table.h"
+#include "driver/config.h"
+#include "entity/ldv_entity_table.h"
 
 namespace {
 

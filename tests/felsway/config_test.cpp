@@ -1,14 +1,14 @@
 // tests/felsway/config_test.cpp - stt500: configuration lines, keys, setting values, directories and file names.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "config.h"
+#include "driver/config.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "felsway_testing.h"
-#include "scl_utils.h"
-#include "ses_writer.h"
+#include "driver/scl_utils.h"
+#include "script/ses_writer.h"
 
 using namespace felsway_testing;
 

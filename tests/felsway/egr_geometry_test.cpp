@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "config.h"
-#include "egr_geometry.h"
+#include "driver/config.h"
+#include "entity/egr_geometry.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "config.h"
-#include "mfa_messages.h"
+#include "driver/config.h"
+#include "messages/mfa_messages.h"
 
 extern char** environ;
 

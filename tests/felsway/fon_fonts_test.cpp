@@ -1,13 +1,13 @@
 // tests/felsway/fon_fonts_test.cpp - font tables: encoding into runs, decoding of foreign escapes, script escapes.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fon_fonts.h"
+#include "driver/fon_fonts.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "config.h"
+#include "driver/config.h"
 #include "felsway_testing.h"
 
 using namespace felsway_testing;

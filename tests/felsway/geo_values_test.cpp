@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "config.h"
-#include "geo_values.h"
+#include "driver/config.h"
+#include "entity/geo_values.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "config.h"
-#include "igs_contour.h"
+#include "driver/config.h"
+#include "entity/igs_contour.h"
 
 namespace {
 

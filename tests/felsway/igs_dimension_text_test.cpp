@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "config.h"
-#include "igs_attdef.h"
-#include "igs_dimension_text.h"
-#include "igs_dxf_tables.h"
-#include "igs_params.h"
-#include "ldv_services.h"
+#include "driver/config.h"
+#include "entity/igs_attdef.h"
+#include "entity/igs_dimension_text.h"
+#include "entity/igs_dxf_tables.h"
+#include "entity/igs_params.h"
+#include "entity/ldv_services.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "config.h"
-#include "igs_attributes.h"
-#include "igs_params.h"
+#include "driver/config.h"
+#include "entity/igs_attributes.h"
+#include "entity/igs_params.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <deque>
 #include <string>
 
-#include "config.h"
-#include "igs_dim_parts.h"
-#include "igs_drawing_list.h"
-#include "igs_dxf_tables.h"
-#include "igs_name_list.h"
-#include "ldv_services.h"
+#include "driver/config.h"
+#include "entity/igs_dim_parts.h"
+#include "entity/igs_drawing_list.h"
+#include "entity/igs_dxf_tables.h"
+#include "entity/igs_name_list.h"
+#include "entity/ldv_services.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <string>
 
-#include "config.h"
-#include "igs_attributes.h"
-#include "ldv_entity_table.h"
-#include "ldv_services.h"
-#include "mfa_messages.h"
-#include "stt_sections.h"
+#include "driver/config.h"
+#include "entity/igs_attributes.h"
+#include "entity/ldv_entity_table.h"
+#include "entity/ldv_services.h"
+#include "messages/mfa_messages.h"
+#include "driver/stt_sections.h"
 
 /// Saves and restores the module-wide state the entity table depends on; the table itself
 /// is released after each test, so LeakSanitizer sees every allocation come back.

@@ -1,15 +1,15 @@
 // tests/felsway/mfa_messages_test.cpp - the numbered messages: catalogue, placeholders, frames, levels and destinations.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mfa_messages.h"
+#include "messages/mfa_messages.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "config.h"
+#include "driver/config.h"
 #include "felsway_testing.h"
-#include "ldv_entity_table.h"
+#include "entity/ldv_entity_table.h"
 
 using namespace felsway_testing;
 

@@ -1,6 +1,6 @@
 // tests/felsway/oxu_msg_test.cpp - the DWG side's message system: message file, levels, headers, commands.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "oxu_msg.h"
+#include "classlib/oxu_msg.h"
 
 #include <gtest/gtest.h>
 

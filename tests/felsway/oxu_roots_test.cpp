@@ -1,6 +1,6 @@
 // tests/felsway/oxu_roots_test.cpp - roots of cubics and polynomials up to degree four.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "oxu_roots.h"
+#include "classlib/oxu_roots.h"
 
 #include <gtest/gtest.h>
 

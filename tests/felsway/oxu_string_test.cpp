@@ -1,6 +1,6 @@
 // tests/felsway/oxu_string_test.cpp - oxuString bounds and operations, oxuPath prefixes and access checks.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "oxu_string.h"
+#include "classlib/oxu_string.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

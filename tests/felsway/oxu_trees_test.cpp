@@ -1,12 +1,12 @@
 // tests/felsway/oxu_trees_test.cpp - number tree, point tree and pointer array.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "oxu_trees.h"
+#include "classlib/oxu_trees.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "stt_sections.h"
+#include "driver/stt_sections.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // tests/felsway/scl_utils_test.cpp - the scl utilities: joining, file size, colours, names, DXF pairs, dates, lines.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scl_utils.h"
+#include "driver/scl_utils.h"
 
 #include <gtest/gtest.h>
 

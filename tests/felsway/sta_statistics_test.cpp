@@ -1,14 +1,14 @@
 // tests/felsway/sta_statistics_test.cpp - counting by state, level and type, naming from entity_tab, the report.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sta_statistics.h"
+#include "messages/sta_statistics.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "config.h"
+#include "driver/config.h"
 #include "felsway_testing.h"
-#include "ldv_entity_table.h"
+#include "entity/ldv_entity_table.h"
 
 using namespace felsway_testing;
 

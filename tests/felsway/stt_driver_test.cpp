@@ -1,19 +1,19 @@
 // tests/felsway/stt_driver_test.cpp - the driver's flag word and level table, sending systems, command-line parsing, element files.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "stt_driver.h"
+#include "driver/stt_driver.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "config.h"
+#include "driver/config.h"
 #include "felsway_testing.h"
-#include "hse_reader.h"
-#include "igs_attributes.h"
-#include "igs_params.h"
-#include "ldv_entity_table.h"
-#include "stt_command_line.h"
-#include "stt_sections.h"
+#include "drawing_in/hse_reader.h"
+#include "entity/igs_attributes.h"
+#include "entity/igs_params.h"
+#include "entity/ldv_entity_table.h"
+#include "driver/stt_command_line.h"
+#include "driver/stt_sections.h"
 
 using namespace felsway_testing;
 

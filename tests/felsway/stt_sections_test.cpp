@@ -1,6 +1,6 @@
 // tests/felsway/stt_sections_test.cpp - IGES sections: fixed records, start, global, directory, parameter and terminate.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "stt_sections.h"
+#include "driver/stt_sections.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "config.h"
+#include "driver/config.h"
 #include "felsway_testing.h"
-#include "gte_writer.h"
-#include "hvd_fields.h"
-#include "igs_attributes.h"
-#include "ldv_entity_table.h"
+#include "output/gte_writer.h"
+#include "drawing_in/hvd_fields.h"
+#include "entity/igs_attributes.h"
+#include "entity/ldv_entity_table.h"
 
 using namespace felsway_testing;
 

@@ -1,6 +1,6 @@
 // tests/felsway/trc_trace_test.cpp - run-time records and the fault-signal handlers.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "trc_trace.h"
+#include "messages/trc_trace.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -9,9 +9,9 @@
 #include <csignal>
 #include <string>
 
-#include "config.h"
+#include "driver/config.h"
 #include "felsway_testing.h"
-#include "mfa_messages.h"
+#include "messages/mfa_messages.h"
 
 using namespace felsway_testing;
 

@@ -1,19 +1,19 @@
 // tests/felsway/zti_tables_test.cpp - global.cfg and the line style, width, colour, leader and line-type tables.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "zti_tables.h"
+#include "driver/zti_tables.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "config.h"
-#include "dxf_writer.h"
+#include "driver/config.h"
+#include "dxf_out/dxf_writer.h"
 #include "felsway_testing.h"
-#include "geo_values.h"
-#include "igs_attributes.h"
-#include "igs_params.h"
-#include "ldv_entity_table.h"
+#include "entity/geo_values.h"
+#include "entity/igs_attributes.h"
+#include "entity/igs_params.h"
+#include "entity/ldv_entity_table.h"
 
 using namespace felsway_testing;
 

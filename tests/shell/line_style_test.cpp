@@ -1,7 +1,7 @@
 // tests/shell/line_style_test.cpp - line-style files: reading, the cache, fitting patterns
 // to lines and arcs, parallel lines and the pieces handed out.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/line_style.h"
+#include "core/display/line_style.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include "core/file_stream.h"
 #include "core/message_sink.h"
 #include "core/path.h"
-#include "elements/element.h"
-#include "elements/line.h"
-#include "shell/settings.h"
+#include "elements/base/element.h"
+#include "elements/line/line.h"
+#include "shell/settings/settings.h"
 
 namespace {
 

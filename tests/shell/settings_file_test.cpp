@@ -1,7 +1,7 @@
 // tests/shell/settings_file_test.cpp - the settings file: first-run bytes, reading rules,
 // damaged files and failed saves.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/settings.h"
+#include "shell/settings/settings.h"
 
 #include <gtest/gtest.h>
 

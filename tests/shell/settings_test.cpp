@@ -1,7 +1,7 @@
 // tests/shell/settings_test.cpp - the settings object: built-in defaults and the operations
 // beyond plain access.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/settings.h"
+#include "shell/settings/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // tests/shell/stroke_font_test.cpp - reading font files, laying texts out in cells, the font
 // chain and the fallback to the default font.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/stroke_font.h"
+#include "core/display/stroke_font.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 
 #include "core/message_sink.h"
 #include "core/path.h"
-#include "core/recording_display.h"
+#include "core/display/recording_display.h"
 #include "core/transform.h"
-#include "elements/attributes.h"
-#include "elements/text_data.h"
+#include "elements/geometry/attributes.h"
+#include "elements/geometry/text_data.h"
 
 namespace {
 

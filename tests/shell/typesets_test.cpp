@@ -1,6 +1,6 @@
 // tests/shell/typesets_test.cpp - the element-type sets hold exactly their element kinds.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/typesets.h"
+#include "shell/settings/typesets.h"
 
 #include <gtest/gtest.h>
 

@@ -7,13 +7,13 @@
 // read is printed all the same).
 #include <cstdio>
 
-#include "core/database.h"
-#include "core/drawing_file.h"
-#include "core/drawing_header.h"
+#include "core/database/database.h"
+#include "core/database/drawing_file.h"
+#include "core/database/drawing_header.h"
 #include "core/error.h"
 #include "core/mglist.h"
-#include "elements/geometric.h"
-#include "elements/group.h"
+#include "elements/base/geometric.h"
+#include "elements/group/group.h"
 
 namespace {
 

@@ -1,0 +1,257 @@
+// elements/base/factory.cpp - the element class table and the reading of a group's member records
+// (C_group::retrieve, restoreMembers, restoreElement, readOldName).
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "elements/base/factory.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/file_stream.h"
+#include "elements/arc/arc.h"
+#include "elements/arc/arcwc.h"
+#include "elements/point/coordpoint.h"
+#include "elements/ellipse/ellipse.h"
+#include "elements/ellipse/ellipsewc.h"
+#include "elements/arc/fillet.h"
+#include "elements/group/group.h"
+#include "elements/line/line.h"
+#include "elements/line/linehelp.h"
+#include "elements/point/marker.h"
+#include "elements/point/refdrawing.h"
+
+namespace {
+
+constexpr int code_count = 256;
+constexpr const char* restore_place = "C_group::restoreMembers";
+constexpr unsigned char record_byte = 0xCC;
+constexpr unsigned char fillet_code = 26;
+constexpr unsigned char vardim_code = 9;
+constexpr int fillet_version = 460;   // files below it hold fillets the readers turn into arcs
+
+template <class T>
+C_geometric* make() {
+    return new T;
+}
+
+// The record type codes of the drawing file and their classes: the one place that maps a code
+// to a class. A code whose class is not part of the program yet has no creator; its records
+// read as an error naming the class. A tangent line answers 11 but is stored with 31.
+constexpr C_element_class element_classes[] = {
+    {7, "CDIMENSION"},
+    {8, "CMARKER", make<CMARKER>},
+    {9, "CVARDIM"},
+    {11, "CLINE", make<CLINE>},
+    {12, "CARC", make<CARC>},
+    {13, "CELLIPSE", make<CELLIPSE>},
+    {14, "CTEXT"},
+    {15, "C_group", make<C_group>},
+    {16, "CARCWC", make<CARCWC>},
+    {17, "CELLIPSEWC", make<CELLIPSEWC>},
+    {18, "CHATCH"},
+    {19, "CSHATCH"},
+    {21, "CPARTSLIST"},
+    {22, "CPOSNUMBER"},
+    {23, "C_spline"},
+    {24, "CLINEHELP", make<CLINEHELP>},
+    {26, "CFILLET", make<CFILLET>, fillet_of_old_file},
+    {27, "CPLANE"},
+    {28, "CVALUETEXT"},
+    {31, "CTANGENT"},
+    {32, "CREFDRAWING", make<CREFDRAWING>},
+    {33, "CCOORDPOINT", make<CCOORDPOINT>},
+    {34, "CREFDRAWINGALT", make<CREFDRAWINGALT>},
+    {35, "CBALLOON"},
+    {36, "CTITLEFIELD"},
+};
+
+// Creators given at run time for codes whose class is not part of the program yet (tests).
+C_element_class stand_ins[code_count];
+
+const C_element_class* entry_of(int code) {
+    if (code < 0 || code >= code_count) return nullptr;
+    for (const C_element_class& c : element_classes)
+        if (c.code == code) return c.create || !stand_ins[code].create ? &c : &stand_ins[code];
+    return nullptr;
+}
+
+std::vector<C_geometric*>& discarded() {
+    static std::vector<C_geometric*> elements;
+    return elements;
+}
+
+// The error of a nested group's members, handed from its retrieve (which can only answer 0)
+// to the restoreElement of the group that holds it.
+std::optional<wendra::Error> pending_error;
+
+// Nesting depth of the restoreElement calls running now.
+int read_depth = 0;
+
+struct Depth_guard {
+    Depth_guard() { ++read_depth; }
+    ~Depth_guard() { --read_depth; }
+};
+
+wendra::Error restore_error(std::string message, int code = group_error_unknown_type) {
+    return wendra::Error{code, std::move(message), restore_place};
+}
+
+double repaired(double v, double replacement) {
+    return v > -group_box_limit && v < group_box_limit ? v : replacement;
+}
+
+} // namespace
+
+namespace element_factory {
+
+bool elementCounting = false;
+long elementsRead = 0;
+
+const char* plannedClassName(int code) {
+    const C_element_class* entry = entry_of(code);
+    return entry ? entry->className : nullptr;
+}
+
+bool registerClass(const C_element_class& entry) {
+    const C_element_class* row = entry_of(entry.code);
+    if (!entry.create || !row || row->create) return false;
+    stand_ins[entry.code] = entry;
+    return true;
+}
+
+const C_element_class* find(int code) {
+    const C_element_class* entry = entry_of(code);
+    return entry && entry->create ? entry : nullptr;
+}
+
+C_geometric* create(int code) {
+    const C_element_class* entry = find(code);
+    return entry ? entry->create() : nullptr;
+}
+
+int discardedCount() {
+    return static_cast<int>(discarded().size());
+}
+
+void discard(C_geometric* element) {
+    if (element) discarded().push_back(element);
+}
+
+void releaseDiscarded(C_pointer_map& map) {
+    std::vector<C_geometric*> elements;
+    elements.swap(discarded());
+    // Re-linked first, so that their destructors take their links off the elements they
+    // name; links of the drawing that pointed at them go with that.
+    for (C_geometric* e : elements) e->remapLinks(map);
+    for (C_geometric* e : elements) delete e;
+}
+
+} // namespace element_factory
+
+// --- reading a group's members ---------------------------------------------------------------
+
+int C_group::retrieve(C_input_file& in, C_pointer_map& map) {
+    if (!retrieveHeader(in, map)) return 0;
+    return restoreMembers(in, map).ok() ? 1 : 0;
+}
+
+wendra::Status C_group::restoreMembers(C_input_file& in, C_pointer_map& map) {
+    double v[4] = {0.0, 0.0, 0.0, 0.0};
+    for (double& d : v) in.readValue(d);
+    box_.min.set(repaired(v[0], 0.0), repaired(v[1], 0.0));
+    box_.max.set(repaired(v[2], 0.1), repaired(v[3], 0.1));
+    if (name() == "pmt" && group_services().setFitTablePosition)
+        group_services().setFitTablePosition(C_point(box_.min.x, box_.max.y));
+    wendra::Status status = restoreElement(in, map);
+    if (!status.ok()) pending_error = status.error();
+    return status;
+}
+
+wendra::Status C_group::restoreElement(C_input_file& in, C_pointer_map& map) {
+    Depth_guard depth;
+    if (read_depth > group_max_read_depth)
+        return restore_error("groups nested deeper than " + std::to_string(group_max_read_depth) +
+                             " levels at byte " + std::to_string(in.offset()));
+    if (!element_factory::elementCounting) element_factory::elementsRead = 0;
+
+    for (;;) {
+        // Record search: the first byte after a run of at least four 0xCC bytes is the type.
+        unsigned char code = 0;
+        int run = 0;
+        for (;;) {
+            if (!in.read(&code, 1, 0)) {
+                // The end of the drawing's own element stream is its normal end; inside a
+                // group, or within a record marker, the file was cut.
+                if (run == 0 && read_depth == 1) return wendra::Status::success();
+                return restore_error("the file ends inside a group at byte " + std::to_string(in.offset()),
+                                     group_error_truncated);
+            }
+            if (code == record_byte) {
+                ++run;
+                continue;
+            }
+            if (run >= 4) break;
+            run = 0;
+        }
+        if (code == group_end_code) return wendra::Status::success();
+
+        const C_element_class* entry = element_factory::find(code);
+        if (!entry) {
+            const char* planned = element_factory::plannedClassName(code);
+            std::string where = " at byte " + std::to_string(in.offset() - 1);
+            if (planned)
+                return restore_error("element type " + std::to_string(code) + " (" + planned +
+                                     ") cannot be read by this program" + where);
+            return restore_error("unknown datatype detected: element type " + std::to_string(code) + where);
+        }
+
+        C_geometric* element = entry->create();
+        pending_error.reset();
+        int read = element->retrieve(in, map);
+        if (element_factory::elementCounting) ++element_factory::elementsRead;
+
+        if (!read) {
+            if (pending_error) {
+                // A nested group failed: keep what it read, and stop at every level.
+                wendra::Error error = *pending_error;
+                pending_error.reset();
+                bool empty = element->getType() == group_type_code && static_cast<C_group*>(element)->isEmpty();
+                if (empty || element->hasInvalidNumber())
+                    element_factory::discard(element);
+                else
+                    element->link(*this);
+                return error;
+            }
+            // A record cut by the end of the file, or damaged: it does not enter the drawing.
+            element_factory::discard(element);
+            if (in.failed())
+                return restore_error("the record of element type " + std::to_string(code) +
+                                         " is cut off or damaged at byte " + std::to_string(in.offset()),
+                                     group_error_truncated);
+            continue;
+        }
+
+        T_element_replacement replace = nullptr;
+        if (code == fillet_code && element_host().readVersion() < fillet_version) replace = entry->replace;
+        if (code == vardim_code && getType() == group_type_code) replace = entry->replace;
+        if (replace) {
+            if (C_geometric* replacement = replace(*element)) {
+                element_factory::discard(element);
+                element = replacement;
+            }
+        }
+
+        if (element->hasInvalidNumber())
+            element_factory::discard(element);
+        else
+            element->link(*this);
+    }
+}
+
+int C_group::readOldName(C_input_file& in, const C_string& text) {
+    unsigned char field[128];
+    int ok = in.read(field, sizeof field, 0);
+    setName(text);
+    return ok;
+}

@@ -1,0 +1,94 @@
+// elements/base/record_header.cpp - the common prefix of the element records of the drawing file:
+// marker, type code, identifiers, links, tag, state byte and name.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <cstdint>
+
+#include "commands/links/assoc_list.h"
+#include "core/file_stream.h"
+#include "core/pointer_map.h"
+#include "elements/base/geometric.h"
+#include "shell/settings/settings.h"
+
+namespace {
+
+// The version from which records carry the partner identifier.
+constexpr int partner_id_version = 460;
+
+// Link targets and partners hold their file identifier until the references are remapped.
+C_geometric* identifier_slot(std::uint32_t id) {
+    return reinterpret_cast<C_geometric*>(static_cast<std::uintptr_t>(id));
+}
+
+std::uint32_t identifier_of(const C_geometric* element, bool resolved) {
+    if (!element) return 0;
+    if (!resolved) return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(element));
+    return element->fileId();
+}
+
+} // namespace
+
+void C_geometric::storeHeader(C_output_file& out, unsigned char type) const {
+    bool resolved = !unresolved_;
+    out.writeValue(element_record_marker);
+    out.writeValue(type);
+    out.writeValue(fileId_);
+    int mode = settings.outputMode();
+    if (mode >= 1 && mode <= 4) out.writeValue(identifier_of(partner_, resolved));
+    for (const C_assoc_node* node = links_.first(); node; node = node->next) {
+        out.writeValue(node->role);
+        out.writeValue(identifier_of(node->other, resolved));
+        std::int16_t n = static_cast<std::int16_t>(link_data_size(node->data));
+        out.writeValue(n);
+        // The block goes through the reversing write as a whole: its bytes land reversed.
+        if (n > 0) out.write(link_data_bytes(node->data), static_cast<unsigned>(n), C_file_stream::swapBytes);
+    }
+    out.writeValue(static_cast<std::int16_t>(0));
+    out.writeString(tag_);
+    out.writeValue(static_cast<std::uint8_t>(flags_ & ~state_linked));
+    out.writeString(name_);
+}
+
+int C_geometric::retrieveHeader(C_input_file& in, C_pointer_map& map) {
+    std::uint32_t id = 0;
+    if (!in.readValue(id)) return 0;
+    symbolicPointer_ = id;
+    map.insert(id, this);
+    unresolved_ = true;
+    if (element_host().readVersion() >= partner_id_version) {
+        std::uint32_t partnerId = 0;
+        if (!in.readValue(partnerId)) return 0;
+        partner_ = identifier_slot(partnerId);
+    }
+    std::int16_t role = 0;
+    if (!in.readValue(role)) return 0;
+    while (role != 0) {
+        std::uint32_t other = 0;
+        std::int16_t n = 0;
+        if (!in.readValue(other) || !in.readValue(n)) return 0;
+        if (n < 0) {
+            in.setFailed();   // a negative byte count: the record is damaged
+            return 0;
+        }
+        void* block = nullptr;
+        if (n > 0) {
+            block = link_data_new(nullptr, n);
+            if (!in.read(link_data_bytes(block), static_cast<unsigned>(n), C_file_stream::swapBytes)) {
+                link_data_free(block);
+                return 0;
+            }
+        }
+        if (other != 0)
+            links_.prepend(role, identifier_slot(other), block);
+        else
+            link_data_free(block);
+        if (!in.readValue(role)) return 0;
+    }
+    if (in.readString(tag_) != 2) return 0;
+    std::uint8_t state = 0;
+    if (!in.readValue(state)) return 0;
+    // The ring and traversal bits describe this run only; a file that has them set must not
+    // make a free element look linked or marked.
+    flags_ = static_cast<std::uint8_t>(state & ~(state_linked | state_marked));
+    if (in.readString(name_) != 2) return 0;
+    return in.failed() ? 0 : 1;
+}

@@ -1,5 +1,0 @@
-// elements/memory_reserve.cpp - the pointer to the emergency memory reserve.
-// SPDX-License-Identifier: GPL-3.0-or-later
-#include "elements/memory_reserve.h"
-
-C_memory_reserve* memory_reserve = nullptr;

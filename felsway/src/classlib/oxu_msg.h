@@ -1,0 +1,29 @@
+// felsway/src/classlib/oxu_msg.h - oxu_msg: the DWG side's message system (composed text, levels, message file).
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <ostream>
+
+/// Levels: 0 note, 1 warning, 2 error, 3 program error, 4 fatal, 5 continuation, 6 plain.
+constexpr int kOxuMsgBufferSize = 512;
+
+/// The message being composed (at most 511 characters; longer text is cut).
+std::ostream& oxu_msg_stream();
+/// The composed text so far.
+const char* oxu_msg_buffer();
+/// 0 when loaded; else the system error number, after reporting.
+int oxu_msg_load(const char* fileName);
+/// The text for key from the message file, else dflt; trailing '~' become blanks.
+/// The result stays valid until the next call.
+const char* oxu_msg_text(const char* key, const char* dflt);
+/// Emits the composed message when its level reaches the threshold, then empties it.
+void oxu_msg_emit(int level);
+/// Writes header (or indentation) and text to the error stream.
+std::ostream& oxu_msg_output(int level, const char* text);
+void oxu_msg_flush();
+void oxu_msg_reset();
+void oxu_msg_print_all();
+int oxu_msg_command(int count, const char* const* arguments);
+void oxu_msg_set_threshold(int threshold);
+/// Where oxu_msg_output writes (the error stream by default; tests redirect it).
+void oxu_msg_set_sink(std::ostream* sink);

@@ -1,0 +1,255 @@
+// felsway/src/driver/scl_utils.cpp - scl: configuration lines, file joining, text, date and DXF pair helpers.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "driver/scl_utils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "driver/stt_driver.h"
+#include "messages/trc_trace.h"
+
+long dxfLineCounter = 0;
+
+namespace {
+
+// A "/*" comment still open at the end of the previous physical line.
+bool inComment = false;
+FILE* commentFile = nullptr;
+
+char dateBuffer[64];
+
+// Reads one physical line of at most size - 1 characters, without its line end.
+bool readPhysical(FILE* file, char* buffer, int size) {
+  if (!fgets(buffer, size, file)) return false;
+  size_t n = strlen(buffer);
+  if (n > 0 && buffer[n - 1] == '\n') buffer[--n] = 0;
+  if (n > 0 && buffer[n - 1] == '\r') buffer[--n] = 0;
+  return true;
+}
+
+// Removes comment text in place, carrying an open comment across lines.
+void stripComments(char* line) {
+  char* out = line;
+  for (char* in = line; *in;) {
+    if (inComment) {
+      if (in[0] == '*' && in[1] == '/') {
+        inComment = false;
+        in += 2;
+      } else {
+        ++in;
+      }
+    } else if (in[0] == '/' && in[1] == '*') {
+      inComment = true;
+      in += 2;
+    } else {
+      *out++ = *in++;
+    }
+  }
+  *out = 0;
+}
+
+bool blankOnly(const char* line) {
+  for (; *line; ++line)
+    if (*line != ' ' && *line != '\t') return false;
+  return true;
+}
+
+}  // namespace
+
+char* scl510(FILE* file, char* buffer, int size) {
+  trc_enter("scl510");
+  if (!file || !buffer || size < 2) {
+    trc_exit();
+    return nullptr;
+  }
+  if (file != commentFile) {
+    commentFile = file;
+    inComment = false;
+  }
+  for (;;) {
+    if (!readPhysical(file, buffer, size)) {
+      inComment = false;
+      trc_exit();
+      return nullptr;
+    }
+    bool hadComment = inComment || strstr(buffer, "/*");
+    stripComments(buffer);
+    // An empty line and a line of only comment text are skipped; a line of
+    // blanks without a comment is returned as it stands (its callers skip it).
+    if (buffer[0] == 0) continue;
+    if (hadComment && blankOnly(buffer)) continue;
+    trc_exit();
+    return buffer;
+  }
+}
+
+int scl200(const char* const* names, const char* target) {
+  trc_enter("scl200");
+  FILE* out = target ? scl_open_write(target, "wb") : nullptr;
+  if (!out) {
+    trc_exit();
+    return -1;
+  }
+  int missing = 0;
+  char chunk[128];
+  for (int i = 0; names && names[i] && names[i][0]; ++i) {
+    FILE* in = fopen(names[i], "rb");
+    if (!in) {
+      ++missing;
+      continue;
+    }
+    if (scl250(names[i]) > 0) {
+      size_t n;
+      while ((n = fread(chunk, 1, sizeof chunk - 1, in)) > 0) fwrite(chunk, 1, n, out);
+    }
+    fclose(in);
+    unlink(names[i]);
+  }
+  int failed = ferror(out);
+  if (fclose(out) != 0) failed = 1;
+  trc_exit();
+  return failed ? -1 : missing;
+}
+
+long scl250(const char* name) {
+  struct stat st;
+  if (!name || stat(name, &st) != 0) return -1;
+  if (S_ISDIR(st.st_mode)) return -2;
+  return static_cast<long>(st.st_size);
+}
+
+void scl_to_lower(char* text) {
+  for (; text && *text; ++text)
+    if (*text >= 'A' && *text <= 'Z') *text = static_cast<char>(*text - 'A' + 'a');
+}
+
+void scl_to_upper(char* text) {
+  for (; text && *text; ++text)
+    if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 'a' + 'A');
+}
+
+int scl_find_text(const char* text, const char* pattern) {
+  if (!text || !pattern || strlen(pattern) > strlen(text)) return -1;
+  const char* hit = strstr(text, pattern);
+  return hit ? static_cast<int>(hit - text) : -1;
+}
+
+void scl_base_name(const char* path, char* buffer, int size) {
+  if (!buffer || size < 1) return;
+  buffer[0] = 0;
+  if (!path) return;
+  const char* base = path;
+  for (const char* c = path; *c; ++c)
+    if (*c == '/' || *c == '\\') base = c + 1;
+  const char* dot = strrchr(base, '.');
+  size_t n = dot ? static_cast<size_t>(dot - base) : strlen(base);
+  if (n > static_cast<size_t>(size - 1)) n = static_cast<size_t>(size - 1);
+  memcpy(buffer, base, n);
+  buffer[n] = 0;
+}
+
+void scl_to_backslashes(char* text) {
+  if (!text) return;
+  for (char* c = text; *c; ++c)
+    if (*c == '/') *c = '\\';
+  // A leading pair (a network path) stays; inner pairs become one.
+  char* keep = (text[0] == '\\' && text[1] == '\\') ? text + 2 : text;
+  char* out = keep;
+  for (char* in = keep; *in; ++in) {
+    if (*in == '\\' && out > keep && out[-1] == '\\') continue;
+    *out++ = *in;
+  }
+  *out = 0;
+}
+
+int scl520(FILE* file, int* code, char* value, int size) {
+  trc_enter("scl520");
+  char line[512];
+  if (!file || !fgets(line, sizeof line, file)) {
+    trc_exit();
+    return -1;
+  }
+  if (code) *code = static_cast<int>(strtol(line, nullptr, 10));
+  if (!value || size < 1 || !fgets(value, size, file)) {
+    trc_exit();
+    return -1;
+  }
+  size_t n = strlen(value);
+  if (n > 0 && value[n - 1] == '\n') value[--n] = 0;
+  else {
+    // An over-long value line: the rest of it is skipped, the value stays cut.
+    int c;
+    while ((c = fgetc(file)) != EOF && c != '\n') {}
+  }
+  if (n > 0 && value[n - 1] == '\r') value[--n] = 0;
+  show_progress(nullptr, ftell(file), 0);
+  dxfLineCounter += 2;
+  trc_exit();
+  return 0;
+}
+
+const char* scl_format_time(int kind, time_t when) {
+  struct tm t;
+  localtime_r(&when, &t);
+  int year = t.tm_year + 1900;
+  int mon = t.tm_mon + 1;
+  switch (kind) {
+    case 0:
+      dateBuffer[0] = 0;
+      break;
+    case 1:
+      snprintf(dateBuffer, sizeof dateBuffer, "%02d.%02d.%02d", t.tm_mday, mon, year % 100);
+      break;
+    case 2:
+      snprintf(dateBuffer, sizeof dateBuffer, "%02d.%02d.%d %02d:%02d:%02d", t.tm_mday, mon, year, t.tm_hour,
+               t.tm_min, t.tm_sec);
+      break;
+    case 4:
+      snprintf(dateBuffer, sizeof dateBuffer, "%d%02d%02d.%02d%02d%02d", year, mon, t.tm_mday, t.tm_hour, t.tm_min,
+               t.tm_sec);
+      break;
+    case 5:
+      snprintf(dateBuffer, sizeof dateBuffer, "%02d.%02d.%02d", t.tm_mday, mon, year);
+      break;
+    default:
+      snprintf(dateBuffer, sizeof dateBuffer, "%02d%02d%02d.%02d%02d%02d", year % 100, mon, t.tm_mday, t.tm_hour,
+               t.tm_min, t.tm_sec);
+      break;
+  }
+  return dateBuffer;
+}
+
+const char* scl_date_time(int kind, time_t* when) {
+  time_t now = time(nullptr);
+  if (when) *when = now;
+  return scl_format_time(kind, now);
+}
+
+int scl_append_n(char* target, const char* source, int n) {
+  if (!target) return 0;
+  size_t len = strlen(target);
+  int count = 0;
+  for (; source && count < n && source[count]; ++count) target[len + count] = source[count];
+  target[len + count] = 0;
+  return count;
+}
+
+int scl_copy_n(char* target, const char* source, int n) {
+  if (!target) return 0;
+  int count = 0;
+  for (; source && count < n && source[count]; ++count) target[count] = source[count];
+  target[count] = 0;
+  return count;
+}
+
+FILE* scl_open_write(const char* name, const char* mode) {
+  int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return nullptr;
+  FILE* f = fdopen(fd, mode);
+  if (!f) close(fd);
+  return f;
+}

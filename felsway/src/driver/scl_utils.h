@@ -1,0 +1,55 @@
+// felsway/src/driver/scl_utils.h - scl: configuration line reader, file joining, text, date and DXF pair helpers.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdio>
+#include <ctime>
+
+/// Next configuration line without "/*...*/" comments and line end; empty lines
+/// are skipped; null at the end of the file. Lines longer than size - 1 are read in chunks.
+char* scl510(FILE* file, char* buffer, int size);
+/// Joins the files (list ends with an empty or null entry) into target, removing
+/// each joined file; -1 when target does not open, else the number of files that did not open.
+int scl200(const char* const* names, const char* target);
+/// -1 missing, -2 a directory, else the size in bytes.
+long scl250(const char* name);
+/// Nearest colour: exact match first, else the smallest sum of differences
+/// (earliest on ties); -1 for an empty table or when every sum is 9999 or more.
+template <class Entry>
+int scl314(int red, int green, int blue, const Entry* table, int count) {
+  if (!table || count <= 0) return -1;
+  int best = -1;
+  long bestSum = 9999;
+  for (int i = 0; i < count; ++i) {
+    long dr = table[i].red - red, dg = table[i].green - green, db = table[i].blue - blue;
+    long sum = (dr < 0 ? -dr : dr) + (dg < 0 ? -dg : dg) + (db < 0 ? -db : db);
+    if (sum == 0) return i;
+    if (sum < bestSum) {
+      bestSum = sum;
+      best = i;
+    }
+  }
+  return best;
+}
+void scl_to_lower(char* text);
+void scl_to_upper(char* text);
+/// First position of pattern in text; -1 when absent or longer than text.
+int scl_find_text(const char* text, const char* pattern);
+/// Part after the last '/' or '\' without its extension, at most size - 1 characters.
+void scl_base_name(const char* path, char* buffer, int size);
+/// '/' becomes '\'; doubled '\' reduced to one except a leading pair.
+void scl_to_backslashes(char* text);
+/// One DXF group pair; 0, or -1 at the end of the file.
+int scl520(FILE* file, int* code, char* value, int size);
+/// Line counter of the DXF reader, raised by 2 per pair.
+extern long dxfLineCounter;
+/// Current date and time as text of the given kind (module-wide buffer); time through when.
+const char* scl_date_time(int kind, time_t* when);
+/// Formats a given time (what scl_date_time does with the current one).
+const char* scl_format_time(int kind, time_t when);
+/// Appends at most n characters of source, NUL-terminated; the number appended.
+int scl_append_n(char* target, const char* source, int n);
+/// Copies at most n characters, NUL-terminated; the number copied.
+int scl_copy_n(char* target, const char* source, int n);
+/// Opens a file for writing without following a symbolic link; "w" or "wb".
+FILE* scl_open_write(const char* name, const char* mode);

@@ -1,0 +1,377 @@
+// felsway/src/driver/stt_sections.cpp - IGES sections: fixed records, start, global, directory and parameter sections.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "driver/stt_sections.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "driver/config.h"
+#include "drawing_in/hvd_fields.h"
+#include "entity/igs_attributes.h"
+#include "entity/ldv_entity_table.h"
+#include "messages/mfa_messages.h"
+#include "driver/scl_utils.h"
+#include "messages/sta_statistics.h"
+#include "driver/stt_driver.h"
+#include "messages/trc_trace.h"
+
+SectionRecord sectionRecord;
+int subfigureDefinitionCount = 0;
+
+void clearSectionCounts(SectionRecord& r) { r.s = r.g = r.d = r.p = r.t = 0; }
+
+namespace {
+
+int terminatorLength = -1;
+long sectionStart = 0;  // where the S section begins (after leading white space)
+
+bool isControl(int c) { return c >= 0 && c < 32; }
+
+bool sectionLetterAt(const char* record, int column) {
+  return record[column] == 'G' || record[column] == 'S';
+}
+
+// Reads the record characters only.
+int readColumns(char* buffer, int count, FILE* file) {
+  int n = 0;
+  while (n < count) {
+    int c = fgetc(file);
+    if (c == EOF || c == 0) break;
+    buffer[n++] = isControl(c) ? ' ' : static_cast<char>(c);
+  }
+  return n;
+}
+
+void copyField(char* target, size_t size, const char* text) {
+  scl_copy_n(target, text ? text : "", static_cast<int>(size) - 1);
+}
+
+}  // namespace
+
+void stt_reset_terminator() { terminatorLength = -1; }
+
+int stt_terminator_length() { return terminatorLength; }
+
+void stt_skip_leading(FILE* file) {
+  int c;
+  while ((c = fgetc(file)) != EOF && (isControl(c) || c == ' ')) {}
+  if (c != EOF) ungetc(c, file);
+  sectionStart = ftell(file);
+}
+
+char* stt_read_record(char* buffer, int size, FILE* file) {
+  if (!buffer || size < 3 || !file) return nullptr;
+  const int columns = size - 2;
+  int n = readColumns(buffer, columns, file);
+  if (n == 0 && feof(file)) return nullptr;
+  memset(buffer + n, 0, static_cast<size_t>(columns - n));
+  buffer[size - 2] = '\n';
+  buffer[size - 1] = 0;
+  if (n < columns) {
+    // A short record: its end is the terminator of the string.
+    buffer[n] = '\n';
+    if (n + 1 < size) buffer[n + 1] = 0;
+  }
+  if (terminatorLength >= 0) {
+    for (int i = 0; i < terminatorLength; ++i) {
+      int c = fgetc(file);
+      if (c == EOF) break;
+      if (!isControl(c)) {
+        ungetc(c, file);
+        break;
+      }
+    }
+    return buffer;
+  }
+  // First record of the file: count the line-end characters after it.
+  int count = 0;
+  int c;
+  while ((c = fgetc(file)) != EOF && isControl(c)) ++count;
+  if (c != EOF) ungetc(c, file);
+  if (count >= 2) {
+    long ahead = ftell(file);
+    char next[kRecordBufferSize];
+    int m = readColumns(next, 80, file);
+    for (int k = 72; k >= 0 && k < m && !sectionLetterAt(next, k) && count > 0; --k) --count;
+    fseek(file, ahead, SEEK_SET);
+  }
+  terminatorLength = count;
+  return buffer;
+}
+
+int stt820(int vdais) {
+  trc_enter("stt820");
+  TranslatorSession& s = translatorSession;
+  FILE* temp = s.sectionNames[0].empty() ? nullptr : scl_open_write(s.sectionNames[0].c_str(), "wb");
+  if (!temp) {
+    mfa100("stt820", 140, 1);
+    trc_exit();
+    return 21;
+  }
+  s.sectionFiles[0] = temp;
+  auto finish = [&](int result) {
+    fclose(temp);
+    s.sectionFiles[0] = nullptr;
+    unlink(s.sectionNames[0].c_str());
+    trc_exit();
+    return result;
+  };
+  char record[kRecordBufferSize];
+  bool have = stt_read_record(record, sizeof record, s.inputFile) != nullptr;
+  if (have && record[72] != 'S') mfa110("stt820", 340, 2);
+  bool vdaisFound = false;
+  long lines = 0;
+  while (have && record[72] == 'S') {
+    if (strlen(record) != 81) {
+      mfa100("stt820", 305, 2);
+      return finish(152);
+    }
+    if (vdais && !vdaisFound && strncmp(record, "VDAIS", 5) == 0) {
+      vdaisFound = true;
+      if (strstr(record, "G1B1")) modeFlags.word |= ModeFlags::G1 | ModeFlags::B1;
+      else if (strstr(record, "G1  ")) modeFlags.word |= ModeFlags::G1;
+      else if (strstr(record, "PLUS")) modeFlags.word |= ModeFlags::PLUS;
+      else {
+        mfa100("stt820", 342, 2);
+        return finish(153);
+      }
+    }
+    fputs(record, temp);
+    show_progress(nullptr, ++lines, 0);
+    have = stt_read_record(record, sizeof record, s.inputFile) != nullptr;
+  }
+  if (vdais && !vdaisFound) {
+    mfa100("stt820", 341, 2);
+    return finish(154);
+  }
+  if (have && record[72] == 'G') {
+    fseek(s.inputFile, sectionStart, SEEK_SET);
+    return finish(0);
+  }
+  sta800(0, 0, 'G');
+  mfa100("stt820", 310, 2);
+  return finish(16);
+}
+
+int stt830() {
+  trc_enter("stt830");
+  sta800(0, 0, 'G');
+  char* text = hvd920();
+  if (!text) {
+    trc_exit();
+    return -1;
+  }
+  GlobalParameters& g = globalParameters;
+  int flags = 0;
+  int result = 0;
+  const char* p = text;
+  hvdParameterDelimiter = ',';
+  hvdRecordDelimiter = ';';
+  bool ended = false;  // the record delimiter or the end of the text was reached
+  int n = 0;           // the parameter being read
+
+  auto next = [&]() {
+    ++n;
+    if (n > 1) sta820();
+  };
+  // The next parameter through reader (hvd200, hvd_real_field, hvd280) into value; false
+  // when the record has ended before it or the field is malformed.
+  auto readField = [&](auto reader, auto& value) -> bool {
+    next();
+    if (ended) return false;
+    p = reader(p, &flags, &value);
+    if (!p) return false;
+    ended = (flags & kFieldEnd) != 0;
+    return true;
+  };
+  auto readText = [&](char* target, size_t size) -> bool {
+    char* value = nullptr;
+    if (!readField(hvd280, value)) return false;
+    if (target) copyField(target, size, value);
+    free(value);
+    return true;
+  };
+  auto readInt = [&](int& target, int dflt) -> bool {
+    long value = 0;
+    if (!readField(hvd200, value)) return false;
+    target = (flags & kFieldDefaulted) ? dflt : static_cast<int>(value);
+    return true;
+  };
+  auto readReal = [&](double& target, double dflt) -> bool {
+    double value = 0;
+    if (!readField(hvd_real_field, value)) return false;
+    target = (flags & kFieldDefaulted) ? dflt : value;
+    return true;
+  };
+
+  do {
+    // 1, 2: the delimiters.
+    next();
+    p = hvd800(p, &g.parameterDelimiter);
+    if (!p) { result = -1; break; }
+    hvdParameterDelimiter = g.parameterDelimiter;
+    {
+      next();
+      char* value = nullptr;
+      p = hvd280(p, &flags, &value);
+      if (!p) { result = -2; break; }
+      g.recordDelimiter = (flags & kFieldDefaulted) || !value || !*value ? ';' : value[0];
+      free(value);
+      hvdRecordDelimiter = g.recordDelimiter;
+      ended = (flags & kFieldEnd) != 0;
+    }
+    if (!readText(g.sendingSystemId, sizeof g.sendingSystemId)) { result = -3; break; }
+    if (!readText(g.fileName, sizeof g.fileName)) { result = -4; break; }
+    if (!readText(g.nativeSystemId, sizeof g.nativeSystemId)) { result = -5; break; }
+    if (!readText(g.preprocessorVersion, sizeof g.preprocessorVersion)) { result = -6; break; }
+    if (!readInt(g.integerBits, 0)) { result = -7; break; }
+    if (!readInt(g.singleMagnitude, 0)) { result = -8; break; }
+    if (!readInt(g.singleSignificance, 0)) { result = -9; break; }
+    if (!readInt(g.doubleMagnitude, 0)) { result = -10; break; }
+    if (!readInt(g.doubleSignificance, 0)) { result = -11; break; }
+    if (!readText(g.receivingSystemId, sizeof g.receivingSystemId)) { result = -12; break; }
+    if (!readReal(g.modelScale, 1.0)) { result = -13; break; }
+    if (g.modelScale == 0.0) g.modelScale = 1.0;
+    if (!readInt(g.unitFlag, 0)) { result = -14; break; }
+    char unit[8] = {};
+    if (!readText(unit, 7)) { result = -15; break; }
+    memset(g.unitName, 0, sizeof g.unitName);
+    scl_copy_n(g.unitName, unit, 6);
+    if (!readInt(g.maxLineWeightGradations, 8)) { result = -16; break; }
+    if (g.maxLineWeightGradations == 0) g.maxLineWeightGradations = 8;
+    double width = 0;
+    if (!readReal(width, 1.0)) { result = -17; break; }
+    g.maxLineWeightWidth = static_cast<float>(width);
+    if (!readText(g.dateTime, sizeof g.dateTime)) { result = -18; break; }
+    if (!readReal(g.minResolution, MINM_RESO_WERT)) { result = -19; break; }
+    if (g.minResolution < MINM_RESO_WERT) g.minResolution = MINM_RESO_WERT;
+    if (!readReal(g.maxCoordinate, 0.0)) { result = -20; break; }
+    // 21-24 may be missing at the end.
+    if (ended) break;
+    if (!readText(g.author, sizeof g.author)) { result = -21; break; }
+    if (ended) break;
+    if (!readText(nullptr, 0)) { result = -22; break; }
+    if (ended) break;
+    if (!readInt(g.versionFlag, 0)) { result = -23; break; }
+    if (ended) break;
+    if (!readInt(g.draftingStandard, 0)) { result = -24; break; }
+  } while (false);
+  free(text);
+  trc_exit();
+  return result;
+}
+
+int stt950(char letter) {
+  trc_enter("stt950");
+  FILE* f = translatorSession.inputFile;
+  char record[kRecordBufferSize];
+  long number = 1;
+  for (;;) {
+    long position = ftell(f);
+    if (!stt_read_record(record, sizeof record, f)) {
+      trc_exit();
+      return -1;
+    }
+    char l = record[72];
+    if (l == letter) {
+      if (letter == 'D') {
+        if (number > sectionRecord.d) {
+          trc_exit();
+          return -3;
+        }
+        if (number % 2 == 1) {
+          char type[9] = {};
+          memcpy(type, record, 8);
+          if (atoi(type) == 308) ++subfigureDefinitionCount;
+          ldv954(record);
+        } else {
+          ldv958(record);
+        }
+      } else if (translatorSession.workFile) {
+        fwrite(record, 1, 81, translatorSession.workFile);
+      }
+      ++number;
+      show_progress(nullptr, number, 0);
+      continue;
+    }
+    if (l != 'D' && l != 'P' && l != 'T') {
+      int n = static_cast<int>(number);
+      mfa126("stt950", 909, 2, 1, 1, &n, 0, nullptr, nullptr, nullptr);
+      mfa100("stt950", 322, 2);
+      trc_exit();
+      return -2;
+    }
+    fseek(f, position, SEEK_SET);
+    trc_exit();
+    return 0;
+  }
+}
+
+void stt810() {
+  trc_enter("stt810");
+  GlobalParameters& g = globalParameters;
+  g.parameterDelimiter = ',';
+  g.recordDelimiter = ';';
+  snprintf(g.sendingSystemId, sizeof g.sendingSystemId, "VERS%s-%s", kFelswayVersion,
+           configRecord.levelWord.c_str());
+  copyField(g.fileName, sizeof g.fileName, configRecord.foreignFileName.c_str());
+  copyField(g.nativeSystemId, sizeof g.nativeSystemId, stt_title());
+  snprintf(g.preprocessorVersion, sizeof g.preprocessorVersion, "%s(%s)", kFelswayVersion, stt_build_date());
+  g.integerBits = 32;
+  g.singleMagnitude = 38;
+  g.singleSignificance = 6;
+  g.doubleMagnitude = 307;
+  g.doubleSignificance = 15;
+  if (!configRecord.project.empty())
+    copyField(g.receivingSystemId, sizeof g.receivingSystemId, configRecord.project.c_str());
+  g.modelScale = 1.0;
+  g.unitFlag = 2;
+  memset(g.unitName, 0, sizeof g.unitName);
+  strcpy(g.unitName, "MM");
+  g.maxLineWeightGradations = 10000;
+  g.maxLineWeightWidth = 100.0f;
+  copyField(g.dateTime, sizeof g.dateTime, scl_date_time(3, nullptr));
+  g.minResolution = 0.0001;
+  g.maxCoordinate = 0;
+  if (!configRecord.author.empty()) copyField(g.author, sizeof g.author, configRecord.author.c_str());
+  if (!configRecord.company.empty())
+    copyField(g.organisation, sizeof g.organisation, configRecord.company.c_str());
+  g.versionFlag = 6;
+  g.draftingStandard = 6;
+  trc_exit();
+}
+
+void stt_detect_sending_system() {
+  trc_enter("stt830");
+  if (settings.sendingSystem != 99) {
+    trc_exit();
+    return;
+  }
+  struct { const char* id; int system; } table[] = {
+      {"SDRC Master Series 1 Drafting", 1}, {"PAFEC DOGS", 2},  {"EUCLID", 3},       {"EUKLID", 31},
+      {"Wendra", 4},                        {"Computervision, Inc., Medusa", 5},    {"Unigraphics", 6},
+      {"PROREN", 7},                        {"TIPREL DRAFT", 8}, {"MCS Inc. ANVIL-5000", 9},
+      {"AutoCAD-12", 10},                   {"Ashlar", 11}};
+  const char* native = globalParameters.nativeSystemId;
+  const char* matched = nullptr;
+  for (auto& row : table) {
+    if (strncmp(native, row.id, strlen(row.id)) == 0) {
+      settings.sendingSystem = row.system;
+      matched = native;
+      break;
+    }
+  }
+  if (!matched && strncmp(globalParameters.sendingSystemId, "TIPREL DRAFT", 12) == 0) {
+    settings.sendingSystem = 8;
+    matched = globalParameters.sendingSystemId;
+  }
+  if (matched) {
+    messageArgs.setText(matched);
+    mfa120("start", 126, 8);
+    messageArgs.clear();
+  }
+  trc_exit();
+}

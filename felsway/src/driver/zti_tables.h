@@ -1,0 +1,54 @@
+// felsway/src/driver/zti_tables.h - zti: global.cfg and the assignment tables of line styles, widths, colours and leaders.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+struct ColorValue;
+
+/// global.cfg from the assignment root; 0, -1 when it does not open (error 150).
+int zti100();
+/// linestyle.cfg (IGES runs); 0, -1.
+int zti200();
+/// dxf_linetypes.zuor (DXF and DWG runs); 0, -1.
+int zti201();
+int zti220(int lineStyle);
+int zti240(int value);
+int zti300();
+int zti320(double width);
+double zti340(int weight);
+/// color.cfg (not with the kit road); 0, -1.
+int zti500();
+/// farbtabelle.zuor; 0, -1.
+int zti510();
+int zti520(int colour);
+int zti521(const ColorValue& colour, int* igesColour, int* definition);
+int zti540(int colour, short* red, short* green, short* blue);
+/// leader.cfg (IGES runs without the kit road); 0, -1.
+int zti600();
+int zti620(int arrowKind);
+int zti640(int leaderForm);
+
+void resetDefinedColours();
+void releaseDefinedColours();
+int reserveDefinedColour();
+/// New array of newCount colour values holding the old entries; the old array is freed.
+ColorValue* growColourValues(ColorValue* old, int oldCount, int newCount);
+
+/// Inspection for the translator's users and tests.
+struct LineStylePair {
+  int lineFont;
+  int lineStyle;
+};
+const LineStylePair* zti_line_styles();  // 64 pairs
+double zti_line_weight_factor();
+int zti_class_count(int colourClass);
+const int* zti_class_colours(int colourClass);
+const ColorValue* zti_colour_values(int* count);
+struct LeaderPair {
+  int form;
+  int arrowKind;
+};
+const LeaderPair* zti_leaders();  // 11 pairs
+/// Line-width list of zti340 (object database version 1); empty unless filled.
+void zti_set_line_widths(const double* widths, int count);
+/// Restores every table to its state before loading.
+void zti_reset();

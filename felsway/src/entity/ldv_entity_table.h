@@ -1,0 +1,218 @@
+// felsway/src/entity/ldv_entity_table.h - EntityTable of IgsEntity records, their links and the ldv operations on them.
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// One module-wide table; index 0 is allocated but never used. In the IN direction the
+// entry with index i holds the directory entry whose first line has sequence number
+// 2i - 1. Every ldv function reports to trc_enter/trc_exit and returns 0 for success and
+// a negative value for failure unless its comment says otherwise. Indexes, pointers and
+// counts that come from a file are checked against the table before they are used.
+#pragma once
+
+#include <memory>
+
+#include "entity/igs_attributes.h"
+#include "entity/igs_owned.h"
+#include "entity/igs_params.h"
+
+/// The two 80-column lines of an IGES directory entry.
+struct IgsDirectoryEntry {
+  int type = 0;
+  int parameterPointer = 0;
+  int structure = 0;
+  int lineFont = 0;
+  int level = 0;
+  int view = 0;
+  int matrixPointer = 0;
+  int labelDisplay = 0;
+  char status[10] = {};
+  int sequence = 0;
+  int type2 = 0;
+  int lineWeight = 0;
+  int colour = 0;
+  int parameterLineCount = 0;
+  int form = 0;
+  char label[10] = {};
+  int subscript = 0;
+  int sequence2 = 0;
+
+  /// form, labelDisplay, matrixPointer, view, structure 0; status "00000000"; label 8 blanks.
+  void resetForOutput();
+  /// As resetForOutput with the given label (at most 8 characters).
+  void resetForOutputLabelled(const char* label);
+};
+
+/// Node of a son or father list (allocated with malloc, freed with free).
+struct EntityLink {
+  int index;  // the linked entry; -3 a null pointer of the parameter data, -99 a removed son
+  int order;  // son order key; 0 in father lists
+  EntityLink* next;
+};
+
+constexpr int kNullLink = -3;
+constexpr int kRemovedLink = -99;
+
+struct IgsEntity {
+  int type = 0;
+  int form = 0;
+  int writtenType = 0;
+  int writtenForm = 0;
+  int groupFlag = 0;
+  int levelBits = 0;
+  char dependence = 0;  // 'p' physically dependent, 'n' otherwise
+  IgsDirectoryEntry directory;
+  int sonCount = 0;
+  EntityLink* sons = nullptr;  // ordered by the son order key
+  EntityLink* sonCursor = nullptr;
+  EntityLink* nestedCursor = nullptr;
+  int fatherCount = 0;
+  EntityLink* fathers = nullptr;  // newest first
+  EntityLink* fatherCursor = nullptr;
+  char state = 0;  // 'w' 'r' 'd' 'c' 'i' 'e' 'o'; 0 constructed
+  std::unique_ptr<ElementHeader> elementHeader;  // OUT direction
+  std::unique_ptr<IgsTransformMatrix> matrix;
+  OwnedRecord parameters;  // class by type (and form for 402)
+  int outputCount = 0;
+  std::unique_ptr<int[]> outputIds;  // IN: the converters' ids; OUT: one entry, the element id
+  int associativityCount = 0;
+  std::unique_ptr<int[]> associativities;
+  int propertyCount = 0;
+  std::unique_ptr<int[]> properties;
+  // Bookkeeping of the link operations: last son and greatest son key (an ordered insertion
+  // at the end needs no walk), traversal marks.
+  EntityLink* sonTail = nullptr;
+  int sonMaxOrder = 0;
+  unsigned visitMark = 0;
+  bool onPath = false;
+
+  IgsEntity() = default;
+  ~IgsEntity() { freeOwned(); }
+  IgsEntity(IgsEntity&& other) noexcept { *this = std::move(other); }
+  IgsEntity& operator=(IgsEntity&& other) noexcept;
+  IgsEntity(const IgsEntity&) = delete;
+  IgsEntity& operator=(const IgsEntity&) = delete;
+
+  /// Frees everything the entry owns and constructs it anew; a parameter record of a type
+  /// without a record class is reported on standard output (and still freed).
+  void release();
+  void releaseAs(int newType) {
+    type = newType;
+    release();
+  }
+  /// The OUT direction's element id (outputIds[0]), 0 when none.
+  int elementId() const { return outputCount > 0 && outputIds ? outputIds[0] : 0; }
+  /// Colour of the parameter record's attribute block, 0 without one.
+  static int colour(int entry);
+  /// Level of the parameter record's attribute block, 0 without one.
+  static int level(int entry);
+  /// A new array of newCount entries holding the first oldCount moved from old (which is
+  /// deleted); null without memory (old untouched).
+  static IgsEntity* growArray(IgsEntity* old, int oldCount, int newCount) {
+    return move_into_new_array(old, oldCount, newCount);
+  }
+
+private:
+  void freeOwned();
+};
+
+/// OUT direction: one drawing element, sorted by element id (ldv050).
+struct ElementListNode {
+  int elementId;
+  int entityType;
+  ElementHeader* header;  // owned copy, or null
+  ElementListNode* next;
+};
+
+/// One matrix of a transformation chain (ldv500); nodes are freed with matrix_links_free.
+struct MatrixLink {
+  int index;  // an entry of type 124
+  MatrixLink* next;
+};
+void matrix_links_free(MatrixLink* list);
+
+constexpr int kScanPasses = 17;
+
+struct EntityTable {
+  std::unique_ptr<IgsEntity[]> entries;  // element 0 never used
+  int capacity = 0;     // allocated entries, element 0 included
+  int entityCount = 0;  // entries the iterators visit (1 .. entityCount)
+  int lastIndex = 0;    // highest index handed out
+  int progressTotal = 0;
+  int doneCount = 0;
+  int countDone = 0;
+  int scanCursors[kScanPasses] = {};
+  int drawingsPresent = 0;
+  int propertiesPresent = 0;
+
+  bool valid(int i) const { return i >= 1 && i < capacity && entries; }
+  IgsEntity& operator[](int i) { return entries[i]; }
+};
+extern EntityTable entityTable;
+
+/// Entry index of a DE pointer: |p| / 2 + 1.
+inline int entry_from_pointer(int p) { return (p < 0 ? -p : p) / 2 + 1; }
+/// DE pointer of entry i: 2i - 1.
+inline int pointer_from_entry(int i) { return 2 * i - 1; }
+
+// Table life.
+int ldv060();
+int ldv061();
+/// Allocates n + 1 constructed entries (the old array is released); -1 and capacity 0 without memory.
+int ldv130(int n);
+/// Doubles the capacity (at least 2); -1 (table unchanged) without memory.
+int ldv131();
+/// A new index in state 'w' (growing the table first when full); -1 when it cannot grow.
+int ldv125();
+/// Ends a run: the entries are released and the counters zeroed.
+int ldv135();
+
+// Filling, IN direction.
+/// Creates the next entry from DE line 1 (growing the table when full); 0, -1 without memory.
+/// Pointers are checked against the D and P counts of sectionRecord (the terminate section).
+int ldv954(const char* line);
+/// Parses DE line 2 into the entry with index entityCount; -1 when there is none.
+int ldv958(const char* line);
+/// Level bits and parameter parsing of every entry; 0.
+int ldv966();
+/// Decodes the directory status digits into the block's IgsStatus; 0.
+int ldv600(IgsAttributes& attributes, const IgsDirectoryEntry& directory);
+/// The entry's chain of matrices, last matrix first; -1 (messages 442/441) for a broken chain.
+int ldv500(int entry, MatrixLink** out);
+
+// Filling, OUT direction.
+int ldv050(ElementListNode** out);
+int ldv120(const ElementListNode* list, int* count);
+int ldv140(const ElementListNode* list);
+int ldv150(ElementListNode* list);
+/// Binary search of an element id between two indexes; 0 and the index, or -1 and -1.
+int ldv160(int elementId, int low, int high, int* index);
+
+// States.
+int ldv700(int entry, int result, const char* caller);
+int ldv701(int entry, char state);
+int ldv200(int entry, char state);
+int ldv201(char state);
+int ldv251(int entry, char state);
+int ldv252(int entry, char state);
+
+// Sub-entity arrays.
+int ldv155(IgsSubEntity* array, int n);
+int ldv156(const IgsSubEntity* source, int n, int newSize, IgsSubEntity** out);
+
+// Links and traversal.
+int ldv846(int a, int s, char kind);
+int ldv847(int a, int s);
+int ldv848(int a, int s);
+int ldv215(int entry);
+/// t != 0: 0 when an ancestor has type t, else 1. t == 0: 1 when top-level, else 0.
+int ldv001(int entry, int type);
+int ldv005(int* index, int* id, int* code);
+int ldv006(int entry, int type, int* id, int* code);
+/// 0 with the next son; -3 no sons at all, -1 exhausted without fathers, -2 exhausted with fathers.
+int ldv011(int entry, int* id, int* code, int* son);
+int ldv012(int entry, int* id, int* code, int* son);
+int ldv020(int entry, int type);
+int ldv021(int entry, int type);
+int ldv401(int entry, int type);
+int ldv965();
+/// Son order key of entry s (99 for negative s).
+int son_order_key(int s);

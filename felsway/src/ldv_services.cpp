@@ -1,5 +1,0 @@
-// felsway/src/ldv_services.cpp - the registration record of the services the entity model calls.
-// SPDX-License-Identifier: GPL-3.0-or-later
-#include "ldv_services.h"
-
-EntityModelServices entityModelServices;

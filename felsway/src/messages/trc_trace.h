@@ -1,0 +1,51 @@
+// felsway/src/messages/trc_trace.h - trc: trace hooks, fault-signal handlers and the run-time record.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <ctime>
+
+/// Called on entry of every module function with its trace name; empty hook.
+void trc_enter(const char* traceName);
+/// Called before every return of a module function; empty hook.
+void trc_exit();
+
+/// Duration of a translation.
+struct RunTimeRecord {
+  char* extraText1 = nullptr;
+  char* extraText2 = nullptr;
+  char* startText = nullptr;  // owned
+  char* endText = nullptr;    // owned
+  time_t startTime = 0;
+  time_t endTime = 0;
+  int reserved1 = 0;
+  int reserved2 = 0;
+  int totalHours = 0;
+  int totalMinutes = 0;
+  double totalSeconds = 0;
+  int lastHours = 0;
+  int lastMinutes = 0;
+  double lastSeconds = 0;
+  void clear();
+  void release();
+};
+extern RunTimeRecord runTimes[2];
+
+/// Start (stop 0) or stop a measurement; with accumulate the duration is added up.
+int trc900(RunTimeRecord& record, int stop, int accumulate);
+/// The accumulation of trc900 for a known elapsed number of seconds.
+void trc_accumulate(RunTimeRecord& record, double seconds);
+
+/// Stage number named in the signal texts.
+extern int stageNumber;
+
+/// 0 installs the SIGSEGV and SIGFPE handlers and keeps the previous ones; 1 restores them.
+/// A signal sent by a process is reported (error 935) and the run goes on; a real
+/// fault is reported and ends the process with kFaultExitCode, since returning
+/// would repeat the faulting instruction.
+void trc_signals(int restore);
+/// Rebuilds the texts the handlers write (after the catalogue or the stage changed).
+void trc_prepare_signal_texts();
+/// File descriptor of the open protocol for the handlers, -1 when closed.
+void trc_set_protocol_fd(int fd);
+/// Exit code with which a fault signal ends the process.
+constexpr int kFaultExitCode = 50;

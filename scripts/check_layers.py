@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+# scripts/check_layers.py - fails when a source file includes a header of a layer above its own.
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Usage: check_layers.py [ROOT]   (ROOT defaults to the project root)
+# Every quoted include of a .h/.cpp file under a listed folder is looked up in LAYERS: a file
+# may include its own layer and the layers below it. A folder not listed takes the layer of
+# its nearest listed parent; files outside every listed folder (tests, benchmarks, fuzz
+# targets, tools) are not checked. EXCEPTIONS names the includes allowed against the rule.
+import os
+import re
+import sys
+
+# (folder, layer); lowest layer first. The longest matching folder decides.
+LAYERS = [
+    # the drawing program
+    ('core', 0),               # base: strings, lists, maps, values, streams, messages, paths, platform
+    ('elements/geometry', 1),  # value records and geometry algorithms
+    ('aql', 1),                # the script interpreter (headless, base only)
+    ('shell/settings', 2),     # the settings object and file, element-type sets
+    ('core/display', 3),       # device base, vector operations, fonts, line styles
+    ('elements', 4),           # the element model
+    ('commands/links', 4),     # element links and the update list, held by every element
+    ('dimension', 4),
+    ('core/database', 5),      # the store: database, drawing files, exports, picking, insertion
+    ('commands', 6),
+    ('dialogs', 6),
+    ('devices', 6),
+    ('aql/cad', 6),            # the CAD script functions
+    ('filecmds', 7),
+    ('shell', 8),
+    ('app', 9),
+    # the translator
+    ('felsway/src/classlib', 0),  # oxuString, oxuPath, trees, roots, the message system
+    ('felsway/src/driver', 1),    # command line, configuration, session, sections, levels, tables
+    ('felsway/src/messages', 1),  # numbered messages, protocol, statistics, trace
+    ('felsway/src/entity', 2),    # the entity table and its records
+    ('felsway/src', 3),           # the readers and writers, one folder each; the main
+]
+
+# (including file or folder, included file or folder, why). Keep this list short.
+EXCEPTIONS = [
+    # The element model and its store call each other by design; these calls from elements into
+    # the store do not go through the element host (elements/base/geometric.h).
+    ('elements/base/element_lists.cpp', 'core/database/database.h',
+     'deleting a list unlinks through the database; hot-group tests; the area-module export'),
+    ('elements/arc/fillet.cpp', 'core/database/database.h',
+     'a fillet turned into its arc leaves the duplicate-link list of the database given'),
+    ('elements/group/group_utils.cpp', 'core/database/database.h',
+     'title blocks and frames replace groups of the drawing and insert the file-name marker'),
+    ('elements/point/refdrawing.cpp', 'core/database/database.h',
+     'a reference drawing reads another drawing file and restores the read version'),
+    ('elements/ellipse/ellipse.cpp', 'core/database/old_layout.h',
+     'the ellipse reads its records of the older layout through the reader table'),
+    ('elements/ellipse/ellipsewc.cpp', 'core/database/old_layout.h',
+     'the same for the ellipse with centre lines'),
+    # The translator is module-based: its driver and message modules work on the global records
+    # of every stage.
+    ('felsway/src/driver', 'felsway/src',
+     'the driver runs the stages, hands them their configuration keys and reads their results'),
+    ('felsway/src/messages', 'felsway/src',
+     'messages name the entity being converted; the statistics count what every stage made'),
+]
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def layer_of(path):
+    best = None
+    for folder, rank in LAYERS:
+        if path == folder or path.startswith(folder + '/'):
+            if best is None or len(folder) > len(best[0]):
+                best = (folder, rank)
+    return best
+
+
+def excepted(src, dst):
+    for a, b, _ in EXCEPTIONS:
+        if (src == a or src.startswith(a + '/')) and (dst == b or dst.startswith(b + '/')):
+            return True
+    return False
+
+
+def resolve(root, src, name):
+    """The project path of an included header: from the root or the translator's src folder."""
+    for base in ('', 'felsway/src/'):
+        if os.path.isfile(os.path.join(root, base + name)):
+            return base + name
+    return None
+
+
+def check(root):
+    failures = []
+    for folder, _ in LAYERS:
+        top = os.path.join(root, folder)
+        if not os.path.isdir(top):
+            continue
+        for dirpath, _, files in os.walk(top):
+            for f in files:
+                if not f.endswith(('.h', '.cpp')):
+                    continue
+                src = os.path.relpath(os.path.join(dirpath, f), root).replace(os.sep, '/')
+                if layer_of(src)[0] != folder:
+                    continue  # checked under its own, longer folder
+                with open(os.path.join(root, src), encoding='utf-8', errors='replace') as fh:
+                    text = fh.read()
+                for m in INCLUDE.finditer(text):
+                    dst = resolve(root, src, m.group(1))
+                    if dst is None or layer_of(dst) is None:
+                        continue
+                    line = text.count('\n', 0, m.start()) + 1
+                    (sf, sr), (df, dr) = layer_of(src), layer_of(dst)
+                    if src.startswith('felsway/') != dst.startswith('felsway/'):
+                        failures.append('%s:%d: includes %s: the translator and the drawing program share no code'
+                                        % (src, line, dst))
+                    elif dr > sr and not excepted(src, dst):
+                        failures.append('%s:%d: includes %s (layer %s above %s)' % (src, line, dst, df, sf))
+    return failures
+
+
+def main():
+    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..'))
+    failures = check(root)
+    for f in failures:
+        print(f)
+    if failures:
+        print('check_layers: %d include(s) against the layer order' % len(failures))
+        return 1
+    print('check_layers: every include keeps the layer order')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
