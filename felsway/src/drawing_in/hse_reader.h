@@ -1,9 +1,11 @@
-// felsway/src/drawing_in/hse_reader.h - the drawing data reader's entries that the driver calls.
+// felsway/src/drawing_in/hse_reader.h - hse: the drawing text reader (header, indexing pass, member walk) and its element readers.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// The reader of the text export and of element files is not part of this build
-// yet; its element entries are absent from entityModelServices, and the element
-// file reader answers that the file cannot be read.
+// The text export is never held in memory: the indexing pass gives each '@' record its
+// drawing position (file length minus the offset after the '@'), and each element reader
+// seeks back to its record when the output dispatcher asks for it. Reader answers: 0 read;
+// -1 a value did not parse, the record ended early or the file ended; -99 not translated;
+// -88 a user element the configuration excludes.
 #pragma once
 
 #include <string>
@@ -11,16 +13,88 @@
 
 #include "entity/geo_values.h"
 
-void hse_module_start();
-void hse_module_release();
-/// The drawing name found in the file; "cad_2d" when it names none.
-std::string hse800(const char* firstFile);
-/// 0: no picture output is asked for.
-int hse805();
-/// The minimum resolution of global.cfg; 0.
-int hse820(float* resolution);
-/// Registers the reader's element entries with the entity model (none while it is absent).
+struct ElementHeader;
+struct IgsPoint;
+struct IgsLine;
+struct IgsCircularArc;
+struct IgsConicArc;
+struct IgsTransformMatrix;
+struct IgsParametricSpline;
+struct IgsGeneralLabel;
+struct IgsGeneralSymbol;
+struct IgsGeneralNote;
+struct IgsLeader;
+struct IgsGroup;
+struct IgsLayer;
+struct IgsSubEntity;
+class PlaneKeyTable;
+
+// ---- Start, header, indexing (Part of the driver and the entity model's loader) ----
+void hse_reader_start();
+void hse_reader_end();
+/// Opens the text export named by the driver and reads its header; 0, -1 a header block cut
+/// short or a file that ends before "general", -99 the file cannot be opened.
+int hse100();
+/// The header of a text export given by name (what hse100 does with the driver's name).
+int hse_open(const char* fileName);
+/// Next '@' record: 0 with its drawing position and entity type (0 for keywords without
+/// one); -99 when no record is left.
+int hse110(int* drawingPosition, int* entityType, ElementHeader* header);
+/// The reference point of the header.
+Vector3d hse101();
+/// Result of the last hse100: 0, -1 or -99 (the driver fails the export on non-zero).
+int hse_header_result();
+/// Registers the reader's entries with the entity model.
 void hse_register_services();
+
+/// Header values the writers use.
+struct DrawingExtents {
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  double maxCoordinate = 0;
+};
+const DrawingExtents& hse_extents();
+int hse_file_version();
+int hse_ellipse_version();
+/// The plane key table of the header (null before hse100).
+PlaneKeyTable* hse_plane_keys();
+
+// ---- Member walk ----
+void hse120();
+/// 0 a member and its drawing position; 1 no further member; -2 no members.
+int hse131(int entityIndex, int drawingPosition, int* memberPosition);
+/// Linker hook for the member names "punkt" and "mass": always -1.
+int hse211(const char* name, int* value);
+
+// ---- Element readers ----
+int hse200(int entityIndex, int drawingPosition, IgsPoint& point);
+int hse240(int entityIndex, int drawingPosition, IgsLine& line);
+int hse280(int entityIndex, int drawingPosition, IgsCircularArc& arc);
+int hse220(int entityIndex, int drawingPosition, int* subType, IgsGeneralLabel& label, IgsGeneralSymbol& symbol);
+int hse214(int entityIndex, int drawingPosition, IgsLeader& leader);
+int hse320(int entityIndex, int drawingPosition, IgsConicArc& conic, IgsTransformMatrix& matrix);
+int hse360(int entityIndex, int drawingPosition, IgsParametricSpline& spline);
+/// Control points to polynomial segments; 0, -1 (error 370) without memory.
+int hse951(const double* x, const double* y, int n, int degree, int closed, int* segmentCount,
+           std::vector<double>& xCoefficients, std::vector<double>& yCoefficients);
+/// Fills the spline record from the segments; 0, -1 without memory.
+int hse952(const std::vector<double>& xCoefficients, const std::vector<double>& yCoefficients, int segmentCount,
+           int degree, const char* statusWord, int colour, double planeValue, IgsParametricSpline& spline);
+int hse440(int entityIndex, int drawingPosition, IgsGeneralNote& note);
+int hse680(int entityIndex, int drawingPosition, IgsGroup& group);
+int hse600(int entityIndex, int drawingPosition, IgsGroup& group);
+int hse888(int entityIndex, int drawingPosition, IgsLayer& layer);
+/// The plane-list members: directory pointers of the entities by plane; 0, -1 none, -99 flag set.
+int hse900(int flag, int drawingPosition, IgsSubEntity** members, int* count);
+
+// ---- Driver questions ----
+/// The drawing name found in the file; "cad_2d" (the text names none).
+std::string hse800(const char* firstFile);
+/// 0: the text carries no picture.
+int hse805();
+/// 0: supplies nothing.
+int hse810(double value);
+/// The minimum resolution of global.cfg.
+int hse820(float* resolution);
 
 /// One element of an element file.
 struct ElementFileElement {

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <cstring>
 
 #include "driver/stt_driver.h"
@@ -89,13 +91,22 @@ char* scl510(FILE* file, char* buffer, int size) {
 
 int scl200(const char* const* names, const char* target) {
   trc_enter("scl200");
-  FILE* out = target ? scl_open_write(target, "wb") : nullptr;
+  // The files are joined into a new file beside the target, which replaces the target only
+  // when everything was written: a failed join leaves no partial target.
+  std::string temporary = target ? std::string(target) + ".join_XXXXXX" : std::string();
+  int fd = target ? mkstemp(temporary.data()) : -1;
+  FILE* out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
   if (!out) {
+    if (fd >= 0) {
+      close(fd);
+      unlink(temporary.c_str());
+    }
     trc_exit();
     return -1;
   }
   int missing = 0;
-  char chunk[128];
+  bool failed = false;
+  char chunk[8192];
   for (int i = 0; names && names[i] && names[i][0]; ++i) {
     FILE* in = fopen(names[i], "rb");
     if (!in) {
@@ -104,13 +115,23 @@ int scl200(const char* const* names, const char* target) {
     }
     if (scl250(names[i]) > 0) {
       size_t n;
-      while ((n = fread(chunk, 1, sizeof chunk - 1, in)) > 0) fwrite(chunk, 1, n, out);
+      while ((n = fread(chunk, 1, sizeof chunk, in)) > 0)
+        if (fwrite(chunk, 1, n, out) != n) failed = true;
+      if (ferror(in)) failed = true;
     }
     fclose(in);
     unlink(names[i]);
   }
-  int failed = ferror(out);
-  if (fclose(out) != 0) failed = 1;
+  if (fflush(out) != 0 || ferror(out)) failed = true;
+  if (fclose(out) != 0) failed = true;
+  if (!failed) {
+    // The target keeps the mode a newly created file gets.
+    mode_t mask = umask(0);
+    umask(mask);
+    chmod(temporary.c_str(), 0666 & ~mask);
+    if (rename(temporary.c_str(), target) != 0) failed = true;
+  }
+  if (failed) unlink(temporary.c_str());
   trc_exit();
   return failed ? -1 : missing;
 }

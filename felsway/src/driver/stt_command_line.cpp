@@ -209,7 +209,7 @@ int felsway_main(int argc, const char* const* argv) {
   setlocale(LC_ALL, "C");
   stt_set_system_text("(WINDOWS)");
   fon_reset();
-  hse_module_start();
+  hse_reader_start();
   hse_register_services();
   ses_module_start();
   CommandLine c;
@@ -275,7 +275,7 @@ int felsway_main(int argc, const char* const* argv) {
   }
   if (code == 0) code = start(c.modeCode.c_str(), c.levelWord.c_str(), c.fileNames[0].c_str());
   ses_module_release();
-  hse_module_release();
+  hse_reader_end();
   fon_close();
   if (code < 0) code = 10 - code;
   fflush(stdout);

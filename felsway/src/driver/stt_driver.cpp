@@ -89,6 +89,21 @@ void removeTemporaries() {
   }
 }
 
+// Flushes and closes the section files; false when any of them could not be written.
+bool sectionFilesWritten() {
+  TranslatorSession& s = translatorSession;
+  bool ok = true;
+  for (int i = 0; i < 5; ++i) {
+    FILE* f = s.sectionFiles[i];
+    if (!f) continue;
+    if (fflush(f) != 0 || ferror(f)) ok = false;
+    if (fclose(f) != 0) ok = false;
+    if (f == s.workFile) s.workFile = nullptr;
+    s.sectionFiles[i] = nullptr;
+  }
+  return ok;
+}
+
 void closeInput() {
   if (translatorSession.inputFile) fclose(translatorSession.inputFile);
   translatorSession.inputFile = nullptr;
@@ -518,11 +533,6 @@ int stt100() {
     int r = stt_convert_element_file(reader);
     if (r != 0) return trc_exit(), r;
   } else {
-    if (!entityModelServices.hse110) {
-      // Without the drawing data reader the text export cannot be read.
-      withText(s.secondFileName.c_str(), mfa100, 980, 0);
-      return trc_exit(), -4;
-    }
     ElementListNode* list = nullptr;
     int count = 0;
     if (ldv050(&list) != 0 || ldv120(list, &count) != 0 || ldv130(count) != 0) {
@@ -530,15 +540,23 @@ int stt100() {
       mfa100("stt100", 370, 50);
       return trc_exit(), -6;
     }
+    // A text export that cannot be read, or that ends before its drawing header, is no
+    // drawing: the export fails instead of writing an empty file.
+    if (hse_header_result() != 0) {
+      ldv150(list);
+      withText(s.secondFileName.c_str(), mfa100, 980, 0);
+      return trc_exit(), -4;
+    }
     // The element count is the table's entity count in the OUT direction.
     entityTable.entityCount = count;
     ldv140(list);
     ldv150(list);
+    globalParameters.maxCoordinate = hse_extents().maxCoordinate;
   }
   progressText(1101, std::string());
   // The DXF line types of a DXF or DWG export (IGES runs read none); without the
   // table the writers take their own defaults.
-  zti201();
+  if (!igesRun()) zti201();
   if (modeFlags.has(ModeFlags::STAT)) {
     markAllIgnored();
     removeTemporaries();
@@ -548,13 +566,10 @@ int stt100() {
       return result;
     };
     int r = 0;
+    iges_reset_output();
+    dxf_reset_output();
     if (ownDxf()) {
-      if (dxf_write_header(s.sectionFiles[1]) != 0) r = fail(340, -2);
-      else if (dxf_write_ltype(s.sectionFiles[2]) != 0) r = fail(340, -3);
-      else {
-        dxf_assign_layers();
-        if (dxf150(s.sectionFiles[2]) != 0) r = fail(340, -4);
-      }
+      if (sse100() != 0 || gte100() != 0 || gte110() != 0) r = fail(340, -3);
       if (r == 0) {
         fputs("  0\nSECTION\n  2\nBLOCKS\n", s.sectionFiles[3]);
         fputs("  0\nSECTION\n  2\nENTITIES\n", s.sectionFiles[4]);
@@ -562,19 +577,23 @@ int stt100() {
       }
       if (r == 0) {
         fputs("  0\nENDSEC\n", s.sectionFiles[3]);
-        fputs("  0\nENDSEC\n", s.sectionFiles[4]);
-        dxf_write_tail(s.sectionFiles[4]);
+        fputs("  0\nENDSEC\n  0\nEOF\n", s.sectionFiles[4]);
+        dxf150();
       }
     } else if (kitRoad()) {
       if (dpe100() != 0) r = fail(320, -2);
     } else {
       if (dpe100() != 0) r = fail(320, -2);
       else {
-        gte100();
-        if (sse100() != 0) r = fail(340, -3);
+        if (gte100() != 0) r = fail(340, -3);
+        else if (sse100() != 0) r = fail(340, -3);
         else gte200();
       }
+      // Seven columns hold no sequence number above 9,999,999.
+      if (r == 0 && iges_overflow()) r = fail(320, -2);
     }
+    // A section file that could not be written fails the export before anything is joined.
+    if (r == 0 && !kitRoad() && !sectionFilesWritten()) r = fail(320, -2);
     if (r != 0) return trc_exit(), r;
     closeSectionFiles();
     const std::string& output = configRecord.foreignFileName;

@@ -1,14 +1,24 @@
-// felsway/src/dxf_out/dxf_writer.h - the own DXF R12 writer's entries: sections, layer assignment and the line-type table.
+// felsway/src/dxf_out/dxf_writer.h - the own DXF R12 writer: file head, line-type and layer tables, entity and block records.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// The section writers are not part of this build yet: they answer failure, so an
-// own DXF export ends with exit code 22. The line-type table is complete; the
-// assignment tables fill it (zti201) and ask it (zti240).
+// Entity records go to the current target: the ENTITIES section file, or the block being
+// written. Blocks are collected whole and then appended to the BLOCKS section file, so that
+// a nested group's block never lands inside its parent's definition.
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "entity/igs_dxf_tables.h"
+
+struct IgsLine;
+struct IgsCircularArc;
+struct IgsCopiousData;
+struct IgsPoint;
+struct IgsConicArc;
+struct IgsTransformMatrix;
+struct IgsParametricSpline;
+struct IgsAttributes;
 
 /// The LTYPE and LAYER tables that the own DXF reader and writer share.
 extern RecordArray<DxfLineTypeEntry> dxfLineTypes;
@@ -17,19 +27,45 @@ extern RecordArray<DxfLayerEntry> dxfLayers;
 /// Appends a line type to the DXF line-type table (copies name, description, dashes).
 void dxf211(int lineStyle, const char* name, const char* description, double patternLength, int dashCount,
             const double* dashLengths);
-/// Entries of the DXF line-type table.
 int dxf_linetype_count();
 /// Drawing line style number (styleClass) of entry index; 0 for a bad index.
 int dxf_linetype_style(int index);
 /// Name of entry index, null for a bad index.
 const char* dxf_linetype_name(int index);
-/// Destroys the line-type table.
 void dxf_linetype_release();
 
-/// HEADER, LTYPE and LAYER sections and the tail after ENTITIES; 0 on success.
-int dxf_write_header(FILE* out);
-int dxf_write_ltype(FILE* out);
-int dxf150(FILE* out);
-int dxf_write_tail(FILE* out);
-/// Layer assignment of the export's line styles and widths.
-void dxf_assign_layers();
+/// The two comment records (start file); 0.
+int dxf_sse100();
+/// HEADER section (global file); 0.
+int dxf_gte100();
+/// Opens TABLES and writes the LTYPE table (directory file); 0.
+int gte110();
+/// Layer group of one record for (line font, line weight), written to out (null: the current target).
+int dxf105(FILE* out, int lineFont, int colour, double lineWeight);
+/// LAYER table and the end of TABLES (directory file); 0.
+int dxf150();
+/// Forgets the layers, the block counter and the targets (start of an export).
+void dxf_reset_output();
+
+/// Current target of entity records.
+void dxf_put(const std::string& text);
+/// Starts a block (name made valid and unique); its records collect until dxf_end_block.
+void dxf_begin_block(const char* name, const IgsAttributes& attributes);
+/// Ends the block: its definition goes to the BLOCKS file, an INSERT at insertion point,
+/// scale and rotation (radians) to the enclosing target when insert is set.
+void dxf_end_block(bool insert, double x, double y, double scale, double rotation);
+/// Drops the innermost open block (a group without members).
+void dxf_discard_block();
+/// Layer name of (line font, line weight); a new layer on first use.
+std::string dxf_layer_name(int lineFont, double weight);
+/// Number of open blocks.
+int dxf_block_depth();
+
+/// Entity records.
+void vds240_dxf(IgsLine& line);
+void vds280_dxf(IgsCircularArc& arc);
+void vds710_dxf(const IgsCopiousData& data, int form);
+void vds200_dxf(const IgsPoint& point);
+/// A conic arc or a spline as a POLYLINE through points on the curve.
+void dxf_conic_polyline(const IgsConicArc& conic, const IgsTransformMatrix& matrix);
+void dxf_spline_polyline(const IgsParametricSpline& spline);

@@ -378,6 +378,24 @@ void IgsLeader::copyFrom(const IgsLeader& src) {
   attributes.copyFrom(&src.attributes);
 }
 
+void NoteText::fill(const char* t, double height, double factor, double box, int font, const char* fontName,
+                    double rotationAngle, const char* mirrorWord, double x, double y) {
+  if (!t) return;
+  if (text.set(t) != 0) return;
+  length = static_cast<int>(std::strlen(t));
+  boxWidth = box;
+  boxHeight = charHeight = height;
+  fontCode = font;
+  style.fontName.set(fontName && *fontName ? fontName : nullptr);
+  slant = 1.57079632679489662;
+  rotation = rotationAngle;
+  widthFactor = factor;
+  std::string m = mirrorWord ? mirrorWord : "";
+  flags = m == "mx" ? 2 : m == "my" ? 1 : 0;
+  value1 = 0;
+  start = Vector3d(x, y, 0);
+}
+
 void NoteText::copyFrom(const NoteText& src) {
   value0 = src.value0;
   length = src.length;

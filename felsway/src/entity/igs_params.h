@@ -279,6 +279,11 @@ struct NoteText {
 
   IGS_RECORD_BASICS(NoteText);
   void copyFrom(const NoteText& src);
+  /// Sets one string of a note: the text (null leaves the string untouched; nothing further
+  /// is set when its copy cannot be made), heights, box width, font, angles, mirror flag from
+  /// the mirror word ("mx" 2, "my" 1, else 0) and start point (x, y, 0); slant pi/2.
+  void fill(const char* text, double height, double widthFactor, double boxWidth, int fontCode,
+            const char* fontName, double rotationAngle, const char* mirrorWord, double x, double y);
   /// 1 when length is 0, 2 when the text is an empty string, else 0.
   int emptiness() const;
   /// 1 when every character is a blank.

@@ -1,11 +1,621 @@
-// felsway/src/output/dpe_output.cpp - the output dispatcher's entries (the entity writers are still absent).
+// felsway/src/output/dpe_output.cpp - dpe100 the export walk, dpe150/dpe160 son walks, the leaf writers and their directory entries.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "output/dpe_output.h"
 
+#include <cstring>
+#include <new>
+
+#include "driver/chk_levels.h"
+#include "driver/config.h"
+#include "driver/stt_sections.h"
+#include "drawing_in/hse_reader.h"
+#include "dxf_out/dxf_writer.h"
+#include "entity/igs_params.h"
 #include "entity/ldv_entity_table.h"
+#include "entity/ldv_impl.h"
+#include "messages/mfa_messages.h"
+#include "messages/trc_trace.h"
+#include "output/gte_writer.h"
+#include "output/vds_records.h"
 
-int dpe100() { return -1; }
+namespace {
 
-void dpe314(int entityIndex, const IgsColorDefinition&, SectionRecord&) {
-  if (entityTable.valid(entityIndex)) entityTable[entityIndex].state = 'd';
+bool plus() { return modeFlags.has(ModeFlags::PLUS); }
+bool blankedLetThrough(int blank) { return settings.blankedFlag != 0 || blank != 1; }
+
+void storeLevelBits(int index) {
+  if (!entityTable.valid(index)) return;
+  int bits = chk001(index);
+  entityTable[index].levelBits = bits;
+  modeFlags.requiredLevels |= bits;
+}
+
+void stateFromResult(int index, int result, const char* module) {
+  switch (result) {
+    case 0: ldv701(index, 'd'); break;
+    case -99: ldv701(index, 'i'); break;
+    case -88: ldv701(index, 'c'); break;
+    case -10: break;
+    default:
+      mfa110(module, 790, 1);
+      ldv701(index, 'e');
+      break;
+  }
+}
+
+// Grows the son array for one more slot: 5 at first, then twice the capacity.
+bool roomForSon(SonWalk& w, const char* module) {
+  if (*w.count + 1 <= *w.capacity) return true;
+  int capacity = *w.capacity == 0 ? 5 : *w.capacity * 2;
+  IgsSubEntity* grown = IgsSubEntity::growArray(*w.array, *w.count, capacity);
+  if (!grown) {
+    mfa100(module, 370, 2);
+    return false;
+  }
+  *w.array = grown;
+  *w.capacity = capacity;
+  return true;
+}
+
+// Reads and writes one top-level entity; the writer's answer.
+int dispatchTop(int i, int position, int type, int* groupCounter) {
+  switch (type) {
+    case 8888: {
+      IgsLayer layer;
+      return dpe888(i, position, layer);
+    }
+    case 408: {
+      IgsGroup g;
+      if (!plus()) return dpe600(i, position, g, groupCounter);
+      int r = dpe680(i, position, g, groupCounter);
+      if (r == -88) {
+        IgsGroup again;
+        r = dpe640(i, position, again, groupCounter);
+      }
+      return r;
+    }
+    case 402: {
+      IgsGroup g;
+      return plus() ? dpe640(i, position, g, groupCounter) : dpe600(i, position, g, groupCounter);
+    }
+    case 210: {
+      int kind = 0;
+      dpe220(i, position, &kind, sectionRecord);
+      return 0;
+    }
+    case 212: {
+      if (!dpe_texts_allowed()) return -99;
+      IgsGeneralNote note;
+      int r = hse440(i, position, note);
+      if (r != 0) return r;
+      if (!blankedLetThrough(note.attributes.status.blank)) return -99;
+      return dpe440(i, note);
+    }
+    case 116: {
+      IgsPoint p;
+      int r = hse200(i, position, p);
+      if (r != 0) return r;
+      return blankedLetThrough(p.attributes.status.blank) ? dpe200(i, p) : -99;
+    }
+    case 100: {
+      IgsCircularArc a;
+      int r = hse280(i, position, a);
+      if (r != 0) return r;
+      return blankedLetThrough(a.attributes.status.blank) ? dpe280(i, a) : -99;
+    }
+    case 104: {
+      IgsConicArc c;
+      IgsTransformMatrix m;
+      int r = hse320(i, position, c, m);
+      if (r != 0) return r;
+      return blankedLetThrough(c.attributes.status.blank) ? dpe_conic_sequence(i, c, m) : -99;
+    }
+    case 110: {
+      IgsLine l;
+      int r = hse240(i, position, l);
+      if (r != 0) return r;
+      return blankedLetThrough(l.attributes.status.blank) ? dpe240(i, l) : -99;
+    }
+    case 112: {
+      IgsParametricSpline s;
+      int r = hse360(i, position, s);
+      if (r != 0) return r;
+      return blankedLetThrough(s.attributes.status.blank) ? dpe330(i, s) : -99;
+    }
+    default:
+      // Dimensions, hatches, contours and copious data have no reader in this build.
+      return -1;
+  }
+}
+
+bool inHatchOrContour(int parent, unsigned mark) {
+  EntityTable& t = entityTable;
+  if (!t.valid(parent)) return false;
+  for (EntityLink* f = t[parent].fathers; f; f = f->next) {
+    int k = f->index;
+    if (!t.valid(k) || t[k].visitMark == mark) continue;
+    t[k].visitMark = mark;
+    if (t[k].type == 230 || t[k].type == 102 || inHatchOrContour(k, mark)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool dpe_iges() { return !modeFlags.has(ModeFlags::DXF | ModeFlags::DWG); }
+bool dpe_own_dxf() { return modeFlags.has(ModeFlags::DXF) && settings.kitRoad == 0; }
+bool dpe_texts_allowed() {
+  return (modeFlags.has(ModeFlags::G1) && modeFlags.has(ModeFlags::B1)) || plus();
+}
+
+void dpe850(const IgsStatus& s, char* out) {
+  auto digit = [](int v, int max) { return v >= 0 && v <= max ? v : 0; };
+  snprintf(out, 9, "%02d%02d%02d%02d", digit(s.blank, 1), digit(s.subordinate, 3), digit(s.entityUse, 5),
+           digit(s.hierarchy, 2));
+}
+
+EntryFields dpe_fields(int type, int form, const IgsAttributes& a) {
+  EntryFields f;
+  f.type = type;
+  f.form = form;
+  f.lineFont = a.lineFont;
+  f.level = a.level;
+  f.lineWeight = a.lineWeight;
+  f.colour = a.colour;
+  f.status = a.status;
+  return f;
+}
+
+void dpe_write_entry(int index, long pStart, const EntryFields& f) {
+  if (!entityTable.valid(index) && index != 0) return;
+  IgsEntity& e = entityTable[index];
+  IgsDirectoryEntry& d = e.directory;
+  d.type = d.type2 = f.type;
+  if (e.type != f.type) {
+    e.writtenType = f.type;
+    e.writtenForm = f.form;
+  }
+  d.parameterPointer = static_cast<int>(pStart);
+  d.parameterLineCount = static_cast<int>(sectionRecord.p - pStart);
+  d.structure = f.structure;
+  d.lineFont = f.lineFont;
+  d.level = f.level;
+  d.matrixPointer = f.matrix;
+  d.lineWeight = f.lineWeight;
+  d.colour = f.colour;
+  d.form = f.form;
+  if (f.label) snprintf(d.label, sizeof d.label, "%-8.8s", f.label);
+  dpe850(f.status, d.status);
+  d.subscript = index;
+  std::string l1, l2;
+  vds800(d, l1, l2);
+  vds820(l1, l2);
+}
+
+int dpe_keep_element(int parent, int blank) {
+  if (settings.blankedFlag != 0 || blank != 1) return 1;
+  return inHatchOrContour(parent, ldv_new_visit_mark()) ? 1 : 0;
+}
+
+// ---- Leaf writers -------------------------------------------------------------------------
+
+int dpe200(int i, IgsPoint& p) {
+  trc_enter("dpe200");
+  if (dpe_own_dxf()) {
+    vds200_dxf(p);
+    return trc_exit(), 0;
+  }
+  if (!dpe_iges()) return trc_exit(), 0;
+  long start = sectionRecord.p;
+  vds200(p);
+  EntryFields f = dpe_fields(116, 0, p.attributes);
+  if (f.lineFont == 0) f.lineFont = 1, f.status.blank = 1;
+  f.status.hierarchy = 1;
+  dpe_write_entry(i, start, f);
+  trc_exit();
+  return 0;
+}
+
+int dpe240(int i, IgsLine& l) {
+  trc_enter("dpe240");
+  if (dpe_own_dxf()) {
+    vds240_dxf(l);
+    return trc_exit(), 0;
+  }
+  if (!dpe_iges()) return trc_exit(), 0;
+  long start = sectionRecord.p;
+  vds240(l);
+  EntryFields f = dpe_fields(110, 0, l.attributes);
+  f.status.hierarchy = 1;
+  dpe_write_entry(i, start, f);
+  trc_exit();
+  return 0;
+}
+
+int dpe280(int i, IgsCircularArc& a) {
+  trc_enter("dpe280");
+  if (dpe_own_dxf()) {
+    vds280_dxf(a);
+    return trc_exit(), 0;
+  }
+  if (!dpe_iges()) return trc_exit(), 0;
+  long start = sectionRecord.p;
+  vds280(a);
+  EntryFields f = dpe_fields(100, 0, a.attributes);
+  f.status.hierarchy = 1;
+  dpe_write_entry(i, start, f);
+  trc_exit();
+  return 0;
+}
+
+int dpe360(int i, IgsTransformMatrix& m) {
+  trc_enter("dpe360");
+  if (!dpe_iges()) return trc_exit(), 0;
+  long start = sectionRecord.p;
+  vds360(m);
+  EntryFields f;
+  f.type = 124;
+  f.lineFont = 1;
+  f.status.hierarchy = 1;
+  f.label = "TRFOMATR";
+  dpe_write_entry(i, start, f);
+  trc_exit();
+  return 0;
+}
+
+int dpe320(int i, IgsConicArc& c, int matrixPointer, const IgsTransformMatrix& m) {
+  trc_enter("dpe320");
+  if (dpe_own_dxf()) {
+    dxf_conic_polyline(c, m);
+    return trc_exit(), 0;
+  }
+  if (!dpe_iges()) return trc_exit(), 0;
+  long start = sectionRecord.p;
+  vds320(c);
+  EntryFields f = dpe_fields(104, entityTable.valid(i) ? entityTable[i].form : 0, c.attributes);
+  f.matrix = matrixPointer;
+  f.status.hierarchy = 1;
+  dpe_write_entry(i, start, f);
+  trc_exit();
+  return 0;
+}
+
+int dpe_conic_sequence(int i, IgsConicArc& c, IgsTransformMatrix& m) {
+  int k = ldv125();
+  if (k < 0) return -1;
+  IgsEntity& e = entityTable[k];
+  e.type = 124;
+  e.form = 0;
+  e.directory.resetForOutputLabelled("TRFMATRX");
+  dpe360(k, m);
+  ldv701(k, 'd');
+  storeLevelBits(k);
+  return dpe320(i, c, static_cast<int>(sectionRecord.d - 2), m);
+}
+
+int dpe330(int i, IgsParametricSpline& s) {
+  trc_enter("dpe330");
+  if (dpe_own_dxf()) {
+    dxf_spline_polyline(s);
+    return trc_exit(), 0;
+  }
+  if (!dpe_iges()) return trc_exit(), 0;
+  long start = sectionRecord.p;
+  vds330(s);
+  EntryFields f = dpe_fields(112, 0, s.attributes);
+  f.status.hierarchy = 1;
+  dpe_write_entry(i, start, f);
+  trc_exit();
+  return 0;
+}
+
+int dpe440(int i, IgsGeneralNote& n) {
+  trc_enter("dpe440");
+  // The own R12 file carries no texts: the note counts as not written.
+  if (!dpe_iges()) return trc_exit(), -99;
+  long start = sectionRecord.p;
+  vds440(n);
+  EntryFields f = dpe_fields(212, entityTable.valid(i) ? entityTable[i].form : 0, n.attributes);
+  f.lineFont = 1;
+  f.status.entityUse = 1;
+  f.status.hierarchy = 1;
+  dpe_write_entry(i, start, f);
+  trc_exit();
+  return 0;
+}
+
+int dpe560(int i, IgsLeader& l) {
+  trc_enter("dpe560");
+  if (!dpe_iges()) return trc_exit(), -99;
+  long start = sectionRecord.p;
+  vds520(l);
+  EntryFields f = dpe_fields(214, entityTable.valid(i) ? entityTable[i].form : 0, l.attributes);
+  f.status.entityUse = 1;
+  f.status.hierarchy = 1;
+  dpe_write_entry(i, start, f);
+  trc_exit();
+  return 0;
+}
+
+int dpe710(int i, IgsCopiousData& d) {
+  trc_enter("dpe710");
+  int form = entityTable.valid(i) ? entityTable[i].form : 0;
+  if (dpe_own_dxf()) {
+    vds710_dxf(d, form);
+    return trc_exit(), 0;
+  }
+  if (!dpe_iges()) return trc_exit(), 0;
+  long start = sectionRecord.p;
+  vds710(d);
+  EntryFields f = dpe_fields(106, form, d.attributes);
+  f.status.entityUse = 1;
+  dpe_write_entry(i, start, f);
+  trc_exit();
+  return 0;
+}
+
+void dpe314(int i, const IgsColorDefinition& c, SectionRecord&) {
+  trc_enter("dpe314");
+  if (dpe_iges() && entityTable.valid(i)) {
+    long start = sectionRecord.p;
+    vds314(c);
+    EntryFields f;
+    f.type = 314;
+    f.form = entityTable[i].form;
+    f.status.entityUse = 2;
+    f.colour = c.attributes.colour;
+    f.label = "COL_DEF";
+    dpe_write_entry(i, start, f);
+  }
+  if (entityTable.valid(i)) {
+    entityTable[i].state = 'd';
+    storeLevelBits(i);
+  }
+  trc_exit();
+}
+
+// ---- Labels and symbols -------------------------------------------------------------------
+
+void dpe220(int i, int position, int* kind, SectionRecord&) {
+  trc_enter("dpe220");
+  IgsGeneralLabel label;
+  IgsGeneralSymbol symbol;
+  int k = 0;
+  hse220(i, position, &k, label, symbol);
+  if (kind) *kind = k;
+  IgsSubEntity* array = nullptr;
+  int count = 0, capacity = 0, counter = 0;
+  SonWalk w;
+  w.parent = i;
+  w.array = &array;
+  w.count = &count;
+  w.capacity = &capacity;
+  w.groupCounter = &counter;
+  dpe160(w);
+  if (count > 0 && dpe_iges()) {
+    long start = sectionRecord.p;
+    vds220(label, array, count);
+    EntryFields f = dpe_fields(210, 0, label.attributes);
+    if (f.lineFont == 0) f.lineFont = 1, f.status.blank = 1;
+    f.status.hierarchy = 1;
+    dpe_write_entry(i, start, f);
+  }
+  delete[] array;
+  trc_exit();
+}
+
+int dpe160(SonWalk w) {
+  trc_enter("dpe160");
+  EntityTable& t = entityTable;
+  int result = 0;
+  for (;;) {
+    int position = 0, type = 0, s = 0;
+    if (ldv011(w.parent, &position, &type, &s) != 0) break;
+    if (!roomForSon(w, "dpe160")) return trc_exit(), -1;
+    char st = t[s].state;
+    if (st == 'c' || st == 'd') {
+      (*w.array)[*w.count].index = s;
+      (*w.array)[*w.count].value = t[s].directory.sequence;
+      ++*w.count;
+      continue;
+    }
+    if (st == 'e' || st == 'o' || st == 'v') continue;
+    int r = -1;
+    switch (type) {
+      case 212:
+        if (!dpe_texts_allowed()) r = -99;
+        else if (IgsGeneralNote* n = t[s].parameters.as<IgsGeneralNote>()) r = dpe440(s, *n);
+        break;
+      case 214:
+        if (!dpe_texts_allowed()) r = -99;
+        else if (IgsLeader* l = t[s].parameters.as<IgsLeader>()) r = dpe560(s, *l);
+        break;
+      case 110:
+        if (IgsLine* l = t[s].parameters.as<IgsLine>()) r = dpe240(s, *l);
+        break;
+      case 100:
+        if (IgsCircularArc* a = t[s].parameters.as<IgsCircularArc>()) r = dpe280(s, *a);
+        break;
+      case 116:
+        if (IgsPoint* p = t[s].parameters.as<IgsPoint>()) r = dpe200(s, *p);
+        break;
+      default:
+        break;
+    }
+    storeLevelBits(s);
+    if (r == 0 || r == -10 || r == -88) {
+      (*w.array)[*w.count].index = s;
+      (*w.array)[*w.count].value = t[s].directory.sequence;
+      ++*w.count;
+      ldv701(s, r == -88 ? 'c' : 'd');
+    } else if (r == -99) {
+      t[s].directory.sequence = 0;
+      ldv701(s, 'i');
+    } else {
+      t[s].directory.sequence = 0;
+      mfa110("dpe150", 790, 1);
+      ldv701(s, 'e');
+      result = -1;
+    }
+  }
+  trc_exit();
+  return result;
+}
+
+// ---- The son walk ---------------------------------------------------------------------------
+
+int dpe150(SonWalk w) {
+  trc_enter("dpe150");
+  EntityTable& t = entityTable;
+  int walkResult = 0;
+  for (;;) {
+    int position = 0, type = 0, s = 0;
+    int end = ldv011(w.parent, &position, &type, &s);
+    if (end != 0) {
+      if (end == -3) ldv701(w.parent, 'e');
+      else if (end == -2) ldv701(w.parent, 'd');
+      break;
+    }
+    t[s].directory.resetForOutput();
+    if (!roomForSon(w, "dpe150")) return trc_exit(), -1;
+    char st = t[s].state;
+    if (st == 'c' || st == 'd') {
+      (*w.array)[*w.count].index = s;
+      (*w.array)[*w.count].value = t[s].directory.sequence;
+      ++*w.count;
+      continue;
+    }
+    if (st == 'e' || st == 'o' || st == 'v') continue;
+    IgsSubEntity& slot = (*w.array)[*w.count];
+    slot.release();
+    slot.index = s;
+    slot.type = type;
+    int r = -1;
+    switch (type) {
+      case 408: {
+        IgsGroup* g = slot.parameters.create<IgsGroup>();
+        if (!g) break;
+        g->attributes.resetWithStatus(w.status);
+        if (plus()) {
+          r = dpe680(s, position, *g, w.groupCounter);
+          if (r == -88) r = dpe640(s, position, *g, w.groupCounter);
+        } else {
+          r = dpe600(s, position, *g, w.groupCounter);
+        }
+        break;
+      }
+      case 402: {
+        IgsGroup* g = slot.parameters.create<IgsGroup>();
+        if (!g) break;
+        g->attributes.resetWithStatus(w.status);
+        r = plus() ? dpe640(s, position, *g, w.groupCounter) : dpe600(s, position, *g, w.groupCounter);
+        break;
+      }
+      case 8888: {
+        IgsLayer layer;
+        r = dpe888(s, position, layer);
+        break;
+      }
+      case 210: {
+        int kind = 0;
+        dpe220(s, position, &kind, sectionRecord);
+        r = kind == 210 ? 0 : -1;
+        break;
+      }
+      case 212: {
+        if (!dpe_texts_allowed()) {
+          r = -99;
+          break;
+        }
+        IgsGeneralNote* n = slot.parameters.create<IgsGeneralNote>();
+        if (!n) break;
+        n->attributes.resetWithStatus(w.status);
+        r = hse440(s, position, *n);
+        if (r == 0) r = blankedLetThrough(n->attributes.status.blank) ? dpe440(s, *n) : -99;
+        break;
+      }
+      case 116: {
+        IgsPoint* p = slot.parameters.create<IgsPoint>();
+        if (!p) break;
+        p->attributes.resetWithStatus(w.status);
+        r = hse200(s, position, *p);
+        if (r == 0) r = blankedLetThrough(p->attributes.status.blank) ? dpe200(s, *p) : -99;
+        break;
+      }
+      case 100: {
+        IgsCircularArc* a = slot.parameters.create<IgsCircularArc>();
+        if (!a) break;
+        a->attributes.resetWithStatus(w.status);
+        r = hse280(s, position, *a);
+        if (r == 0) r = dpe_keep_element(w.parent, a->attributes.status.blank) ? dpe280(s, *a) : -99;
+        break;
+      }
+      case 110: {
+        IgsLine* l = slot.parameters.create<IgsLine>();
+        if (!l) break;
+        l->attributes.resetWithStatus(w.status);
+        r = hse240(s, position, *l);
+        if (r == 0) r = dpe_keep_element(w.parent, l->attributes.status.blank) ? dpe240(s, *l) : -99;
+        break;
+      }
+      case 112: {
+        IgsParametricSpline* sp = slot.parameters.create<IgsParametricSpline>();
+        if (!sp) break;
+        sp->attributes.resetWithStatus(w.status);
+        r = hse360(s, position, *sp);
+        if (r == 0) r = dpe_keep_element(w.parent, sp->attributes.status.blank) ? dpe330(s, *sp) : -99;
+        break;
+      }
+      case 104: {
+        IgsConicArc* c = slot.parameters.create<IgsConicArc>();
+        slot.matrix.reset(new (std::nothrow) IgsTransformMatrix());
+        if (!c || !slot.matrix) break;
+        c->attributes.resetWithStatus(w.status);
+        r = hse320(s, position, *c, *slot.matrix);
+        if (r == 0)
+          r = dpe_keep_element(w.parent, c->attributes.status.blank) ? dpe_conic_sequence(s, *c, *slot.matrix) : -99;
+        break;
+      }
+      default:
+        break;
+    }
+    // The walk's writers may have grown the table or the array: take both afresh.
+    IgsSubEntity& done = (*w.array)[*w.count];
+    storeLevelBits(s);
+    if (r == 0 || r == -10 || r == -88) {
+      done.value = t[s].directory.sequence;
+      ++*w.count;
+      ldv701(s, r == -88 ? 'c' : 'd');
+    } else {
+      t[s].directory.sequence = 0;
+      done.release();
+      if (r == -99) {
+        ldv701(s, 'i');
+      } else {
+        mfa110("dpe150", 790, 1);
+        ldv701(s, 'e');
+      }
+    }
+  }
+  trc_exit();
+  return walkResult;
+}
+
+// ---- The export walk ------------------------------------------------------------------------
+
+int dpe100() {
+  trc_enter("dpe100");
+  dpe_subfigures_clear();
+  ldv965();
+  int index = 0, position = 0, type = 0;
+  while (ldv005(&index, &position, &type) == 0) {
+    int groupCounter = 0;
+    entityTable[index].directory.resetForOutput();
+    int r = dispatchTop(index, position, type, &groupCounter);
+    storeLevelBits(index);
+    stateFromResult(index, r, "dpe100");
+  }
+  if (plus() && settings.outputFlag) dpe900(0, 0);
+  trc_exit();
+  return 0;
 }

@@ -1,14 +1,86 @@
-// felsway/src/output/dpe_output.h - the output dispatcher's entries that the driver and the colour tables call.
+// felsway/src/output/dpe_output.h - dpe: the output dispatcher, its son walks and the entity writers.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// The entity writers are not part of this build yet: dpe100 answers failure, so an
-// export ends with exit code 22.
+// Writer answers: 0 written; -1 failed; -99 not written; -88 written as another type;
+// -10 output made elsewhere. The dispatcher turns them into the states d, e, i and c.
 #pragma once
 
+#include "entity/igs_attributes.h"
+
 struct IgsColorDefinition;
+struct IgsSubEntity;
+struct IgsPoint;
+struct IgsLine;
+struct IgsCircularArc;
+struct IgsConicArc;
+struct IgsTransformMatrix;
+struct IgsParametricSpline;
+struct IgsGeneralNote;
+struct IgsLeader;
+struct IgsCopiousData;
+struct IgsGroup;
+struct IgsLayer;
+struct IgsProperty;
 struct SectionRecord;
 
-/// Writes every entity of the table into the section temporaries or the kit database; 0 on success.
+/// Argument of the son walks: the parent and the caller's son array.
+struct SonWalk {
+  int parent = 0;
+  IgsSubEntity** array = nullptr;
+  int* count = nullptr;
+  int* capacity = nullptr;
+  int* groupCounter = nullptr;
+  IgsStatus status;
+};
+
+/// Writes every entity of the table; 0.
 int dpe100();
+int dpe150(SonWalk walk);
+int dpe160(SonWalk walk);
+void dpe220(int entityIndex, int drawingPosition, int* kind, SectionRecord& counts);
 /// Writes an IGES colour definition entity; the entry's state becomes 'd'.
 void dpe314(int entityIndex, const IgsColorDefinition& colour, SectionRecord& counts);
+/// Leaf writers; 0, or -99 when the mode writes nothing for the kind.
+int dpe200(int entityIndex, IgsPoint& point);
+int dpe240(int entityIndex, IgsLine& line);
+int dpe280(int entityIndex, IgsCircularArc& arc);
+int dpe320(int entityIndex, IgsConicArc& conic, int matrixPointer, const IgsTransformMatrix& matrix);
+int dpe330(int entityIndex, IgsParametricSpline& spline);
+int dpe360(int entityIndex, IgsTransformMatrix& matrix);
+int dpe440(int entityIndex, IgsGeneralNote& note);
+int dpe560(int entityIndex, IgsLeader& leader);
+int dpe710(int entityIndex, IgsCopiousData& data);
+/// The conic with its matrix entity first; 0, -1 when the table cannot take the matrix.
+int dpe_conic_sequence(int entityIndex, IgsConicArc& conic, IgsTransformMatrix& matrix);
+/// Eight status characters of four digits.
+void dpe850(const IgsStatus& status, char* out);
+/// 1 when an element read as a son of parent is to be written.
+int dpe_keep_element(int parent, int blank);
+/// Directory entry of an IGES entity written from pStart: type, form and attributes.
+struct EntryFields {
+  int type = 0;
+  int form = 0;
+  int lineFont = 0;
+  int level = 0;
+  int lineWeight = 0;
+  int colour = 0;
+  int matrix = 0;
+  int structure = 0;
+  IgsStatus status;
+  const char* label = nullptr;
+};
+void dpe_write_entry(int entityIndex, long pStart, const EntryFields& fields);
+EntryFields dpe_fields(int type, int form, const IgsAttributes& a);
+bool dpe_iges();
+bool dpe_own_dxf();
+bool dpe_texts_allowed();
+
+// Groups, subfigures, layers (dpe_groups.cpp).
+int dpe600(int entityIndex, int drawingPosition, IgsGroup& group, int* groupCounter);
+int dpe640(int entityIndex, int drawingPosition, IgsGroup& group, int* groupCounter);
+int dpe680(int entityIndex, int drawingPosition, IgsGroup& group, int* groupCounter);
+int dpe690(int definitionIndex, int ownSons, IgsGroup& definition, IgsSubEntity* members, int memberCount);
+int dpe580(int entityIndex, IgsProperty& property);
+int dpe888(int entityIndex, int drawingPosition, IgsLayer& layer);
+int dpe900(int, int);
+void dpe_subfigures_clear();

@@ -1,0 +1,321 @@
+// felsway/src/output/dpe_groups.cpp - dpe600/640 groups, dpe680/690 subfigures, dpe580 names, dpe888 layers, dpe900 the plane list.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "driver/chk_levels.h"
+#include "driver/config.h"
+#include "driver/stt_sections.h"
+#include "drawing_in/hse_reader.h"
+#include "dxf_out/dxf_writer.h"
+#include "entity/egr_geometry.h"
+#include "entity/igs_params.h"
+#include "entity/ldv_entity_table.h"
+#include "messages/mfa_messages.h"
+#include "messages/trc_trace.h"
+#include "output/dpe_output.h"
+#include "output/gte_writer.h"
+#include "output/vds_records.h"
+
+namespace {
+
+struct SubfigureEntry {
+  std::string name;
+  std::string text;
+  int pointer = 0;
+};
+std::vector<SubfigureEntry> subfigureList;
+
+void storeLevelBits(int index) {
+  if (!entityTable.valid(index)) return;
+  int bits = chk001(index);
+  entityTable[index].levelBits = bits;
+  modeFlags.requiredLevels |= bits;
+}
+
+// Son array capacity from the son count the reader entered; a missing count is reported.
+int sonCapacity(int index, const char* module, bool correct) {
+  int n = entityTable.valid(index) ? entityTable[index].sonCount : 0;
+  if (n > 0) return n;
+  printf("%s : FEHLER : Anzahl der Sohnelemente in der lokalen Datenstruktur nicht eingetragen !!!!!\n", module);
+  printf(correct ? "                  Anzahl korrigiert -> ABLAUF KORREKT\n"
+                 : "                  Anzahl korrigiert -> ABLAUF EVTL. KORREKT\n");
+  printf("         Index in der lokalen Datenstruktur : %ld\n", static_cast<long>(index));
+  return 10;
+}
+
+struct SonArray {
+  IgsSubEntity* data = nullptr;
+  int count = 0;
+  int capacity = 0;
+  ~SonArray() { delete[] data; }
+  bool make(int n) {
+    data = new (std::nothrow) IgsSubEntity[static_cast<size_t>(n > 0 ? n : 1)];
+    capacity = data ? n : 0;
+    return data != nullptr;
+  }
+  SonWalk walk(int parent, int* counter, int b, int s, int use, int h) {
+    SonWalk w;
+    w.parent = parent;
+    w.array = &data;
+    w.count = &count;
+    w.capacity = &capacity;
+    w.groupCounter = counter;
+    w.status.set(b, s, use, h);
+    return w;
+  }
+};
+
+}  // namespace
+
+void dpe_subfigures_clear() { subfigureList.clear(); }
+
+int dpe600(int i, int position, IgsGroup& group, int* counter) {
+  trc_enter("dpe600");
+  SonArray sons;
+  if (!sons.make(sonCapacity(i, "dpe600", false))) return trc_exit(), -1;
+  group.value = counter ? *counter : 0;
+  int r = hse600(i, position, group);
+  if (r != 0) {
+    if (r != -99) mfa100("dpe600", 510, 0);
+    return trc_exit(), r;
+  }
+  bool dxf = dpe_own_dxf();
+  if (dxf) dxf_begin_block(group.name, group.attributes);
+  dpe150(sons.walk(i, counter, 0, 2, 0, 0));
+  if (sons.count == 0) {
+    if (dxf) dxf_discard_block();
+    mfa110("dpe600", 230, 1);
+    return trc_exit(), -1;
+  }
+  if (dxf) {
+    dxf_end_block(true, 0, 0, 1.0, 0.0);
+  } else if (dpe_iges()) {
+    long start = sectionRecord.p;
+    vds600(group, sons.data, sons.count);
+    EntryFields f = dpe_fields(402, 7, group.attributes);
+    dpe_write_entry(i, start, f);
+  }
+  if (counter) ++*counter;
+  trc_exit();
+  return 0;
+}
+
+int dpe580(int i, IgsProperty& p) {
+  trc_enter("dpe580");
+  long start = sectionRecord.p;
+  vds580(p);
+  EntryFields f;
+  f.type = 406;
+  f.form = entityTable.valid(i) ? entityTable[i].form : 15;
+  f.level = p.attributes.level;
+  f.status.set(1, 1, 2, 2);
+  f.label = "NAME";
+  dpe_write_entry(i, start, f);
+  trc_exit();
+  return 0;
+}
+
+int dpe640(int i, int position, IgsGroup& group, int* counter) {
+  trc_enter("dpe640");
+  bool iges = dpe_iges();
+  SonArray sons;
+  if (!sons.make(sonCapacity(i, "dpe640", false) + (iges ? 2 : 0))) return trc_exit(), -1;
+  if (iges) sons.count = 2;
+  group.value = counter ? *counter : 0;
+  int r = hse600(i, position, group);
+  if (r != 0) {
+    if (r != -99) mfa100("dpe640", 510, 0);
+    return trc_exit(), r;
+  }
+  dpe150(sons.walk(i, counter, 0, 2, 0, 0));
+  if (iges) {
+    IgsStatus status;
+    status.set(0, 2, 0, 0);
+    // The group's name as a property, its reference point, then the group itself.
+    int k = ldv125();
+    if (k < 0) return trc_exit(), -1;
+    entityTable[k].type = 406;
+    entityTable[k].form = 15;
+    IgsProperty* name = entityTable[k].parameters.create<IgsProperty>();
+    if (!name) return trc_exit(), -1;
+    name->attributes.resetWithStatus(status);
+    name->valueCount = 1;
+    name->data.set(group.name ? group.name : "");
+    dpe580(k, *name);
+    sons.data[0].index = k;
+    sons.data[0].value = entityTable[k].directory.sequence;
+    storeLevelBits(k);
+    ldv701(k, 'd');
+    int q = ldv125();
+    if (q < 0) return trc_exit(), -1;
+    entityTable[q].type = 116;
+    IgsPoint* point = entityTable[q].parameters.create<IgsPoint>();
+    if (!point) return trc_exit(), -1;
+    point->attributes.resetWithStatus(status);
+    point->point = group.origin;
+    dpe200(q, *point);
+    sons.data[1].index = q;
+    sons.data[1].value = entityTable[q].directory.sequence;
+    storeLevelBits(q);
+    ldv701(q, 'd');
+    long start = sectionRecord.p;
+    vds600(group, sons.data, sons.count);
+    EntryFields f = dpe_fields(402, entityTable[i].form, group.attributes);
+    f.status.hierarchy = 1;
+    dpe_write_entry(i, start, f);
+  } else if (sons.count == 0) {
+    mfa110("dpe640", 230, 1);
+    return trc_exit(), -1;
+  }
+  if (counter) ++*counter;
+  trc_exit();
+  return 0;
+}
+
+int dpe690(int d, int ownSons, IgsGroup& definition, IgsSubEntity* members, int memberCount) {
+  trc_enter("dpe690");
+  SonArray sons;
+  int counter = 0;
+  if (ownSons) {
+    if (!sons.make(sonCapacity(d, "dpe690", true))) return trc_exit(), -1;
+    dpe150(sons.walk(d, &counter, 0, 1, 0, 0));
+    members = sons.data;
+    memberCount = sons.count;
+  }
+  if (dpe_iges()) {
+    long start = sectionRecord.p;
+    vds690(definition, members, memberCount);
+    EntryFields f;
+    f.type = 308;
+    f.lineFont = 1;
+    f.level = definition.attributes.level;
+    f.status.set(definition.attributes.status.blank, 1, 2, 0);
+    dpe_write_entry(d, start, f);
+  }
+  trc_exit();
+  return 0;
+}
+
+int dpe680(int i, int position, IgsGroup& instance, int* counter) {
+  trc_enter("dpe680");
+  SonArray sons;
+  if (!sons.make(sonCapacity(i, "dpe680", false) + 1)) return trc_exit(), -1;
+  instance.value = counter ? *counter : 0;
+  int r = hse680(i, position, instance);
+  if (r != 0) {
+    mfa110("dpe680", 511, 1);
+    return trc_exit(), r;
+  }
+  int definitionPointer = -99;
+  bool found = false;
+  for (const SubfigureEntry& s : subfigureList)
+    if (instance.name && s.name == instance.name) {
+      definitionPointer = s.pointer;
+      found = true;
+      break;
+    }
+  int matrixPointer = 0;
+  TransformMatrix m;
+  egr380(nullptr, instance.angle, instance.mirror, &m);
+  if (!m.identity && dpe_iges()) {
+    int k = ldv125();
+    if (k < 0) return trc_exit(), -1;
+    entityTable[k].type = 124;
+    IgsTransformMatrix matrix;
+    matrix.matrix = m;
+    entityTable[k].directory.resetForOutputLabelled("TRFMATRX");
+    dpe360(k, matrix);
+    matrixPointer = entityTable[k].directory.sequence;
+    storeLevelBits(k);
+    ldv701(k, 'd');
+  }
+  if (found) {
+    ldv251(i, 'd');
+  } else {
+    int mode = settings.subfigureHandling;
+    int counterHere = 0;
+    if (mode == 1 || mode == 2) dpe150(sons.walk(i, &counterHere, 0, 1, 0, 0));
+    else ldv200(i, 'i');
+    if (mode == 1 && sons.count == 0) {
+      mfa110("dpe680", 230, 1);
+      return trc_exit(), -1;
+    }
+    int first = entityTable[i].sons && entityTable[i].sons->index > 0 ? entityTable[i].sons->index : 0;
+    int d = 0;
+    IgsGroup definition;
+    if (first && entityTable[first].type == 308) {
+      d = first;
+      hse680(d, entityTable[d].elementId(), definition);
+      entityTable[d].type = 308;
+      dpe690(d, 1, definition, nullptr, 0);
+    } else {
+      d = ldv125();
+      if (d < 0) return trc_exit(), -1;
+      entityTable[d].type = 308;
+      entityTable[d].dependence = entityTable[i].dependence;
+      definition.setNames(instance.name, instance.shortName != instance.name ? instance.shortName : nullptr);
+      definition.attributes.copyFrom(&instance.attributes);
+      dpe690(d, 0, definition, sons.data, sons.count);
+    }
+    definitionPointer = static_cast<int>(sectionRecord.d - 2);
+    storeLevelBits(d);
+    ldv701(d, 'd');
+    if (counter) ++*counter;
+    SubfigureEntry e;
+    e.name = definition.name ? definition.name : (instance.name ? instance.name : "");
+    e.pointer = definitionPointer;
+    subfigureList.push_back(std::move(e));
+  }
+  if (dpe_iges()) {
+    long start = sectionRecord.p;
+    vds680(instance, definitionPointer);
+    EntryFields f = dpe_fields(408, 0, instance.attributes);
+    f.status.entityUse = 0;
+    f.matrix = matrixPointer;
+    dpe_write_entry(i, start, f);
+  }
+  trc_exit();
+  return found ? -10 : 0;
+}
+
+int dpe888(int i, int position, IgsLayer& layer) {
+  trc_enter("dpe888");
+  int r = hse888(i, position, layer);
+  if (r != 0) mfa100("dpe888", 510, 0);
+  trc_exit();
+  return r;
+}
+
+int dpe900(int, int) {
+  trc_enter("dpe900");
+  if (!dpe_iges()) return trc_exit(), -1;
+  IgsSubEntity* members = nullptr;
+  int count = 0;
+  if (hse900(0, 0, &members, &count) != 0) return trc_exit(), -1;
+  int k = ldv125();
+  if (k < 0) {
+    delete[] members;
+    return trc_exit(), -1;
+  }
+  entityTable[k].type = 406;
+  entityTable[k].form = 6731;
+  entityTable[k].directory.resetForOutputLabelled("SI-LIST");
+  long start = sectionRecord.p;
+  vds610(406, members, count);
+  EntryFields f;
+  f.type = 406;
+  f.form = 6731;
+  f.lineFont = 1;
+  f.lineWeight = 871;
+  f.colour = 871;
+  dpe_write_entry(k, start, f);
+  storeLevelBits(k);
+  ldv701(k, 'd');
+  delete[] members;
+  trc_exit();
+  return 0;
+}

@@ -1,0 +1,210 @@
+// felsway/src/output/vds_records.cpp - vds: IGES parameter records, one token per parameter through the line packer.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "output/vds_records.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "entity/igs_params.h"
+#include "messages/trc_trace.h"
+#include "output/gte_writer.h"
+
+namespace {
+
+void end() { vds777(nullptr, 0, nullptr, 0); }
+
+void point(const Vector3d& p) {
+  iges_real(p.x);
+  iges_real(p.y);
+}
+
+}  // namespace
+
+void vds200(const IgsPoint& p) {
+  trc_enter("vds200");
+  iges_int(116);
+  iges_real(p.point.x);
+  iges_real(p.point.y);
+  iges_real(p.point.z);
+  end();
+  trc_exit();
+}
+
+void vds220(const IgsGeneralLabel&, const IgsSubEntity* m, int n) {
+  trc_enter("vds220");
+  iges_int(210);
+  iges_int(n > 0 && m ? m[0].value : 0);
+  // A note without leaders still names its leader count.
+  iges_int(n >= 2 ? n - 1 : 0);
+  for (int i = 1; i < n; ++i) iges_int(m[i].value);
+  end();
+  trc_exit();
+}
+
+void vds240(IgsLine& l) {
+  trc_enter("vds240");
+  l.line.start.z = l.line.end.z = 0.0;
+  iges_int(110);
+  for (const Vector3d* p : {&l.line.start, &l.line.end}) {
+    iges_real(p->x);
+    iges_real(p->y);
+    iges_real(p->z);
+  }
+  end();
+  trc_exit();
+}
+
+void vds280(const IgsCircularArc& a) {
+  trc_enter("vds280");
+  iges_int(100);
+  iges_real(a.arc.depth);
+  point(a.arc.centre);
+  point(a.arc.start);
+  point(a.arc.end);
+  end();
+  trc_exit();
+}
+
+void vds314(const IgsColorDefinition& c) {
+  trc_enter("vds314");
+  iges_int(314);
+  char b[64];
+  for (double v : {c.red, c.green, c.blue}) {
+    snprintf(b, sizeof b, "%E,", v);
+    iges_token(b);
+  }
+  if (c.name && *c.name) iges_string(c.name);
+  else iges_token("7HNO_NAME,");
+  end();
+  trc_exit();
+}
+
+void vds320(const IgsConicArc& c) {
+  trc_enter("vds320");
+  iges_int(104);
+  for (int i = 0; i < 7; ++i) iges_real(c.coefficients[i]);
+  point(c.start);
+  point(c.end);
+  end();
+  trc_exit();
+}
+
+void vds330(const IgsParametricSpline& s) {
+  trc_enter("vds330");
+  iges_int(112);
+  iges_int(s.splineType);
+  iges_int(s.continuity);
+  iges_int(s.dimensions);
+  iges_int(s.segmentCount);
+  for (int i = 0; i <= s.segmentCount; ++i) iges_real(s.breakpoints ? s.breakpoints[i] : i);
+  for (int i = 0; i < s.segmentCount; ++i) {
+    for (int k = 0; k < 4; ++k) iges_real(s.xCoefficients[4 * i + k]);
+    for (int k = 0; k < 4; ++k) iges_real(s.yCoefficients[4 * i + k]);
+    for (int k = 0; k < 4; ++k) iges_real(0.0);
+  }
+  for (double t : s.terminal) iges_real(t);
+  end();
+  trc_exit();
+}
+
+void vds360(const IgsTransformMatrix& t) {
+  trc_enter("vds360");
+  const TransformMatrix& m = t.matrix;
+  iges_int(124);
+  for (double v : {m.R11, m.R12, m.R13, m.T1, m.R21, m.R22, m.R23, m.T2, m.R31, m.R32, m.R33, m.T3}) iges_real(v);
+  end();
+  trc_exit();
+}
+
+void vds440(const IgsGeneralNote& n) {
+  trc_enter("vds440");
+  iges_int(212);
+  iges_int(n.textCount);
+  for (int i = 0; i < n.textCount; ++i) {
+    const NoteText& t = n.texts[i];
+    iges_int(t.length);
+    iges_real(t.boxWidth);
+    iges_real(t.boxHeight);
+    iges_int(t.fontCode);
+    iges_real(t.slant);
+    iges_real(t.rotation);
+    iges_int(t.flags);
+    iges_int(t.value1);
+    iges_real(t.start.x);
+    iges_real(t.start.y);
+    iges_real(t.start.z);
+    iges_string(t.text.get());
+  }
+  end();
+  trc_exit();
+}
+
+void vds520(const IgsLeader& l) {
+  trc_enter("vds520");
+  iges_int(214);
+  iges_int(l.segmentCount);
+  iges_real(l.arrowHeight);
+  iges_real(l.arrowWidth);
+  iges_real(l.zDepth);
+  point(l.arrowPoint);
+  for (int i = 0; i < l.segmentCount && l.segmentPoints; ++i) point(l.segmentPoints[i]);
+  end();
+  trc_exit();
+}
+
+void vds580(const IgsProperty& p) {
+  trc_enter("vds580");
+  iges_int(406);
+  iges_int(p.valueCount);
+  std::string t = p.data.c_str();
+  if (!t.empty() && t.back() == '\r') t.pop_back();
+  iges_string(t.c_str());
+  end();
+  trc_exit();
+}
+
+void vds610(int type, const IgsSubEntity* m, int n) {
+  trc_enter("vds610");
+  iges_int(type);
+  iges_int(n);
+  for (int i = 0; i < n; ++i) iges_int(m[i].value);
+  end();
+  trc_exit();
+}
+
+void vds600(const IgsGroup&, const IgsSubEntity* m, int n) { vds610(402, m, n); }
+
+void vds680(const IgsGroup& g, int definition) {
+  trc_enter("vds680");
+  iges_int(408);
+  iges_int(definition);
+  iges_real(g.origin.x);
+  iges_real(g.origin.y);
+  iges_real(g.origin.z);
+  iges_real(g.scale);
+  end();
+  trc_exit();
+}
+
+void vds690(const IgsGroup& g, const IgsSubEntity* m, int n) {
+  trc_enter("vds690");
+  iges_int(308);
+  iges_int(0);
+  iges_string(g.name && *g.name ? g.name : "NO_NAME");
+  iges_int(n);
+  for (int i = 0; i < n; ++i) iges_int(m[i].value);
+  end();
+  trc_exit();
+}
+
+void vds710(const IgsCopiousData& d) {
+  trc_enter("vds710");
+  iges_int(106);
+  iges_int(1);
+  iges_int(d.count);
+  iges_real(0.0);
+  for (int i = 0; i < d.count && d.points; ++i) point(d.points[i]);
+  end();
+  trc_exit();
+}
