@@ -223,11 +223,12 @@ TEST_F(Run, ProtocolThatCannotBeOpenedIs13) {
   EXPECT_NE(r.out.find("(120)"), std::string::npos);
 }
 
-TEST_F(Run, ExportWithoutTheDrawingReaderFailsAndLeavesNoFile) {
+TEST_F(Run, ExportOfATextWithoutDrawingHeaderFailsAndLeavesNoFile) {
   writeFile(dir / "drawing.txt", "@\n");
   for (const char* level : {"-g1b1", "-stat"}) {
     RunResult r = runFelsway({"-pre", level, dir / "out.igs", dir / "drawing.txt", config});
-    // The text export cannot be read (-4 - 10 gives 24): no fake success, no empty output file.
+    // A text export that ends before its general record holds no drawing (-4 - 10 gives 24):
+    // no fake success, no empty output file.
     EXPECT_EQ(r.code, 24) << level << "\n" << r.out;
     EXPECT_FALSE(exists(dir / "out.igs")) << level;
   }

@@ -241,8 +241,10 @@ TEST_F(Sections, WrittenSectionsReadBack) {
     translatorSession.sectionFiles[i] = fopen(translatorSession.sectionNames[i].c_str(), "w");
   }
   sectionRecord.g = sectionRecord.d = sectionRecord.p = 1;
-  ASSERT_EQ(sse100(), 0);
+  translatorSession.assignmentDirectory = FELSWAY_DATA_DIR "/assign/iges/";
+  iges_reset_output();
   ASSERT_EQ(gte100(), 0);
+  ASSERT_EQ(sse100(), 0);
   sectionRecord.d = 3;  // as if two directory lines and one parameter line were written
   sectionRecord.p = 2;
   ASSERT_EQ(gte200(), 0);
@@ -255,14 +257,15 @@ TEST_F(Sections, WrittenSectionsReadBack) {
   }
   long gLines = static_cast<long>(readFile(dir / "s1").size() / 81);
   EXPECT_GE(gLines, 3);
-  EXPECT_NE(file.find(gte_terminate_record(2, gLines, 2, 1)), std::string::npos) << file;
+  long sLines = static_cast<long>(readFile(dir / "s0").size() / 81);
+  EXPECT_NE(file.find(gte_terminate_record(sLines, gLines, 2, 1)), std::string::npos) << file;
   globalParameters.reset();
   open(file);
   ASSERT_EQ(stt820(0), 0);
   ASSERT_EQ(stt830(), 0);
   EXPECT_STREQ(globalParameters.nativeSystemId, writtenNative.c_str());
   EXPECT_STREQ(globalParameters.organisation, "");  // read and dropped
-  EXPECT_STREQ(globalParameters.author, "Tester");
+  EXPECT_STREQ(globalParameters.author, "TESTER");  // the author is written in capitals
   EXPECT_STREQ(globalParameters.unitName, "MM");
   EXPECT_EQ(globalParameters.maxLineWeightGradations, 10000);
   clearSectionCounts(sectionRecord);

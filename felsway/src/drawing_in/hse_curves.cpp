@@ -119,7 +119,7 @@ int hse320(int entityIndex, int drawingPosition, IgsConicArc& conic, IgsTransfor
   conic.coefficients[2] = B != 0 ? std::pow(A / B, 2) : 0;
   double cs = clamped(std::cos(angle)), sn = clamped(std::sin(angle));
   m.R11 = cs;
-  m.R12 = -sn;
+  m.R12 = sn == 0 ? 0.0 : -sn;
   m.R21 = sn;
   m.R22 = cs;
   if (full) {

@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+# tests/felsway/judges/check_export.py - the translator's export judged from the outside: the
+# drawing program's text export of a demonstration drawing goes through felsway -drw2iges (G1B1
+# and PLUS) and -dxf12out; Open CASCADE (iges_judge) reads the IGES files, ezdxf the DXF file.
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Usage: check_export.py DRWTEXT FELSWAY IGES_JUDGE CONFIG WORKDIR   (IGES_JUDGE "-": no IGES judge)
+# Prints "N passed, M failed" and exits non-zero on a failure.
+import json
+import math
+import os
+import subprocess
+import sys
+
+drwtext, felsway, judge, config, work = sys.argv[1:6]
+os.makedirs(work, exist_ok=True)
+passed = failed = 0
+
+
+def check(ok, what):
+    global passed, failed
+    if ok:
+        passed += 1
+    else:
+        failed += 1
+        print("FAILED:", what)
+
+
+def ellipse_length(a, b, t0=0.0, t1=2 * math.pi, n=20000):
+    h = (t1 - t0) / n
+    s = 0.0
+    for i in range(n + 1):
+        t = t0 + i * h
+        w = 1 if i in (0, n) else (4 if i % 2 else 2)
+        s += w * math.hypot(a * math.sin(t), b * math.cos(t))
+    return s * h / 3
+
+
+# The drawing: lines, a half circle of radius 50, a circle of radius 25, two ellipses, a point
+# and a group of two lines (tests/tools/drwtext.cpp).
+EXPECTED = sorted([100.0, 50.0, 50.0, 50.0, math.pi * 50, 2 * math.pi * 25, ellipse_length(40, 20),
+                   ellipse_length(30, 12)])
+
+text = os.path.join(work, "drawing.txt")
+subprocess.run([drwtext, text], check=True)
+# One plane key, so that every element lies on plane 1 and PLUS writes the plane list.
+planes = os.path.join(work, "planes.txt")
+with open(text) as f:
+    t = f.read()
+with open(planes, "w") as f:
+    f.write(t.replace("#297.000000\n#0\n#0\n", "#297.000000\n#1\n#0\n", 1))
+cfg = os.path.join(work, "export.config")
+with open(config) as f:
+    c = f.read()
+c = c.replace("TR_PROT   ~/", "TR_PROT   " + work + "/").replace("TR_TEMP   /tmp/", "TR_TEMP   " + work + "/")
+with open(cfg, "w") as f:
+    f.write(c)
+
+
+def run(args):
+    r = subprocess.run([felsway] + args + [cfg], capture_output=True, text=True, encoding="latin-1")
+    return r.returncode, r.stdout + r.stderr
+
+
+for level, source in (("-g1b1", text), ("-plus", planes)):
+    igs = os.path.join(work, "out%s.igs" % level)
+    code, out = run(["-drw2iges", level, igs, source])
+    check(code == 0, "felsway %s exit code %d\n%s" % (level, code, out))
+    if code != 0 or judge == "-":
+        continue
+    lines = open(igs).read().split("\n")[:-1]
+    check(all(len(l) == 80 for l in lines), "%s: every line has 80 columns" % level)
+    r = subprocess.run([judge, igs], capture_output=True, text=True)
+    rows = [l.split() for l in r.stdout.splitlines()]
+    entities = [(int(x[1]), int(x[2])) for x in rows if x[0] == "entity"]
+    # The one failure the format forces: the plane list's colour number 871.
+    fails = [l for l in r.stdout.splitlines() if l.startswith("fail ")]
+    unexpected = [l for l in fails
+                  if not (entities[int(l.split()[1]) - 1] == (406, 6731) and "Color Number" in l)]
+    check(r.returncode == 0 and not unexpected, "%s: Open CASCADE loads without failure\n%s" % (level, r.stdout))
+    types = [e[0] for e in entities]
+    # Every conic comes right after its matrix.
+    conics = [i for i, e in enumerate(types) if e == 104]
+    check(len(conics) == 2 and all(i > 0 and types[i - 1] == 124 for i in conics), "%s: 104 after its 124" % level)
+    check((402, 7) in entities, "%s: the group as 402 form 7" % level)
+    if level == "-plus":
+        check((406, 15) in entities, "PLUS: the group's name property 406 form 15")
+        check((406, 6731) in entities, "PLUS: the plane list 406 form 6731")
+    lengths = sorted(float(x[2]) for x in rows if x[0] == "curve")
+    check(len(lengths) == len(EXPECTED) and all(abs(a - b) < 1e-6 for a, b in zip(lengths, EXPECTED)),
+          "%s: curve lengths %s, expected %s" % (level, lengths, EXPECTED))
+
+# The own DXF R12 file through ezdxf.
+dxf = os.path.join(work, "out.dxf")
+code, out = run(["-dxf12out", dxf, text])
+check(code == 0, "felsway -dxf12out exit code %d\n%s" % (code, out))
+probe = r'''
+import ezdxf, json, sys
+doc = ezdxf.readfile(sys.argv[1])
+auditor = doc.audit()
+ents = []
+def walk(layout, depth=0):
+    for e in layout:
+        t = e.dxftype()
+        d = {"type": t, "layer": e.dxf.layer}
+        if t == "LINE": d["points"] = [list(e.dxf.start)[:2], list(e.dxf.end)[:2]]
+        elif t in ("ARC", "CIRCLE"):
+            d["centre"] = list(e.dxf.center)[:2]; d["radius"] = e.dxf.radius
+            if t == "ARC": d["angles"] = [e.dxf.start_angle, e.dxf.end_angle]
+        elif t == "POLYLINE": d["points"] = [list(v.dxf.location)[:2] for v in e.vertices]
+        elif t == "POINT": d["points"] = [list(e.dxf.location)[:2]]
+        elif t == "INSERT":
+            d["block"] = e.dxf.name
+            walk(doc.blocks[e.dxf.name], depth + 1)
+        ents.append(d)
+walk(doc.modelspace())
+print(json.dumps({"errors": len(auditor.errors), "fixes": len(auditor.fixes),
+                  "layers": [l.dxf.name for l in doc.layers], "entities": ents}))
+'''
+r = subprocess.run(["/usr/bin/python3", "-c", probe, dxf], capture_output=True, text=True)
+check(r.returncode == 0, "ezdxf reads the DXF file\n" + r.stderr)
+if r.returncode == 0:
+    j = json.loads(r.stdout)
+    check(j["errors"] == 0 and j["fixes"] == 0, "ezdxf audit: %d errors, %d fixes" % (j["errors"], j["fixes"]))
+    ents = j["entities"]
+    lines = sorted(round(math.dist(*e["points"]), 6) for e in ents if e["type"] == "LINE")
+    check(lines == [50.0, 50.0, 50.0, 100.0], "DXF lines %s" % lines)
+    arcs = [e for e in ents if e["type"] == "ARC"]
+    check(len(arcs) == 1 and abs(arcs[0]["radius"] - 50) < 1e-6 and abs(arcs[0]["angles"][0]) < 1e-6 and
+          abs(arcs[0]["angles"][1] - 180) < 1e-6, "DXF half circle %s" % arcs)
+    circles = [e for e in ents if e["type"] == "CIRCLE"]
+    check(len(circles) == 1 and abs(circles[0]["radius"] - 25) < 1e-6, "DXF circle %s" % circles)
+    polys = [e for e in ents if e["type"] == "POLYLINE"]
+    ok = len(polys) == 2
+    for e, (cx, cy, a, b, ang) in zip(sorted(polys, key=lambda e: -e["points"][0][1]),
+                                      [(300, 150, 40, 20, 0.0), (300, 60, 30, 12, 0.588003)]):
+        for x, y in e["points"]:
+            dx, dy = x - cx, y - cy
+            u = dx * math.cos(ang) + dy * math.sin(ang)
+            v = -dx * math.sin(ang) + dy * math.cos(ang)
+            ok = ok and abs((u / a) ** 2 + (v / b) ** 2 - 1) < 1e-6
+        ok = ok and math.dist(e["points"][0], e["points"][-1]) < 1e-6
+    check(ok, "DXF ellipses as closed polylines on the ellipses")
+    check([e["points"] for e in ents if e["type"] == "POINT"] == [[[5.0, 5.0]]], "DXF point")
+    check(sum(1 for e in ents if e["type"] == "INSERT") == 1, "DXF group as a block with its insert")
+    check(len(set(j["layers"])) == len(j["layers"]), "DXF layer names unique")
+
+print("%d passed, %d failed" % (passed, failed))
+sys.exit(1 if failed else 0)

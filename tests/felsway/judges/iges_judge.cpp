@@ -1,0 +1,70 @@
+// tests/felsway/judges/iges_judge.cpp - iges_judge, a test tool: loads an IGES file with Open CASCADE
+// and prints its load check, the entities by type and form, and each curve's length and box.
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// Usage: iges_judge FILE. Output lines: "load N" (failures of the load check), "entity TYPE FORM"
+// for every directory entry, "curve TYPE LENGTH XMIN YMIN XMAX YMAX" for every transferred
+// curve. Exit status 0 when the file was read, 1 otherwise.
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <IGESControl_Reader.hxx>
+#include <IGESData_IGESEntity.hxx>
+#include <IGESData_IGESModel.hxx>
+#include <Interface_Check.hxx>
+#include <Interface_CheckIterator.hxx>
+#include <Message.hxx>
+#include <XSControl_WorkSession.hxx>
+#include <Message_Messenger.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: iges_judge FILE\n");
+        return 1;
+    }
+    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
+    IGESControl_Reader reader;
+    if (reader.ReadFile(argv[1]) != IFSelect_RetDone) {
+        std::printf("read failed\n");
+        return 1;
+    }
+    Interface_CheckIterator checks = reader.WS()->ModelCheckList();
+    int failures = 0;
+    for (checks.Start(); checks.More(); checks.Next())
+        if (checks.Value()->HasFailed()) {
+            ++failures;
+            const Handle(Interface_Check)& c = checks.Value();
+            for (Standard_Integer k = 1; k <= c->NbFails(); ++k)
+                std::printf("fail %d %s\n", checks.Number(), c->CFail(k));
+        }
+    std::printf("load %d\n", failures);
+    Handle(IGESData_IGESModel) model = reader.IGESModel();
+    for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
+        Handle(IGESData_IGESEntity) e = model->Entity(i);
+        std::printf("entity %d %d\n", e->TypeNumber(), e->FormNumber());
+    }
+    reader.SetReadVisible(Standard_False);
+    reader.TransferRoots();
+    for (Standard_Integer s = 1; s <= reader.NbShapes(); ++s) {
+        TopoDS_Shape shape = reader.Shape(s);
+        for (TopExp_Explorer x(shape, TopAbs_EDGE); x.More(); x.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(x.Current());
+            BRepAdaptor_Curve curve(edge);
+            double length = GCPnts_AbscissaPoint::Length(curve, 1e-9);
+            Bnd_Box box;
+            BRepBndLib::AddOptimal(edge, box, Standard_False, Standard_False);
+            double x0, y0, z0, x1, y1, z1;
+            box.Get(x0, y0, z0, x1, y1, z1);
+            std::printf("curve %d %.7f %.7f %.7f %.7f %.7f\n", static_cast<int>(curve.GetType()), length, x0, y0, x1,
+                        y1);
+        }
+    }
+    return 0;
+}
