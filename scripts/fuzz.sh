@@ -10,7 +10,7 @@ SECONDS_TO_RUN=${FUZZ_TIME:-60}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DWENDRA_FUZZ=ON -DWENDRA_BUILD_TESTS=OFF -DWENDRA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$BUILD" --target drawing_file_fuzz
+cmake --build "$BUILD" --target drawing_file_fuzz text_export_fuzz
 
 # The run works on a copy of the seeds; what it finds is kept in the build directory.
 work="$BUILD/fuzz-run"
@@ -29,3 +29,19 @@ if [ "$status" -ne 0 ]; then
 fi
 grep -E '^Done [0-9]+ runs' "$work/fuzz.log" || true
 echo "fuzz.sh: no crash in ${SECONDS_TO_RUN}s"
+
+# The drawing text reader of the translator: a short fixed run on its seeds.
+TEXT_SECONDS=${FUZZ_TEXT_TIME:-20}
+rm -rf "$work/text_corpus"
+mkdir -p "$work/text_corpus"
+cp tests/corpus/text_export/* "$work/text_corpus/"
+status=0
+"$BUILD/text_export_fuzz" -max_total_time="$TEXT_SECONDS" -timeout=25 -rss_limit_mb=2048 -max_len=65536 \
+  -artifact_prefix="$work/artifacts/" "$work/text_corpus" >"$work/text_fuzz.log" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+  tail -n 80 "$work/text_fuzz.log" >&2
+  echo "fuzz.sh: the text export fuzzer failed (status $status); inputs in $work/artifacts" >&2
+  exit "$status"
+fi
+grep -E '^Done [0-9]+ runs' "$work/text_fuzz.log" || true
+echo "fuzz.sh: text export reader, no crash in ${TEXT_SECONDS}s"

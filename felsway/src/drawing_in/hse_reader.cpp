@@ -169,7 +169,7 @@ int readHeader() {
   r.reference = Vector3d();
   if (settings.testLevel >= 5)
     printf("hse100_init_hole_cads_elem : Oeffne Datei (%s) zum Lesen der CAD-Daten\n", r.fileName.c_str());
-  r.file = fopen(r.fileName.c_str(), "rb");
+  if (!r.file) r.file = fopen(r.fileName.c_str(), "rb");
   if (!r.file) return -99;
   std::string keyword;
   std::vector<std::string> general;
@@ -557,6 +557,17 @@ int hse_open(const char* fileName) {
 }
 
 int hse100() { return hse_open(translatorSession.secondFileName.c_str()); }
+
+int hse_open_stream(FILE* file) {
+  trc_enter("hse100");
+  TextExportReader& r = textReader;
+  hse_reader_end();
+  r = TextExportReader();
+  r.file = file;
+  r.headerResult = readHeader();
+  trc_exit();
+  return r.headerResult;
+}
 
 int hse_header_result() { return textReader.headerResult; }
 

@@ -8,6 +8,7 @@
 // -88 a user element the configuration excludes.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ void hse_reader_end();
 int hse100();
 /// The header of a text export given by name (what hse100 does with the driver's name).
 int hse_open(const char* fileName);
+/// The same on an open stream, which the reader then owns (closes at hse_reader_end).
+int hse_open_stream(FILE* file);
 /// Next '@' record: 0 with its drawing position and entity type (0 for keywords without
 /// one); -99 when no record is left.
 int hse110(int* drawingPosition, int* entityType, ElementHeader* header);
