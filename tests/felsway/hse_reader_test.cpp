@@ -38,8 +38,8 @@ TEST(PlaneKeys, NumbersWalkAndGrowth) {
 }
 
 const char* kHead =
-    "TOP: Output from Wendra\n@fileversion\n#1\n#Version 1.0\n#Wendra\n\n\n@general 0\n#0.000000\n#0.000000\n"
-    "#420.000000\n#297.000000\n#1\n#0\n\n@reference 0\n#10.000000\n#20.000000\n#0\n";
+    "TOP: Output from Wendra\n@fileversion\n#1\n#Version 1.0\n#Wendra\n\n\n@general 0\n#-5.000000\n#420.000000\n"
+    "#-7.000000\n#297.000000\n#1\n#0\n\n@reference 0\n#10.000000\n#20.000000\n#0\n";
 
 class Reader : public ::testing::Test {
 protected:
@@ -72,6 +72,11 @@ TEST_F(Reader, HeaderResults) {
   EXPECT_TRUE(positions.empty());
   EXPECT_DOUBLE_EQ(hse101().x, 10.0);
   EXPECT_DOUBLE_EQ(hse_extents().maxCoordinate, 420.0);
+  // The window comes as the drawing program writes it: x min, x max, y min, y max.
+  EXPECT_DOUBLE_EQ(hse_extents().xMin, -5.0);
+  EXPECT_DOUBLE_EQ(hse_extents().xMax, 420.0);
+  EXPECT_DOUBLE_EQ(hse_extents().yMin, -7.0);
+  EXPECT_DOUBLE_EQ(hse_extents().yMax, 297.0);
   // A file that ends before general has no drawing in it; a missing file cannot be opened.
   EXPECT_EQ(load("TOP: Output from Wendra\n@fileversion\n#1\n#V\n#Wendra\n"), -1);
   EXPECT_EQ(hse_open((dir / "none.txt").c_str()), -99);

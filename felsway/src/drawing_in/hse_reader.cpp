@@ -246,7 +246,10 @@ int readHeader() {
     hse_clear();
     return -1;
   }
-  for (int i = 0; i < 4; ++i) hse_parse_real(general[static_cast<size_t>(i)].c_str(), r.extents[i]);
+  // The drawing program writes the window as x min, x max, y min, y max; the extents are held
+  // as x min, y min, x max, y max.
+  static constexpr int held_at[4] = {0, 2, 1, 3};
+  for (int i = 0; i < 4; ++i) hse_parse_real(general[static_cast<size_t>(i)].c_str(), r.extents[held_at[i]]);
   r.maxCoordinate = 0;
   for (double e : r.extents)
     if (std::abs(e) > r.maxCoordinate) r.maxCoordinate = std::abs(e);
