@@ -11,7 +11,7 @@
 #include "driver/config.h"
 #include "felsway_testing.h"
 #include "output/gte_writer.h"
-#include "drawing_in/hvd_fields.h"
+#include "iges_in/hvd_fields.h"
 #include "entity/igs_attributes.h"
 #include "entity/ldv_entity_table.h"
 
