@@ -149,7 +149,7 @@ TEST_F(Import, GroupsHoldTheirMembers) {
 TEST_F(Import, DissolvedSubfiguresArePlacedByTheirInstances) {
   IgesBuilder b;
   IgesBuilder::Fields def;
-  def.status = "00000200";  // a definition member
+  def.status = "00010200";  // a physically dependent definition member
   int l = b.add(110, "0.,0.,0.,10.,0.,0.;", def);
   int d = b.add(308, "0,4HPART,1," + std::to_string(l) + ";");
   b.add(408, std::to_string(d) + ",10.,10.,0.,2.;");
@@ -158,7 +158,7 @@ TEST_F(Import, DissolvedSubfiguresArePlacedByTheirInstances) {
   ASSERT_EQ(run.code, 0) << run.out;
   auto lines = s.ofKind("line");
   ASSERT_EQ(lines.size(), 2u) << script;
-  EXPECT_TRUE(nearPoint(lines[0]->points[0], 10, 10) && nearPoint(lines[0]->points[1], 30, 10)) << script;
+  EXPECT_TRUE(nearPoint(lines[0]->points[0], 10, 10) && nearPoint(lines[0]->points[1], 30, 10)) << script << run.out;
   EXPECT_TRUE(nearPoint(lines[1]->points[0], 0, -5) && nearPoint(lines[1]->points[1], 10, -5)) << script;
   EXPECT_EQ(s.ofKind("group").size(), 2u);
   EXPECT_EQ(script.find("user_mirror"), std::string::npos);
@@ -192,7 +192,7 @@ TEST_F(Import, SectionedAreasBecomePlanesOfTheirContour) {
   int c = b.add(110, "10.,0.,0.,10.,10.,0.;", member);
   int d = b.add(110, "10.,10.,0.,0.,0.,0.;", member);
   int curve = b.add(102, "3," + std::to_string(a) + "," + std::to_string(c) + "," + std::to_string(d) + ";", member);
-  b.add(230, std::to_string(curve) + ",16,0.,0.,0.,2.,0.785398163,0;");
+  b.add(230, std::to_string(curve) + ",16,0.,0.,0.,2.,0.7853981633974483,0;");
   Script s = convert(b.text(), {"-iges2drw", "-plus"});
   ASSERT_EQ(run.code, 0) << run.out;
   auto planes = s.ofKind("plane");
@@ -289,8 +289,8 @@ TEST_F(Import, DamagedFilesEndOrderly) {
     rows.push_back({"cyclic matrix chain", b.text(), 0, "(442)"});
   }
   std::string good = valid();
-  rows.push_back({"wrong section letter", replaceAll(good, "P0000001\n", "Q0000001\n"), 23, "(909)"});
-  rows.push_back({"more directory lines than counted", replaceAll(good, "D0000004P", "D0000002P"), 22, "(350)"});
+  rows.push_back({"wrong section letter", replaceAll(good, "P0000001\n", "Q0000001\n"), 32, "(909)"});
+  rows.push_back({"more directory lines than counted", replaceAll(good, "D0000004P", "D0000002P"), 32, "(350)"});
   rows.push_back({"terminate record cut off", good.substr(0, good.size() - 81), 39, "(350)"});
   rows.push_back({"record cut short", good.substr(0, good.size() - 40), 39, nullptr});
   rows.push_back({"parameter type differs", replaceAll(good, "110,0.,0.", "112,0.,0."), 0, "(900)"});

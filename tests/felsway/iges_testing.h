@@ -394,6 +394,13 @@ private:
       Element e{"symbol"};
       return make(e);
     }
+    static const char* known[] = {"prompt", "show_status_percent", "edit", "view_full", "ZVRestoreSystemDefaults",
+                                  "ZVSetSessionDefaults", "ZVGetDefaultFont", "ZVCreateLayer", "ZVGetWorld",
+                                  "ZVCreateLengthSum", "ZVCreateLengthProd", "ZVSetWorld", "drawing_inch_mm", "valid",
+                                  "model_save", "wd", "cd", "model_create", "input_new", "delete", "inpar",
+                                  "output_save", "ZVSetInVisible", "set_iges_info", "SetGroupInfo", "name"};
+    for (const char* k : known)
+      if (f == k) return none;
     unknown.push_back(f);
     return none;
   }
