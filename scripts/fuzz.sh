@@ -10,7 +10,7 @@ SECONDS_TO_RUN=${FUZZ_TIME:-60}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DWENDRA_FUZZ=ON -DWENDRA_BUILD_TESTS=OFF -DWENDRA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$BUILD" --target drawing_file_fuzz
+cmake --build "$BUILD" --target drawing_file_fuzz iges_read_fuzz
 
 # The run works on a copy of the seeds; what it finds is kept in the build directory.
 work="$BUILD/fuzz-run"
@@ -29,3 +29,20 @@ if [ "$status" -ne 0 ]; then
 fi
 grep -E '^Done [0-9]+ runs' "$work/fuzz.log" || true
 echo "fuzz.sh: no crash in ${SECONDS_TO_RUN}s"
+
+# The IGES reader: a short fixed run on its own seeds.
+IGES_SECONDS=${FUZZ_IGES_TIME:-20}
+iwork="$BUILD/fuzz-iges"
+rm -rf "$iwork/corpus"
+mkdir -p "$iwork/corpus" "$iwork/artifacts"
+cp tests/corpus/iges/* "$iwork/corpus/"
+status=0
+(cd "$iwork" && TMPDIR="$PWD" "../iges_read_fuzz" -max_total_time="$IGES_SECONDS" -timeout=25 -rss_limit_mb=2048 \
+  -max_len=65536 -artifact_prefix="artifacts/" corpus >fuzz.log 2>&1) || status=$?
+if [ "$status" -ne 0 ]; then
+  tail -n 80 "$iwork/fuzz.log" >&2
+  echo "fuzz.sh: the IGES-reader fuzzer failed (status $status); inputs in $iwork/artifacts" >&2
+  exit "$status"
+fi
+grep -E '^Done [0-9]+ runs' "$iwork/fuzz.log" || true
+echo "fuzz.sh: no IGES-reader crash in ${IGES_SECONDS}s"
