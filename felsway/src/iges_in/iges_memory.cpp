@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "iges_in/iges_memory.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -30,6 +33,12 @@ int iges_import_buffer(const char* data, std::size_t size, const std::string& sc
   ses_module_start();
   stt_reset_terminator();
   subfigureDefinitionCount = 0;
+  // The start section goes to a temporary of its own, which the start-section reader removes.
+  char startName[] = "/tmp/felsway_start_XXXXXX";
+  int fd = mkstemp(startName);
+  if (fd >= 0) close(fd);
+  std::string keepStart = s.sectionNames[0];
+  s.sectionNames[0] = fd >= 0 ? startName : "";
   s.inputFile = in;
   s.workFile = work;
   s.secondFileName = script;
@@ -68,6 +77,8 @@ int iges_import_buffer(const char* data, std::size_t size, const std::string& sc
   if (work) fclose(work);
   s.inputFile = nullptr;
   s.workFile = nullptr;
+  if (fd >= 0) unlink(startName);
+  s.sectionNames[0] = keepStart;
   ses_module_release();
   return result;
 }
