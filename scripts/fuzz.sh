@@ -1,47 +1,42 @@
 #!/usr/bin/env bash
-# scripts/fuzz.sh - builds the drawing-file fuzz target with clang++ and libFuzzer (address and
-# undefined-behaviour sanitizers) in a build directory of its own and runs it for a fixed time
-# on the seed corpus; exits non-zero when the fuzzer finds a crash, a leak or a timeout.
+# scripts/fuzz.sh - builds the fuzz targets with clang++ and libFuzzer (address and
+# undefined-behaviour sanitizers) in a build directory of its own and runs each for a fixed
+# time on its seed corpus; exits non-zero when a fuzzer finds a crash, a leak or a timeout.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
-SECONDS_TO_RUN=${FUZZ_TIME:-60}
 
+# target, seed folder under tests/corpus, seconds (each overridable by FUZZ_TIME_<target>)
+TARGETS=(
+  "drawing_file_fuzz drawing ${FUZZ_TIME:-60}"
+  "text_export_fuzz text_export ${FUZZ_TEXT_TIME:-20}"
+  "iges_read_fuzz iges ${FUZZ_IGES_TIME:-20}"
+)
+
+names=()
+for t in "${TARGETS[@]}"; do names+=("${t%% *}"); done
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DWENDRA_FUZZ=ON -DWENDRA_BUILD_TESTS=OFF -DWENDRA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$BUILD" --target drawing_file_fuzz text_export_fuzz
+cmake --build "$BUILD" --target "${names[@]}"
 
-# The run works on a copy of the seeds; what it finds is kept in the build directory.
-work="$BUILD/fuzz-run"
-rm -rf "$work/corpus" "$work/user"
-mkdir -p "$work/corpus" "$work/artifacts" "$work/user"
-cp tests/corpus/drawing/* "$work/corpus/"
-
-status=0
-WDN_USERDIR="$PWD/$work/user" QT_QPA_PLATFORM=offscreen \
-  "$BUILD/drawing_file_fuzz" -max_total_time="$SECONDS_TO_RUN" -timeout=25 -rss_limit_mb=2048 \
-  -max_len=65536 -artifact_prefix="$work/artifacts/" "$work/corpus" >"$work/fuzz.log" 2>&1 || status=$?
-if [ "$status" -ne 0 ]; then
-  tail -n 80 "$work/fuzz.log" >&2
-  echo "fuzz.sh: the drawing-file fuzzer failed (status $status); inputs in $work/artifacts, log in $work/fuzz.log" >&2
-  exit "$status"
-fi
-grep -E '^Done [0-9]+ runs' "$work/fuzz.log" || true
-echo "fuzz.sh: no crash in ${SECONDS_TO_RUN}s"
-
-# The drawing text reader of the translator: a short fixed run on its seeds.
-TEXT_SECONDS=${FUZZ_TEXT_TIME:-20}
-rm -rf "$work/text_corpus"
-mkdir -p "$work/text_corpus"
-cp tests/corpus/text_export/* "$work/text_corpus/"
-status=0
-"$BUILD/text_export_fuzz" -max_total_time="$TEXT_SECONDS" -timeout=25 -rss_limit_mb=2048 -max_len=65536 \
-  -artifact_prefix="$work/artifacts/" "$work/text_corpus" >"$work/text_fuzz.log" 2>&1 || status=$?
-if [ "$status" -ne 0 ]; then
-  tail -n 80 "$work/text_fuzz.log" >&2
-  echo "fuzz.sh: the text export fuzzer failed (status $status); inputs in $work/artifacts" >&2
-  exit "$status"
-fi
-grep -E '^Done [0-9]+ runs' "$work/text_fuzz.log" || true
-echo "fuzz.sh: text export reader, no crash in ${TEXT_SECONDS}s"
+# Each run works on a copy of the seeds in a folder of its own (it is also the run's temporary
+# folder); what it finds is kept there.
+for t in "${TARGETS[@]}"; do
+  read -r name seeds seconds <<<"$t"
+  work="$PWD/$BUILD/fuzz-run/$name"
+  rm -rf "$work/corpus" "$work/user"
+  mkdir -p "$work/corpus" "$work/artifacts" "$work/user"
+  cp "tests/corpus/$seeds"/* "$work/corpus/"
+  status=0
+  (cd "$work" && WDN_USERDIR="$work/user" TMPDIR="$work" QT_QPA_PLATFORM=offscreen \
+    "$PWD/../../$name" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
+    -max_len=65536 -artifact_prefix="$work/artifacts/" corpus >fuzz.log 2>&1) || status=$?
+  if [ "$status" -ne 0 ]; then
+    tail -n 80 "$work/fuzz.log" >&2
+    echo "fuzz.sh: $name failed (status $status); inputs in $work/artifacts, log in $work/fuzz.log" >&2
+    exit "$status"
+  fi
+  grep -E '^Done [0-9]+ runs' "$work/fuzz.log" || true
+  echo "fuzz.sh: $name, no crash in ${seconds}s"
+done

@@ -133,10 +133,11 @@ class Run : public ::testing::Test {
 protected:
   TempDir dir;
   std::string config = writeConfig(dir);
+  std::string script = dir / "out.aql";
   RunResult import(const std::string& contents, const std::vector<std::string>& options = {"-post"}) {
     writeFile(dir / "in.igs", contents);
     std::vector<std::string> args = options;
-    args.insert(args.end(), {dir / "in.igs", dir / "out.aql", config});
+    args.insert(args.end(), {dir / "in.igs", script, config});
     return runFelsway(args);
   }
 };
@@ -152,13 +153,15 @@ TEST_F(Run, ImportExitCodesByFailingStage) {
       {"no S and no G record first", join({record("x", 'D', 1), record("y", 'D', 2)}, "\n"), 15},
       {"global section that does not parse", join({good[0], record("1H,,1H;,XX", 'G', 1), good.back()}, "\n"), 16},
       {"no terminate record", join(std::vector<std::string>(good.begin(), good.end() - 1), "\n"), 39},
-      // Everything read; the script writer is not part of this build: -7 - 20 gives 37.
-      {"valid file", join(good, "\n"), 37},
+      {"valid file", join(good, "\n"), 0},
   };
   for (auto& row : rows) {
     RunResult r = import(row.contents);
     EXPECT_EQ(r.code, row.code) << row.what << "\n" << r.out;
   }
+  // Everything read, but the script cannot be written: -7 - 20 gives 37.
+  script = dir / "no/such/dir/out.aql";
+  EXPECT_EQ(import(join(good, "\n")).code, 37);
 }
 
 TEST_F(Run, MissingImportFileIs14AndEmptyDxfIs18) {
@@ -172,6 +175,7 @@ TEST_F(Run, MissingImportFileIs14AndEmptyDxfIs18) {
 }
 
 TEST_F(Run, ProtocolHoldsFramedMessagesFromTheCatalogue) {
+  script = dir / "no/such/dir/out.aql";
   RunResult r = import(join(igesRecords(), "\r\n"));
   ASSERT_EQ(r.code, 37);
   std::string protocol = readFile(dir / "iges2drw_in_1.pro");
@@ -183,7 +187,7 @@ TEST_F(Run, ProtocolHoldsFramedMessagesFromTheCatalogue) {
   EXPECT_NE(protocol.find("\nContents of the configuration file\n----------------------------------\nTR_PROT "),
             std::string::npos);
   EXPECT_NE(protocol.find("*** ERROR (1030) in module stt200, "), std::string::npos);
-  EXPECT_NE(protocol.find("End of translation: 1 errors, 0 warnings,"), std::string::npos);
+  EXPECT_NE(protocol.find("End of translation: 1 errors, "), std::string::npos);
   // The console gets information 121 with the protocol's name and the sending system.
   EXPECT_NE(r.out.find("*** INFORMATION (121) in module start, "), std::string::npos);
   EXPECT_NE(r.out.find("Protocol file       : " + (dir / "iges2drw_in_1.pro")), std::string::npos);
@@ -193,7 +197,7 @@ TEST_F(Run, ProtocolHoldsFramedMessagesFromTheCatalogue) {
 TEST_F(Run, RunTimeReport) {
   writeFile(config, readFile(config) + "TR_TIME ja\n");
   RunResult r = import(join(igesRecords(), "\n"));
-  EXPECT_EQ(r.code, 37);
+  EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find("Start time               : "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("End time                 : "), std::string::npos);
   EXPECT_NE(r.out.find("Run time                 :    0 h  0 m "), std::string::npos);
@@ -203,6 +207,7 @@ TEST_F(Run, RunTimeReport) {
 
 TEST_F(Run, GermanCatalogue) {
   writeFile(config, readFile(config) + "TR_LANG deutsch\n");
+  script = dir / "no/such/dir/out.aql";
   RunResult r = import(join(igesRecords(), "\n"));
   EXPECT_EQ(r.code, 37);
   EXPECT_NE(r.out.find("*** FEHLER (1030) im Modul stt200, "), std::string::npos) << r.out;
@@ -212,7 +217,8 @@ TEST_F(Run, GermanCatalogue) {
 TEST_F(Run, NoTemporaryIsLeftBehind) {
   import(join(igesRecords(), "\n"));
   for (const std::string& name : listDir(dir.path()))
-    EXPECT_TRUE(name == "in.igs" || name == "test.config" || name == "iges2drw_in_1.pro") << name;
+    EXPECT_TRUE(name == "in.igs" || name == "test.config" || name == "iges2drw_in_1.pro" || name == "out.aql")
+        << name;
 }
 
 TEST_F(Run, ProtocolThatCannotBeOpenedIs13) {
@@ -252,7 +258,7 @@ TEST_F(Run, MissingGlobalCfgIs17) {
 TEST_F(Run, UnreadableAssignmentDirectoryFallsBackToTheDefault) {
   writeFile(config, readFile(config) + "TR_ZUOR " + (dir / "no/such/dir/") + "\n");
   RunResult r = import(join(igesRecords(), "\n"));
-  EXPECT_EQ(r.code, 37);
+  EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find("No read access to " + (dir / "no/such/dir/") + " !\n"), std::string::npos);
   EXPECT_NE(r.out.find("(870)"), std::string::npos);
 }

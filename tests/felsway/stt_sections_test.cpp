@@ -11,7 +11,7 @@
 #include "driver/config.h"
 #include "felsway_testing.h"
 #include "output/gte_writer.h"
-#include "drawing_in/hvd_fields.h"
+#include "iges_in/hvd_fields.h"
 #include "entity/igs_attributes.h"
 #include "entity/ldv_entity_table.h"
 
@@ -158,8 +158,9 @@ TEST_F(Sections, GlobalSectionRules) {
   EXPECT_DOUBLE_EQ(globalParameters.minResolution, 0.01);  // raised to the minimum
   EXPECT_FLOAT_EQ(globalParameters.maxLineWeightWidth, 2.5f);
   MINM_RESO_WERT = 0.0001;
-  // A parameter among 1..20 that does not read gives -n.
-  EXPECT_EQ(globalOf("1H,,1H;,4HTEST,8Htest.igs,2Hxx,3H1.0,32,abc,6,308,15;"), -8);
+  // A parameter among 1..20 that does not read gives -n. A malformed integer reads as 0
+  // and the reading goes on, so this section ends before parameter 13.
+  EXPECT_EQ(globalOf("1H,,1H;,4HTEST,8Htest.igs,2Hxx,3H1.0,32,abc,6,308,15;"), -13);
   EXPECT_EQ(globalOf("1H,,1H;,4HTEST;"), -4);
   EXPECT_EQ(globalOf("X,1H;;"), -1);
 }

@@ -1,18 +1,100 @@
-// felsway/src/convert/cee_convert.h - the IGES-to-script converters' entries that the driver and the colour tables call.
+// felsway/src/convert/cee_convert.h - cee: the conversion of the entity table into script statements.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// The converters are not part of this build yet: cee100 answers failure, so an
-// import ends with exit code 35 once its earlier steps succeed.
+// Converters return 0 converted, -88 written as part of something else (its sons as a
+// group), -99 not to be converted, -10 try again later, -1 failed.
 #pragma once
+
+#include <memory>
+
+#include "entity/igs_params.h"
+#include "entity/ldv_entity_table.h"
 
 struct IgsColorDefinition;
 struct SubfigureName;
+struct IdList;
 
 /// The subfigure name table the IGES conversion builds (read by the statistics report).
 extern SubfigureName* subfigureNames;
 extern int subfigureNameCount;
 
+/// The view being converted: number -99 and entity 0 when none.
+struct CurrentView {
+  int number = -99;
+  int entity = 0;
+  int position = 0;
+  TransformMatrix* matrix = nullptr;  // owned by the conversion driver
+};
+extern CurrentView currentView;
+
+/// The collected-element list of the dispatcher: entries owned by the list.
+struct CollectedList {
+  IgsSubEntity* entries = nullptr;  // new[] array of capacity entries
+  int count = 0;
+  int capacity = 0;
+  /// Releases every entry and the array.
+  void release();
+  /// Releases the counted entries' contents; the count becomes 0.
+  void clear();
+};
+
 /// Converts all entities of the table into script statements; 0 on success.
 int cee100();
+/// Writes every subfigure definition below the entity first; 0.
+int cee180(int entry);
+/// Collects the sons of father (0: the root walk) into list; 0, or -1 without memory.
+int cee150(int father, const TransformMatrix* outer, const TransformMatrix* group, const int* allowed,
+           int allowedCount, CollectedList& list);
+/// Writes the collected entries; 0, or -1 without memory.
+int cee160(int father, const TransformMatrix* outer, const TransformMatrix* group, CollectedList& list,
+           IdList& ids);
+
+// Attributes and transformation chains.
+/// The attribute block from the directory entry.
+void cee800(IgsAttributes& attributes, const IgsDirectoryEntry& directory);
+/// The entity's combined chain matrix into entity.matrix (none for no matrix or the identity); 0.
+int cee810(int entry);
+/// A copy of the 124's matrix into out (parsed on first use); 0, or -1.
+int cee820(int entry, TransformMatrix* out);
 /// Copies the colour definition record of that entry; 0, -1 when the entry holds none.
 int cee314(int entityIndex, IgsColorDefinition* out);
+/// The layer name the attribute block carries, or null.
+const char* cee195(int entry, const IgsAttributes& attributes);
+
+// Views.
+/// 0 when the entity is shown in the view, -1 when not.
+int cee190(int entry, int viewNumber);
+int cee191(int view, const char** name);
+int cee192(int view);
+/// The view matrix (drawing: the 404 whose origin is added, or -1) into out; 0, or -1.
+int cee831(int view, int drawing, std::unique_ptr<TransformMatrix>* out);
+int cee270(int view, IgsView* out);
+int cee480(int entry, IgsProperty* out);
+
+// Groups.
+int cee850(int entry, IgsGroup* out, int* pointEntity, int* propertyEntity);
+int cee841(int entry, IgsGroup* out, const char* prefix);
+
+// Geometry readers (record copy and matrix copy).
+int cee200(int entry, IgsPoint* out, std::unique_ptr<IgsTransformMatrix>* matrix);
+int cee240(int entry, IgsLine* out, std::unique_ptr<IgsTransformMatrix>* matrix);
+int cee280(int entry, IgsCircularArc* out, std::unique_ptr<IgsTransformMatrix>* matrix);
+int cee320(int entry, IgsConicArc* out, std::unique_ptr<IgsTransformMatrix>* matrix);
+int cee360(int entry, IgsParametricSpline* out, std::unique_ptr<IgsTransformMatrix>* matrix);
+int cee380(int entry, IgsBSplineCurve* out, std::unique_ptr<IgsTransformMatrix>* matrix);
+int cee440(int entry, IgsGeneralNote* out, std::unique_ptr<IgsTransformMatrix>* matrix);
+int cee700(int entry, IgsCopiousData* out, std::unique_ptr<IgsTransformMatrix>* matrix);
+int cee110(int entry, IgsPlane* out, std::unique_ptr<IgsTransformMatrix>* matrix);
+int cee220(int entry, IgsFlash* out, std::unique_ptr<IgsTransformMatrix>* matrix);
+
+/// Run-wide values of the conversion that tests and the statistics read.
+struct ConversionState {
+  int warning190 = 0;       // times warning 190 was given
+  int depth = 0;            // protocol depth of the compound converters
+  int libraryModels = 0;    // 1 while subfigure models are written
+  double instanceScale = 1.0;
+  int instanceNesting = 0;
+};
+extern ConversionState conversionState;
+/// Back to the start of a run (tests run several conversions in one process).
+void cee_reset();

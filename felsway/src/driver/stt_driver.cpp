@@ -18,7 +18,8 @@
 #include "dxf_out/dxf_writer.h"
 #include "output/gte_writer.h"
 #include "drawing_in/hse_reader.h"
-#include "drawing_in/hvd_fields.h"
+#include "iges_in/hvd_fields.h"
+#include "iges_in/pov_parsers.h"
 #include "entity/igs_attributes.h"
 #include "entity/igs_drawing_list.h"
 #include "entity/igs_params.h"
@@ -385,6 +386,7 @@ int stt200() {
       mfa100("stt200", 330, 8);
       return trc_exit(), -4;
     }
+    pov_register();
     ldv966();
   }
   int head = ses721();

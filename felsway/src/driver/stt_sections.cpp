@@ -9,7 +9,7 @@
 #include <string>
 
 #include "driver/config.h"
-#include "drawing_in/hvd_fields.h"
+#include "iges_in/hvd_fields.h"
 #include "entity/igs_attributes.h"
 #include "entity/ldv_entity_table.h"
 #include "messages/mfa_messages.h"
@@ -177,7 +177,7 @@ int stt830() {
     ++n;
     if (n > 1) sta820();
   };
-  // The next parameter through reader (hvd200, hvd_real_field, hvd280) into value; false
+  // The next parameter through reader (hvd200, hvd320, hvd280) into value; false
   // when the record has ended before it or the field is malformed.
   auto readField = [&](auto reader, auto& value) -> bool {
     next();
@@ -195,14 +195,14 @@ int stt830() {
     return true;
   };
   auto readInt = [&](int& target, int dflt) -> bool {
-    long value = 0;
+    int value = 0;
     if (!readField(hvd200, value)) return false;
     target = (flags & kFieldDefaulted) ? dflt : static_cast<int>(value);
     return true;
   };
   auto readReal = [&](double& target, double dflt) -> bool {
     double value = 0;
-    if (!readField(hvd_real_field, value)) return false;
+    if (!readField(hvd320, value)) return false;
     target = (flags & kFieldDefaulted) ? dflt : value;
     return true;
   };
@@ -210,7 +210,7 @@ int stt830() {
   do {
     // 1, 2: the delimiters.
     next();
-    p = hvd800(p, &g.parameterDelimiter);
+    p = hvd800_delimiter(p, &g.parameterDelimiter);
     if (!p) { result = -1; break; }
     hvdParameterDelimiter = g.parameterDelimiter;
     {

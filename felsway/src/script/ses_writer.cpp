@@ -1,31 +1,334 @@
-// felsway/src/script/ses_writer.cpp - the script writer's driver entries; the writer itself is still absent.
+// felsway/src/script/ses_writer.cpp - ses: the script stream, counters, head, end, progress, identifier lists and attributes.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "script/ses_writer.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "driver/config.h"
+#include "driver/stt_driver.h"
+#include "driver/stt_sections.h"
+#include "driver/zti_tables.h"
+#include "entity/igs_attributes.h"
+#include "entity/ldv_entity_table.h"
+#include "entity/ldv_services.h"
+#include "messages/mfa_messages.h"
+#include "messages/trc_trace.h"
+#include "script/ses_impl.h"
+
+ScriptState scriptState;
 
 namespace {
 std::vector<std::string> ownFonts;
 std::vector<std::string> foreignFonts;
 }  // namespace
 
+IdList::IdList(int cap) {
+  if (cap > 0) {
+    ids = static_cast<int*>(std::malloc(sizeof(int) * static_cast<size_t>(cap)));
+    if (ids) capacity = cap;
+  }
+}
+IdList::~IdList() { release(); }
+void IdList::release() {
+  std::free(ids);
+  ids = nullptr;
+  count = capacity = 0;
+}
+
 void ses_module_start() {
   ownFonts.clear();
   foreignFonts.clear();
   ownFonts.reserve(10);
+  ses_module_release();
+  scriptState = ScriptState();
+  entityModelServices.writeStatusPercent = ses_show_status_percent;
 }
 
 void ses_module_release() {
-  ownFonts.clear();
-  foreignFonts.clear();
+  if (scriptState.stream) fclose(scriptState.stream);
+  scriptState.stream = nullptr;
+  ses_registry_free();
+  ses_layer_tree_free();
+  ses_lengths_free();
 }
 
-int ses721() { return -7; }
+// ---- Line primitives ------------------------------------------------------------------
+
+void ses_text(const char* text) {
+  if (scriptState.stream && text) fputs(text, scriptState.stream);
+}
+
+void ses_int(long value) {
+  if (scriptState.stream) fprintf(scriptState.stream, "%ld", value);
+}
+
+std::string ses_format_real(double value) {
+  char buffer[40];
+  snprintf(buffer, sizeof buffer, "%.10g", value == 0 ? 0.0 : value);
+  return buffer;
+}
+
+void ses_real(double value) { ses_text(ses_format_real(value).c_str()); }
+
+void ses_end_line() {
+  if (!scriptState.stream) return;
+  fputc('\n', scriptState.stream);
+  fflush(scriptState.stream);
+}
+
+void ses_line(const std::string& text) {
+  ses_text(text.c_str());
+  ses_end_line();
+}
+
+std::string E(int n) { return "E" + std::to_string(n); }
+
+int ses_next_element() { return scriptState.elementCounter++; }
+
+bool ses_classic() { return settings.obdVersion == 1; }
+
+// ---- Head and end ---------------------------------------------------------------------
+
+namespace {
+
+bool kit() { return settings.kitRoad != 0; }
+bool dxfMode() { return modeFlags.has(ModeFlags::DXF); }
+bool dwgMode() { return modeFlags.has(ModeFlags::DWG); }
+
+const char* modeWord() { return dwgMode() ? "DWG" : dxfMode() ? "DXF" : "IGES"; }
+
+bool isInch(int flag, const char* name) {
+  if (flag == 1) return true;
+  if (flag == 3) return strcmp(name, "INCH") == 0 || strcmp(name, "IN") == 0;
+  return false;
+}
+bool isMillimetre(int flag, const char* name) {
+  if (flag == 2) return true;
+  return flag == 3 && strcmp(name, "MM") == 0;
+}
+
+void writeUnitSwitch() {
+  const char* toMm = "if program.unit = \"inch\" then IGES_UNIT = false drawing_inch_mm(true) end";
+  const char* toInch = "if program.unit = \"mm\" then IGES_UNIT = true drawing_inch_mm(false) end";
+  scriptState.unitFactor = 1.0;
+  int unit = settings.unit;
+  if (unit == 1) {
+    scriptState.unitFactor = 25.4;
+    ses_line(toInch);
+    return;
+  }
+  if (unit == 2) {
+    ses_line(toMm);
+    return;
+  }
+  const GlobalParameters& g = globalParameters;
+  int flag = (dxfMode() || dwgMode()) ? 2 : g.unitFlag;
+  if (isInch(flag, g.unitName)) {
+    scriptState.unitFactor = 25.4;
+    ses_line(toInch);
+  } else if (isMillimetre(flag, g.unitName)) {
+    ses_line(toMm);
+  } else {
+    messageArgs.setText(g.unitName);
+    mfa110("ses721", 461, 2);
+    messageArgs.clear();
+  }
+}
+
+void writeUserMirror() {
+  static const char* lines[] = {
+      "function user_mirror(line,user)",
+      "  group = {}",
+      "  for el in user.list_all do",
+      "    prim=true",
+      "    switch (el.prim_type)",
+      "    case \"point\":   elem =  point_mirrorline (el,line)",
+      "    case \"line\":    elem =  line_mirrorline (,,,el,line)",
+      "    case \"circle\":  elem =  circle_mirrorcircle (,,,,el,line)",
+      "    case \"ellipse\": elem =  ellipse_mirrorellipse (,,el,line)",
+      "    case \"spline\":  elem =  spline_mirrorspline (,el,line)",
+      "    case \"text\":    elem =  text_mirror (,el,line)",
+      "    case \"plane\":   elem =  plane_mirror (,el,line)",
+      "    case \"contour\": elem =  contour_mirrorline (,el,line)",
+      "    case \"user\":    elem =  user_mirror (line,el)",
+      "    otherwise: prim=false",
+      "    end",
+      "    if prim then",
+      "      if el.deleted then delete (elem) end",
+      "      group = group + elem",
+      "    end",
+      "  end",
+      nullptr};
+  for (const char** l = lines; *l; ++l) ses_line(*l);
+  ses_line(ses_classic() ? "  ret = group_abs (user.filename,group)" : "  ret = group_create (group,user.filename)");
+  ses_line("  return (ret)");
+  ses_line("end");
+}
+
+void writeGroupInfo() {
+  std::string m = dwgMode() ? "DWG" : dxfMode() ? "DXF" : "IGES";
+  ses_line("function SetGroupInfo ( id, refx, refy )");
+  if (ses_classic()) {
+    ses_line("  create_attrib(id,\"" + m + "_REFX\")");
+    ses_line("  set_attrib(id,\"" + m + "_REFX\",refx)");
+    ses_line("  create_attrib(id,\"" + m + "_REFY\")");
+    ses_line("  set_attrib(id,\"" + m + "_REFY\",refy)");
+  } else {
+    ses_line("  create_attrib(id,\"" + m + "_REFX\",refx)");
+    ses_line("  create_attrib(id,\"" + m + "_REFY\",refy)");
+  }
+  ses_line("end");
+}
+
+bool libraryMode = false;
+
+}  // namespace
+
+bool ses_library_mode() { return libraryMode; }
+void ses_set_library_mode(bool on) { libraryMode = on; }
+
+int ses721() {
+  trc_enter("ses721");
+  ses_layer_tree_free();
+  std::string name = translatorSession.secondFileName;
+  std::string elementFile;
+  if (settings.elementFileOutput) {
+    elementFile = name;
+    name += ".aql";
+  }
+  if (scriptState.stream) fclose(scriptState.stream);
+  scriptState.stream = name.empty() ? nullptr : fopen(name.c_str(), "w");
+  if (!scriptState.stream) return trc_exit(), -7;
+  libraryMode = false;
+  // The title is the program title padded to 46 characters.
+  char title[64];
+  snprintf(title, sizeof title, "%-46s", stt_title());
+  std::string date = stt_build_date();  // dd.mm.yyyy
+  ses_line("/* created by " + std::string(title) + " 2010.1 from " + date + " */");
+  ses_line("include " + translatorSession.scriptIncludeDirectory + "felsway_createfunc.inc");
+  if (ses_classic()) ses_line("ZVSetOBDVersion (4)");
+  ses_line("AKT_UNIT=\"" + std::string(globalParameters.unitName) + "\"");
+  if (settings.elementFileOutput) {
+    std::string f = elementFile;
+    if (!f.empty() && ((f[0] >= 'a' && f[0] <= 'z'))) f[0] = static_cast<char>(f[0] - 'a' + 'A');
+    for (char& c : f)
+      if (c == '\\') c = '/';
+    ses_line("EDXFILENAME=\"" + f + "\"");
+  }
+  ses_line(dxfMode() ? "file \"dxf_aql.err\" error_output"
+                     : dwgMode() ? "file \"dwg_aql.err\" error_output" : "file \"iges_aql.err\" error_output");
+  if (settings.subfigureHandling != 2) writeUserMirror();
+  if (settings.groupInformation == 1 || settings.groupInformation == 2) writeGroupInfo();
+  if (!ses_classic()) {
+    std::string text = mfa_text(1105);
+    if (text.size() > 256) text.clear();
+    size_t cut = name.find_last_of("/\\");
+    std::string base = cut == std::string::npos ? name : name.substr(cut + 1);
+    ses_line("prompt (\"(" + std::string(modeWord()) + ") " + text + " " + base + "\")");
+    ses_line("show_status_percent (0)");
+  }
+  scriptState.statementCounter = 0;
+  writeUnitSwitch();
+  if (subfigureDefinitionCount > 0 && settings.subfigureHandling != 2 && modeFlags.has(ModeFlags::PLUS)) {
+    ses_line("IGES_NAME = top.filename");
+    ses_line("model_save(top,true,false,IGES_NAME)");
+    ses_line("HOME=wd()");
+    if (!translatorSession.subfigureDirectory.empty()) ses_line("cd(\"" + translatorSession.subfigureDirectory + "\")");
+    libraryMode = true;
+    return trc_exit(), 0;
+  }
+  ses100();
+  if (ses_layer_tree_build(nullptr) != 0) return trc_exit(), -6;
+  ses_write_layers();
+  ses_write_layer0_activation();
+  trc_exit();
+  return 0;
+}
+
+int ses820() {
+  trc_enter("ses820");
+  if (kit()) ses_layer_status();
+  ses_line("edit(top,,\"active\",)");
+  ses_line("if program.mode != \"batch\" then view_full() end");
+  ses_line("if valid(IGES_UNIT)then drawing_inch_mm(IGES_UNIT) end");
+  ses_line("ZVRestoreSystemDefaults()");
+  if (!ses_classic()) {
+    ses_line("show_status_percent (100)");
+    ses_line("prompt (\" \")");
+  }
+  if (scriptState.stream) fclose(scriptState.stream);
+  scriptState.stream = nullptr;
+  trc_exit();
+  return 0;
+}
+
 int ses_close_import() { return 0; }
 int ses421() { return 0; }
+
+void ses_show_status_percent(int percent) {
+  if (ses_classic() || percent == scriptState.lastPercent || !scriptState.stream) return;
+  if (scriptState.statementCounter > 0) ses_line("show_status_percent (" + std::to_string(percent) + ")");
+  scriptState.lastPercent = percent;
+  scriptState.statementCounter = 0;
+}
+
+void ses1100(int v, IdList& list) {
+  if (list.capacity <= 0) return;
+  if (list.count >= list.capacity) {
+    int fresh = list.capacity * 2;
+    int* grown = static_cast<int*>(std::realloc(list.ids, sizeof(int) * static_cast<size_t>(fresh)));
+    if (!grown) {
+      mfa100("ses1100", 370, 2);
+      return;
+    }
+    if (settings.testLevel >= 2) printf("ses1100 : cad_groesse auf %d\n", fresh);
+    list.ids = grown;
+    list.capacity = fresh;
+  }
+  list.ids[list.count++] = v;
+}
 
 void ses_add_own_font(const char* name) {
   if (name) ownFonts.emplace_back(name);
 }
-
 const std::vector<std::string>& ses_own_fonts() { return ownFonts; }
-
 std::vector<std::string>& foreignFontList() { return foreignFonts; }
+
+// ---- Element attributes ---------------------------------------------------------------
+
+std::string ses870(int colour) {
+  short r = 0, g = 0, b = 0;
+  int c = zti540(colour, &r, &g, &b);
+  char buffer[48];
+  if (c < 0 && !ses_classic()) snprintf(buffer, sizeof buffer, "{%d,%d,%d}", r, g, b);
+  else if (c != 0) snprintf(buffer, sizeof buffer, "{%d}", c < 0 ? -c : c);
+  else snprintf(buffer, sizeof buffer, "{0}");
+  return buffer;
+}
+
+std::string ses_source_group(int entry) {
+  if (!settings.nameFlag || entry <= 0 || !entityTable.valid(entry)) return "{}";
+  const IgsEntity& e = entityTable[entry];
+  char buffer[96];
+  if (dxfMode() || dwgMode())
+    snprintf(buffer, sizeof buffer, "{\"-\",%d}", e.directory.sequence);
+  else
+    snprintf(buffer, sizeof buffer, "{\"-\",%d,%d,%d,%d}", e.type, e.form, e.directory.sequence,
+             e.directory.parameterPointer);
+  return buffer;
+}
+
+void ses_source_info(int element, int entry, const char* name) {
+  if (!settings.nameFlag || !entityTable.valid(entry)) return;
+  const IgsEntity& e = entityTable[entry];
+  const char* n = name ? name : "-";
+  char buffer[400];
+  if (dxfMode() && !dwgMode())
+    snprintf(buffer, sizeof buffer, "set_dxf_info(E%d,\"%s\",%d)", element, n, e.directory.sequence);
+  else
+    snprintf(buffer, sizeof buffer, "set_iges_info(E%d,\"%s\",%d,%d,%d,%d)", element, n, e.type, e.form,
+             e.directory.sequence, e.directory.parameterPointer);
+  ses_line(buffer);
+  ++scriptState.statementCounter;
+}

@@ -1,24 +1,153 @@
-// felsway/src/script/ses_writer.h - the aql script writer's entries that the driver and configuration call.
+// felsway/src/script/ses_writer.h - ses: the aql import script writer: stream, counters, head, end and statement writers.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// The writer itself is not part of this build yet: the script head answers that
-// the script cannot be written (-7), so an import ends with exit code 37.
+// Statement writers take the entity index, its record, the transformation (may be null) and
+// the caller's identifier list; they return 0 written, -1 failed, -88 written as part of
+// something else, -99 not written (outside the view's clip box or nothing to write).
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "entity/igs_params.h"
+
+/// Element numbers (the n of the script variables E<n>) with count and capacity; a capacity
+/// of 0 keeps nothing. The array is malloc'd.
+struct IdList {
+  int* ids = nullptr;
+  int count = 0;
+  int capacity = 0;
+  IdList() = default;
+  explicit IdList(int cap);
+  ~IdList();
+  IdList(const IdList&) = delete;
+  IdList& operator=(const IdList&) = delete;
+  void release();
+};
+
+/// The writer's run-wide state.
+struct ScriptState {
+  FILE* stream = nullptr;
+  int elementCounter = 1;
+  int lengthCounter = 1;
+  int statementCounter = 0;
+  int lastPercent = -1;
+  double unitFactor = 1.0;
+  int lastLayer = 0;    // last layer activated by the layer switch
+  int lastZIndex = 0;
+  int zState = -1;
+  int zMechanism = 0;   // a 406/6731 property was read
+};
+extern ScriptState scriptState;
 
 void ses_module_start();
 void ses_module_release();
 /// Script head; 0, -6 no memory, -7 the script file cannot be written.
 int ses721();
-/// Closing step of the import; 0.
+/// End of the script; 0.
+int ses820();
+/// End-of-input hook of the import; 0.
 int ses_close_import();
 /// Export preparation; 0.
 int ses421();
+/// Progress statement for percent.
+void ses_show_status_percent(int percent);
+/// Appends v to the list (doubling it); nothing for capacity 0.
+void ses1100(int v, IdList& list);
 /// Adds a copy of a drawing-program font name (key _Wendra_Font).
 void ses_add_own_font(const char* name);
 /// The drawing program's own fonts, in the order added.
 const std::vector<std::string>& ses_own_fonts();
 /// Foreign font names met in a file of the drawing program itself, in the order met.
 std::vector<std::string>& foreignFontList();
+
+// Line primitives.
+void ses_text(const char* text);
+void ses_int(long value);
+void ses_real(double value);
+void ses_end_line();
+/// A real as the stream writes it (%.10g).
+std::string ses_format_real(double value);
+
+// Session defaults, worlds and layers.
+int ses100();
+int ses101(double scale, const Vector3d* origin);
+int ses102();
+int ses103(const char* layerName);
+int ses104(int layerEntity, const IgsLayer& layer);
+/// Builds the layer tree from entities (all, or filter(i) true); -1 without memory.
+int ses_layer_tree_build(bool (*filter)(int entry));
+int ses_layer_tree_insert(int level);
+void ses_layer_tree_free();
+void ses_write_layers();
+void ses_write_layer0_activation();
+/// "dxf_", "dwg_" or "iges_".
+const char* ses_mode_prefix();
+
+// Attributes.
+std::string ses870(int colour);
+std::string ses_source_group(int entry);
+void ses_source_info(int element, int entry, const char* name);
+
+// Points, lengths and clipping.
+int ses1000(const Vector3d* reference, const Vector3d& point);
+int ses1001(int entry, const IgsAttributes* attributes, const Vector3d* reference, const Vector3d& point);
+/// Length variable: an existing number, 0 after writing L<proposed>, -1 without memory.
+int ses_length_variable(double value, int proposed);
+int ses190_point(const Vector3d& p);
+int ses190_pair(const Vector3d* a, const Vector3d* b);
+int ses190_line(Vector3d& s, Vector3d& t);
+int ses190_arc(Vector3d& s, const Vector3d& c, Vector3d& t);
+/// Origin record and point registry.
+void ses_set_origin(int element, double x, double y);
+void ses_registry_renew();
+
+// Element arguments and z-levels.
+void ses220(int entry, int level);
+void ses210(int lineType, double width);
+void ses230(int entry, int level);
+int ses231(int entry);
+/// Layer step of an element: the sub-layer when the block names a layer, else ses230.
+void ses_layer_step(int entry, const IgsAttributes& attributes);
+/// The tail ",<blank>,<colour>,<source>)" of an element statement.
+void ses_statement_tail(int entry, const IgsAttributes& attributes);
+
+// Geometry.
+int ses200(int entry, const IgsPoint& point, const TransformMatrix* m, IdList& ids);
+int ses240(int entry, const IgsLine& line, const TransformMatrix* m, IdList& ids);
+int ses280(int entry, IgsCircularArc& arc, const TransformMatrix* m, IdList& ids);
+int ses330(int entry, const IgsConicArc& conic, const TransformMatrix* m, IdList& ids);
+int ses340(int entry, const IgsConicArc& conic, const TransformMatrix* m, int form, IdList& ids);
+int ses360(int entry, const IgsParametricSpline& spline, const TransformMatrix* m, IdList& ids);
+int ses380(int entry, const IgsBSplineCurve& spline, const TransformMatrix* m, IdList& ids);
+int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& ids);
+int ses400(int entry, const IgsSectionedArea& area, const TransformMatrix* m, const int* members, int count,
+           IdList& ids, bool areaIs106 = false);
+
+// Groups, models and instances.
+int ses500(int entry, const IgsGroup& group, const TransformMatrix* m, const int* members, int count, IdList& ids);
+void ses497(int entry, const char* name);
+void ses498(int entry, const char* name);
+int ses499(int entry, const IgsAttributes& attributes, const TransformMatrix* m, const int* members, int count,
+           IdList& ids);
+int ses600(int definition, const char* name);
+int ses620(const char* name);
+int ses_main_model_start();
+/// True while the head has left the session defaults to the main model.
+bool ses_library_mode();
+int ses640(int entry, const IgsGroup& instance, const TransformMatrix* m, IdList& ids);
+int ses270(int view, const IgsView& record, const TransformMatrix* m, IdList& ids);
+
+// Symbols and contours.
+int ses465(int entry, const IgsGeneralLabel& label, const TransformMatrix* m, const int* members, int count,
+           IdList& ids);
+int ses650(int entry, const IgsGeneralSymbol& symbol, const TransformMatrix* m, const int* members, int count,
+           IdList& ids);
+int ses700(int entry, const IgsCompositeCurve& curve, const TransformMatrix* m, const int* members, int count,
+           IdList& ids);
+int ses705(int entry, const IgsCompositeCurve& curve, const TransformMatrix* m, const int* members, int count,
+           IdList& ids);
+int ses_contour_of_elements(int entry, const IgsAttributes& attributes, const int* members, int count, IdList& ids);
+void ses_contour_start();
+void ses900(int father, int son);

@@ -1,0 +1,44 @@
+// felsway/src/convert/cee_impl.h - helpers and converters shared by the conversion's files.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "convert/cee_convert.h"
+
+struct IdList;
+
+bool plusLevel();
+bool b1Level();
+/// Warning 190 at the entity: protocol and screen the first time, then the protocol only.
+void cee_warning190(int entry);
+/// A numbered message located at the entity's parameter data.
+void cee_located(const char* module, int number, int severity, int kind, int entry);
+void cee_clear_subfigure_names();
+/// Builds the entry's record by type and calls its converter; the converter's result
+/// (-2: the walk is to stop).
+int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix* group, IgsSubEntity& slot);
+
+// Compound converters.
+int cee600(int entry, IgsGroup* record, const TransformMatrix* outer, const TransformMatrix* group, IdList& ids);
+int cee720(int entry, IgsCompositeCurve* record, const TransformMatrix* outer, const TransformMatrix* group,
+           std::unique_ptr<IgsTransformMatrix>* out, IdList& ids);
+int cee390(int entry, IgsSectionedArea* record, const TransformMatrix* outer, const TransformMatrix* group, IdList& ids);
+int cee465(int entry, IgsGeneralLabel* record, const TransformMatrix* outer, const TransformMatrix* group, IdList& ids);
+int cee650(int entry, IgsGeneralSymbol* record, const TransformMatrix* outer, const TransformMatrix* group, IdList& ids);
+int cee499(int entry, IgsSurface* record, const TransformMatrix* outer, const TransformMatrix* group, IdList& ids);
+int cee_dimension_group(int entry, IgsDimension* record, const TransformMatrix* outer, const TransformMatrix* group,
+                        IdList& ids);
+int cee640(int entry, IgsGroup* record, std::unique_ptr<IgsTransformMatrix>* out);
+int cee641(int entry, IgsGroup* record, const TransformMatrix* outer, const TransformMatrix* group,
+           std::unique_ptr<IgsTransformMatrix>* out, IdList& ids);
+int cee680(int entry, IgsGroup* record);
+int cee870(int entry, IgsGroup* record);
+
+/// The identity matrix (flag set).
+TransformMatrix cee_identity();
+/// The conversion matrix of a compound entity: its own matrix (or the identity), composed
+/// after the parent for a physically dependent one.
+TransformMatrix cee_conversion_matrix(int entry, const IgsAttributes& attributes, const TransformMatrix* parent);
+/// Collects and writes the sons of a compound entity; the number written into ids, the
+/// writer's result in *result (-1 when nothing was collected).
+int cee_convert_sons(int entry, const TransformMatrix* outer, const TransformMatrix* group, const int* allowed,
+                     int allowedCount, IdList& ids, int* result);

@@ -1,0 +1,84 @@
+// felsway/src/iges_in/iges_memory.cpp - the IGES import of a file held in memory: the driver's import steps on a buffer.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "iges_in/iges_memory.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "convert/cee_convert.h"
+#include "driver/config.h"
+#include "driver/stt_sections.h"
+#include "entity/igs_attributes.h"
+#include "entity/igs_drawing_list.h"
+#include "entity/ldv_entity_table.h"
+#include "iges_in/hvd_fields.h"
+#include "iges_in/pov_parsers.h"
+#include "script/ses_writer.h"
+
+int iges_import_buffer(const char* data, std::size_t size, const std::string& script) {
+  TranslatorSession& s = translatorSession;
+  std::vector<char> copy(data, data + size);
+  copy.push_back(0);
+  FILE* in = size ? fmemopen(copy.data(), size, "rb") : nullptr;
+  FILE* work = tmpfile();
+  int result = -1;
+  ldv135();
+  drawingList.destroy();
+  globalParameters.reset();
+  cee_reset();
+  ses_module_start();
+  stt_reset_terminator();
+  subfigureDefinitionCount = 0;
+  // The start section goes to a temporary of its own, which the start-section reader removes.
+  char startName[] = "/tmp/felsway_start_XXXXXX";
+  int fd = mkstemp(startName);
+  if (fd >= 0) close(fd);
+  std::string keepStart = s.sectionNames[0];
+  s.sectionNames[0] = fd >= 0 ? startName : "";
+  s.inputFile = in;
+  s.workFile = work;
+  s.secondFileName = script;
+  do {
+    if (!in || !work) break;
+    stt_skip_leading(in);
+    if (stt820(0) != 0 || stt830() != 0) break;
+    if (hvd950() != 0) {
+      result = -9;
+      break;
+    }
+    long capacity = sectionRecord.d / 2;
+    if (capacity < 0 || capacity > static_cast<long>(size)) break;  // more entities than bytes: damage
+    if (ldv130(static_cast<int>(capacity)) != 0) break;
+    if (stt950('D') != 0) {
+      result = -2;
+      break;
+    }
+    if (stt950('P') != 0) {
+      result = -3;
+      break;
+    }
+    fflush(work);
+    rewind(work);
+    pov_register();
+    ldv966();
+    result = 0;
+    if (script.empty()) break;
+    if (ses721() != 0) {
+      result = -7;
+      break;
+    }
+    result = cee100() == 0 ? 0 : -5;
+  } while (false);
+  if (in) fclose(in);
+  if (work) fclose(work);
+  s.inputFile = nullptr;
+  s.workFile = nullptr;
+  if (fd >= 0) unlink(startName);
+  s.sectionNames[0] = keepStart;
+  ses_module_release();
+  return result;
+}

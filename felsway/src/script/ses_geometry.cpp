@@ -1,0 +1,238 @@
+// felsway/src/script/ses_geometry.cpp - ses200-ses330: point, line, circle, arc and ellipse statements.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <cmath>
+
+#include "convert/cee_convert.h"
+#include "driver/config.h"
+#include "messages/mfa_messages.h"
+#include "script/ses_impl.h"
+
+namespace {
+
+bool dxfOwn() { return modeFlags.has(ModeFlags::DXF) && settings.kitRoad == 0; }
+
+// "E<n>=<function>(<Z>,<line type>," with the message context and the layer and z steps done.
+int begin(int entry, const IgsAttributes& a, const char* function) {
+  int n = scriptState.elementCounter;
+  ses_text((E(n) + "=" + function + "(").c_str());
+  ses_element_head(entry, a);
+  return n;
+}
+
+// Ends the statement and records it.
+void finish(int entry, const IgsAttributes& a, int n, IdList& ids) {
+  ses_statement_tail(entry, a);
+  ses1100(n, ids);
+  ++scriptState.elementCounter;
+  ++scriptState.statementCounter;
+}
+
+void steps(int entry, const IgsAttributes& a) {
+  ses_layer_step(entry, a);
+  ses231(entry);
+}
+
+}  // namespace
+
+int ses200(int entry, const IgsPoint& point, const TransformMatrix* m, IdList& ids) {
+  mfa130(entry, 0);
+  Vector3d p = ses_transformed(point.point, m);
+  int n = ses1001(entry, &point.attributes, nullptr, p);
+  ses1100(n, ids);
+  return 0;
+}
+
+int ses240(int entry, const IgsLine& line, const TransformMatrix* m, IdList& ids) {
+  mfa130(entry, 0);
+  const IgsAttributes& a = line.attributes;
+  if (point_distance(line.line.start, line.line.end) <= ALLG_SYST_EPSL) {
+    mfa110("ses240", 640, 1);
+    return -1;
+  }
+  steps(entry, a);
+  Vector3d s = ses_transformed(line.line.start, m), t = ses_transformed(line.line.end, m);
+  if (s.distanceXY(t) <= ALLG_SYST_EPSL) {
+    mfa110("ses240", 641, 1);
+    return -1;
+  }
+  if (ses190_line(s, t) != 0) return -99;
+  int S = ses1000(nullptr, s);
+  int T = ses1000(&s, t);
+  if (S == T) {
+    mfa110("ses240", 641, 1);
+    return -1;
+  }
+  int n = begin(entry, a, "ZVCreateLine");
+  ses_text((E(S) + "," + E(T)).c_str());
+  finish(entry, a, n, ids);
+  return 0;
+}
+
+int ses280(int entry, IgsCircularArc& arc, const TransformMatrix* m, IdList& ids) {
+  mfa130(entry, 0);
+  const IgsAttributes& a = arc.attributes;
+  steps(entry, a);
+  const ArcGeometry& g = arc.arc;
+  bool full = dxfOwn() && entityTable.valid(entry) ? entityTable[entry].form == 0
+                                                    : point_distance(g.start, g.end) <= ALLG_SYST_EPSL;
+  bool tilted = m && !m->identity && (std::fabs(m->R13) > ALLG_SYST_EPSL || std::fabs(m->R23) > ALLG_SYST_EPSL);
+  Vector3d tc = ses_transformed(g.centre, m), ts = ses_transformed(g.start, m), te = ses_transformed(g.end, m);
+  if (tilted) {
+    Vector3d q(g.centre.x + (g.start.y - g.centre.y), g.centre.y - (g.start.x - g.centre.x), g.centre.z);
+    if (ses190_arc(ts, tc, te) != 0) return -99;
+    int C = ses1000(nullptr, tc);
+    int S = ses1000(&tc, ts);
+    int A = ses1000(&tc, ses_transformed(q, m));
+    if (C == S || C == A || S == A) {
+      mfa110("ses280", 630, 1);
+      return -1;
+    }
+    int n = begin(entry, a, "ZVCreateEllipse");
+    ses_text(("\"no_axes\"," + E(C) + "," + E(S) + "," + E(A)).c_str());
+    ses_statement_tail(entry, a);
+    ++scriptState.elementCounter;
+    ++scriptState.statementCounter;
+    if (full) {
+      ses1100(n, ids);
+      return 0;
+    }
+    Vector3d tv = ses_transformed(g.end, m);
+    int V = ses1000(&tc, tv);
+    if (C == S || C == V || S == V) {
+      mfa110("ses280", 630, 1);
+      ses_line("ZVSetInVisible({" + E(n) + "})");
+      return -1;
+    }
+    int from = S, to = V;
+    if (m->R33 < 0) from = V, to = S;
+    int k = begin(entry, a, "ZVCreateEllipseArc");
+    ses_text(("\"no_axes\"," + E(C) + "," + E(S) + "," + E(A) + "," + E(from) + "," + E(to)).c_str());
+    ses_statement_tail(entry, a);
+    ses1100(n, ids);
+    ses1100(k, ids);
+    ++scriptState.elementCounter;
+    ++scriptState.statementCounter;
+    return 0;
+  }
+  if (!full) {
+    Vector3d mid = g.midPoint();
+    if (ses190_arc(ts, tc, te) != 0) return -99;
+    arc.arcTransformed.centre = tc;
+    arc.arcTransformed.start = ts;
+    arc.arcTransformed.end = te;
+    if (settings.arcForm == 1) {
+      int C = ses1000(nullptr, tc);
+      int S = ses1000(&tc, ts);
+      int T = ses1000(&tc, te);
+      if (S == T) {
+        mfa130(entry, 0);
+        mfa110("ses280", 630, 1);
+        return -1;
+      }
+      int n = begin(entry, a, "ZVCreateArcCenter");
+      ses_text(("\"no_axes\"," + E(S) + "," + E(C) + "," + E(T) + "," + ses_format_real(point_distance(tc, ts)))
+                   .c_str());
+      finish(entry, a, n, ids);
+      return 0;
+    }
+    int S = ses1000(nullptr, ts);
+    int T = ses1000(&ts, te);
+    int M = ses1000(&ts, ses_transformed(mid, m));
+    if (S == T || M == S || M == T) {
+      mfa130(entry, 0);
+      mfa110("ses280", 630, 1);
+      return -1;
+    }
+    int n = begin(entry, a, "ZVCreateArc");
+    ses_text(("\"no_axes\"," + E(S) + "," + E(M) + "," + E(T)).c_str());
+    finish(entry, a, n, ids);
+    return 0;
+  }
+  double r = point_distance(ts, tc);
+  if (r <= ALLG_SYST_EPSL) {
+    mfa110("ses280", 630, 1);
+    return -1;
+  }
+  Vector3d ts2 = ts;
+  if (ses190_arc(ts, tc, ts2) != 0) return -99;
+  arc.arcTransformed.centre = tc;
+  arc.arcTransformed.start = ts;
+  arc.arcTransformed.end = te;
+  int C = ses1000(nullptr, tc);
+  int n = begin(entry, a, "ZVCreateCircle");
+  ses_text(("\"no_axes\"," + E(C) + "," + ses_format_real(scriptState.unitFactor * r)).c_str());
+  finish(entry, a, n, ids);
+  return 0;
+}
+
+int ses330(int entry, const IgsConicArc& conic, const TransformMatrix* m, IdList& ids) {
+  mfa130(entry, 0);
+  const IgsAttributes& a = conic.attributes;
+  Vector3d centre, axis1, axis2;
+  double zt = conic.coefficients[6];
+  if (settings.kitRoad) {
+    const ConicGeometry& g = conic.conic;
+    centre = g.centre;
+    axis1 = centre + Vector3d(g.semiAxisA * std::cos(g.rotation), g.semiAxisA * std::sin(g.rotation), 0);
+    axis2 = centre + Vector3d(g.semiAxisB * std::cos(g.rotation + M_PI / 2), g.semiAxisB * std::sin(g.rotation + M_PI / 2), 0);
+  } else {
+    const double* k = conic.coefficients;
+    double A = k[0], B = k[1], Cc = k[2], D = k[3], Ee = k[4], F = k[5];
+    auto value = [&](const Vector3d& p) { return A * p.x * p.x + B * p.x * p.y + Cc * p.y * p.y + D * p.x + Ee * p.y + F; };
+    for (const Vector3d* p : {&conic.start, &conic.end})
+      if (F != 0 && std::fabs(value(*p) / F) > ALLG_SYST_EPSL) {
+        mfa130(entry, 0);
+        mfa110("ses330", 475, 1);
+      }
+    double theta = B != 0 ? 0.5 * std::atan2(B, A - Cc) : 0;
+    double c = std::cos(theta), s = std::sin(theta);
+    double A1 = A * c * c + B * c * s + Cc * s * s;
+    double C1 = A * s * s - B * c * s + Cc * c * c;
+    double D1 = D * c + Ee * s;
+    double E1 = Ee * c - D * s;
+    if (A1 == 0 || C1 == 0) {
+      mfa110("ses330", 492, 1);
+      return -1;
+    }
+    double x0 = -D1 / (2 * A1), y0 = -E1 / (2 * C1);
+    double F1 = A1 * x0 * x0 + C1 * y0 * y0 + D1 * x0 + E1 * y0 + F;
+    if (A1 * F1 > 0 || C1 * F1 > 0) {
+      mfa110("ses330", 492, 1);
+      return -1;
+    }
+    double ra = std::sqrt(-F1 / A1), rb = std::sqrt(-F1 / C1);
+    centre = Vector3d(x0 * c - y0 * s, x0 * s + y0 * c, zt);
+    axis1 = Vector3d((x0 + ra) * c - y0 * s, (x0 + ra) * s + y0 * c, zt);
+    axis2 = Vector3d(x0 * c - (y0 + rb) * s, x0 * s + (y0 + rb) * c, zt);
+  }
+  ses_layer_step(entry, a);
+  ses231(entry);
+  Vector3d tc = ses_transformed(centre, m), t1 = ses_transformed(axis1, m), t2 = ses_transformed(axis2, m);
+  if (ses190_arc(tc, t1, t2) != 0) return -99;
+  int C = ses1000(nullptr, tc);
+  int P1 = ses1000(&tc, t1);
+  int P2 = ses1000(&tc, t2);
+  if (C == P1 || C == P2 || P1 == P2) {
+    mfa110("ses330", 470, 1);
+    return -88;
+  }
+  Vector3d ts = ses_transformed(conic.start, m), te = ses_transformed(conic.end, m);
+  if (point_distance(ts, te) > ALLG_SYST_EPSL) {
+    int S = ses1000(&tc, ts);
+    int V = ses1000(&tc, te);
+    if (C == S || C == V || S == V) {
+      mfa110("ses330", 470, 1);
+      return -1;
+    }
+    int from = S, to = V;
+    if (m && !m->identity && m->R33 < 0) from = V, to = S;
+    int n = begin(entry, a, "ZVCreateEllipseArc");
+    ses_text(("\"no_axes\"," + E(C) + "," + E(P1) + "," + E(P2) + "," + E(from) + "," + E(to)).c_str());
+    finish(entry, a, n, ids);
+    return 0;
+  }
+  int n = begin(entry, a, "ZVCreateEllipse");
+  ses_text(("\"no_axes\"," + E(C) + "," + E(P1) + "," + E(P2)).c_str());
+  finish(entry, a, n, ids);
+  return 0;
+}

@@ -1,0 +1,38 @@
+// felsway/src/script/ses_impl.h - helpers shared by the script writer's files.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+
+#include "entity/geo_values.h"
+#include "script/ses_writer.h"
+
+/// Writes the text and a line end.
+void ses_line(const std::string& text);
+/// "E<n>".
+std::string E(int n);
+/// The current element counter, which then advances.
+int ses_next_element();
+/// The object database version is the classic one.
+bool ses_classic();
+void ses_registry_free();
+void ses_registry_set_tolerance(double t);
+void ses_lengths_free();
+void ses_layer_status();
+void ses_set_library_mode(bool on);
+/// The origin record: element number and offset.
+struct OriginRecord {
+  int element = 0;
+  double x = 0;
+  double y = 0;
+  bool present = false;
+};
+extern OriginRecord originRecord;
+/// Applies the matrix to p (none: unchanged).
+Vector3d ses_transformed(const Vector3d& p, const TransformMatrix* m);
+/// Line type number and width of an attribute block.
+void ses_line_type_of(const IgsAttributes& a, int* type, double* width);
+/// Writes "<Z>,<line type>," for an element of the block.
+void ses_element_head(int entry, const IgsAttributes& a);
+void ses_convert_note_text(NoteText& s);
+void ses_contour_end();

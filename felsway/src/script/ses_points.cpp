@@ -1,0 +1,323 @@
+// felsway/src/script/ses_points.cpp - ses1000, ses1001: point statements, the point registry, length variables, view clipping.
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// The point registry is a hash grid of cells one tolerance wide: a point matches an entry
+// in its own or a neighbouring cell, so lookups stay constant-time and exact to the
+// tolerance whatever order the points come in (a search tree keyed by coordinates
+// degenerates into a list for the sorted coordinates of real drawings).
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "convert/cee_convert.h"
+#include "entity/egr_geometry.h"
+#include "driver/config.h"
+#include "messages/mfa_messages.h"
+#include "script/ses_impl.h"
+
+OriginRecord originRecord;
+
+namespace {
+
+struct RegistryEntry {
+  double x, y;
+  int context;
+  int element;
+};
+
+struct Registry {
+  double tolerance = 0;
+  std::unordered_map<std::uint64_t, std::vector<RegistryEntry>> cells;
+
+  static std::uint64_t key(std::int64_t cx, std::int64_t cy) {
+    return (static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ull) ^ static_cast<std::uint64_t>(cy);
+  }
+  std::int64_t cell(double v) const {
+    double c = std::floor(v / (tolerance > 0 ? tolerance : 1e-12));
+    if (!(c > -4e18)) c = -4e18;
+    if (!(c < 4e18)) c = 4e18;
+    return static_cast<std::int64_t>(c);
+  }
+  int find(double x, double y, int context) const {
+    if (!std::isfinite(x) || !std::isfinite(y)) return 0;
+    std::int64_t cx = cell(x), cy = cell(y);
+    for (std::int64_t i = cx - 1; i <= cx + 1; ++i)
+      for (std::int64_t j = cy - 1; j <= cy + 1; ++j) {
+        auto it = cells.find(key(i, j));
+        if (it == cells.end()) continue;
+        for (const RegistryEntry& e : it->second)
+          if (e.context == context && std::fabs(e.x - x) <= tolerance && std::fabs(e.y - y) <= tolerance)
+            return e.element;
+      }
+    return 0;
+  }
+  int findOrAdd(double x, double y, int context, int element) {
+    int found = find(x, y, context);
+    if (found) return found;
+    if (std::isfinite(x) && std::isfinite(y)) cells[key(cell(x), cell(y))].push_back({x, y, context, element});
+    return 0;
+  }
+};
+
+Registry registry;
+
+// Length registry: a binary tree by magnitude, walked without recursion.
+struct LengthNode {
+  double magnitude = 0;
+  int positive = 0;
+  int negative = 0;
+  LengthNode* left = nullptr;
+  LengthNode* right = nullptr;
+};
+LengthNode* lengthRoot = nullptr;
+
+}  // namespace
+
+void ses_registry_free() {
+  registry.cells.clear();
+  originRecord = OriginRecord();
+}
+
+void ses_registry_renew() {
+  double t = registry.tolerance;
+  registry.cells.clear();
+  registry.tolerance = t;
+}
+
+void ses_registry_set_tolerance(double t) {
+  if (registry.cells.empty() && registry.tolerance == 0) registry.tolerance = t;
+}
+
+void ses_set_origin(int element, double x, double y) {
+  originRecord.element = element;
+  originRecord.x = x;
+  originRecord.y = y;
+  originRecord.present = true;
+  if (registry.tolerance == 0) registry.tolerance = ALLG_SYST_EPSL;
+  registry.findOrAdd(0, 0, element, element);
+}
+
+void ses_lengths_free() {
+  std::vector<LengthNode*> stack;
+  if (lengthRoot) stack.push_back(lengthRoot);
+  while (!stack.empty()) {
+    LengthNode* n = stack.back();
+    stack.pop_back();
+    if (n->left) stack.push_back(n->left);
+    if (n->right) stack.push_back(n->right);
+    delete n;
+  }
+  lengthRoot = nullptr;
+}
+
+int ses_length_variable(double v, int proposed) {
+  double e = ALLG_SYST_EPSL;
+  if (!lengthRoot) {
+    lengthRoot = new (std::nothrow) LengthNode();
+    if (!lengthRoot) return -1;
+  }
+  double a = std::fabs(v);
+  bool positive = v > 0;
+  LengthNode* node = lengthRoot;
+  for (;;) {
+    if (std::fabs(a - node->magnitude) < e / 100) break;
+    LengthNode*& next = a >= node->magnitude ? node->right : node->left;
+    if (!next) {
+      next = new (std::nothrow) LengthNode();
+      if (!next) return -1;
+      next->magnitude = a;
+      node = next;
+      break;
+    }
+    node = next;
+  }
+  int& mine = positive ? node->positive : node->negative;
+  int other = positive ? node->negative : node->positive;
+  if (mine) return mine;
+  mine = proposed;
+  std::string line = "L" + std::to_string(proposed) + "=";
+  if (other) line += "length_inverse(L" + std::to_string(other) + ")";
+  else line += "ZVCreateLengthAbsolute(" + ses_format_real(positive ? a : -a) + ",\"\")";
+  ses_line(line);
+  return 0;
+}
+
+namespace {
+
+// The offset as a number or as a length variable.
+std::string offsetText(double value) {
+  if (settings.pointMode != 0) return ses_format_real(value);
+  int proposed = scriptState.lengthCounter;
+  int n = ses_length_variable(value, proposed);
+  if (n < 0) {
+    mfa110("ses1000", 370, 2);
+    return "L0";
+  }
+  if (n == 0) {
+    ++scriptState.lengthCounter;
+    n = proposed;
+  }
+  return "L" + std::to_string(n);
+}
+
+int writePoint(const char* module, int entry, const IgsAttributes* attributes, const Vector3d* r,
+               const Vector3d& p, bool attributed) {
+  if (!originRecord.present) ses_main_model_start();
+  int context = originRecord.element;
+  int n = 0;
+  if (r) {
+    n = registry.find(r->x, r->y, context);
+  } else {
+    n = originRecord.element;
+  }
+  if (n == 0) printf("%s_create_point : Bezugspunkt nicht gefunden !\n", module);
+  int k = scriptState.elementCounter;
+  int found = registry.findOrAdd(p.x, p.y, context, k);
+  if (found) return found;
+  double dx = r ? p.x - r->x : p.x - originRecord.x;
+  double dy = r ? p.y - r->y : p.y - originRecord.y;
+  double tdx = dx, tdy = dy;  // the magnitudes compared by the attributed writer
+  auto oversized = [&](double& d, double& originPart) {
+    bool bad = std::fabs(d) > 2147483646.0 || (attributed && std::isnan(d));
+    if (!bad) return;
+    if (scriptState.elementCounter == 2 && std::isfinite(d)) {
+      mfa110("ses1000", 1041, 2);
+      originPart = d;
+    } else {
+      mfa110("ses1000", 1040, 2);
+    }
+    d = 0;
+  };
+  oversized(dx, originRecord.x);
+  oversized(dy, originRecord.y);
+  double e = ALLG_SYST_EPSL / 100;
+  double cx = attributed ? tdx : dx, cy = attributed ? tdy : dy;
+  auto within = [e](double v) { return !std::isnan(v) && std::fabs(v) <= e; };
+  std::string tail = ",0,{0},{})";
+  if (attributed) {
+    int blank = attributes && attributes->status.blank == 1 ? 1 : 0;
+    tail = "," + std::to_string(blank) + "," + ses870(attributes ? attributes->colour : 0) + "," +
+           ses_source_group(entry) + ")";
+  }
+  std::string ref = E(n);
+  double f = scriptState.unitFactor;
+  if (within(cx) && within(cy)) {
+    ses_line(E(k) + "=" + ref);
+  } else if (within(cx)) {
+    ses_line(E(k) + "=ZVCreatePointSameX(" + ref + "," + offsetText(dy * f) + tail);
+    ++scriptState.statementCounter;
+  } else if (within(cy)) {
+    ses_line(E(k) + "=ZVCreatePointSameY(" + ref + "," + offsetText(dx * f) + tail);
+    ++scriptState.statementCounter;
+  } else {
+    std::string a = offsetText(dx * f);
+    std::string b = offsetText(dy * f);
+    ses_line(E(k) + "=ZVCreatePointRelative(" + ref + "," + a + "," + b + tail);
+    ++scriptState.statementCounter;
+  }
+  ++scriptState.elementCounter;
+  return k;
+}
+
+}  // namespace
+
+int ses1000(const Vector3d* reference, const Vector3d& point) {
+  return writePoint("ses1000", 0, nullptr, reference, point, false);
+}
+
+int ses1001(int entry, const IgsAttributes* attributes, const Vector3d* reference, const Vector3d& point) {
+  return writePoint("ses1001", entry, attributes, reference, point, true);
+}
+
+Vector3d ses_transformed(const Vector3d& p, const TransformMatrix* m) {
+  Vector3d q = p;
+  if (m) q.transform(m);
+  return q;
+}
+
+// ---- View clipping ----------------------------------------------------------------------
+
+namespace {
+
+bool clipBox(Vector3d& a, Vector3d& b) {
+  if (currentView.entity == 0 || !entityTable.valid(currentView.entity)) return false;
+  auto* view = entityTable[currentView.entity].parameters.as<IgsView>();
+  if (!view || !view->clipMin || !view->clipMax) return false;
+  a = ses_transformed(*view->clipMin, currentView.matrix);
+  b = ses_transformed(*view->clipMax, currentView.matrix);
+  return true;
+}
+
+bool inBox(const Vector3d& p, const Vector3d& a, const Vector3d& b) {
+  double e = ALLG_SYST_EPSL / 100;
+  double x0 = std::fmin(a.x, b.x), x1 = std::fmax(a.x, b.x), y0 = std::fmin(a.y, b.y), y1 = std::fmax(a.y, b.y);
+  bool narrowX = x1 - x0 < e, narrowY = y1 - y0 < e;
+  bool okX = p.x >= x0 && p.x <= x1, okY = p.y >= y0 && p.y <= y1;
+  if (narrowX && !narrowY) return okY;
+  if (narrowY && !narrowX) return okX;
+  return okX && okY;
+}
+
+// The four box edges as lines: point and direction.
+void edges(const Vector3d& a, const Vector3d& b, Vector3d base[4], Vector3d dir[4]) {
+  base[0] = a, dir[0] = Vector3d(0, b.y - a.y, 0);
+  base[1] = b, dir[1] = Vector3d(0, a.y - b.y, 0);
+  base[2] = b, dir[2] = Vector3d(a.x - b.x, 0, 0);
+  base[3] = a, dir[3] = Vector3d(b.x - a.x, 0, 0);
+}
+
+}  // namespace
+
+int ses190_point(const Vector3d& p) {
+  Vector3d a, b;
+  if (!clipBox(a, b)) return 0;
+  return inBox(p, a, b) ? 0 : -1;
+}
+
+int ses190_pair(const Vector3d* p, const Vector3d* q) {
+  Vector3d a, b;
+  if (!clipBox(a, b)) return 0;
+  return p && q && inBox(*p, a, b) && inBox(*q, a, b) ? 0 : -1;
+}
+
+int ses190_line(Vector3d& s, Vector3d& t) {
+  Vector3d a, b;
+  if (!clipBox(a, b)) return 0;
+  Vector3d base[4], dir[4];
+  edges(a, b, base, dir);
+  for (int k = 0; k < 4; ++k) {
+    if (inBox(s, a, b) && inBox(t, a, b)) return 0;
+    Vector3d hit;
+    Vector3d d = t - s;
+    if (line_intersection(hit, base[k], dir[k], s, d) == 1 && hit.onSegment(s, t)) {
+      if (inBox(s, a, b)) t = hit;
+      else s = hit;
+    }
+  }
+  return inBox(s, a, b) && inBox(t, a, b) ? 0 : -1;
+}
+
+int ses190_arc(Vector3d& s, const Vector3d& c, Vector3d& t) {
+  Vector3d a, b;
+  if (!clipBox(a, b)) return 0;
+  bool sIn = inBox(s, a, b), tIn = inBox(t, a, b);
+  if (sIn && tIn) return 0;
+  if (!sIn && !tIn) return -1;
+  Vector3d base[4], dir[4];
+  edges(a, b, base, dir);
+  double r = point_distance(s, c);
+  for (int k = 0; k < 4; ++k) {
+    Vector3d p1, p2;
+    Vector3d u = dir[k].unit();
+    if (egr910(c, r, base[k], u, &p1, &p2) == 0) continue;
+    Vector3d* hit = nullptr;
+    if (egr975(s, t, c, p1)) hit = &p1;
+    else if (egr975(s, t, c, p2)) hit = &p2;
+    if (!hit) continue;
+    if (sIn) t = *hit;
+    else s = *hit;
+    break;
+  }
+  return 0;
+}

@@ -1,0 +1,286 @@
+// felsway/src/script/ses_session.cpp - ses100-ses104: session defaults, view worlds, layers; ses210-ses231: element arguments.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "convert/cee_convert.h"
+#include "driver/config.h"
+#include "driver/zti_tables.h"
+#include "entity/igs_attributes.h"
+#include "entity/igs_dxf_tables.h"
+#include "entity/igs_name_list.h"
+#include "entity/ldv_entity_table.h"
+#include "messages/mfa_messages.h"
+#include "script/ses_impl.h"
+
+namespace {
+
+bool kit() { return settings.kitRoad != 0; }
+bool dxfMode() { return modeFlags.has(ModeFlags::DXF); }
+bool sourceLayers() { return settings.layerNaming != 0; }
+
+// The layer tree: distinct levels in ascending order; the first level is kept as it is,
+// every later negative level counts as 0.
+std::vector<int> levels;
+bool treeStarted = false;
+
+}  // namespace
+
+const char* ses_mode_prefix() { return dxfMode() ? "dxf_" : kit() ? "dwg_" : "iges_"; }
+
+int ses100() {
+  std::string prefix = ses_mode_prefix();
+  ses_line("C0=ZVGetWorld ()");
+  if (settings.textMode != 3) {
+    ses_line("// Benoetigte (verwendete) Systemeinstellungen ermitteln");
+    ses_line("TEXTFONT=ZVGetDefaultFont()");
+    ses_line("ZVSetSessionDefaults()");
+  }
+  ses_line(sourceLayers() ? "BLNK=ZVCreateLayer(\"blanked\", \"inactive\", {0})"
+                          : "BLNK=ZVCreateLayer(\"255\", \"inactive\", {0})");
+  ses_line("Z=ZVCreateLengthAbsolute(0,\"\")");
+  ses_line("MZ=ZVCreateLengthAbsolute(0,\"" + prefix + "mz\")");
+  ses_line("DZ=ZVCreateLengthAbsolute(1,\"" + prefix + "dz\")");
+  int n = ses_next_element();
+  ses_line(E(n) + "=ZVCreatePointOrigin(C0,\"" + prefix + "origin\")");
+  double s = globalParameters.modelScale;
+  if (!kit() && std::fabs(s - 1.0) > ALLG_SYST_EPSL) {
+    int m = ses_next_element();
+    ses_line("C0=ZVCreateWorldFirstRota(" + E(n) + ",0.0," + ses_format_real(s) + ")");
+    ses_line(E(m) + "=ZVCreatePointOrigin(C0,\"\")");
+    n = m;
+  }
+  ses_registry_set_tolerance(ALLG_SYST_EPSL);
+  ses_set_origin(n, 0, 0);
+  return 0;
+}
+
+int ses101(double scale, const Vector3d* origin) {
+  ses_line("W0=C0");
+  ses_line("POS0=E1");
+  int p = 1;
+  if (origin) p = ses1000(nullptr, *origin);
+  ses_line("C0=ZVCreateWorldFirstRota(" + E(p) + ",0.0," + ses_format_real(scale) + ")");
+  ses_line("E1=ZVCreatePointOrigin(C0,\"\")");
+  return 0;
+}
+
+int ses102() {
+  ses_line("C0=ZVSetWorld(W0)");
+  ses_line("E1=POS0");
+  return 0;
+}
+
+int ses103(const char* name) {
+  if (!name) return 0;
+  int current = 0, layerEntity = 0;
+  int number = dwgLayerList.find(name, &current, &layerEntity);
+  if (number > 0 && !current) {
+    if (entityTable.valid(layerEntity)) {
+      if (auto* layer = entityTable[layerEntity].parameters.as<IgsLayer>()) ses104(layerEntity, *layer);
+      entityTable[layerEntity].state = 'd';
+    }
+    dwgLayerList.markCurrent(name);
+  }
+  return number;
+}
+
+int ses104(int, const IgsLayer& layer) {
+  std::string name = sourceLayers() ? std::string(layer.name.c_str()) : std::to_string(layer.value);
+  int blank = layer.attributes.status.blank == 1 ? 1 : 0;
+  ses_line("AKTLAYER=ZVCreateSubLayer ( \"" + name + "\", top, \"active\"," + std::to_string(blank) + "," +
+           ses870(layer.attributes.colour) + ")");
+  return 0;
+}
+
+int ses_layer_tree_insert(int level) {
+  if (!treeStarted) {
+    levels.clear();
+    treeStarted = true;
+  } else if (level < 0) {
+    level = 0;
+  }
+  auto it = std::lower_bound(levels.begin(), levels.end(), level);
+  if (it != levels.end() && *it == level) return 0;
+  try {
+    levels.insert(it, level);
+  } catch (...) {
+    return -1;
+  }
+  return 1;
+}
+
+void ses_layer_tree_free() {
+  levels.clear();
+  treeStarted = false;
+}
+
+int ses_layer_tree_build(bool (*filter)(int entry)) {
+  ses_layer_tree_free();
+  for (int i = 1; i <= entityTable.entityCount; ++i) {
+    if (filter && !filter(i)) continue;
+    if (ses_layer_tree_insert(entityTable[i].directory.level) < 0) return -1;
+  }
+  return 0;
+}
+
+namespace {
+
+std::string layerName(int level) {
+  std::string base = kit() ? (dxfMode() ? "dxf_level" : "dwg_level") : dxfMode() ? "dxf_level" : "iges_level";
+  return level < 0 ? base + "_" + std::to_string(-level) : base + std::to_string(level);
+}
+
+}  // namespace
+
+void ses_write_layers() {
+  for (int level : levels) {
+    if (sourceLayers()) {
+      if (dxfMode()) {
+        std::string var = level == -1 ? "LY_1" : "LY" + std::to_string(level);
+        ses_line(var + "=ZVCreateLayer(\"" + (level == -1 ? std::string("-1") : layerName(level)) +
+                 "\", \"inactive\", {0})");
+      } else {
+        ses_line("ZVCreateLayer(\"" + layerName(level) + "\", \"inactive\",{0})");
+      }
+      scriptState.lastLayer = 0;
+    } else if (!scriptState.zMechanism) {
+      if (level >= 0)
+        ses_line("Z" + std::to_string(level) + "=ZVCreateLengthSum(MZ,ZVCreateLengthProd(" +
+                 std::to_string(-level) + ",DZ,\"\"),\"\")");
+      else
+        ses_line("Z_" + std::to_string(-level) + "=ZVCreateLengthSum(MZ,ZVCreateLengthProd(" +
+                 std::to_string(-level) + ",DZ,\"\"),\"\")");
+    }
+  }
+}
+
+void ses_write_layer0_activation() {
+  if (sourceLayers() && dxfMode() && std::binary_search(levels.begin(), levels.end(), 0))
+    ses_line("edit(LY0,,\"active\",)");
+}
+
+void ses_layer_status() {
+  if (!dwgLayerList.name.isSet() && dwgLayerList.number == 0) return;
+  std::string line = "ZVSetLayerStatus ( { ";
+  int width = 21;
+  bool first = true;
+  for (const NameList* r = &dwgLayerList; r; r = r->next) {
+    if (!r->name.isSet()) break;
+    if (!first) line += ",";
+    first = false;
+    std::string layer = sourceLayers() ? std::string(r->name.c_str()) : std::to_string(r->number);
+    line += "{\"" + layer + "\"," + (r->state ? "0" : "1") + "}";
+    width += sourceLayers() ? static_cast<int>(layer.size()) + 8 : 3;
+    if (width > 80) {
+      ses_line(line);
+      line.clear();
+      width = 0;
+    }
+  }
+  ses_line(line + "})");
+}
+
+// ---- Element arguments and z-levels -------------------------------------------------------
+
+void ses220(int, int level) {
+  if (scriptState.zMechanism) {
+    if (scriptState.zState == -1) printf("z-mechanism badly initialized\n");
+    ses_text(scriptState.zState != 0 ? "Z" : "MZ");
+    scriptState.zState = 0;
+  } else if (sourceLayers()) {
+    ses_text("MZ");
+  } else if (level < 0) {
+    ses_text(("Z_" + std::to_string(-level)).c_str());
+  } else {
+    ses_text(("Z" + std::to_string(level)).c_str());
+  }
+}
+
+void ses210(int lineType, double width) {
+  static const char* names[] = {"solid", "dashed", "dashdotted", "dashdotdotted", "dotted", "broken",
+                                "solid_invisiblepart_dashed"};
+  char buffer[96];
+  if (settings.obdVersion == 1) {
+    if (lineType < 1 || lineType > 7) lineType = 1;
+    int w = static_cast<int>(width);
+    if (w > 3) w = 3;
+    snprintf(buffer, sizeof buffer, "{\"%s\" %d}", names[lineType - 1], w);
+  } else if (settings.obdVersion == 99) {
+    if (lineType < 1 || lineType > 7) lineType = 1;
+    snprintf(buffer, sizeof buffer, "{\"%s\"%#.3g}", names[lineType - 1], width);
+  } else {
+    snprintf(buffer, sizeof buffer, "{\"%d\" %s}", lineType, ses_format_real(width).c_str());
+  }
+  ses_text(buffer);
+  ++scriptState.statementCounter;
+}
+
+void ses230(int, int level) {
+  if (!sourceLayers() || level == scriptState.lastLayer) return;
+  ses_line(level < 0 ? "edit(LY_" + std::to_string(-level) + ",,\"active\",)"
+                     : "edit(LY" + std::to_string(level) + ",,\"active\",)");
+  scriptState.lastLayer = level;
+}
+
+namespace {
+
+int zAssign(int entry, int depth) {
+  if (depth > 64 || !entityTable.valid(entry)) return 0;
+  scriptState.zState = 0;
+  IgsEntity& e = entityTable[entry];
+  for (EntityLink* f = e.fathers; f; f = f->next) {
+    if (!entityTable.valid(f->index)) continue;
+    IgsEntity& father = entityTable[f->index];
+    if (father.type != 406 || father.form != 6731) continue;
+    int i = 0;
+    for (EntityLink* s = father.sons; s && s->index != entry; s = s->next) ++i;
+    if (i != 0) {
+      if (i != scriptState.lastZIndex) {
+        ses_line("Z=ZVCreateLengthSum(MZ,ZVCreateLengthProd(" + std::to_string(i) + ",DZ,\"\"),\"\")");
+        scriptState.lastZIndex = i;
+      }
+      scriptState.zState = 1;
+    }
+    return 1;
+  }
+  for (EntityLink* f = e.fathers; f; f = f->next)
+    if (zAssign(f->index, depth + 1) == 1) return 1;
+  return 0;
+}
+
+}  // namespace
+
+int ses231(int entry) {
+  if (!scriptState.zMechanism) return 0;
+  return zAssign(entry, 0);
+}
+
+void ses_layer_step(int entry, const IgsAttributes& a) {
+  const char* name = cee195(entry, a);
+  if (name) ses103(name);
+  else ses230(entry, a.level);
+}
+
+void ses_line_type_of(const IgsAttributes& a, int* type, double* width) {
+  *type = zti240(a.lineFont);
+  *width = zti340(a.lineWeight);
+}
+
+void ses_element_head(int entry, const IgsAttributes& a) {
+  int type = 1;
+  double width = 0;
+  ses_line_type_of(a, &type, &width);
+  ses220(entry, a.level);
+  ses_text(",");
+  ses210(type, width);
+  ses_text(",");
+}
+
+void ses_statement_tail(int entry, const IgsAttributes& a) {
+  std::string tail = std::string(a.status.blank == 1 ? ",1" : ",0") + "," + ses870(a.colour) + "," +
+                     ses_source_group(entry) + ")";
+  ses_text(tail.c_str());
+  ses_end_line();
+}

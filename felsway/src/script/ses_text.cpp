@@ -1,0 +1,220 @@
+// felsway/src/script/ses_text.cpp - ses440: text statements of general notes (plain, rotated, stacked, vertical, mirrored).
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "convert/cee_convert.h"
+#include "driver/config.h"
+#include "driver/fon_fonts.h"
+#include "entity/igs_attributes.h"
+#include "messages/mfa_messages.h"
+#include "script/ses_impl.h"
+
+void ses_convert_note_text(NoteText& s) {
+  if (!s.text.isSet()) return;
+  s.length = fon_decode_text(s.text.data(), s.fontCode);
+}
+
+namespace {
+
+const char* alignment(int code) {
+  static const char* words[] = {"begint", "middlet", "endt", "beginm", "middlem", "endm", "beginv", "middlev", "endv"};
+  return code >= 1 && code <= 9 ? words[code - 1] : "beginv";
+}
+
+std::string escaped(const char* text) {
+  char* e = fon_escape_script_text(text ? text : "");
+  std::string s = e ? e : "";
+  std::free(e);
+  return s;
+}
+
+std::string plain(NoteText& s) {
+  char* p = s.plainText();
+  std::string r = p ? p : "";
+  std::free(p);
+  return r;
+}
+
+double viewScale() {
+  if (currentView.entity == 0 || !entityTable.valid(currentView.entity)) return 0;
+  auto* v = entityTable[currentView.entity].parameters.as<IgsView>();
+  return v ? v->scale : 0;
+}
+
+}  // namespace
+
+int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& ids) {
+  mfa130(entry, 0);
+  if (note.textCount <= 0 || !note.texts) return -99;
+  const IgsAttributes& a = note.attributes;
+  int form = entityTable.valid(entry) ? entityTable[entry].form : 0;
+  std::string colour = ses870(a.colour), source = ses_source_group(entry);
+  std::string tail = std::string(a.status.blank == 1 ? ",1" : ",0") + "," + colour + "," + source + ")";
+  ses_layer_step(entry, a);
+  int savedCount = note.textCount;
+  int result = 0;
+  double f = scriptState.unitFactor;
+  for (int u = 0; u < note.textCount; ++u) {
+    NoteText& s = note.texts[u];
+    if (!s.text.isSet()) {
+      result = -99;
+      break;
+    }
+    if (!s.formatted && (s.text.empty() || s.isBlank())) continue;
+    std::string font = s.style.fontName.empty() ? std::string("TEXTFONT") : "\"" + std::string(s.style.fontName.c_str()) + "\"";
+    if (!s.style.fontName.empty() && settings.sendingSystem == 4) {
+      bool listed = false;
+      for (const std::string& own : ses_own_fonts())
+        if (strcasecmp(own.c_str(), s.style.fontName.c_str()) == 0) listed = true;
+      auto& foreign = foreignFontList();
+      bool known = false;
+      for (const std::string& x : foreign)
+        if (x == s.style.fontName.c_str()) known = true;
+      if (!listed && !known) foreign.emplace_back(s.style.fontName.c_str());
+    }
+    Vector3d position = ses_transformed(s.start, m);
+    if (ses190_point(position) != 0) {
+      result = -99;
+      break;
+    }
+    int p = ses1000(nullptr, position);
+    double angle = s.rotation;
+    if (m && !m->identity) {
+      double r;
+      if (std::fabs(m->R11) <= ALLG_SYST_EPSL / 100) r = -m->R12 > 0 ? 1.57079633 : 4.71238898;
+      else {
+        r = std::atan2(-m->R12, m->R11);
+        if (r < 0) r += 2 * M_PI;
+      }
+      angle += r;
+    }
+    bool vertical = s.value1 != 0;
+    if (std::fabs(s.slant - 3.14159265) < ALLG_SYST_EPSL && !vertical) {
+      vertical = true;
+      angle += 1.57079633;
+    }
+    std::string degrees = ses_format_real(angle * 180 / 3.14159265);
+    if ((form == 6 || (form == 0 && vertical)) && (angle != 0 || vertical)) {
+      int w = ses_next_element();
+      int o = ses_next_element();
+      ses_line(E(w) + "=ZVCreateWorldRotaScale(" + E(p) + "," + degrees + ",1,1,1)");
+      ses_line(E(o) + "=ZVCreatePointOrigin(" + E(w) + ",\"\")");
+      p = o;
+      ++scriptState.statementCounter;
+    }
+    bool joined = false;
+    if (form == 2) {
+      ses_convert_note_text(s);
+      std::string all = s.text.c_str();
+      double width = s.boxWidth;
+      for (int v = u + 1; v < note.textCount; ++v) {
+        ses_convert_note_text(note.texts[v]);
+        all += note.texts[v].text.c_str();
+        width += note.texts[v].boxWidth;
+      }
+      if (s.text.set(all.c_str()) != 0) {
+        mfa100("ses440", 370, 2);
+        result = -1;
+        break;
+      }
+      s.boxWidth = width;
+      note.textCount = u + 1;
+      joined = true;
+    }
+    double h = s.charHeight, wdt = s.boxWidth;
+    if (settings.kitRoad && std::fabs(conversionState.instanceScale) > ALLG_SYST_EPSL) {
+      h *= conversionState.instanceScale;
+      if (!s.keepBlanks) wdt *= conversionState.instanceScale;
+    }
+    double ms = globalParameters.modelScale;
+    if (std::fabs(ms - 1) > ALLG_SYST_EPSL) h *= ms, wdt *= ms;
+    double vs = viewScale();
+    if (settings.sendingSystem != 7 && vs > 0) h *= vs, wdt *= vs;
+    std::string height = ses_format_real(f * h), width = ses_format_real(wdt), offset = ses_format_real(1.5 * f * h);
+    std::string align = alignment(s.positionCode);
+    int n = 0;
+    if (form == 6) {
+      if (!settings.kitRoad) {
+        int q = ses_next_element();
+        ses_line(E(q) + "=ZVCreatePointSameX(" + E(p) + "," + offset + ",0," + colour + ",{})");
+        p = q;
+      }
+      n = ses_next_element();
+      ses_line(E(n) + "=ZVCreateTextBlock(" + font + ",0,1,\"mnone\",\"" + alignment(note.texts[0].positionCode) +
+               "\",{");
+      for (int v = u; v < note.textCount; ++v) {
+        ses_convert_note_text(note.texts[v]);
+        ses_line("\"" + escaped(plain(note.texts[v]).c_str()) + "\"");
+      }
+      ses_line("}," + E(p) + "," + height + "," + degrees + "," + width + tail);
+      u = note.textCount;
+    } else if (form == 0 && vertical) {
+      int q = ses_next_element();
+      ses_line(E(q) + "=point_samex(" + E(p) + "," + offset + ",0," + colour + ",{})");
+      p = q;
+      std::string text = plain(s);
+      std::string items;
+      for (size_t i = 0; i < text.size(); ++i) {
+        char buffer[8] = {text[i], 0};
+        int code = s.fontCode;
+        fon_decode_char(*reinterpret_cast<unsigned char*>(buffer), code);
+        unsigned char c = static_cast<unsigned char>(buffer[0]);
+        char item[16];
+        if (c == '"') snprintf(item, sizeof item, "\"\\\"\" ");
+        else if (c < 32 || c > 126) snprintf(item, sizeof item, "\"@%03d\" ", c);
+        else snprintf(item, sizeof item, "\"%c\" ", c);
+        items += item;
+      }
+      n = ses_next_element();
+      ses_line(E(n) + "=ZVCreateTextBlock(" + font + ",0,1,\"mnone\",\"" + align + "\",{" + items + "}," + E(p) + "," +
+               height + "," + degrees + "," + width + tail);
+    } else if (ses_classic() && s.text.length() > 79) {
+      if (angle != 0 || vertical) {
+        int w = ses_next_element();
+        int o = ses_next_element();
+        ses_line(E(w) + "=ZVCreateWorldRotaScale(" + E(p) + "," + degrees + ",1,1,1)");
+        ses_line(E(o) + "=ZVCreatePointOrigin(" + E(w) + ",\"\")");
+        p = o;
+      }
+      int q = ses_next_element();
+      ses_line(E(q) + "=ZVCreatePointSameX(" + E(p) + "," + offset + ",0," + colour + ",{})");
+      p = q;
+      ses_convert_note_text(s);
+      n = ses_next_element();
+      ses_line(E(n) + "=ZVCreateTextBlock(" + font + ",0,1,\"mnone\",\"" + align + "\",{\"" +
+               escaped(plain(s).c_str()) + "\" }," + E(p) + "," + height + "," + degrees + "," + width + tail);
+    } else {
+      std::string text = plain(s);
+      if (!joined) {
+        std::vector<char> buffer(text.begin(), text.end());
+        buffer.push_back(0);
+        fon_decode_text(buffer.data(), s.fontCode);
+        text = buffer.data();
+      }
+      n = ses_next_element();
+      if (std::fabs(angle) > ALLG_SYST_EPSL)
+        ses_line(E(n) + "=ZVCreateTextAnglepos(" + font + ",0,1,\"mnone\",\"" + align + "\",\"" +
+                 escaped(text.c_str()) + "\"," + E(p) + "," + height + "," + degrees + "," + width + tail);
+      else
+        ses_line(E(n) + "=ZVCreateTextAbsolute(" + font + ",0,1,\"mnone\",\"" + align + "\",\"" +
+                 escaped(text.c_str()) + "\"," + E(p) + "," + height + "," + width + tail);
+    }
+    ++scriptState.statementCounter;
+    if (s.flags != 0) {
+      int mv = ses_next_element();
+      ses_line(E(mv) + (s.flags == 1 ? "=angle_sum(" + degrees + ",90.0)" : "=angle_absolute(" + degrees + ")"));
+      int l = ses_next_element();
+      ses_line(E(l) + "=line_pointalfalength(,,\"not_limited\"," + E(p) + "," + E(mv) + ",100.0,\"beginv\")");
+      int t = ses_next_element();
+      ses_line(E(t) + "=text_mirror(," + E(n) + "," + E(l) + ")");
+      ses_line("delete({" + E(l) + "," + E(n) + "})");
+      n = t;
+      ++scriptState.statementCounter;
+    }
+    ses1100(n, ids);
+  }
+  note.textCount = savedCount;
+  return result;
+}

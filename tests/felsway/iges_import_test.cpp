@@ -1,0 +1,310 @@
+// tests/felsway/iges_import_test.cpp - IGES files converted by the real felsway into scripts whose geometry is rebuilt and compared.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include "felsway_testing.h"
+#include "iges_testing.h"
+
+using namespace felsway_testing;
+using namespace iges_testing;
+
+namespace {
+
+class Import : public ::testing::Test {
+protected:
+  TempDir dir;
+  std::string extra;
+  RunResult run;
+  std::string script;
+
+  Script convert(const std::string& igs, const std::vector<std::string>& options = {"-iges2drw"}) {
+    std::string config = writeConfig(dir, extra);
+    writeFile(dir / "in.igs", igs);
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {dir / "in.igs", dir / "out.aql", config});
+    run = runFelsway(args);
+    script = readFile(dir / "out.aql");
+    return Script(script);
+  }
+};
+
+TEST_F(Import, PlainGeometryIsRebuiltFromTheScript) {
+  IgesBuilder b;
+  b.add(110, "1.,2.,0.,11.,2.,0.;");
+  b.add(116, "3.,4.;");                        // z missing at the record end
+  b.add(100, "0.,5.,5.,10.,5.,5.,10.;");       // quarter arc about (5,5) from (10,5) to (5,10)
+  b.add(100, "0.,-20.,0.,-15.,0.,-15.,0.;");   // full circle of radius 5
+  b.add(106, "1,3,0.,20.,0.,30.,0.,30.,10.;", {11});   // polyline of two segments
+  b.add(104, "1.,0.,4.,0.,0.,-4.,0.,2.,0.,2.,0.;", {1});  // ellipse x^2 + 4y^2 = 4, closed
+  Script s = convert(b.text());
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto lines = s.ofKind("line");
+  ASSERT_EQ(lines.size(), 3u) << script;
+  EXPECT_TRUE(nearPoint(lines[0]->points[0], 1, 2) && nearPoint(lines[0]->points[1], 11, 2));
+  EXPECT_TRUE(nearPoint(lines[1]->points[0], 20, 0) && nearPoint(lines[1]->points[1], 30, 0));
+  EXPECT_TRUE(nearPoint(lines[2]->points[0], 30, 0) && nearPoint(lines[2]->points[1], 30, 10));
+  auto arcs = s.ofKind("arc");
+  ASSERT_EQ(arcs.size(), 1u);
+  EXPECT_TRUE(nearPoint(arcs[0]->points[0], 10, 5));
+  EXPECT_TRUE(nearPoint(arcs[0]->points[1], 5 + 5 / std::sqrt(2.0), 5 + 5 / std::sqrt(2.0), 1e-6));
+  EXPECT_TRUE(nearPoint(arcs[0]->points[2], 5, 10));
+  auto circles = s.ofKind("circle");
+  ASSERT_EQ(circles.size(), 1u);
+  EXPECT_TRUE(nearPoint(circles[0]->points[0], -20, 0));
+  EXPECT_DOUBLE_EQ(circles[0]->radius, 5);
+  auto ellipses = s.ofKind("ellipse");
+  ASSERT_EQ(ellipses.size(), 1u);
+  EXPECT_TRUE(nearPoint(ellipses[0]->points[0], 0, 0));
+  EXPECT_TRUE(nearPoint(ellipses[0]->points[1], 2, 0));
+  EXPECT_TRUE(nearPoint(ellipses[0]->points[2], 0, 1));
+  // The point is a point statement with the point's colour and source group.
+  EXPECT_NE(script.find("=ZVCreatePointRelative(E1,3,4,0,{"), std::string::npos) << script;
+  EXPECT_TRUE(s.unknown.empty()) << s.unknown[0];
+  EXPECT_NE(script.find("ZVRestoreSystemDefaults()"), std::string::npos);
+}
+
+TEST_F(Import, TransformationChainsApplyOwnMatrixFirst) {
+  IgesBuilder b;
+  // M2: translation by (100, 0); M1: rotation by 90 degrees, then M2.
+  int m2 = b.add(124, "1.,0.,0.,100.,0.,1.,0.,0.,0.,0.,1.,0.;");
+  IgesBuilder::Fields f1;
+  f1.matrix = m2;
+  int m1 = b.add(124, "0.,-1.,0.,0.,1.,0.,0.,0.,0.,0.,1.;", f1);  // T3 missing at the record end
+  IgesBuilder::Fields lf;
+  lf.matrix = m1;
+  b.add(110, "1.,0.,0.,2.,0.,0.;", lf);
+  Script s = convert(b.text());
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto lines = s.ofKind("line");
+  ASSERT_EQ(lines.size(), 1u) << script;
+  EXPECT_TRUE(nearPoint(lines[0]->points[0], 100, 1)) << script;
+  EXPECT_TRUE(nearPoint(lines[0]->points[1], 100, 2));
+}
+
+TEST_F(Import, InchFilesScaleEveryLength) {
+  IgesBuilder b;
+  b.add(110, "0.,0.,0.,1.,0.,0.;");
+  b.add(100, "0.,0.,0.,2.,0.,2.,0.;");
+  Script s = convert(b.text("1", "4HINCH"));
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_NE(script.find("if program.unit = \"mm\" then IGES_UNIT = true drawing_inch_mm(false) end"), std::string::npos);
+  auto lines = s.ofKind("line");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(nearPoint(lines[0]->points[1], 25.4, 0));
+  ASSERT_EQ(s.ofKind("circle").size(), 1u);
+  EXPECT_DOUBLE_EQ(s.ofKind("circle")[0]->radius, 50.8);
+}
+
+TEST_F(Import, SplinesBecomeSplineStatements) {
+  IgesBuilder b;
+  // One cubic segment x = s, y = s^3 on [0, 1]: Bezier points (0,0) (1/3,0) (2/3,0) (1,1).
+  b.add(112, "3,1,2,1,0.,1.,0.,1.,0.,0.,0.,0.,0.,1.,0.,0.,0.,0.,1.,0.,0.,0.,1.,3.,0.,0.,0.,0.,0.,0.,0.,0.;");
+  // A closed B-spline of degree 5 is written with degree 4.
+  std::string knots;
+  for (int i = 0; i < 5 + 5 + 2; ++i) knots += std::to_string(i) + ".,";
+  std::string weights = "1.,1.,1.,1.,1.,1.,";
+  std::string points = "0.,0.,0.,1.,0.,0.,2.,1.,0.,1.,2.,0.,0.,2.,0.,-1.,1.,0.,";
+  b.add(126, "5,5,1,1,0,0," + knots + weights + points + "0.,1.,0.,0.,1.;");
+  Script s = convert(b.text());
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto splines = s.ofKind("spline");
+  ASSERT_EQ(splines.size(), 2u) << script;
+  ASSERT_EQ(splines[0]->points.size(), 4u);
+  EXPECT_TRUE(nearPoint(splines[0]->points[1], 1.0 / 3, 0, 1e-9));
+  EXPECT_TRUE(nearPoint(splines[0]->points[2], 2.0 / 3, 0, 1e-9));
+  EXPECT_TRUE(nearPoint(splines[0]->points[3], 1, 1));
+  EXPECT_FALSE(splines[0]->periodic);
+  EXPECT_EQ(splines[1]->degree, 4);
+  EXPECT_TRUE(splines[1]->periodic);
+  EXPECT_EQ(splines[1]->points.size(), 6u);
+}
+
+TEST_F(Import, NotesBecomeTexts) {
+  IgesBuilder b;
+  b.add(212, "1,5,10.,2.5,1,,0.,0,0,4.,6.,0.,5HHello;");
+  Script s = convert(b.text());
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto texts = s.ofKind("text");
+  ASSERT_EQ(texts.size(), 1u) << script;
+  EXPECT_EQ(texts[0]->text, "Hello");
+  EXPECT_TRUE(nearPoint(texts[0]->points[0], 4, 6));
+  EXPECT_NE(script.find("ZVCreateTextAbsolute(TEXTFONT,0,1,\"mnone\",\"beginv\",\"Hello\""), std::string::npos);
+}
+
+TEST_F(Import, GroupsHoldTheirMembers) {
+  IgesBuilder b;
+  int l1 = b.add(110, "0.,0.,0.,5.,0.,0.;");
+  int l2 = b.add(110, "5.,0.,0.,5.,5.,0.;");
+  b.add(402, "2," + std::to_string(l1) + "," + std::to_string(l2) + ";", {7});
+  Script s = convert(b.text());
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto groups = s.ofKind("group");
+  ASSERT_EQ(groups.size(), 1u) << script;
+  EXPECT_EQ(groups[0]->name, "GRP.5");
+  ASSERT_EQ(groups[0]->members.size(), 2u);
+  for (int m : groups[0]->members) EXPECT_EQ(s.elements[static_cast<size_t>(m)].kind, "line");
+  EXPECT_EQ(s.ofKind("line").size(), 2u);  // each line once
+}
+
+TEST_F(Import, DissolvedSubfiguresArePlacedByTheirInstances) {
+  IgesBuilder b;
+  IgesBuilder::Fields def;
+  def.status = "00010200";  // a physically dependent definition member
+  int l = b.add(110, "0.,0.,0.,10.,0.,0.;", def);
+  int d = b.add(308, "0,4HPART,1," + std::to_string(l) + ";");
+  b.add(408, std::to_string(d) + ",10.,10.,0.,2.;");
+  b.add(408, std::to_string(d) + ",0.,-5.,0.;");  // scale missing: 1.0
+  Script s = convert(b.text(), {"-iges2drw", "-plus"});
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto lines = s.ofKind("line");
+  ASSERT_EQ(lines.size(), 2u) << script;
+  EXPECT_TRUE(nearPoint(lines[0]->points[0], 10, 10) && nearPoint(lines[0]->points[1], 30, 10)) << script << run.out;
+  EXPECT_TRUE(nearPoint(lines[1]->points[0], 0, -5) && nearPoint(lines[1]->points[1], 10, -5)) << script;
+  EXPECT_EQ(s.ofKind("group").size(), 2u);
+  EXPECT_EQ(script.find("user_mirror"), std::string::npos);
+}
+
+TEST_F(Import, LibrarySubfiguresAreModelsCalledByInstances) {
+  extra = "TR_USER neu\n";
+  IgesBuilder b;
+  int l = b.add(110, "0.,0.,0.,10.,0.,0.;");
+  int d = b.add(308, "0,6HA B/C ,1," + std::to_string(l) + ";");
+  b.add(408, std::to_string(d) + ",10.,10.,0.,2.;");
+  Script s = convert(b.text(), {"-iges2drw", "-plus"});
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_NE(script.find("model_save(top,true,false,IGES_NAME)"), std::string::npos) << script;
+  EXPECT_NE(script.find("input_new(true,\"A_B_C\")"), std::string::npos) << script;
+  EXPECT_NE(script.find("output_save(\"A_B_C\")"), std::string::npos);
+  EXPECT_NE(script.find("model_create(IGES_NAME)"), std::string::npos);
+  EXPECT_NE(script.find("P1=ZVCreateLengthAbsolute(2,\"\")"), std::string::npos);
+  EXPECT_NE(script.find("function user_mirror(line,user)"), std::string::npos);
+  auto instances = s.ofKind("instance");
+  ASSERT_EQ(instances.size(), 1u) << script;
+  EXPECT_EQ(instances[0]->name, "A_B_C");
+  EXPECT_TRUE(nearPoint(instances[0]->points[0], 10, 10));
+}
+
+TEST_F(Import, SectionedAreasBecomePlanesOfTheirContour) {
+  IgesBuilder b;
+  IgesBuilder::Fields member;
+  member.status = "00010000";  // physically dependent
+  int a = b.add(110, "0.,0.,0.,10.,0.,0.;", member);
+  int c = b.add(110, "10.,0.,0.,10.,10.,0.;", member);
+  int d = b.add(110, "10.,10.,0.,0.,0.,0.;", member);
+  int curve = b.add(102, "3," + std::to_string(a) + "," + std::to_string(c) + "," + std::to_string(d) + ";", member);
+  b.add(230, std::to_string(curve) + ",16,0.,0.,0.,2.,0.7853981633974483,0;");
+  Script s = convert(b.text(), {"-iges2drw", "-plus"});
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto planes = s.ofKind("plane");
+  ASSERT_EQ(planes.size(), 1u) << script;
+  EXPECT_EQ(planes[0]->name, "hatch_cross");
+  ASSERT_EQ(planes[0]->members.size(), 1u);
+  EXPECT_EQ(s.elements[static_cast<size_t>(planes[0]->members[0])].kind, "contour");
+  EXPECT_NE(script.find(",2,45,0,"), std::string::npos) << script;  // spacing 2, angle 45 degrees
+  EXPECT_EQ(s.ofKind("line").size(), 3u);
+}
+
+TEST_F(Import, ViewsPlaceTheirEntitiesAndGroupThem) {
+  extra = "TR_VIEW ja\n";
+  IgesBuilder b;
+  int view1 = b.add(410, "1,1.,0,0,0,0,0,0;");
+  int view2 = b.add(410, "2,2.,0,0,0,0,0,0;");
+  b.add(110, "0.,0.,0.,10.,0.,0.;");
+  b.add(404, "2," + std::to_string(view1) + ",0.,0.," + std::to_string(view2) + ",100.,0.,0;");
+  Script s = convert(b.text(), {"-iges2drw", "-plus"});
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto lines = s.ofKind("line");
+  ASSERT_EQ(lines.size(), 2u) << script;  // the line once per view
+  EXPECT_TRUE(nearPoint(lines[0]->points[1], 10, 0)) << script;
+  EXPECT_NE(script.find("W0=C0"), std::string::npos);  // the second view has scale 2
+  EXPECT_NE(script.find("C0=ZVCreateWorldFirstRota("), std::string::npos);
+  auto groups = s.ofKind("group");
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0]->name, "VIEW.1");
+  EXPECT_EQ(groups[1]->name, "VIEW.2");
+}
+
+// ---- Damaged files -----------------------------------------------------------------
+
+struct Damage {
+  const char* what;
+  std::string file;
+  int code;
+  const char* message;  // a numbered message the run must show, or null
+};
+
+std::string valid() {
+  IgesBuilder b;
+  int l = b.add(110, "0.,0.,0.,1.,0.,0.;");
+  b.add(402, "1," + std::to_string(l) + ";", {7});
+  return b.text();
+}
+
+std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
+  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+  return s;
+}
+
+TEST_F(Import, DamagedFilesEndOrderly) {
+  std::vector<Damage> rows;
+  {
+    // A member pointer beyond the directory section: refused by the link (975), converted on.
+    IgesBuilder b;
+    b.add(110, "0.,0.,0.,1.,0.,0.;");
+    b.add(402, "2,1,999;", {7});
+    rows.push_back({"bad member pointer", b.text(), 0, "(975)"});
+  }
+  {
+    // Two groups that hold each other, and a group that holds itself.
+    IgesBuilder b;
+    b.add(402, "1,3;", {7});
+    b.add(402, "2,1,5;", {7});
+    b.add(402, "1,5;", {7});
+    rows.push_back({"cyclic groups", b.text(), 0, nullptr});
+  }
+  {
+    IgesBuilder b;
+    b.add(106, "1,999999999,0.,1.,2.;", {11});
+    rows.push_back({"absurd point count", b.text(), 0, nullptr});
+  }
+  {
+    IgesBuilder b;
+    b.add(126, "2147483647,3,0,0,0,0,1.;");
+    rows.push_back({"absurd spline size", b.text(), 0, nullptr});
+  }
+  {
+    IgesBuilder b;
+    b.add(212, "99999999,1,1.,1.,1,,0.,0,0,0.,0.,0.,1HA;");
+    rows.push_back({"absurd string count", b.text(), 0, nullptr});
+  }
+  {
+    // A matrix chain that points back to itself.
+    IgesBuilder b;
+    IgesBuilder::Fields f;
+    f.matrix = 1;
+    b.add(124, "1.,0.,0.,0.,0.,1.,0.,0.,0.,0.,1.,0.;", f);
+    IgesBuilder::Fields lf;
+    lf.matrix = 1;
+    b.add(110, "0.,0.,0.,1.,0.,0.;", lf);
+    rows.push_back({"cyclic matrix chain", b.text(), 0, "(442)"});
+  }
+  std::string good = valid();
+  rows.push_back({"wrong section letter", replaceAll(good, "P0000001\n", "Q0000001\n"), 32, "(909)"});
+  rows.push_back({"more directory lines than counted", replaceAll(good, "D0000004P", "D0000002P"), 32, "(350)"});
+  rows.push_back({"terminate record cut off", good.substr(0, good.size() - 81), 39, "(350)"});
+  rows.push_back({"record cut short", good.substr(0, good.size() - 40), 39, nullptr});
+  rows.push_back({"parameter type differs", replaceAll(good, "110,0.,0.", "112,0.,0."), 0, "(900)"});
+  rows.push_back({"parameter pointer beyond the section", replaceAll(good, "       1       0       1       0", "       9       0       1       0"), 0, nullptr});
+  for (const Damage& row : rows) {
+    SCOPED_TRACE(row.what);
+    convert(row.file);
+    EXPECT_EQ(run.code, row.code) << run.out;
+    if (row.message) {
+      std::string protocol = readFile(dir / "iges2drw_in_1.pro");
+      EXPECT_NE((run.out + protocol).find(row.message), std::string::npos) << run.out;
+    }
+    EXPECT_LT(run.code, 128) << "signal";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,415 @@
+// tests/felsway/iges_testing.h - IGES files written by tests, and a reader of the import script's CAD function calls.
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// The evaluator knows only the statement forms the translator writes: assignments of
+// function calls, numbers, strings, groups and variables. It rebuilds points, lines,
+// circles, arcs, ellipses, splines, texts, groups, contours and planes as plain values.
+#pragma once
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace iges_testing {
+
+/// Builds an 80-column IGES file entity by entity.
+class IgesBuilder {
+public:
+  struct Fields {
+    int form = 0;
+    int level = 0;
+    int matrix = 0;  // DE pointer of a 124
+    int view = 0;
+    int colour = 0;
+    const char* status = "00000000";
+    int structure = 0;
+  };
+  /// Adds an entity whose parameter text starts after "type,"; its DE pointer.
+  int add(int type, const std::string& parameters, Fields f) {
+    int de = 2 * static_cast<int>(entities_.size()) + 1;
+    entities_.push_back({type, std::to_string(type) + "," + parameters, f});
+    return de;
+  }
+  int add(int type, const std::string& parameters) { return add(type, parameters, Fields()); }
+  std::string text(const std::string& unitFlag = "2", const std::string& unitName = "2HMM",
+                   const std::string& scale = "1.0") const {
+    std::vector<std::string> r;
+    r.push_back(rec("felsway test file", 'S', 1));
+    std::string g = "1H,,1H;,4HTEST,8Htest.igs,4HTest,3H1.0,32,38,6,308,15,4HTEST," + scale + "," + unitFlag + "," +
+                    unitName + ",8,1.0,13H230101.120000,0.0001,100.0,6HAuthor,3HOrg,6,0;";
+    int gn = 0;
+    for (size_t i = 0; i < g.size(); i += 72) r.push_back(rec(g.substr(i, 72), 'G', ++gn));
+    std::vector<std::string> d, p;
+    int line = 1;
+    for (size_t k = 0; k < entities_.size(); ++k) {
+      const Entity& e = entities_[k];
+      int de = 2 * static_cast<int>(k) + 1;
+      std::vector<std::string> pieces;
+      for (size_t i = 0; i < e.parameters.size(); i += 64) pieces.push_back(e.parameters.substr(i, 64));
+      char d1[96], d2[96];
+      snprintf(d1, sizeof d1, "%8d%8d%8d%8d%8d%8d%8d%8d%8s", e.type, line, e.fields.structure, 1, e.fields.level,
+               e.fields.view, e.fields.matrix, 0, e.fields.status);
+      snprintf(d2, sizeof d2, "%8d%8d%8d%8d%8d%8s%8s%8s%8d", e.type, 0, e.fields.colour,
+               static_cast<int>(pieces.size()), e.fields.form, "", "", "", 0);
+      d.push_back(rec(d1, 'D', de));
+      d.push_back(rec(d2, 'D', de + 1));
+      for (const std::string& piece : pieces) {
+        char pl[96];
+        snprintf(pl, sizeof pl, "%-64s%8d", piece.c_str(), de);
+        p.push_back(rec(pl, 'P', line++));
+      }
+    }
+    r.insert(r.end(), d.begin(), d.end());
+    r.insert(r.end(), p.begin(), p.end());
+    char t[96];
+    snprintf(t, sizeof t, "S%07dG%07dD%07dP%07d%-40sT%07d", 1, gn, static_cast<int>(d.size()),
+             static_cast<int>(p.size()), "", 1);
+    r.push_back(t);
+    std::string out;
+    for (const std::string& x : r) out += x + "\n";
+    return out;
+  }
+
+private:
+  struct Entity {
+    int type;
+    std::string parameters;
+    Fields fields;
+  };
+  static std::string rec(const std::string& text, char letter, int n) {
+    char line[96];
+    snprintf(line, sizeof line, "%-72.72s%c%07d", text.c_str(), letter, n);
+    return line;
+  }
+  std::vector<Entity> entities_;
+};
+
+/// A value of the script.
+struct Value {
+  enum Kind { None, Number, Text, Point, Element, Group } kind = None;
+  double number = 0;
+  std::string text;
+  double x = 0, y = 0;  // a point
+  int element = -1;     // index into Script::elements
+  std::vector<Value> items;
+};
+
+struct Element {
+  std::string kind;  // "line", "circle", "arc", "ellipse", "ellipsearc", "spline", "text", "group", "contour", "plane",
+                     // "symbol", "instance"
+  std::vector<std::pair<double, double>> points;
+  double radius = 0;
+  std::string text;
+  std::string name;
+  std::vector<int> members;
+  int blank = 0;
+  int degree = 0;
+  bool periodic = false;
+};
+
+class Script {
+public:
+  std::map<std::string, Value> vars;
+  std::vector<Element> elements;
+  std::vector<std::string> unknown;  // calls the evaluator does not know
+  std::vector<std::string> lines;
+
+  explicit Script(const std::string& text) {
+    size_t start = 0;
+    std::string pending;
+    while (start < text.size()) {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(start, end - start);
+      start = end + 1;
+      lines.push_back(line);
+      pending += line;
+      if (!balanced(pending)) continue;
+      statement(pending);
+      pending.clear();
+    }
+  }
+  const Element* element(const std::string& var) const {
+    auto it = vars.find(var);
+    if (it == vars.end() || it->second.kind != Value::Element) return nullptr;
+    return &elements[static_cast<size_t>(it->second.element)];
+  }
+  std::vector<const Element*> ofKind(const std::string& kind) const {
+    std::vector<const Element*> r;
+    for (const Element& e : elements)
+      if (e.kind == kind) r.push_back(&e);
+    return r;
+  }
+
+private:
+  static bool balanced(const std::string& s) {
+    int depth = 0;
+    bool quote = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+      char c = s[i];
+      if (quote) {
+        if (c == '\\') ++i;
+        else if (c == '"') quote = false;
+        continue;
+      }
+      if (c == '"') quote = true;
+      else if (c == '(' || c == '{') ++depth;
+      else if (c == ')' || c == '}') --depth;
+    }
+    return depth <= 0;
+  }
+
+  void statement(const std::string& s) {
+    std::string t = trim(s);
+    if (t.empty() || t.rfind("//", 0) == 0 || t.rfind("/*", 0) == 0) return;
+    size_t eq = findTopLevel(t, '=');
+    std::string target;
+    std::string expr = t;
+    if (eq != std::string::npos && t.find('(') > eq && t.compare(0, 2, "if") != 0) {
+      target = trim(t.substr(0, eq));
+      expr = trim(t.substr(eq + 1));
+    }
+    if (t.compare(0, 2, "if") == 0 || t.compare(0, 8, "include ") == 0 || t.compare(0, 5, "file ") == 0 ||
+        t.compare(0, 8, "function") == 0)
+      return;
+    Value v = eval(expr);
+    if (!target.empty()) vars[target] = v;
+  }
+
+  static std::string trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+  }
+
+  static size_t findTopLevel(const std::string& s, char what) {
+    int depth = 0;
+    bool quote = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+      char c = s[i];
+      if (quote) {
+        if (c == '\\') ++i;
+        else if (c == '"') quote = false;
+        continue;
+      }
+      if (c == '"') quote = true;
+      else if (c == '(' || c == '{') ++depth;
+      else if (c == ')' || c == '}') --depth;
+      else if (c == what && depth == 0) return i;
+    }
+    return std::string::npos;
+  }
+
+  // Top-level items separated by commas (or blanks inside groups).
+  static std::vector<std::string> split(const std::string& s, bool blanks) {
+    std::vector<std::string> out;
+    std::string cur;
+    int depth = 0;
+    bool quote = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+      char c = s[i];
+      if (quote) {
+        cur += c;
+        if (c == '\\' && i + 1 < s.size()) cur += s[++i];
+        else if (c == '"') quote = false;
+        continue;
+      }
+      if (c == '"') {
+        quote = true;
+        cur += c;
+      } else if (c == '(' || c == '{') {
+        ++depth;
+        cur += c;
+      } else if (c == ')' || c == '}') {
+        --depth;
+        cur += c;
+      } else if (depth == 0 && (c == ',' || (blanks && (c == ' ' || c == '\n')))) {
+        if (c == ',' || !trim(cur).empty()) out.push_back(trim(cur));
+        cur.clear();
+      } else {
+        cur += c;
+      }
+    }
+    if (!trim(cur).empty() || !out.empty()) out.push_back(trim(cur));
+    return out;
+  }
+
+  Value eval(const std::string& raw) {
+    std::string e = trim(raw);
+    Value v;
+    if (e.empty()) return v;
+    if (e[0] == '"') {
+      v.kind = Value::Text;
+      for (size_t i = 1; i + 1 < e.size(); ++i) {
+        if (e[i] == '\\' && i + 2 < e.size()) ++i;
+        v.text += e[i];
+      }
+      return v;
+    }
+    if (e[0] == '{') {
+      v.kind = Value::Group;
+      std::string inner = e.substr(1, e.size() - 2);
+      for (const std::string& item : split(inner, true))
+        if (!item.empty()) v.items.push_back(eval(item));
+      return v;
+    }
+    if ((e[0] >= '0' && e[0] <= '9') || e[0] == '-' || e[0] == '.') {
+      v.kind = Value::Number;
+      v.number = std::strtod(e.c_str(), nullptr);
+      return v;
+    }
+    size_t open = e.find('(');
+    if (open == std::string::npos) {
+      auto it = vars.find(e);
+      return it == vars.end() ? v : it->second;
+    }
+    std::string name = trim(e.substr(0, open));
+    std::vector<Value> args;
+    for (const std::string& a : split(e.substr(open + 1, e.size() - open - 2), false)) args.push_back(eval(a));
+    return call(name, args);
+  }
+
+  static double num(const std::vector<Value>& a, size_t i) {
+    return i < a.size() && a[i].kind == Value::Number ? a[i].number : 0;
+  }
+  static Value point(double x, double y) {
+    Value v;
+    v.kind = Value::Point;
+    v.x = x, v.y = y;
+    return v;
+  }
+  static std::pair<double, double> xy(const std::vector<Value>& a, size_t i) {
+    return i < a.size() ? std::make_pair(a[i].x, a[i].y) : std::make_pair(0.0, 0.0);
+  }
+  Value make(Element el) {
+    elements.push_back(std::move(el));
+    Value v;
+    v.kind = Value::Element;
+    v.element = static_cast<int>(elements.size()) - 1;
+    return v;
+  }
+  std::vector<int> handles(const Value& g) {
+    std::vector<int> r;
+    for (const Value& i : g.items)
+      if (i.kind == Value::Element) r.push_back(i.element);
+    return r;
+  }
+
+  Value call(const std::string& f, const std::vector<Value>& a) {
+    Value none;
+    if (f == "ZVCreatePointOrigin") return point(worldX, worldY);
+    if (f == "ZVCreatePointSameX" || f == "point_samex") return point(a[0].x, a[0].y + num(a, 1));
+    if (f == "ZVCreatePointSameY") return point(a[0].x + num(a, 1), a[0].y);
+    if (f == "ZVCreatePointRelative") return point(a[0].x + num(a, 1), a[0].y + num(a, 2));
+    if (f == "ZVCreateLengthAbsolute" || f == "ZVCreateAngleAbsolute") {
+      Value v;
+      v.kind = Value::Number;
+      v.number = num(a, 0);
+      return v;
+    }
+    if (f == "ZVCreateWorldFirstRota" || f == "ZVCreateWorldRotaScale") {
+      if (!a.empty() && a[0].kind == Value::Point) worldX = a[0].x, worldY = a[0].y;
+      return none;
+    }
+    auto blankOf = [&](size_t i) { return static_cast<int>(num(a, i)); };
+    if (f == "ZVCreateLine") {
+      Element e{"line"};
+      e.points = {xy(a, 2), xy(a, 3)};
+      e.blank = blankOf(4);
+      return make(e);
+    }
+    if (f == "ZVCreateCircle") {
+      Element e{"circle"};
+      e.points = {xy(a, 3)};
+      e.radius = num(a, 4);
+      e.blank = blankOf(5);
+      return make(e);
+    }
+    if (f == "ZVCreateArc") {
+      Element e{"arc"};
+      e.points = {xy(a, 3), xy(a, 4), xy(a, 5)};
+      e.blank = blankOf(6);
+      return make(e);
+    }
+    if (f == "ZVCreateEllipse") {
+      Element e{"ellipse"};
+      e.points = {xy(a, 3), xy(a, 4), xy(a, 5)};
+      return make(e);
+    }
+    if (f == "ZVCreateEllipseArc") {
+      Element e{"ellipsearc"};
+      e.points = {xy(a, 3), xy(a, 4), xy(a, 5), xy(a, 6), xy(a, 7)};
+      return make(e);
+    }
+    if (f == "ZVCreateSpline") {
+      Element e{"spline"};
+      e.periodic = a.size() > 2 && a[2].text == "periodic_urbs";
+      e.degree = static_cast<int>(num(a, 3));
+      if (a.size() > 4)
+        for (const Value& p : a[4].items) e.points.push_back({p.x, p.y});
+      e.blank = blankOf(5);
+      return make(e);
+    }
+    if (f == "ZVCreateTextAbsolute" || f == "ZVCreateTextAnglepos" || f == "ZVCreateTextBlock") {
+      Element e{"text"};
+      if (a.size() > 5) {
+        if (a[5].kind == Value::Group)
+          for (const Value& t : a[5].items) e.text += t.text + "|";
+        else
+          e.text = a[5].text;
+      }
+      e.points = {xy(a, 6)};
+      e.radius = num(a, 7);  // the height
+      return make(e);
+    }
+    if (f == "ZVCreateGroup") {
+      Element e{"group"};
+      e.name = a.size() > 0 ? a[0].text : "";
+      if (a.size() > 1) e.members = handles(a[1]);
+      return make(e);
+    }
+    if (f == "ZVCreateContourOfElements" || f == "ZVCreateContourUnion") {
+      Element e{"contour"};
+      if (a.size() > 1) e.members = handles(a[1]);
+      return make(e);
+    }
+    if (f == "ZVCreatePlaneOfContour" || f == "ZVCreatePlane") {
+      Element e{"plane"};
+      if (a.size() > 2) {
+        if (a[2].kind == Value::Element) e.members = {a[2].element};
+        else e.members = handles(a[2]);
+      }
+      if (a.size() > 1 && !a[1].items.empty()) e.name = a[1].items[0].text;
+      return make(e);
+    }
+    if (f == "user_symbol") {
+      Element e{"instance"};
+      e.name = a.size() > 0 ? a[0].text : "";
+      e.points = {xy(a, 1)};
+      return make(e);
+    }
+    if (f == "ZVCreateSymbolComment" || f == "ZVCreateSymbolForm") {
+      Element e{"symbol"};
+      return make(e);
+    }
+    static const char* known[] = {"prompt", "show_status_percent", "edit", "view_full", "ZVRestoreSystemDefaults",
+                                  "ZVSetSessionDefaults", "ZVGetDefaultFont", "ZVCreateLayer", "ZVGetWorld",
+                                  "ZVCreateLengthSum", "ZVCreateLengthProd", "ZVSetWorld", "drawing_inch_mm", "valid",
+                                  "model_save", "wd", "cd", "model_create", "input_new", "delete", "inpar",
+                                  "output_save", "ZVSetInVisible", "set_iges_info", "SetGroupInfo", "name"};
+    for (const char* k : known)
+      if (f == k) return none;
+    unknown.push_back(f);
+    return none;
+  }
+  double worldX = 0, worldY = 0;
+};
+
+inline bool near(double a, double b, double t = 1e-6) { return std::fabs(a - b) <= t; }
+inline bool nearPoint(const std::pair<double, double>& p, double x, double y, double t = 1e-6) {
+  return near(p.first, x, t) && near(p.second, y, t);
+}
+
+}  // namespace iges_testing
