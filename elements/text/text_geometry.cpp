@@ -46,7 +46,8 @@ double normalized_angle(double a) {
     if (!std::isfinite(a)) return a;
     a = std::fmod(a, two_pi);
     if (a < 0.0) a += two_pi;
-    if (a >= two_pi) a -= two_pi;
+    // A direction a hair below 0 rounds up to a whole turn.
+    if (a >= two_pi) a = 0.0;
     return a;
 }
 
@@ -89,7 +90,7 @@ void CTEXT::fitToCorners(const C_point corners[4]) {
     const C_point up = corners[1] - corners[0];
     // A text without width has no baseline vector; its left edge still gives the direction.
     if (base.x != 0.0 || base.y != 0.0)
-        t_.angle = vector_angle(base.x, base.y);
+        t_.angle = normalized_angle(vector_angle(base.x, base.y));
     else if (up.x != 0.0 || up.y != 0.0)
         t_.angle = normalized_angle(vector_angle(up.x, up.y) - std::numbers::pi / 2.0);
     else
@@ -234,7 +235,10 @@ void CTEXT::draw(C_display* display, T_drawmode mode) {
     const double canvasHeight = C_database_view::current ? C_database_view::current->viewHeight() : 240.0;
     const double deviceHeight = display->viewHeight();
     const C_box view = display->viewBox();
-    const double viewRatio = canvasHeight != 0.0 ? (view.max.y - view.min.y) / canvasHeight : 1.0;
+    // A device that reports no view box counts with its view height.
+    double deviceWorld = view.max.y - view.min.y;
+    if (!(deviceWorld > 0.0)) deviceWorld = deviceHeight;
+    const double viewRatio = canvasHeight != 0.0 ? deviceWorld / canvasHeight : 1.0;
     const double apparent =
         deviceHeight != 0.0 ? std::fabs(t_.height) * sheet_height * viewRatio / deviceHeight : HUGE_VAL;
     if (settings.minTextSize() > apparent) {
@@ -404,9 +408,10 @@ void CTEXT::transform(const C_transform& t) {
 
 void CTEXT::transformPosition(C_transform t, double factor) {
     if (settings.scaleTexts()) {
+        // The first box corner follows the transformation; the text grows from it.
+        const C_point corner = t_.position - cornerOffset();
         t_.height = static_cast<float>(t_.height * factor);
-        const C_point offset = cornerOffset();
-        t_.position = t.apply(t_.position - offset) + offset;
+        t_.position = t.apply(corner) + cornerOffset();
     } else {
         t_.position = t.apply(t_.position);
     }
