@@ -162,10 +162,11 @@ void CBALLOON::store(C_output_file& out) const {
 }
 
 // The circle flag, the target and the circle's flags and auxiliary point are written in output
-// mode 1 only, so only that mode reads them.
+// mode 1 only: the other modes that write the record (4, 7, 8) do not read them.
 int CBALLOON::retrieve(C_input_file& in, C_pointer_map& map) {
     if (!retrieveHeader(in, map)) return 0;
-    const bool native = settings.outputMode() == 1;
+    const int mode = settings.outputMode();
+    const bool native = mode != 4 && mode != 7 && mode != 8;
     std::int32_t number = 0, target = 0;
     std::int16_t withCircle = 0;
     if (!in.readValue(number)) return 0;

@@ -143,14 +143,16 @@ void CPOSNUMBER::store(C_output_file& out) const {
     out.writeString(t_.text);
 }
 
-// Only output mode 1 writes the reference number; the records of the other binary modes come
-// back without it, whatever version their header names.
+// Only output mode 1 writes the reference number: while one of the other binary modes is in
+// force, records come back without it, whatever version their header names.
 int CPOSNUMBER::retrieve(C_input_file& in, C_pointer_map& map) {
     if (!retrieveHeader(in, map)) return 0;
     const int version = element_host().readVersion();
     std::int32_t number = 0, reference = current_parts_list_number;
     if (!in.readValue(number)) return 0;
-    if (settings.outputMode() == 1 && version >= posnumber_reference_version && !in.readValue(reference)) return 0;
+    const int mode = settings.outputMode();
+    const bool native = !(mode >= 2 && mode <= 4) && mode != 7 && mode != 8;
+    if (native && version >= posnumber_reference_version && !in.readValue(reference)) return 0;
     C_segment leader, underline;
     for (C_segment* s : {&leader, &underline})
         if (!in.readValue(s->start.x) || !in.readValue(s->start.y) || !in.readValue(s->end.x) ||

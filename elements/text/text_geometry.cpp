@@ -350,8 +350,8 @@ void CTEXT::moveEndTo(const C_point& pick, const C_point& target) {
     boxCorners(c);
     const int k = nearestEdge(c, pick);
     const int n = (k + 1) % 4, p = (k + 3) % 4;
-    CLINE next(c[n], c[(n + 1) % 4]);
-    CLINE previous(c[p], c[k]);
+    CLINE next(c[n], c[(n + 1) % 4], attributeRecord());
+    CLINE previous(c[p], c[k], attributeRecord());
     next.moveEndTo(c[n], target);
     previous.moveEndTo(c[k], target);
     c[k] = previous.endPoint();
@@ -365,8 +365,8 @@ void CTEXT::trimWith(const C_point& pick, double length, int absolute, int bothE
     boxCorners(c);
     const int k = nearestEdge(c, pick);
     const int n = (k + 1) % 4, p = (k + 3) % 4;
-    CLINE next(c[n], c[(n + 1) % 4]);
-    CLINE previous(c[p], c[k]);
+    CLINE next(c[n], c[(n + 1) % 4], attributeRecord());
+    CLINE previous(c[p], c[k], attributeRecord());
     next.trimWith(c[n], length, absolute, bothEnds);
     previous.trimWith(c[k], length, absolute, bothEnds);
     c[p] = previous.startPoint();

@@ -16,6 +16,7 @@
 #include "core/database/old_layout.h"
 #include "core/display/recording_display.h"
 #include "core/transform.h"
+#include "elements/ellipse/ellipse.h"
 #include "elements/group/group.h"
 #include "elements/line/line.h"
 #include "tests/elements/text_fixture.h"
@@ -471,6 +472,70 @@ TEST_F(TextTest, MovingAnEdgeOfTheBoxRefitsTheText) {
     up.moveEndTo(C_point(4.0, 6.3), C_point(4.0, 11.25));   // the top edge up by 5
     EXPECT_NEAR(up.textData().height, 5.0, 1e-6);
     EXPECT_NEAR(up.textData().widthFactor, 0.5, 1e-6);
+}
+
+TEST_F(TextTest, TrimmingTheEdgesNextToThePickedOneWidensTheText) {
+    CTEXT t(text_record("abcd"));
+    t.trimWith(C_point(8.3, 3.0), 4.2, 0, 0);   // right edge picked: top and bottom grow by 4.2
+    EXPECT_NEAR(t.textData().widthFactor, 1.5, 1e-6);
+    EXPECT_NEAR(t.textData().height, 2.5, 1e-6);
+}
+
+TEST_F(TextTest, AParallelTextStartsOnTheOffsetBaseline) {
+    const double saved = settings.offsetDistance();
+    settings.setOffsetDistance(10.0);
+    settings.setDefaultTextLayer(7);
+    CTEXT t(text_record("abcd", C_point(1, 1)));
+    std::unique_ptr<C_geometric> above(t.compute_parallele(C_point(3, 20)));
+    auto* p = static_cast<CTEXT*>(above.get());
+    EXPECT_TRUE(near_point(p->position(), C_point(1, 1 + 10.0 / settings.scale()), 1e-9));
+    EXPECT_STREQ(p->textData().text.text(), "abcd\n");
+    EXPECT_EQ(p->layer(), 7);
+    settings.setOffsetDistance(saved);
+}
+
+TEST_F(TextTest, StyleChangesTakeOneValueOfTheSettingsTextStyle) {
+    settings.textStyle() = text_record("");
+    settings.textStyle().height = 7.0f;
+    settings.textStyle().font = "DIN1";
+    settings.textStyle().angle = 1.0;
+    CTEXT t(text_record("ab"));
+    t.applyTextHeight();
+    EXPECT_FLOAT_EQ(t.textData().height, 7.0f);
+    EXPECT_EQ(t.textData().angle, 0.0);
+    t.applyTextFont();
+    EXPECT_STREQ(t.textData().font.text(), "DIN1");
+    CTEXT all(text_record("ab"));
+    all.applyTextGeometry();
+    EXPECT_EQ(all.textData().angle, 1.0);
+    EXPECT_FLOAT_EQ(all.textData().height, 7.0f);
+    EXPECT_STREQ(all.textData().text.text(), "ab\n");   // the characters stay
+}
+
+TEST_F(TextTest, FollowsAVariableDimension) {
+    C_ellipse_link_services& s = ellipse_link_services();
+    const C_ellipse_link_services saved = s;
+    static int kind = 0;
+    s.linkFlag = [](const C_geometric&) { return 1; };
+    s.kind = [](const C_geometric&) { return kind; };
+    s.adjustment = [](C_geometric&, C_transform& out) {
+        out.translation(C_point(3, 4));
+        return true;
+    };
+    CLINE vardim(C_point(0, 0), C_point(1, 0));
+    CTEXT t(text_record("ab", C_point(1, 1)));
+    EXPECT_EQ(t.acceptsLink(role_vardim_first, &vardim, nullptr), 1);
+    EXPECT_EQ(t.acceptsLink(-26, &vardim, nullptr), 1);
+    EXPECT_EQ(t.acceptsLink(5, &vardim, nullptr), 0);
+    kind = 0;   // moved by the image of the origin
+    EXPECT_EQ(t.updateFromLink(role_vardim_first, &vardim, nullptr), 1);
+    EXPECT_TRUE(near_point(t.position(), C_point(4, 5), 1e-9));
+    kind = 1;   // transformed
+    EXPECT_EQ(t.updateFromLink(role_vardim_first, &vardim, nullptr), 1);
+    EXPECT_TRUE(near_point(t.position(), C_point(7, 9), 1e-6));
+    EXPECT_EQ(t.updateFromLink(-22, &vardim, nullptr), 0);
+    s = saved;
+    EXPECT_EQ(t.acceptsLink(role_vardim_first, &vardim, nullptr), 0);
 }
 
 TEST_F(TextTest, StretchMovesTheTextWhenTheWindowHoldsTheBoxCentre) {
