@@ -59,11 +59,14 @@ CBALLOON::CBALLOON(C_point leaderStart, C_point textPosition, C_geometric* targe
     setColor(static_cast<unsigned char>(settings.currentColour()));
     setPen(static_cast<unsigned char>(settings.currentPen()));
     setLineType(0);
+    if (target_) associate(balloon_link_role, target_, nullptr);
 }
 
 CBALLOON::CBALLOON(const CBALLOON& source)
     : C_element(source), number_(source.number_), withCircle_(source.withCircle_), target_(source.target_),
-      leader_(source.leader_), circle_(source.circle_), t_(source.t_) {}
+      leader_(source.leader_), circle_(source.circle_), t_(source.t_) {
+    if (target_) associate(balloon_link_role, target_, nullptr);
+}
 
 CBALLOON::CBALLOON(const CBALLOON& source, C_pointer_map& map)
     : C_element(source, map), number_(source.number_), withCircle_(source.withCircle_), target_(source.target_),
@@ -103,16 +106,40 @@ std::int16_t CBALLOON::acceptsLink(std::int16_t role, C_geometric*, void*) {
     return role == balloon_link_role ? 1 : 0;
 }
 
-// A file names the target by its identifier, a copy by the source element: either way the
-// map gives the element to point at. A copied balloon whose target was not copied keeps it.
+// The target is held through a link (role 26), so that a target that goes away takes itself
+// out of the balloon. A file names the target by its identifier, a copy by the source element:
+// the map gives the element; one the balloon holds no link to (a damaged file, an element the
+// load discards, a target left out of the copy) is not kept.
 void CBALLOON::remapLinks(C_pointer_map& map) {
     C_geometric::remapLinks(map);
-    if (targetId_ != 0) {
+    if (targetId_ != 0)
         target_ = static_cast<C_geometric*>(map.find(targetId_));
-        targetId_ = 0;
-    } else if (target_) {
-        if (auto* copy = static_cast<C_geometric*>(map.find(static_cast<const void*>(target_)))) target_ = copy;
-    }
+    else if (target_)
+        target_ = static_cast<C_geometric*>(map.find(static_cast<const void*>(target_)));
+    targetId_ = 0;
+    if (target_ && !isLinkedTo(target_)) target_ = nullptr;
+}
+
+bool CBALLOON::isLinkedTo(const C_geometric* element) const {
+    for (const C_assoc_node* node = links().first(); node; node = node->next)
+        if (node->other == element) return true;
+    return false;
+}
+
+int CBALLOON::removeOneSidedLinks() {
+    const int dropped = C_geometric::removeOneSidedLinks();
+    if (target_ && !isLinkedTo(target_)) target_ = nullptr;
+    return dropped;
+}
+
+void CBALLOON::detach(C_geometric* from) {
+    if (from == target_) target_ = nullptr;
+    C_geometric::detach(from);
+}
+
+void CBALLOON::linkRemoved(std::int16_t role, C_geometric* other, void* data) {
+    if (other == target_) target_ = nullptr;
+    C_element::linkRemoved(role, other, data);
 }
 
 void CBALLOON::remapReferences(C_pointer_map& map) {

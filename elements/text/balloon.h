@@ -18,7 +18,7 @@ class CBALLOON : public C_element {
 public:
     /// The file readers: empty leader, circle and text.
     CBALLOON();
-    /// The balloon of the command: the number as text at the text position (height and font of
+    /// The balloon of the command, linked to its target with role 26: the number as text at the text position (height and font of
     /// the settings' text style, line spacing 0.5), the circle about the text box's centre with
     /// half the larger of 3 x height and the line width, the leader from leaderStart to the
     /// circle; the settings' current colour and pen, line type 0.
@@ -47,7 +47,12 @@ public:
 
     std::int16_t updateFromLink(std::int16_t role, C_geometric* other, void* data) override;
     std::int16_t acceptsLink(std::int16_t role, C_geometric* other, void* data) override;
+    /// The target through the map; null unless the balloon holds a link to it.
     void remapLinks(C_pointer_map& map) override;
+    int removeOneSidedLinks() override;
+    /// A target that goes away is forgotten.
+    void detach(C_geometric* from) override;
+    void linkRemoved(std::int16_t role, C_geometric* other, void* data) override;
     void remapReferences(C_pointer_map& map) override;
     /// Modes 1, 4, 7, 8: the record (number of circle flag, target, flags and auxiliary point
     /// in mode 1 only); 2, 3: the three parts; 9-11: the parts and their group; 5, 6: nothing.
@@ -75,6 +80,7 @@ public:
     void print() const override;
 
 private:
+    bool isLinkedTo(const C_geometric* element) const;
     /// The text's position: the circle centre less the text box centre's offset.
     void recentreText();
     void reportBox();

@@ -153,6 +153,35 @@ TEST_F(BalloonTest, TheTargetIsRelinkedAfterReadingAndCopying) {
     EXPECT_EQ(static_cast<CBALLOON*>(copy->ring())->target(), copy->first());
     std::unique_ptr<C_geometric> alone(balloon->copy());
     EXPECT_EQ(static_cast<CBALLOON*>(alone.get())->target(), target);
+
+    // A target that goes away takes itself out of the balloons that point at it.
+    target->unlink();
+    delete target;
+    EXPECT_EQ(balloon->target(), nullptr);
+    EXPECT_EQ(static_cast<CBALLOON*>(alone.get())->target(), nullptr);
+}
+
+TEST_F(BalloonTest, ATargetTheBalloonHoldsNoLinkToIsNotKept) {
+    // A damaged file: the balloon names an element, but neither holds a link to the other.
+    C_group root;
+    auto* target = new CLINE(C_point(0, 0), C_point(20, 2.5));
+    target->link(root);
+    auto* balloon = new CBALLOON(C_point(20, 2.5), C_point(0, 0), target, 7, 1);
+    balloon->link(root);
+    balloon->links().removeValue(target);
+    target->links().removeValue(balloon);
+    settings.setOutputMode(1);
+    Bytes bytes;
+    C_output_file out(bytes);
+    root.storeMembers(out);
+    out.close();
+    C_group read;
+    C_input_file in(bytes.data(), bytes.size());
+    C_pointer_map map;
+    ASSERT_TRUE(read.restoreElement(in, map).ok());
+    static_cast<CBALLOON*>(read.ring())->remapLinks(map);
+    EXPECT_EQ(static_cast<CBALLOON*>(read.ring())->target(), nullptr);
+    read.first()->remapLinks(map);
 }
 
 TEST_F(BalloonTest, WithoutTheCircleOnlyTheDrawingLeavesItOut) {
