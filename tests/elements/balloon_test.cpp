@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/display/recording_display.h"
+#include "core/format.h"
 #include "core/pointer_map.h"
 #include "core/transform.h"
 #include "elements/group/group.h"
@@ -111,18 +112,16 @@ TEST_F(BalloonTest, ModesTwoAndThreeWriteTextLineAndCircle) {
 
 TEST_F(BalloonTest, TextExportIsAGroupOfTextLineAndCircle) {
     export_record_counter = 1;
-    const std::string text = export_text(one_digit());
-    EXPECT_EQ(text.rfind("\n\n@text 2\n", 0), 0u) << text;
-    const std::size_t line = text.find("\n@line 3\n");
-    const std::size_t circle = text.find("\n@circle 4\n");
-    const std::size_t group = text.find("@group 1\n");
-    ASSERT_NE(line, std::string::npos);
-    ASSERT_NE(circle, std::string::npos);
-    ASSERT_NE(group, std::string::npos);
-    EXPECT_LT(line, circle);
-    EXPECT_LT(circle, group);
-    EXPECT_NE(text.find("#0.875000\n#2.500000\n#3.750000\n#+\n#cir\n#0\n", circle), std::string::npos);
-    EXPECT_EQ(text.substr(group), "@group 1\n#layer2\n#2\n#2\n#3\n#4\n");
+    const std::string header = "#layer2\n#2\n#visible\n";
+    const std::string style = "#0\n#0\n#" + std::string(format_string("%.2f", settings.penWidth(1))) + "\n";
+    EXPECT_EQ(export_text(one_digit()),
+              "\n"
+              "\n@text 2\n" + header + "#4 0 0 0 default\n"
+              "#0.000000\n#0.000000\n#2.500000\n#0.000000\n#-0.175000\n#1.925000\n#0.625000\n#4.375000\n"
+              "#mnone\n#0\n#0.848057\n#0\n#str\n#1\n#7\n"
+              "\n@line 3\n" + header + "#1 0 0 0 default\n#20.000000\n#2.500000\n#4.625000\n#2.500000\n" + style +
+              "\n@circle 4\n" + header + "#1 0 0 0 default\n#0.875000\n#2.500000\n#3.750000\n#+\n#cir\n" + style +
+              "@group 1\n#layer2\n#2\n#2\n#3\n#4\n");
     EXPECT_EQ(export_record_counter, 5);
 }
 
