@@ -54,6 +54,14 @@ EXCEPTIONS = [
      'the ellipse reads its records of the older layout through the reader table'),
     ('elements/ellipse/ellipsewc.cpp', 'core/database/old_layout.h',
      'the same for the ellipse with centre lines'),
+    ('elements/text/text.cpp', 'core/database/old_layout.h',
+     'the text reads its records of the older layout through the reader table'),
+    ('elements/text/posnumber.cpp', 'core/database/database.h',
+     'an item number gives the store its parts-list number and finds its table reference and circle'),
+    ('elements/text/valuetext.cpp', 'core/database/database.h',
+     'a value text reads its symbol file and restores the read version'),
+    ('elements/partslist/partslist.cpp', 'core/database/old_layout.h',
+     'the parts list reads its records of the older layout through the reader table'),
     # The translator is module-based: its driver and message modules work on the global records
     # of every stage.
     ('felsway/src/driver', 'felsway/src',

@@ -19,7 +19,12 @@
 #include "elements/line/line.h"
 #include "elements/line/linehelp.h"
 #include "elements/point/marker.h"
+#include "elements/partslist/partslist.h"
 #include "elements/point/refdrawing.h"
+#include "elements/text/balloon.h"
+#include "elements/text/posnumber.h"
+#include "elements/text/text.h"
+#include "elements/text/valuetext.h"
 
 namespace {
 
@@ -45,25 +50,25 @@ constexpr C_element_class element_classes[] = {
     {11, "CLINE", make<CLINE>},
     {12, "CARC", make<CARC>},
     {13, "CELLIPSE", make<CELLIPSE>},
-    {14, "CTEXT"},
+    {14, "CTEXT", make<CTEXT>},
     {15, "C_group", make<C_group>},
     {16, "CARCWC", make<CARCWC>},
     {17, "CELLIPSEWC", make<CELLIPSEWC>},
     {18, "CHATCH"},
     {19, "CSHATCH"},
-    {21, "CPARTSLIST"},
-    {22, "CPOSNUMBER"},
+    {21, "CPARTSLIST", make<CPARTSLIST>},
+    {22, "CPOSNUMBER", make<CPOSNUMBER>},
     {23, "C_spline"},
     {24, "CLINEHELP", make<CLINEHELP>},
     {26, "CFILLET", make<CFILLET>, fillet_of_old_file},
     {27, "CPLANE"},
-    {28, "CVALUETEXT"},
+    {28, "CVALUETEXT", make<CVALUETEXT>},
     {31, "CTANGENT"},
     {32, "CREFDRAWING", make<CREFDRAWING>},
     {33, "CCOORDPOINT", make<CCOORDPOINT>},
     {34, "CREFDRAWINGALT", make<CREFDRAWINGALT>},
-    {35, "CBALLOON"},
-    {36, "CTITLEFIELD"},
+    {35, "CBALLOON", make<CBALLOON>},
+    {36, "CTITLEFIELD", make<CTITLEFIELD>},
 };
 
 // Creators given at run time for codes whose class is not part of the program yet (tests).

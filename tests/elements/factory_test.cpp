@@ -17,6 +17,7 @@
 #include "elements/point/coordpoint.h"
 #include "elements/base/element.h"
 #include "elements/group/group.h"
+#include "elements/text/text.h"
 #include "elements/line/line.h"
 #include "elements/point/marker.h"
 #include "shell/settings/settings.h"
@@ -45,12 +46,6 @@ public:
 
 private:
     unsigned char code_;
-};
-
-// An element whose record carries a coordinate that is not a number.
-class Invalid : public Stand_in<36> {
-public:
-    std::int16_t hasInvalidNumber() const override { return 1; }
 };
 
 Bytes store_members(const C_group& g, int mode) {
@@ -454,12 +449,14 @@ TEST_F(FactoryTest, OldFilletsBecomeArcsAndVariableDimensionsPlainDimensionsInPl
 }
 
 TEST_F(FactoryTest, ElementsWithInvalidNumbersAreDroppedAndTakeTheirLinksAlong) {
-    if (element_factory::find(36)) GTEST_SKIP() << "code 36 has its real class";
-    ASSERT_TRUE(element_factory::registerClass(
-        C_element_class{36, "CTITLEFIELD", []() -> C_geometric* { return new Invalid; }, nullptr}));
     C_group root;
     CLINE* kept = line(0, 0, 1, 1);
-    auto* bad = new Invalid;
+    // A text whose position is not a number.
+    C_text_data nan;
+    nan.position = C_point(std::nan(""), 0.0);
+    nan.text = "x";
+    nan.countLines();
+    auto* bad = new CTEXT(nan);
     kept->link(root);
     bad->link(root);
     kept->associate(26, bad, nullptr);
