@@ -17,7 +17,8 @@ void C_action_manager::eraseEcho() {
 }
 
 int C_action_manager::startAction(C_asm* command) {
-    if (!command || command == current_) return 0;
+    // Null, or a command that already runs here: nothing changes.
+    if (!command || command == current_ || command == suspended_) return 0;
     eraseEcho();
     if (command->kind() == action_one_shot) {
         // A one-shot command started over nothing suspends nothing.

@@ -8,10 +8,11 @@
 
 namespace {
 
-// The data that watch their elements; the deletion hook asks each of them.
+// The data that watch their elements; the deletion hook asks each of them. Never destroyed:
+// elements may still be destroyed while the program's static objects go.
 std::vector<C_asm_data*>& watching() {
-    static std::vector<C_asm_data*> list;
-    return list;
+    static auto* list = new std::vector<C_asm_data*>;
+    return *list;
 }
 
 bool is_element(const C_geometric* e) {
