@@ -12,14 +12,20 @@ C_action_manager::~C_action_manager() {
     delete suspended_;
 }
 
-void C_action_manager::eraseEcho() {
-    if (current_) current_->echo(C_point(0.0, 0.0), echo_erase);
+void C_action_manager::eraseEcho(bool goes) {
+    if (!current_) return;
+    if (goes) {
+        // It is deleted or reset next: elements destroyed under it need no message.
+        current_->data().dropDeletedElements();
+        current_->data().clearFaults();
+    }
+    current_->echo(C_point(0.0, 0.0), echo_erase);
 }
 
 int C_action_manager::startAction(C_asm* command) {
     // Null, or a command that already runs here: nothing changes.
     if (!command || command == current_ || command == suspended_) return 0;
-    eraseEcho();
+    eraseEcho(command->kind() != action_one_shot || suspended_ != nullptr);
     if (command->kind() == action_one_shot) {
         // A one-shot command started over nothing suspends nothing.
         if (!suspended_)
@@ -38,7 +44,7 @@ int C_action_manager::startAction(C_asm* command) {
 
 void C_action_manager::resumeAction() {
     if (!suspended_) return;
-    eraseEcho();
+    eraseEcho(true);
     delete current_;
     current_ = suspended_;
     suspended_ = nullptr;
@@ -50,7 +56,7 @@ void C_action_manager::resumeAction() {
 
 void C_action_manager::cancelAction() {
     if (!current_) return;
-    eraseEcho();
+    eraseEcho(true);
     current_->reset();
 }
 

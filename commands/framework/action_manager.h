@@ -51,8 +51,9 @@ public:
     void motion(C_point point);
 
 private:
-    /// The current command's echo at (0, 0) with flag 1.
-    void eraseEcho();
+    /// The current command's echo at (0, 0) with flag 1; goes: the command is deleted or
+    /// reset next.
+    void eraseEcho(bool goes);
 
     C_asm* current_ = nullptr;
     C_asm* suspended_ = nullptr;

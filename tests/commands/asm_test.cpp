@@ -451,6 +451,31 @@ TEST_F(AsmTest, ASuspendedCommandDropsElementsDeletedWhileItWaited) {
     EXPECT_EQ(h.lastPrompt(), 500);
 }
 
+TEST_F(AsmTest, ACommandThatGoesAnywayShowsNoMessageForItsDeletedElements) {
+    auto picks_new_line = [this](C_asm_data& d, C_point& p, std::int16_t) -> std::int16_t {
+        auto* line = new CLINE(p, C_point(p.x + 1, p.y));
+        h.database().insert(line);
+        d.pushPoint(p);
+        d.appendElement(line);
+        return 0;
+    };
+    auto command = [&] {
+        return new C_asm(action_repeating, 2, {step(0, 1, 1, 500, picks_new_line), step(1, 0, 0, 501)});
+    };
+    // A new drawing: the elements go, then the command returns to its start.
+    h.start(command());
+    h.point(1, 1);
+    h.database().deleteElement(h.command()->data().elementIterator()->next());
+    h.cancel();
+    EXPECT_EQ(h.step(), 0);
+    // A repeating command replaces one whose element went.
+    h.point(2, 2);
+    h.database().deleteElement(h.command()->data().elementIterator()->next());
+    ASSERT_EQ(h.command()->data().faults(), fault_deleted_element);
+    h.start(three_steps());
+    EXPECT_TRUE(h.boxes().empty());
+}
+
 TEST_F(AsmTest, ElementsThatStayLetASuspendedCommandResumeUnchanged) {
     auto* line = new CLINE(C_point(0, 0), C_point(10, 0));
     h.database().insert(line);

@@ -76,6 +76,10 @@ void Command_harness::move(double x, double y) {
     manager_->motion(C_point(x, y));
 }
 
+void Command_harness::help() {
+    if (C_asm* current = command()) current->help();
+}
+
 int Command_harness::step() const {
     const C_asm* current = command();
     return current ? current->current() : -1;

@@ -86,6 +86,9 @@ public:
     void move(double x, double y);
     /// Returns the current command to its first step (a new drawing).
     void cancel() { manager_->cancelAction(); }
+    /// The H key: the current step's help. The dispatcher keeps the keys C, E, H, P, V and Z
+    /// for itself; the harness hands every code given to event to the command.
+    void help();
 
     // --- what it shows ---------------------------------------------------------------------
 
