@@ -55,6 +55,7 @@ C_element_host* set_element_host(C_element_host* host) {
 }
 
 bool C_geometric::bulkDelete = false;
+void (*C_geometric::deletionHook)(const C_geometric*) = nullptr;
 bool C_geometric::suppressLinkNotification = false;
 
 void C_geometric::unsupported(const char* place) {
@@ -89,6 +90,7 @@ C_geometric::C_geometric(const C_geometric& source, C_pointer_map& map)
 }
 
 C_geometric::~C_geometric() {
+    if (deletionHook) deletionHook(this);
     if (!bulkDelete && !unresolved_) detach(this);
     links_.clear();
 }

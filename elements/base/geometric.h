@@ -97,6 +97,9 @@ public:
     static bool bulkDelete;
     /// Set to keep detach from calling linkRemoved.
     static bool suppressLinkNotification;
+    /// Called with every element that is being destroyed, before it detaches; the command
+    /// framework installs it so that no running command keeps a deleted element. Null: none.
+    static void (*deletionHook)(const C_geometric* element);
 
     /// Free element: no ring, no links, flags from the settings' template for new elements.
     C_geometric();
