@@ -686,6 +686,7 @@ int aql_syntax_error(int number, int severity, const char* message, char** curso
     while (*p && *p != '\n') ++p;
     while (*p && static_cast<unsigned char>(*p) < 33) ++p;
     *cursor = p;
+    if (c) ++c->syntax_error_count;
     if (c && c->result_code >= -1) c->result_code = -2;
     return -2;
 }

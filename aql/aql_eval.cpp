@@ -52,7 +52,43 @@ bool is_plain_designator(const aql_node* e) {
            !(e->a.des->flags & des_element_relative);
 }
 
+bool is_simple(const aql_node* n) {
+    if (!n) return true;
+    std::uint16_t k = n->kind & aql_kind_mask;
+    return k == ex_integer || k == ex_real || (k == ex_designator && !n->a.des->qualifiers);
+}
+
 } // namespace
+
+// The value of an operand: constants and plain variables are read where they are, anything
+// else is evaluated into scratch.
+inline const aql_value* aql_context_operand(aql_context* c, const aql_node* n, aql_value* scratch) {
+    if (n) {
+        switch (n->kind & aql_kind_mask) {
+        case ex_integer:
+            scratch->kind = aql_kind_integer;
+            scratch->i = static_cast<std::int32_t>(n->a.i);
+            return scratch;
+        case ex_real:
+            scratch->kind = aql_kind_real;
+            scratch->d = n->a.d;
+            return scratch;
+        case ex_designator: {
+            const aql_designator* d = n->a.des;
+            if (!d->qualifiers && d->distance != aql_distance_unbound && !(d->flags & des_element_relative)) {
+                const aql_value* v =
+                    d->distance == aql_distance_global ? d->cell : c->slot_of(d->distance, d->slot, nullptr);
+                if ((d->flags & des_var_parameter) && v->kind == aql_kind_reference) v = v->ref;
+                return v;
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    c->evaluate_node(n, scratch);
+    return scratch;
+}
 
 void aql_context::evaluate_node(const aql_node* n, aql_value* result) {
     aql_value_clear(result);
@@ -92,7 +128,7 @@ void aql_context::evaluate_node(const aql_node* n, aql_value* result) {
         if (!d->qualifiers && d->distance != aql_distance_unbound && !(d->flags & des_element_relative)) {
             const aql_value* v = d->distance == aql_distance_global ? d->cell : slot_of(d->distance, d->slot, nullptr);
             if ((d->flags & des_var_parameter) && v->kind == aql_kind_reference) v = v->ref;
-            aql_value_assign(result, v);
+            aql_value_copy(result, v);
             return;
         }
         designator_value(d, result);
@@ -218,12 +254,35 @@ void aql_context::evaluate_node(const aql_node* n, aql_value* result) {
     case ex_ge:
     case ex_eq:
     case ex_ne: {
+        int op = n->kind & aql_kind_mask;
+        bool b;
+        if (is_simple(n->b.n)) {
+            // Integers compare without the general routine.
+            aql_value ls = aql_value_invalid(), rs = aql_value_invalid();
+            const aql_value* lp = aql_context_operand(this, n->a.n, &ls);
+            const aql_value* rp = aql_context_operand(this, n->b.n, &rs);
+            if (lp->kind == aql_kind_integer && rp->kind == aql_kind_integer) {
+                std::int32_t x = lp->i, y = rp->i;
+                aql_value_release(&ls);
+                aql_value_release(&rs);
+                switch (op) {
+                case ex_lt: b = x < y; break;
+                case ex_gt: b = x > y; break;
+                case ex_le: b = x <= y; break;
+                case ex_ge: b = x >= y; break;
+                case ex_eq: b = x == y; break;
+                default: b = x != y; break;
+                }
+                result->kind = aql_kind_boolean;
+                result->i = b;
+                return;
+            }
+            aql_value_release(&ls);
+            aql_value_release(&rs);
+        }
         temp l, r;
         evaluate_node(n->a.n, &l.v);
         evaluate_node(n->b.n, &r.v);
-        int op = n->kind & aql_kind_mask;
-        bool b;
-        // Integers compare without the general routine.
         if (l.v.kind == aql_kind_integer && r.v.kind == aql_kind_integer) {
             std::int32_t x = l.v.i, y = r.v.i;
             switch (op) {
@@ -291,6 +350,21 @@ void aql_context::evaluate_node(const aql_node* n, aql_value* result) {
     case ex_times:
     case ex_divide: {
         int op = n->kind & aql_kind_mask;
+        if (op != ex_divide && is_simple(n->b.n)) {
+            aql_value ls = aql_value_invalid(), rs = aql_value_invalid();
+            const aql_value* lp = aql_context_operand(this, n->a.n, &ls);
+            const aql_value* rp = aql_context_operand(this, n->b.n, &rs);
+            if (lp->kind == aql_kind_integer && rp->kind == aql_kind_integer) {
+                std::int32_t x = lp->i, y = rp->i;
+                aql_value_release(&ls);
+                aql_value_release(&rs);
+                result->kind = aql_kind_integer;
+                result->i = op == ex_plus ? wrap_add(x, y) : op == ex_minus ? wrap_sub(x, y) : wrap_mul(x, y);
+                return;
+            }
+            aql_value_release(&ls);
+            aql_value_release(&rs);
+        }
         temp l, r;
         evaluate_node(n->a.n, &l.v);
         evaluate_node(n->b.n, &r.v);

@@ -318,6 +318,7 @@ struct aql_context {
 
     // parser and evaluator bookkeeping
     int parse_depth = 0;
+    int syntax_error_count = 0;
     int group_depth = 0;
 };
 

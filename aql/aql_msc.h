@@ -73,6 +73,14 @@ inline void aql_value_clear(aql_value* v) {
 }
 /// Copy with sharing; self-assignment is harmless. Returns the destination.
 aql_value* aql_value_assign(aql_value* dst, const aql_value* src);
+/// aql_value_assign with the scalar case inline.
+inline aql_value* aql_value_copy(aql_value* dst, const aql_value* src) {
+    if (!aql_is_counted(dst->kind) && !aql_is_counted(src->kind)) {
+        *dst = *src;
+        return dst;
+    }
+    return aql_value_assign(dst, src);
+}
 /// A fresh value of kind 0.
 inline aql_value aql_value_invalid() {
     aql_value v;
@@ -343,4 +351,4 @@ void aql_declare_runtime();
 /// True when the native stack has less room left than the interpreter keeps in reserve.
 bool aql_native_stack_low();
 /// Deepest group nesting that printing and comparing follow.
-constexpr int aql_group_depth_limit = 1000;
+constexpr int aql_group_depth_limit = 200;

@@ -196,8 +196,8 @@ void aql_context::call_user_function(aql_node* f, const aql_node* arguments, int
     current_frame = frame.dynamic_link;
     current_scope = saved_scope;
     current_position = saved_position;
-    aql_value_assign(result, frame.base);
-    for (aql_value* v = frame.base; v < top; ++v) aql_value_release(v);
+    aql_value_copy(result, frame.base);
+    for (aql_value* v = frame.base; v < top; ++v) aql_value_clear(v);
     stack_top = frame.base;
 }
 
@@ -251,8 +251,8 @@ void aql_context::call_with_argument_array(aql_node* f, aql_value** arguments, i
     current_frame = frame.dynamic_link;
     current_scope = saved_scope;
     current_position = saved_position;
-    aql_value_assign(result, frame.base);
-    for (aql_value* v = frame.base; v < top; ++v) aql_value_release(v);
+    aql_value_copy(result, frame.base);
+    for (aql_value* v = frame.base; v < top; ++v) aql_value_clear(v);
     stack_top = frame.base;
     aql_restore_handlers(&old_int, &old_fpe);
 }

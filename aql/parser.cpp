@@ -379,12 +379,13 @@ int parse_arguments(aql_context* c, char** cursor, aql_node** list) {
     while (true) {
         aql_node* arg = c->new_node(st_argument, p);
         char* before = p;
+        int errors_before = c->syntax_error_count;
         arg->a.n = c->parse_or(&p);
-        if (!arg->a.n && c->result_code < -1) {
+        (void)before;
+        if (c->syntax_error_count != errors_before) {
             *cursor = p;
             return -1;
         }
-        (void)before;
         *tail = arg;
         tail = &arg->next;
         if (++count > aql_max_arguments) {
@@ -415,10 +416,7 @@ bool is_plain_variable(const aql_node* e) {
 aql_node* aql_parse_call(aql_context* c, char** cursor, const char* name, const char* position, aql_node* scope) {
     aql_node* args = nullptr;
     int count = parse_arguments(c, cursor, &args);
-    if (count < 0) {
-        if (c->result_code >= -1) aql_syntax_error(104, aql_severity, "error in argument list", cursor);
-        return nullptr;
-    }
+    if (count < 0) return nullptr;
     int distance = 0;
     aql_node* f = aql_find_function(scope, name, &distance);
     if (f) {
@@ -489,9 +487,10 @@ static aql_node* parse_assignment(aql_context* c, char** cursor, const char* nam
             distance = 0;
         }
     }
+    int errors_before = c->syntax_error_count;
     aql_node* rhs = c->parse_select(cursor);
     if (!rhs) {
-        aql_syntax_error(98, aql_severity, "invalid right operand to assignment", cursor);
+        if (c->syntax_error_count == errors_before) aql_syntax_error(98, aql_severity, "invalid right operand to assignment", cursor);
         return nullptr;
     }
     mark_target(rhs, distance, slot, cell);
@@ -910,11 +909,13 @@ void aql_context::parse_statements(char** cursor, aql_node** list, aql_node* sco
         if (ch == 'w' && aql_scan_keyword(cursor, "while")) {
             aql_node* n = new_node(st_while, position);
             n->b.n = parse_or(cursor);
-            bool has_do = aql_scan_keyword(cursor, "do");
-            if (!has_do) aql_syntax_error(113, aql_severity, "syntax error in while statement", cursor);
+            if (!aql_scan_keyword(cursor, "do")) {
+                aql_syntax_error(113, aql_severity, "syntax error in while statement", cursor);
+                continue;
+            }
             parse_statements(cursor, &n->a.n, scope);
             aql_expect_end(cursor);
-            if (has_do) append_statement(tail, n);
+            append_statement(tail, n);
             continue;
         }
         // Assignment or call.
@@ -935,10 +936,7 @@ void aql_context::parse_statements(char** cursor, aql_node** list, aql_node* sco
             if (**cursor == '(') {
                 aql_node* args = nullptr;
                 int count = parse_arguments(this, cursor, &args);
-                if (count < 0) {
-                    if (result_code >= -1) aql_syntax_error(104, aql_severity, "error in argument list", cursor);
-                    continue;
-                }
+                if (count < 0) continue;
                 aql_node* call = new_node(st_call, position);
                 call->a.des = d;
                 call->b.n = args;
@@ -949,9 +947,10 @@ void aql_context::parse_statements(char** cursor, aql_node** list, aql_node* sco
                 bool dynamic = aql_scan_keyword(cursor, "DYNAMIC");
                 aql_node* n = new_node(st_assign_designator, position);
                 n->a.des = d;
+                int errors_before = syntax_error_count;
                 n->b.n = parse_select(cursor);
                 if (!n->b.n) {
-                    aql_syntax_error(98, aql_severity, "invalid right operand to assignment", cursor);
+                    if (syntax_error_count == errors_before) aql_syntax_error(98, aql_severity, "invalid right operand to assignment", cursor);
                     continue;
                 }
                 n->c.i = dynamic ? 1 : 0;

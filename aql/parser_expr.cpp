@@ -120,9 +120,10 @@ aql_node* aql_context::parse_or(char** c) {
     while (true) {
         const char* position = *c;
         if (!aql_scan_keyword(c, "or") && !aql_scan_keyword(c, "OR")) return left;
+        int errors_before = syntax_error_count;
         aql_node* right = parse_and(c);
         if (!right) {
-            aql_syntax_error(130, aql_severity, "invalid right operand to or %s", c);
+            if (syntax_error_count == errors_before) aql_syntax_error(130, aql_severity, "invalid right operand to or %s", c);
             return nullptr;
         }
         left = binary(this, ex_or, left, right, position);
@@ -138,9 +139,10 @@ aql_node* aql_context::parse_and(char** c) {
         // "and group" belongs to a sort key.
         if (aql_scan_keyword(&q, "and") && aql_scan_keyword(&q, "group")) return left;
         if (!aql_scan_keyword(c, "and") && !aql_scan_keyword(c, "AND")) return left;
+        int errors_before = syntax_error_count;
         aql_node* right = parse_comparison(c);
         if (!right) {
-            aql_syntax_error(129, aql_severity, "invalid right operand to and %s", c);
+            if (syntax_error_count == errors_before) aql_syntax_error(129, aql_severity, "invalid right operand to and %s", c);
             return nullptr;
         }
         left = binary(this, ex_and, left, right, position);
@@ -157,9 +159,10 @@ aql_node* aql_context::parse_comparison(char** c) {
     const char* position = *c;
     for (const auto& op : ops) {
         if (!aql_scan_keyword(c, op.word)) continue;
+        int errors_before = syntax_error_count;
         aql_node* right = parse_additive(c);
         if (!right) {
-            aql_syntax_error(128, aql_severity, "missing operand to comparison operator", c);
+            if (syntax_error_count == errors_before) aql_syntax_error(128, aql_severity, "missing operand to comparison operator", c);
             return nullptr;
         }
         return binary(this, op.kind, left, right, position);
@@ -199,9 +202,10 @@ aql_node* aql_context::parse_additive(char** c) {
             kind = ex_minus;
         else
             return left;
+        int errors_before = syntax_error_count;
         aql_node* right = parse_term(c);
         if (!right) {
-            aql_syntax_error(126, aql_severity, "invalid right operand in expression", c);
+            if (syntax_error_count == errors_before) aql_syntax_error(126, aql_severity, "invalid right operand in expression", c);
             return nullptr;
         }
         left = binary(this, kind, left, right, op_position);
@@ -225,9 +229,10 @@ aql_node* aql_context::parse_term(char** c) {
         else
             return left;
         aql_skip_comments(c);
+        int errors_before = syntax_error_count;
         aql_node* right = parse_power(c);
         if (!right) {
-            aql_syntax_error(124, aql_severity, "invalid right operand in term", c);
+            if (syntax_error_count == errors_before) aql_syntax_error(124, aql_severity, "invalid right operand in term", c);
             return nullptr;
         }
         left = binary(this, kind, left, right, position);
@@ -242,9 +247,10 @@ aql_node* aql_context::parse_power(char** c) {
         const char* position = *c;
         if (!aql_scan_keyword(c, "**")) return left;
         aql_skip_comments(c);
+        int errors_before = syntax_error_count;
         aql_node* right = parse_factor(c);
         if (!right) {
-            aql_syntax_error(124, aql_severity, "invalid right operand in term", c);
+            if (syntax_error_count == errors_before) aql_syntax_error(124, aql_severity, "invalid right operand in term", c);
             return nullptr;
         }
         left = binary(this, ex_power, left, right, position);
@@ -263,9 +269,10 @@ aql_node* aql_context::parse_factor(char** c) {
     const char* position = p;
     aql_node* result = nullptr;
     if (aql_scan_keyword(c, "not") || aql_scan_keyword(c, "NOT")) {
+        int errors_before = syntax_error_count;
         aql_node* operand = parse_factor(c);
         if (!operand) {
-            aql_syntax_error(120, aql_severity, "invalid operand to not", c);
+            if (syntax_error_count == errors_before) aql_syntax_error(120, aql_severity, "invalid operand to not", c);
             return nullptr;
         }
         result = new_node(ex_not, position);

@@ -43,9 +43,24 @@ aql_string_rep* aql_string_rep_new(const char* text, int length, int capacity) {
 }
 
 void aql_string_rep_append_growing(aql_string_rep* rep, const char* bytes, int n) {
-    aql_string s = aql_string::adopt(rep);
-    s.append_bytes_growing(bytes, n);
-    (void)s.detach_rep_keep();
+    // The caller holds the only reference that matters (the target of an in-place append):
+    // the representation grows whatever its count says.
+    if (n <= 0) return;
+    int need = rep->length + n + 1;
+    if (rep->capacity < need) {
+        int cap = rep->capacity * 2;
+        if (cap < need) cap = need;
+        if (cap < 16) cap = 16;
+        std::ptrdiff_t offset = inside(rep, bytes) ? bytes - rep->buffer : -1;
+        char* b = static_cast<char*>(mem_realloc(rep->buffer, static_cast<std::size_t>(cap)));
+        if (!rep->buffer) b[0] = 0;
+        rep->buffer = b;
+        rep->capacity = cap;
+        if (offset >= 0) bytes = b + offset;
+    }
+    std::memmove(rep->buffer + rep->length, bytes, static_cast<std::size_t>(n));
+    rep->length += n;
+    rep->buffer[rep->length] = 0;
 }
 
 void aql_string_rep_release(aql_string_rep* rep) {
