@@ -52,17 +52,21 @@ bool is_plain_designator(const aql_node* e) {
            !(e->a.des->flags & des_element_relative);
 }
 
+// Constants and bound plain variables: read without evaluation and without side effects.
 bool is_simple(const aql_node* n) {
-    if (!n) return true;
+    if (!n) return false;
     std::uint16_t k = n->kind & aql_kind_mask;
-    return k == ex_integer || k == ex_real || (k == ex_designator && !n->a.des->qualifiers);
+    if (k == ex_integer || k == ex_real) return true;
+    if (k != ex_designator) return false;
+    const aql_designator* d = n->a.des;
+    return !d->qualifiers && d->distance != aql_distance_unbound && !(d->flags & des_element_relative);
 }
 
 } // namespace
 
 // The value of an operand: constants and plain variables are read where they are, anything
 // else is evaluated into scratch.
-inline const aql_value* aql_context_operand(aql_context* c, const aql_node* n, aql_value* scratch) {
+static inline const aql_value* aql_context_operand(aql_context* c, const aql_node* n, aql_value* scratch) {
     if (n) {
         switch (n->kind & aql_kind_mask) {
         case ex_integer:
@@ -90,9 +94,80 @@ inline const aql_value* aql_context_operand(aql_context* c, const aql_node* n, a
     return scratch;
 }
 
+// The frequent node kinds with small frames; everything else goes to evaluate_general.
 void aql_context::evaluate_node(const aql_node* n, aql_value* result) {
     aql_value_clear(result);
     if (!n) return;
+    switch (n->kind & aql_kind_mask) {
+    case ex_integer:
+        result->kind = aql_kind_integer;
+        result->i = static_cast<std::int32_t>(n->a.i);
+        return;
+    case ex_designator: {
+        const aql_designator* d = n->a.des;
+        if (!d->qualifiers && d->distance != aql_distance_unbound && !(d->flags & des_element_relative)) {
+            const aql_value* v = d->distance == aql_distance_global ? d->cell : slot_of(d->distance, d->slot, nullptr);
+            if ((d->flags & des_var_parameter) && v->kind == aql_kind_reference) v = v->ref;
+            aql_value_copy(result, v);
+            return;
+        }
+        break;
+    }
+    case ex_call:
+        if (n->a.n->kind == st_user_call) {
+            const aql_node* call = n->a.n;
+            call_user_function(call->a.n, call->b.n, static_cast<int>(call->c.i), result);
+            return;
+        }
+        break;
+    case ex_lt:
+    case ex_gt:
+    case ex_le:
+    case ex_ge:
+    case ex_eq:
+    case ex_ne:
+    case ex_plus:
+    case ex_minus:
+    case ex_times:
+        {
+            aql_value ls, rs;
+            const aql_value* lp;
+            const aql_value* rp;
+            if (is_simple(n->b.n) && is_simple(n->a.n)) {
+                lp = aql_context_operand(this, n->a.n, &ls);
+                rp = aql_context_operand(this, n->b.n, &rs);
+                if (lp->kind != aql_kind_integer || rp->kind != aql_kind_integer) break;
+            } else {
+                ls = aql_value_invalid();
+                rs = aql_value_invalid();
+                evaluate_node(n->a.n, &ls);
+                evaluate_node(n->b.n, &rs);
+                if (ls.kind != aql_kind_integer || rs.kind != aql_kind_integer) {
+                    evaluate_binary(n, &ls, &rs, result);
+                    return;
+                }
+                lp = &ls;
+                rp = &rs;
+            }
+            std::int32_t x = lp->i, y = rp->i;
+            switch (n->kind & aql_kind_mask) {
+            case ex_lt: result->kind = aql_kind_boolean; result->i = x < y; return;
+            case ex_gt: result->kind = aql_kind_boolean; result->i = x > y; return;
+            case ex_le: result->kind = aql_kind_boolean; result->i = x <= y; return;
+            case ex_ge: result->kind = aql_kind_boolean; result->i = x >= y; return;
+            case ex_eq: result->kind = aql_kind_boolean; result->i = x == y; return;
+            case ex_ne: result->kind = aql_kind_boolean; result->i = x != y; return;
+            case ex_plus: result->kind = aql_kind_integer; result->i = wrap_add(x, y); return;
+            case ex_minus: result->kind = aql_kind_integer; result->i = wrap_sub(x, y); return;
+            default: result->kind = aql_kind_integer; result->i = wrap_mul(x, y); return;
+            }
+        }
+    default: break;
+    }
+    evaluate_general(n, result);
+}
+
+void aql_context::evaluate_general(const aql_node* n, aql_value* result) {
     switch (n->kind & aql_kind_mask) {
     case ex_integer:
         result->kind = aql_kind_integer;
@@ -253,61 +328,15 @@ void aql_context::evaluate_node(const aql_node* n, aql_value* result) {
     case ex_le:
     case ex_ge:
     case ex_eq:
-    case ex_ne: {
-        int op = n->kind & aql_kind_mask;
-        bool b;
-        if (is_simple(n->b.n)) {
-            // Integers compare without the general routine.
-            aql_value ls = aql_value_invalid(), rs = aql_value_invalid();
-            const aql_value* lp = aql_context_operand(this, n->a.n, &ls);
-            const aql_value* rp = aql_context_operand(this, n->b.n, &rs);
-            if (lp->kind == aql_kind_integer && rp->kind == aql_kind_integer) {
-                std::int32_t x = lp->i, y = rp->i;
-                aql_value_release(&ls);
-                aql_value_release(&rs);
-                switch (op) {
-                case ex_lt: b = x < y; break;
-                case ex_gt: b = x > y; break;
-                case ex_le: b = x <= y; break;
-                case ex_ge: b = x >= y; break;
-                case ex_eq: b = x == y; break;
-                default: b = x != y; break;
-                }
-                result->kind = aql_kind_boolean;
-                result->i = b;
-                return;
-            }
-            aql_value_release(&ls);
-            aql_value_release(&rs);
-        }
-        temp l, r;
-        evaluate_node(n->a.n, &l.v);
-        evaluate_node(n->b.n, &r.v);
-        if (l.v.kind == aql_kind_integer && r.v.kind == aql_kind_integer) {
-            std::int32_t x = l.v.i, y = r.v.i;
-            switch (op) {
-            case ex_lt: b = x < y; break;
-            case ex_gt: b = x > y; break;
-            case ex_le: b = x <= y; break;
-            case ex_ge: b = x >= y; break;
-            case ex_eq: b = x == y; break;
-            default: b = x != y; break;
-            }
-        } else {
-            aql_value valid = aql_value_invalid();
-            short c = aql_value_compare(&l.v, &r.v, &valid, op, epsilon);
-            if (valid.kind == aql_kind_invalid) return;
-            switch (op) {
-            case ex_lt: b = c < 0; break;
-            case ex_gt: b = c > 0; break;
-            case ex_le: b = c <= 0; break;
-            case ex_ge: b = c >= 0; break;
-            case ex_eq: b = c == 0; break;
-            default: b = c != 0; break;
-            }
-        }
-        result->kind = aql_kind_boolean;
-        result->i = b;
+    case ex_ne:
+    case ex_plus:
+    case ex_minus:
+    case ex_times:
+    case ex_divide: {
+        aql_value l = aql_value_invalid(), r = aql_value_invalid();
+        evaluate_node(n->a.n, &l);
+        evaluate_node(n->b.n, &r);
+        evaluate_binary(n, &l, &r, result);
         return;
     }
     case ex_in: {
@@ -343,161 +372,6 @@ void aql_context::evaluate_node(const aql_node* n, aql_value* result) {
             aql_value_set_int(result, t.v.i ? 1 : 0);
         else
             aql_print_type_error(175, aql_severity, "operand to '+' has wrong type %s", &t.v, nullptr);
-        return;
-    }
-    case ex_plus:
-    case ex_minus:
-    case ex_times:
-    case ex_divide: {
-        int op = n->kind & aql_kind_mask;
-        if (op != ex_divide && is_simple(n->b.n)) {
-            aql_value ls = aql_value_invalid(), rs = aql_value_invalid();
-            const aql_value* lp = aql_context_operand(this, n->a.n, &ls);
-            const aql_value* rp = aql_context_operand(this, n->b.n, &rs);
-            if (lp->kind == aql_kind_integer && rp->kind == aql_kind_integer) {
-                std::int32_t x = lp->i, y = rp->i;
-                aql_value_release(&ls);
-                aql_value_release(&rs);
-                result->kind = aql_kind_integer;
-                result->i = op == ex_plus ? wrap_add(x, y) : op == ex_minus ? wrap_sub(x, y) : wrap_mul(x, y);
-                return;
-            }
-            aql_value_release(&ls);
-            aql_value_release(&rs);
-        }
-        temp l, r;
-        evaluate_node(n->a.n, &l.v);
-        evaluate_node(n->b.n, &r.v);
-        std::uint16_t lk = l.v.kind, rk = r.v.kind;
-        if (lk == aql_kind_integer && rk == aql_kind_integer) {
-            std::int32_t x = l.v.i, y = r.v.i;
-            result->kind = aql_kind_integer;
-            switch (op) {
-            case ex_plus: result->i = wrap_add(x, y); return;
-            case ex_minus: result->i = wrap_sub(x, y); return;
-            case ex_times: result->i = wrap_mul(x, y); return;
-            default: break;
-            }
-        }
-        if (is_numeric(lk) && is_numeric(rk)) {
-            bool both_bool = lk == aql_kind_boolean && rk == aql_kind_boolean;
-            if (is_intlike(lk) && is_intlike(rk)) {
-                std::int32_t x = as_int(&l.v), y = as_int(&r.v);
-                switch (op) {
-                case ex_plus: aql_value_set_int(result, wrap_add(x, y)); return;
-                case ex_minus: aql_value_set_int(result, wrap_sub(x, y)); return;
-                case ex_times:
-                    if (both_bool)
-                        aql_value_set_bool(result, x && y);
-                    else
-                        aql_value_set_int(result, wrap_mul(x, y));
-                    return;
-                default:
-                    if (both_bool) {
-                        aql_print_type_error(159, aql_severity, "operands to '/' have wrong type %s", &l.v, &r.v);
-                        return;
-                    }
-                    if (y == 0) {
-                        result->kind = aql_kind_invalid;
-                        aql_report_message(158, aql_severity, "division by zero");
-                        return;
-                    }
-                    if (expression_mode && static_cast<std::int64_t>(x) % y != 0) {
-                        aql_value_set_real(result, static_cast<double>(x) / static_cast<double>(y));
-                        return;
-                    }
-                    // -2147483648 / -1 wraps instead of trapping.
-                    aql_value_set_int(result, static_cast<std::int32_t>(static_cast<std::int64_t>(x) / y));
-                    return;
-                }
-            }
-            double x = as_double(&l.v), y = as_double(&r.v), z;
-            switch (op) {
-            case ex_plus: z = x + y; break;
-            case ex_minus: z = x - y; break;
-            case ex_times: z = x * y; break;
-            default: z = x / y; break;
-            }
-            if (!std::isfinite(z)) {
-                result->kind = aql_kind_invalid;
-                aql_report_message(165, aql_severity, "invalid floating point operation");
-                return;
-            }
-            aql_value_set_real(result, z);
-            return;
-        }
-        bool mark = (n->kind & aql_target_mark) != 0;
-        if (op == ex_plus) {
-            if (lk == aql_kind_string && rk == aql_kind_string) {
-                int holders = l.v.s->refs - (mark && is_plain_designator(n->a.n) ? 1 : 0);
-                if (holders == 1) {
-                    // The only holder: grow the text in place.
-                    aql_string_rep_append_growing(l.v.s, aql_string_rep_text(r.v.s), r.v.s->length);
-                } else {
-                    aql_string_rep* joined = aql_string_rep_new(aql_string_rep_text(l.v.s), l.v.s->length,
-                                                                l.v.s->length + r.v.s->length + 1);
-                    aql_string_rep_append_growing(joined, aql_string_rep_text(r.v.s), r.v.s->length);
-                    aql_string_rep_release(l.v.s);
-                    l.v.s = joined;
-                }
-                *result = l.v;
-                l.v.kind = aql_kind_invalid;
-                return;
-            }
-            if (lk == aql_kind_group && rk == aql_kind_group) {
-                aql_group_concat(result, &l.v, &r.v, mark && is_plain_designator(n->a.n));
-                return;
-            }
-            if (lk == aql_kind_group) {
-                aql_group_append_value(result, &l.v, &r.v, mark && is_plain_designator(n->a.n));
-                return;
-            }
-            if (rk == aql_kind_group) {
-                aql_group_prepend_value(result, &l.v, &r.v, mark && is_plain_designator(n->b.n));
-                return;
-            }
-            if (lk == rk)
-                aql_print_type_error(152, aql_severity, "operands to '+' have wrong type %s", &l.v, &r.v);
-            else
-                aql_print_type_error(153, aql_severity, "operands to '+' are not compatible %s", &l.v, &r.v);
-            return;
-        }
-        if (op == ex_minus) {
-            if (lk == aql_kind_string && rk == aql_kind_string) {
-                aql_string captured;
-                if (fut_match(aql_string_rep_text(l.v.s), aql_string_rep_text(r.v.s), &captured))
-                    aql_value_set_string(result, captured);
-                return;
-            }
-            if (lk == aql_kind_group && rk == aql_kind_group) {
-                aql_group_difference(result, &l.v, &r.v);
-                return;
-            }
-            if (lk == aql_kind_group) {
-                aql_group_remove_value(result, &l.v, &r.v);
-                return;
-            }
-            if (lk == rk)
-                aql_print_type_error(149, aql_severity, "operands to '-' have wrong type %s", &l.v, &r.v);
-            else
-                aql_print_type_error(150, aql_severity, "operands to '-' are not compatible %s", &l.v, &r.v);
-            return;
-        }
-        if (op == ex_times) {
-            if (lk == aql_kind_group && rk == aql_kind_group) {
-                aql_group_intersection(result, &l.v, &r.v);
-                return;
-            }
-            if (lk == rk)
-                aql_print_type_error(154, aql_severity, "operands to '*' have wrong type %s", &l.v, &r.v);
-            else
-                aql_print_type_error(155, aql_severity, "operands to '*' are not compatible %s", &l.v, &r.v);
-            return;
-        }
-        if (lk == rk)
-            aql_print_type_error(159, aql_severity, "operands to '/' have wrong type %s", &l.v, &r.v);
-        else
-            aql_print_type_error(160, aql_severity, "operands to '/' are not compatible %s", &l.v, &r.v);
         return;
     }
     case ex_power: {
@@ -583,6 +457,178 @@ void aql_context::evaluate_node(const aql_node* n, aql_value* result) {
     }
     default: aql_report_message(164, aql_severity, "var or constant is not a boolean"); return;
     }
+}
+
+
+// The operators on evaluated operands, which it takes over.
+void aql_context::evaluate_binary(const aql_node* n, aql_value* lv, aql_value* rv, aql_value* result) {
+    temp l, r;
+    l.v = *lv;
+    r.v = *rv;
+    lv->kind = rv->kind = aql_kind_invalid;
+    int op = n->kind & aql_kind_mask;
+    if (op <= ex_ne) {
+        bool b;
+            if (l.v.kind == aql_kind_integer && r.v.kind == aql_kind_integer) {
+                std::int32_t x = l.v.i, y = r.v.i;
+                switch (op) {
+                case ex_lt: b = x < y; break;
+                case ex_gt: b = x > y; break;
+                case ex_le: b = x <= y; break;
+                case ex_ge: b = x >= y; break;
+                case ex_eq: b = x == y; break;
+                default: b = x != y; break;
+                }
+            } else {
+                aql_value valid = aql_value_invalid();
+                short c = aql_value_compare(&l.v, &r.v, &valid, op, epsilon);
+                if (valid.kind == aql_kind_invalid) return;
+                switch (op) {
+                case ex_lt: b = c < 0; break;
+                case ex_gt: b = c > 0; break;
+                case ex_le: b = c <= 0; break;
+                case ex_ge: b = c >= 0; break;
+                case ex_eq: b = c == 0; break;
+                default: b = c != 0; break;
+                }
+            }
+            result->kind = aql_kind_boolean;
+            result->i = b;
+            return;
+    }
+    {
+            std::uint16_t lk = l.v.kind, rk = r.v.kind;
+            if (lk == aql_kind_integer && rk == aql_kind_integer) {
+                std::int32_t x = l.v.i, y = r.v.i;
+                result->kind = aql_kind_integer;
+                switch (op) {
+                case ex_plus: result->i = wrap_add(x, y); return;
+                case ex_minus: result->i = wrap_sub(x, y); return;
+                case ex_times: result->i = wrap_mul(x, y); return;
+                default: break;
+                }
+            }
+            if (is_numeric(lk) && is_numeric(rk)) {
+                bool both_bool = lk == aql_kind_boolean && rk == aql_kind_boolean;
+                if (is_intlike(lk) && is_intlike(rk)) {
+                    std::int32_t x = as_int(&l.v), y = as_int(&r.v);
+                    switch (op) {
+                    case ex_plus: aql_value_set_int(result, wrap_add(x, y)); return;
+                    case ex_minus: aql_value_set_int(result, wrap_sub(x, y)); return;
+                    case ex_times:
+                        if (both_bool)
+                            aql_value_set_bool(result, x && y);
+                        else
+                            aql_value_set_int(result, wrap_mul(x, y));
+                        return;
+                    default:
+                        if (both_bool) {
+                            aql_print_type_error(159, aql_severity, "operands to '/' have wrong type %s", &l.v, &r.v);
+                            return;
+                        }
+                        if (y == 0) {
+                            result->kind = aql_kind_invalid;
+                            aql_report_message(158, aql_severity, "division by zero");
+                            return;
+                        }
+                        if (expression_mode && static_cast<std::int64_t>(x) % y != 0) {
+                            aql_value_set_real(result, static_cast<double>(x) / static_cast<double>(y));
+                            return;
+                        }
+                        // -2147483648 / -1 wraps instead of trapping.
+                        aql_value_set_int(result, static_cast<std::int32_t>(static_cast<std::int64_t>(x) / y));
+                        return;
+                    }
+                }
+                double x = as_double(&l.v), y = as_double(&r.v), z;
+                switch (op) {
+                case ex_plus: z = x + y; break;
+                case ex_minus: z = x - y; break;
+                case ex_times: z = x * y; break;
+                default: z = x / y; break;
+                }
+                if (!std::isfinite(z)) {
+                    result->kind = aql_kind_invalid;
+                    aql_report_message(165, aql_severity, "invalid floating point operation");
+                    return;
+                }
+                aql_value_set_real(result, z);
+                return;
+            }
+            bool mark = (n->kind & aql_target_mark) != 0;
+            if (op == ex_plus) {
+                if (lk == aql_kind_string && rk == aql_kind_string) {
+                    int holders = l.v.s->refs - (mark && is_plain_designator(n->a.n) ? 1 : 0);
+                    if (holders == 1) {
+                        // The only holder: grow the text in place.
+                        aql_string_rep_append_growing(l.v.s, aql_string_rep_text(r.v.s), r.v.s->length);
+                    } else {
+                        aql_string_rep* joined = aql_string_rep_new(aql_string_rep_text(l.v.s), l.v.s->length,
+                                                                    l.v.s->length + r.v.s->length + 1);
+                        aql_string_rep_append_growing(joined, aql_string_rep_text(r.v.s), r.v.s->length);
+                        aql_string_rep_release(l.v.s);
+                        l.v.s = joined;
+                    }
+                    *result = l.v;
+                    l.v.kind = aql_kind_invalid;
+                    return;
+                }
+                if (lk == aql_kind_group && rk == aql_kind_group) {
+                    aql_group_concat(result, &l.v, &r.v, mark && is_plain_designator(n->a.n));
+                    return;
+                }
+                if (lk == aql_kind_group) {
+                    aql_group_append_value(result, &l.v, &r.v, mark && is_plain_designator(n->a.n));
+                    return;
+                }
+                if (rk == aql_kind_group) {
+                    aql_group_prepend_value(result, &l.v, &r.v, mark && is_plain_designator(n->b.n));
+                    return;
+                }
+                if (lk == rk)
+                    aql_print_type_error(152, aql_severity, "operands to '+' have wrong type %s", &l.v, &r.v);
+                else
+                    aql_print_type_error(153, aql_severity, "operands to '+' are not compatible %s", &l.v, &r.v);
+                return;
+            }
+            if (op == ex_minus) {
+                if (lk == aql_kind_string && rk == aql_kind_string) {
+                    aql_string captured;
+                    if (fut_match(aql_string_rep_text(l.v.s), aql_string_rep_text(r.v.s), &captured))
+                        aql_value_set_string(result, captured);
+                    return;
+                }
+                if (lk == aql_kind_group && rk == aql_kind_group) {
+                    aql_group_difference(result, &l.v, &r.v);
+                    return;
+                }
+                if (lk == aql_kind_group) {
+                    aql_group_remove_value(result, &l.v, &r.v);
+                    return;
+                }
+                if (lk == rk)
+                    aql_print_type_error(149, aql_severity, "operands to '-' have wrong type %s", &l.v, &r.v);
+                else
+                    aql_print_type_error(150, aql_severity, "operands to '-' are not compatible %s", &l.v, &r.v);
+                return;
+            }
+            if (op == ex_times) {
+                if (lk == aql_kind_group && rk == aql_kind_group) {
+                    aql_group_intersection(result, &l.v, &r.v);
+                    return;
+                }
+                if (lk == rk)
+                    aql_print_type_error(154, aql_severity, "operands to '*' have wrong type %s", &l.v, &r.v);
+                else
+                    aql_print_type_error(155, aql_severity, "operands to '*' are not compatible %s", &l.v, &r.v);
+                return;
+            }
+            if (lk == rk)
+                aql_print_type_error(159, aql_severity, "operands to '/' have wrong type %s", &l.v, &r.v);
+            else
+                aql_print_type_error(160, aql_severity, "operands to '/' are not compatible %s", &l.v, &r.v);
+            return;
+        }
 }
 
 void aql_context::read_text_value(char** cursor, aql_value* result, bool data_mode, bool comma) {

@@ -35,6 +35,46 @@ bool aql_context::execute(aql_node* list) {
         if (debug_mode) debug_prompt_step(s);
         if (!stop_flag) {
             switch (s->kind) {
+            case st_assign: {
+                aql_value* target = s->a.i == aql_distance_global ? s->b.cell : slot_of(static_cast<int>(s->a.i), s->b.i, nullptr);
+                aql_value v = aql_value_invalid();
+                evaluate_node(s->c.n, &v);
+                aql_value_release(target);
+                *target = v;
+                break;
+            }
+            case st_if: {
+                aql_value v = aql_value_invalid();
+                evaluate_node(s->b.n, &v);
+                if (v.kind != aql_kind_boolean) {
+                    aql_print_type_error(170, aql_severity, "invalid if condition %s", &v, nullptr);
+                    aql_value_release(&v);
+                    break;
+                }
+                if (execute(v.i ? s->a.n : s->c.n)) return true;
+                break;
+            }
+            case st_return:
+                if (s->a.n) evaluate_node(s->a.n, current_frame->base);
+                return true;
+            case st_user_call: call_user_function(s->a.n, s->b.n, static_cast<int>(s->c.i), &result_value); break;
+            default:
+                if (execute_other(s)) return true;
+                break;
+            }
+        }
+        if (aql_signal_pending_flag) aql_check_signals();
+        if (stop_flag) {
+            if (stop_flag == 2) aql_report_message(171, aql_severity, "floating point or integer overflow");
+            return true;
+        }
+    }
+    return false;
+}
+
+// The statements that are not on the hot path of loops and calls; true when one returned.
+bool aql_context::execute_other(aql_node* s) {
+    switch (s->kind) {
             case st_text: aql_output().put_bytes(s->a.t, static_cast<std::size_t>(s->b.t - s->a.t)); break;
             case st_nl: aql_output().put_bytes("\n", 1); break;
             case st_sp: {
@@ -70,8 +110,7 @@ bool aql_context::execute(aql_node* list) {
                     break;
                 }
                 bool returned = execute(v.i ? s->a.n : s->c.n);
-                if (returned) return true;
-                break;
+                return returned;
             }
             case st_while: {
                 bool returned = false;
@@ -90,8 +129,7 @@ bool aql_context::execute(aql_node* list) {
                     }
                     if (stop_flag) break;
                 }
-                if (returned) return true;
-                break;
+                return returned;
             }
             case st_for: {
                 aql_value g = aql_value_invalid();
@@ -117,8 +155,7 @@ bool aql_context::execute(aql_node* list) {
                 aql_value_release(var);
                 var->kind = aql_kind_invalid;
                 aql_value_release(&g);
-                if (returned) return true;
-                break;
+                return returned;
             }
             case st_switch: {
                 aql_value sel = aql_value_invalid();
@@ -140,8 +177,7 @@ bool aql_context::execute(aql_node* list) {
                 }
                 if (!done) returned = execute(s->c.n);
                 aql_value_release(&sel);
-                if (returned) return true;
-                break;
+                return returned;
             }
             case st_return:
                 if (s->a.n) evaluate_node(s->a.n, current_frame->base);
@@ -187,12 +223,5 @@ bool aql_context::execute(aql_node* list) {
             case st_call: call_named_function(s, &result_value); break;
             default: break;  // function definitions, escape, include, declarations
             }
-        }
-        if (aql_signal_pending_flag) aql_check_signals();
-        if (stop_flag) {
-            if (stop_flag == 2) aql_report_message(171, aql_severity, "floating point or integer overflow");
-            return true;
-        }
-    }
     return false;
 }

@@ -225,6 +225,7 @@ struct aql_context {
     // statements
     void parse_statements(char** cursor, aql_node** list, aql_node* scope);
     bool execute(aql_node* list);
+    __attribute__((noinline)) bool execute_other(aql_node* statement);
 
     // expressions
     aql_node* parse_select(char** c);
@@ -236,6 +237,8 @@ struct aql_context {
     aql_node* parse_power(char** c);
     aql_node* parse_factor(char** c);
     void evaluate_node(const aql_node* n, aql_value* result);
+    __attribute__((noinline)) void evaluate_general(const aql_node* n, aql_value* result);
+    __attribute__((noinline)) void evaluate_binary(const aql_node* n, aql_value* l, aql_value* r, aql_value* result);
     void read_text_value(char** cursor, aql_value* result, bool data_mode, bool comma);
 
     // designators, queries, calls
@@ -347,10 +350,11 @@ aql_node* aql_find_function(aql_node* scope, const char* name, int* distance);
 std::intptr_t aql_declare_local(aql_node* scope, const char* name);
 aql_value* aql_declare_global(const char* name);
 aql_value* aql_declare_glob(const char* name);
-aql_function_info* aql_function_info_of(aql_node* function);
+inline aql_function_info* aql_function_info_of(aql_node* function) { return static_cast<aql_function_info*>(function->d.p); }
 void aql_finish_function(aql_node* function);
 /// The marker body of a function declared forward.
-aql_node* aql_forward_marker();
+extern aql_node aql_forward_marker_node;
+inline aql_node* aql_forward_marker() { return &aql_forward_marker_node; }
 
 /// Set by the signal handlers; the statement loop reports what arrived.
 extern volatile std::sig_atomic_t aql_signal_pending_flag;

@@ -39,27 +39,27 @@ int compare_depth = 0;
 
 // --- the native stack reserve ------------------------------------------------------------
 
-bool aql_native_stack_low() {
-    static thread_local char* low = nullptr;
-    static thread_local bool known = false;
-    if (!known) {
-        known = true;
-        pthread_attr_t attr;
-        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-            void* addr = nullptr;
-            std::size_t size = 0;
-            if (pthread_attr_getstack(&attr, &addr, &size) == 0 && addr) {
-                // Keep a quarter of the stack, at least 256 KiB and at most 1 MiB, in reserve.
-                std::size_t reserve = size / 4;
-                if (reserve < 256 * 1024) reserve = 256 * 1024;
-                if (reserve > 1024 * 1024) reserve = 1024 * 1024;
-                if (reserve < size) low = static_cast<char*>(addr) + reserve;
-            }
-            pthread_attr_destroy(&attr);
+char* aql_native_stack_limit = nullptr;
+
+bool aql_native_stack_measure() {
+    // The interpreter runs on one thread: the bounds are those of the first caller's stack.
+    static bool known = false;
+    if (known) return aql_native_stack_limit != nullptr;
+    known = true;
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+        void* addr = nullptr;
+        std::size_t size = 0;
+        if (pthread_attr_getstack(&attr, &addr, &size) == 0 && addr) {
+            // Keep a quarter of the stack, at least 256 KiB and at most 1 MiB, in reserve.
+            std::size_t reserve = size / 4;
+            if (reserve < 256 * 1024) reserve = 256 * 1024;
+            if (reserve > 1024 * 1024) reserve = 1024 * 1024;
+            if (reserve < size) aql_native_stack_limit = static_cast<char*>(addr) + reserve;
         }
+        pthread_attr_destroy(&attr);
     }
-    char here;
-    return low && &here < low;
+    return aql_native_stack_limit != nullptr;
 }
 
 // --- values --------------------------------------------------------------------------------

@@ -348,7 +348,14 @@ aql_symbol_source& aql_meta_symbol_source();
 /// Declares the system's object types, the symbol source and the version records once.
 void aql_declare_runtime();
 
+/// The lowest native stack address the interpreter may reach (0 until first measured).
+extern char* aql_native_stack_limit;
+bool aql_native_stack_measure();
 /// True when the native stack has less room left than the interpreter keeps in reserve.
-bool aql_native_stack_low();
+inline bool aql_native_stack_low() {
+    char here;
+    if (!aql_native_stack_limit) return aql_native_stack_measure() && &here < aql_native_stack_limit;
+    return &here < aql_native_stack_limit;
+}
 /// Deepest group nesting that printing and comparing follow.
 constexpr int aql_group_depth_limit = 200;

@@ -41,12 +41,7 @@ aql_global_entry* table_add(aql_hash_table& t, const char* name) {
 
 } // namespace
 
-aql_node* aql_forward_marker() {
-    static aql_node marker{};
-    return &marker;
-}
-
-aql_function_info* aql_function_info_of(aql_node* function) { return static_cast<aql_function_info*>(function->d.p); }
+aql_node aql_forward_marker_node{};
 
 void aql_finish_function(aql_node* f) {
     aql_function_info* info = aql_function_info_of(f);
