@@ -12,7 +12,8 @@ aql_value scratch_invalid;
 aql_hash_table& glob_table() {
     static aql_hash_table* t = nullptr;
     if (!t) {
-        static mem_pool* space = new mem_pool(512, "aql global space");
+        // 1024 bytes: the 120 bucket pointers of 64 bits must fit one chunk.
+        static mem_pool* space = new mem_pool(1024, "aql global space");
         t = static_cast<aql_hash_table*>(space->alloc(sizeof(aql_hash_table)));
         t->size = aql_glob_buckets;
         t->buckets = static_cast<aql_global_entry**>(space->alloc(sizeof(aql_global_entry*) * aql_glob_buckets));
