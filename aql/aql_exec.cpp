@@ -38,14 +38,14 @@ bool aql_context::execute(aql_node* list) {
             case st_assign: {
                 aql_value* target = s->a.i == aql_distance_global ? s->b.cell : slot_of(static_cast<int>(s->a.i), s->b.i, nullptr);
                 aql_value v = aql_value_invalid();
-                evaluate_node(s->c.n, &v);
+                aql_evaluate_fast(this, s->c.n, &v);
                 aql_value_release(target);
                 *target = v;
                 break;
             }
             case st_if: {
                 aql_value v = aql_value_invalid();
-                evaluate_node(s->b.n, &v);
+                aql_evaluate_fast(this, s->b.n, &v);
                 if (v.kind != aql_kind_boolean) {
                     aql_print_type_error(170, aql_severity, "invalid if condition %s", &v, nullptr);
                     aql_value_release(&v);
@@ -55,7 +55,7 @@ bool aql_context::execute(aql_node* list) {
                 break;
             }
             case st_return:
-                if (s->a.n) evaluate_node(s->a.n, current_frame->base);
+                if (s->a.n) aql_evaluate_fast(this, s->a.n, current_frame->base);
                 return true;
             case st_user_call: call_user_function(s->a.n, s->b.n, static_cast<int>(s->c.i), &result_value); break;
             default:
@@ -63,8 +63,9 @@ bool aql_context::execute(aql_node* list) {
                 break;
             }
         }
-        if (aql_signal_pending_flag) aql_check_signals();
+        // A signal that arrived always set the stop flag, so the flag alone is tested here.
         if (stop_flag) {
+            if (aql_signal_pending_flag) aql_check_signals();
             if (stop_flag == 2) aql_report_message(171, aql_severity, "floating point or integer overflow");
             return true;
         }

@@ -267,7 +267,12 @@ struct aql_context {
     // helpers
     aql_node* new_node(std::uint16_t kind, const char* position);
     char* pool_text(const char* begin, const char* end);
-    aql_value* slot_of(int distance, std::intptr_t slot, aql_value* cell);
+    aql_value* slot_of(int distance, std::intptr_t slot, aql_value* cell) {
+        if (distance == 0 && current_frame->base) return current_frame->base + slot;
+        if (distance == aql_distance_global) return cell;
+        return slot_of_outer(distance, slot);
+    }
+    aql_value* slot_of_outer(int distance, std::intptr_t slot);
     void report_stop_signals();
 
     aql_node* main_function = nullptr;
@@ -374,6 +379,87 @@ void aql_group_union(aql_value* result, const aql_value* left, const aql_value* 
 bool aql_group_contains(const aql_value* group, const aql_value* v);
 void aql_get_attribute(const aql_value* v, const char* name, aql_value* result);
 void aql_set_attribute(aql_value* v, const char* name, const aql_value* nv, bool dynamic);
+
+// --- inline evaluation of the most frequent nodes (each call site predicts its own branches)
+
+/// Constants and bound plain variables: read without evaluation and without side effects.
+inline bool aql_is_simple_operand(const aql_node* n) {
+    if (!n) return false;
+    std::uint16_t k = n->kind & aql_kind_mask;
+    if (k == ex_integer || k == ex_real) return true;
+    if (k != ex_designator) return false;
+    const aql_designator* d = n->a.des;
+    return !d->qualifiers && d->distance != aql_distance_unbound && !(d->flags & des_element_relative);
+}
+
+/// The value of a simple operand: constants in scratch, variables where they are.
+inline const aql_value* aql_simple_value(aql_context* c, const aql_node* n, aql_value* scratch) {
+    std::uint16_t k = n->kind & aql_kind_mask;
+    if (k == ex_integer) {
+        scratch->kind = aql_kind_integer;
+        scratch->i = static_cast<std::int32_t>(n->a.i);
+        return scratch;
+    }
+    if (k == ex_real) {
+        scratch->kind = aql_kind_real;
+        scratch->d = n->a.d;
+        return scratch;
+    }
+    const aql_designator* d = n->a.des;
+    const aql_value* v = c->slot_of(d->distance, d->slot, d->cell);
+    if ((d->flags & des_var_parameter) && v->kind == aql_kind_reference) v = v->ref;
+    return v;
+}
+
+/// evaluate_node with integer constants, plain variables and integer operators on simple
+/// operands done in place.
+inline void aql_evaluate_fast(aql_context* c, const aql_node* n, aql_value* result) {
+    if (n) {
+        std::uint16_t k = n->kind & aql_kind_mask;
+        if (k == ex_integer) {
+            aql_value_clear(result);
+            result->kind = aql_kind_integer;
+            result->i = static_cast<std::int32_t>(n->a.i);
+            return;
+        }
+        if (k == ex_designator && aql_is_simple_operand(n)) {
+            aql_value scratch;
+            aql_value_copy(result, aql_simple_value(c, n, &scratch));
+            return;
+        }
+        if (((k >= ex_lt && k <= ex_ne) || k == ex_plus || k == ex_minus) && aql_is_simple_operand(n->a.n) &&
+            aql_is_simple_operand(n->b.n)) {
+            aql_value ls, rs;
+            const aql_value* l = aql_simple_value(c, n->a.n, &ls);
+            const aql_value* r = aql_simple_value(c, n->b.n, &rs);
+            if (l->kind == aql_kind_integer && r->kind == aql_kind_integer) {
+                std::int32_t x = l->i, y = r->i, v;
+                std::uint16_t kind = aql_kind_boolean;
+                switch (k) {
+                case ex_lt: v = x < y; break;
+                case ex_gt: v = x > y; break;
+                case ex_le: v = x <= y; break;
+                case ex_ge: v = x >= y; break;
+                case ex_eq: v = x == y; break;
+                case ex_ne: v = x != y; break;
+                case ex_plus:
+                    v = static_cast<std::int32_t>(static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(y));
+                    kind = aql_kind_integer;
+                    break;
+                default:
+                    v = static_cast<std::int32_t>(static_cast<std::uint32_t>(x) - static_cast<std::uint32_t>(y));
+                    kind = aql_kind_integer;
+                    break;
+                }
+                aql_value_clear(result);
+                result->kind = kind;
+                result->i = v;
+                return;
+            }
+        }
+    }
+    c->evaluate_node(n, result);
+}
 
 /// The argument value of the current run, read by the global names.
 const aql_value* aql_run_argument();

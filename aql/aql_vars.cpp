@@ -116,8 +116,7 @@ aql_value* aql_declare_glob(const char* name) {
     return &table_add(glob_table(), name)->value;
 }
 
-aql_value* aql_context::slot_of(int distance, std::intptr_t slot, aql_value* cell) {
-    if (distance == aql_distance_global) return cell;
+aql_value* aql_context::slot_of_outer(int distance, std::intptr_t slot) {
     if (distance >= 0) {
         aql_frame* f = current_frame;
         for (int i = 0; i < distance && f; ++i) f = f->static_link;
@@ -175,7 +174,7 @@ void aql_context::call_user_function(aql_node* f, const aql_node* arguments, int
                 slot->ref = target;
             }
         } else {
-            evaluate_node(expression, slot);
+            aql_evaluate_fast(this, expression, slot);
         }
     }
     if (count > n) aql_report_message(104, aql_severity, "error in argument list");

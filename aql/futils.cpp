@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "aql/futils.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -245,10 +246,13 @@ bool fut_match(const char* name, const char* pattern, aql_string* capture) {
 fut_file::fut_file(const char* name) : name_(fut_extend(name)) {
     std::FILE* f = std::fopen(name_.text(), "rb");
     if (!f) return;
-    long size = 0;
-    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-    if (size < 0) size = 0;
-    std::rewind(f);
+    // Only regular files: a directory or a device has no size to read.
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        return;
+    }
+    long size = static_cast<long>(st.st_size);
     buffer_ = static_cast<char*>(std::malloc(static_cast<std::size_t>(size) + 6));
     if (!buffer_) {
         std::fclose(f);

@@ -8,6 +8,7 @@ pkgs=(
   clang libclang-rt-dev
   libx11-dev libxt-dev libxaw7-dev libxmu-dev xvfb xauth
   hp2xx hershey-fonts-data valgrind locales
+  lua5.4
 )
 missing=()
 for p in "${pkgs[@]}"; do
