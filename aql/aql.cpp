@@ -349,6 +349,25 @@ int aql_context::read_value(char* text, aql_value* result, bool comma) {
     return 0;
 }
 
+int aql_evaluate_expression(const char* text, aql_value* result, aql_session* session) {
+    aql_context* program = aql_current ? aql_current : (session ? session->context : nullptr);
+    if (!program) {
+        sys_message("wrong version of aql_evaluate expression called - see aql.h");
+        return -1;
+    }
+    std::string copy(text ? text : "");
+    return program->evaluate_text(copy.data(), result, false, false, false);
+}
+
+void aql_prompt_and_read(aql_context* program, const char* prompt, aql_value* result) {
+    char reply[aql_reply_size] = {};
+    aql_output().flush_all();
+    prompt_hook(prompt, reply);
+    current_guard guard(program);
+    char* cursor = reply;
+    program->read_text_value(&cursor, result, true, program->comma_decimal);
+}
+
 int aql_read_value(aql_context* program, char* text, aql_value* result, bool comma_decimal) {
     return program->read_value(text, result, comma_decimal);
 }

@@ -69,6 +69,12 @@ aql_context* aql_current_program();
 /// Sets the stop flag of the current program (from outside a signal handler).
 void aql_request_stop();
 bool aql_is_running();
+/// Evaluates an expression text in the current program, else in the session's program; -1
+/// (and a message) when there is neither.
+int aql_evaluate_expression(const char* text, aql_value* result, aql_session* session);
+/// Shows the prompt through the prompt hook, reads one reply line and reads a value from it
+/// as data.
+void aql_prompt_and_read(aql_context* program, const char* prompt, aql_value* result);
 /// Reads a value written as data (numbers, words, quoted texts), else as an expression.
 int aql_read_value(aql_context* program, char* text, aql_value* result, bool comma_decimal);
 

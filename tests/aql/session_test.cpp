@@ -195,10 +195,14 @@ TEST_F(SessionTest, MethodsMatchSignaturesAndWriteBackVarArguments) {
     counter_value = 0;
     std::string out;
     int code = run(
-        "c = make_counter()\n[c.add(5, \"x\")]` `[type(c)] nl\nn = 1\nc.bump(n)\n[n] nl\nc.add(1, 2)\n", &out);
-    EXPECT_EQ(out, "5 test counter\n101\n");
+        "c = make_counter()\n[c.add(5, \"x\")]` `[type(c)] nl\nn = 1\nc.bump(n)\n[n] nl\nc.add(1, 2)\n"
+        "c.extra = DYNAMIC 5\nd = c\n[d.extra] nl\nc.other = 1\n",
+        &out);
+    // A dynamic attribute lives in the shared object record; without DYNAMIC none is made.
+    EXPECT_EQ(out, "5 test counter\n101\n5\n");
     EXPECT_EQ(code, -1);
-    ASSERT_EQ(reports.size(), 1u);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_NE(reports[1].find("left side of assignment is invalid or cannot be modified. "), std::string::npos);
     EXPECT_NE(reports[0].find("method argument error : valid arguments are : \n         add ( integer, string )"),
               std::string::npos)
         << reports[0];
@@ -257,6 +261,34 @@ TEST_F(SessionTest, CallsAndExpressionsFromOutside) {
     EXPECT_EQ(result.i, 2);
     aql_value_release(&result);
     aql_session_destroy(&s);
+}
+
+TEST_F(SessionTest, DataFilesKeepTheirLineIndexAndPosition) {
+    write_file(path("data.txt"), "one\ntwo\nthree");
+    write_file(path("empty.txt"), "");
+    aql_session s;
+    aql_session_create(&s, nullptr, nullptr);
+    aql_context* c = s.context;
+    aql_context* saved = aql_session_make_current(&s);
+    c->open_data_file(path("data.txt").c_str());
+    ASSERT_NE(c->current_data_file, nullptr);
+    EXPECT_EQ(c->current_data_line(), 1);
+    EXPECT_TRUE(c->seek_data_line(3));
+    EXPECT_EQ(std::string(c->current_data_file->position), "three");
+    EXPECT_EQ(c->current_data_line(), 3);
+    EXPECT_FALSE(c->seek_data_line(4));
+    c->open_data_file(path("empty.txt").c_str());
+    EXPECT_TRUE(c->seek_data_line(1));
+    EXPECT_FALSE(c->seek_data_line(2));
+    c->open_data_file(path("data.txt").c_str());  // known again: where it was left
+    EXPECT_EQ(c->current_data_line(), 3);
+    c->open_data_file(path("missing.txt").c_str());
+    EXPECT_EQ(c->current_data_line(), -1);
+    EXPECT_STREQ(aql_last_error_record().text->text(), "cannot open specified data file");
+    aql_set_current_program(saved);
+    aql_session_destroy(&s);
+    aql_value v = aql_value_invalid();
+    EXPECT_EQ(aql_evaluate_expression("1 + 1", &v, nullptr), -1);
 }
 
 // --- the debug prompt --------------------------------------------------------------------------
