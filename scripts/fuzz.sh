@@ -10,7 +10,7 @@ SECONDS_TO_RUN=${FUZZ_TIME:-60}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DWENDRA_FUZZ=ON -DWENDRA_BUILD_TESTS=OFF -DWENDRA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$BUILD" --target drawing_file_fuzz
+cmake --build "$BUILD" --target drawing_file_fuzz --parallel "${JOBS:-$(nproc)}"
 
 # The run works on a copy of the seeds; what it finds is kept in the build directory.
 work="$BUILD/fuzz-run"
