@@ -57,7 +57,7 @@ fs::path aqlrun() {
     char exe[PATH_MAX + 1];
     ssize_t n = readlink("/proc/self/exe", exe, PATH_MAX);
     exe[n > 0 ? n : 0] = 0;
-    return fs::path(exe).parent_path().parent_path() / "tools/aqlrun/aqlrun";
+    return fs::path(exe).parent_path().parent_path() / "bin/aqlrun";
 }
 
 // Runs the program with one argument, output discarded; answers the seconds, or -1.

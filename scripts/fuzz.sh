@@ -19,7 +19,7 @@ for t in "${TARGETS[@]}"; do names+=("${t%% *}"); done
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DWENDRA_FUZZ=ON -DWENDRA_BUILD_TESTS=OFF -DWENDRA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$BUILD" --target "${names[@]}"
+cmake --build "$BUILD" --target "${names[@]}" --parallel "${JOBS:-$(nproc)}"
 
 # Each run works on a copy of the seeds in a folder of its own (it is also the run's temporary
 # folder); what it finds is kept there.

@@ -32,7 +32,7 @@ inline void write_file(const fs::path& p, const std::string& text) {
 }
 
 /// The aqlrun of this build: tests run in build/tests.
-inline fs::path aqlrun_path() { return fs::absolute("../tools/aqlrun/aqlrun"); }
+inline fs::path aqlrun_path() { return fs::absolute("../bin/aqlrun"); }
 
 struct run_result {
     std::string out;
