@@ -18,7 +18,7 @@ namespace {
 void use_installation() {
     if (std::getenv("WENDRA")) return;
     const char* data = std::getenv("WENDRA_TEST_DATA");
-    setenv("WENDRA", data ? data : WENDRA_SOURCE_DIR "/data", 1);
+    setenv("WENDRA", data ? data : WENDRA_TEST_DATA_DIR, 1);
     reset_path_state_for_testing();
     reset_message_tables_for_testing();
 }

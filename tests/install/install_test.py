@@ -111,7 +111,7 @@ class Installation(unittest.TestCase):
     def test_aqlrun(self):
         script = os.path.join(self.work, 'hello.aql')
         with open(script, 'w') as f:
-            f.write('print "hallo ", aql_arg_1\n')
+            f.write('`hallo `[aql_arg_1] nl\n')
         code, out, err = run([os.path.join(self.bin, 'aqlrun'), script, 'welt'], self.work)
         self.assertEqual(code, 0, err)
         self.assertIn('hallo welt', out)
