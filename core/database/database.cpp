@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/database/database.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -18,6 +19,7 @@
 
 C_database* C_database::instance = nullptr;
 int C_database::readVersion = current_file_version;
+C_database::T_read_layout C_database::readLayout = C_database::drawing_layout;
 C_group* C_database::insertedDrawing = nullptr;
 C_database* C_database::reading_ = nullptr;
 int current_parts_list_number = 1;
@@ -27,6 +29,9 @@ namespace {
 constexpr int not_linked_code = 19;
 constexpr int blink_milliseconds = 500;
 constexpr int hidden_layer_message = 658;
+// From these versions on, records carry the partner identifier and the fields of output mode 1.
+constexpr int partner_identifier_version = 460;
+constexpr int mode_one_fields_version = 688;
 constexpr unsigned char dimension_code = 7;
 constexpr unsigned char vardim_code = 9;
 constexpr unsigned char text_code = 14;
@@ -45,6 +50,12 @@ std::vector<C_geometric*> members_of(const C_group& group) {
     C_member_iter it(group);
     while (C_geometric* m = it.next()) out.push_back(m);
     return out;
+}
+
+// Every database alive: its root's tree is a drawing that owns its elements.
+std::vector<const C_database*>& live_databases() {
+    static std::vector<const C_database*> all;
+    return all;
 }
 
 } // namespace
@@ -74,6 +85,19 @@ public:
         return true;
     }
     int readVersion() const override { return C_database::readVersion; }
+    bool readsPartnerIdentifier() const override {
+        return C_database::readVersion >= partner_identifier_version && readLayout != stream_layout;
+    }
+    bool readsModeOneFields() const override {
+        return C_database::readVersion >= mode_one_fields_version && readLayout == drawing_layout;
+    }
+    bool inDrawing(const C_group* group) const override {
+        const C_geometric* top = group;
+        while (top && top->isLinked() && top->owner()) top = top->owner();
+        for (const C_database* db : live_databases())
+            if (top == db->root_.get()) return true;
+        return false;
+    }
     C_geometric* convertFilletToArc(C_geometric* fillet) override {
         auto convert = database_services().filletToArc;
         return convert && fillet ? convert(*fillet) : nullptr;
@@ -99,9 +123,12 @@ C_database::C_database()
     }
     hotGroup_ = root_.get();
     insertedDrawing = nullptr;
+    live_databases().push_back(this);
 }
 
 C_database::~C_database() {
+    std::vector<const C_database*>& all = live_databases();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
     if (instance == this) instance = nullptr;
     if (reading_ == this) reading_ = nullptr;
     selection_.clear();
@@ -490,6 +517,7 @@ void C_database::blinkSelection(C_display* display) {
 }
 
 void C_database::deleteSelection(C_display* display) {
+    C_release_scope scope;   // elements the loop collected stay alive until it is done
     std::vector<C_geometric*> chosen;
     C_tslist_iter<C_geometric> it(selection_);
     while (C_geometric* e = it.next()) chosen.push_back(e);
@@ -520,6 +548,7 @@ bool is_text(const C_geometric& e) {
 } // namespace
 
 void C_database::deleteSelectedTexts(C_display* display) {
+    C_release_scope scope;   // elements the loop collected stay alive until it is done
     std::vector<C_geometric*> chosen;
     C_tslist_iter<C_geometric> it(selection_);
     while (C_geometric* e = it.next())
@@ -534,6 +563,7 @@ void C_database::deleteSelectedTexts(C_display* display) {
 }
 
 void C_database::deleteSelectedDimensions(C_display* display) {
+    C_release_scope scope;   // elements the loop collected stay alive until it is done
     std::vector<C_geometric*> chosen;
     C_tslist_iter<C_geometric> it(selection_);
     while (C_geometric* e = it.next())
@@ -547,6 +577,7 @@ void C_database::deleteSelectedDimensions(C_display* display) {
 }
 
 void C_database::deleteSelectedPlanes(C_display* display) {
+    C_release_scope scope;   // elements the loop collected stay alive until it is done
     std::vector<C_geometric*> chosen;
     C_tslist_iter<C_geometric> it(selection_);
     while (C_geometric* e = it.next())
@@ -598,6 +629,7 @@ void C_database::moveLayer(std::uint8_t from, std::uint8_t to) {
 }
 
 void C_database::deleteLayer(std::uint8_t layer) {
+    C_release_scope scope;   // elements the loop collected stay alive until it is done
     C_display* d = mainDisplay();
     for (C_geometric* m : members_of(*root_)) {
         if (m->getType() == group_type_code) {
