@@ -224,10 +224,12 @@ void C_database::rememberRemoved(C_geometric* element) {
     C_geometric* old = removedRing_[next];
     if (old && old != element && !old->isLinked()) {
         removeDupLink(old);
-        if (pushedOut_)
+        if (pushedOut_) {
             pushedOut_->push_back(old);
-        else
+        } else {
+            freePartnerOf(old);
             delete old;
+        }
     }
     storeRing(removedRing_, removedIndex_, element);
 }
@@ -255,8 +257,18 @@ void C_database::purgeRemoved() {
     while (C_geometric* e = takeLastRemoved()) {
         if (e->isLinked()) continue;   // back in a drawing: not ours to free
         removeDupLink(e);
+        freePartnerOf(e);
         delete e;
     }
+}
+
+void C_database::freePartnerOf(C_geometric* element) {
+    // Removing the element took its partner out of the duplicate list; nothing else holds it
+    // (every partner is its own element's), so it goes with the element.
+    C_geometric* p = element->partner();
+    if (!p || p == element || p->isLinked() || dupSet_.count(p)) return;
+    element->setPartner(nullptr);
+    delete p;
 }
 
 void C_database::addDupLink(C_geometric* element) {
@@ -454,6 +466,8 @@ void C_database::restoreLastRemoved() {
         }
     }
     back->link(*g);
+    // The removal took the partner out of the duplicate list; it belongs to the drawing again.
+    if (back->partner()) addDupLink(back->partner());
     if (back->getType() == hatch_code) {
         if (auto relink = database_services().relinkHatch) relink(*back);
         if (C_database_view::current) C_database_view::current->redrawViews();

@@ -273,6 +273,9 @@ private:
     void leaveIfHot(C_geometric* element);
     /// Takes the element out of the selection, the marked list, both rings and the duplicate list.
     void forgetEverywhere(C_geometric* element);
+    /// Frees the partner of a removed element that is freed for good, unless the partner is
+    /// back in the duplicate list or in a drawing.
+    void freePartnerOf(C_geometric* element);
     C_display* mainDisplay() const;
     void refresh(C_display* display) const;
     void drawOriginMarker(C_display* display) const;

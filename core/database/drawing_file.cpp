@@ -241,8 +241,8 @@ void C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore)
     };
     walk_preorder(*root_, [&](C_geometric* e) {
         if (C_geometric* p = e->partner()) {
-            if (p != e && section.count(p)) {
-                claimed.insert(p);
+            // Each partner belongs to one element: a damaged file may name it twice.
+            if (p != e && section.count(p) && claimed.insert(p).second) {
                 addDupLink(p);
             } else {
                 e->setPartner(nullptr);
@@ -254,8 +254,11 @@ void C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore)
         d->setPartner(nullptr);
         settle(d);
         // Members of a partner group too: one of them may name a partner record that is
-        // freed below without knowing it.
-        if (C_group* g = as_group(d)) walk_preorder(*g, settle);
+        // freed below without knowing it, by a link or as its own partner.
+        if (C_group* g = as_group(d)) walk_preorder(*g, [&](C_geometric* e) {
+            e->setPartner(nullptr);
+            settle(e);
+        });
     }
     // Nothing outside the discarded records links to them any more (links to records that were
     // never re-linked were dropped above), so they need not tell anybody when they go; telling
