@@ -335,8 +335,8 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
 wendra::Status C_database::retrieveRecords(C_input_file& in) {
     int version = header_->version();
     readVersion = version;
-    // A drawing read while another one is (a reference drawing loads its file) keeps its own
-    // layout for the rest of its records.
+    // Restored at the end: a reference drawing met on the way loads its own file, which must
+    // not change the layout of the records after it.
     T_read_layout previousLayout = readLayout;
     readLayout = header_->versionLine() == converter_version_line ? converter_layout : drawing_layout;
     C_pointer_map map;

@@ -71,7 +71,8 @@ void walk_tree(C_geometric& e, Visit visit, int depth = 0) {
 // 690 is the version line that every output mode but 1 writes: its records lack the fields of
 // mode 1.
 C_string version_line_for(int version) {
-    if (version == C_drawing_header::versionOf(C_string(converter_version_line))) return C_string(converter_version_line);
+    const C_string converter(converter_version_line);
+    if (version == C_drawing_header::versionOf(converter)) return converter;
     char t[6] = {static_cast<char>('0' + version / 100), '.', static_cast<char>('0' + (version / 10) % 10), ' ',
                  static_cast<char>('0' + version % 10), '\0'};
     return C_string(t);

@@ -1182,6 +1182,19 @@ TEST_F(DrawingFileTest, SeedCorpus) {
     write("converter_690.wdb", save(db));
     settings.setOutputMode(1);
 
+    // Arcs and a fillet: native, for the converter programs, and as an element stream.
+    C_database curves;
+    add_fillet(curves);
+    auto* arc = new CARC(C_arc_data(C_point(5, 5), 2.0, 0.25, 1.5));
+    arc->setExtraPointFlags(1);
+    curves.insert(arc);
+    curves.insert(new CMARKER(C_point(1, 2), 0, 0.0, C_string(), 0));
+    for (int mode : {1, 2, 7}) {
+        settings.setOutputMode(mode);
+        write(("curves_mode" + std::to_string(mode) + ".wdb").c_str(), save(curves));
+    }
+    settings.setOutputMode(1);
+
     Builder v450;
     v450.append(text_header("4.5 0"));
     v450.u32(0xCCCCCCCC).u8(5).u8(1).u8(2).str("L1").u32(0xCCCCCCCC).u8(6);
