@@ -53,12 +53,28 @@ std::vector<C_geometric*> members_of(const C_group& group) {
 }
 
 // Every database alive: its root's tree is a drawing that owns its elements.
-std::vector<const C_database*>& live_databases() {
-    static std::vector<const C_database*> all;
+std::vector<C_database*>& live_databases() {
+    static std::vector<C_database*> all;
     return all;
 }
 
 } // namespace
+
+C_database* C_database::owner(const C_geometric* element) {
+    const C_geometric* top = element;
+    while (top && top->isLinked() && top->owner()) top = top->owner();
+    if (!top) return nullptr;
+    for (C_database* db : live_databases()) {
+        if (top == db->root_.get() || db->dupSet_.count(top)) return db;
+        if (std::find(db->dupRead_.begin(), db->dupRead_.end(), top) != db->dupRead_.end()) return db;
+    }
+    return nullptr;
+}
+
+C_database* C_database::holding(const C_geometric* element) {
+    if (C_database* db = owner(element)) return db;
+    return reading_ ? reading_ : instance;
+}
 
 // The element side's view of the drawing: partners go to the database being read (or the
 // edited one), the rest to the edited drawing.
@@ -91,13 +107,7 @@ public:
     bool readsModeOneFields() const override {
         return C_database::readVersion >= mode_one_fields_version && readLayout == drawing_layout;
     }
-    bool inDrawing(const C_group* group) const override {
-        const C_geometric* top = group;
-        while (top && top->isLinked() && top->owner()) top = top->owner();
-        for (const C_database* db : live_databases())
-            if (top == db->root_.get()) return true;
-        return false;
-    }
+    bool inDrawing(const C_group* group) const override { return owner(group) != nullptr; }
     C_geometric* convertFilletToArc(C_geometric* fillet) override {
         auto convert = database_services().filletToArc;
         return convert && fillet ? convert(*fillet) : nullptr;
@@ -127,7 +137,7 @@ C_database::C_database()
 }
 
 C_database::~C_database() {
-    std::vector<const C_database*>& all = live_databases();
+    std::vector<C_database*>& all = live_databases();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
     if (instance == this) instance = nullptr;
     if (reading_ == this) reading_ = nullptr;

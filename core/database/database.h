@@ -84,6 +84,10 @@ public:
     static T_read_layout readLayout;
     /// The loaded drawing group of the placing commands (not owned).
     static C_group* insertedDrawing;
+    /// The database that holds the element (at any depth of its root, or of a partner in its
+    /// duplicate list); for an element of none the database being read, else the edited one
+    /// (null when there is none).
+    static C_database* holding(const C_geometric* element);
     /// The screen side; null draws nothing.
 
     C_database();
@@ -273,6 +277,9 @@ private:
     void leaveIfHot(C_geometric* element);
     /// Takes the element out of the selection, the marked list, both rings and the duplicate list.
     void forgetEverywhere(C_geometric* element);
+    /// The database that holds the element in its drawing or its duplicate list (the records of
+    /// that section while they are read included); null for none.
+    static C_database* owner(const C_geometric* element);
     /// Frees the partner of a removed element that is freed for good, unless the partner is
     /// back in the duplicate list or in a drawing.
     void freePartnerOf(C_geometric* element);

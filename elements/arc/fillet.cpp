@@ -420,7 +420,8 @@ void CFILLET::keepPartners() {
 }
 
 CARC* CFILLET::convertToArc(C_database* database) {
-    if (!database) database = C_database::instance;
+    // The partners' uncut copies are in the duplicate list of the drawing that holds the fillet.
+    if (!database) database = C_database::holding(this);
     for (C_geometric* partner : {first_, second_}) {
         if (!partner || idsPending_) continue;
         partner->markDuplicate(this);

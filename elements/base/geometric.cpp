@@ -303,8 +303,9 @@ void C_geometric::replaceFillet(C_geometric* fillet) {
         host.deselect(fillet);
         host.replaceInsert(fillet, arc);
         if (group) arc->link(*group);
-        // A drawing owned the fillet through its group; now its arc stands there and nothing
-        // links to the fillet any more. Out of a group the caller holds, the caller keeps it.
+        // A drawing owned the fillet through its group (or a partner group); now its arc stands
+        // there and nothing links to the fillet any more. Out of a group the caller holds, the
+        // caller keeps it.
         if (group && host.inDrawing(group)) C_release_scope::release(fillet);
     } else {
         C_geometric* arc = host.convertFilletToArc(fillet);

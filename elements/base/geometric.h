@@ -90,7 +90,8 @@ public:
     /// The arc that takes a fillet's place when the fillet loses a partner (a new, free
     /// element), or null when none can be built.
     virtual C_geometric* convertFilletToArc(C_geometric* fillet) { return nullptr; }
-    /// True when the group belongs to a drawing: it is the root of a database or lies in one.
+    /// True when a drawing owns the group: it is the root of a database, lies in one, or is (or
+    /// lies in) a partner in a database's duplicate list.
     virtual bool inDrawing(const C_group* group) const { return false; }
 };
 
