@@ -93,6 +93,16 @@ void C_assoc_list::prepend(std::int16_t role, C_geometric* other, void* data) {
     head_ = node;
 }
 
+void C_assoc_list::reverse() {
+    C_assoc_node* reversed = nullptr;
+    while (C_assoc_node* node = head_) {
+        head_ = node->next;
+        node->next = reversed;
+        reversed = node;
+    }
+    head_ = reversed;
+}
+
 void C_assoc_list::removeValue(const C_geometric* element) {
     C_assoc_node** link = &head_;
     while (C_assoc_node* node = *link) {

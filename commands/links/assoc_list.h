@@ -67,6 +67,8 @@ public:
     int removeNode(C_assoc_node* node);
     /// Releases every node.
     void clear();
+    /// Turns the order of the nodes round.
+    void reverse();
 
 private:
     C_assoc_node* head_ = nullptr;

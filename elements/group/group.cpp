@@ -133,6 +133,7 @@ C_group::~C_group() {
         }
         unlink();
     } else {
+        dissolving_ = true;
         while (C_geometric* m = takeFirst()) delete m;
     }
 }
@@ -371,6 +372,8 @@ std::int16_t C_group::acceptsLink(std::int16_t role, C_geometric*, void*) {
 }
 
 void C_group::detach(C_geometric* from) {
+    // A fillet of the group replaced by its arc is freed after the walk over the members.
+    C_release_scope scope;
     C_geometric::detach(from);
     if (from != this || isMarked()) return;
     // The group leaves the drawing: so do its members. Collected first, because a member's
@@ -995,6 +998,7 @@ C_geometric* C_leaf_iter::next() {
 // --- operations that change the drawing -------------------------------------------------------------
 
 void C_group::deleteOnLayer(unsigned char layer) {
+    C_release_scope scope;   // the found elements stay alive until the loop is done
     C_mglist found(1000);
     C_leaf_iter it(*this);
     while (C_geometric* e = it.next())

@@ -48,6 +48,8 @@ public:
     /// A linked group hands members with the display flag to its owner and destroys the others,
     /// then leaves its owner; a free group destroys all members.
     ~C_group() override;
+    /// True while a free group destroys its members (every member goes).
+    bool isDissolving() const { return dissolving_; }
 
     // --- the ring --------------------------------------------------------------------------
 
@@ -279,6 +281,7 @@ private:
     C_geometric* ring_ = nullptr;
     mutable C_box box_;
     std::uint8_t updating_ = 0;
+    bool dissolving_ = false;
     mutable C_slist recordNumbers_;
 };
 
