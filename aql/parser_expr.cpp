@@ -355,9 +355,9 @@ aql_node* aql_context::parse_factor(char** c) {
                     continue;
                 }
                 if (aql_scan_keyword(c, "}")) break;
-                if (!**c) break;
-                aql_syntax_error(122, aql_severity, "bad group syntax", c);
-                break;
+                // Elements may also be separated by blanks alone, as the translator writes
+                // them ({"3" 0.35}, { E12 E13}); an element that does not parse is reported
+                // above.
             }
         }
     } else if (is_letter(*p) || *p == '.') {

@@ -94,6 +94,29 @@ int C_release_scope::pending() {
 
 bool C_geometric::bulkDelete = false;
 void (*C_geometric::deletionHook)(const C_geometric*) = nullptr;
+
+namespace {
+using deletion_observer = void (*)(const C_geometric*);
+deletion_observer deletion_observers[4] = {};
+int deletion_observer_count = 0;
+} // namespace
+
+bool C_geometric::addDeletionObserver(void (*observer)(const C_geometric*)) {
+    for (int i = 0; i < deletion_observer_count; ++i)
+        if (deletion_observers[i] == observer) return true;
+    if (!observer || deletion_observer_count == 4) return false;
+    deletion_observers[deletion_observer_count++] = observer;
+    return true;
+}
+
+void C_geometric::removeDeletionObserver(void (*observer)(const C_geometric*)) {
+    for (int i = 0; i < deletion_observer_count; ++i)
+        if (deletion_observers[i] == observer) {
+            for (int j = i + 1; j < deletion_observer_count; ++j) deletion_observers[j - 1] = deletion_observers[j];
+            --deletion_observer_count;
+            return;
+        }
+}
 bool C_geometric::suppressLinkNotification = false;
 
 void C_geometric::unsupported(const char* place) {
@@ -129,6 +152,7 @@ C_geometric::C_geometric(const C_geometric& source, C_pointer_map& map)
 
 C_geometric::~C_geometric() {
     if (deletionHook) deletionHook(this);
+    for (int i = 0; i < deletion_observer_count; ++i) deletion_observers[i](this);
     if (!bulkDelete && !unresolved_) detach(this);
     links_.clear();
 }

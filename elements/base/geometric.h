@@ -130,6 +130,10 @@ public:
     /// Called with every element that is being destroyed, before it detaches; the command
     /// framework installs it so that no running command keeps a deleted element. Null: none.
     static void (*deletionHook)(const C_geometric* element);
+    /// Further observers of destruction, called after deletionHook (at most four; the script
+    /// functions' element table is one). Adding answers false when all places are taken.
+    static bool addDeletionObserver(void (*observer)(const C_geometric* element));
+    static void removeDeletionObserver(void (*observer)(const C_geometric* element));
 
     /// Free element: no ring, no links, flags from the settings' template for new elements.
     C_geometric();

@@ -1,12 +1,24 @@
 // tools/aqlrun/main.cpp - aqlrun SCRIPT [WORD...]: runs an aql script with its words as the
 // argument group (the script's name first); output on standard output, error reports on
 // standard error (or on the file a script redirected them to), the result code as exit code.
+//
+// aqlrun --drawing OUT [--config FILE] SCRIPT: imports the script into an empty drawing, as
+// the drawing program imports a translator script (with the import settings of the translator
+// configuration FILE when given), and saves the drawing as OUT. The CAD script functions'
+// reports go to standard error. Exit code: the script's load code (253, 254, 255) when it
+// could not be loaded, 3 when the drawing could not be saved, else 0.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 
 #include "aql/aql.h"
+#include "aql/cad/cad_functions.h"
+#include "aql/cad/import_run.h"
 #include "aql/sys.h"
+#include "core/database/database.h"
+#include "core/database/drawing_file.h"
+#include "core/error.h"
 
 namespace {
 
@@ -16,16 +28,59 @@ void report(const char* text) {
     std::fflush(out ? out : stderr);
 }
 
+void script_report_line(const char* text) { std::fprintf(stderr, "aqlrun: %s\n", text); }
+
+// A damaged catalogue or an element fault must not end the import.
+void core_report(const char* place, int code) { std::fprintf(stderr, "aqlrun: %s%s (code %d)\n", place, core_error_text(code), code); }
+
+int usage() {
+    std::fputs("usage: aqlrun script.aql [word...]\n       aqlrun --drawing out.wdn [--config file] script.aql\n",
+               stderr);
+    return 2;
+}
+
+int import_into_drawing(const char* out, const char* config, const char* script) {
+    core_error_hook = core_report;
+    set_script_report_hook(script_report_line);
+    if (config && !load_import_settings(config, true))
+        std::fprintf(stderr, "aqlrun: cannot read %s\n", config);
+    C_database db;
+    C_database::instance = &db;
+    const int load = run_import_script(script, db.rootGroup());
+    std::fflush(stdout);
+    if (load != 0) {
+        C_database::instance = nullptr;
+        return load;
+    }
+    wendra::Status saved = save_drawing_file(out, db);
+    C_database::instance = nullptr;
+    if (!saved.ok()) {
+        std::fprintf(stderr, "aqlrun: %s\n", wendra::to_text(saved.error()).c_str());
+        return 3;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fputs("usage: aqlrun script.aql [word...]\n", stderr);
-        return 2;
-    }
+    if (argc < 2) return usage();
     // The user's locale; the interpreter's own number formats do not depend on it.
     std::setlocale(LC_ALL, "");
     sys_set_message_sink(report);
+    if (std::strcmp(argv[1], "--drawing") == 0) {
+        int i = 2;
+        if (argc < 4) return usage();
+        const char* out = argv[i++];
+        const char* config = nullptr;
+        if (std::strcmp(argv[i], "--config") == 0) {
+            if (argc < i + 3) return usage();
+            config = argv[i + 1];
+            i += 2;
+        }
+        if (argc != i + 1) return usage();
+        return import_into_drawing(out, config, argv[i]);
+    }
     aql_register_libraries();
     int code = aql_run_file_args(argv[1], argc - 1, argv + 1);
     std::fflush(stdout);
