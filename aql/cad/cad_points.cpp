@@ -64,7 +64,7 @@ int layer_number(const char* text) {
 }
 
 // The layer of the text: its number, or the layer of that name (a new one when none has it).
-// 0 when it is refused.
+// 0 when it is refused: the elements that follow keep the settings' layer.
 int choose_layer(const char* text, const char* name) {
     C_cad_state& s = cad_state();
     C_layer_table& table = settings.layerTable();
@@ -72,15 +72,19 @@ int choose_layer(const char* text, const char* name) {
     if (n != 0) {
         if (n < 1 || n > highest_layer_number) {
             script_report(report_wrong_kind, name);
+            s.current_layer = 0;
             return 0;
         }
-        if (n > s.highest_layer) s.highest_layer = n;
+        // Layer 255 is the layer of blanked elements that every translator script switches
+        // off first; it does not push the named layers past the table.
+        if (n < highest_layer_number && n > s.highest_layer) s.highest_layer = n;
         return n;
     }
     for (int k = 1; k <= s.highest_layer; ++k)
         if (table.layerName(k) == text) return k;
-    if (s.highest_layer >= highest_layer_number) {
+    if (s.highest_layer >= highest_layer_number - 1) {
         script_report(report_wrong_kind, name);
+        s.current_layer = 0;
         return 0;
     }
     ++s.highest_layer;
