@@ -66,7 +66,10 @@ C_string C_fit_tolerance::tableName() const {
 }
 
 void C_fit_tolerance::clearTables() {
-    for (int i = 0; i < fit_range_count; ++i) lowerTable_[i] = upperTable_[i] = 0.0;
+    for (int i = 0; i < fit_range_count; ++i) {
+        lowerTable_[i] = upperTable_[i] = 0.0;
+        supplied_[i] = false;
+    }
     rows_ = 0;
 }
 
@@ -109,9 +112,11 @@ int C_fit_tolerance::load() {
                     const double v = c_atof(value.text());
                     upperTable_[row] = v;
                     lowerTable_[row] = -v;
+                    supplied_[row] = true;
                 }
             }
         } else {
+            supplied_[row] = true;
             scan.nextToken(field, '|');
             scan.nextToken(field, '|');
             upperTable_[row] = c_atof(field.text());
@@ -140,7 +145,7 @@ int C_fit_tolerance::findRange() {
                 found = i;
                 break;
             }
-    if (found < 0 || found >= rows_) {
+    if (found < 0 || found >= rows_ || !supplied_[found]) {
         C_message(message_size_out_of_range).showBox();
         return 1;
     }

@@ -38,7 +38,8 @@ public:
     int load();
     /// The range of the element's nominal size (its text, read with the decimal separator of
     /// the settings): 0 on success; 1 (message 851) for a size not above 0, above 8000 or in a
-    /// range the loaded table has no row for. A failure clears the deviations.
+    /// range the loaded table has no row for (a general table: no value of the class). A
+    /// failure clears the deviations.
     int findRange();
     /// The deviations of the range found, in millimetres.
     void selectDeviations();
@@ -74,6 +75,7 @@ private:
     double lowerTable_[fit_range_count] = {};
     double upperTable_[fit_range_count] = {};
     int rows_ = 0;
+    bool supplied_[fit_range_count] = {};
 };
 
 /// The program's one lookup object (built-in function 110).
