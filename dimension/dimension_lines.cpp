@@ -387,8 +387,8 @@ void CDIMENSION::drawTolerances(C_display* device, T_drawmode mode, const C_text
 }
 
 double CDIMENSION::arrowDepth() const {
-    const int form = d_.arrow & 0x0c;
-    if (form == 0x04 || form == 0x08) return 0.0;
+    // Either form bit makes a terminator without depth (also both: 0x4c has none).
+    if (d_.arrow & 0x0c) return 0.0;
     const double s = 0.75 * safe_div(d_.height, settings.dimensionStyle().height);
     const Opening o = opening_of(d_.arrow);
     return s * o.legs * std::cos(o.half);
