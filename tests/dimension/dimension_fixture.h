@@ -107,6 +107,7 @@ protected:
         default_message_sink().clear();
     }
 
+public:
     // The decimal-comma switch has a settings-file key only: it is set through the file text.
     static void setComma(int on) { settings.loadText(on ? "94\t1\n" : "94\t0\n"); }
     // The warning of dimensions without association (key 160) and the element scale (173).
