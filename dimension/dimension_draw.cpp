@@ -300,8 +300,6 @@ void CDIMENSION::drawAngular(C_display* device, T_drawmode mode) {
         const double H = 2.0 * m + h, W = 2.0 * m + L;
         const C_point P0 = local(T, At, -(d_.charSpacing + m), h);
         T = T.offsetNormal(m, At);
-        std::int16_t folded = 0;
-        C_point leader;
         // The frame shapes of the text block, drawn here around the angle text.
         auto pt = [&](double x, double y) { return local(P0, At, x, y); };
         const C_attributes la = lineAttributes();
@@ -343,8 +341,6 @@ void CDIMENSION::drawAngular(C_display* device, T_drawmode mode) {
         }
         default: break;
         }
-        (void)folded;
-        (void)leader;
     }
     td.position = T;
     td.angle = At;
