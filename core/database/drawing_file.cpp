@@ -40,11 +40,8 @@ C_group* as_group(C_geometric* e) {
 // Depth-first pre-order, which the identifiers follow (the order the records are written).
 template <class Visit>
 void walk_preorder(C_group& group, Visit visit) {
-    C_member_iter it(group);
-    while (C_geometric* m = it.next()) {
-        visit(m);
-        if (C_group* sub = as_group(m)) walk_preorder(*sub, visit);
-    }
+    C_tree_iter it(group, true);
+    while (C_geometric* m = it.next()) visit(m);
 }
 
 // The record search of the element stream: the first byte after a run of at least four 0xCC
