@@ -613,7 +613,9 @@ void C_group::detach(C_geometric* from) {
                 m->detach(m);
                 return T_step::next;
             }
-            g->C_geometric::detach(g);
+            // A group's own links; the base detach marks the tree below it for that, which
+            // only matters when there are links (and would cost a walk per level).
+            if (!g->links().isEmpty()) g->C_geometric::detach(g);
             if (g->isMarked()) return T_step::next;
             g->C_geometric::mark();
             return T_step::enter;
@@ -1203,11 +1205,27 @@ bool export_mode(int mode) {
 }
 
 // The layer a group's '@' records name: that of its first member, looked for through leading
-// sub-groups (a group has no layer of its own).
-int export_layer(const C_group& group) {
-    const C_geometric* m = group.first();
-    while (m && is_plain_group(m)) m = static_cast<const C_group*>(m)->first();
-    return m ? m->getLayer() : 0;
+// sub-groups (a group has no layer of its own). The groups passed on the way learn it too, so
+// that a tree of groups costs one walk down each chain of first members.
+int export_layer(const C_group& group, std::unordered_map<const C_group*, int>& known) {
+    std::vector<const C_group*> chain;
+    const C_geometric* m = &group;
+    int layer = 0;
+    for (;;) {
+        const auto* g = static_cast<const C_group*>(m);
+        if (auto found = known.find(g); found != known.end()) {
+            layer = found->second;
+            break;
+        }
+        chain.push_back(g);
+        m = g->first();
+        if (!m || !is_plain_group(m)) {
+            layer = m ? m->getLayer() : 0;
+            break;
+        }
+    }
+    for (const C_group* g : chain) known[g] = layer;
+    return layer;
 }
 
 void write_layer_lines(C_output_file& out, int layer) {
@@ -1228,10 +1246,11 @@ struct C_group::Store_frame {
     int layer = 0;           ///< the layer its '@' records name
     bool contour = false;    ///< written as an '@user' contour
     bool notes = false;      ///< the members' record numbers are noted for the '@group' record
+    /// The '@' layers of the groups of the tree being written.
+    std::unordered_map<const C_group*, int>* layers = nullptr;
 };
 
 void C_group::storeOpen(C_output_file& out, int mode, Store_frame& frame) const {
-    frame = Store_frame{};
     frame.group = this;
     bool solid = name() == "3D_GROUP";
     if (mode == 5) {
@@ -1249,7 +1268,7 @@ void C_group::storeOpen(C_output_file& out, int mode, Store_frame& frame) const 
         return;
     }
     if (export_mode(mode)) {
-        frame.layer = export_layer(*this);
+        frame.layer = export_layer(*this, *frame.layers);
         if (export_contour_groups) {
             frame.contour = true;
             out.writeLine("", 0);
@@ -1319,6 +1338,7 @@ void C_group::storeTree(C_output_file& out, const Store_frame* self) const {
         Store_frame frame;
         C_member_iter members;
     };
+    std::unordered_map<const C_group*, int> layers;
     std::vector<Level> levels;
     Store_frame top;
     if (self) top = *self;
@@ -1339,6 +1359,7 @@ void C_group::storeTree(C_output_file& out, const Store_frame* self) const {
             holder.group->recordNumbers_.append(reinterpret_cast<void*>(static_cast<std::intptr_t>(export_record_counter)));
         if (g) {
             Store_frame frame;
+            frame.layers = &layers;
             g->storeOpen(out, mode, frame);
             levels.push_back({frame, C_member_iter(*g)});
             continue;
@@ -1373,7 +1394,9 @@ void C_group::storeContents(C_output_file& out) const {
 void C_group::store(C_output_file& out) const {
     if (isEmptyTree()) return;
     int mode = settings.outputMode();
+    std::unordered_map<const C_group*, int> layers;
     Store_frame frame;
+    frame.layers = &layers;
     storeOpen(out, mode, frame);
     storeTree(out, &frame);
     storeClose(out, mode, frame);
