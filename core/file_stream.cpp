@@ -53,15 +53,31 @@ void remember_run(unsigned char (&recent)[N], unsigned& count, const unsigned ch
 
 // --- C_file_stream ------------------------------------------------------------------------
 
-C_file_stream::C_file_stream() : cur_(buffer_), end_(buffer_ + buffer_size) {}
+C_file_stream::C_file_stream() = default;
 
 C_file_stream::~C_file_stream() = default;
 
+void C_file_stream::allocateBuffer() {
+    buffer_.reset(new unsigned char[buffer_size]);   // not cleared: only bytes read or written count
+    cur_ = buffer_.get();
+    end_ = cur_ + buffer_size;
+}
+
 int C_file_stream::write(const void* data, unsigned n, short reverse) {
-    if (writeFailed) return 0;
+    if (writeFailed || !buffer_) return 0;
     const auto* bytes = static_cast<const unsigned char*>(data);
-    for (unsigned i = 0; i < n; ++i) {
-        *cur_++ = reverse ? bytes[n - 1 - i] : bytes[i];
+    // Runs are copied as far as the buffer has room; a full buffer is drained at once.
+    while (n > 0) {
+        unsigned room = static_cast<unsigned>(end_ - cur_);
+        unsigned k = n < room ? n : room;
+        if (reverse) {
+            for (unsigned i = 0; i < k; ++i) cur_[i] = bytes[n - 1 - i];
+        } else {
+            std::memcpy(cur_, bytes, k);
+            bytes += k;
+        }
+        cur_ += k;
+        n -= k;
         if (cur_ >= end_ && !drain()) {
             writeFailed = 1;
             return 0;
@@ -73,6 +89,7 @@ int C_file_stream::write(const void* data, unsigned n, short reverse) {
 // --- C_output_file ------------------------------------------------------------------------
 
 C_output_file::C_output_file(const char* path, int* status) {
+    allocateBuffer();
     int result = -1;
     if (path && *path) {
         path_ = native_path(path);
@@ -103,25 +120,46 @@ C_output_file::~C_output_file() {
     close();
 }
 
-int C_output_file::drain() {
-    std::size_t n = static_cast<std::size_t>(cur_ - buffer_);
-    std::size_t written = 0;
-    if (sink_) {
-        std::size_t room = capacity_ > sink_->size() ? capacity_ - sink_->size() : 0;
-        written = n < room ? n : room;
-        sink_->insert(sink_->end(), buffer_, buffer_ + written);
-    } else if (fd_ >= 0) {
-        written = write_all(fd_, buffer_, n);
+int C_output_file::write(const void* data, unsigned n, short reverse) {
+    if (!sink_) return C_file_stream::write(data, n, reverse);
+    if (writeFailed) return 0;
+    // Straight into the sink; what exceeds its capacity fails like a full disk.
+    std::size_t room = capacity_ > sink_->size() ? capacity_ - sink_->size() : 0;
+    std::size_t k = n < room ? n : room;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    if (reverse) {
+        for (std::size_t i = 0; i < k; ++i) sink_->push_back(bytes[n - 1 - i]);
+    } else {
+        sink_->insert(sink_->end(), bytes, bytes + k);
     }
+    drained_ += k;
+    if (k < n) {
+        writeFailed = 1;
+        return 0;
+    }
+    return 1;
+}
+
+std::uint64_t C_output_file::bytesWritten() const {
+    return drained_ + (buffer_ ? static_cast<std::uint64_t>(cur_ - buffer_.get()) : 0);
+}
+
+int C_output_file::drain() {
+    if (!buffer_) return 1;   // a sink holds no bytes back
+    std::size_t n = static_cast<std::size_t>(cur_ - buffer_.get());
+    std::size_t written = fd_ >= 0 ? write_all(fd_, buffer_.get(), n) : 0;
+    drained_ += written;
     if (written < n) return 0;
-    cur_ = buffer_;
-    end_ = buffer_ + buffer_size;
+    cur_ = buffer_.get();
+    end_ = cur_ + buffer_size;
     return 1;
 }
 
 int C_output_file::flush() {
     if (writeFailed || closed_) return 0;
-    return drain();
+    if (!drain()) return 0;
+    flushedAt_ = bytesWritten();
+    return 1;
 }
 
 int C_output_file::writeByteNow(unsigned char byte) {
@@ -154,7 +192,7 @@ int C_output_file::writeLine(const char* text, short crlf) {
 int C_output_file::closeFile() {
     if (closed_) return closeResult_;
     closed_ = true;
-    if (!writeFailed && cur_ > buffer_ && !drain()) writeFailed = 1;
+    if (!writeFailed && buffer_ && cur_ > buffer_.get() && !drain()) writeFailed = 1;
     if (fd_ >= 0) {
         if (!writeFailed && ::fsync(fd_) != 0 && errno != EINVAL) writeFailed = 1;
         if (::close(fd_) != 0) writeFailed = 1;
@@ -184,24 +222,18 @@ C_block_output_file::~C_block_output_file() {
 int C_block_output_file::close() {
     if (isClosed()) return C_output_file::close();
     if (!writeFailed) {
-        // Zeros to the end of the current block, then whole zero blocks until an even number
-        // of blocks was flushed here; a failing flush ends the padding and the trailer.
-        bool ok = true;
-        do {
-            while (cur_ < end_) *cur_++ = 0;
-            if (!drain()) {
-                writeFailed = 1;
-                ok = false;
-                break;
-            }
-            ++blockCount_;
-        } while (blockCount_ % 2 != 0);
+        // Zeros to the end of the current 1024-byte block, counted from the last flush (a
+        // whole block when the content ends on a boundary), then one more zero block: an even
+        // number of blocks padded here. A failing write ends the padding; no trailer follows.
+        static const unsigned char zeros[block_size] = {};
+        std::uint64_t used = (bytesWritten() - flushedAt_) % block_size;
+        bool ok = write(zeros, static_cast<unsigned>(block_size - used), 0);
+        if (ok) ++blockCount_;
+        if (ok) ok = write(zeros, block_size, 0);
+        if (ok) ++blockCount_;
         if (ok) {
             const unsigned char trailer[4] = {0x00, 0x08, 0x00, 0x00};   // 2048, little-endian
-            *cur_++ = trailer[0];
-            *cur_++ = trailer[1];
-            *cur_++ = trailer[2];
-            *cur_++ = trailer[3];
+            write(trailer, sizeof trailer, 0);
         }
     }
     return C_output_file::close();
@@ -210,7 +242,8 @@ int C_block_output_file::close() {
 // --- C_input_file -------------------------------------------------------------------------
 
 C_input_file::C_input_file(const char* path, int* status) {
-    cur_ = end_ = buffer_;
+    allocateBuffer();
+    cur_ = end_ = buffer_.get();
     int result = -1;
     if (path && *path) {
         std::string native = native_path(path);
@@ -236,18 +269,18 @@ C_input_file::~C_input_file() {
 
 int C_input_file::fill() {
     if (memory_ || fd_ < 0) return 0;
-    std::memset(buffer_, 0, buffer_size);
+    // Only the bytes read count (cur_ to end_), so the buffer is not cleared first.
     ssize_t got;
     do {
-        got = ::read(fd_, buffer_, buffer_size);
+        got = ::read(fd_, buffer_.get(), buffer_size);
     } while (got < 0 && errno == EINTR);
     if (got <= 0) {
         if (got < 0) failed_ = true;
-        cur_ = end_ = buffer_;
+        cur_ = end_ = buffer_.get();
         return 0;
     }
-    cur_ = buffer_;
-    end_ = buffer_ + got;
+    cur_ = buffer_.get();
+    end_ = cur_ + got;
     return 1;
 }
 

@@ -6,6 +6,9 @@
 // every multi-byte number so that it lands big-endian in the file (`writeValue` / `readValue`
 // do that for them). Every stream works on a file or, for tests and fuzzers, on memory.
 //
+// Files are read and written in blocks of buffer_size bytes; memory sinks take the bytes as they
+// come, so that a sink of limited capacity fails at the write that overflows it.
+//
 // Saving never destroys the previous file: an output file on a path is written to a new
 // temporary file in the same folder, which `close` renames over the target when nothing failed
 // and unlinks otherwise.
@@ -13,6 +16,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -21,7 +25,8 @@
 
 class C_file_stream {
 public:
-    static constexpr int buffer_size = 1024;
+    /// The bytes a file stream reads or writes with one call of the system.
+    static constexpr int buffer_size = 64 * 1024;
 
     /// The one write-failure flag of all streams: set by a failed flush, cleared only by the
     /// callers once they have reported it (opening a stream does not clear it). While it is
@@ -48,11 +53,14 @@ protected:
     /// Hands the buffered bytes to the file; 1, or 0 when not all of them could be written.
     virtual int drain() { return 0; }
 
+    /// Gives a file stream its buffer; cur_ and end_ as an empty output buffer.
+    void allocateBuffer();
+
     int fd_ = -1;
-    unsigned char* cur_;
-    unsigned char* end_;
+    unsigned char* cur_ = nullptr;
+    unsigned char* end_ = nullptr;
     bool memory_ = false;
-    unsigned char buffer_[buffer_size];
+    std::unique_ptr<unsigned char[]> buffer_;
 };
 
 class C_output_file : public C_file_stream {
@@ -66,9 +74,7 @@ public:
     /// Closes (see close).
     ~C_output_file() override;
 
-    int write(const void* data, unsigned n, short reverse) override {
-        return C_file_stream::write(data, n, reverse);
-    }
+    int write(const void* data, unsigned n, short reverse) override;
     /// Writes the buffered bytes; 1, or 0 when writeFailed is set or the write fell short
     /// (the caller sets writeFailed).
     int flush();
@@ -97,6 +103,9 @@ public:
     virtual int close();
     bool isClosed() const { return closed_; }
 
+    /// Bytes written so far, those still buffered included.
+    std::uint64_t bytesWritten() const;
+
 protected:
     int drain() override;
     int closeFile();
@@ -106,6 +115,13 @@ private:
     std::string tempPath_;   ///< the file being written
     std::vector<unsigned char>* sink_ = nullptr;
     std::size_t capacity_ = 0;
+    std::uint64_t drained_ = 0;   ///< bytes handed to the file or the sink
+
+protected:
+    /// bytesWritten at the last flush: the blocks of a C_block_output_file count from there.
+    std::uint64_t flushedAt_ = 0;
+
+private:
     bool closed_ = false;
     int closeResult_ = 0;
 };
@@ -114,6 +130,8 @@ private:
 /// (the binary 3D exchange file).
 class C_block_output_file : public C_output_file {
 public:
+    static constexpr int block_size = 1024;
+
     C_block_output_file(const char* path, int* status) : C_output_file(path, status) {}
     explicit C_block_output_file(std::vector<unsigned char>& sink, std::size_t capacity = SIZE_MAX)
         : C_output_file(sink, capacity) {}
