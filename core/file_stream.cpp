@@ -36,19 +36,6 @@ std::size_t write_all(int fd, const unsigned char* p, std::size_t n) {
     return done;
 }
 
-// The bookkeeping of unread after a run of bytes read: the last four, newest first.
-template <std::size_t N>
-void remember_run(unsigned char (&recent)[N], unsigned& count, const unsigned char* run, unsigned n) {
-    if (n >= N) {
-        for (std::size_t k = 0; k < N; ++k) recent[k] = run[n - 1 - k];
-        count = N;
-        return;
-    }
-    for (std::size_t k = N - 1; k >= n; --k) recent[k] = recent[k - n];
-    for (unsigned k = 0; k < n; ++k) recent[k] = run[n - 1 - k];
-    count = count + n < N ? count + n : static_cast<unsigned>(N);
-}
-
 } // namespace
 
 // --- C_file_stream ------------------------------------------------------------------------
@@ -240,10 +227,17 @@ int C_block_output_file::close() {
 }
 
 // --- C_input_file -------------------------------------------------------------------------
+//
+// A file's buffer keeps the last bytes of the previous fill in front of the new ones, so that
+// stepping back over up to four bytes is moving cur_ back, whatever the fill borders.
+
+namespace {
+constexpr unsigned max_unread = 4;
+}
 
 C_input_file::C_input_file(const char* path, int* status) {
-    allocateBuffer();
-    cur_ = end_ = buffer_.get();
+    buffer_.reset(new unsigned char[max_unread + buffer_size]);
+    base_ = cur_ = end_ = buffer_.get() + max_unread;
     int result = -1;
     if (path && *path) {
         std::string native = native_path(path);
@@ -259,7 +253,7 @@ C_input_file::C_input_file(const void* data, std::size_t size) {
     memory_ = true;
     const auto* p = static_cast<const unsigned char*>(data);
     if (p && size) data_.assign(p, p + size);
-    cur_ = data_.data();
+    base_ = cur_ = data_.data();
     end_ = cur_ + data_.size();
 }
 
@@ -269,52 +263,38 @@ C_input_file::~C_input_file() {
 
 int C_input_file::fill() {
     if (memory_ || fd_ < 0) return 0;
-    // Only the bytes read count (cur_ to end_), so the buffer is not cleared first.
+    unsigned char* data = buffer_.get() + max_unread;
+    // The bytes that unread may step back over stay in front of the new ones.
+    unsigned keep = unreadable_;
+    std::memmove(data - keep, cur_ - keep, keep);
     ssize_t got;
     do {
-        got = ::read(fd_, buffer_.get(), buffer_size);
+        got = ::read(fd_, data, buffer_size);
     } while (got < 0 && errno == EINTR);
-    if (got <= 0) {
-        if (got < 0) failed_ = true;
-        cur_ = end_ = buffer_.get();
-        return 0;
-    }
-    cur_ = buffer_.get();
-    end_ = cur_ + got;
+    if (got < 0) failed_ = true;
+    startOffset_ += static_cast<long>(cur_ - base_);
+    base_ = cur_ = end_ = data;
+    if (got <= 0) return 0;
+    end_ = data + got;
     return 1;
 }
 
 bool C_input_file::nextByte(unsigned char& c) {
-    if (pendingCount_) {
-        c = pending_[--pendingCount_];
-    } else {
-        if (cur_ >= end_ && !fill()) return false;
-        c = *cur_++;
-    }
-    std::memmove(recent_ + 1, recent_, sizeof recent_ - 1);
-    recent_[0] = c;
-    if (recentCount_ < sizeof recent_) ++recentCount_;
-    ++consumed_;
+    if (cur_ >= end_ && !fill()) return false;
+    c = *cur_++;
+    if (unreadable_ < max_unread) ++unreadable_;
     return true;
 }
 
 int C_input_file::read(void* buf, unsigned n, short reverse) {
     auto* out = static_cast<unsigned char*>(buf);
-    // Straight from the buffer while no stepped-back bytes come first: whole runs at a time,
-    // refilling between them, with the same bookkeeping as byte by byte.
     unsigned i = 0;
     while (i < n) {
-        if (pendingCount_ || cur_ >= end_) {
-            unsigned char c;
-            if (!nextByte(c)) {
-                // The rest reads as zeros so that a damaged record never yields stale values.
-                for (unsigned j = i; j < n; ++j) out[reverse ? n - 1 - j : j] = 0;
-                failed_ = true;
-                return 0;
-            }
-            out[reverse ? n - 1 - i : i] = c;
-            ++i;
-            continue;
+        if (cur_ >= end_ && !fill()) {
+            // The rest reads as zeros so that a damaged record never yields stale values.
+            for (unsigned j = i; j < n; ++j) out[reverse ? n - 1 - j : j] = 0;
+            failed_ = true;
+            return 0;
         }
         std::size_t available = static_cast<std::size_t>(end_ - cur_);
         unsigned run = n - i < available ? n - i : static_cast<unsigned>(available);
@@ -325,10 +305,9 @@ int C_input_file::read(void* buf, unsigned n, short reverse) {
         } else {
             std::memcpy(out + i, cur_, run);
         }
-        remember_run(recent_, recentCount_, cur_, run);
         cur_ += run;
-        consumed_ += run;
         i += run;
+        unreadable_ = unreadable_ + run < max_unread ? unreadable_ + run : max_unread;
     }
     return 1;
 }
@@ -376,13 +355,7 @@ int C_input_file::readLine(C_string& line, short crEndsLine) {
 }
 
 void C_input_file::unread(unsigned n) {
-    if (n > recentCount_) n = recentCount_;
-    if (n > sizeof pending_ - pendingCount_) n = sizeof pending_ - pendingCount_;
-    for (unsigned i = 0; i < n; ++i) {
-        pending_[pendingCount_++] = recent_[i];
-        --consumed_;
-    }
-    // The bytes stepped back over are no longer the last ones read.
-    std::memmove(recent_, recent_ + n, sizeof recent_ - n);
-    recentCount_ -= n;
+    if (n > unreadable_) n = unreadable_;
+    cur_ -= n;
+    unreadable_ -= n;
 }

@@ -183,7 +183,7 @@ public:
     void setFailed() { failed_ = true; }
     void clearFailed() { failed_ = false; }
     /// Bytes consumed so far (for error places).
-    long offset() const { return consumed_; }
+    long offset() const { return startOffset_ + static_cast<long>(cur_ - base_); }
 
 private:
     /// Next byte into c; false at the end.
@@ -192,9 +192,7 @@ private:
 
     std::vector<unsigned char> data_;   ///< memory mode: the bytes
     bool failed_ = false;
-    long consumed_ = 0;
-    unsigned char recent_[4] = {};      ///< the last bytes read, newest at [0]
-    unsigned recentCount_ = 0;
-    unsigned char pending_[4] = {};     ///< bytes stepped back over, next at [pendingCount_-1]
-    unsigned pendingCount_ = 0;
+    unsigned char* base_ = nullptr;     ///< where the bytes of the last fill start
+    long startOffset_ = 0;              ///< the offset of base_
+    unsigned unreadable_ = 0;           ///< how many bytes unread may step back over (<= 4)
 };

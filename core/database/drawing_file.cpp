@@ -33,8 +33,7 @@ constexpr int old_dimension_fix_high = 500;
 
 // Group-like elements (plain groups and the classes built on C_group) hold members.
 C_group* as_group(C_geometric* e) {
-    if (e->getType() == group_type_code) return static_cast<C_group*>(e);
-    return dynamic_cast<C_group*>(e);
+    return e->asGroup();
 }
 
 // Depth-first pre-order, which the identifiers follow (the order the records are written).

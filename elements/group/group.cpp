@@ -1469,7 +1469,7 @@ C_geometric* C_tree_iter::next() {
         if (is_plain_group(m))
             enter_ = static_cast<const C_group*>(m);
         else if (groupLikes_)
-            enter_ = dynamic_cast<const C_group*>(m);
+            enter_ = m->asGroup();
         return m;
     }
     return nullptr;

@@ -197,6 +197,8 @@ public:
     void store(C_output_file& out) const override;
     int retrieve(C_input_file& in, C_pointer_map& map) override;
     void collectGroups(C_tslist<C_geometric>& groups) override;
+    C_group* asGroup() override { return this; }
+    const C_group* asGroup() const override { return this; }
     unsigned char getType() const override { return group_type_code; }
     void getBox(C_box& box) const override;
     /// The cached box; coordinates beyond group_box_limit are repaired in place first.
