@@ -286,7 +286,7 @@ bool C_input_file::nextByte(unsigned char& c) {
     return true;
 }
 
-int C_input_file::read(void* buf, unsigned n, short reverse) {
+int C_input_file::readRuns(void* buf, unsigned n, short reverse) {
     auto* out = static_cast<unsigned char*>(buf);
     unsigned i = 0;
     while (i < n) {

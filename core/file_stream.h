@@ -16,6 +16,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -160,7 +161,16 @@ public:
     /// Fills n bytes of buf, stored from buf[n-1] down when reverse is non-zero. Answers 1, or
     /// 0 when the stream ran out of bytes: the bytes not read are then zero and the stream is
     /// in the failed state.
-    int read(void* buf, unsigned n, short reverse);
+    int read(void* buf, unsigned n, short reverse) {
+        // Most reads are a few bytes that the buffer holds: copied here, the rest below.
+        if (n <= 8 && static_cast<std::size_t>(end_ - cur_) >= n) {
+            auto* out = static_cast<unsigned char*>(buf);
+            for (unsigned i = 0; i < n; ++i) out[reverse ? n - 1 - i : i] = cur_[i];
+            took(n);
+            return 1;
+        }
+        return readRuns(buf, n, reverse);
+    }
     /// What writeString wrote: 2 on success, less on failure (the string is then empty and the
     /// stream failed; a negative length counts as damage).
     int readString(C_string& s);
@@ -174,7 +184,14 @@ public:
     template <class T>
         requires std::is_arithmetic_v<T>
     int readValue(T& value) {
-        return read(&value, sizeof value, sizeof value > 1 ? swapBytes : 0);
+        if (static_cast<std::size_t>(end_ - cur_) < sizeof value)
+            return readRuns(&value, sizeof value, sizeof value > 1 ? swapBytes : 0);
+        unsigned char bytes[sizeof value];
+        for (std::size_t i = 0; i < sizeof value; ++i)
+            bytes[i] = sizeof value > 1 && swapBytes ? cur_[sizeof value - 1 - i] : cur_[i];
+        std::memcpy(&value, bytes, sizeof value);
+        took(sizeof value);
+        return 1;
     }
 
     /// True once a read ran out of bytes or the file could not be read; stays set.
@@ -186,6 +203,13 @@ public:
     long offset() const { return startOffset_ + static_cast<long>(cur_ - base_); }
 
 private:
+    /// read across fills and at the end of the input.
+    int readRuns(void* buf, unsigned n, short reverse);
+    /// n bytes were taken from the buffer.
+    void took(std::size_t n) {
+        cur_ += n;
+        unreadable_ = unreadable_ + n < 4 ? unreadable_ + static_cast<unsigned>(n) : 4;
+    }
     /// Next byte into c; false at the end.
     bool nextByte(unsigned char& c);
     int fill();

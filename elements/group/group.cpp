@@ -308,10 +308,6 @@ C_group::~C_group() {
 
 // --- the ring ------------------------------------------------------------------------------------
 
-C_geometric* C_group::first() const {
-    return ring_ ? ring_->next_ : nullptr;
-}
-
 int C_group::memberCount() const {
     int n = 0;
     for_members(*this, [&n](C_geometric*) { ++n; });
@@ -1404,46 +1400,19 @@ void C_group::store(C_output_file& out) const {
 
 // --- iterators -------------------------------------------------------------------------------------------
 
-C_geometric* C_member_iter::next() {
-    C_geometric* head = group_->first();
-    if (!head) return nullptr;
-    if (!current_) {
-        if (position_ != 0) return nullptr;
-        current_ = head;
-        ++position_;
-        return current_;
-    }
-    C_geometric* following = current_->next();
-    if (following == head || !following) {
-        current_ = nullptr;
-        return nullptr;
-    }
-    current_ = following;
-    ++position_;
-    return current_;
-}
-
-C_leaf_iter::C_leaf_iter(const C_group& group) : top_(new Level{C_member_iter(group), nullptr}) {}
-
-C_leaf_iter::~C_leaf_iter() {
-    while (top_) {
-        Level* below = top_->below;
-        delete top_;
-        top_ = below;
-    }
+C_leaf_iter::C_leaf_iter(const C_group& group) {
+    levels_.emplace_back(group);
 }
 
 C_geometric* C_leaf_iter::next() {
-    while (top_) {
-        C_geometric* m = top_->members.next();
+    while (!levels_.empty()) {
+        C_geometric* m = levels_.back().next();
         if (!m) {
-            Level* below = top_->below;
-            delete top_;
-            top_ = below;
+            levels_.pop_back();
             continue;
         }
         if (is_plain_group(m)) {
-            top_ = new Level{C_member_iter(*static_cast<C_group*>(m)), top_};
+            levels_.emplace_back(*static_cast<C_group*>(m));
             continue;
         }
         return m;

@@ -58,7 +58,7 @@ public:
     /// The last member, null when empty.
     C_geometric* ring() const { return ring_; }
     /// The first member, null when empty.
-    C_geometric* first() const;
+    C_geometric* first() const { return ring_ ? ring_->next() : nullptr; }
     /// Number of direct members.
     int memberCount() const;
     /// Makes the element the last member (for C_geometric::link; does not touch the box).
@@ -316,22 +316,36 @@ private:
     int position_ = 0;
 };
 
+inline C_geometric* C_member_iter::next() {
+    C_geometric* head = group_->first();
+    if (!head) return nullptr;
+    if (!current_) {
+        if (position_ != 0) return nullptr;
+        current_ = head;
+        ++position_;
+        return current_;
+    }
+    C_geometric* following = current_->next();
+    if (following == head || !following) {
+        current_ = nullptr;
+        return nullptr;
+    }
+    current_ = following;
+    ++position_;
+    return current_;
+}
+
 /// The leaf elements of a group tree, depth first; only plain groups (type 15) are entered,
 /// group-like elements of other types come back as leaves.
 class C_leaf_iter {
 public:
     explicit C_leaf_iter(const C_group& group);
-    ~C_leaf_iter();
     C_leaf_iter(const C_leaf_iter&) = delete;
     C_leaf_iter& operator=(const C_leaf_iter&) = delete;
     C_geometric* next();
 
 private:
-    struct Level {
-        C_member_iter members;
-        Level* below;
-    };
-    Level* top_;
+    std::vector<C_member_iter> levels_;
 };
 
 /// Every element of a group tree below the top, depth first in ring order, each group before its
