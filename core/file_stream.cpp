@@ -313,9 +313,9 @@ int C_input_file::readRuns(void* buf, unsigned n, short reverse) {
 }
 
 int C_input_file::readString(C_string& s) {
-    s = static_cast<const char*>(nullptr);
+    if (!s.isNull()) s = static_cast<const char*>(nullptr);
     std::int16_t n = 0;
-    int result = read(&n, 2, swapBytes);
+    int result = readValue(n);
     if (!result) return result;
     if (n < 0) {
         failed_ = true;

@@ -269,7 +269,8 @@ private:
     void renumberIdentifiers();
     /// After the records of a load: re-linking, the partners of the load checked against the
     /// duplicate-link section, one-sided links dropped, discarded elements released.
-    void relinkLoad(C_pointer_map& map, int version, int dupLinksBefore);
+    /// Answers whether the drawing holds a fillet afterwards (at any depth).
+    bool relinkLoad(C_pointer_map& map, int version, int dupLinksBefore);
     /// The element stream at the root: the records up to the end of the file. truncated is
     /// set when the file ends inside a record or inside a group.
     wendra::Status readRootMembers(C_input_file& in, C_pointer_map& map, bool& truncated);

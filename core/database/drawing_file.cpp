@@ -186,7 +186,7 @@ int C_database::retrieveDupList(C_input_file& in, C_pointer_map& map) {
     }
 }
 
-void C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore) {
+bool C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore) {
     bool references = version >= first_reference_version;
     if (references)
         root_->remapReferences(map);
@@ -215,7 +215,9 @@ void C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore)
     }
     std::unordered_set<C_geometric*> section(dupRead_.begin(), dupRead_.end());
     std::unordered_set<C_geometric*> claimed;
+    bool fillets = false;
     walk_preorder(*root_, [&](C_geometric* e) {
+        if (!fillets && e->getType() == fillet_code) fillets = true;
         if (C_geometric* p = e->partner()) {
             if (p != e && section.count(p)) {
                 claimed.insert(p);
@@ -244,6 +246,7 @@ void C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore)
     for (C_geometric* d : dupRead_)
         if (!claimed.count(d)) delete d;
     dupRead_.clear();
+    return fillets;
 }
 
 wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map, bool& truncated) {
@@ -329,10 +332,11 @@ wendra::Status C_database::retrieve(C_input_file& in, C_display* display) {
         status = file_error(drawing_error_truncated, "the file ends inside an element record",
                             "byte " + std::to_string(in.offset()));
 
-    relinkLoad(map, version, dupLinksBefore);
+    bool fillets = relinkLoad(map, version, dupLinksBefore);
     reading_ = previousReading;
 
-    root_->repairFillets(this);
+    // The repair looks at fillets only: a drawing without any needs no walk.
+    if (fillets) root_->repairFillets(this);
     if (version > old_dimension_fix_low && version < old_dimension_fix_high) root_->fixLinkedDimensions();
     if (display) {
         root_->draw(display, normal_mode);
