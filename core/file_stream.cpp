@@ -101,24 +101,26 @@ C_output_file::C_output_file(const char* path, int* status) {
 C_output_file::C_output_file(std::vector<unsigned char>& sink, std::size_t capacity)
     : sink_(&sink), capacity_(capacity) {
     memory_ = true;
+    // A sink without a limit takes the bytes in blocks; one with a limit takes each write as it
+    // comes, so that the write that overflows it is the one that fails.
+    if (capacity == SIZE_MAX) allocateBuffer();
 }
 
 C_output_file::~C_output_file() {
     close();
 }
 
-int C_output_file::write(const void* data, unsigned n, short reverse) {
-    if (!sink_) return C_file_stream::write(data, n, reverse);
+int C_output_file::writeRuns(const void* data, unsigned n, short reverse) {
+    if (buffer_) return C_file_stream::write(data, n, reverse);
     if (writeFailed) return 0;
-    // Straight into the sink; what exceeds its capacity fails like a full disk.
+    // Straight into a sink with a limit; what exceeds it fails like a full disk.
     std::size_t room = capacity_ > sink_->size() ? capacity_ - sink_->size() : 0;
     std::size_t k = n < room ? n : room;
     const auto* bytes = static_cast<const unsigned char*>(data);
-    if (reverse) {
-        for (std::size_t i = 0; i < k; ++i) sink_->push_back(bytes[n - 1 - i]);
-    } else {
-        sink_->insert(sink_->end(), bytes, bytes + k);
-    }
+    std::size_t at = sink_->size();
+    sink_->resize(at + k);
+    unsigned char* to = sink_->data() + at;
+    for (std::size_t i = 0; i < k; ++i) to[i] = reverse ? bytes[n - 1 - i] : bytes[i];
     drained_ += k;
     if (k < n) {
         writeFailed = 1;
@@ -132,9 +134,15 @@ std::uint64_t C_output_file::bytesWritten() const {
 }
 
 int C_output_file::drain() {
-    if (!buffer_) return 1;   // a sink holds no bytes back
+    if (!buffer_) return 1;   // a sink with a limit holds no bytes back
     std::size_t n = static_cast<std::size_t>(cur_ - buffer_.get());
-    std::size_t written = fd_ >= 0 ? write_all(fd_, buffer_.get(), n) : 0;
+    std::size_t written = 0;
+    if (sink_) {
+        sink_->insert(sink_->end(), buffer_.get(), buffer_.get() + n);
+        written = n;
+    } else if (fd_ >= 0) {
+        written = write_all(fd_, buffer_.get(), n);
+    }
     drained_ += written;
     if (written < n) return 0;
     cur_ = buffer_.get();

@@ -75,7 +75,19 @@ public:
     /// Closes (see close).
     ~C_output_file() override;
 
-    int write(const void* data, unsigned n, short reverse) override;
+    int write(const void* data, unsigned n, short reverse) override {
+        // A value that fits in the buffer without filling it is copied here, the rest below.
+        if (n < static_cast<std::size_t>(end_ - cur_) && !writeFailed) {
+            const auto* bytes = static_cast<const unsigned char*>(data);
+            if (reverse)
+                for (unsigned i = 0; i < n; ++i) cur_[i] = bytes[n - 1 - i];
+            else
+                std::memcpy(cur_, bytes, n);
+            cur_ += n;
+            return 1;
+        }
+        return writeRuns(data, n, reverse);
+    }
     /// Writes the buffered bytes; 1, or 0 when writeFailed is set or the write fell short
     /// (the caller sets writeFailed).
     int flush();
@@ -94,7 +106,7 @@ public:
     template <class T>
         requires std::is_arithmetic_v<T>
     int writeValue(T value) {
-        return write(&value, sizeof value, sizeof value > 1 ? swapBytes : 0);
+        return C_output_file::write(&value, sizeof value, sizeof value > 1 ? swapBytes : 0);
     }
 
     /// Flushes and closes; on a path the temporary file is renamed over the target, or, when
@@ -110,6 +122,8 @@ public:
 protected:
     int drain() override;
     int closeFile();
+    /// write for what the inline copy does not take.
+    int writeRuns(const void* data, unsigned n, short reverse);
 
 private:
     std::string path_;       ///< the target, in file-system form
