@@ -371,15 +371,11 @@ void C_group::flatten(C_tslist<C_geometric>& out) {
 }
 
 bool C_group::containsRecursive(const C_geometric* e) const {
-    // Up from the element through its owners: as many steps as it lies deep.
-    while (e && e->isLinked()) {
-        const C_group* up = e->owner();
-        if (!up) return false;
-        if (up == this) return true;
-        if (!is_plain_group(up)) return false;
-        e = up;
-    }
-    return false;
+    // Down from this group, comparing addresses only: e may be an element that is gone.
+    return walk_tree(*this, [e](C_geometric* m, C_group* g) {
+        if (m == e) return T_step::stop;
+        return g ? T_step::enter : T_step::next;
+    });
 }
 
 int C_group::typeListIndex(int type) {
