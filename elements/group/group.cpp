@@ -1431,10 +1431,7 @@ C_geometric* C_tree_iter::next() {
             levels_.pop_back();
             continue;
         }
-        if (is_plain_group(m))
-            enter_ = static_cast<const C_group*>(m);
-        else if (groupLikes_)
-            enter_ = m->asGroup();
+        if (const C_group* g = m->asGroup(); g && (groupLikes_ || g->getType() == group_type_code)) enter_ = g;
         return m;
     }
     return nullptr;
