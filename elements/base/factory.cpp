@@ -18,8 +18,10 @@
 #include "elements/group/group.h"
 #include "elements/line/line.h"
 #include "elements/line/linehelp.h"
+#include "elements/line/tangent.h"
 #include "elements/point/marker.h"
 #include "elements/point/refdrawing.h"
+#include "elements/spline/spline.h"
 
 namespace {
 
@@ -53,12 +55,12 @@ constexpr C_element_class element_classes[] = {
     {19, "CSHATCH"},
     {21, "CPARTSLIST"},
     {22, "CPOSNUMBER"},
-    {23, "C_spline"},
+    {23, "C_spline", make<C_spline>},
     {24, "CLINEHELP", make<CLINEHELP>},
     {26, "CFILLET", make<CFILLET>, fillet_of_old_file},
     {27, "CPLANE"},
     {28, "CVALUETEXT"},
-    {31, "CTANGENT"},
+    {31, "CTANGENT", make<CTANGENT>},
     {32, "CREFDRAWING", make<CREFDRAWING>},
     {33, "CCOORDPOINT", make<CCOORDPOINT>},
     {34, "CREFDRAWINGALT", make<CREFDRAWINGALT>},
