@@ -34,6 +34,7 @@ public:
     bool isVisible() const { return flags_ & grid_visible; }
     void setActive(bool on);
     bool isActive() const { return flags_ & grid_active; }
+    std::uint8_t flags() const { return flags_; }
     std::int16_t plane() const { return plane_; }
     double markSize() const { return markSize_; }
 

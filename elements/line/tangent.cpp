@@ -20,14 +20,14 @@ constexpr int fix_point_by_side = 4;
 
 CTANGENT::CTANGENT() = default;
 
-CTANGENT::CTANGENT(const C_segment& line, C_point clickFirst, C_point clickSecond)
-    : CLINE(line), clickFirst_(clickFirst), clickSecond_(clickSecond) {}
+CTANGENT::CTANGENT(const C_segment& line, C_point first, C_point second)
+    : CLINE(line), click_first(first), click_second(second) {}
 
 CTANGENT::CTANGENT(const CTANGENT& source)
-    : CLINE(source), clickFirst_(source.clickFirst_), clickSecond_(source.clickSecond_) {}
+    : CLINE(source), click_first(source.click_first), click_second(source.click_second) {}
 
 CTANGENT::CTANGENT(const CTANGENT& source, C_pointer_map& map)
-    : CLINE(source, map), clickFirst_(source.clickFirst_), clickSecond_(source.clickSecond_) {}
+    : CLINE(source, map), click_first(source.click_first), click_second(source.click_second) {}
 
 // --- records -----------------------------------------------------------------------------------
 
@@ -40,17 +40,17 @@ void CTANGENT::store(C_output_file& out) const {
     }
     storeHeader(out, tangent_record_code);
     storeSegment(out);
-    out.writeValue(clickFirst_.x);
-    out.writeValue(clickFirst_.y);
-    out.writeValue(clickSecond_.x);
-    out.writeValue(clickSecond_.y);
+    out.writeValue(click_first.x);
+    out.writeValue(click_first.y);
+    out.writeValue(click_second.x);
+    out.writeValue(click_second.y);
 }
 
 int CTANGENT::retrieve(C_input_file& in, C_pointer_map& map) {
     if (!retrieveHeader(in, map)) return 0;
     if (!retrieveSegment(in)) return 0;
-    if (!in.readValue(clickFirst_.x) || !in.readValue(clickFirst_.y) || !in.readValue(clickSecond_.x) ||
-        !in.readValue(clickSecond_.y))
+    if (!in.readValue(click_first.x) || !in.readValue(click_first.y) || !in.readValue(click_second.x) ||
+        !in.readValue(click_second.y))
         return 0;
     return in.failed() ? 0 : 1;
 }
@@ -60,8 +60,8 @@ void CTANGENT::print() const {
     std::cout << "\nI am a CTANGENT (ADDR=" << format_string("%jX", address) << ")\n"
               << "p1 = (" << startPoint().x << "," << startPoint().y << ")\n"
               << "p2 = (" << endPoint().x << "," << endPoint().y << ")\n"
-              << "click_first = (" << clickFirst_.x << "," << clickFirst_.y << "), "
-              << "click_second = (" << clickSecond_.x << "," << clickSecond_.y << ")\n";
+              << "click_first = (" << click_first.x << "," << click_first.y << "), "
+              << "click_second = (" << click_second.x << "," << click_second.y << ")\n";
 }
 
 C_geometric* CTANGENT::copy() const {
@@ -80,7 +80,7 @@ void CTANGENT::readapt() {
     for (C_assoc_node* node = links().first(); node; node = node->next) {
         if (node->role != role_tangent_circle || !node->other) continue;
         C_segment fitted;
-        if (node->other->adaptToPoint(fitted, segment_.end, clickFirst_) == 0) segment_.start = fitted.start;
+        if (node->other->adaptToPoint(fitted, segment_.end, click_first) == 0) segment_.start = fitted.start;
     }
     updateOwnerBox();
 }
@@ -142,7 +142,7 @@ void CTANGENT::followVariableDimension(std::int16_t role, C_geometric& vardim) {
 
 void CTANGENT::stretch(const C_box& window, const C_point& offset) {
     CLINE::stretch(window, offset);
-    if (window.containsPointStrict(clickFirst_)) clickFirst_ += offset;
+    if (window.containsPointStrict(click_first)) click_first += offset;
     readapt();
 }
 

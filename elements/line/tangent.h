@@ -21,15 +21,15 @@ public:
     /// Line defaults, both pick points (0, 0).
     CTANGENT();
     /// The line from the segment with the current attributes, then the two pick points.
-    CTANGENT(const C_segment& line, C_point clickFirst, C_point clickSecond);
+    CTANGENT(const C_segment& line, C_point first, C_point second);
     CTANGENT(const CTANGENT& source);
     CTANGENT(const CTANGENT& source, C_pointer_map& map);
     ~CTANGENT() override = default;
 
-    const C_point& clickFirst() const { return clickFirst_; }
-    const C_point& clickSecond() const { return clickSecond_; }
-    void setClickFirst(const C_point& p) { clickFirst_ = p; }
-    void setClickSecond(const C_point& p) { clickSecond_ = p; }
+    /// Where the circle was picked: it chooses the tangent.
+    C_point click_first;
+    /// The second picked point as picked; stored, copied and printed only.
+    C_point click_second;
 
     /// Lets every circle of a role-24 link move the start point onto itself, chosen by the
     /// first pick point.
@@ -61,7 +61,4 @@ public:
 private:
     /// The end a variable dimension drives (-21 the start, -22 the end) follows its change.
     void followVariableDimension(std::int16_t role, C_geometric& vardim);
-
-    C_point clickFirst_;
-    C_point clickSecond_;
 };

@@ -320,7 +320,9 @@ void C_spline::draw(C_display* display, T_drawmode mode) {
     polyline(display, points);
     if (points.count() >= 2) {
         switch (lineType()) {
-        case line_type_dashed: C_dash_pattern(points, display).drawDashed(min_pattern_periods, attributes(), mode); break;
+        case line_type_dashed:
+            C_dash_pattern(points, display).drawDashed(min_pattern_periods, attributes(), mode);
+            break;
         case line_type_dash_dot:
             C_dash_pattern(points, display).drawDashDot(min_pattern_periods, attributes(), mode);
             break;

@@ -408,6 +408,7 @@ TEST_F(UndoTest, PartnerSlotsPassTheUntrimmedReferenceBackAndForth) {
     EXPECT_EQ(copy->partner(), nullptr);
     EXPECT_EQ(undo_.firstPartner, nullptr);
     a->setPartner(nullptr);
+    undo_.record(nullptr, C_transform(), nullptr, nullptr, nullptr, 2);   // frees the copy
 }
 
 TEST_F(UndoTest, FilletTrimTogglesAndItsCopiesAreFreedWhenInvalid) {

@@ -13,7 +13,10 @@
 #include "core/slist.h"
 #include "core/transform.h"
 #include "elements/arc/arc.h"
+#include "core/file_stream.h"
+#include "core/pointer_map.h"
 #include "elements/base/factory.h"
+#include "elements/group/group.h"
 #include "elements/geometry/arc_data.h"
 #include "shell/settings/settings.h"
 #include "tests/elements/element_fixture.h"
@@ -88,8 +91,8 @@ TEST_F(TangentTest, EveryBinaryModeReadsBackATangentByteForByte) {
         ASSERT_NE(back, nullptr);
         ASSERT_EQ(element_fixture::retrieve_record(*back, first), 1) << mode;
         set_element_host(previous);
-        EXPECT_EQ(back->clickFirst(), C_point(0.125, 9));
-        EXPECT_EQ(back->clickSecond(), C_point(-3, 4));
+        EXPECT_EQ(back->click_first, C_point(0.125, 9));
+        EXPECT_EQ(back->click_second, C_point(-3, 4));
         EXPECT_EQ(back->endPoint(), C_point(1234.5678, -0.25));
         Bytes second = element_fixture::store_record(*back, mode);
         ASSERT_EQ(second.size(), first.size());
@@ -127,7 +130,7 @@ TEST_F(TangentTest, DumpAndCopies) {
     std::unique_ptr<C_geometric> copy(t.copy());
     auto* c = dynamic_cast<CTANGENT*>(copy.get());
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->clickFirst(), C_point(9, 9.5));
+    EXPECT_EQ(c->click_first, C_point(9, 9.5));
     EXPECT_EQ(c->isaCopyOf(&t), 1);
     C_pointer_map map;
     std::unique_ptr<C_geometric> mapped(t.copyFor(map));
@@ -160,7 +163,7 @@ TEST_F(TangentTest, FollowsItsCircleByThePickPoint) {
 TEST_F(TangentTest, StretchOfThePickPointAloneReadaptsTheTangent) {
     // The window holds only the pick point: it moves below the circle and takes the lower tangent.
     tangent_->stretch(C_box(C_point(-1, 7), C_point(1, 9)), C_point(0, -16));
-    EXPECT_EQ(tangent_->clickFirst(), C_point(0, -8));
+    EXPECT_EQ(tangent_->click_first, C_point(0, -8));
     EXPECT_TRUE(near_point(tangent_->startPoint(), lower, 1e-9));
     EXPECT_EQ(tangent_->endPoint(), far_end);
 }
@@ -171,7 +174,7 @@ TEST_F(TangentTest, PolygonStretchMovesTheEndsWithoutReadapting) {
     tangent_->stretchRegion(polygon, C_point(5, 0));
     EXPECT_EQ(tangent_->endPoint(), C_point(15, 0));
     EXPECT_TRUE(near_point(tangent_->startPoint(), upper, 1e-12));   // no longer tangent
-    EXPECT_EQ(tangent_->clickFirst(), C_point(0, 8));
+    EXPECT_EQ(tangent_->click_first, C_point(0, 8));
     polygon.deleteAll();
 }
 
@@ -203,6 +206,48 @@ TEST_F(TangentTest, VariableDimensionsMoveTheEndTheyDrive) {
     side = 1;
     t.updateFromLink(-22, &vardim, nullptr);
     EXPECT_EQ(t.endPoint(), C_point(11, 2));
+}
+
+}  // namespace
+
+namespace {
+
+// A drawing's members with a circle and its tangent: written, read back, re-linked.
+TEST_F(TangentTest, ADrawingKeepsTheTangentAndItsLinkToTheCircle) {
+    C_group root;
+    circle_->link(root);
+    tangent_->link(root);
+    settings.setOutputMode(1);
+    element_fixture::Bytes bytes;
+    {
+        C_output_file out(bytes);
+        root.storeMembers(out);
+        out.close();
+    }
+    // The members belong to the fixture.
+    circle_->unlink();
+    tangent_->unlink();
+
+    C_group back;
+    C_input_file in(bytes.data(), bytes.size());
+    C_pointer_map map;
+    ASSERT_TRUE(back.restoreElement(in, map).ok());
+    back.remapReferences(map);
+    element_factory::releaseDiscarded(map);
+    C_member_iter it(back);
+    auto* circle = dynamic_cast<CARC*>(it.next());
+    auto* tangent = dynamic_cast<CTANGENT*>(it.next());
+    ASSERT_NE(circle, nullptr);
+    ASSERT_NE(tangent, nullptr);
+    EXPECT_EQ(tangent->getType(), line_type_code);
+    EXPECT_EQ(tangent->click_first, C_point(0, 8));
+    ASSERT_EQ(tangent->links().count(), 1);
+    EXPECT_EQ(tangent->links().first()->role, 24);
+    EXPECT_EQ(tangent->links().first()->other, circle);
+    // It still follows its circle.
+    tangent->click_first = C_point(0, -8);
+    tangent->readapt();
+    EXPECT_TRUE(near_point(tangent->startPoint(), lower, 1e-9));
 }
 
 }  // namespace
