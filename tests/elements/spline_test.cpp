@@ -7,23 +7,30 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/database/database.h"
+#include "core/database/drawing_file.h"
 #include "core/display/recording_display.h"
 #include "core/file_stream.h"
 #include "core/format.h"
 #include "core/message_sink.h"
 #include "core/pointer_map.h"
 #include "core/transform.h"
+#include "elements/arc/arc.h"
 #include "elements/base/factory.h"
+#include "elements/geometry/arc_data.h"
 #include "elements/geometry/segment.h"
 #include "elements/group/group.h"
 #include "elements/line/line.h"
+#include "elements/line/tangent.h"
 #include "shell/settings/settings.h"
 #include "tests/core/error_reports.h"
 #include "tests/elements/element_fixture.h"
@@ -740,6 +747,53 @@ TEST_F(SplineTest, CopiesCompareEqualAndDumpTheSegments) {
     s.print();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Spline 1 Segments, Typ=0\n\tV1[0]=(1, 2) T1[0]=(3, 0)\n\tV2[0]=(5, 6) T2[0]=(0, -1)\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A drawing of splines and a tangent line, read back whole; with WENDRA_CORPUS_OUT set it is
+// also written as a seed of the drawing-file fuzz corpus:
+//   WENDRA_CORPUS_OUT=tests/corpus/drawing build/tests/test_elements_spline --gtest_filter=*Drawing*
+TEST_F(SplineTest, ADrawingOfSplinesAndATangentReadsBack) {
+    C_database db;
+    auto* open = new C_spline(curve_through({{0, 0}, {10, 10}, {20, 0}}));
+    auto* closed = new C_spline(curve_through({{30, 0}, {40, 0}, {40, 10}}, true));
+    auto* circle = new CARC(C_arc_data(C_point(60, 0), 5.0, 0.0, 2.0 * pi));
+    auto* tangent = new CTANGENT(C_segment(C_point(62.5, 5.0 * std::sqrt(3.0) / 2.0), C_point(70, 0)),
+                                 C_point(60, 8), C_point(70, 0));
+    for (C_geometric* e : {static_cast<C_geometric*>(open), static_cast<C_geometric*>(closed),
+                           static_cast<C_geometric*>(circle), static_cast<C_geometric*>(tangent)})
+        db.insert(e);
+    circle->associate(-24, tangent, nullptr);
+    settings.setOutputMode(1);
+    Bytes bytes;
+    {
+        C_output_file out(bytes);
+        ASSERT_TRUE(write_drawing(out, db).ok());
+    }
+    if (const char* dir = std::getenv("WENDRA_CORPUS_OUT")) {
+        std::ofstream out(std::string(dir) + "/spline_tangent_902.wdb", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    C_database back;
+    ASSERT_TRUE(read_drawing_buffer(bytes.data(), bytes.size(), back).ok());
+    std::vector<C_geometric*> members;
+    C_member_iter it(*back.rootGroup());
+    while (C_geometric* m = it.next()) members.push_back(m);
+    ASSERT_EQ(members.size(), 4u);
+    auto* s0 = dynamic_cast<C_spline*>(members[0]);
+    auto* s1 = dynamic_cast<C_spline*>(members[1]);
+    ASSERT_TRUE(s0 && s1);
+    EXPECT_EQ(s0->isaCopyOf(open), 1);
+    EXPECT_TRUE(s1->isClosed());
+    auto* t = dynamic_cast<CTANGENT*>(members[3]);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->click_first, C_point(60, 8));
+    ASSERT_EQ(t->links().count(), 1);
+    EXPECT_EQ(t->links().first()->other, members[2]);
 }
 
 }  // namespace
