@@ -18,9 +18,11 @@
 #include "elements/group/group.h"
 #include "elements/line/line.h"
 #include "elements/line/linehelp.h"
+#include "elements/line/tangent.h"
 #include "elements/point/marker.h"
 #include "elements/partslist/partslist.h"
 #include "elements/point/refdrawing.h"
+#include "elements/spline/spline.h"
 #include "elements/text/balloon.h"
 #include "elements/text/posnumber.h"
 #include "elements/text/text.h"
@@ -58,12 +60,12 @@ constexpr C_element_class element_classes[] = {
     {19, "CSHATCH"},
     {21, "CPARTSLIST", make<CPARTSLIST>},
     {22, "CPOSNUMBER", make<CPOSNUMBER>},
-    {23, "C_spline"},
+    {23, "C_spline", make<C_spline>},
     {24, "CLINEHELP", make<CLINEHELP>},
     {26, "CFILLET", make<CFILLET>, fillet_of_old_file},
     {27, "CPLANE"},
     {28, "CVALUETEXT", make<CVALUETEXT>},
-    {31, "CTANGENT"},
+    {31, "CTANGENT", make<CTANGENT>},
     {32, "CREFDRAWING", make<CREFDRAWING>},
     {33, "CCOORDPOINT", make<CCOORDPOINT>},
     {34, "CREFDRAWINGALT", make<CREFDRAWINGALT>},
