@@ -71,9 +71,7 @@ void draw(C_geometric* e) {
 class Dependents {
 public:
     explicit Dependents(C_geometric* element) : list_(element) {}
-    explicit Dependents(const T_elements& elements) {
-        for (C_geometric* e : elements) list_.collectFrom(e);
-    }
+    explicit Dependents(const T_elements& elements) : list_(filled(array_, elements)) {}
     void draw(T_drawmode mode) const {
         C_display* d = screen();
         if (!d) return;
@@ -88,6 +86,11 @@ public:
     void execute() { list_.execute(); }
 
 private:
+    static const C_mglist& filled(C_mglist& array, const T_elements& elements) {
+        for (C_geometric* e : elements) array.append(e);
+        return array;
+    }
+    C_mglist array_;  // the elements of the list form; declared before list_, which reads it
     C_update_list list_;
 };
 
