@@ -76,6 +76,15 @@ void run_next(std::shared_ptr<C_script> script) {
         std::printf("view %.6f %.6f %.6f %.6f %.6f\n", b.min.x, b.min.y, b.max.x, b.max.y, canvas->wheelFactor());
         std::fflush(stdout);
         step(script, 0);
+    } else if (word == "locate" && canvas) {
+        double x = 0.0, y = 0.0;
+        in >> x >> y;
+        std::int16_t px, py;
+        canvas->toPixel(C_point(x, y), px, py);
+        const QPoint at = canvas->mapTo(script->window, QPoint(px, py));
+        std::printf("pixel %d %d\n", at.x(), at.y());
+        std::fflush(stdout);
+        step(script, 0);
     } else if (word == "modify" && C_database::instance) {
         C_database::instance->insert(new CLINE(C_point(10.0, 10.0), C_point(100.0, 50.0)));
         step(script, 0);

@@ -4,7 +4,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // One command a line: "wait MS", "grab FILE.png", "wheel DELTA", "key QTKEY", "view" (prints
-// "view xmin ymin xmax ymax factor" on standard output), "modify" (adds a line to the
+// "view xmin ymin xmax ymax factor" on standard output), "locate X Y" (prints "pixel PX PY",
+// the window pixel of a drawing point), "modify" (adds a line to the
 // drawing), "fault" (a bad memory access), "raise SIGNAL", "ready FILE" (writes the process
 // number), "quit". Unknown lines are reported on standard error and skipped.
 #pragma once
