@@ -220,7 +220,9 @@ int C_dispatcher::call(int function, int subcode, const char* argument) {
         const int k = r / 1000;
         const C_string name = file_commands ? file_commands->statusFileName(k) : C_string("");
         const int number = r > 9000 ? r - 8000 : r % 1000;
-        C_message(2, name, 2, ":\n", 1, number).showBox();
+        // A number outside the catalogue shows message 0 under the name.
+        const int shown = number >= 0 && number < message_catalogue_size ? number : 0;
+        C_message(2, name, 2, ":\n", 1, shown).showBox();
         return number;
     }
     showStatus(r);

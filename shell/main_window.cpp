@@ -99,8 +99,8 @@ void C_main_window::layoutFor(int screenWidth, int screenHeight, int fixedSize, 
         if (height > 999) height = 999;
     }
     const double steps = (width - 178) / 40.0;
-    menuWidth = static_cast<int>(static_cast<int>(steps) * 25.0 + 1.0);
-    menuHeight = static_cast<int>(static_cast<int>(steps) * 5.0 + 1.0);
+    menuWidth = static_cast<int>(steps * 25.0 + 1.0);
+    menuHeight = static_cast<int>(steps * 5.0 + 1.0);
     if (largeIcons == 0) {
         if (menuWidth > 750) menuWidth = 750;
         if (menuHeight > 150) menuHeight = 150;
