@@ -23,6 +23,7 @@
 #include "core/path.h"
 #include "core/platform.h"
 #include "dialogs/btx.h"
+#include "elements/group/axo.h"
 #include "dialogs/qt_message_sink.h"
 #include "filecmds/file_commands.h"
 #include "shell/crash_save.h"
@@ -200,6 +201,7 @@ int WinMain(int argc, char** argv) {
 
     auto* screen = new C_main_screen(dispatcher.get(), window);
     screen_display = screen->canvas();
+    program_axo();
     C_qt_message_sink sink;
     sink.setParent(window);
     sink.setFont(window->mainFont());
