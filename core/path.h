@@ -18,7 +18,8 @@ void init_user_dir();
 bool user_directory_ready();
 /// The user directory; empty until init_user_dir ran (and when it could not be found).
 const C_string& user_directory();
-/// The installation directory: "WENDRA", else "c:\vqz\Wendra"; fixed on first use.
+/// The installation directory: "WENDRA", else "<prefix>/share/wendra" of a program installed
+/// in "<prefix>/bin", else "c:\vqz\Wendra"; fixed on first use.
 const C_string& install_directory();
 /// The site directory: "<DEVARO_HOME>/Wendra", else the installation directory; fixed on
 /// first use.

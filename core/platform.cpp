@@ -116,8 +116,33 @@ std::string determine_user_directory(void (*run_setup)()) {
 }
 
 std::string determine_install_directory() {
-    const char* w = env_text("WENDRA");
-    return w ? w : default_install_directory;
+    if (const char* w = env_text("WENDRA")) return w;
+    std::string beside = installed_directory_beside(executable_directory());
+    return beside.empty() ? default_install_directory : beside;
+}
+
+std::string executable_directory() {
+    std::vector<char> buffer(256);
+    for (;;) {
+        ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0) return "";
+        if (static_cast<std::size_t>(n) < buffer.size()) {
+            std::string exe(buffer.data(), static_cast<std::size_t>(n));
+            std::size_t slash = exe.rfind('/');
+            return slash == std::string::npos ? std::string() : exe.substr(0, slash == 0 ? 1 : slash);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string installed_directory_beside(std::string_view program_dir) {
+    std::string dir = slashes_only(program_dir);
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    // Only the "bin" folder of an installation prefix: test and build folders never count.
+    std::size_t slash = dir.rfind('/');
+    if (slash == std::string::npos || dir.compare(slash + 1, std::string::npos, "bin") != 0) return "";
+    std::string share = dir.substr(0, slash) + "/share/wendra";
+    return is_directory(share) ? share : "";
 }
 
 std::string determine_site_directory(const std::string& install) {

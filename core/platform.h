@@ -36,8 +36,18 @@ std::string home_directory();
 /// installation's set-up program, which may create it) runs first; null runs nothing.
 std::string determine_user_directory(void (*run_setup)());
 
-/// The installation directory: "WENDRA", else default_install_directory.
+/// The installation directory: "WENDRA"; else, for a program installed as
+/// "<prefix>/bin/<name>", "<prefix>/share/wendra" when that folder exists; else
+/// default_install_directory.
 std::string determine_install_directory();
+
+/// The folder of the running program's executable file (links resolved, no trailing '/');
+/// "" when the system does not tell.
+std::string executable_directory();
+
+/// The installation directory of a program whose executable lies in program_dir: for
+/// "<prefix>/bin" the folder "<prefix>/share/wendra" when it exists, else "".
+std::string installed_directory_beside(std::string_view program_dir);
 
 /// The site directory: "<DEVARO_HOME>/Wendra" when "DEVARO_HOME" is set, else install.
 std::string determine_site_directory(const std::string& install);

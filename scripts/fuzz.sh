@@ -11,6 +11,7 @@ TARGETS=(
   "drawing_file_fuzz drawing ${FUZZ_TIME:-60}"
   "text_export_fuzz text_export ${FUZZ_TEXT_TIME:-20}"
   "iges_read_fuzz iges ${FUZZ_IGES_TIME:-20}"
+  "aql_fuzz aql ${AQL_FUZZ_TIME:-30}"
 )
 
 names=()
@@ -18,7 +19,7 @@ for t in "${TARGETS[@]}"; do names+=("${t%% *}"); done
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DWENDRA_FUZZ=ON -DWENDRA_BUILD_TESTS=OFF -DWENDRA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$BUILD" --target "${names[@]}"
+cmake --build "$BUILD" --target "${names[@]}" --parallel "${JOBS:-$(nproc)}"
 
 # Each run works on a copy of the seeds in a folder of its own (it is also the run's temporary
 # folder); what it finds is kept there.

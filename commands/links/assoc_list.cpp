@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
+#include "core/display/display.h"
 #include "core/error.h"
+#include "core/mglist.h"
 #include "core/pointer_map.h"
 #include "core/slist.h"
 #include "elements/base/geometric.h"
@@ -88,6 +91,16 @@ void C_assoc_list::prepend(std::int16_t role, C_geometric* other, void* data) {
     auto* node = new C_assoc_node(role, other, data);
     node->next = head_;
     head_ = node;
+}
+
+void C_assoc_list::reverse() {
+    C_assoc_node* reversed = nullptr;
+    while (C_assoc_node* node = head_) {
+        head_ = node->next;
+        node->next = reversed;
+        reversed = node;
+    }
+    head_ = reversed;
 }
 
 void C_assoc_list::removeValue(const C_geometric* element) {
@@ -177,35 +190,103 @@ std::int16_t C_assoc_cursor::next(std::int16_t& role, C_geometric*& other, void*
 
 namespace {
 
+constexpr unsigned char fillet_code = 26;
+constexpr unsigned char dimension_code = 7;
+constexpr std::int16_t fillet_role = 25;
+
 bool starts_nothing(const C_geometric* element) {
     unsigned char type = element->getType();
-    return type == 26 || type == 7;
+    return type == fillet_code || type == dimension_code;
 }
 
 bool same_entry(const C_update_list::Entry& a, const C_update_list::Entry& b) {
     return a.element == b.element && a.role == b.role && a.source == b.source && a.data == b.data;
 }
 
+std::size_t mix(std::size_t h, std::size_t v) {
+    return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+}
+
 } // namespace
 
-C_update_list::C_update_list(C_geometric* element, int extra) : extra_(extra) {
-    collectFrom(element);
+void (*C_update_list::refreshFitTable)() = nullptr;
+
+std::size_t C_update_list::Key_hash::operator()(const Entry& e) const noexcept {
+    std::size_t h = std::hash<const void*>()(e.element);
+    h = mix(h, std::hash<const void*>()(e.source));
+    h = mix(h, std::hash<const void*>()(e.data));
+    return mix(h, static_cast<std::size_t>(static_cast<std::uint16_t>(e.role)));
 }
 
-C_update_list::C_update_list(const C_tslist<C_geometric>& elements, int extra) : extra_(extra) {
-    C_tslist_iter<C_geometric> it(elements);
-    while (C_geometric* element = it.next()) collectFrom(element);
+bool C_update_list::Key_equal::operator()(const Entry& a, const Entry& b) const noexcept {
+    return same_entry(a, b);
 }
 
-void C_update_list::collectFrom(C_geometric* element) {
+C_update_list::C_update_list(C_geometric* element, int context) : context_(context) {
     if (element && !starts_nothing(element)) element->collectDependents(*this);
 }
 
+C_update_list::C_update_list(T_any_start, C_geometric* element, int context) : context_(context) {
+    if (element) element->collectDependents(*this);
+}
+
+C_update_list::C_update_list(const C_tslist<C_geometric>& elements, int context) : context_(context) {
+    std::vector<C_geometric*> given;
+    C_tslist_iter<C_geometric> it(elements);
+    while (C_geometric* element = it.next()) given.push_back(element);
+    collectFromAll(given.data(), given.size());
+}
+
+C_update_list::C_update_list(const C_mglist& elements, int context) : context_(context) {
+    std::vector<C_geometric*> given;
+    given.reserve(static_cast<std::size_t>(elements.count()));
+    for (int i = 0; i < elements.count(); ++i) {
+        C_geometric* const* slot = elements[i];
+        if (slot && *slot) given.push_back(*slot);
+    }
+    collectFromAll(given.data(), given.size());
+}
+
+void C_update_list::collectFromAll(C_geometric* const* elements, std::size_t n) {
+    // Every starting element stays marked while the others are asked, so that none of them is
+    // collected as a dependent of another.
+    for (std::size_t i = 0; i < n; ++i)
+        if (!starts_nothing(elements[i])) elements[i]->mark();
+    for (std::size_t i = 0; i < n; ++i) {
+        C_geometric* element = elements[i];
+        if (starts_nothing(element)) continue;
+        element->unmark();
+        if (element->isLayerShown()) element->collectDependents(*this);
+        element->mark();
+    }
+    for (std::size_t i = 0; i < n; ++i) elements[i]->unmark();
+}
+
+const C_geometric* C_update_list::filletOf(const Entry& e) {
+    return e.role == fillet_role ? e.element : e.source;
+}
+
+void C_update_list::index(const Entry& e) {
+    if (e.role == fillet_role || e.role == -fillet_role)
+        ++fillets_[filletOf(e)];
+    else
+        plain_.insert(e);
+}
+
+int C_update_list::count(C_geometric* element, std::int16_t role, C_geometric* source, void* data) const {
+    Entry probe{element, role, source, data};
+    if (role == fillet_role || role == -fillet_role) {
+        auto it = fillets_.find(filletOf(probe));
+        return it == fillets_.end() ? 0 : it->second;
+    }
+    return plain_.count(probe) ? 1 : 0;
+}
+
 void C_update_list::add(C_geometric* element, std::int16_t role, C_geometric* source, void* data) {
+    if (count(element, role, source, data) > 0) return;
     Entry entry{element, role, source, data};
-    for (const Entry& e : entries_)
-        if (same_entry(e, entry)) return;
     entries_.push_back(entry);
+    index(entry);
 }
 
 int C_update_list::priority(int role) {
@@ -213,11 +294,42 @@ int C_update_list::priority(int role) {
     return r < 27 ? role_priority[r] : r;
 }
 
-void C_update_list::execute() {
+void C_update_list::sort() {
+    // entries_ runs from the end of the list to its front: the front's lowest priority comes
+    // last here, and entries of equal priority keep their order.
     std::stable_sort(entries_.begin(), entries_.end(),
-                     [](const Entry& a, const Entry& b) { return priority(a.role) < priority(b.role); });
-    entries_.erase(std::unique(entries_.begin(), entries_.end(), same_entry), entries_.end());
-    // An update may add to the list; walk by index over the entries present now.
-    std::vector<Entry> work = entries_;
-    for (const Entry& e : work) e.element->updateFromLink(e.role, e.source, e.data, extra_);
+                     [](const Entry& a, const Entry& b) { return priority(a.role) > priority(b.role); });
+    auto end = std::unique(entries_.begin(), entries_.end(), same_entry);
+    if (end == entries_.end()) return;
+    entries_.erase(end, entries_.end());
+    plain_.clear();
+    fillets_.clear();
+    for (const Entry& e : entries_) index(e);
+}
+
+void C_update_list::updateAll() {
+    for (const Entry& e : entries_) {
+        e.element->updateFromLink(e.role, e.source, e.data, context_);
+        if (e.element->name() == "ACTUALIZED") {
+            ++actualizedCount_;
+            e.element->setName("");
+        }
+    }
+}
+
+void C_update_list::execute() {
+    // Twice: an element that follows another may have been updated before the one it
+    // follows had moved.
+    sort();
+    updateAll();
+    sort();
+    updateAll();
+    if (actualizedCount_ > 0 && refreshFitTable) refreshFitTable();
+}
+
+void C_update_list::redraw(C_display* display, T_drawmode mode) const {
+    if (!display) return;
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+        if (it->element->hasDisplayFlag()) it->element->draw(display, mode);
+    display->refresh();
 }

@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/database/database.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -18,6 +19,7 @@
 
 C_database* C_database::instance = nullptr;
 int C_database::readVersion = current_file_version;
+C_database::T_read_layout C_database::readLayout = C_database::drawing_layout;
 C_group* C_database::insertedDrawing = nullptr;
 C_database* C_database::reading_ = nullptr;
 int current_parts_list_number = 1;
@@ -27,6 +29,9 @@ namespace {
 constexpr int not_linked_code = 19;
 constexpr int blink_milliseconds = 500;
 constexpr int hidden_layer_message = 658;
+// From these versions on, records carry the partner identifier and the fields of output mode 1.
+constexpr int partner_identifier_version = 460;
+constexpr int mode_one_fields_version = 688;
 constexpr unsigned char dimension_code = 7;
 constexpr unsigned char vardim_code = 9;
 constexpr unsigned char text_code = 14;
@@ -47,7 +52,29 @@ std::vector<C_geometric*> members_of(const C_group& group) {
     return out;
 }
 
+// Every database alive: its root's tree is a drawing that owns its elements.
+std::vector<C_database*>& live_databases() {
+    static std::vector<C_database*> all;
+    return all;
+}
+
 } // namespace
+
+C_database* C_database::owner(const C_geometric* element) {
+    const C_geometric* top = element;
+    while (top && top->isLinked() && top->owner()) top = top->owner();
+    if (!top) return nullptr;
+    for (C_database* db : live_databases()) {
+        if (top == db->root_.get() || db->dupSet_.count(top)) return db;
+        if (std::find(db->dupRead_.begin(), db->dupRead_.end(), top) != db->dupRead_.end()) return db;
+    }
+    return nullptr;
+}
+
+C_database* C_database::holding(const C_geometric* element) {
+    if (C_database* db = owner(element)) return db;
+    return reading_ ? reading_ : instance;
+}
 
 // The element side's view of the drawing: partners go to the database being read (or the
 // edited one), the rest to the edited drawing.
@@ -74,6 +101,13 @@ public:
         return true;
     }
     int readVersion() const override { return C_database::readVersion; }
+    bool readsPartnerIdentifier() const override {
+        return C_database::readVersion >= partner_identifier_version && readLayout != stream_layout;
+    }
+    bool readsModeOneFields() const override {
+        return C_database::readVersion >= mode_one_fields_version && readLayout == drawing_layout;
+    }
+    bool inDrawing(const C_group* group) const override { return owner(group) != nullptr; }
     C_geometric* convertFilletToArc(C_geometric* fillet) override {
         auto convert = database_services().filletToArc;
         return convert && fillet ? convert(*fillet) : nullptr;
@@ -99,9 +133,12 @@ C_database::C_database()
     }
     hotGroup_ = root_.get();
     insertedDrawing = nullptr;
+    live_databases().push_back(this);
 }
 
 C_database::~C_database() {
+    std::vector<C_database*>& all = live_databases();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
     if (instance == this) instance = nullptr;
     if (reading_ == this) reading_ = nullptr;
     selection_.clear();
@@ -197,10 +234,12 @@ void C_database::rememberRemoved(C_geometric* element) {
     C_geometric* old = removedRing_[next];
     if (old && old != element && !old->isLinked()) {
         removeDupLink(old);
-        if (pushedOut_)
+        if (pushedOut_) {
             pushedOut_->push_back(old);
-        else
+        } else {
+            freePartnerOf(old);
             delete old;
+        }
     }
     storeRing(removedRing_, removedIndex_, element);
 }
@@ -228,8 +267,18 @@ void C_database::purgeRemoved() {
     while (C_geometric* e = takeLastRemoved()) {
         if (e->isLinked()) continue;   // back in a drawing: not ours to free
         removeDupLink(e);
+        freePartnerOf(e);
         delete e;
     }
+}
+
+void C_database::freePartnerOf(C_geometric* element) {
+    // Removing the element took its partner out of the duplicate list; nothing else holds it
+    // (every partner is its own element's), so it goes with the element.
+    C_geometric* p = element->partner();
+    if (!p || p == element || p->isLinked() || dupSet_.count(p)) return;
+    element->setPartner(nullptr);
+    delete p;
 }
 
 void C_database::addDupLink(C_geometric* element) {
@@ -427,6 +476,8 @@ void C_database::restoreLastRemoved() {
         }
     }
     back->link(*g);
+    // The removal took the partner out of the duplicate list; it belongs to the drawing again.
+    if (back->partner()) addDupLink(back->partner());
     if (back->getType() == hatch_code) {
         if (auto relink = database_services().relinkHatch) relink(*back);
         if (C_database_view::current) C_database_view::current->redrawViews();
@@ -490,6 +541,7 @@ void C_database::blinkSelection(C_display* display) {
 }
 
 void C_database::deleteSelection(C_display* display) {
+    C_release_scope scope;   // elements the loop collected stay alive until it is done
     std::vector<C_geometric*> chosen;
     C_tslist_iter<C_geometric> it(selection_);
     while (C_geometric* e = it.next()) chosen.push_back(e);
@@ -520,6 +572,7 @@ bool is_text(const C_geometric& e) {
 } // namespace
 
 void C_database::deleteSelectedTexts(C_display* display) {
+    C_release_scope scope;   // elements the loop collected stay alive until it is done
     std::vector<C_geometric*> chosen;
     C_tslist_iter<C_geometric> it(selection_);
     while (C_geometric* e = it.next())
@@ -534,6 +587,7 @@ void C_database::deleteSelectedTexts(C_display* display) {
 }
 
 void C_database::deleteSelectedDimensions(C_display* display) {
+    C_release_scope scope;   // elements the loop collected stay alive until it is done
     std::vector<C_geometric*> chosen;
     C_tslist_iter<C_geometric> it(selection_);
     while (C_geometric* e = it.next())
@@ -547,6 +601,7 @@ void C_database::deleteSelectedDimensions(C_display* display) {
 }
 
 void C_database::deleteSelectedPlanes(C_display* display) {
+    C_release_scope scope;   // elements the loop collected stay alive until it is done
     std::vector<C_geometric*> chosen;
     C_tslist_iter<C_geometric> it(selection_);
     while (C_geometric* e = it.next())
@@ -598,6 +653,7 @@ void C_database::moveLayer(std::uint8_t from, std::uint8_t to) {
 }
 
 void C_database::deleteLayer(std::uint8_t layer) {
+    C_release_scope scope;   // elements the loop collected stay alive until it is done
     C_display* d = mainDisplay();
     for (C_geometric* m : members_of(*root_)) {
         if (m->getType() == group_type_code) {
@@ -681,13 +737,9 @@ namespace {
 // The elements of a group tree wholly inside the window (the plain cut without pieces, used
 // when no region clipper is part of the program).
 void collect_inside(const C_group& group, const C_box& window, C_tslist<C_geometric>& inside) {
-    C_member_iter it(group);
-    while (C_geometric* m = it.next()) {
-        if (m->getType() == group_type_code)
-            collect_inside(*static_cast<const C_group*>(m), window, inside);
-        else if (m->getBox().isInside(window))
-            inside.append(m);
-    }
+    C_tree_iter it(group);
+    while (C_geometric* m = it.next())
+        if (m->getType() != group_type_code && m->getBox().isInside(window)) inside.append(m);
 }
 
 void clip_group_to_window(C_group& group, C_display* display, const C_box& window) {

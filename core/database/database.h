@@ -74,8 +74,20 @@ public:
     static C_database* instance;
     /// The version number of the drawing file being read; set before any element is read.
     static int readVersion;
+    /// What the file being read was written as beyond its version: a drawing (output mode 1),
+    /// a drawing for the converter programs (modes 2 to 4, the version line "5.A D": no fields
+    /// of mode 1) or an element stream (modes 7, 8 and the others, the same version line: no
+    /// duplicate-link section and no partner identifiers either).
+    enum T_read_layout { drawing_layout, converter_layout, stream_layout };
+    /// The layout of the file being read: set by retrieveRecords while it reads, the drawing
+    /// layout otherwise.
+    static T_read_layout readLayout;
     /// The loaded drawing group of the placing commands (not owned).
     static C_group* insertedDrawing;
+    /// The database that holds the element (at any depth of its root, or of a partner in its
+    /// duplicate list); for an element of none the database being read, else the edited one
+    /// (null when there is none).
+    static C_database* holding(const C_geometric* element);
     /// The screen side; null draws nothing.
 
     C_database();
@@ -190,9 +202,13 @@ public:
     /// gives the same bytes.
     int store(C_output_file& out);
     /// Reads the duplicate-link section and the element stream (the stream stands after the
-    /// layer section). What could be read stays in the drawing; the error says where reading
-    /// stopped at damage or at the end of the file. Draws on the display when it is not null.
+    /// layer section), repairs the fillets and, for versions 480 to 499, the linked dimensions.
+    /// What could be read stays in the drawing; the error says where reading stopped at damage
+    /// or at the end of the file. Draws on the display when it is not null.
     wendra::Status retrieve(C_input_file& in, C_display* display);
+    /// The reading part of retrieve without the repairs: the duplicate-link section and the
+    /// element stream into the root, re-linked (drawing insertion reads through it).
+    wendra::Status retrieveRecords(C_input_file& in, bool* sawFillet = nullptr);
     /// The duplicate-link section: every entry's element record.
     void storeDupList(C_output_file& out);
     /// 1 when the section was read to its end record (or the file ended), 0 when it is damaged.
@@ -261,6 +277,12 @@ private:
     void leaveIfHot(C_geometric* element);
     /// Takes the element out of the selection, the marked list, both rings and the duplicate list.
     void forgetEverywhere(C_geometric* element);
+    /// The database that holds the element in its drawing or its duplicate list (the records of
+    /// that section while they are read included); null for none.
+    static C_database* owner(const C_geometric* element);
+    /// Frees the partner of a removed element that is freed for good, unless the partner is
+    /// back in the duplicate list or in a drawing.
+    void freePartnerOf(C_geometric* element);
     C_display* mainDisplay() const;
     void refresh(C_display* display) const;
     void drawOriginMarker(C_display* display) const;
@@ -269,10 +291,15 @@ private:
     void renumberIdentifiers();
     /// After the records of a load: re-linking, the partners of the load checked against the
     /// duplicate-link section, one-sided links dropped, discarded elements released.
-    void relinkLoad(C_pointer_map& map, int version, int dupLinksBefore);
+    /// Answers whether the drawing holds a fillet afterwards (at any depth).
+    bool relinkLoad(C_pointer_map& map, int version, int dupLinksBefore);
     /// The element stream at the root: the records up to the end of the file. truncated is
     /// set when the file ends inside a record or inside a group.
-    wendra::Status readRootMembers(C_input_file& in, C_pointer_map& map, bool& truncated);
+    /// firstCode, when not 0, is the type code of a first record whose marker was read already.
+    wendra::Status readRootMembers(C_input_file& in, C_pointer_map& map, bool& truncated,
+                                   unsigned char firstCode = 0);
+    /// The entries of the duplicate-link section after its opening record of the given code.
+    int retrieveDupEntries(C_input_file& in, C_pointer_map& map, unsigned char code);
     int storeNative(C_output_file& out, int mode);
     int storeTextExport(C_output_file& out);
     int storeCurveText(C_output_file& out);

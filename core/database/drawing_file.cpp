@@ -4,6 +4,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/database/drawing_file.h"
 
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -33,18 +34,14 @@ constexpr int old_dimension_fix_high = 500;
 
 // Group-like elements (plain groups and the classes built on C_group) hold members.
 C_group* as_group(C_geometric* e) {
-    if (e->getType() == group_type_code) return static_cast<C_group*>(e);
-    return dynamic_cast<C_group*>(e);
+    return e->asGroup();
 }
 
 // Depth-first pre-order, which the identifiers follow (the order the records are written).
 template <class Visit>
 void walk_preorder(C_group& group, Visit visit) {
-    C_member_iter it(group);
-    while (C_geometric* m = it.next()) {
-        visit(m);
-        if (C_group* sub = as_group(m)) walk_preorder(*sub, visit);
-    }
+    C_tree_iter it(group, true);
+    while (C_geometric* m = it.next()) visit(m);
 }
 
 // The record search of the element stream: the first byte after a run of at least four 0xCC
@@ -64,6 +61,14 @@ bool next_record_code(C_input_file& in, unsigned char& code, bool* cut = nullptr
         run = 0;
     }
 }
+
+// The exports (curve text, binary 3D exchange, '@' text export) carry their own prologue and
+// layer records: a file of such a mode holds the export alone, without a drawing header.
+bool is_export_mode(int mode) {
+    return mode == 5 || mode == 6 || (mode >= 9 && mode <= 11);
+}
+
+constexpr int exchange_mode = 6;
 
 wendra::Error file_error(int code, std::string message, std::string where = {}) {
     return wendra::Error{code, std::move(message), std::move(where)};
@@ -169,6 +174,10 @@ int C_database::retrieveDupList(C_input_file& in, C_pointer_map& map) {
         return 0;
     }
     if (!in.readValue(code)) return 1;
+    return retrieveDupEntries(in, map, code);
+}
+
+int C_database::retrieveDupEntries(C_input_file& in, C_pointer_map& map, unsigned char code) {
     if (code == dup_end_code) return 1;
     if (code != dup_entry_code) return 0;
     for (;;) {
@@ -190,7 +199,7 @@ int C_database::retrieveDupList(C_input_file& in, C_pointer_map& map) {
     }
 }
 
-void C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore) {
+bool C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore) {
     bool references = version >= first_reference_version;
     if (references)
         root_->remapReferences(map);
@@ -219,23 +228,35 @@ void C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore)
     }
     std::unordered_set<C_geometric*> section(dupRead_.begin(), dupRead_.end());
     std::unordered_set<C_geometric*> claimed;
+    bool fillets = false;
+    // The record reader puts each link it reads at the front of the list, the reverse of the
+    // file; turned round, the links are in the order they had when they were stored, so a
+    // drawing read back stores the same bytes again.
+    auto settle = [](C_geometric* e) {
+        e->removeOneSidedLinks();
+        e->links().reverse();
+    };
     walk_preorder(*root_, [&](C_geometric* e) {
+        if (!fillets && e->getType() == fillet_code) fillets = true;
         if (C_geometric* p = e->partner()) {
-            if (p != e && section.count(p)) {
-                claimed.insert(p);
+            // Each partner belongs to one element: a damaged file may name it twice.
+            if (p != e && section.count(p) && claimed.insert(p).second) {
                 addDupLink(p);
             } else {
                 e->setPartner(nullptr);
             }
         }
-        e->removeOneSidedLinks();
+        settle(e);
     });
     for (C_geometric* d : dupRead_) {
         d->setPartner(nullptr);
-        d->removeOneSidedLinks();
+        settle(d);
         // Members of a partner group too: one of them may name a partner record that is
-        // freed below without knowing it.
-        if (C_group* g = as_group(d)) walk_preorder(*g, [](C_geometric* e) { e->removeOneSidedLinks(); });
+        // freed below without knowing it, by a link or as its own partner.
+        if (C_group* g = as_group(d)) walk_preorder(*g, [&](C_geometric* e) {
+            e->setPartner(nullptr);
+            settle(e);
+        });
     }
     // Nothing outside the discarded records links to them any more (links to records that were
     // never re-linked were dropped above), so they need not tell anybody when they go; telling
@@ -248,15 +269,18 @@ void C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore)
     for (C_geometric* d : dupRead_)
         if (!claimed.count(d)) delete d;
     dupRead_.clear();
+    return fillets;
 }
 
-wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map, bool& truncated) {
+wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map, bool& truncated,
+                                           unsigned char firstCode) {
     // The root's members are read here rather than by the group reader, so that a file cut
     // inside a record is told apart from one that ends after its last record.
     if (!element_factory::elementCounting) element_factory::elementsRead = 0;
     for (;;) {
-        unsigned char code = 0;
-        if (!next_record_code(in, code, &truncated)) return wendra::Status::success();
+        unsigned char code = firstCode;
+        firstCode = 0;
+        if (!code && !next_record_code(in, code, &truncated)) return wendra::Status::success();
         std::string where = "byte " + std::to_string(in.offset() - 1);
         // An end record at the root ends the members like the end of the file.
         if (code == group_end_code) return wendra::Status::success();
@@ -307,9 +331,13 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
     }
 }
 
-wendra::Status C_database::retrieve(C_input_file& in, C_display* display) {
+wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet) {
     int version = header_->version();
     readVersion = version;
+    // Restored at the end: a reference drawing met on the way loads its own file, which must
+    // not change the layout of the records after it.
+    T_read_layout previousLayout = readLayout;
+    readLayout = header_->versionLine() == converter_version_line ? converter_layout : drawing_layout;
     C_pointer_map map;
     C_database* previousReading = reading_;
     reading_ = this;
@@ -318,25 +346,58 @@ wendra::Status C_database::retrieve(C_input_file& in, C_display* display) {
 
     wendra::Status status;
     bool truncated = false;
+    unsigned char firstCode = 0;
     if (version >= first_dup_version) {
         long start = in.offset();
-        if (!retrieveDupList(in, map))
+        int read = 1;
+        if (readLayout != converter_layout) {
+            read = retrieveDupList(in, map);
+        } else {
+            // Written for the converter programs the section follows the layers; an element
+            // stream (output modes 7 and 8) begins with its first record instead, whose records
+            // have no partner identifier either.
+            std::uint32_t marker = 0;
+            unsigned char code = 0;
+            if (!in.readValue(marker)) {
+                read = 1;   // nothing after the layers
+            } else if (marker != record_marker) {
+                in.unread(4);
+                read = 0;
+            } else if (!in.readValue(code)) {
+                read = 1;
+            } else if (code == dup_entry_code || code == dup_end_code) {
+                read = retrieveDupEntries(in, map, code);
+            } else {
+                readLayout = stream_layout;
+                firstCode = code;
+            }
+        }
+        if (!read)
             status = file_error(drawing_error_elements, "the duplicate-link section is damaged",
                                 "byte " + std::to_string(in.offset()));
         // The section always has its end record: a file that ends inside it was cut.
         if (in.failed() && in.offset() > start) truncated = true;
     }
-    wendra::Status members = readRootMembers(in, map, truncated);
+    wendra::Status members = readRootMembers(in, map, truncated, firstCode);
     if (!members.ok())
         status = members;
     else if (truncated && status.ok())
         status = file_error(drawing_error_truncated, "the file ends inside an element record",
                             "byte " + std::to_string(in.offset()));
 
-    relinkLoad(map, version, dupLinksBefore);
+    bool fillets = relinkLoad(map, version, dupLinksBefore);
+    if (sawFillet) *sawFillet = fillets;
     reading_ = previousReading;
+    readLayout = previousLayout;
+    return status;
+}
 
-    root_->repairFillets(this);
+wendra::Status C_database::retrieve(C_input_file& in, C_display* display) {
+    bool fillets = false;
+    wendra::Status status = retrieveRecords(in, &fillets);
+    int version = header_->version();
+    // The repair looks at fillets only: a drawing without any needs no walk.
+    if (fillets) root_->repairFillets(this);
     if (version > old_dimension_fix_low && version < old_dimension_fix_high) root_->fixLinkedDimensions();
     if (display) {
         root_->draw(display, normal_mode);
@@ -349,6 +410,11 @@ wendra::Status C_database::retrieve(C_input_file& in, C_display* display) {
 // --- whole files ---------------------------------------------------------------------------------
 
 wendra::Status write_drawing(C_output_file& out, C_database& db, C_group* previewGroup) {
+    if (is_export_mode(settings.outputMode())) {
+        db.store(out);
+        if (C_file_stream::writeFailed) return file_error(drawing_error_write, "the export could not be written");
+        return wendra::Status::success();
+    }
     C_drawing_header& header = *db.header();
     header.setFromSettings(settings);
     header.stampDate(1);
@@ -369,13 +435,18 @@ wendra::Status save_drawing_file(const char* path, C_database& db, int outputMod
     int status = 0;
     wendra::Status result;
     {
-        C_output_file out(path, &status);
+        // The binary 3D exchange ends with its block padding and trailer.
+        std::unique_ptr<C_output_file> out;
+        if (outputMode == exchange_mode)
+            out = std::make_unique<C_block_output_file>(path, &status);
+        else
+            out = std::make_unique<C_output_file>(path, &status);
         if (status != 0) {
             result = file_error(drawing_error_open, "the file cannot be created", path ? path : "");
         } else {
-            result = write_drawing(out, db, nullptr);
+            result = write_drawing(*out, db, nullptr);
             // Only a complete file replaces the previous one.
-            if (!out.close() && result.ok())
+            if (!out->close() && result.ok())
                 result = file_error(drawing_error_write, "the drawing could not be written", path);
         }
     }

@@ -58,13 +58,15 @@ private:
 /// Header (stamped with the date block), layer section and database on one stream, in the
 /// output mode the settings hold now. The header is filled from the settings and its dates are
 /// stamped (the created line kept when it has a text). The preview shows the group's box when
-/// the group is given. The error when a write failed.
+/// the group is given. In the export modes (5, 6, 9 to 11) the stream gets the export alone,
+/// which has its own prologue. The error when a write failed.
 wendra::Status write_drawing(C_output_file& out, C_database& db, C_group* previewGroup = nullptr);
 
 /// Saves the drawing to the file in the output mode (1 the native file; 2 to 4 for the
-/// converter programs) and restores the settings' output mode. The previous file is replaced
-/// only when everything was written; a failure leaves it untouched and is answered as an error
-/// (the write-failure flag is cleared after it was taken).
+/// converter programs; 7 and 8 the element stream; 5, 6 and 9 to 11 the exports) and restores
+/// the settings' output mode. The previous file is replaced only when everything was written;
+/// a failure leaves it untouched and is answered as an error (the write-failure flag is
+/// cleared after it was taken).
 wendra::Status save_drawing_file(const char* path, C_database& db, int outputMode = 1);
 
 /// Opens a drawing of any layout from a stream that stands at the start of the file: header

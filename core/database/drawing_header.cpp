@@ -16,7 +16,6 @@
 namespace {
 
 constexpr const char* default_version_line = "9.0 2";
-constexpr const char* converter_version_line = "5.A D";
 constexpr const char* default_number_line = "NONE_NR %$";
 constexpr const char* no_printer = "kein Drucker";
 constexpr const char* number_separator = "%$";

@@ -22,6 +22,8 @@ constexpr int drawing_magic_length = 15;
 constexpr std::uint32_t date_block_marker = 0x77777777u;
 constexpr std::uint32_t preview_block_marker = 0xDDDDDDDDu;
 constexpr std::uint32_t colour_block_marker = 0xEEEEEEEEu;
+/// The version line of drawings written in any output mode but 1 (version 690).
+constexpr const char* converter_version_line = "5.A D";
 /// Size of the header block of the older layout.
 constexpr int old_header_block_size = 2048;
 

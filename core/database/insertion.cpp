@@ -43,18 +43,6 @@ private:
     C_input_file& in_;
 };
 
-// The settings switch "rebuild every fillet after reading"; off while the settings do not
-// carry it.
-template <class S>
-bool fillets_as_arcs(const S& s) {
-    if constexpr (requires { s.filletsAsArcs(); })
-        return s.filletsAsArcs() != 0;
-    else if constexpr (requires { s.rebuildFillets(); })
-        return s.rebuildFillets() != 0;
-    else
-        return false;
-}
-
 // A scale of 1:n as read from a header or the settings; a broken value (0, negative, not a
 // number) counts as 1:1 so that a damaged header cannot collapse or blow up the drawing.
 double usable_scale(double n) {
@@ -71,16 +59,20 @@ C_transform placement(const C_point& position, double s, const C_point& origin) 
 
 // Every element of the tree, group-like elements and their members included.
 template <class Visit>
-void walk_tree(C_geometric& e, Visit visit, int depth = 0) {
+void walk_tree(C_geometric& e, Visit visit) {
     visit(e);
     auto* g = dynamic_cast<C_group*>(&e);
-    if (!g || depth > group_max_read_depth) return;
-    C_member_iter it(*g);
-    while (C_geometric* m = it.next()) walk_tree(*m, visit, depth + 1);
+    if (!g) return;
+    C_tree_iter it(*g, true);
+    while (C_geometric* m = it.next()) visit(*m);
 }
 
 // A version text that gives the version number (the private database reads by its header).
+// 690 is the version line that every output mode but 1 writes: its records lack the fields of
+// mode 1.
 C_string version_line_for(int version) {
+    const C_string converter(converter_version_line);
+    if (version == C_drawing_header::versionOf(converter)) return converter;
     char t[6] = {static_cast<char>('0' + version / 100), '.', static_cast<char>('0' + (version / 10) % 10), ' ',
                  static_cast<char>('0' + version % 10), '\0'};
     return C_string(t);
@@ -111,14 +103,17 @@ void take_members(C_database& from, C_group& group) {
     while (C_geometric* m = from.rootGroup()->takeFirst()) m->link(group);
 }
 
-// Steps 5b to 5e: the duplicate-link list, the element records, re-linking by references
-// (from version 460) or by links, the fillet repair. The drawing reader does them on a private
-// database, which also drops what a damaged file links wrongly.
-void read_elements(C_group& group, C_input_file& in, int version) {
+// Steps 5b to 5d: the duplicate-link list, the element records, re-linking by references
+// (from version 460) or by links. The drawing reader does them on a private database, which
+// also drops what a damaged file links wrongly; the repairs are the caller's.
+void read_elements(C_group& group, C_input_file& in, const C_string& versionLine) {
+    // A new database forgets the drawing that the placing commands hold; this private one must not.
+    C_group* placing = C_database::insertedDrawing;
     C_database scratch;
-    scratch.header()->versionLine() = version_line_for(version);
+    C_database::insertedDrawing = placing;
+    scratch.header()->versionLine() = versionLine;
     // A reading failure keeps what was read; insertion does not report it.
-    (void)scratch.retrieve(in, nullptr);
+    (void)scratch.retrieveRecords(in);
     take_members(scratch, group);
 }
 
@@ -183,7 +178,8 @@ C_geometric* C_group::insertDrawing(const C_string& fileName, C_display* display
             bool opening = !current || current->elementCount() <= 1;
             if (!layers->retrieve(source, version, opening)) return nullptr;
         }
-        read_elements(*this, in, version);
+        read_elements(*this, in, header.versionLine());
+        repairFillets(C_database::instance);
     } else {
         C_database old;
         old.retrieveOldFormat(fileName.text(), display, layers, 0);
@@ -231,7 +227,7 @@ C_group* C_group::insertOpenedDrawing(C_input_file& in, int version, const C_poi
     element_factory::elementCounting = true;
     C_database::readVersion = version;
     if (version == 0) return nullptr;
-    if (version >= first_current_layout) read_elements(*this, in, version);
+    if (version >= first_current_layout) read_elements(*this, in, version_line_for(version));
     {
         Show_all_scope showAll(settings.layerTable());
         transformWithTexts(placement(position, 1.0, C_point()), 1.0, 1);
@@ -279,7 +275,7 @@ void C_group::repairFillets(C_database* database) {
         if (e->getType() == fillet_code) fillets.append(e);
     auto isValid = group_services().filletIsValid;
     auto toArc = group_services().filletToArc;
-    bool all = fillets_as_arcs(settings);
+    bool all = settings.filletsAsArcs() != 0;
     std::vector<C_geometric*> replaced;
     for (int i = 0; i < fillets.count(); ++i) {
         C_geometric* fillet = *fillets[i];

@@ -30,8 +30,6 @@ constexpr std::int32_t exchange_circle_code = 13;
 constexpr std::int32_t exchange_circle_values = 3;
 constexpr std::int32_t exchange_arc_code = 14;
 constexpr std::int32_t exchange_arc_values = 7;
-// From this version on, arc records carry the extra point.
-constexpr int extra_point_version = 688;
 // Old-layout element codes of full circles.
 constexpr int old_circle_code = 3;
 constexpr int old_filled_circle_code = 83;
@@ -284,7 +282,7 @@ int CARC::retrieveRecord(C_input_file& in) {
     if (!in.readValue(arc_.cp.x) || !in.readValue(arc_.cp.y) || !in.readValue(arc_.rad) ||
         !in.readValue(arc_.start) || !in.readValue(arc_.span))
         return 0;
-    if (element_host().readVersion() >= extra_point_version) {
+    if (element_host().readsModeOneFields()) {
         if (!in.readValue(arc_.flags) || !in.readValue(arc_.auxPoint.x) || !in.readValue(arc_.auxPoint.y))
             return 0;
     } else {

@@ -224,7 +224,8 @@ protected:
     void storeTextData(C_output_file& out) const;
     /// The binary class data; the extra point only with extra.
     void storeRecord(C_output_file& out, bool extra) const;
-    /// The five doubles and, from version 688 on, the extra point; 1, or 0 when cut short.
+    /// The five doubles and, when the file carries the fields of output mode 1 (version 688 on,
+    /// written in mode 1), the extra point; 1, or 0 when cut short.
     int retrieveRecord(C_input_file& in);
     /// Draws the arc with the element's line type, in a pen pass only what has colour pen
     /// (0: everything); the pen is not chosen.

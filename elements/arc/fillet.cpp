@@ -31,7 +31,6 @@ namespace {
 
 constexpr int tangent_record_code = 31;
 constexpr int axis_circle_code = 16;
-constexpr int extra_point_version = 688;
 // Both ends of a line lie in one direction from a crossing point when their directions
 // differ by less than this.
 constexpr double same_direction = 0.00001;
@@ -421,7 +420,8 @@ void CFILLET::keepPartners() {
 }
 
 CARC* CFILLET::convertToArc(C_database* database) {
-    if (!database) database = C_database::instance;
+    // The partners' uncut copies are in the duplicate list of the drawing that holds the fillet.
+    if (!database) database = C_database::holding(this);
     for (C_geometric* partner : {first_, second_}) {
         if (!partner || idsPending_) continue;
         partner->markDuplicate(this);
@@ -441,6 +441,10 @@ CARC* CFILLET::convertToArc(C_database* database) {
         if (!other || !referencesResolved()) continue;
         if (node->role != role_fillet) arc->associate(node->role, other, link_data_copy(node->data));
         other->links().removeValue(this);
+        // A fillet built on this one (a damaged file) must not keep it as a partner: the fillet
+        // is freed once its arc stands in its place.
+        if (auto* built = dynamic_cast<CFILLET*>(other); built && built != this)
+            built->linkRemoved(static_cast<std::int16_t>(-node->role), this, node->data);
     }
     // Nothing refers to the fillet any more, and it refers to nothing: whoever disposes of it
     // later cannot reach elements that are gone by then.
@@ -585,7 +589,7 @@ int CFILLET::retrieve(C_input_file& in, C_pointer_map& map) {
         !in.readValue(secondPick_.x) || !in.readValue(secondPick_.y) || !in.readValue(firstId) ||
         !in.readValue(secondId))
         return 0;
-    if (element_host().readVersion() >= extra_point_version &&
+    if (element_host().readsModeOneFields() &&
         (!in.readValue(a.flags) || !in.readValue(a.auxPoint.x) || !in.readValue(a.auxPoint.y)))
         return 0;
     arc_ = a;

@@ -33,7 +33,7 @@ public:
     void keepPartners();
     /// The plain arc that takes the fillet's place (a new free element, owned by the caller):
     /// the partners forget the fillet, its other links move to the arc. The fillet is left
-    /// without partners and links. database may be null (then the current drawing's).
+    /// without partners and links. database may be null (then the drawing that holds the fillet).
     CARC* convertToArc(C_database* database);
 
     C_geometric* firstElement() const { return first_; }

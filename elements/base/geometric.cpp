@@ -54,7 +54,46 @@ C_element_host* set_element_host(C_element_host* host) {
     return previous;
 }
 
+// --- elements freed after the walk ---------------------------------------------------------------
+
+namespace {
+
+std::vector<C_geometric*>& release_queue() {
+    static std::vector<C_geometric*> queue;
+    return queue;
+}
+
+} // namespace
+
+int C_release_scope::depth_ = 0;
+
+C_release_scope::~C_release_scope() {
+    if (--depth_ > 0) return;
+    // Freeing may detach and so queue more; each round takes what is queued now.
+    std::vector<C_geometric*>& queue = release_queue();
+    while (!queue.empty()) {
+        std::vector<C_geometric*> now;
+        now.swap(queue);
+        for (C_geometric* e : now) delete e;
+    }
+}
+
+void C_release_scope::release(C_geometric* element) {
+    if (!element) return;
+    if (depth_ == 0) {
+        delete element;
+        return;
+    }
+    std::vector<C_geometric*>& queue = release_queue();
+    if (std::find(queue.begin(), queue.end(), element) == queue.end()) queue.push_back(element);
+}
+
+int C_release_scope::pending() {
+    return static_cast<int>(release_queue().size());
+}
+
 bool C_geometric::bulkDelete = false;
+void (*C_geometric::deletionHook)(const C_geometric*) = nullptr;
 bool C_geometric::suppressLinkNotification = false;
 
 void C_geometric::unsupported(const char* place) {
@@ -89,6 +128,7 @@ C_geometric::C_geometric(const C_geometric& source, C_pointer_map& map)
 }
 
 C_geometric::~C_geometric() {
+    if (deletionHook) deletionHook(this);
     if (!bulkDelete && !unresolved_) detach(this);
     links_.clear();
 }
@@ -218,14 +258,15 @@ void C_geometric::detach(C_geometric* from) {
     mark();
     if (from == this) {
         // Fillets that lose this partner are replaced after the walk, each once: a replaced
-        // fillet can be freed, and a damaged file can link the same fillet twice.
+        // fillet is freed, and a damaged file can link the same fillet twice.
+        C_release_scope scope;
         std::vector<C_geometric*> fillets;
         while (C_assoc_node* node = links_.takeFirst()) {
             C_geometric* other = node->other;
             std::int16_t role = node->role;
             if (other) {
                 other->detach(this);
-                if (role == -role_fillet && other->getType() == 26 &&
+                if (role == -role_fillet && other != this && other->getType() == 26 &&
                     std::find(fillets.begin(), fillets.end(), other) == fillets.end())
                     fillets.push_back(other);
             }
@@ -254,15 +295,20 @@ void C_geometric::detach(C_geometric* from) {
 
 void C_geometric::replaceFillet(C_geometric* fillet) {
     C_element_host& host = element_host();
-    C_group* group = nullptr;
     if (fillet->isLinked()) {
+        C_group* group = fillet->owner();
+        // A group that frees all its members frees the fillet with them: no arc is needed.
+        if (group && group->isDissolving()) return;
         C_geometric* arc = host.convertFilletToArc(fillet);
         if (!arc) return;   // no arc can take its place: the fillet stays
-        group = fillet->owner();
         fillet->unlink();
         host.deselect(fillet);
         host.replaceInsert(fillet, arc);
         if (group) arc->link(*group);
+        // A drawing owned the fillet through its group (or a partner group); now its arc stands
+        // there and nothing links to the fillet any more. Out of a group the caller holds, the
+        // caller keeps it.
+        if (group && host.inDrawing(group)) C_release_scope::release(fillet);
     } else {
         C_geometric* arc = host.convertFilletToArc(fillet);
         delete arc;   // nobody takes an arc of a fillet that is not in the drawing

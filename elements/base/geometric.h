@@ -73,6 +73,12 @@ public:
     virtual bool removeFromDrawing(C_geometric* element) { return false; }
     /// The version of the drawing file being read.
     virtual int readVersion() const { return current_file_version; }
+    /// True when the records of the file being read carry the partner identifier: from
+    /// version 460 on, unless the file is an element stream without the duplicate-link section.
+    virtual bool readsPartnerIdentifier() const { return readVersion() >= 460; }
+    /// True when the records carry the fields that only output mode 1 writes (the extra point
+    /// of arcs): from version 688 on, unless the file was written in another output mode.
+    virtual bool readsModeOneFields() const { return readVersion() >= 688; }
     /// True when the hot-group flag is on and the element lies outside the hot group.
     virtual bool isOutsideHotGroup(const C_geometric* element) const { return false; }
     /// The pen of elements outside the hot group (colour set-up).
@@ -84,6 +90,9 @@ public:
     /// The arc that takes a fillet's place when the fillet loses a partner (a new, free
     /// element), or null when none can be built.
     virtual C_geometric* convertFilletToArc(C_geometric* fillet) { return nullptr; }
+    /// True when a drawing owns the group: it is the root of a database, lies in one, or is (or
+    /// lies in) a partner in a database's duplicate list.
+    virtual bool inDrawing(const C_group* group) const { return false; }
 };
 
 /// The host in use (never null).
@@ -91,12 +100,36 @@ C_element_host& element_host();
 /// Installs a host; null restores the default. Answers the previous one (null for the default).
 C_element_host* set_element_host(C_element_host* host);
 
+/// Elements that left the drawing for good (a fillet whose arc took its place) while a walk
+/// may still hold them. They are freed when the outermost scope ends, so that no loop over
+/// collected elements meets one that is gone. Detaching opens a scope, and so does every
+/// operation that removes elements from a list it collected first.
+class C_release_scope {
+public:
+    C_release_scope() { ++depth_; }
+    ~C_release_scope();
+    C_release_scope(const C_release_scope&) = delete;
+    C_release_scope& operator=(const C_release_scope&) = delete;
+
+    /// Frees the element when the outermost scope ends, at once when none is open. An element
+    /// handed over twice is freed once.
+    static void release(C_geometric* element);
+    /// Elements waiting to be freed.
+    static int pending();
+
+private:
+    static int depth_;
+};
+
 class C_geometric {
 public:
     /// Set while a whole drawing is discarded: destructors then do not detach.
     static bool bulkDelete;
     /// Set to keep detach from calling linkRemoved.
     static bool suppressLinkNotification;
+    /// Called with every element that is being destroyed, before it detaches; the command
+    /// framework installs it so that no running command keeps a deleted element. Null: none.
+    static void (*deletionHook)(const C_geometric* element);
 
     /// Free element: no ring, no links, flags from the settings' template for new elements.
     C_geometric();
@@ -241,6 +274,10 @@ public:
     /// damaged. C_geometric: the prefix alone.
     virtual int retrieve(C_input_file& in, C_pointer_map& map);
     virtual void collectGroups(C_tslist<C_geometric>& groups);
+    /// This element as a group (C_group and every class built on it); null for the others.
+    /// The walks over a drawing ask it of every element, where a dynamic_cast would cost more.
+    virtual C_group* asGroup() { return nullptr; }
+    virtual const C_group* asGroup() const { return nullptr; }
     virtual int split_angle(C_geometric* other, C_point pick1, C_point pick2, C_segment& out);
     virtual unsigned char getType() const;
     /// Fills the box; by default with the second form.

@@ -11,9 +11,6 @@
 
 namespace {
 
-// The version from which records carry the partner identifier.
-constexpr int partner_id_version = 460;
-
 // Link targets and partners hold their file identifier until the references are remapped.
 C_geometric* identifier_slot(std::uint32_t id) {
     return reinterpret_cast<C_geometric*>(static_cast<std::uintptr_t>(id));
@@ -54,7 +51,7 @@ int C_geometric::retrieveHeader(C_input_file& in, C_pointer_map& map) {
     symbolicPointer_ = id;
     map.insert(id, this);
     unresolved_ = true;
-    if (element_host().readVersion() >= partner_id_version) {
+    if (element_host().readsPartnerIdentifier()) {
         std::uint32_t partnerId = 0;
         if (!in.readValue(partnerId)) return 0;
         partner_ = identifier_slot(partnerId);
@@ -65,10 +62,7 @@ int C_geometric::retrieveHeader(C_input_file& in, C_pointer_map& map) {
         std::uint32_t other = 0;
         std::int16_t n = 0;
         if (!in.readValue(other) || !in.readValue(n)) return 0;
-        if (n < 0) {
-            in.setFailed();   // a negative byte count: the record is damaged
-            return 0;
-        }
+        // A count below 1 (0, or 0xFFFF for -1) announces no data block.
         void* block = nullptr;
         if (n > 0) {
             block = link_data_new(nullptr, n);

@@ -304,6 +304,10 @@ public:
     int sortMode() const { return sortMode_; }
     double filletRadius() const { return filletRadius_; }
     void setFilletRadius(double r) { filletRadius_ = r; }
+    /// Switch: every fillet is replaced by its arc after a drawing is read or inserted (off
+    /// after construction).
+    int filletsAsArcs() const { return filletsAsArcs_; }
+    void setFilletsAsArcs(int on) { filletsAsArcs_ = static_cast<std::int16_t>(on); }
     double chamferLength() const { return chamferLength_; }
     void setChamferLength(double l) { chamferLength_ = l; }
     double chamferAngle() const { return chamferAngle_; }
@@ -573,6 +577,7 @@ private:
     double pipeNominalWidth_ = 10.0;
 
     double filletRadius_ = 20.0;
+    std::int16_t filletsAsArcs_ = 0;
     double chamferLength_ = 30.0;
     double chamferAngle_ = 0.785398163;
 

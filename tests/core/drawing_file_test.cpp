@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -24,7 +26,12 @@
 #include "core/file_stream.h"
 #include "core/pointer_map.h"
 #include "elements/point/coordpoint.h"
+#include "elements/arc/arcwc.h"
 #include "elements/arc/fillet.h"
+#include "elements/ellipse/ellipse.h"
+#include "elements/ellipse/ellipsewc.h"
+#include "elements/line/linehelp.h"
+#include "elements/point/refdrawing.h"
 #include "elements/group/group.h"
 #include "elements/line/line.h"
 #include "elements/point/marker.h"
@@ -846,6 +853,296 @@ TEST_F(DrawingFileTest, WriteFailureStaysSetWhileAnotherStreamOpens) {
     C_file_stream::writeFailed = 0;
 }
 
+// --- every output mode reads back as written ------------------------------------------------------
+
+// One kind of element of the mode table: what it adds to a drawing and what comes back.
+struct Element_kind {
+    const char* name;
+    void (*add)(C_database& db);
+    unsigned char type;   // the type code of its last record
+    bool partnerless;     // its records need partners (the lines of a fillet)
+};
+
+CLINE* line_with_partner(C_database& db, C_point a, C_point b) {
+    auto* l = new CLINE(a, b);
+    auto* uncut = new CLINE(*l);
+    l->setPartner(uncut);
+    db.addDupLink(uncut);
+    db.insert(l);
+    return l;
+}
+
+void add_fillet(C_database& db) {
+    CLINE* l1 = line_with_partner(db, C_point(0, 0), C_point(10, 0));
+    CLINE* l2 = line_with_partner(db, C_point(0, 0), C_point(0, 10));
+    auto* fillet = new CFILLET(l1, l2, C_point(1, 1), C_point(1, 1));
+    ASSERT_EQ(fillet->compute(2.0), 1);
+    db.insert(fillet);
+    fillet->associate(role_fillet, l1, nullptr);
+    fillet->associate(role_fillet, l2, nullptr);
+    // More than one link on the lines too (as a dimension between them would give).
+    const unsigned char data[] = {4, 5};
+    l1->associate(7, l2, link_data_new(data, 2));
+}
+
+const Element_kind element_kinds[] = {
+    {"marker", [](C_database& db) { db.insert(new CMARKER(C_point(1, 2), 3, 0.5, C_string("M"), 0)); }, 8, false},
+    {"line", [](C_database& db) { db.insert(new CLINE(C_point(1, 2), C_point(3, 4))); }, 11, false},
+    {"arc with its extra point",
+     [](C_database& db) {
+         auto* a = new CARC(C_arc_data(C_point(5, 5), 2.0, 0.25, 1.5));
+         a->setExtraPointFlags(1);
+         a->setExtraPoint(C_point(6, 7));
+         db.insert(a);
+     },
+     12, false},
+    {"circle", [](C_database& db) { db.insert(new CARC(C_point(5, 5), 3.0)); }, 12, false},
+    {"ellipse", [](C_database& db) { db.insert(new CELLIPSE(C_point(0, 0), C_point(4, 0), 4.0, 2.0)); }, 13, false},
+    {"axis circle", [](C_database& db) { db.insert(new CARCWC(C_point(2, 2), 1.5)); }, 16, false},
+    {"axis ellipse", [](C_database& db) { db.insert(new CELLIPSEWC(C_point(0, 0), C_point(0, 4), 4.0, 1.0)); }, 17, false},
+    {"construction line", [](C_database& db) { db.insert(new CLINEHELP(C_point(0, 0), C_point(1, 1))); }, 24, false},
+    {"fillet between two lines", add_fillet, 26, true},
+    {"group",
+     [](C_database& db) {
+         auto* g = new C_group;
+         g->setName("G");
+         db.insert(g);
+         db.group_hot(g);
+         db.insert(new CARC(C_arc_data(C_point(1, 1), 1.0, 0.0, 1.0)));
+         db.resetHotGroup();
+     },
+     15, false},
+    {"reference drawing",
+     [](C_database& db) { db.insert(new CREFDRAWING(C_point(3, 3), 0.5, C_string(), nullptr, C_string("R"), 2.0)); },
+     32, false},
+    {"reference drawing, second kind",
+     [](C_database& db) { db.insert(new CREFDRAWINGALT(C_point(3, 3), 0.5, C_string(), nullptr, C_string("R"), 2.0)); },
+     34, false},
+    {"coordinate point", [](C_database& db) { db.insert(new CCOORDPOINT(C_point(7, 8), 12)); }, 33, false},
+};
+
+// Whether an element of the type is written at all in the output mode.
+bool written_in(unsigned char type, int mode) {
+    bool converter = mode == 2 || mode == 3;
+    switch (type) {
+    case 24: return mode >= 1 && mode <= 4;
+    case 32: case 34: case 33: return !converter;
+    default: return true;
+    }
+}
+
+// Every mode that writes a drawing file: 1 the native file, 2 to 4 for the converter programs,
+// 7, 8 and the rest the element stream alone.
+const int drawing_modes[] = {1, 2, 3, 4, 7, 8, 0, 12, 13, 14};
+
+// Equal bytes, or the first offset where they differ.
+::testing::AssertionResult same_bytes(const Bytes& a, const Bytes& b) {
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return ::testing::AssertionFailure() << "first difference at byte " << i << " of " << a.size() << "/"
+                                                 << b.size() << ": " << int(a[i]) << " vs " << int(b[i]);
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << "sizes " << a.size() << " vs " << b.size();
+    return ::testing::AssertionSuccess();
+}
+
+std::vector<unsigned char> member_types(const C_group& g) {
+    std::vector<unsigned char> out;
+    for (C_geometric* m : members(g)) out.push_back(m->getType());
+    return out;
+}
+
+TEST_F(DrawingFileTest, EveryModeReadsBackEveryElementAsWritten) {
+    for (int mode : drawing_modes) {
+        for (const Element_kind& kind : element_kinds) {
+            SCOPED_TRACE(std::string(kind.name) + " in mode " + std::to_string(mode));
+            settings.setOutputMode(mode);
+            C_database db;
+            kind.add(db);
+            // The element after it: a reader that takes too much or too little loses it.
+            db.insert(new CLINE(C_point(100, 100), C_point(101, 102)));
+            Bytes first = save(db);
+
+            C_database back;
+            wendra::Result<int> r = read_drawing_buffer(first.data(), first.size(), back);
+            ASSERT_TRUE(r.ok()) << wendra::to_text(r.error());
+            EXPECT_EQ(r.value(), mode == 1 ? 902 : 690);
+            std::vector<C_geometric*> read = members(*back.rootGroup());
+            std::vector<unsigned char> expected;
+            // The element stream has no partners: a fillet's lines lose theirs, and its arc
+            // takes its place (linked last).
+            bool stream = mode < 1 || mode > 4;
+            bool same = true;
+            if (kind.partnerless && stream) {
+                expected = {11, 11, 11, 12};
+                same = false;
+            } else {
+                if (kind.partnerless) expected = {11, 11};
+                if (written_in(kind.type, mode)) expected.push_back(kind.type);
+                // An element left out renumbers the identifiers of the next store.
+                else same = false;
+                expected.push_back(11);
+            }
+            EXPECT_EQ(member_types(*back.rootGroup()), expected);
+            ASSERT_EQ(read.size(), expected.size());
+            auto* next = dynamic_cast<CLINE*>(read[expected.size() - (same || !kind.partnerless ? 1 : 2)]);
+            ASSERT_NE(next, nullptr);
+            EXPECT_EQ(next->startPoint().x, 100);
+            EXPECT_EQ(next->endPoint().y, 102);
+
+            // What came back stores the same bytes again, in the same mode.
+            Bytes again = save(back);
+            if (same) EXPECT_TRUE(same_bytes(again, first));
+            C_database third;
+            ASSERT_TRUE(read_drawing_buffer(again.data(), again.size(), third).ok());
+            EXPECT_TRUE(same_bytes(save(third), again));
+        }
+    }
+}
+
+TEST_F(DrawingFileTest, ArcsOfTheConverterModesKeepTheirNeighbours) {
+    // Mode 2 is what the DXF export writes: the arcs' extra-point fields are left out, and the
+    // version line says so; the element after an arc must not be lost.
+    settings.setOutputMode(2);
+    C_database db;
+    auto* arc = new CARC(C_arc_data(C_point(5, 5), 2.0, 0.25, 1.5));
+    arc->setExtraPointFlags(1);
+    arc->setExtraPoint(C_point(6, 7));
+    db.insert(arc);
+    db.insert(new CMARKER(C_point(1, 2), 0, 0.0, C_string(), 0));
+    Bytes file = save(db);
+    C_database back;
+    wendra::Result<int> r = read_drawing_buffer(file.data(), file.size(), back);
+    ASSERT_TRUE(r.ok()) << wendra::to_text(r.error());
+    std::vector<C_geometric*> m = members(*back.rootGroup());
+    ASSERT_EQ(m.size(), 2u);
+    auto* read = static_cast<CARC*>(m[0]);
+    EXPECT_EQ(read->radius(), 2.0);
+    EXPECT_EQ(read->span(), 1.5);
+    EXPECT_EQ(read->getExtraPointFlags(), 0);
+    EXPECT_EQ(m[1]->getType(), 8);
+    // A native file of a version from 688 on keeps the fields.
+    settings.setOutputMode(1);
+    Bytes native = save(db);
+    C_database full;
+    ASSERT_TRUE(read_drawing_buffer(native.data(), native.size(), full).ok());
+    auto* kept = static_cast<CARC*>(members(*full.rootGroup())[0]);
+    EXPECT_EQ(kept->getExtraPointFlags(), 1);
+    EXPECT_EQ(kept->extraPoint().y, 7);
+}
+
+TEST_F(DrawingFileTest, ElementStreamStartsWithItsFirstRecord) {
+    // Mode 7 writes no duplicate-link section and no partner identifiers: the record after the
+    // layer section is the first element, and a line keeps its links without a partner.
+    settings.setOutputMode(7);
+    C_database db;
+    CLINE* a = line_with_partner(db, C_point(0, 0), C_point(4, 0));
+    auto* b = new CLINE(C_point(0, 1), C_point(4, 1));
+    db.insert(b);
+    a->associate(7, b, nullptr);
+    Bytes file = save(db);
+    // After the layer section's end: a's record, its identifier, then at once its link to b.
+    Builder expected;
+    expected.u32(0xCCCCCCCC).u8(6);
+    expected.u32(0xCCCCCCCC).u8(11).u32(a->fileId()).u16(7).u32(b->fileId()).u16(0);
+    const Bytes layer_end = {0xCC, 0xCC, 0xCC, 0xCC, 6};
+    auto at = std::search(file.begin(), file.end(), layer_end.begin(), layer_end.end());
+    ASSERT_LE(static_cast<std::size_t>(file.end() - at), file.size());
+    ASSERT_GE(file.end() - at, static_cast<long>(expected.b.size()));
+    EXPECT_EQ(Bytes(at, at + static_cast<long>(expected.b.size())), expected.b);
+
+    C_database back;
+    wendra::Result<int> r = read_drawing_buffer(file.data(), file.size(), back);
+    ASSERT_TRUE(r.ok()) << wendra::to_text(r.error());
+    std::vector<C_geometric*> m = members(*back.rootGroup());
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0]->partner(), nullptr);
+    ASSERT_NE(m[0]->links().first(), nullptr);
+    EXPECT_EQ(m[0]->links().first()->other, m[1]);
+    EXPECT_EQ(static_cast<CLINE*>(m[1])->endPoint().x, 4);
+    // An element stream that holds nothing reads as an empty drawing.
+    C_database empty;
+    Bytes nothing = save(empty);
+    C_database none;
+    ASSERT_TRUE(read_drawing_buffer(nothing.data(), nothing.size(), none).ok());
+    EXPECT_TRUE(members(*none.rootGroup()).empty());
+}
+
+TEST_F(DrawingFileTest, ExportModesWriteTheExportAlone) {
+    std::string dir = temp_dir();
+    std::string path = dir + "/export.out";
+    C_database db;
+    auto* g = new C_group;
+    g->setName("3D_GROUP");
+    db.insert(g);
+    db.group_hot(g);
+    db.insert(new CLINE(C_point(0, 0), C_point(5, 0)));
+    db.resetHotGroup();
+    for (int mode : {5, 6, 9, 10, 11}) {
+        SCOPED_TRACE(mode);
+        export_record_counter = 1;
+        ASSERT_TRUE(save_drawing_file(path.c_str(), db, mode).ok());
+        Bytes expected;
+        settings.setOutputMode(mode);
+        export_record_counter = 1;
+        {
+            std::unique_ptr<C_output_file> out;
+            if (mode == 6)
+                out = std::make_unique<C_block_output_file>(expected);
+            else
+                out = std::make_unique<C_output_file>(expected);
+            db.store(*out);
+        }
+        settings.setOutputMode(1);
+        EXPECT_TRUE(same_bytes(file_bytes(path), expected));
+    }
+    std::remove(path.c_str());
+    rmdir(dir.c_str());
+}
+
+// A drawing with fillets stores the same bytes after a reload: the links of each element keep
+// their order (the reader puts each entry it reads at the front of the list).
+TEST_F(DrawingFileTest, FilletDrawingSavesTheSameBytesAfterAReload) {
+    C_database db;
+    add_fillet(db);
+    Bytes first = save(db);
+    C_database back;
+    ASSERT_TRUE(read_drawing_buffer(first.data(), first.size(), back).ok());
+    std::vector<C_geometric*> m = members(*back.rootGroup());
+    ASSERT_EQ(m.size(), 3u);
+    ASSERT_EQ(m[2]->getType(), 26);
+    // Newest link first, as when the links were made.
+    const C_assoc_node* link = m[2]->links().first();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->other, m[1]);
+    ASSERT_NE(link->next, nullptr);
+    EXPECT_EQ(link->next->other, m[0]);
+    EXPECT_EQ(m[0]->links().first()->role, 7);
+    EXPECT_TRUE(same_bytes(save(back), first));
+}
+
+TEST_F(DrawingFileTest, NegativeLinkByteCountHasNoBlock) {
+    // The first line's link says 0xFFFF bytes: no block follows, and reading goes on.
+    Builder tail;
+    tail.u32(0xCCCCCCCC).u8(30);
+    tail.u32(0xCCCCCCCC).u8(11).u32(1).u32(0).u16(7).u32(2).u16(0xFFFF).u16(0).str("").u8(0x0b).str("");
+    tail.attributes(0, 0, 1, 1, 1.0).f64(0).f64(0).f64(1).f64(0);
+    tail.u32(0xCCCCCCCC).u8(11).u32(2).u32(0).u16(static_cast<std::uint16_t>(-7)).u32(1).u16(0).u16(0).str("").u8(0x0b).str("");
+    tail.attributes(0, 0, 1, 1, 1.0).f64(0).f64(1).f64(1).f64(1);
+    tail.append(line_record(3, 0, 0, 2, 1, 2));
+    Bytes file = file_with(tail.b);
+    C_database db;
+    wendra::Result<int> r = read_drawing_buffer(file.data(), file.size(), db);
+    ASSERT_TRUE(r.ok()) << wendra::to_text(r.error());
+    std::vector<C_geometric*> m = members(*db.rootGroup());
+    ASSERT_EQ(m.size(), 3u);
+    ASSERT_NE(m[0]->links().first(), nullptr);
+    EXPECT_EQ(m[0]->links().first()->other, m[1]);
+    EXPECT_EQ(m[0]->links().first()->data, nullptr);
+    EXPECT_EQ(m[1]->links().first()->other, m[0]);
+    EXPECT_EQ(static_cast<CLINE*>(m[2])->endPoint().y, 2);
+}
+
 } // namespace
 
 namespace {
@@ -883,6 +1180,19 @@ TEST_F(DrawingFileTest, SeedCorpus) {
     write("native_902.wdb", save(db));
     settings.setOutputMode(2);
     write("converter_690.wdb", save(db));
+    settings.setOutputMode(1);
+
+    // Arcs and a fillet: native, for the converter programs, and as an element stream.
+    C_database curves;
+    add_fillet(curves);
+    auto* arc = new CARC(C_arc_data(C_point(5, 5), 2.0, 0.25, 1.5));
+    arc->setExtraPointFlags(1);
+    curves.insert(arc);
+    curves.insert(new CMARKER(C_point(1, 2), 0, 0.0, C_string(), 0));
+    for (int mode : {1, 2, 7}) {
+        settings.setOutputMode(mode);
+        write(("curves_mode" + std::to_string(mode) + ".wdb").c_str(), save(curves));
+    }
     settings.setOutputMode(1);
 
     Builder v450;

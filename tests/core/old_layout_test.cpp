@@ -133,7 +133,9 @@ C_geometric* read_fake_hatch(C_input_file& in, const unsigned char*, C_tslist<C_
 class OldLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("WENDRA", std::getenv("WENDRA_TEST_DATA") ? std::getenv("WENDRA_TEST_DATA") : WENDRA_SOURCE_DIR "/data", 1);
+        const char* data = std::getenv("WENDRA_TEST_DATA");
+        ASSERT_NE(data, nullptr) << "WENDRA_TEST_DATA names the installation directory's contents";
+        setenv("WENDRA", data, 1);
         reset_path_state_for_testing();
         reset_message_tables_for_testing();
         previous_sink_ = set_message_sink(&sink_);

@@ -290,6 +290,31 @@ TEST_F(Directories, InstallationAndSite) {
     EXPECT_EQ(determine_site_directory("/opt/wendra"), "/srv/devaro/Wendra");
 }
 
+TEST_F(Directories, InstalledProgramFindsTheShareFolderOfItsPrefix) {
+    root.mkdirs("prefix/bin");
+    root.mkdirs("prefix/share/wendra");
+    root.mkdirs("prefix/tests");
+    root.mkdirs("bare/bin");
+    const std::string share = root.sub("prefix/share/wendra");
+    struct {
+        std::string program_dir;
+        std::string expected;
+    } rows[] = {
+        {root.sub("prefix/bin"), share},
+        {root.sub("prefix/bin/"), share},
+        {root.sub("prefix/tests"), ""},   // a build tree's test folder is no installation
+        {root.sub("prefix/xbin"), ""},
+        {root.sub("bare/bin"), ""},       // bin without share/wendra
+        {"", ""},
+    };
+    for (const auto& row : rows) EXPECT_EQ(installed_directory_beside(row.program_dir), row.expected) << row.program_dir;
+
+    // This test binary lies in a build folder, not in a prefix's bin.
+    const std::string own = executable_directory();
+    EXPECT_TRUE(is_regular_file(own + "/test_core_platform")) << own;
+    EXPECT_EQ(installed_directory_beside(own), "");
+}
+
 TEST_F(Directories, HomeFromPasswordDatabaseWithoutHome) {
     Scoped_env h("HOME", nullptr);
     EXPECT_FALSE(home_directory().empty());

@@ -307,6 +307,9 @@ TEST_F(FilletTest, DeletingAPartnerLeavesAPlainArc) {
     EXPECT_TRUE(fillet->links().isEmpty());
     EXPECT_EQ(fillet->firstElement(), nullptr);
     delete fillet;
+    // measuring goes before the group: both ends of its link go now, so that the arc's
+    // destructor does not tell an element that is gone.
+    arc->links().clear();
     measuring.links().clear();
 }
 

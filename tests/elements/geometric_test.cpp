@@ -165,12 +165,15 @@ TEST_F(GeometricTest, UpdateListFollowsLinksInRolePriorityOrder) {
     C_update_list list(&a);
     ASSERT_EQ(list.entries().size(), 3u);
     list.execute();
-    ASSERT_EQ(update_log.size(), 3u);
-    EXPECT_EQ(std::get<0>(update_log[0]), &d);
-    EXPECT_EQ(std::get<1>(update_log[0]), 1);
-    EXPECT_EQ(std::get<2>(update_log[0]), &c);
-    EXPECT_EQ(std::get<0>(update_log[1]), &c);
-    EXPECT_EQ(std::get<0>(update_log[2]), &b);
+    // The highest priority first, and the whole list twice.
+    ASSERT_EQ(update_log.size(), 6u);
+    for (std::size_t pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(std::get<0>(update_log[3 * pass]), &b);
+        EXPECT_EQ(std::get<0>(update_log[3 * pass + 1]), &c);
+        EXPECT_EQ(std::get<0>(update_log[3 * pass + 2]), &d);
+        EXPECT_EQ(std::get<1>(update_log[3 * pass + 2]), 1);
+        EXPECT_EQ(std::get<2>(update_log[3 * pass + 2]), &c);
+    }
     EXPECT_FALSE(a.isMarked() || b.isMarked() || c.isMarked() || d.isMarked());
 
     // Fillets and dimensions start nothing; an element that refuses is not collected.

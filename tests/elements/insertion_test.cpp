@@ -16,11 +16,13 @@
 #include <unistd.h>
 
 #include "core/database/database.h"
+#include "core/database/drawing_file.h"
 #include "core/database/drawing_header.h"
 #include "core/file_stream.h"
 #include "core/layer_table.h"
 #include "elements/base/element.h"
 #include "elements/base/factory.h"
+#include "elements/arc/arc.h"
 #include "elements/arc/fillet.h"
 #include "elements/group/group.h"
 #include "elements/line/line.h"
@@ -232,6 +234,35 @@ TEST_F(InsertionTest, TheConverterVersionIsReadWithItsDuplicateLinkList) {
     ASSERT_EQ(result, receiver_.get());
     EXPECT_EQ(C_database::readVersion, 690);
     EXPECT_EQ(receiver_->memberCount(), 2);
+}
+
+// Files of the converter version line have no arc fields of output mode 1: both roads read
+// the arc and keep the element after it.
+TEST_F(InsertionTest, ArcsOfAConverterFileKeepTheElementAfterThem) {
+    C_group root;
+    auto* arc = new CARC(C_arc_data(C_point(1, 1), 2.0, 0.5, 1.0));
+    arc->setExtraPointFlags(1);
+    arc->link(root);
+    line(5, 5, 9, 0)->link(root);
+    Drawing d;
+    d.version = "5.A D";
+    d.mode = 2;
+    C_geometric* result = insert(write_file("arcs.wdb", drawing_bytes(d, root)));
+    ASSERT_EQ(result, receiver_.get());
+    ASSERT_EQ(receiver_->memberCount(), 2);
+    EXPECT_EQ(static_cast<CARC*>(receiver_->first())->radius(), 2.0);
+    EXPECT_EQ(static_cast<CLINE*>(receiver_->ring())->segment().end, C_point(9, 0));
+
+    d.layers = false;
+    Bytes b = drawing_bytes(d, root);
+    C_input_file in(b.data(), b.size());
+    C_drawing_header header;
+    int version = header.read(in, 1);
+    ASSERT_EQ(version, 690);
+    C_group g;
+    g.insertOpenedDrawing(in, version, C_point());
+    ASSERT_EQ(g.memberCount(), 2);
+    EXPECT_EQ(static_cast<CLINE*>(g.ring())->segment().end, C_point(9, 0));
 }
 
 TEST_F(InsertionTest, AVersion459FileHasNoPartnerIdentifiersOrDuplicateList) {
@@ -505,6 +536,153 @@ TEST_F(InsertionTest, DimensionsWithAllTextFlagsAdjustTheirLinkedDimensions) {
     services = saved;
     EXPECT_EQ(linked->adjustedTo, (std::vector<const C_geometric*>{base}));
     EXPECT_TRUE(partial->adjustedTo.empty());   // role -1 is not followed
+}
+
+
+// --- what each road repairs --------------------------------------------------------------------------
+
+// A dimension record as the fix-up of versions 480 to 499 sees it (the class comes later).
+class Dimension_record : public C_element {
+public:
+    unsigned char getType() const override { return 7; }
+    void store(C_output_file& out) const override { storeHeader(out, 7); }
+    int retrieve(C_input_file& in, C_pointer_map& map) override { return retrieveHeader(in, map); }
+};
+
+int fix_up_visits = 0;
+
+TEST_F(InsertionTest, TheDimensionFixUpRunsOnceForAnOpenedDrawingAndNotForAnInsertedOne) {
+    static const bool registered = element_factory::registerClass(
+        {7, "CDIMENSION", []() -> C_geometric* { return new Dimension_record; }, nullptr});
+    ASSERT_TRUE(registered);
+    C_group_services& services = group_services();
+    C_group_services saved = services;
+    services.dimensionTextFlags = [](const C_geometric&) {
+        ++fix_up_visits;
+        return 0;
+    };
+    services.adjustLinkedDimension = [](C_geometric&, const C_geometric&) {};
+    C_group root;
+    (new Dimension_record)->link(root);
+    Drawing d;
+    d.version = "4.8 5";
+    Bytes b = drawing_bytes(d, root);
+
+    Drawing opened = d;
+    opened.layers = false;
+    Bytes ob = drawing_bytes(opened, root);
+    C_input_file in(ob.data(), ob.size());
+    C_drawing_header header;
+    ASSERT_EQ(header.read(in, 1), 485);
+    fix_up_visits = 0;
+    C_group g;
+    g.insertOpenedDrawing(in, 485, C_point());
+    EXPECT_EQ(g.memberCount(), 1);
+    EXPECT_EQ(fix_up_visits, 1);
+
+    fix_up_visits = 0;
+    ASSERT_NE(insert(write_file("v485.wdb", b)), nullptr);
+    EXPECT_EQ(fix_up_visits, 0);
+    services = saved;
+}
+
+TEST_F(InsertionTest, OnlyTheInsertedDrawingRepairsItsFillets) {
+    // A fillet without partners is not valid: the inserted drawing gets its arc, the opened
+    // one keeps the fillet for its caller.
+    C_group root;
+    auto* fillet = new CFILLET;
+    fillet->setArcData(C_arc_data(C_point(0, 0), 2.0, 0.0, 1.0));
+    fillet->link(root);
+    Drawing d;
+    C_geometric* result = insert(write_file("fillet.wdb", drawing_bytes(d, root)));
+    ASSERT_EQ(result, receiver_.get());
+    ASSERT_EQ(receiver_->memberCount(), 1);
+    EXPECT_EQ(receiver_->first()->getType(), 12);
+
+    d.layers = false;
+    Bytes b = drawing_bytes(d, root);
+    C_input_file in(b.data(), b.size());
+    C_drawing_header header;
+    int version = header.read(in, 1);
+    C_group g;
+    g.insertOpenedDrawing(in, version, C_point());
+    ASSERT_EQ(g.memberCount(), 1);
+    EXPECT_EQ(g.first()->getType(), 26);
+}
+
+TEST_F(InsertionTest, TheFilletsAsArcsSwitchTurnsEveryFilletIntoItsArc) {
+    // A valid fillet: two lines with their uncut partners in the duplicate-link section.
+    Bytes file;
+    C_database* current = C_database::instance;
+    {
+        C_database source;
+        C_database::instance = &source;
+        auto* l1 = line(0, 0, 10, 0);
+        auto* l2 = line(0, 0, 0, 10);
+        source.insert(l1);
+        source.insert(l2);
+        for (CLINE* l : {l1, l2}) {
+            auto* uncut = new CLINE(*l);
+            l->setPartner(uncut);
+            source.addDupLink(uncut);
+        }
+        auto* fillet = new CFILLET(l1, l2, C_point(1, 1), C_point(1, 1));
+        ASSERT_EQ(fillet->compute(2.0), 1);
+        source.insert(fillet);
+        fillet->associate(role_fillet, l1, nullptr);
+        fillet->associate(role_fillet, l2, nullptr);
+        int mode = settings.outputMode();
+        settings.setOutputMode(1);
+        C_output_file out(file);
+        EXPECT_TRUE(write_drawing(out, source).ok());
+        out.close();
+        settings.setOutputMode(mode);
+        C_database::instance = current;
+    }
+    std::string path = write_file("valid_fillet.wdb", file);
+    auto fillets = [this]() {
+        int n = 0;
+        for (C_geometric* m = receiver_->first(); m; m = m == receiver_->ring() ? nullptr : m->next())
+            n += m->getType() == 26;
+        return n;
+    };
+    C_geometric* result = insert(path);
+    ASSERT_EQ(result, receiver_.get());
+    EXPECT_EQ(fillets(), 1);
+    EXPECT_EQ(settings.filletsAsArcs(), 0);
+    settings.setFilletsAsArcs(1);
+    result = insert(path);
+    ASSERT_EQ(result, receiver_.get());
+    EXPECT_EQ(fillets(), 0);
+    EXPECT_EQ(receiver_->memberCount(), 3);
+    // Opening the drawing follows the same switch.
+    C_database opened;
+    ASSERT_TRUE(read_drawing_buffer(file.data(), file.size(), opened).ok());
+    std::vector<unsigned char> types;
+    for (C_geometric* m = opened.rootGroup()->first(); m; m = m == opened.rootGroup()->ring() ? nullptr : m->next())
+        types.push_back(m->getType());
+    EXPECT_EQ(types, (std::vector<unsigned char>{11, 11, 12}));
+    settings.setFilletsAsArcs(0);
+}
+
+TEST_F(InsertionTest, InsertingLeavesThePlacingCommandsDrawingAlone) {
+    C_group placing;
+    C_database::insertedDrawing = &placing;
+    C_group root;
+    line(0, 0, 1, 1)->link(root);
+    Drawing d;
+    EXPECT_NE(insert(write_file("placed.wdb", drawing_bytes(d, root))), nullptr);
+    EXPECT_EQ(C_database::insertedDrawing, &placing);
+    d.layers = false;
+    Bytes b = drawing_bytes(d, root);
+    C_input_file in(b.data(), b.size());
+    C_drawing_header header;
+    int version = header.read(in, 1);
+    C_group g;
+    g.insertOpenedDrawing(in, version, C_point());
+    EXPECT_EQ(g.memberCount(), 1);
+    EXPECT_EQ(C_database::insertedDrawing, &placing);
+    C_database::insertedDrawing = nullptr;
 }
 
 }  // namespace

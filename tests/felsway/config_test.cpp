@@ -17,7 +17,10 @@ namespace {
 class Config : public ::testing::Test {
 protected:
   TempDir dir;
-  void SetUp() override { resetGlobals(); }
+  void SetUp() override {
+    resetGlobals();
+    useTestDataFolder();
+  }
   void TearDown() override {
     for (std::string& n : translatorSession.sectionNames)
       if (!n.empty()) unlink(n.c_str());
@@ -168,6 +171,42 @@ TEST_F(Config, DirectoriesAndTheirFallbacks) {
   mkdir((dir / "zuor").c_str(), 0755);
   ASSERT_EQ(read("TR_ZUOR #/zuor/\n"), 0);
   EXPECT_EQ(translatorSession.assignmentDirectory, dir / "zuor/");
+}
+
+TEST_F(Config, DataFolderBesideTheProgramInstalledOrInWendra) {
+  for (const char* d : {"site", "site/felsway", "prefix", "prefix/bin", "prefix/share", "prefix/share/wendra",
+                        "prefix/share/wendra/felsway", "bare", "bare/bin", "inst", "inst/felsway", "none"})
+    mkdir((dir / d).c_str(), 0755);
+  struct {
+    const char* name;
+    std::string programDirectory, executableDirectory, wendra, expected;
+  } rows[] = {
+      {"beside the program", dir / "site/", dir / "prefix/bin/", dir / "inst", dir / "site/felsway/"},
+      {"installed", dir / "none/", dir / "prefix/bin/", dir / "inst", dir / "prefix/share/wendra/felsway/"},
+      {"installed, no slash", dir / "none/", dir / "prefix/bin", "", dir / "prefix/share/wendra/felsway/"},
+      {"bin without share", dir / "none/", dir / "bare/bin/", dir / "inst", dir / "inst/felsway/"},
+      {"WENDRA with slash", dir / "none/", "", dir / "inst/", dir / "inst/felsway/"},
+      {"no bin folder", dir / "none/", dir / "prefix/", "", dir / "none/felsway/"},
+      {"WENDRA without data", dir / "none/", "", dir / "bare", dir / "none/felsway/"},
+      {"nothing found", dir / "none/", "", "", dir / "none/felsway/"},
+  };
+  for (const auto& row : rows) {
+    if (row.wendra.empty()) unsetenv("WENDRA");
+    else setenv("WENDRA", row.wendra.c_str(), 1);
+    EXPECT_EQ(config_data_root(row.programDirectory, row.executableDirectory), row.expected) << row.name;
+  }
+  // Without a data folder the run ends with 17, naming the folder it was sought in.
+  unsetenv("WENDRA");
+  translatorSession.programDirectory = dir / "none/";
+  modeFlags.word = ModeFlags::IN;
+  translatorSession.configurationName = writeConfig(dir);
+  configRecord.foreignFileName = "x.igs";
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(stt500(configRecord, translatorSession), 17);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("No read access to " + (dir / "none/felsway/assign/iges/") + " !"), std::string::npos) << out;
+  for (std::string& n : translatorSession.sectionNames)
+    if (!n.empty()) unlink(n.c_str());
 }
 
 TEST_F(Config, ProtocolNameTakesTheFirstFreeCandidate) {

@@ -143,6 +143,13 @@ inline RunResult runFelsway(const std::vector<std::string>& args, const std::str
   return result;
 }
 
+/// Lets in-process runs find the translator's data folder of the source tree through "WENDRA"
+/// (a test binary lies in no installation's bin folder, and its program directories are
+/// temporary folders without one).
+inline void useTestDataFolder() {
+  if (const char* data = getenv("WENDRA_TEST_DATA")) setenv("WENDRA", data, 1);
+}
+
 /// Puts the translator's global records back to their start.
 inline void resetGlobals() {
   mfa900();

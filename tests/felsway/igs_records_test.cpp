@@ -291,11 +291,28 @@ TEST(ParameterRecords, ArrayRecordsCopyDeeply) {
   IgsBSplineCurve b;
   ASSERT_EQ(b.allocate(3, 2), 0);
   b.knots[6] = 1;
+  b.weights[3] = 0.5;
   b.controlPoints[3] = Vector3d(1, 2, 3);
+  b.planar = 1, b.closed = 2, b.polynomial = 3, b.periodic = 4;
+  b.value = 9;
+  b.startParameter = 0.25;
+  b.endParameter = 0.75;
+  b.normal = Vector3d(0, 0, 1);
+  b.attributes.colour = 5;
   IgsBSplineCurve bc;
   bc.copyFrom(b);
+  EXPECT_EQ(bc.k, 3);
+  EXPECT_EQ(bc.m, 2);
   EXPECT_EQ(bc.knots[6], 1);
+  EXPECT_EQ(bc.weights[3], 0.5);
   EXPECT_EQ(bc.controlPoints[3].z, 3);
+  EXPECT_NE(bc.knots.get(), b.knots.get());
+  EXPECT_EQ(bc.planar + 10 * bc.closed + 100 * bc.polynomial + 1000 * bc.periodic, 4321);
+  EXPECT_EQ(bc.startParameter, 0.25);
+  EXPECT_EQ(bc.endParameter, 0.75);
+  EXPECT_EQ(bc.normal.z, 1);
+  EXPECT_EQ(bc.attributes.colour, 5);
+  EXPECT_EQ(bc.value, 0);  // the further int stays with the source
   EXPECT_EQ(b.allocate(-1, 2), -1);
 
   IgsLeader l;

@@ -22,7 +22,10 @@ namespace {
 class Driver : public ::testing::Test {
 protected:
   TempDir dir;
-  void SetUp() override { resetGlobals(); }
+  void SetUp() override {
+    resetGlobals();
+    useTestDataFolder();
+  }
   void TearDown() override {
     ldv135();
     resetGlobals();

@@ -15,7 +15,27 @@
 
 using namespace felsway_testing;
 
+// In the sanitizer build the handlers under test must get the fault signals themselves:
+// AddressSanitizer installs none of its own, so the handlers found before ours are the
+// default actions.
+extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
+  return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0";
+}
+
 namespace {
+
+// Real faults, made on purpose: the undefined-behaviour checks would stop them first.
+__attribute__((no_sanitize("undefined"))) void storeThroughNull() {
+  volatile int* nowhere = nullptr;
+  *nowhere = 1;
+}
+
+__attribute__((no_sanitize("undefined"))) void divideByZero() {
+  volatile int zero = 0;
+  volatile int seven = 7;
+  volatile int x = seven / zero;
+  (void)x;
+}
 
 TEST(RunTime, AccumulatedDuration) {
   RunTimeRecord r;
@@ -105,8 +125,7 @@ TEST_F(Signals, SentSignalIsReportedAndTheRunGoesOn) {
 TEST_F(Signals, RealFaultsEndTheProcessAfterTheReport) {
   Child segv = inChild([] {
     trc_signals(0);
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
+    storeThroughNull();
     printf("not reached\n");
   });
   EXPECT_EQ(segv.code, kFaultExitCode);
@@ -114,10 +133,7 @@ TEST_F(Signals, RealFaultsEndTheProcessAfterTheReport) {
   EXPECT_EQ(segv.out.find("not reached"), std::string::npos);
   Child fpe = inChild([] {
     trc_signals(0);
-    volatile int zero = 0;
-    volatile int seven = 7;
-    volatile int x = seven / zero;
-    (void)x;
+    divideByZero();
     printf("not reached\n");
   });
   EXPECT_EQ(fpe.code, kFaultExitCode);

@@ -398,11 +398,39 @@ std::string makeTemporary(const std::string& directory, const char* stem) {
 
 }  // namespace
 
+std::string config_data_root(const std::string& programDirectory, const std::string& executableDirectory) {
+  auto isFolder = [](const std::string& dir) {
+    struct stat st;
+    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  };
+  const std::string beside = (programDirectory.empty() ? std::string("./") : programDirectory) + "felsway/";
+  if (isFolder(beside)) return beside;
+  std::string exe = executableDirectory;
+  while (exe.size() > 1 && exe.back() == '/') exe.pop_back();
+  const size_t slash = exe.rfind('/');
+  if (slash != std::string::npos && exe.compare(slash + 1, std::string::npos, "bin") == 0) {
+    std::string installed = exe.substr(0, slash) + "/share/wendra/felsway/";
+    if (isFolder(installed)) return installed;
+  }
+  if (const char* wendra = getenv("WENDRA"); wendra && *wendra) {
+    std::string dir = wendra;
+    if (dir.back() != '/') dir += '/';
+    dir += "felsway/";
+    if (isFolder(dir)) return dir;
+  }
+  return beside;
+}
+
 std::string config_data_root(const std::string& programDirectory) {
-  std::string dir = (programDirectory.empty() ? std::string("./") : programDirectory) + "felsway/";
-  struct stat st;
-  if (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dir;
-  return std::string(FELSWAY_DATA_DIR) + "/";
+  // The program file as the system knows it: argv[0] may be a bare name found along PATH.
+  std::string exe;
+  char buffer[4096];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n > 0) {
+    exe.assign(buffer, static_cast<size_t>(n));
+    exe.resize(exe.rfind('/') + 1);
+  }
+  return config_data_root(programDirectory, exe);
 }
 
 int config_release_code(const char* text, bool allowR) {

@@ -160,10 +160,14 @@ extern std::string LEER_FEHL_MELD;
 int stt500(ConfigRecord& record, TranslatorSession& session);
 /// Release table of "-acad" and _ACAD (allowR: also "R" + release); -1 for a text not in the table.
 int config_release_code(const char* text, bool allowR);
-/// The translator's data folder: program directory + "felsway/" when that is a
-/// folder, else the folder the build installed (on Linux the program file itself
-/// is named felsway, so the two cannot share the program directory).
+/// The translator's data folder, with a trailing '/': program directory + "felsway/" when
+/// that is a folder; else, for a program file in "<prefix>/bin", "<prefix>/share/wendra/felsway/"
+/// when that is a folder (an installed felsway: the program file itself is named felsway, so
+/// the two cannot share the program directory); else "$WENDRA/felsway/" when that is a
+/// folder; else program directory + "felsway/", so that messages name where it was sought.
 std::string config_data_root(const std::string& programDirectory);
+/// The same for a program file in executableDirectory ("" when unknown).
+std::string config_data_root(const std::string& programDirectory, const std::string& executableDirectory);
 /// Sets the Part defaults of the setting values for the run's flag word (start of stt500).
 void config_defaults();
 /// Length of the longest configuration line the reader takes.

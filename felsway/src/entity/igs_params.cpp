@@ -361,7 +361,7 @@ void IgsBSplineCurve::copyFrom(const IgsBSplineCurve& src) {
     weights = copyArray(src.weights, k + 1);
     controlPoints = copyArray(src.controlPoints, k + 1);
   }
-  value = src.value;
+  // The further int belongs to the record it was read into: a copy starts it at 0.
   startParameter = src.startParameter;
   endParameter = src.endParameter;
   normal = src.normal;

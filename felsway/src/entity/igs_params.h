@@ -228,7 +228,7 @@ struct IgsBSplineCurve {  // 126
   std::unique_ptr<double[]> knots;            // k + m + 2
   std::unique_ptr<double[]> weights;          // k + 1
   std::unique_ptr<Vector3d[]> controlPoints;  // k + 1
-  int value = 0;
+  int value = 0;  // not carried by copyFrom
   double startParameter = 0;
   double endParameter = 0;
   Vector3d normal;

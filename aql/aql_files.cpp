@@ -1,0 +1,154 @@
+// aql/aql_files.cpp - output redirection by the `file` statement and data files in memory.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <cstdio>
+#include <cstring>
+
+#include "aql/aql_impl.h"
+#include "aql/aql_out.h"
+
+void aql_context::file_name_value(const aql_node* expression, aql_string* out) {
+    aql_value v = aql_value_invalid();
+    evaluate_node(expression, &v);
+    if (v.kind == aql_kind_string)
+        out->copy_text(aql_string_rep_text(v.s));
+    else {
+        aql_report_message(135, aql_severity, "name is not a string");
+        out->copy_text("");
+    }
+    aql_value_release(&v);
+}
+
+void aql_context::open_output(const char* name, bool error_output, bool append, bool overwrite) {
+    if (!error_output) {
+        aql_output().flush_all();
+    }
+    std::FILE*& stream = error_output ? error_stream : output_stream;
+    aql_output_file*& record = error_output ? current_error_record : current_output_record;
+    if (stream) std::fflush(stream);
+    bool shared = stream && stream != stdout && stream == (error_output ? output_stream : error_stream);
+    if (stream && stream != stdout && !shared) std::fclose(stream);
+    stream = stdout;
+    record = nullptr;
+    if (!name) return;
+    aql_output_file* found = nullptr;
+    for (aql_output_file* f = output_files; f; f = f->next)
+        if (std::strcmp(f->name, name) == 0) found = f;
+    const char* mode;
+    if (found) {
+        mode = overwrite ? "w" : "a";
+    } else {
+        found = static_cast<aql_output_file*>(tree_pool->alloc(sizeof(aql_output_file)));
+        found->name = pool_text(name, name + std::strlen(name));
+        found->null_device = std::strcmp(name, "/dev/null") == 0;
+        found->next = output_files;
+        output_files = found;
+        if (aql_verbose)
+            std::printf(error_output ? "---- writing error messages on file : %s\n" : "---- writing output on file : %s\n",
+                        name);
+        mode = append ? "a" : "w";
+    }
+    aql_string expanded = fut_extend(name);
+    std::FILE* f = std::fopen(expanded.text(), mode);
+    if (!f) {
+        aql_report_error(133, aql_severity, "cannot write on specified file", name);
+        f = stdout;
+    }
+    stream = f;
+    record = found;
+}
+
+void aql_context::open_data_file(const char* name) {
+    if (!name) {
+        current_data_file = nullptr;
+        return;
+    }
+    for (aql_data_file* d = data_files; d; d = d->next)
+        if (std::strcmp(d->name, name) == 0) {
+            if (!d->image->text()) break;
+            current_data_file = d;
+            return;
+        }
+    auto* d = static_cast<aql_data_file*>(tree_pool->alloc(sizeof(aql_data_file)));
+    std::memset(d, 0, sizeof *d);
+    d->name = pool_text(name, name + std::strlen(name));
+    d->image = new fut_file(name);
+    d->next = data_files;
+    data_files = d;
+    if (!d->image->text()) {
+        aql_report_error(134, aql_severity, "cannot open specified data file", name);
+        current_data_file = nullptr;
+        return;
+    }
+    d->start = d->image->text();
+    d->end = d->start + d->image->size();
+    d->position = d->start;
+    if (aql_verbose) std::printf("---- loading data file %s in memory\n", name);
+    current_data_file = d;
+}
+
+namespace {
+
+// Extends the line index until line n is known or the text ends; answers the known count.
+int extend_lines(aql_data_file* d, int n) {
+    if (!d->lines) {
+        d->lines = static_cast<aql_line_block*>(mem_alloc(sizeof(aql_line_block)));
+        std::memset(d->lines, 0, sizeof(aql_line_block));
+        d->lines->starts[0] = d->start;
+        d->lines->count = 1;
+    }
+    aql_line_block* b = d->lines;
+    int known = 0;
+    while (true) {
+        known += b->count;
+        if (!b->next) break;
+        b = b->next;
+    }
+    const char* p = b->starts[b->count - 1];
+    while (known < n && p < d->end) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(d->end - p)));
+        if (!nl) break;
+        p = nl + 1;
+        if (b->count == 20) {
+            auto* nb = static_cast<aql_line_block*>(mem_alloc(sizeof(aql_line_block)));
+            std::memset(nb, 0, sizeof(aql_line_block));
+            b->next = nb;
+            b = nb;
+        }
+        b->starts[b->count++] = p;
+        ++known;
+    }
+    return known;
+}
+
+const char* line_start(aql_data_file* d, int n) {
+    int base = 0;
+    for (aql_line_block* b = d->lines; b; b = b->next) {
+        if (n <= base + b->count) return b->starts[n - base - 1];
+        base += b->count;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool aql_context::seek_data_line(int n) {
+    aql_data_file* d = current_data_file;
+    if (!d || n < 1) return false;
+    if (extend_lines(d, n) < n) return false;
+    d->position = line_start(d, n);
+    return true;
+}
+
+int aql_context::current_data_line() {
+    aql_data_file* d = current_data_file;
+    if (!d) return -1;
+    int count = 0;
+    for (int n = 1;; ++n) {
+        int known = extend_lines(d, n);
+        if (known < n) break;
+        const char* s = line_start(d, n);
+        if (s > d->position) break;
+        count = n;
+    }
+    return count;
+}

@@ -1,0 +1,467 @@
+// aql/aql_impl.h - private records of the parser and evaluator: nodes, designators, frames
+// and the program object aql_context.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+
+#include "aql/aql.h"
+#include "aql/aql_msc.h"
+#include "aql/futils.h"
+#include "aql/mem.h"
+
+// --- nodes ---------------------------------------------------------------------------------
+
+union aql_word {
+    std::intptr_t i;
+    void* p;
+    aql_node* n;
+    double d;
+    const char* t;
+    aql_value* cell;
+    aql_designator* des;
+};
+
+/// Statement and list-element kinds.
+enum aql_statement_kind : std::uint16_t {
+    st_for = 2,
+    st_switch = 3,
+    st_text = 4,
+    st_file = 5,
+    st_user_call = 6,
+    st_function = 7,
+    st_substitute = 8,
+    st_case = 9,
+    sym_parameter = 11,
+    st_argument = 12,
+    sym_local = 13,
+    st_assign = 14,
+    sym_function = 15,
+    st_sort_key = 16,
+    st_if = 18,
+    st_nl = 20,
+    st_sp = 21,
+    st_while = 23,
+    st_return = 25,
+    st_call = 26,
+    st_assign_designator = 27,
+    st_assign_var = 28,
+};
+
+/// Expression kinds.
+enum aql_expression_kind : std::uint16_t {
+    ex_or = 0,
+    ex_and = 1,
+    ex_true = 2,
+    ex_false = 3,
+    ex_lt = 4,
+    ex_gt = 5,
+    ex_le = 6,
+    ex_ge = 7,
+    ex_eq = 8,
+    ex_ne = 9,
+    ex_in = 10,
+    ex_designator = 11,
+    ex_integer = 12,
+    ex_real = 13,
+    ex_not = 14,
+    ex_minus = 15,
+    ex_plus = 16,
+    ex_times = 17,
+    ex_divide = 18,
+    ex_string = 19,
+    ex_negate = 20,
+    ex_group = 21,
+    ex_query = 22,
+    ex_nl = 23,
+    ex_valid = 24,
+    ex_call = 25,
+    ex_power = 26,
+    ex_shift_left = 27,
+    ex_shift_right = 28,
+    ex_mod = 29,
+    ex_unary_plus = 30,
+    ex_function_ref = 31,
+    ex_select_item = 29,
+};
+
+constexpr std::uint16_t aql_target_mark = 0x8000;
+constexpr std::uint16_t aql_kind_mask = 0x7fff;
+
+struct aql_node {
+    std::uint16_t kind;
+    aql_node* next;
+    const char* position;
+    aql_word a, b, c, d;
+};
+
+/// The extra record of a function node (its word d).
+struct aql_function_info {
+    const char* name;
+    int parameter_count;
+    aql_node** parameters;  // slot k (1..count) -> its parameter node
+    int slot_count;         // slots of a frame, slot 0 included
+    bool forward;
+};
+
+/// Variable binding distances.
+constexpr int aql_distance_global = -2;
+constexpr int aql_distance_unbound = -1;
+
+struct aql_qualifier {
+    const char* start;  // name qualifier: its text in the source
+    const char* end;
+    aql_node* expression;  // computed qualifier
+};
+
+constexpr int aql_max_qualifiers = 11;
+
+struct aql_qualifier_list {
+    aql_qualifier entries[aql_max_qualifiers + 1];
+};
+
+enum : std::uint8_t {
+    des_element_relative = 1,
+    des_plain_name = 2,
+    des_var_parameter = 4,
+};
+
+struct aql_designator {
+    char name[32];
+    aql_qualifier_list* qualifiers;
+    std::uint8_t flags;
+    int distance;
+    std::intptr_t slot;
+    aql_value* cell;
+};
+
+struct aql_query {
+    aql_node* where;
+    aql_node* sort_keys;
+    aql_node* select;
+};
+
+enum : std::intptr_t { sort_ascending = 1, sort_grouping = 2 };
+
+struct aql_frame {
+    aql_frame* static_link;
+    aql_frame* dynamic_link;
+    aql_value* base;
+};
+
+struct aql_output_file {
+    aql_output_file* next;
+    char* name;
+    bool null_device;
+};
+
+struct aql_line_block {
+    aql_line_block* next;
+    const char* starts[20];
+    int count;
+};
+
+struct aql_data_file {
+    aql_data_file* next;
+    char* name;
+    fut_file* image;
+    const char* start;
+    const char* end;
+    const char* position;
+    aql_line_block* lines;
+};
+
+struct aql_deferred_error {
+    int severity;
+    int number;
+    aql_string* format;
+    aql_string* operand;
+    bool finished_text;  // held by aql_report_text: number is the ready code
+};
+
+struct aql_global_entry {
+    aql_global_entry* next;
+    char name[33];
+    aql_value value;
+};
+
+struct aql_hash_table {
+    int size;
+    aql_global_entry** buckets;
+};
+
+constexpr int aql_stack_slots = 2500;
+constexpr int aql_max_arguments = 60;
+constexpr int aql_argument_array = 62;
+constexpr int aql_max_includes = 100;
+constexpr int aql_max_sort_keys = 20;
+constexpr int aql_deferred_slots = 10;
+constexpr int aql_globals_buckets = 1500;
+constexpr int aql_glob_buckets = 120;
+
+/// One loaded script and its run state.
+struct aql_context {
+    aql_context(const char* path, aql_session* owner);
+    ~aql_context();
+    aql_context(const aql_context&) = delete;
+    aql_context& operator=(const aql_context&) = delete;
+
+    // entry points
+    int run(aql_value* argument);
+    aql_node* compile_expression(const char* text, bool comma, bool quiet, aql_undefined_name_callback callback,
+                                 bool resolve);
+    int evaluate(aql_node* tree, aql_value* result, bool comma, bool quiet, bool lenient);
+    int evaluate_text(char* text, aql_value* result, bool comma, bool quiet, bool lenient);
+    int call_function(const char* name, aql_value* result, aql_value** arguments);
+    int call_function_value(const aql_value* function, aql_value* result, aql_value** arguments);
+    int read_value(char* text, aql_value* result, bool comma);
+
+    // source
+    int load_source(const char* path, aql_node** list, aql_node* scope);
+    int parse_text(char* text, aql_node** list, aql_node* scope);
+    void locate(const char* position, const char** file, int* line);
+
+    // statements
+    void parse_statements(char** cursor, aql_node** list, aql_node* scope);
+    bool execute(aql_node* list);
+    __attribute__((noinline)) bool execute_other(aql_node* statement);
+
+    // expressions
+    aql_node* parse_select(char** c);
+    aql_node* parse_or(char** c);
+    aql_node* parse_and(char** c);
+    aql_node* parse_comparison(char** c);
+    aql_node* parse_additive(char** c);
+    aql_node* parse_term(char** c);
+    aql_node* parse_power(char** c);
+    aql_node* parse_factor(char** c);
+    void evaluate_node(const aql_node* n, aql_value* result);
+    __attribute__((noinline)) void evaluate_general(const aql_node* n, aql_value* result);
+    __attribute__((noinline)) void evaluate_binary(const aql_node* n, aql_value* l, aql_value* r, aql_value* result);
+    void read_text_value(char** cursor, aql_value* result, bool data_mode, bool comma);
+
+    // designators, queries, calls
+    aql_designator* parse_designator(char** c, const char* name, aql_node* scope);
+    void designator_value(const aql_designator* d, aql_value* result);
+    void assign_designator(const aql_designator* d, const aql_value* v, bool dynamic);
+    void evaluate_query(const aql_query* q, const aql_value* group, aql_value* result);
+    void sort_group(const aql_value* group, const aql_node* keys, aql_value* result);
+    void call_named_function(const aql_node* call, aql_value* result);
+    void dispatch_builtin(const char* name, aql_value* args, int count, aql_value* result);
+    void call_user_function(aql_node* function, const aql_node* arguments, int distance, aql_value* result);
+    void call_with_argument_array(aql_node* function, aql_value** arguments, int distance, aql_value* result);
+    void call_method(const aql_value* method, aql_value* args, int count, const aql_node* arguments,
+                     aql_value* result);
+
+    // output and data files
+    void open_output(const char* name, bool error_output, bool append, bool overwrite);
+    void open_data_file(const char* name);
+    void file_name_value(const aql_node* expression, aql_string* out);
+    bool seek_data_line(int n);
+    int current_data_line();
+
+    // debug
+    void debug_prompt_step(const aql_node* statement);
+
+    // helpers
+    aql_node* new_node(std::uint16_t kind, const char* position);
+    char* pool_text(const char* begin, const char* end);
+    aql_value* slot_of(int distance, std::intptr_t slot, aql_value* cell) {
+        if (distance == 0 && current_frame->base) return current_frame->base + slot;
+        if (distance == aql_distance_global) return cell;
+        return slot_of_outer(distance, slot);
+    }
+    aql_value* slot_of_outer(int distance, std::intptr_t slot);
+    void report_stop_signals();
+
+    aql_node* main_function = nullptr;
+    aql_output_file* output_files = nullptr;
+    aql_output_file* current_output_record = nullptr;
+    aql_output_file* current_error_record = nullptr;
+    aql_data_file* data_files = nullptr;
+    aql_data_file* current_data_file = nullptr;
+    std::FILE* output_stream = nullptr;
+    std::FILE* error_stream = nullptr;
+    aql_frame global_frame{};
+    aql_frame* current_frame = nullptr;
+    aql_value* stack_top = nullptr;
+    aql_value* stack_base = nullptr;
+    mem_pool* tree_pool = nullptr;
+    fixed_mem_pool* sort_pool = nullptr;
+    aql_node* current_scope = nullptr;
+    aql_value empty_value;
+    char escape_char = '`';
+    const char* current_position = nullptr;
+    aql_value* current_element = nullptr;
+    fut_file* include_buffers[aql_max_includes] = {};
+    int include_count = 0;
+    aql_value result_value;
+    int result_code = 0;
+    int stop_on_error = 0;
+    const aql_node* sort_keys = nullptr;
+    bool expression_mode = false;
+    bool strict_declaration = false;
+    bool debug_mode = false;
+    aql_string* debug_prompt = nullptr;
+    bool quiet_quit = false;
+    const char* expression_text = nullptr;
+    aql_value* run_argument = nullptr;
+    aql_hash_table globals{};
+    char source_name[256] = {};
+    aql_string_rep* translation_table[256] = {};
+    volatile std::sig_atomic_t stop_flag = 0;
+    bool comma_decimal = false;
+    bool resolve_designators = true;
+    bool quiet_errors = false;
+    bool short_messages = false;
+    bool lenient_truth = false;
+    aql_undefined_name_callback undefined_name_callback = nullptr;
+    aql_deferred_error deferred_errors[aql_deferred_slots] = {};
+    int deferred_next = 0;
+    long deferred_total = 0;  // deferrals so far, to tell whether a call was refused
+    const char* dispatch_name = nullptr;
+    aql_session* session = nullptr;
+    double epsilon = 5e-16;
+
+    // parser and evaluator bookkeeping
+    int parse_depth = 0;
+    int syntax_error_count = 0;
+    int group_depth = 0;
+};
+
+/// The program the interpreter works for; null outside any run.
+extern aql_context* aql_current;
+
+// --- shared helpers of the parser and evaluator -------------------------------------------
+
+bool aql_scan_name(char** cursor, char buffer[32]);
+bool aql_scan_keyword(char** cursor, const char* word);
+int aql_scan_number(char** cursor, std::int32_t* integer, double* real, bool comma_decimal);
+bool aql_scan_bracketed(char** cursor, char opening, char* buffer, int size);
+bool aql_scan_delimited(char** cursor, const char* delimiter, aql_string* out);
+void aql_show_error_context(const char* message, char* cursor);
+void aql_expect_end(char** cursor);
+inline bool aql_is_blank(char c) { return c >= 1 && c <= 32; }
+/// Blanks of the scanning operations: codes 1..32 and (as signed bytes) 128..255.
+inline bool aql_scan_blank(char c) { return static_cast<signed char>(c) <= 32 && c != 0; }
+inline char* aql_skip_blanks(char* p) {
+    while (aql_scan_blank(*p)) ++p;
+    return p;
+}
+
+aql_value* aql_lookup_variable(aql_node* scope, const char* name, int* distance, std::intptr_t* slot, bool* is_var);
+aql_node* aql_find_function(aql_node* scope, const char* name, int* distance);
+std::intptr_t aql_declare_local(aql_node* scope, const char* name);
+aql_value* aql_declare_global(const char* name);
+aql_value* aql_declare_glob(const char* name);
+inline aql_function_info* aql_function_info_of(aql_node* function) { return static_cast<aql_function_info*>(function->d.p); }
+void aql_finish_function(aql_node* function);
+/// The marker body of a function declared forward.
+extern aql_node aql_forward_marker_node;
+inline aql_node* aql_forward_marker() { return &aql_forward_marker_node; }
+
+/// Set by the signal handlers; the statement loop reports what arrived.
+extern volatile std::sig_atomic_t aql_signal_pending_flag;
+/// The statement-loop check of signals that arrived since the last statement.
+void aql_check_signals();
+void aql_install_handlers(struct sigaction* old_int, struct sigaction* old_fpe);
+void aql_restore_handlers(const struct sigaction* old_int, const struct sigaction* old_fpe);
+
+/// Group operations of the operators.
+void aql_group_concat(aql_value* result, const aql_value* left, const aql_value* right, bool in_place);
+void aql_group_append_value(aql_value* result, const aql_value* group, const aql_value* v, bool in_place);
+void aql_group_prepend_value(aql_value* result, const aql_value* v, const aql_value* group, bool in_place);
+void aql_group_difference(aql_value* result, const aql_value* left, const aql_value* right);
+void aql_group_remove_value(aql_value* result, const aql_value* group, const aql_value* v);
+void aql_group_intersection(aql_value* result, const aql_value* left, const aql_value* right);
+void aql_group_union(aql_value* result, const aql_value* left, const aql_value* right);
+bool aql_group_contains(const aql_value* group, const aql_value* v);
+void aql_get_attribute(const aql_value* v, const char* name, aql_value* result);
+void aql_set_attribute(aql_value* v, const char* name, const aql_value* nv, bool dynamic);
+
+// --- inline evaluation of the most frequent nodes (each call site predicts its own branches)
+
+/// Constants and bound plain variables: read without evaluation and without side effects.
+inline bool aql_is_simple_operand(const aql_node* n) {
+    if (!n) return false;
+    std::uint16_t k = n->kind & aql_kind_mask;
+    if (k == ex_integer || k == ex_real) return true;
+    if (k != ex_designator) return false;
+    const aql_designator* d = n->a.des;
+    return !d->qualifiers && d->distance != aql_distance_unbound && !(d->flags & des_element_relative);
+}
+
+/// The value of a simple operand: constants in scratch, variables where they are.
+inline const aql_value* aql_simple_value(aql_context* c, const aql_node* n, aql_value* scratch) {
+    std::uint16_t k = n->kind & aql_kind_mask;
+    if (k == ex_integer) {
+        scratch->kind = aql_kind_integer;
+        scratch->i = static_cast<std::int32_t>(n->a.i);
+        return scratch;
+    }
+    if (k == ex_real) {
+        scratch->kind = aql_kind_real;
+        scratch->d = n->a.d;
+        return scratch;
+    }
+    const aql_designator* d = n->a.des;
+    const aql_value* v = c->slot_of(d->distance, d->slot, d->cell);
+    if ((d->flags & des_var_parameter) && v->kind == aql_kind_reference) v = v->ref;
+    return v;
+}
+
+/// evaluate_node with integer constants, plain variables and integer operators on simple
+/// operands done in place.
+inline void aql_evaluate_fast(aql_context* c, const aql_node* n, aql_value* result) {
+    if (n) {
+        std::uint16_t k = n->kind & aql_kind_mask;
+        if (k == ex_integer) {
+            aql_value_clear(result);
+            result->kind = aql_kind_integer;
+            result->i = static_cast<std::int32_t>(n->a.i);
+            return;
+        }
+        if (k == ex_designator && aql_is_simple_operand(n)) {
+            aql_value scratch;
+            aql_value_copy(result, aql_simple_value(c, n, &scratch));
+            return;
+        }
+        if (((k >= ex_lt && k <= ex_ne) || k == ex_plus || k == ex_minus) && aql_is_simple_operand(n->a.n) &&
+            aql_is_simple_operand(n->b.n)) {
+            aql_value ls, rs;
+            const aql_value* l = aql_simple_value(c, n->a.n, &ls);
+            const aql_value* r = aql_simple_value(c, n->b.n, &rs);
+            if (l->kind == aql_kind_integer && r->kind == aql_kind_integer) {
+                std::int32_t x = l->i, y = r->i, v;
+                std::uint16_t kind = aql_kind_boolean;
+                switch (k) {
+                case ex_lt: v = x < y; break;
+                case ex_gt: v = x > y; break;
+                case ex_le: v = x <= y; break;
+                case ex_ge: v = x >= y; break;
+                case ex_eq: v = x == y; break;
+                case ex_ne: v = x != y; break;
+                case ex_plus:
+                    v = static_cast<std::int32_t>(static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(y));
+                    kind = aql_kind_integer;
+                    break;
+                default:
+                    v = static_cast<std::int32_t>(static_cast<std::uint32_t>(x) - static_cast<std::uint32_t>(y));
+                    kind = aql_kind_integer;
+                    break;
+                }
+                aql_value_clear(result);
+                result->kind = kind;
+                result->i = v;
+                return;
+            }
+        }
+    }
+    c->evaluate_node(n, result);
+}
+
+/// The argument value of the current run, read by the global names.
+const aql_value* aql_run_argument();
+/// Flushes and resets the shared output buffer.
+void aql_output_flush();

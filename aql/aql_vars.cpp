@@ -1,0 +1,253 @@
+// aql/aql_vars.cpp - variables, scopes, the globals and `glob` tables, and calls of user
+// functions on the value stack.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <cstring>
+
+#include "aql/aql_impl.h"
+
+namespace {
+
+aql_value scratch_invalid;
+
+aql_hash_table& glob_table() {
+    static aql_hash_table* t = nullptr;
+    if (!t) {
+        // 1024 bytes: the 120 bucket pointers of 64 bits must fit one chunk.
+        static mem_pool* space = new mem_pool(1024, "aql global space");
+        t = static_cast<aql_hash_table*>(space->alloc(sizeof(aql_hash_table)));
+        t->size = aql_glob_buckets;
+        t->buckets = static_cast<aql_global_entry**>(space->alloc(sizeof(aql_global_entry*) * aql_glob_buckets));
+        std::memset(t->buckets, 0, sizeof(aql_global_entry*) * aql_glob_buckets);
+    }
+    return *t;
+}
+bool glob_made = false;
+
+aql_global_entry* table_find(const aql_hash_table& t, const char* name) {
+    if (!t.buckets) return nullptr;
+    for (aql_global_entry* e = t.buckets[aql_name_hash(name) % static_cast<std::uint32_t>(t.size)]; e; e = e->next)
+        if (std::strcmp(e->name, name) == 0) return e;
+    return nullptr;
+}
+
+aql_global_entry* table_add(aql_hash_table& t, const char* name) {
+    auto* e = static_cast<aql_global_entry*>(mem_alloc(sizeof(aql_global_entry)));
+    std::snprintf(e->name, sizeof e->name, "%s", name);
+    e->value = aql_value_invalid();
+    std::uint32_t b = aql_name_hash(name) % static_cast<std::uint32_t>(t.size);
+    e->next = t.buckets[b];
+    t.buckets[b] = e;
+    return e;
+}
+
+} // namespace
+
+aql_node aql_forward_marker_node{};
+
+void aql_finish_function(aql_node* f) {
+    aql_function_info* info = aql_function_info_of(f);
+    if (!info) return;
+    int count = 0;
+    for (aql_node* s = f->b.n; s; s = s->next)
+        if (s->kind == sym_parameter) ++count;
+    info->parameter_count = count;
+    info->slot_count = (f->b.n ? static_cast<int>(f->b.n->b.i) : 0) + 1;
+    if (!info->parameters || count > 0) {
+        info->parameters = static_cast<aql_node**>(aql_current->tree_pool->alloc(sizeof(aql_node*) * (count + 1)));
+        std::memset(info->parameters, 0, sizeof(aql_node*) * (count + 1));
+        for (aql_node* s = f->b.n; s; s = s->next)
+            if (s->kind == sym_parameter && s->b.i >= 1 && s->b.i <= count) info->parameters[s->b.i] = s;
+    }
+}
+
+aql_value* aql_lookup_variable(aql_node* scope, const char* name, int* distance, std::intptr_t* slot, bool* is_var) {
+    *is_var = false;
+    *slot = 0;
+    int d = 0;
+    for (aql_node* s = scope; s; s = s->c.n, ++d)
+        for (aql_node* sym = s->b.n; sym; sym = sym->next)
+            if (sym->kind != sym_function && std::strcmp(sym->a.t, name) == 0) {
+                *distance = d;
+                *slot = sym->b.i;
+                *is_var = sym->kind == sym_parameter && sym->c.i;
+                return nullptr;
+            }
+    if (aql_current)
+        if (aql_global_entry* e = table_find(aql_current->globals, name)) {
+            *distance = aql_distance_global;
+            return &e->value;
+        }
+    if (glob_made)
+        if (aql_global_entry* e = table_find(glob_table(), name)) {
+            *distance = aql_distance_global;
+            return &e->value;
+        }
+    *distance = aql_distance_unbound;
+    return nullptr;
+}
+
+aql_node* aql_find_function(aql_node* scope, const char* name, int* distance) {
+    int d = 0;
+    for (aql_node* s = scope; s; s = s->c.n, ++d)
+        for (aql_node* sym = s->b.n; sym; sym = sym->next)
+            if (sym->kind == sym_function && std::strcmp(sym->a.t + 1, name) == 0) {
+                *distance = d;
+                return sym->c.n;
+            }
+    return nullptr;
+}
+
+std::intptr_t aql_declare_local(aql_node* scope, const char* name) {
+    aql_context* c = aql_current;
+    aql_node* sym = c->new_node(sym_local, c->current_position);
+    sym->a.t = c->pool_text(name, name + std::strlen(name));
+    sym->b.i = (scope->b.n ? scope->b.n->b.i : 0) + 1;
+    sym->c.p = &c->empty_value;
+    sym->next = scope->b.n;
+    scope->b.n = sym;
+    if (aql_function_info* info = aql_function_info_of(scope)) info->slot_count = static_cast<int>(sym->b.i) + 1;
+    return sym->b.i;
+}
+
+aql_value* aql_declare_global(const char* name) { return &table_add(aql_current->globals, name)->value; }
+
+aql_value* aql_declare_glob(const char* name) {
+    glob_made = true;
+    return &table_add(glob_table(), name)->value;
+}
+
+aql_value* aql_context::slot_of_outer(int distance, std::intptr_t slot) {
+    if (distance >= 0) {
+        aql_frame* f = current_frame;
+        for (int i = 0; i < distance && f; ++i) f = f->static_link;
+        if (f && f->base) return f->base + slot;
+    }
+    scratch_invalid.kind = aql_kind_invalid;
+    return &scratch_invalid;
+}
+
+namespace {
+
+// The value a var parameter refers to for an argument that is a plain variable.
+aql_value* reference_target(aql_context* c, const aql_node* e) {
+    if (!e || (e->kind & aql_kind_mask) != ex_designator) return nullptr;
+    const aql_designator* d = e->a.des;
+    if (d->qualifiers || (d->flags & des_element_relative) || d->distance == aql_distance_unbound) return nullptr;
+    aql_value* v = c->slot_of(d->distance, d->slot, d->cell);
+    if ((d->flags & des_var_parameter) && v->kind == aql_kind_reference) v = v->ref;
+    return v;
+}
+
+} // namespace
+
+void aql_context::call_user_function(aql_node* f, const aql_node* arguments, int distance, aql_value* result) {
+    aql_function_info* info = aql_function_info_of(f);
+    aql_frame frame;
+    frame.dynamic_link = current_frame;
+    frame.static_link = current_frame;
+    for (int i = 0; i < distance && frame.static_link; ++i) frame.static_link = frame.static_link->static_link;
+    frame.base = stack_top;
+    aql_value* top = stack_top + info->slot_count;
+    if (top - stack_base > aql_stack_slots - 1 || aql_native_stack_low()) {
+        aql_report_message(191, aql_severity, "aql stack overflow");
+        return;
+    }
+    stack_top = top;
+    for (aql_value* v = frame.base; v < top; ++v) *v = aql_value_invalid();
+    // Arguments bind from the last to the first.
+    const aql_node* args[aql_argument_array];
+    int count = 0;
+    for (const aql_node* a = arguments; a && count < aql_argument_array; a = a->next) args[count++] = a;
+    int n = info->parameter_count;
+    for (int k = n; k >= 1; --k) {
+        int index = k - n + count - 1;
+        aql_node* param = info->parameters[k];
+        aql_value* slot = frame.base + k;
+        if (index < 0) {
+            aql_report_message(104, aql_severity, "error in argument list");
+            continue;
+        }
+        const aql_node* expression = args[index]->a.n;
+        if (param && param->c.i) {
+            if (aql_value* target = reference_target(this, expression)) {
+                slot->kind = aql_kind_reference;
+                slot->ref = target;
+            }
+        } else {
+            aql_evaluate_fast(this, expression, slot);
+        }
+    }
+    if (count > n) aql_report_message(104, aql_severity, "error in argument list");
+    aql_node* saved_scope = current_scope;
+    const char* saved_position = current_position;
+    current_scope = f;
+    current_frame = &frame;
+    if (f->a.n == aql_forward_marker()) {
+        aql_report_message(176, aql_severity, "function body not found for forward declared function");
+    } else {
+        execute(f->a.n);
+        if (stop_flag && !quiet_quit) aql_report_message(173, aql_severity, "aql quit or fault");
+    }
+    current_frame = frame.dynamic_link;
+    current_scope = saved_scope;
+    current_position = saved_position;
+    aql_value_copy(result, frame.base);
+    for (aql_value* v = frame.base; v < top; ++v) aql_value_clear(v);
+    stack_top = frame.base;
+}
+
+void aql_context::call_with_argument_array(aql_node* f, aql_value** arguments, int distance, aql_value* result) {
+    struct sigaction old_int, old_fpe;
+    aql_install_handlers(&old_int, &old_fpe);
+    aql_function_info* info = aql_function_info_of(f);
+    aql_frame frame;
+    frame.dynamic_link = current_frame;
+    frame.static_link = current_frame;
+    for (int i = 0; i < distance && frame.static_link; ++i) frame.static_link = frame.static_link->static_link;
+    frame.base = stack_top;
+    aql_value* top = stack_top + info->slot_count;
+    if (top - stack_base > aql_stack_slots - 1 || aql_native_stack_low()) {
+        aql_report_message(191, aql_severity, "aql stack overflow");
+        aql_restore_handlers(&old_int, &old_fpe);
+        return;
+    }
+    stack_top = top;
+    for (aql_value* v = frame.base; v < top; ++v) *v = aql_value_invalid();
+    int count = 0;
+    while (arguments && arguments[count] && count < aql_argument_array) ++count;
+    int n = info->parameter_count;
+    const char* saved_position = current_position;
+    current_position = f->position;
+    for (int k = n; k >= 1; --k) {
+        int index = k - n + count - 1;
+        aql_node* param = info->parameters[k];
+        aql_value* slot = frame.base + k;
+        if (index < 0) {
+            aql_report_message(104, aql_severity, "error in argument list");
+            continue;
+        }
+        if (param && param->c.i) {
+            slot->kind = aql_kind_reference;
+            slot->ref = arguments[index];
+        } else {
+            aql_value_assign(slot, arguments[index]);
+        }
+    }
+    if (count > n) aql_report_message(104, aql_severity, "error in argument list");
+    aql_node* saved_scope = current_scope;
+    current_scope = f;
+    current_frame = &frame;
+    if (f->a.n == aql_forward_marker()) {
+        aql_report_message(176, aql_severity, "function body not found for forward declared function");
+    } else {
+        execute(f->a.n);
+        if (stop_flag && !quiet_quit) aql_report_message(173, aql_severity, "aql quit or fault");
+    }
+    current_frame = frame.dynamic_link;
+    current_scope = saved_scope;
+    current_position = saved_position;
+    aql_value_copy(result, frame.base);
+    for (aql_value* v = frame.base; v < top; ++v) aql_value_clear(v);
+    stack_top = frame.base;
+    aql_restore_handlers(&old_int, &old_fpe);
+}

@@ -1,0 +1,53 @@
+// aql/futils.h - the interpreter's file names and files: the prefixes "#" (program
+// directory), "+" (standard library path) and "~" (home directory), directory names, name
+// patterns and whole files read into memory.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+#include <cstddef>
+
+#include "aql/string.h"
+
+/// Reads the working directory into the cache ("/tmp_mnt" in front dropped).
+void fut_getcwd();
+/// The cached working directory, read first when it never was.
+aql_string fut_get_wd();
+/// HOME, else HOMEDRIVE and HOMEPATH, else "."; slashes, ending in a slash.
+aql_string fut_get_home();
+/// The directory of the running program, absolute, ending in a slash.
+aql_string fut_get_progdir();
+/// Sets the standard library path; "" or a "+" path is refused with a message.
+void fut_set_lib(const char* text);
+/// The expanded standard library path ("#" when none was set, with a message).
+aql_string fut_get_lib();
+/// A name with its prefix expanded; other names unchanged.
+aql_string fut_extend(const char* name);
+/// The expansion into a 256-byte buffer, cut to 255 characters with a message.
+void fut_extend_filename(const char* name, char buffer[256]);
+/// Splits an expanded name at its last separator; false with a message on bad input.
+bool fut_get_dirname_basename(const char* name, aql_string* directory, aql_string* base);
+/// The absolute form of a directory (or of a file name's directory when is_directory is
+/// false, followed by the base name), through realpath.
+bool fut_normalize_dirname(const char* name, aql_string* result, bool is_directory);
+/// Matches a name against a pattern whose only wildcard is "*" (one or more bytes, none at
+/// the end); the bytes matched by stars go to capture when given.
+bool fut_match(const char* name, const char* pattern, aql_string* capture = nullptr);
+
+/// A whole file in memory: four zero bytes, the bytes, two zero bytes.
+class fut_file {
+public:
+    explicit fut_file(const char* name);
+    ~fut_file();
+    fut_file(const fut_file&) = delete;
+    fut_file& operator=(const fut_file&) = delete;
+
+    /// The text (null when the file could not be opened); writable, zero-terminated.
+    char* text() const { return text_; }
+    std::size_t size() const { return size_; }
+    const char* name() const { return name_.text(); }
+
+private:
+    aql_string name_;
+    char* buffer_ = nullptr;
+    char* text_ = nullptr;
+    std::size_t size_ = 0;
+};

@@ -1,0 +1,454 @@
+// aql/mem.cpp - the interpreter's allocator, its pools and the memory analysis.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "aql/mem.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "aql/sys.h"
+#include "aql/version.h"
+
+extern const aql_version_info aql_version_mem = {__FILE__, __DATE__, __TIME__};
+
+namespace {
+
+constexpr std::uint32_t size_mark = 5u << 28;
+constexpr std::uint32_t size_mask = (1u << 28) - 1;
+constexpr int free_list_count = 1000;
+constexpr std::size_t reserve_size = 200000;
+constexpr unsigned char check_fill = 101;
+
+// Header of a small block: the size word, padded to 8 bytes.
+struct block_header {
+    std::uint32_t pad;
+    std::uint32_t size_word;
+};
+
+// Header of a large block: links of the list of all large blocks, then the size word.
+struct large_header {
+    large_header* prev;
+    large_header* next;
+    std::uint32_t pad;
+    std::uint32_t size_word;
+};
+static_assert(sizeof(large_header) % 8 == 0);
+
+struct free_block {
+    free_block* next;
+};
+
+bool check_mode = false;
+large_header* large_blocks = nullptr;
+free_block* free_lists[free_list_count];
+long free_list_figures[free_list_count];
+long last_total = 0;
+void* reserve_block = nullptr;
+mem_pool* all_pools = nullptr;
+fixed_mem_pool* all_fixed_pools = nullptr;
+bool analysing = false;
+
+std::uint32_t* size_word_of(const void* block) {
+    return reinterpret_cast<std::uint32_t*>(const_cast<char*>(static_cast<const char*>(block)) - 4);
+}
+
+std::size_t block_size_for(std::size_t n) { return (n + mem_header_size + 7) & ~std::size_t{7}; }
+
+mem_pool& default_pool() {
+    static mem_pool* pool = [] {
+        reserve_block = std::malloc(reserve_size);
+        return new mem_pool(200000, "default pool");
+    }();
+    return *pool;
+}
+
+void* large_alloc(std::size_t c) {
+    std::size_t bytes = c - mem_header_size + sizeof(large_header);
+    void* raw = std::malloc(bytes);
+    if (!raw) raw = mem_out_of_memory(bytes);
+    if (!raw) return nullptr;
+    auto* h = static_cast<large_header*>(raw);
+    h->prev = nullptr;
+    h->next = large_blocks;
+    if (large_blocks) large_blocks->prev = h;
+    large_blocks = h;
+    h->size_word = static_cast<std::uint32_t>(c) | size_mark;
+    return h + 1;
+}
+
+large_header* large_of(void* block) { return static_cast<large_header*>(block) - 1; }
+
+void unlink_large(large_header* h) {
+    if (h->prev)
+        h->prev->next = h->next;
+    else
+        large_blocks = h->next;
+    if (h->next) h->next->prev = h->prev;
+}
+
+void check_all() {
+    if (!analysing) (void)mem_check();
+}
+
+} // namespace
+
+void* mem_alloc(std::size_t n) {
+    if (n == 0) return nullptr;
+    if (check_mode) check_all();
+    std::size_t c = block_size_for(n);
+    void* block;
+    if (c >= mem_large_block) {
+        block = large_alloc(c);
+        if (!block) return nullptr;
+    } else if (free_block* f = free_lists[c / 4]) {
+        free_lists[c / 4] = f->next;
+        block = f;
+        if ((*size_word_of(block) & ~size_mask) != size_mark) sys_message("memory size flag overwritten in mem_alloc");
+        *size_word_of(block) = static_cast<std::uint32_t>(c) | size_mark;
+    } else {
+        auto* h = static_cast<block_header*>(default_pool().alloc(c));
+        h->size_word = static_cast<std::uint32_t>(c) | size_mark;
+        h->pad = 0;
+        block = h + 1;
+    }
+    if (check_mode) std::memset(block, check_fill, c - mem_header_size);
+    return block;
+}
+
+std::size_t mem_block_size(const void* block) { return block ? (*size_word_of(block) & size_mask) : 0; }
+
+void mem_free(void* block) {
+    if (!block) return;
+    std::uint32_t word = *size_word_of(block);
+    if ((word & ~size_mask) != size_mark) sys_message("memory size flag overwritten in mem_free");
+    std::size_t c = word & size_mask;
+    if (check_mode) {
+        check_all();
+        if (c < mem_large_block)
+            for (free_block* f = free_lists[c / 4]; f; f = f->next)
+                if (f == block) {
+                    sys_message("mem analyse : same block freed twice");
+                    return;
+                }
+    }
+    if (c >= mem_large_block) {
+        large_header* h = large_of(block);
+        unlink_large(h);
+        std::free(h);
+        return;
+    }
+    auto* f = static_cast<free_block*>(block);
+    f->next = free_lists[c / 4];
+    free_lists[c / 4] = f;
+}
+
+void aql_free_block(void* block) { mem_free(block); }
+
+void* mem_calloc(std::size_t n, std::size_t size) {
+    void* p = mem_alloc(n * size);
+    if (p) std::memset(p, 0, n * size);
+    return p;
+}
+
+void* mem_realloc(void* block, std::size_t n) {
+    if (!block) return mem_alloc(n);
+    std::uint32_t word = *size_word_of(block);
+    if ((word & ~size_mask) != size_mark) sys_message("memory size flag overwritten in mem_free");
+    std::size_t b = word & size_mask;
+    std::size_t c = block_size_for(n);
+    if (b >= mem_large_block && c >= mem_large_block) {
+        large_header* h = large_of(block);
+        unlink_large(h);
+        std::size_t bytes = c - mem_header_size + sizeof(large_header);
+        void* raw = std::realloc(h, bytes);
+        if (!raw) raw = mem_out_of_memory(bytes);
+        if (!raw) {
+            // The old block stays valid: link it again and give up.
+            h->prev = nullptr;
+            h->next = large_blocks;
+            if (large_blocks) large_blocks->prev = h;
+            large_blocks = h;
+            return nullptr;
+        }
+        h = static_cast<large_header*>(raw);
+        h->prev = nullptr;
+        h->next = large_blocks;
+        if (large_blocks) large_blocks->prev = h;
+        large_blocks = h;
+        h->size_word = static_cast<std::uint32_t>(c) | size_mark;
+        return h + 1;
+    }
+    void* fresh = mem_alloc(n);
+    if (!fresh) return nullptr;
+    std::size_t keep = b - mem_header_size;
+    if (n < keep) keep = n;
+    std::memcpy(fresh, block, keep);
+    mem_free(block);
+    return fresh;
+}
+
+void* mem_out_of_memory(std::size_t size) {
+    if (reserve_block) {
+        std::free(reserve_block);
+        reserve_block = nullptr;
+    }
+    sys_message("running out of memory - press continue and save your model");
+    void* p = std::malloc(size);
+    if (!p) sys_message("still out of memory - what a mess");
+    return p;
+}
+
+bool mem_set_check(bool on) {
+    bool old = check_mode;
+    check_mode = on;
+    return old;
+}
+
+bool mem_get_check() { return check_mode; }
+
+// --- variable-size pools -----------------------------------------------------------------
+
+struct mem_pool::chunk {
+    chunk* prev;
+    char* free;
+    char* end;
+    std::uint64_t pad;
+};
+
+mem_pool::mem_pool(std::size_t chunk_size, const char* name) : chunk_size_(chunk_size), name_(name) {
+    next_ = all_pools;
+    all_pools = this;
+}
+
+mem_pool::~mem_pool() {
+    for (mem_pool** p = &all_pools; *p; p = &(*p)->next_)
+        if (*p == this) {
+            *p = next_;
+            break;
+        }
+    while (current_) {
+        chunk* prev = current_->prev;
+        mem_free(current_);
+        current_ = prev;
+    }
+    chunk_size_ = 0;
+    if (check_mode) check_all();
+}
+
+void mem_pool::new_chunk(std::size_t n) {
+    if (n >= chunk_size_) {
+        chunk_size_ = n + 8;
+        std::fputs("warning : someone is using the memory allocation system with a blocksize that is too small\n",
+                   stdout);
+    }
+    auto* c = static_cast<chunk*>(mem_alloc(sizeof(chunk) + chunk_size_));
+    if (!c) return;
+    c->prev = current_;
+    c->free = reinterpret_cast<char*>(c + 1);
+    c->end = c->free + chunk_size_;
+    if (check_mode) std::memset(c->free, check_fill, chunk_size_);
+    current_ = c;
+}
+
+void* mem_pool::alloc(std::size_t n) {
+    std::size_t b = (n + 7) & ~std::size_t{7};
+    if (!current_ || current_->free + b > current_->end) new_chunk(b);
+    if (!current_ || current_->free + b > current_->end) return nullptr;
+    void* p = current_->free;
+    current_->free += b;
+    return p;
+}
+
+std::size_t mem_pool::used() const {
+    std::size_t u = 0;
+    for (chunk* c = current_; c; c = c->prev) u += static_cast<std::size_t>(c->free - reinterpret_cast<char*>(c + 1));
+    return u;
+}
+
+std::size_t mem_pool::spare() const {
+    std::size_t s = 0;
+    for (chunk* c = current_; c; c = c->prev) s += static_cast<std::size_t>(c->end - c->free);
+    return s;
+}
+
+// --- fixed-record pools --------------------------------------------------------------------
+
+struct fixed_mem_pool::chunk {
+    chunk* prev;
+    char* free;
+    char* end;
+    std::uint64_t pad;
+};
+
+fixed_mem_pool::fixed_mem_pool(std::size_t record_size, std::size_t count, const char* name)
+    : record_size_(record_size < sizeof(free_record) ? sizeof(free_record) : record_size), name_(name) {
+    slot_size_ = (record_size_ + 8) & ~std::size_t{7};
+    guard_size_ = slot_size_ - record_size_;
+    chunk_bytes_ = record_size_ * count;
+    next_ = all_fixed_pools;
+    all_fixed_pools = this;
+}
+
+fixed_mem_pool::~fixed_mem_pool() {
+    for (fixed_mem_pool** p = &all_fixed_pools; *p; p = &(*p)->next_)
+        if (*p == this) {
+            *p = next_;
+            break;
+        }
+    while (current_) {
+        chunk* prev = current_->prev;
+        mem_free(current_);
+        current_ = prev;
+    }
+    free_ = nullptr;
+    if (check_mode) check_all();
+}
+
+bool fixed_mem_pool::owns(const void* record) const {
+    const char* r = static_cast<const char*>(record);
+    for (chunk* c = current_; c; c = c->prev)
+        if (r >= reinterpret_cast<const char*>(c + 1) && r < c->end) return true;
+    return false;
+}
+
+void fixed_mem_pool::check_guards() const {
+    for (chunk* c = current_; c; c = c->prev)
+        for (char* s = reinterpret_cast<char*>(c + 1); s + slot_size_ <= c->free; s += slot_size_)
+            if (static_cast<unsigned char>(s[record_size_]) != check_fill) {
+                char text[100];
+                std::snprintf(text, sizeof text, "FIXED MEM POOL CORRUPTED AT %lx REC SIZE %d",
+                              static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(s)),
+                              static_cast<int>(slot_size_));
+                sys_message(text);
+            }
+}
+
+void* fixed_mem_pool::alloc() {
+    void* p;
+    if (free_) {
+        p = free_;
+        free_ = free_->next;
+    } else {
+        if (!current_ || current_->free + slot_size_ > current_->end) {
+            auto* c = static_cast<chunk*>(mem_alloc(sizeof(chunk) + chunk_bytes_));
+            if (!c) return nullptr;
+            c->prev = current_;
+            c->free = reinterpret_cast<char*>(c + 1);
+            c->end = c->free + chunk_bytes_;
+            current_ = c;
+        }
+        p = current_->free;
+        current_->free += slot_size_;
+    }
+    if (check_mode) {
+        std::memset(p, check_fill, slot_size_);
+        check_guards();
+    }
+    return p;
+}
+
+void fixed_mem_pool::free(void* record) {
+    if (!record) return;
+    if (check_mode) {
+        for (free_record* f = free_; f; f = f->next)
+            if (f == record) {
+                sys_message("free of a record that is already in the free list");
+                return;
+            }
+        if (!owns(record)) {
+            sys_message("free of a record that was allocated from a different pool");
+            return;
+        }
+    }
+    auto* f = static_cast<free_record*>(record);
+    f->next = free_;
+    free_ = f;
+}
+
+std::size_t fixed_mem_pool::free_bytes() const {
+    std::size_t n = 0;
+    for (free_record* f = free_; f; f = f->next) ++n;
+    return n * slot_size_;
+}
+
+std::size_t fixed_mem_pool::used() const {
+    std::size_t u = 0;
+    for (chunk* c = current_; c; c = c->prev) u += static_cast<std::size_t>(c->free - reinterpret_cast<char*>(c + 1));
+    return u;
+}
+
+std::size_t fixed_mem_pool::spare() const {
+    std::size_t s = 0;
+    for (chunk* c = current_; c; c = c->prev) s += static_cast<std::size_t>(c->end - c->free);
+    return s;
+}
+
+// --- analysis ------------------------------------------------------------------------------
+
+long mem_analyse(bool print) {
+    analysing = true;
+    long s = 0;
+    for (large_header* h = large_blocks; h; h = h->next) s += h->size_word & size_mask;
+    long u = s;
+    for (fixed_mem_pool* p = all_fixed_pools; p; p = p->next_) {
+        long f = static_cast<long>(p->free_bytes());
+        long c = static_cast<long>(p->used());
+        long d = c - f;
+        if (print && d != p->last_use_) {
+            sys_print("mem pool %20s : recsize = %10d, %10ld alloc.,  used = %10ld, delta = %10ld \n", p->name_,
+                      static_cast<int>(p->record_size_), c, d, d - p->last_use_);
+            p->last_use_ = d;
+        }
+        u -= f + static_cast<long>(p->spare());
+    }
+    for (mem_pool* p = all_pools; p; p = p->next_) {
+        long v = static_cast<long>(p->spare());
+        long c = static_cast<long>(p->used());
+        if (print && c != p->last_use_) {
+            sys_print("mem pool %20s : blksiz = %10d, %10ld alloc., %10ld used, delta = %10ld \n", p->name_,
+                      static_cast<int>(p->chunk_size_), v + c, c, c - p->last_use_);
+            p->last_use_ = c;
+        }
+        u -= v;
+    }
+    for (int i = 0; i < free_list_count; ++i) {
+        long blocks = 0;
+        for (free_block* f = free_lists[i]; f; f = f->next) {
+            if ((*size_word_of(f) & ~size_mask) != size_mark) sys_message("memory size flag overwritten in analyse");
+            ++blocks;
+        }
+        long b = blocks * 4 * i;
+        if (print && b != free_list_figures[i]) {
+            sys_print("free list : size = %10d ,  bytes = %10ld,  delta = %10ld \n", 4 * i, b, b - free_list_figures[i]);
+            free_list_figures[i] = b;
+        }
+        u -= b;
+    }
+    if (print) {
+        sys_print("count allocated = %ld   used = %ld   delta = % ld\n\n\n", s, u, u - last_total);
+        last_total = u;
+    }
+    analysing = false;
+    return u;
+}
+
+long mem_check() { return mem_analyse(false); }
+long mem_report() { return mem_analyse(true); }
+
+void mem_reset_statistics() {
+    for (mem_pool* p = all_pools; p; p = p->next_) p->last_use_ = 0;
+    for (fixed_mem_pool* p = all_fixed_pools; p; p = p->next_) p->last_use_ = 0;
+    for (long& f : free_list_figures) f = 0;
+    last_total = 0;
+}
+
+void mem_trace(const void* address, std::size_t size, bool allocation) {
+    static std::FILE* trace = nullptr;
+    static int sequence = 0;
+    if (!trace) trace = std::fopen("memory_analyse.dat", "w");
+    if (!trace) return;
+    std::fprintf(trace, allocation ? "0x%lX %d \"alloc\" %d\n" : "0x%lX %d \"free\" %d\n",
+                 static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(address)), sequence++,
+                 static_cast<int>(size));
+    std::fflush(trace);
+}

@@ -1,0 +1,113 @@
+// aql/mem.h - the interpreter's allocator: size-marked blocks, exact-size free lists, large
+// blocks on the heap, variable-size pools and fixed-record pools, and the memory analysis.
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// Every block carries a size word (mark 5 in the top 4 bits) in an 8-byte header, so usable
+// addresses are aligned for doubles and pointers; block sizes are multiples of 8.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+/// Header bytes in front of every small block.
+constexpr std::size_t mem_header_size = 8;
+/// Block sizes from this on go to the heap.
+constexpr std::size_t mem_large_block = 4000;
+
+/// A block of at least n usable bytes; null for n = 0 (or when the heap fails twice).
+void* mem_alloc(std::size_t n);
+/// Returns a block; null is ignored.
+void mem_free(void* block);
+/// The same as mem_free, for code that frees blocks it was given.
+void aql_free_block(void* block);
+/// mem_alloc(n * size) filled with zeros.
+void* mem_calloc(std::size_t n, std::size_t size);
+/// A block of at least n usable bytes holding the old content; null behaves as mem_alloc.
+void* mem_realloc(void* block, std::size_t n);
+/// The heap's last resort: gives the reserve back and tries once more.
+void* mem_out_of_memory(std::size_t size);
+/// The block size (header included, mark removed) of a block of mem_alloc.
+std::size_t mem_block_size(const void* block);
+
+/// Sets the checking switch (new memory filled with 'e', frees checked); answers the old one.
+bool mem_set_check(bool on);
+bool mem_get_check();
+/// Bytes in use (mem_analyse without printing).
+long mem_check();
+/// mem_analyse with printing to standard output.
+long mem_report();
+/// Forgets every remembered figure of the analysis.
+void mem_reset_statistics();
+/// Appends a line to "memory_analyse.dat".
+void mem_trace(const void* address, std::size_t size, bool allocation);
+
+/// Pool of variable-size blocks carved from chunks; blocks are freed only with the pool.
+class mem_pool {
+public:
+    mem_pool(std::size_t chunk_size, const char* name);
+    ~mem_pool();
+    mem_pool(const mem_pool&) = delete;
+    mem_pool& operator=(const mem_pool&) = delete;
+
+    /// n bytes (rounded up to 8), aligned for doubles.
+    void* alloc(std::size_t n);
+    /// Bytes carved so far.
+    std::size_t used() const;
+    /// Bytes of the chunks not carved yet.
+    std::size_t spare() const;
+    const char* name() const { return name_; }
+    std::size_t chunk_size() const { return chunk_size_; }
+
+private:
+    friend long mem_analyse(bool print);
+    friend void mem_reset_statistics();
+    struct chunk;
+    void new_chunk(std::size_t n);
+
+    mem_pool* next_ = nullptr;
+    chunk* current_ = nullptr;
+    std::size_t chunk_size_;
+    long last_use_ = 0;
+    const char* name_;
+};
+
+/// Pool of records of one size with a free list; every slot has guard bytes after its record.
+class fixed_mem_pool {
+public:
+    fixed_mem_pool(std::size_t record_size, std::size_t count, const char* name);
+    ~fixed_mem_pool();
+    fixed_mem_pool(const fixed_mem_pool&) = delete;
+    fixed_mem_pool& operator=(const fixed_mem_pool&) = delete;
+
+    void* alloc();
+    void free(void* record);
+    /// Bytes of the records in the free list.
+    std::size_t free_bytes() const;
+    /// Bytes carved so far.
+    std::size_t used() const;
+    /// Bytes of the chunks not carved yet.
+    std::size_t spare() const;
+    std::size_t slot_size() const { return slot_size_; }
+    const char* name() const { return name_; }
+
+private:
+    friend long mem_analyse(bool print);
+    friend void mem_reset_statistics();
+    struct chunk;
+    struct free_record {
+        free_record* next;
+    };
+    void check_guards() const;
+    bool owns(const void* record) const;
+
+    fixed_mem_pool* next_ = nullptr;
+    chunk* current_ = nullptr;
+    std::size_t chunk_bytes_;
+    std::size_t slot_size_;
+    std::size_t record_size_;
+    std::size_t guard_size_;
+    long last_use_ = 0;
+    const char* name_;
+    free_record* free_ = nullptr;
+};
+
+long mem_analyse(bool print);

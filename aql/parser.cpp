@@ -1,0 +1,971 @@
+// aql/parser.cpp - scanning operations, source loading, include files and the statement parser.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <locale.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "aql/aql_impl.h"
+#include "aql/sys.h"
+#include "aql/version.h"
+
+extern const aql_version_info aql_version_parser = {__FILE__, __DATE__, __TIME__};
+
+namespace {
+
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_name_char(char c) { return is_letter(c) || is_digit(c) || c == '_'; }
+
+// Deepest nesting of statements and expressions the parser follows.
+constexpr int max_parse_depth = 3000;
+
+} // namespace
+
+// --- scanning ------------------------------------------------------------------------------
+
+bool aql_scan_name(char** cursor, char buffer[32]) {
+    char* p = aql_skip_blanks(*cursor);
+    buffer[0] = 0;
+    if (!is_letter(*p) && *p != '$') {
+        *cursor = p;
+        return false;
+    }
+    int n = 0;
+    buffer[n++] = *p++;
+    while (is_name_char(*p)) {
+        if (n < 31) buffer[n++] = *p;
+        ++p;
+    }
+    buffer[n] = 0;
+    *cursor = aql_skip_blanks(p);
+    return true;
+}
+
+bool aql_scan_keyword(char** cursor, const char* word) {
+    char* p = aql_skip_blanks(*cursor);
+    std::size_t n = std::strlen(word);
+    if (std::strncmp(p, word, n) != 0) return false;
+    char last = word[n - 1];
+    if ((is_letter(last) || is_digit(last)) && is_name_char(p[n])) return false;
+    *cursor = aql_skip_blanks(p + n);
+    return true;
+}
+
+int aql_scan_number(char** cursor, std::int32_t* integer, double* real, bool comma_decimal) {
+    char* start = *cursor;
+    char* p = aql_skip_blanks(start);
+    bool negative = false;
+    if (aql_scan_keyword(&p, "-"))
+        negative = true;
+    else
+        aql_scan_keyword(&p, "+");
+    int base = 10;
+    if (p[0] == '0' && p[1] == 'x') {
+        base = 16;
+        p += 2;
+    }
+    double value = 0;
+    int digits = 0;
+    std::string text;  // the decimal literal for an exactly rounded conversion
+    std::uint64_t hex = 0;
+    while (true) {
+        char c = *p;
+        int d;
+        if (is_digit(c))
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            break;
+        value = value * base + d;
+        if (base == 16) hex = hex * 16 + static_cast<std::uint64_t>(d);
+        text += c;
+        ++digits;
+        ++p;
+    }
+    int kind = digits > 0 ? 1 : 0;
+    if (base == 16) {
+        if (kind == 0) {
+            *cursor = start;
+            return 0;
+        }
+        if (digits <= 8) {
+            std::uint32_t low = static_cast<std::uint32_t>(hex);
+            if (negative) low = 0u - low;
+            *integer = static_cast<std::int32_t>(low);
+            *cursor = aql_skip_blanks(p);
+            return 1;
+        }
+        *real = negative ? -value : value;
+        *cursor = aql_skip_blanks(p);
+        return 2;
+    }
+    bool fraction = false;
+    if (*p == '.' || (comma_decimal && *p == ',' && !(static_cast<unsigned char>(p[1]) <= 32))) {
+        // A lone point after nothing is no number.
+        if (kind == 0 && !is_digit(p[1])) {
+            *cursor = start;
+            return 0;
+        }
+        fraction = true;
+        text += '.';
+        ++p;
+        while (is_digit(*p)) {
+            text += *p;
+            ++p;
+        }
+        kind = 2;
+    }
+    if (kind == 0) {
+        *cursor = start;
+        return 0;
+    }
+    bool exponent = false;
+    if (*p == 'e' || *p == 'E') {
+        char* q = p + 1;
+        std::string e = "e";
+        if (*q == '-' || *q == '+') e += *q++;
+        if (!is_digit(*q)) {
+            *cursor = q;
+            return 0;
+        }
+        while (is_digit(*q)) e += *q++;
+        text += e;
+        p = q;
+        exponent = true;
+        kind = 2;
+    }
+    *cursor = aql_skip_blanks(p);
+    if (kind == 1 && !fraction && !exponent) {
+        if (value >= 2147483647.0) {
+            kind = 2;
+        } else {
+            std::int32_t v = static_cast<std::int32_t>(value);
+            *integer = negative ? -v : v;
+            return 1;
+        }
+    }
+    static locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    errno = 0;
+    double d = strtod_l(text.c_str(), nullptr, c_locale);
+    if (errno == ERANGE || std::isinf(d)) return -2;
+    *real = negative ? -d : d;
+    return 2;
+}
+
+bool aql_scan_bracketed(char** cursor, char opening, char* buffer, int size) {
+    char word[2] = {opening, 0};
+    char* p = *cursor;
+    if (!aql_scan_keyword(&p, word)) return false;
+    char closing = opening == '(' ? ')' : opening == '[' ? ']' : opening == '{' ? '}' : opening;
+    int n = 0;
+    while (*p && *p != closing) {
+        if (n >= size - 1) return false;
+        buffer[n++] = *p++;
+    }
+    if (!*p) return false;
+    buffer[n] = 0;
+    *cursor = p + 1;
+    return true;
+}
+
+bool aql_scan_delimited(char** cursor, const char* delimiter, aql_string* out) {
+    char* p = *cursor;
+    if (!aql_scan_keyword(&p, delimiter)) return false;
+    char* e = std::strstr(p, delimiter);
+    if (!e) return false;
+    out->copy_text_prefix(p, static_cast<int>(e - p), true);
+    *cursor = e + std::strlen(delimiter);
+    return true;
+}
+
+void aql_expect_end(char** cursor) {
+    if (!aql_scan_keyword(cursor, "end")) aql_syntax_error(97, aql_severity, "end expected at", cursor);
+}
+
+// --- positions and error context -----------------------------------------------------------
+
+void aql_context::locate(const char* position, const char** file, int* line) {
+    const char* start = nullptr;
+    const char* name = "_memory_";
+    if (position) {
+        for (int i = 0; i < include_count && !start; ++i) {
+            fut_file* f = include_buffers[i];
+            if (f->text() && position >= f->text() && position <= f->text() + f->size()) {
+                start = f->text();
+                name = short_messages ? "_memory_" : f->name();
+            }
+        }
+        for (aql_data_file* d = data_files; d && !start; d = d->next)
+            if (d->start && position >= d->start && position <= d->end) {
+                start = d->start;
+                name = d->name;
+            }
+        if (!start && expression_text) start = expression_text;
+    }
+    *file = name;
+    if (!start || !position || position < start) {
+        *line = 1;
+        return;
+    }
+    int n = 1;
+    for (const char* p = start; p <= position && *p; ++p) {
+        if (*p == '\n') ++n;
+        if (*p == 2) --n;
+    }
+    *line = n;
+}
+
+void aql_show_error_context(const char* message, char* cursor) {
+    if (!cursor) return;
+    aql_context* c = aql_current;
+    const char* text_start = nullptr;
+    if (c)
+        for (int i = 0; i < c->include_count; ++i) {
+            fut_file* f = c->include_buffers[i];
+            if (f->text() && cursor >= f->text() && cursor <= f->text() + f->size()) text_start = f->text();
+        }
+    if (!text_start) return;
+    char* mark = cursor;
+    if (*mark && mark > text_start) --mark;
+    while (mark > text_start && aql_is_blank(*mark)) --mark;
+    char saved = *mark;
+    *mark = '@';
+    const char* p = mark;
+    while (p > text_start && p[-1] != '\n') --p;
+    if (p > text_start) {
+        --p;
+        while (p > text_start && p[-1] != '\n') --p;
+    }
+    // The copy stays in its buffer of about 1000 characters, at most five lines.
+    char context[1000];
+    std::size_t n = 0;
+    int lines = 0;
+    auto put = [&](char ch) {
+        if (n < sizeof context - 1) context[n++] = ch;
+    };
+    put(' ');
+    put('>');
+    put(' ');
+    for (; lines < 5; ++p) {
+        if (!*p) {
+            put('\n');
+            put(' ');
+            put('>');
+            put(' ');
+            break;
+        }
+        put(*p);
+        if (*p == '\n') {
+            ++lines;
+            if (lines < 5) {
+                put(' ');
+                put('>');
+                put(' ');
+            }
+        }
+    }
+    context[n] = 0;
+    *mark = saved;
+    std::string out = std::string(message) + "\n" + context + "\n\n";
+    sys_message(out.c_str());
+}
+
+// --- loading ---------------------------------------------------------------------------------
+
+int aql_context::load_source(const char* path, aql_node** list, aql_node* scope) {
+    int saved_code = result_code;
+    result_code = 0;
+    std::string resolved = path ? path : "";
+    if (!resolved.empty() && resolved[0] == '!') {
+        std::size_t skip = 1;
+        if (resolved.size() > skip && resolved[skip] == '/') ++skip;
+        if (resolved.size() > skip && resolved[skip] == '\\') ++skip;
+        std::string dir = source_name;
+        std::size_t cut = dir.find_last_of("/\\");
+        dir = cut == std::string::npos ? std::string() : dir.substr(0, cut + 1);
+        resolved = dir + resolved.substr(skip);
+    }
+    char saved_name[256];
+    std::memcpy(saved_name, source_name, sizeof source_name);
+    std::snprintf(source_name, sizeof source_name, "%s", resolved.c_str());
+    fut_file* file = nullptr;
+    if (include_count < aql_max_includes) {
+        file = new fut_file(resolved.c_str());
+        include_buffers[include_count++] = file;
+    } else {
+        std::fputs("aql --- too many include files\n", stdout);
+    }
+    if (file && file->text()) {
+        if (aql_verbose) std::printf("---- reading from %s\n", resolved.c_str());
+        char* text = file->text();
+        char* cursor = text;
+        if (aql_scan_keyword(&cursor, "key")) {
+            // An enciphered program: this build has no decipherer.
+            result_code = -3;
+        } else {
+            parse_statements(&text, list, scope);
+        }
+    } else if (result_code >= -2) {
+        result_code = -3;
+    }
+    int result = result_code;
+    result_code = saved_code;
+    std::memcpy(source_name, saved_name, sizeof source_name);
+    return result;
+}
+
+int aql_context::parse_text(char* text, aql_node** list, aql_node* scope) {
+    if (!text) return -3;
+    int saved = result_code;
+    result_code = 0;
+    parse_statements(&text, list, scope);
+    int result = result_code;
+    result_code = saved;
+    return result;
+}
+
+// --- statements ------------------------------------------------------------------------------
+
+namespace {
+
+void append_statement(aql_node**& tail, aql_node* n) {
+    if (!n) return;
+    *tail = n;
+    while (*tail) tail = &(*tail)->next;
+}
+
+bool word_ahead(char* p, const char* word) { return aql_scan_keyword(&p, word); }
+
+} // namespace
+
+aql_node* aql_context::new_node(std::uint16_t kind, const char* position) {
+    auto* n = static_cast<aql_node*>(tree_pool->alloc(sizeof(aql_node)));
+    std::memset(n, 0, sizeof *n);
+    n->kind = kind;
+    n->position = position;
+    return n;
+}
+
+char* aql_context::pool_text(const char* begin, const char* end) {
+    std::size_t n = static_cast<std::size_t>(end - begin);
+    char* t = static_cast<char*>(tree_pool->alloc(n + 1));
+    std::memcpy(t, begin, n);
+    t[n] = 0;
+    return t;
+}
+
+namespace {
+
+// Parses "(" args ")" into a chain of argument nodes; answers the count, -1 on error.
+int parse_arguments(aql_context* c, char** cursor, aql_node** list) {
+    char* p = *cursor;
+    if (!aql_scan_keyword(&p, "(")) return -1;
+    *list = nullptr;
+    aql_node** tail = list;
+    int count = 0;
+    if (aql_scan_keyword(&p, ")")) {
+        *cursor = p;
+        return 0;
+    }
+    while (true) {
+        aql_node* arg = c->new_node(st_argument, p);
+        char* before = p;
+        int errors_before = c->syntax_error_count;
+        arg->a.n = c->parse_or(&p);
+        (void)before;
+        if (c->syntax_error_count != errors_before) {
+            *cursor = p;
+            return -1;
+        }
+        *tail = arg;
+        tail = &arg->next;
+        if (++count > aql_max_arguments) {
+            *cursor = p;
+            aql_syntax_error(104, aql_severity, "error in argument list", cursor);
+            return -1;
+        }
+        if (aql_scan_keyword(&p, ",")) continue;
+        if (aql_scan_keyword(&p, ")")) break;
+        *cursor = p;
+        aql_syntax_error(104, aql_severity, "error in argument list", cursor);
+        return -1;
+    }
+    *cursor = p;
+    return count;
+}
+
+bool is_plain_variable(const aql_node* e) {
+    if (!e || (e->kind & aql_kind_mask) != ex_designator) return false;
+    const aql_designator* d = e->a.des;
+    return !d->qualifiers && !(d->flags & des_element_relative) && d->distance != aql_distance_unbound;
+}
+
+} // namespace
+
+// A call of `name` with the argument text at the cursor: a user call when a function of that
+// name is visible, else a call by name. Answers the call record (kind 6 or 26) or null.
+aql_node* aql_parse_call(aql_context* c, char** cursor, const char* name, const char* position, aql_node* scope) {
+    aql_node* args = nullptr;
+    int count = parse_arguments(c, cursor, &args);
+    if (count < 0) return nullptr;
+    int distance = 0;
+    aql_node* f = aql_find_function(scope, name, &distance);
+    if (f) {
+        aql_function_info* info = aql_function_info_of(f);
+        if (count != info->parameter_count) {
+            aql_syntax_error(103, aql_severity, "wrong number of arguments", cursor);
+            return nullptr;
+        }
+        int k = 1;
+        for (aql_node* a = args; a; a = a->next, ++k) {
+            aql_node* param = info->parameters[k];
+            if (param->c.i && !is_plain_variable(a->a.n)) {
+                aql_syntax_error(102, aql_severity, "cannot pass expression or constant as var argument", cursor);
+                return nullptr;
+            }
+        }
+        aql_node* call = c->new_node(st_user_call, position);
+        call->a.n = f;
+        call->b.n = args;
+        call->c.i = distance;
+        return call;
+    }
+    char* dummy = const_cast<char*>("");
+    aql_designator* d = c->parse_designator(&dummy, name, scope);
+    d->flags |= des_plain_name;
+    aql_node* call = c->new_node(st_call, position);
+    call->a.des = d;
+    call->b.n = args;
+    return call;
+}
+
+namespace {
+
+// Marks a '+' right side whose left (or, with no designator on the left, right) operand is
+// the target variable, so that appending to its group or string happens in place.
+void mark_target(aql_node* rhs, int distance, std::intptr_t slot, aql_value* cell) {
+    if (!rhs || (rhs->kind & aql_kind_mask) != ex_plus) return;
+    auto same = [&](const aql_node* e) {
+        if (!e || (e->kind & aql_kind_mask) != ex_designator) return false;
+        const aql_designator* d = e->a.des;
+        if (d->flags & des_element_relative) return false;
+        if (d->distance != distance) return false;
+        return distance == aql_distance_global ? d->cell == cell : d->slot == slot;
+    };
+    bool left_is_designator = rhs->a.n && (rhs->a.n->kind & aql_kind_mask) == ex_designator;
+    if (same(rhs->a.n) || (!left_is_designator && same(rhs->b.n))) rhs->kind |= aql_target_mark;
+}
+
+} // namespace
+
+// name = expression, with the binding found or declared.
+static aql_node* parse_assignment(aql_context* c, char** cursor, const char* name, const char* position,
+                                  aql_node* scope) {
+    int distance;
+    std::intptr_t slot;
+    bool is_var;
+    aql_value* cell = aql_lookup_variable(scope, name, &distance, &slot, &is_var);
+    if (distance == aql_distance_unbound) {
+        if (c->strict_declaration) {
+            aql_syntax_error(99, aql_severity, "variable not defined", cursor);
+            return nullptr;
+        }
+        if (scope == c->main_function) {
+            cell = aql_declare_global(name);
+            distance = aql_distance_global;
+        } else {
+            slot = aql_declare_local(scope, name);
+            distance = 0;
+        }
+    }
+    int errors_before = c->syntax_error_count;
+    aql_node* rhs = c->parse_select(cursor);
+    if (!rhs) {
+        if (c->syntax_error_count == errors_before) aql_syntax_error(98, aql_severity, "invalid right operand to assignment", cursor);
+        return nullptr;
+    }
+    mark_target(rhs, distance, slot, cell);
+    aql_node* n = c->new_node(is_var ? st_assign_var : st_assign, position);
+    n->a.i = distance;
+    if (distance == aql_distance_global)
+        n->b.cell = cell;
+    else
+        n->b.i = slot;
+    n->c.n = rhs;
+    return n;
+}
+
+namespace {
+
+aql_node* parse_function_definition(aql_context* c, char** cursor, const char* position, aql_node* scope,
+                                    aql_node**& tail) {
+    char name[32];
+    if (!aql_scan_name(cursor, name)) {
+        aql_syntax_error(111, aql_severity, "error in function declaration", cursor);
+        return nullptr;
+    }
+    if (!aql_scan_keyword(cursor, "(")) {
+        aql_syntax_error(112, aql_severity, "missing '(' in function declaration", cursor);
+        return nullptr;
+    }
+    // Parameters: slots 1, 2, ... in written order; the symbol list is newest first.
+    aql_node* params = nullptr;
+    int count = 0;
+    while (true) {
+        bool is_var = aql_scan_keyword(cursor, "var");
+        char pname[32];
+        if (aql_scan_name(cursor, pname)) {
+            aql_node* p = c->new_node(sym_parameter, *cursor);
+            p->a.t = c->pool_text(pname, pname + std::strlen(pname));
+            p->b.i = ++count;
+            p->c.i = is_var ? 1 : 0;
+            p->next = params;
+            params = p;
+        }
+        if (aql_scan_keyword(cursor, ",")) continue;
+        break;
+    }
+    if (!aql_scan_keyword(cursor, ")")) {
+        aql_syntax_error(111, aql_severity, "error in function declaration", cursor);
+        return nullptr;
+    }
+    int distance = 0;
+    aql_node* existing = aql_find_function(scope, name, &distance);
+    aql_node* f = nullptr;
+    bool place = false;
+    if (!existing || distance > 0) {
+        f = c->new_node(st_function, position);
+        f->b.n = params;
+        f->c.n = scope;
+        auto* info = static_cast<aql_function_info*>(c->tree_pool->alloc(sizeof(aql_function_info)));
+        std::memset(info, 0, sizeof *info);
+        info->name = c->pool_text(name, name + std::strlen(name));
+        f->d.p = info;
+        aql_finish_function(f);
+        // The function symbol "+name" in the enclosing scope.
+        std::string plus = std::string("+") + name;
+        aql_node* sym = c->new_node(sym_function, position);
+        sym->a.t = c->pool_text(plus.data(), plus.data() + plus.size());
+        sym->b.i = (scope->b.n ? scope->b.n->b.i : 0) + 1;
+        sym->c.n = f;
+        sym->next = scope->b.n;
+        scope->b.n = sym;
+        aql_finish_function(scope);
+        place = true;
+    } else {
+        aql_function_info* info = aql_function_info_of(existing);
+        if (existing->a.n == aql_forward_marker() && info->parameter_count == count) {
+            existing->b.n = params;
+            existing->position = position;
+            aql_finish_function(existing);
+            f = existing;
+        } else {
+            if (existing->a.n == aql_forward_marker())
+                aql_syntax_error(109, aql_severity, "forward declaration with different argument count", cursor);
+            else
+                aql_syntax_error(110, aql_severity, "function declared twice", cursor);
+            // The body is still parsed (into a function of its own) so that its "end"
+            // does not end the enclosing list.
+            f = c->new_node(st_function, position);
+            f->b.n = params;
+            f->c.n = scope;
+            auto* info2 = static_cast<aql_function_info*>(c->tree_pool->alloc(sizeof(aql_function_info)));
+            std::memset(info2, 0, sizeof *info2);
+            info2->name = c->pool_text(name, name + std::strlen(name));
+            f->d.p = info2;
+            aql_finish_function(f);
+        }
+    }
+    if (aql_scan_keyword(cursor, "forward")) {
+        if (f->a.n == nullptr) f->a.n = aql_forward_marker();
+    } else {
+        f->a.n = nullptr;
+        c->parse_statements(cursor, &f->a.n, f);
+        aql_finish_function(f);
+        aql_expect_end(cursor);
+    }
+    if (place) append_statement(tail, f);
+    return nullptr;
+}
+
+} // namespace
+
+void aql_context::parse_statements(char** cursor, aql_node** list, aql_node* scope) {
+    aql_node** tail = list;
+    while (*tail) tail = &(*tail)->next;
+    if (++parse_depth > max_parse_depth || aql_native_stack_low()) {
+        // Nesting this deep would exhaust the native stack: the rest of the text is refused.
+        aql_syntax_error(100, aql_severity, "unrecognised statement", cursor);
+        *cursor += std::strlen(*cursor);
+        --parse_depth;
+        return;
+    }
+    aql_node* saved_scope = current_scope;
+    current_scope = scope;
+    while (true) {
+        char* p = *cursor;
+        while (aql_is_blank(*p)) ++p;
+        *cursor = p;
+        const char* position = p;
+        current_position = p;
+        char ch = *p;
+        if (!ch) break;
+        if (ch == escape_char) {
+            char* start = p + 1;
+            char* q = start;
+            while (*q && *q != escape_char) {
+                if (*q == '\r') *q = ' ';
+                ++q;
+            }
+            if (!*q) {
+                if (q > start) {
+                    aql_node* n = new_node(st_text, position);
+                    n->a.t = start;
+                    n->b.t = q;
+                    append_statement(tail, n);
+                }
+                *cursor = q;
+                break;
+            }
+            char* text_end = q;
+            char* next = q + 1;
+            if (q[1] == escape_char) {
+                text_end = q + 1;  // a doubled escape character stands for itself
+                next = q + 1;
+            }
+            if (text_end > start) {
+                aql_node* n = new_node(st_text, position);
+                n->a.t = start;
+                n->b.t = text_end;
+                append_statement(tail, n);
+            }
+            *cursor = next;
+            continue;
+        }
+        aql_node* made = nullptr;
+        switch (ch) {
+        case '/': {
+            aql_skip_comments(cursor);
+            if (**cursor == '/') aql_syntax_error(118, aql_severity, "invalid comment", cursor);
+            continue;
+        }
+        case ';': ++*cursor; continue;
+        case '[': {
+            ++*cursor;
+            aql_node* n = new_node(st_substitute, position);
+            n->a.n = parse_select(cursor);
+            if (aql_scan_keyword(cursor, ";")) {
+                char* q = *cursor;
+                if (*q != ';' && *q != ']') n->b.n = parse_or(cursor);
+                if (aql_scan_keyword(cursor, ";")) {
+                    aql_node* fmt = new_node(0, position);
+                    char* r = *cursor;
+                    if (*r && std::strchr("EGXefgx", *r)) {
+                        fmt->a.i = *r;
+                        ++*cursor;
+                    } else {
+                        fmt->a.i = 'g';
+                    }
+                    if (**cursor != ']') fmt->b.n = parse_or(cursor);
+                    n->c.n = fmt;
+                }
+            }
+            if (!aql_scan_keyword(cursor, "]")) {
+                aql_syntax_error(101, aql_severity, "syntax error in substitute", cursor);
+                continue;
+            }
+            made = n;
+            break;
+        }
+        default: break;
+        }
+        if (made) {
+            append_statement(tail, made);
+            continue;
+        }
+        // Words that end the list.
+        if ((ch == 'c' && word_ahead(p, "case")) || (ch == 'd' && word_ahead(p, "do")) ||
+            (ch == 'o' && word_ahead(p, "otherwise")) || (ch == 'e' && (word_ahead(p, "end") || word_ahead(p, "else"))))
+            break;
+        if (ch == 'e' && p[1] == 's' && aql_scan_keyword(cursor, "escape")) {
+            escape_char = **cursor;
+            if (escape_char) ++*cursor;
+            continue;
+        }
+        if (ch == 'f' && aql_scan_keyword(cursor, "file")) {
+            aql_node* n = new_node(st_file, position);
+            if (!aql_scan_keyword(cursor, "<screen>")) {
+                n->a.n = parse_or(cursor);
+                if (!n->a.n) {
+                    aql_syntax_error(105, aql_severity, "error in file statement", cursor);
+                    continue;
+                }
+            }
+            std::intptr_t flags = 0;
+            if (aql_scan_keyword(cursor, "error_output"))
+                flags |= 1;
+            else if (aql_scan_keyword(cursor, "input"))
+                flags |= 2;
+            else
+                aql_scan_keyword(cursor, "output");
+            if (!(flags & 2) && aql_scan_keyword(cursor, "append")) flags |= 8;
+            if (!(flags & 10) && aql_scan_keyword(cursor, "overwrite")) flags |= 4;
+            n->c.i = flags;
+            append_statement(tail, n);
+            continue;
+        }
+        if (ch == 'f' && aql_scan_keyword(cursor, "for")) {
+            char name[32];
+            if (!aql_scan_name(cursor, name) || !aql_scan_keyword(cursor, "in")) {
+                aql_syntax_error(108, aql_severity, "syntax error in for statement", cursor);
+                continue;
+            }
+            int distance;
+            std::intptr_t slot;
+            bool is_var;
+            aql_lookup_variable(scope, name, &distance, &slot, &is_var);
+            bool refused = false;
+            if (distance == 0 && is_var) {
+                aql_syntax_error(182, aql_severity, "var argument cannot be used as a loop variable", cursor);
+                refused = true;
+            }
+            if (distance != 0) slot = aql_declare_local(scope, name);
+            aql_node* n = new_node(st_for, position);
+            aql_node* pair = new_node(0, position);
+            pair->a.n = parse_select(cursor);
+            n->b.i = slot;
+            n->c.n = pair;
+            bool ok = true;
+            if (aql_scan_keyword(cursor, "separate")) {
+                if (!aql_scan_keyword(cursor, "by")) {
+                    aql_syntax_error(107, aql_severity, "separate by expected", cursor);
+                    ok = false;
+                }
+                parse_statements(cursor, &pair->b.n, scope);
+                if (!aql_scan_keyword(cursor, "do")) {
+                    aql_syntax_error(106, aql_severity, "do keyword expected", cursor);
+                    ok = false;
+                }
+            } else {
+                aql_scan_keyword(cursor, "do");
+            }
+            parse_statements(cursor, &n->a.n, scope);
+            aql_expect_end(cursor);
+            if (ok && !refused && pair->a.n) append_statement(tail, n);
+            continue;
+        }
+        if (ch == 'f' && aql_scan_keyword(cursor, "function")) {
+            parse_function_definition(this, cursor, position, scope, tail);
+            continue;
+        }
+        if (ch == 'g' && aql_scan_keyword(cursor, "glob")) {
+            if (scope != main_function) {
+                aql_syntax_error(100, aql_severity, "unrecognised statement", cursor);
+                continue;
+            }
+            char name[32];
+            if (!aql_scan_name(cursor, name)) {
+                aql_syntax_error(100, aql_severity, "unrecognised statement", cursor);
+                continue;
+            }
+            int distance;
+            std::intptr_t slot;
+            bool is_var;
+            aql_lookup_variable(scope, name, &distance, &slot, &is_var);
+            if (distance == aql_distance_unbound) aql_declare_glob(name);
+            if (aql_scan_keyword(cursor, "=")) append_statement(tail, parse_assignment(this, cursor, name, position, scope));
+            continue;
+        }
+        if (ch == 'i' && aql_scan_keyword(cursor, "if")) {
+            aql_node* n = new_node(st_if, position);
+            n->b.n = parse_select(cursor);
+            bool has_then = aql_scan_keyword(cursor, "then");
+            if (!has_then) aql_syntax_error(115, aql_severity, "no then statement found", cursor);
+            aql_node* then_list = nullptr;
+            parse_statements(cursor, &then_list, scope);
+            if (has_then) n->a.n = then_list;
+            if (aql_scan_keyword(cursor, "else")) parse_statements(cursor, &n->c.n, scope);
+            aql_expect_end(cursor);
+            append_statement(tail, n);
+            continue;
+        }
+        if (ch == 'i' && aql_scan_keyword(cursor, "include")) {
+            char* name = *cursor;
+            char* e = name;
+            while (static_cast<unsigned char>(*e) > 32) ++e;
+            char saved = *e;
+            *e = 0;
+            std::string file(name);
+            aql_node* included = nullptr;
+            char* include_position = const_cast<char*>(position);
+            int code = load_source(file.c_str(), &included, scope);
+            *e = saved;
+            *cursor = e;
+            if (code == -3) {
+                char* at = include_position;
+                aql_syntax_error(116, aql_severity, "cannot open include file", &at);
+            }
+            if (code != 0) {
+                included = nullptr;
+                if (result_code >= -1) result_code = -2;
+            }
+            while (aql_is_blank(**cursor)) ++*cursor;
+            append_statement(tail, included);
+            continue;
+        }
+        if (ch == 'n' && aql_scan_keyword(cursor, "nl")) {
+            append_statement(tail, new_node(st_nl, position));
+            continue;
+        }
+        if (ch == 'r' && aql_scan_keyword(cursor, "return")) {
+            aql_node* n = new_node(st_return, position);
+            if (aql_scan_keyword(cursor, "(")) {
+                n->a.n = parse_select(cursor);
+                if (!aql_scan_keyword(cursor, ")")) {
+                    aql_syntax_error(117, aql_severity, "error in return statement", cursor);
+                    continue;
+                }
+            }
+            append_statement(tail, n);
+            continue;
+        }
+        if (ch == 's' && aql_scan_keyword(cursor, "sp")) {
+            aql_node* n = new_node(st_sp, position);
+            n->a.n = parse_or(cursor);
+            append_statement(tail, n);
+            continue;
+        }
+        if (ch == 's' && aql_scan_keyword(cursor, "switch")) {
+            aql_node* n = new_node(st_switch, position);
+            n->b.n = parse_or(cursor);
+            aql_node** cases = &n->a.n;
+            bool cases_ok = true;
+            while (cases_ok && aql_scan_keyword(cursor, "case")) {
+                aql_node* k = new_node(st_case, *cursor);
+                k->b.n = parse_or(cursor);
+                if (!k->b.n || **cursor != ':') {
+                    aql_syntax_error(114, aql_severity, "error in case selector", cursor);
+                    cases_ok = false;
+                    break;
+                }
+                ++*cursor;
+                parse_statements(cursor, &k->a.n, scope);
+                *cases = k;
+                cases = &k->next;
+            }
+            if (cases_ok) {
+                char* q = aql_skip_blanks(*cursor);
+                if (std::strncmp(q, "otherwise", 9) == 0 && !std::isalnum(static_cast<unsigned char>(q[9])) &&
+                    q[9] != '_') {
+                    *cursor = q + 9;
+                    if (**cursor == ':') {
+                        ++*cursor;
+                        parse_statements(cursor, &n->c.n, scope);
+                    } else {
+                        *cursor = aql_skip_blanks(*cursor);
+                    }
+                }
+                aql_expect_end(cursor);
+            } else {
+                // Skip to this switch's end so that the rest of the file keeps its structure.
+                aql_node* rest = nullptr;
+                parse_statements(cursor, &rest, scope);
+                while (aql_scan_keyword(cursor, "case") || aql_scan_keyword(cursor, "otherwise")) {
+                    while (**cursor && **cursor != '\n') ++*cursor;
+                    parse_statements(cursor, &rest, scope);
+                }
+                aql_expect_end(cursor);
+            }
+            append_statement(tail, n);
+            continue;
+        }
+        if (ch == 'v' && aql_scan_keyword(cursor, "var")) {
+            char name[32];
+            if (!aql_scan_name(cursor, name)) {
+                aql_syntax_error(100, aql_severity, "unrecognised statement", cursor);
+                continue;
+            }
+            if (scope != main_function) {
+                aql_declare_local(scope, name);
+            } else {
+                int distance;
+                std::intptr_t slot;
+                bool is_var;
+                aql_lookup_variable(scope, name, &distance, &slot, &is_var);
+                if (distance == aql_distance_unbound) aql_declare_global(name);
+            }
+            if (aql_scan_keyword(cursor, "=")) append_statement(tail, parse_assignment(this, cursor, name, position, scope));
+            continue;
+        }
+        if (ch == 'w' && aql_scan_keyword(cursor, "while")) {
+            aql_node* n = new_node(st_while, position);
+            n->b.n = parse_or(cursor);
+            if (!aql_scan_keyword(cursor, "do")) {
+                aql_syntax_error(113, aql_severity, "syntax error in while statement", cursor);
+                continue;
+            }
+            parse_statements(cursor, &n->a.n, scope);
+            aql_expect_end(cursor);
+            append_statement(tail, n);
+            continue;
+        }
+        // Assignment or call.
+        char name[32];
+        char* q = *cursor;
+        if (!aql_scan_name(&q, name)) {
+            aql_syntax_error(100, aql_severity, "unrecognised statement", cursor);
+            continue;
+        }
+        *cursor = q;
+        if (**cursor == '(') {
+            aql_node* call = aql_parse_call(this, cursor, name, position, scope);
+            append_statement(tail, call);
+            continue;
+        }
+        if (**cursor == '.') {
+            aql_designator* d = parse_designator(cursor, name, scope);
+            if (**cursor == '(') {
+                aql_node* args = nullptr;
+                int count = parse_arguments(this, cursor, &args);
+                if (count < 0) continue;
+                aql_node* call = new_node(st_call, position);
+                call->a.des = d;
+                call->b.n = args;
+                append_statement(tail, call);
+                continue;
+            }
+            if (aql_scan_keyword(cursor, "=")) {
+                bool dynamic = aql_scan_keyword(cursor, "DYNAMIC");
+                aql_node* n = new_node(st_assign_designator, position);
+                n->a.des = d;
+                int errors_before = syntax_error_count;
+                n->b.n = parse_select(cursor);
+                if (!n->b.n) {
+                    if (syntax_error_count == errors_before) aql_syntax_error(98, aql_severity, "invalid right operand to assignment", cursor);
+                    continue;
+                }
+                n->c.i = dynamic ? 1 : 0;
+                append_statement(tail, n);
+                continue;
+            }
+            aql_syntax_error(100, aql_severity, "unrecognised statement", cursor);
+            continue;
+        }
+        if (aql_scan_keyword(cursor, "=")) {
+            append_statement(tail, parse_assignment(this, cursor, name, position, scope));
+            continue;
+        }
+        aql_syntax_error(100, aql_severity, "unrecognised statement", cursor);
+    }
+    current_scope = saved_scope;
+    --parse_depth;
+}

@@ -1,0 +1,108 @@
+// fuzz/aql_fuzz.cpp - the fuzz target of the aql parser and the data reader: every input is
+// compiled as a script (never run), compiled as an expression text, and read as data values.
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// Built with libFuzzer by scripts/fuzz.sh. Built with WENDRA_FUZZ_REPLAY it has a main of its
+// own that runs every file of the directories or files it is given (the corpus replay of the
+// unit tests).
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "aql/aql.h"
+#include "aql/aql_impl.h"
+#include "aql/sys.h"
+
+namespace {
+
+void ignore_message(const char*) {}
+
+bool set_up() {
+    sys_set_message_sink(ignore_message);
+    aql_register_libraries();
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static bool ready = set_up();
+    (void)ready;
+    std::string text(reinterpret_cast<const char*>(data), size);
+    aql_session session;
+    aql_session_create(&session, nullptr, nullptr);
+    aql_context* c = session.context;
+    {
+        // A script: parsed into the main function, which is never called.
+        std::vector<char> buffer(text.begin(), text.end());
+        buffer.push_back(0);
+        buffer.push_back(0);
+        aql_context* saved = aql_current;
+        aql_current = c;
+        aql_node* list = nullptr;
+        (void)c->parse_text(buffer.data(), &list, c->main_function);
+        aql_current = saved;
+    }
+    // An expression text: compiled only.
+    (void)aql_session_compile_expression(&session, text.c_str(), false, true, nullptr, false);
+    {
+        // Data values, one after the other, as the reading built-ins take them; words that are
+        // no number or text item end the reading (an expression would be evaluated).
+        std::vector<char> buffer(text.begin(), text.end());
+        buffer.push_back(0);
+        char* cursor = buffer.data();
+        aql_context* saved = aql_current;
+        aql_current = c;
+        for (int i = 0; i < 1000 && *cursor; ++i) {
+            char* q = cursor;
+            std::int32_t integer;
+            double real;
+            if (aql_scan_number(&q, &integer, &real, i % 2 == 1) == 0) {
+                char *begin, *end;
+                q = cursor;
+                if (!aql_read_text_item(&q, &begin, &end, ' ')) break;
+            }
+            if (q == cursor) break;
+            cursor = q;
+        }
+        aql_current = saved;
+    }
+    aql_session_destroy(&session);
+    return 0;
+}
+
+#ifdef WENDRA_FUZZ_REPLAY
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    int files = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::vector<fs::path> paths;
+        if (fs::is_directory(argv[i])) {
+            for (const auto& entry : fs::directory_iterator(argv[i]))
+                if (entry.is_regular_file()) paths.push_back(entry.path());
+        } else {
+            paths.emplace_back(argv[i]);
+        }
+        for (const fs::path& p : paths) {
+            std::ifstream in(p, std::ios::binary);
+            if (!in) {
+                std::fprintf(stderr, "cannot read %s\n", p.c_str());
+                return 1;
+            }
+            std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::fprintf(stderr, "%s\n", p.c_str());
+            LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+            ++files;
+        }
+    }
+    std::fprintf(stderr, "%d files replayed\n", files);
+    return files > 0 ? 0 : 1;
+}
+#endif

@@ -1,0 +1,111 @@
+// tests/aql/aqlrun_test.cpp - aqlrun as a program: result codes as exit codes, SIGINT stopping
+// a loop, substitutions against the C library's printf under a German locale, and source that
+// nests too deep for the native stack.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <random>
+
+#include "run_aqlrun.h"
+
+namespace {
+
+using namespace aql_testing;
+
+TEST(Aqlrun, ResultCodesBecomeExitCodes) {
+    temp_dir dir;
+    write_file(dir.path() / "ok.aql", "`fine` nl\n");
+    write_file(dir.path() / "runtime.aql", "x = 1 / 0\n`goes on` nl\n");
+    write_file(dir.path() / "syntax.aql", "`not run` nl\nx = (\n");
+    struct {
+        const char* script;
+        int code;
+        const char* out;
+    } cases[] = {
+        {"ok.aql", 0, "fine\n"},
+        {"runtime.aql", 255, "goes on\n"},  // -1: a run-time error
+        {"syntax.aql", 254, ""},            // -2: a syntax error, nothing runs
+        {"missing.aql", 253, ""},           // -3: the script cannot be read
+    };
+    for (const auto& c : cases) {
+        run_result r = run_aqlrun(dir.path(), {c.script});
+        EXPECT_EQ(r.code, c.code) << c.script << ": " << r.err;
+        EXPECT_EQ(r.out, c.out) << c.script;
+    }
+}
+
+TEST(Aqlrun, InterruptStopsALoopAtTheNextStatement) {
+    temp_dir dir;
+    write_file(dir.path() / "loop.aql", "`started` nl\ni = 0\nwhile true do i = i + 1 end\n`not reached` nl\n");
+    run_result r = run_aqlrun(dir.path(), {"loop.aql"}, {}, 300);
+    EXPECT_EQ(r.code, 255);
+    EXPECT_EQ(r.out, "started\n");
+    EXPECT_NE(r.err.find("aql program interrupted - please finish current command"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("aql quit or fault"), std::string::npos) << r.err;
+}
+
+// Random values, widths, precisions and letters, written by aqlrun under a German locale and
+// by snprintf under the C locale.
+TEST(Aqlrun, SubstitutionsMatchPrintf) {
+    std::mt19937 rng(20260626);
+    std::uniform_int_distribution<int> width(-25, 25), precision(0, 17), which(0, 6), exponent(-30, 30);
+    std::uniform_int_distribution<std::int32_t> integer(-2147483646, 2147483646);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    const char letters[] = "efgEGxX";
+    std::string script, expected;
+    char text[512];
+    for (int i = 0; i < 600; ++i) {
+        int w = width(rng), p = precision(rng);
+        char letter = letters[which(rng)];
+        if (i % 2 == 0) {
+            double v = mantissa(rng) * std::pow(10.0, exponent(rng));
+            std::snprintf(text, sizeof text, "[%.17g;%d;%c%d] nl\n", v, w, letter, p);
+            script += text;
+            char conversion = letter == 'x' || letter == 'X' ? 'g' : letter;
+            std::string fmt = std::string("%*.*") + conversion + "\n";
+            std::snprintf(text, sizeof text, fmt.c_str(), w, p, v);
+        } else {
+            std::int32_t v = integer(rng);
+            std::snprintf(text, sizeof text, "[%" PRId32 ";%d;%c%d] nl\n", v, w, letter, p);
+            script += text;
+            if (letter == 'x' || letter == 'X')
+                std::snprintf(text, sizeof text, letter == 'x' ? "%*.*lx\n" : "%*.*lX\n", w, p,
+                              static_cast<unsigned long>(static_cast<std::uint32_t>(v)));
+            else
+                std::snprintf(text, sizeof text, "%*.*ld\n", w, p, static_cast<long>(v));
+        }
+        expected += text;
+    }
+    temp_dir dir;
+    write_file(dir.path() / "printf.aql", script);
+    run_result r = run_aqlrun(dir.path(), {"printf.aql"}, {"LC_ALL=de_DE.UTF-8"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, expected);
+}
+
+TEST(Aqlrun, DeeplyNestedSourceIsASyntaxError) {
+    temp_dir dir;
+    std::string parens = "x = " + std::string(200000, '(') + "1" + std::string(200000, ')') + "\n";
+    write_file(dir.path() / "parens.aql", parens);
+    std::string blocks;
+    for (int i = 0; i < 50000; ++i) blocks += "if true then\n";
+    write_file(dir.path() / "blocks.aql", blocks);
+    for (const char* script : {"parens.aql", "blocks.aql"}) {
+        run_result r = run_aqlrun(dir.path(), {script});
+        EXPECT_EQ(r.code, 254) << script << ": " << r.err.substr(0, 300);
+    }
+}
+
+TEST(Aqlrun, LongLinesStayWhole) {
+    temp_dir dir;
+    // A literal text of 20000 characters without a line feed, and a wide substitution.
+    std::string text(20000, 'a');
+    write_file(dir.path() / "long.aql", "`" + text + "`[1;9000]` end` nl\n");
+    run_result r = run_aqlrun(dir.path(), {"long.aql"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, text + std::string(8999, ' ') + "1 end\n");
+}
+
+} // namespace

@@ -1,0 +1,316 @@
+// tests/aql/runtime_test.cpp - the run-time records without a script: allocator block sizes
+// and reuse, copy-on-write strings, the text item and number scanners, name patterns, value
+// comparison and conversion, and the output buffer's formatting.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "aql/aql.h"
+#include "aql/aql_impl.h"
+#include "aql/aql_out.h"
+#include "aql/futils.h"
+#include "aql/mem.h"
+#include "aql/string.h"
+#include "aql/version.h"
+
+namespace {
+
+TEST(Mem, BlockSizesAreWholeWordsAlignedForDoubles) {
+    struct {
+        std::size_t request, block;
+    } cases[] = {{1, 16}, {8, 16}, {9, 24}, {3984, 3992}, {3985, 4000}};
+    for (const auto& c : cases) {
+        void* p = mem_alloc(c.request);
+        EXPECT_EQ(mem_block_size(p), c.block) << c.request;
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % alignof(double), 0u) << c.request;
+        mem_free(p);
+    }
+    EXPECT_EQ(mem_alloc(0), nullptr);
+}
+
+TEST(Mem, FreedBlocksComeBackAndCountAsFree) {
+    void* a = mem_alloc(20);
+    mem_free(a);
+    EXPECT_EQ(mem_alloc(17), a);  // the same exact-size list
+    mem_free(a);
+    long before = mem_check();
+    {
+        aql_string s("a text that needs a buffer of its own");
+        aql_string t = s;
+        t.append_text(" and grows");
+    }
+    EXPECT_EQ(mem_check(), before);
+    void* big = mem_alloc(100000);
+    EXPECT_EQ(mem_check(), before + static_cast<long>(mem_block_size(big)));
+    big = mem_realloc(big, 300000);
+    std::memset(big, 1, 300000);
+    mem_free(big);
+    EXPECT_EQ(mem_check(), before);
+}
+
+TEST(Mem, FixedPoolReusesRecords) {
+    fixed_mem_pool pool(20, 10, "test pool");
+    void* a = pool.alloc();
+    void* b = pool.alloc();
+    EXPECT_NE(a, b);
+    pool.free(a);
+    EXPECT_EQ(pool.alloc(), a);
+    EXPECT_EQ(pool.slot_size() % 8, 0u);
+}
+
+TEST(String, CopiesShareUntilOneChanges) {
+    aql_string a("abc");
+    aql_string b = a;
+    EXPECT_EQ(a.rep(), b.rep());
+    b.append_char('d');
+    EXPECT_STREQ(a.text(), "abc");
+    EXPECT_STREQ(b.text(), "abcd");
+    EXPECT_NE(a.rep(), b.rep());
+    aql_string e;
+    e.append_char('x');
+    EXPECT_EQ(e.capacity(), 6);
+}
+
+TEST(String, PrefixCopiesAndEditing) {
+    aql_string s("abcdef");
+    s.copy_prefix(aql_string("xy"), 2, false);
+    EXPECT_STREQ(s.text(), "xycdef");
+    s.copy_prefix(aql_string("xy"), 2, true);
+    EXPECT_STREQ(s.text(), "xy");
+    aql_string t("abcdef");
+    t.copy_text_prefix("xy", 5, false);
+    EXPECT_STREQ(t.text(), "xy");
+    aql_string p("ab");
+    p.pad(5, '-');
+    EXPECT_STREQ(p.text(), "ab---");
+    aql_string z("ab");
+    z.pad(5, 0);
+    EXPECT_EQ(z.length(), 2);
+    EXPECT_EQ(aql_string("abc").find_char(0), 3);
+    EXPECT_EQ(aql_string("a/b/c").find_last_char('/'), 3);
+    EXPECT_EQ(aql_string("a;b,c").find_any(".,;"), 1);
+    aql_string self("ab");
+    self.append(self);
+    EXPECT_STREQ(self.text(), "abab");
+}
+
+struct text_item_case {
+    const char* name;
+    const char* input;
+    bool complete;
+    const char* decoded;
+};
+
+TEST(Scan, QuotedTextItems) {
+    const text_item_case cases[] = {
+        {"escapes and degree", "\"a\\tb@%c\" rest", true, "a\tb\xb0" "c"},
+        {"missing quote stops at the line end", "\"abc\nnext", false, "abc"},
+        {"a literal tab ends the item", "\"a\tb\"", false, "a"},
+        {"escaped quote", "\"a\\\"b\"", true, "a\"b"},
+        {"two digits then a letter", "\"@12x\"", true, "\x0cx"},
+        {"three digits", "\"@123\"", true, "{"},
+        {"out of range stays", "\"@300\"", true, "@300"},
+        {"unknown stays", "\"@x\"", true, "@x"},
+        {"accents", "\"@a^@Ae@n~\"", true, "\xe2\xc6\xf1"},
+        {"missing accent stays", "\"@E~\"", true, "@E~"},
+        {"unquoted is not decoded", "@%word rest", true, "@%word"},
+    };
+    for (const auto& c : cases) {
+        std::string buffer(c.input);
+        char* cursor = buffer.data();
+        char *begin, *end;
+        bool complete = aql_read_text_item(&cursor, &begin, &end, ' ');
+        EXPECT_EQ(complete, c.complete) << c.name;
+        EXPECT_EQ(std::string(begin, end), c.decoded) << c.name;
+    }
+    std::string comments = "/* one */ /* two */ x";
+    char* cursor = comments.data();
+    EXPECT_EQ(aql_skip_comments(&cursor), 'x');
+    std::string line = "// line\n  y";
+    cursor = line.data();
+    EXPECT_EQ(aql_skip_comments(&cursor), 'y');
+}
+
+TEST(Scan, Numbers) {
+    struct {
+        const char* text;
+        bool comma;
+        int kind;
+        std::int32_t integer;
+        double real;
+    } cases[] = {
+        {"0x7fffffff", false, 1, 2147483647, 0},
+        {"-0x10", false, 1, -16, 0},
+        {"0xffffffff", false, 1, -1, 0},
+        {"0x100000000", false, 2, 0, 4294967296.0},
+        {"2147483647", false, 2, 0, 2147483647.0},
+        {"2147483646", false, 1, 2147483646, 0},
+        {"-2147483646", false, 1, -2147483646, 0},
+        {"1,5", false, 1, 1, 0},
+        {"1,5", true, 2, 0, 1.5},
+        {"1, 5", true, 1, 1, 0},
+        {"1e400", false, -2, 0, 0},
+        {"1e ", false, 0, 0, 0},
+        {"0.1", false, 2, 0, 0.1},
+        {"2.5e-3", false, 2, 0, 0.0025},
+    };
+    for (const auto& c : cases) {
+        std::string buffer(c.text);
+        char* cursor = buffer.data();
+        std::int32_t i = 0;
+        double d = 0;
+        int kind = aql_scan_number(&cursor, &i, &d, c.comma);
+        EXPECT_EQ(kind, c.kind) << c.text;
+        if (kind == 1) EXPECT_EQ(i, c.integer) << c.text;
+        if (kind == 2) EXPECT_EQ(d, c.real) << c.text;  // exactly the nearest double
+    }
+}
+
+TEST(Futils, PatternsAndNames) {
+    EXPECT_TRUE(fut_match("a.txt", "*.txt"));
+    EXPECT_FALSE(fut_match(".txt", "*.txt"));
+    EXPECT_TRUE(fut_match("ab", "ab*"));
+    EXPECT_FALSE(fut_match("ab", "a*b"));
+    EXPECT_FALSE(fut_match("AB", "ab"));
+    aql_string capture;
+    EXPECT_TRUE(fut_match("report-2024.txt", "report-*.txt", &capture));
+    EXPECT_STREQ(capture.text(), "2024");
+    // Many stars over a long name stay fast.
+    std::string name(5000, 'a');
+    EXPECT_FALSE(fut_match(name.c_str(), "*a*a*a*a*a*b"));
+    aql_string dir, base;
+    ASSERT_TRUE(fut_get_dirname_basename("a/b/c/", &dir, &base));
+    EXPECT_STREQ(dir.text(), "a/b");
+    EXPECT_STREQ(base.text(), "c");
+    ASSERT_TRUE(fut_get_dirname_basename("c:\\x\\y", &dir, &base));
+    EXPECT_STREQ(dir.text(), "c:\\x");
+    EXPECT_STREQ(base.text(), "y");
+    ASSERT_TRUE(fut_get_dirname_basename("y", &dir, &base));
+    EXPECT_STREQ(dir.text(), ".");
+    EXPECT_STREQ(fut_extend("plain.txt").text(), "plain.txt");
+    EXPECT_STREQ(fut_extend("").text(), "");
+    std::string home = fut_get_home().text();
+    EXPECT_EQ(std::string(fut_extend("~//\\a").text()), home + "a");
+    // Normalising resolves the directory without leaving the working directory.
+    aql_string before = fut_get_wd();
+    aql_string normal;
+    ASSERT_TRUE(fut_normalize_dirname("/tmp/../tmp", &normal, true));
+    EXPECT_STREQ(normal.text(), "/tmp");
+    fut_getcwd();
+    EXPECT_STREQ(fut_get_wd().text(), before.text());
+}
+
+TEST(Value, ComparisonAndConversion) {
+    aql_register_libraries();
+    aql_value a = aql_value_invalid(), b = aql_value_invalid(), valid = aql_value_invalid();
+    aql_value_set_real(&a, 1.0);
+    aql_value_set_real(&b, 1.0 + 1e-16);
+    EXPECT_EQ(aql_value_compare(&a, &b, &valid, 8, 5e-16), 0);
+    EXPECT_EQ(valid.kind, aql_kind_boolean);
+    aql_value_set_bool(&a, true);
+    b.kind = aql_kind_boolean;
+    b.i = 5;
+    EXPECT_EQ(aql_value_compare(&a, &b, &valid, 8, 5e-16), 0);
+    EXPECT_EQ(aql_real_to_int(2.5), 3);
+    EXPECT_EQ(aql_real_to_int(-2.5), -3);
+    EXPECT_EQ(aql_real_to_int(2147483646.4), 2147483646);
+    aql_math_error = 0;
+    EXPECT_EQ(aql_real_to_int(2147483646.6), 2147483647);
+    EXPECT_EQ(aql_math_error, 1);
+    char text[100];
+    aql_value f = aql_value_invalid(), r = aql_value_invalid();
+    f.kind = aql_kind_function;
+    r.kind = aql_kind_reference;
+    aql_type_error_text(&f, &r, text, sizeof text);
+    EXPECT_STREQ(text, ":  function & reference ");
+    EXPECT_EQ(aql_kind_name(3), nullptr);
+}
+
+TEST(Value, DeepGroupsAreReleasedWithoutRecursion) {
+    aql_value g = aql_value_invalid();
+    aql_value_set_new_group(&g);
+    for (int i = 0; i < 200000; ++i) {
+        aql_value outer = aql_value_invalid();
+        aql_value_set_new_group(&outer);
+        aql_group_append_move(outer.g, &g);
+        g = outer;
+    }
+    aql_value_release(&g);  // would overflow the native stack if it recursed
+    SUCCEED();
+}
+
+// A buffer whose sink collects everything.
+class collecting_output : public aql_output_buffer {
+public:
+    void sink(char* end) override { text.append(buffer, static_cast<std::size_t>(end - buffer)); }
+    std::string text;
+};
+
+TEST(Output, ValuesWithWidthsAndPrecisions) {
+    aql_value v = aql_value_invalid();
+    auto put = [&](int width, int precision, char conversion, bool given) {
+        collecting_output out;
+        out.put_value(&v, width, precision, conversion, given);
+        out.flush_all();
+        return out.text;
+    };
+    aql_value_set_int(&v, 42);
+    EXPECT_EQ(put(5, 0, 0, false), "   42");
+    EXPECT_EQ(put(-5, 0, 0, false), "42   ");
+    aql_value_set_int(&v, 255);
+    EXPECT_EQ(put(4, 0, 'x', false), "  ff");
+    aql_value_set_int(&v, -1);
+    EXPECT_EQ(put(0, 0, 'x', false), "ffffffff");  // 32 bits
+    aql_value_set_real(&v, 1234.56789);
+    EXPECT_EQ(put(0, 0, 0, false), "1234.568");  // 7 digits by default
+    EXPECT_EQ(put(0, 2, 'f', true), "1234.57");
+    {
+        collecting_output out;
+        out.full_precision = true;
+        out.put_value(&v, 0, 0, 0, false);
+        out.flush_all();
+        EXPECT_EQ(out.text, "1234.56789");
+    }
+    aql_value_set_date(&v, 0);
+    std::string date = put(0, 0, 0, false);
+    EXPECT_EQ(date.size(), 24u);
+    EXPECT_NE(date.find("1970"), std::string::npos);
+    // A long group is handed on in pieces at element boundaries.
+    aql_value_set_new_group(&v);
+    aql_value e = aql_value_invalid();
+    for (int i = 0; i < 100; ++i) {
+        aql_value_set_text(&e, "element");
+        aql_group_append(v.g, &e);
+    }
+    struct counting : collecting_output {
+        int calls = 0;
+        void sink(char* end) override {
+            ++calls;
+            collecting_output::sink(end);
+        }
+    } out;
+    out.put_value(&v, 0, 0, 0, false);
+    out.flush_all();
+    EXPECT_GT(out.calls, 5);
+    EXPECT_EQ(out.text.substr(0, 13), "{ \"element\", ");
+    EXPECT_EQ(out.text.substr(out.text.size() - 11), "\"element\" }");
+    aql_value_release(&e);
+    aql_value_release(&v);
+}
+
+TEST(Version, ListAndDates) {
+    aql_register_libraries();
+    char date[16];
+    aql_version_date_text("Nov  8 1999", date);
+    EXPECT_STREQ(date, "991108");
+    aql_version_date_text("Foo  8 1999", date);
+    EXPECT_STREQ(date, "990008");
+    aql_value list = aql_value_invalid();
+    aql_version_list(&list);
+    EXPECT_EQ(aql_group_count(&list), 10);
+    aql_value_release(&list);
+}
+
+} // namespace
