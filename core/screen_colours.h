@@ -29,3 +29,6 @@ extern C_fill_rgb_tables fill_rgb;
 extern std::uint8_t highlight_colour_1;
 extern std::uint8_t highlight_colour_2;
 extern std::uint8_t passive_colour;
+
+/// The number of element colours N (0..N-1): the first highlight colour follows them.
+inline int screen_colour_count() { return highlight_colour_1; }

@@ -14,7 +14,7 @@
 #include "aql/cad/cad_functions.h"
 #include "aql/cad/cad_impl.h"
 #include "elements/arc/arc.h"
-#include "elements/base/factory.h"
+#include "dimension/dimension.h"
 #include "elements/geometry/dim_params.h"
 #include "shell/settings/settings.h"
 
@@ -57,18 +57,18 @@ int sub_group(const aql_value* group, int i, const aql_value*& out, const char* 
     return 1;
 }
 
-// The dimension element of the parameter set, or null while the class is not part of the
-// program (the row then reports and makes nothing).
-C_element* make_dimension(const C_dim_params&, const char* name) {
-    script_report_unavailable(name);
-    return nullptr;
+C_point rotated(const C_point& v, double angle) {
+    const double c = std::cos(angle), s = std::sin(angle);
+    return C_point(c * v.x - s * v.y, s * v.x + c * v.y);
 }
 
+bool is_zero(const C_point& p) { return p.x == 0.0 && p.y == 0.0; }
+
 // The circle data of an element handle's element: false (reported) for another element.
-bool circle_of(const aql_value* handle, C_point& centre, double& radius, const char* name) {
+bool circle_of(const aql_value* handle, C_geometric*& e, C_point& centre, double& radius, const char* name) {
     int type, serial;
     if (!__get_type_nr(handle, type, serial) || type != element_handle_type) return false;
-    C_geometric* e = current_script_element(name);
+    e = current_script_element(name);
     if (!e) return false;
     const int code = e->getType();
     if (code != 12 && code != 16) {
@@ -324,7 +324,7 @@ bool __get_dimarrow(const aql_value* A, C_dim_params& p) {
 
 // --- the functions ----------------------------------------------------------------------------------
 
-void ZVCreateLinearDimension(aql_value*, aql_value* args, int count, aql_value*) {
+void ZVCreateLinearDimension(aql_value*, aql_value* args, int count, aql_value* result) {
     const char* name = "ZVCreateLinearDimension";
     if (!script_count_ok(count, 13, name)) return;
     C_dim_params p = settings.dimensionStyle();
@@ -359,10 +359,20 @@ void ZVCreateLinearDimension(aql_value*, aql_value* args, int count, aql_value*)
     }
     int hide = 0, colour = 0;
     if (__get_int(&args[10], hide)) __get_color(&args[11], colour);
-    make_dimension(p, name);
+    auto* d = new CDIMENSION(p);
+    d->compute(q);
+    const double direction = direction_angle(d->referencePoint(1), d->referencePoint(2));
+    if (direction != d->rotation()) d->params().angle = direction;
+    d->compute(q);
+    d->setTextPosition(0.5);
+    if (!is_zero(offset)) {
+        const C_point text = d->textPosition() + rotated(offset, d->rotation());
+        d->placeText(d->referencePoint(1), text, d->textLength() / 2.0);
+    }
+    finish_script_element(result, colour, hide, d);
 }
 
-void ZVCreateDiameterDimension(aql_value*, aql_value* args, int count, aql_value*) {
+void ZVCreateDiameterDimension(aql_value*, aql_value* args, int count, aql_value* result) {
     const char* name = "ZVCreateDiameterDimension";
     if (!script_count_ok(count, 10, name)) return;
     C_dim_params p = settings.dimensionStyle();
@@ -380,16 +390,25 @@ void ZVCreateDiameterDimension(aql_value*, aql_value* args, int count, aql_value
     __get_dimarrow(&args[5], p);
     C_point c;
     double r;
-    if (!circle_of(&args[6], c, r, name)) return;
+    C_geometric* e = nullptr;
+    if (!circle_of(&args[6], e, c, r, name)) return;
     const double t = a * degree;
     p.p1 = c + C_point(r * std::cos(t + std::numbers::pi), r * std::sin(t + std::numbers::pi));
     p.p2 = c + C_point(r * std::cos(t), r * std::sin(t));
     int hide = 0, colour = 0;
     if (__get_int(&args[7], hide)) __get_color(&args[8], colour);
-    make_dimension(p, name);
+    auto* d = new CDIMENSION(p);
+    d->associate(role_dimension_first, e, nullptr);
+    d->compute(q);
+    d->setTextPosition(0.5);
+    if (!is_zero(offset)) {
+        const C_point text = d->textPosition() + rotated(offset, t);
+        d->placeText(q, text, d->textLength() / 2.0);
+    }
+    finish_script_element(result, colour, hide, d);
 }
 
-void ZVCreateRadiusDimension(aql_value*, aql_value* args, int count, aql_value*) {
+void ZVCreateRadiusDimension(aql_value*, aql_value* args, int count, aql_value* result) {
     const char* name = "ZVCreateRadiusDimension";
     if (!script_count_ok(count, 10, name)) return;
     C_dim_params p = settings.dimensionStyle();
@@ -411,16 +430,24 @@ void ZVCreateRadiusDimension(aql_value*, aql_value* args, int count, aql_value*)
     if (!__get_dimarrow(&args[5], p)) return;
     C_point c;
     double r;
-    if (!circle_of(&args[6], c, r, name)) return;
+    C_geometric* e = nullptr;
+    if (!circle_of(&args[6], e, c, r, name)) return;
     const double a = direction_angle(c, q);
     p.p1 = c;
     p.p2 = c + C_point(r * std::cos(a), r * std::sin(a));
     int hide = 0, colour = 0;
     if (__get_int(&args[7], hide)) __get_color(&args[8], colour);
-    make_dimension(p, name);
+    auto* d = new CDIMENSION(p);
+    d->associate(role_dimension_first, e, nullptr);
+    d->compute(q);
+    const double h = d->textLength() / 2.0;
+    C_point place = q + rotated(offset, a);
+    place = offset.x < 0.0 ? place + rotated(C_point(h, 0.0), a) : place - rotated(C_point(h, 0.0), a);
+    d->placeTextOnLine(place, h);
+    finish_script_element(result, colour, hide, d);
 }
 
-void ZVCreateAngularDimension(aql_value*, aql_value* args, int count, aql_value*) {
+void ZVCreateAngularDimension(aql_value*, aql_value* args, int count, aql_value* result) {
     const char* name = "ZVCreateAngularDimension";
     if (!script_count_ok(count, 12, name)) return;
     C_dim_params p = settings.dimensionStyle();
@@ -437,12 +464,19 @@ void ZVCreateAngularDimension(aql_value*, aql_value* args, int count, aql_value*
     const bool isGroup = g->kind == aql_kind_group;
     aql_group_node* first = isGroup ? aql_group_first(g->g) : nullptr;
     int type, serial;
+    C_geometric* references[2] = {nullptr, nullptr};
+    // A member handle gives the element reference loaded last.
+    auto element_of = [&](const aql_value* member, C_geometric*& out) {
+        if (!__get_type_nr(member, type, serial)) return false;
+        out = script_element(cad_state().current_element);
+        return true;
+    };
     if (!std::strcmp(kind, "angle2lines") && attributes) {
         if (!first) return;
         if (first->value->kind == aql_kind_group) {
-            if (!__get_type_nr(first->value, type, serial)) return;
+            if (!element_of(first->value, references[0])) return;
             if (!first->next) return;
-            if (first->next->value->kind == aql_kind_group && !__get_type_nr(first->next->value, type, serial)) return;
+            if (first->next->value->kind == aql_kind_group && !element_of(first->next->value, references[1])) return;
         }
     } else if (!std::strcmp(kind, "angle3points")) {
         if (!attributes || !first) return;
@@ -455,9 +489,23 @@ void ZVCreateAngularDimension(aql_value*, aql_value* args, int count, aql_value*
         }
     } else if ((!std::strcmp(kind, "anglesector") || !std::strcmp(kind, "arclength")) && attributes) {
         if (!first) return;
-        if (first->value->kind == aql_kind_group && !__get_type_nr(first->value, type, serial)) return;
+        if (first->value->kind == aql_kind_group) {
+            if (!element_of(first->value, references[0])) return;
+            references[1] = references[0];
+        }
     }
     int hide = 0, colour = 0;
     if (__get_int(&args[9], hide)) __get_color(&args[10], colour);
-    make_dimension(p, name);
+    auto* d = new CDIMENSION(p);
+    // The element references are kept through links, so that an element that goes away
+    // takes itself out of the dimension.
+    for (int i = 0; i < 2; ++i)
+        if (C_geometric* e = references[i]) {
+            (i == 0 ? d->params().e1 : d->params().e2) = e;
+            if (i == 0 || e != references[0]) d->associate(role_dimension_first, e, nullptr);
+        }
+    d->compute(q);
+    d->setTextFraction(0.5);
+    d->placeTextAngular(d->textPosition(), d->textLength() / 2.0);
+    finish_script_element(result, colour, hide, d);
 }

@@ -17,9 +17,9 @@
 #include "aql/version.h"
 #include "core/format.h"
 #include "core/message.h"
+#include "core/screen_colours.h"
 #include "elements/base/element.h"
 #include "elements/group/group.h"
-#include "shell/settings/screen_colour_table.h"
 #include "shell/settings/settings.h"
 
 namespace {
@@ -308,16 +308,15 @@ bool __get_color(const aql_value* v, int& colour) {
         colour = parts[0];
         return true;
     }
-    const C_screen_colour_table& table = screen_colour_table();
-    int count = table.count();
+    // The comparison table holds 32 colours: further screen colours are not compared.
+    int count = screen_colour_count();
     if (count > screen_colour_limit) count = screen_colour_limit;
     long best = std::numeric_limits<long>::max();
     int found = 0;
     for (int k = 0; k < count; ++k) {
-        int r, g, b;
-        table.colour(k, r, g, b);
-        long d = std::labs(static_cast<long>(r) - parts[0]) + std::labs(static_cast<long>(g) - parts[1]) +
-                 std::labs(static_cast<long>(b) - parts[2]);
+        long d = std::labs(static_cast<long>(screen_rgb.red[k]) - parts[0]) +
+                 std::labs(static_cast<long>(screen_rgb.green[k]) - parts[1]) +
+                 std::labs(static_cast<long>(screen_rgb.blue[k]) - parts[2]);
         if (d < best) {
             best = d;
             found = k;

@@ -38,6 +38,8 @@ constexpr int world_count = 100;
 constexpr int set_world_limit = 10000;
 /// The first allocation of the point table; it doubles when full.
 constexpr int first_point_capacity = 500;
+/// The screen colours an RGB colour is compared with.
+constexpr int screen_colour_limit = 32;
 /// Layers the layer functions accept.
 constexpr int highest_layer_number = 255;
 

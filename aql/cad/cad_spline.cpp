@@ -10,7 +10,9 @@
 #include "core/display/vector_ops.h"
 #include "core/message.h"
 #include "core/mglist.h"
+#include "elements/geometry/spline_curve.h"
 #include "elements/line/line.h"
+#include "elements/spline/spline.h"
 
 namespace {
 
@@ -121,23 +123,47 @@ void ZVCreateSpline(aql_value*, aql_value* args, int count, aql_value* result) {
     int hide, colour;
     if (!__get_int(&args[5], hide) || !__get_color(&args[6], colour)) return;
     std::vector<C_power_segment> segments = bspline_power_segments(points, degree, periodic);
-    if (!import_settings().splineAsLines) {
-        script_report_unavailable(name);
+    if (3 * static_cast<long>(segments.size()) + 1 > spline_max_entries) {
+        // More segments than a spline element (and the drawing file) can hold.
+        script_report(report_wrong_kind, name);
         return;
     }
-    if (!import_target_group()) return;
-    // The chain of lines: the start point, then the flattening of every segment (each in a list
-    // of its own: the point lists are chunked and read from their start).
-    std::vector<C_point> chain{segments.front().c[0]};
+    // The spline data: per segment its start point and the derivatives at both ends, then the
+    // end point of the last segment.
+    C_spline_curve curve;
     for (const C_power_segment& seg : segments) {
-        const C_point cubic[4] = {seg.c[3], seg.c[2], seg.c[1], seg.c[0]};
+        curve.points.append(seg.c[0]);
+        curve.points.append(seg.c[1]);
+        curve.points.append(seg.c[1] + seg.c[2] * 2.0 + seg.c[3] * 3.0);
+    }
+    const C_power_segment& last = segments.back();
+    curve.points.append(last.c[0] + last.c[1] + last.c[2] + last.c[3]);
+    curve.typ = periodic ? spline_closed_flag : 0;
+    auto* spline = new C_spline(curve);
+    spline->setMode(curve.typ);
+    if (!import_settings().splineAsLines) {
+        finish_script_element(result, colour, hide, spline);
+        return;
+    }
+    if (!import_target_group()) {
+        delete spline;
+        return;
+    }
+    // The chain of lines: the start point, then the flattening of every segment of the spline
+    // (each in a list of its own: the point lists are chunked and read from their start).
+    std::vector<C_point> chain{spline->curve().firstNode()};
+    for (int i = 0; i < spline->segmentCount(); ++i) {
+        C_point cubic[4];
+        spline->curve().segmentCoefficients(i, cubic);
         C_mplist piece;
         if (C_display* display = import_display())
             display->flattenCubic(cubic, piece);
         else
             flatten_cubic(cubic, headless_resolution, piece);
-        for (int i = 0; i < piece.count(); ++i) chain.push_back(piece[i]);
+        for (int k = 0; k < piece.count(); ++k) chain.push_back(piece[k]);
     }
+    // The spline itself is not kept.
+    delete spline;
     // Every line takes the same attributes (the line type would otherwise be spent on the first).
     const std::string lineType = s.lineTypeName;
     for (std::size_t i = 0; i + 1 < chain.size(); ++i) {

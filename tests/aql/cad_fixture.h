@@ -24,7 +24,7 @@
 #include "core/path.h"
 #include "elements/base/element.h"
 #include "elements/group/group.h"
-#include "shell/settings/screen_colour_table.h"
+#include "core/screen_colours.h"
 #include "shell/settings/settings.h"
 
 namespace cad_testing {
@@ -87,7 +87,8 @@ protected:
         db_ = std::make_unique<C_database>();
         C_database::instance = db_.get();
         set_import_target_group(db_->rootGroup());
-        screen_colour_table() = C_screen_colour_table();
+        rgb_ = screen_rgb;
+        colourCount_ = highlight_colour_1;
         default_message_sink().clear();
     }
 
@@ -97,6 +98,8 @@ protected:
         C_database::instance = nullptr;
         db_.reset();
         reset_script_state();
+        screen_rgb = rgb_;
+        highlight_colour_1 = colourCount_;
         *settings.currentAttributes() = attributes_;
         settings.textStyle() = textStyle_;
         settings.setScale(scale_);
@@ -175,6 +178,8 @@ protected:
     C_text_data textStyle_;
     double scale_ = 1.0;
     C_layer_table layers_;
+    C_rgb_tables rgb_;
+    std::uint8_t colourCount_ = 16;
 };
 
 inline bool near(const C_point& p, double x, double y, double tol = 1e-9) {

@@ -63,12 +63,18 @@ TEST_F(Framework, ColoursWrapIntoOneToTwentyAndPenFollows) {
     }
 }
 
+void set_rgb(int k, int r, int g, int b) {
+    screen_rgb.red[k] = static_cast<std::uint16_t>(r);
+    screen_rgb.green[k] = static_cast<std::uint16_t>(g);
+    screen_rgb.blue[k] = static_cast<std::uint16_t>(b);
+}
+
 TEST_F(Framework, RgbColoursTakeTheNearestScreenColour) {
-    C_screen_colour_table& table = screen_colour_table();
-    ASSERT_TRUE(table.setCount(3));
-    table.setColour(0, 255, 0, 0);
-    table.setColour(1, 0, 0, 0);
-    table.setColour(2, 0, 0, 0);   // as near as colour 2: the first wins
+    highlight_colour_1 = 3;   // three element colours
+    set_rgb(0, 255, 0, 0);
+    set_rgb(1, 0, 0, 0);
+    set_rgb(2, 0, 0, 0);   // as near as colour 2: the first wins
+    set_rgb(3, 200, 100, 100);   // not an element colour
     const Colour_case cases[] = {{"{250,10,0}", 1}, {"{0,0,0}", 2}, {"{10,10,10}", 2}, {"{200,100,100}", 1}};
     for (const Colour_case& c : cases) {
         SCOPED_TRACE(c.colour);
@@ -79,11 +85,15 @@ TEST_F(Framework, RgbColoursTakeTheNearestScreenColour) {
         line->unlink();
         delete line;
     }
-    // The comparison table holds 32 colours: more are refused, never compared past it.
-    EXPECT_FALSE(table.setCount(33));
-    EXPECT_TRUE(table.setCount(32));
-    EXPECT_FALSE(table.setColour(32, 1, 2, 3));
-    EXPECT_EQ(table.count(), 32);
+    // More screen colours than the comparison table's 32: only the first 32 are compared.
+    highlight_colour_1 = 60;
+    for (int k = 0; k < 60; ++k) set_rgb(k, 255, 255, 255);
+    set_rgb(31, 100, 100, 100);
+    set_rgb(40, 10, 10, 10);
+    ASSERT_EQ(run(line_with("\"1\"", "{10,10,10}")), 0);
+    CLINE* line = only_line(elements());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->colour(), 12);   // colour 32 wrapped into 1..20
 }
 
 TEST_F(Framework, LineTypesAboveThreeOtherThanSixtyOneBecomeSolid) {
