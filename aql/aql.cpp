@@ -158,6 +158,8 @@ aql_context::aql_context(const char* path, aql_session* owner) {
     current_scope = main_function;
     globals.size = aql_globals_buckets;
     globals.buckets = static_cast<aql_global_entry**>(mem_calloc(aql_globals_buckets, sizeof(aql_global_entry*)));
+    globals.count = 0;
+    globals.grows = true;
     if (path) {
         result_code = load_source(path, &main_function->a.n, main_function);
         aql_finish_function(main_function);

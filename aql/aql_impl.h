@@ -189,6 +189,10 @@ struct aql_global_entry {
 struct aql_hash_table {
     int size;
     aql_global_entry** buckets;
+    /// Entries, and whether the buckets (from mem_calloc) double when there are four times as
+    /// many entries as buckets: an import script declares a global for every point and element.
+    int count;
+    bool grows;
 };
 
 constexpr int aql_stack_slots = 2500;

@@ -16,6 +16,8 @@ aql_hash_table& glob_table() {
         static mem_pool* space = new mem_pool(1024, "aql global space");
         t = static_cast<aql_hash_table*>(space->alloc(sizeof(aql_hash_table)));
         t->size = aql_glob_buckets;
+        t->count = 0;
+        t->grows = false;
         t->buckets = static_cast<aql_global_entry**>(space->alloc(sizeof(aql_global_entry*) * aql_glob_buckets));
         std::memset(t->buckets, 0, sizeof(aql_global_entry*) * aql_glob_buckets);
     }
@@ -30,7 +32,28 @@ aql_global_entry* table_find(const aql_hash_table& t, const char* name) {
     return nullptr;
 }
 
+// Doubles the buckets of a growing table; the entries keep their order within a bucket's chain
+// reversed, which no lookup depends on.
+void table_grow(aql_hash_table& t) {
+    if (t.size > (1 << 28)) return;
+    const int size = t.size * 2;
+    auto** buckets = static_cast<aql_global_entry**>(mem_calloc(static_cast<std::size_t>(size), sizeof(aql_global_entry*)));
+    if (!buckets) return;
+    for (int i = 0; i < t.size; ++i)
+        for (aql_global_entry* e = t.buckets[i]; e;) {
+            aql_global_entry* next = e->next;
+            const std::uint32_t b = aql_name_hash(e->name) % static_cast<std::uint32_t>(size);
+            e->next = buckets[b];
+            buckets[b] = e;
+            e = next;
+        }
+    mem_free(t.buckets);
+    t.buckets = buckets;
+    t.size = size;
+}
+
 aql_global_entry* table_add(aql_hash_table& t, const char* name) {
+    if (t.grows && ++t.count > 4 * t.size) table_grow(t);
     auto* e = static_cast<aql_global_entry*>(mem_alloc(sizeof(aql_global_entry)));
     std::snprintf(e->name, sizeof e->name, "%s", name);
     e->value = aql_value_invalid();
