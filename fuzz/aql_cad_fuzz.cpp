@@ -221,18 +221,24 @@ private:
     std::vector<std::string> points_, elements_, worlds_;
 };
 
-std::string script_path() {
-    static std::string path = [] {
+// The script file, made once in memory (/dev/shm: truncating a file on disk costs more than the
+// whole run) or else in TMPDIR; a plain buffer, so that it outlives the exit handlers.
+char script_file[4096];
+
+const char* script_path() {
+    if (!script_file[0]) {
         const char* dir = std::getenv("TMPDIR");
-        std::string tmpl = std::string(dir && *dir ? dir : "/tmp") + "/aql_cad_fuzz_XXXXXX";
-        const int fd = mkstemp(tmpl.data());
+        if (access("/dev/shm", W_OK) == 0) dir = "/dev/shm";
+        std::snprintf(script_file, sizeof script_file, "%s/aql_cad_fuzz_XXXXXX", dir && *dir ? dir : "/tmp");
+        const int fd = mkstemp(script_file);
         if (fd >= 0) close(fd);
-        return tmpl;
-    }();
-    return path;
+    }
+    return script_file;
 }
 
-void remove_script() { std::remove(script_path().c_str()); }
+void remove_script() {
+    if (script_file[0]) std::remove(script_file);
+}
 
 bool set_up() {
     std::atexit(remove_script);
@@ -247,12 +253,12 @@ void import(const std::string& text, C_group* target) {
     // AQL_CAD_FUZZ_SHOW=1 prints the scripts of a replayed input (to study a finding).
     if (std::getenv("AQL_CAD_FUZZ_SHOW")) std::fprintf(stderr, "---- script\n%s", text.c_str());
 #endif
-    const std::string path = script_path();
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    const char* path = script_path();
+    std::FILE* f = std::fopen(path, "wb");
     if (!f) return;
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
-    (void)run_import_script(path.c_str(), target);
+    (void)run_import_script(path, target);
 }
 
 } // namespace

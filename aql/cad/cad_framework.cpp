@@ -65,11 +65,12 @@ const aql_builtin_row wrs_rows[] = {
 aql_function_library wrs_library;
 
 C_cad_state* state = nullptr;
-std::unordered_set<C_group*>* contour_set = nullptr;
+// Kept as elements: the set is also searched from destructors, where no element is a group any more.
+std::unordered_set<const C_geometric*>* contour_set = nullptr;
 script_report_hook report_hook = nullptr;
 
-std::unordered_set<C_group*>& contours() {
-    if (!contour_set) contour_set = new std::unordered_set<C_group*>;
+std::unordered_set<const C_geometric*>& contours() {
+    if (!contour_set) contour_set = new std::unordered_set<const C_geometric*>;
     return *contour_set;
 }
 
@@ -81,7 +82,7 @@ void element_destroyed(const C_geometric* element) {
     if (it == state->references.end()) return;
     state->elements[static_cast<std::size_t>(it->second - 1)] = nullptr;
     state->references.erase(it);
-    if (contour_set) contour_set->erase(const_cast<C_group*>(static_cast<const C_group*>(element)));
+    if (contour_set) contour_set->erase(element);
 }
 
 // The number a report names after the catalogue text: " name".
@@ -155,9 +156,9 @@ script_report_hook set_script_report_hook(script_report_hook hook) {
 
 void free_script_contours() {
     if (!contour_set || contour_set->empty()) return;
-    std::vector<C_group*> all(contour_set->begin(), contour_set->end());
+    std::vector<const C_geometric*> all(contour_set->begin(), contour_set->end());
     contour_set->clear();
-    for (C_group* c : all)
+    for (const C_geometric* c : all)
         if (!c->isLinked()) delete c;   // a contour that a group took belongs to it
 }
 
