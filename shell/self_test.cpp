@@ -26,6 +26,13 @@
 
 namespace {
 
+// The deliberate fault of the crash tests: a store to address 0 that the undefined-behaviour
+// checks of the sanitizer build must let through, so that the crash save sees the signal.
+__attribute__((noinline, no_sanitize("undefined"))) void fault() {
+    volatile int* nowhere = nullptr;
+    *nowhere = 1;
+}
+
 struct C_script {
     std::vector<std::string> lines;
     std::size_t next = 0;
@@ -89,8 +96,7 @@ void run_next(std::shared_ptr<C_script> script) {
         C_database::instance->insert(new CLINE(C_point(10.0, 10.0), C_point(100.0, 50.0)));
         step(script, 0);
     } else if (word == "fault") {
-        volatile int* nowhere = nullptr;
-        *nowhere = 1;
+        fault();
     } else if (word == "raise") {
         int sig = 0;
         in >> sig;
