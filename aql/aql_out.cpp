@@ -278,7 +278,7 @@ void aql_output_buffer::put_value(const aql_value* v, int width, int precision, 
         put_group(v, width, written_precision, conversion, precision_given, line_breaking);
         return;
     case aql_kind_date: {
-        std::time_t t = static_cast<std::time_t>(v->i);
+        std::time_t t = static_cast<std::time_t>(v->t);
         std::tm tm{};
         char when[64] = "";
         if (localtime_r(&t, &tm)) {
