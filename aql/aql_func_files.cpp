@@ -341,9 +341,12 @@ void aql_builtin_bin_close(aql_value*, aql_value* args, int count, aql_value*) {
     open.erase(std::remove(open.begin(), open.end(), d), open.end());
     int rc = std::fclose(d->file);
     delete d;
-    // Every copy of the value shares this object record.
-    args[0].o->type = &aql_type_deleted_object();
-    args[0].o->data = nullptr;
+    // Every copy of the value shares this object record (an object of another type that
+    // converts to a descriptor keeps its type; the list of open records refuses it).
+    if (args[0].o->type == &aql_type_file_descriptor() && args[0].o->data == d) {
+        args[0].o->type = &aql_type_deleted_object();
+        args[0].o->data = nullptr;
+    }
     if (rc != 0) message(76, "unable to close file");
 }
 
