@@ -337,16 +337,16 @@ void aql_builtin_bin_close(aql_value*, aql_value* args, int count, aql_value*) {
         message(77, "wrong argument to bin_close");
         return;
     }
-    std::vector<descriptor_record*>& open = open_descriptors();
-    open.erase(std::remove(open.begin(), open.end(), d), open.end());
-    int rc = std::fclose(d->file);
-    delete d;
     // Every copy of the value shares this object record (an object of another type that
     // converts to a descriptor keeps its type; the list of open records refuses it).
     if (args[0].o->type == &aql_type_file_descriptor() && args[0].o->data == d) {
         args[0].o->type = &aql_type_deleted_object();
         args[0].o->data = nullptr;
     }
+    std::vector<descriptor_record*>& open = open_descriptors();
+    open.erase(std::remove(open.begin(), open.end(), d), open.end());
+    int rc = std::fclose(d->file);
+    delete d;
     if (rc != 0) message(76, "unable to close file");
 }
 
