@@ -1,5 +1,7 @@
-// fuzz/aql_fuzz.cpp - the fuzz target of the aql parser and the data reader: every input is
-// compiled as a script (never run), compiled as an expression text, and read as data values.
+// fuzz/aql_fuzz.cpp - the fuzz target of the aql parser, the data reader and the reader of
+// enciphered scripts: every input is compiled as a script (never run), compiled as an
+// expression text, read as data values, and read as an enciphered script (as it is and with
+// the marker "key " in front).
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // Built with libFuzzer by scripts/fuzz.sh. Built with WENDRA_FUZZ_REPLAY it has a main of its
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "aql/aql.h"
+#include "aql/aql_crypt.h"
 #include "aql/aql_impl.h"
 #include "aql/sys.h"
 
@@ -67,6 +70,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             if (q == cursor) break;
             cursor = q;
+        }
+        aql_current = saved;
+    }
+    for (int marked = 0; marked < 2; ++marked) {
+        // The loader's road for an enciphered script: header check, deciphering in place,
+        // then the body parsed (never run). Exactly the input's bytes and the two zero bytes
+        // of a loaded file, so that any read past them is found.
+        std::string file = marked ? "key " + text : text;
+        std::vector<char> buffer(file.begin(), file.end());
+        buffer.push_back(0);
+        buffer.push_back(0);
+        aql_context* saved = aql_current;
+        aql_current = c;
+        char* body = nullptr;
+        if (aql_decipher_source(buffer.data(), file.size(), &body) == aql_source_deciphered) {
+            aql_node* list = nullptr;
+            (void)c->parse_text(body, &list, c->main_function);
         }
         aql_current = saved;
     }
