@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/self_test.h"
 
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -28,9 +29,10 @@ namespace {
 
 // The deliberate fault of the crash tests: a store to address 0 that the undefined-behaviour
 // checks of the sanitizer build must let through, so that the crash save sees the signal.
+// The address comes from a volatile, so the compiler cannot see the null and drop the store.
+volatile std::uintptr_t fault_address = 0;
 __attribute__((noinline, no_sanitize("undefined"))) void fault() {
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
+    *reinterpret_cast<volatile int*>(fault_address) = 1;
 }
 
 struct C_script {
