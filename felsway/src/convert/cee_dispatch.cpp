@@ -385,7 +385,20 @@ int cee_dimension_group(int entry, IgsDimension* record, const TransformMatrix* 
   return ids.count > 0 ? 0 : -1;
 }
 
-// ---- The type table ------------------------------------------------------------------------
+// ---- The type table ----
+
+namespace {
+
+bool dxfRead() { return modeFlags.has(ModeFlags::DXF) && settings.kitRoad == 0; }
+
+// The DXF block flags an instance or definition carries (1 anonymous, 4 external reference).
+int blockFlags(int entry) {
+  auto* g = entityTable[entry].parameters.as<IgsGroup>();
+  return g ? g->value : 0;
+}
+
+}  // namespace
+--------------------------------------------------------------------
 
 int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix* group, IgsSubEntity& slot) {
   IgsEntity& e = entityTable[entry];
@@ -457,6 +470,8 @@ int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix*
       return withSons(static_cast<IgsGeneralLabel*>(nullptr), [&](IgsGeneralLabel* rec, IdList& ids) {
         return cee465(entry, rec, outer, group, ids);
       });
+    case 6050: return -99;  // a DXF attribute definition shows in its block only, never in an insert
+    case 6051:               // a DXF attribute: a note
     case 212: {
       int r = simple(static_cast<IgsGeneralNote*>(nullptr), cee440);
       if (r == 0) {
@@ -524,7 +539,7 @@ int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix*
         cee_warning190(entry);
         return -1;
       }
-      if (settings.subfigureHandling == 2) {
+      if (settings.subfigureHandling == 2 || (dxfRead() && (blockFlags(entry) & 5))) {
         ldv251(entry, 'i');
         return -99;
       }
@@ -566,15 +581,21 @@ int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix*
       return -99;
     case 408: {
       int mode = settings.subfigureHandling;
+      const int saved = mode;
       int r = -1;
       if (!plusLevel()) {
         cee_warning190(entry);
         ldv251(entry, 'e');
         return -1;
       }
+      // A DXF anonymous block is dissolved; an external reference is not converted.
+      int flags = dxfRead() ? blockFlags(entry) : 0;
+      if (flags & 1) settings.subfigureHandling = mode = 2;
+      else if (flags & 4) return -1;
       bool root = true;
       for (EntityLink* f = e.fathers; f; f = f->next) root = false;
       if (mode == 2 && root && conversionState.libraryModels) {
+        settings.subfigureHandling = saved;
         return -10;
       }
       if (mode == 2) {
@@ -586,7 +607,7 @@ int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix*
           return cee640(i, rec, m);
         });
       }
-      settings.subfigureHandling = mode;
+      settings.subfigureHandling = saved;
       return r;
     }
     default:

@@ -317,6 +317,7 @@ int cee160(int father, const TransformMatrix* outer, const TransformMatrix* grou
           result = ses465(index, *r, &m, members, memberCount, local);
         }
         break;
+      case 6051:
       case 212: {
         if (settings.textMode == 3 || (!b1Level() && !plusLevel()) || blankRule) break;
         if (auto* r = entry.parameters.as<IgsGeneralNote>()) {
