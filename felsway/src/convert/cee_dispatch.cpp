@@ -398,7 +398,6 @@ int blockFlags(int entry) {
 }
 
 }  // namespace
---------------------------------------------------------------------
 
 int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix* group, IgsSubEntity& slot) {
   IgsEntity& e = entityTable[entry];
