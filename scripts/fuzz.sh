@@ -11,6 +11,7 @@ TARGETS=(
   "drawing_file_fuzz drawing ${FUZZ_TIME:-60}"
   "text_export_fuzz text_export ${FUZZ_TEXT_TIME:-20}"
   "iges_read_fuzz iges ${FUZZ_IGES_TIME:-20}"
+  "dxf_read_fuzz dxf ${FUZZ_DXF_TIME:-20}"
 )
 
 names=()
