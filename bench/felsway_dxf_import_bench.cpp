@@ -1,13 +1,18 @@
 // bench/felsway_dxf_import_bench.cpp - a generated DXF R12 file of 200,000 entities read (and converted into a
 // script) by the own DXF reader, next to Debian's libdxflib reading the same file.
 // SPDX-License-Identifier: GPL-3.0-or-later
+//
+// The libdxflib figures come from a second build of this file (FELSWAY_BENCH_DXFLIB_ONLY,
+// felsway_dxf_import_bench_dxflib) that links libdxflib alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 #include <unistd.h>
 
+#ifndef FELSWAY_BENCH_DXFLIB_ONLY
 #include "dxf_in/dxf_memory.h"
+#endif
 
 #ifdef FELSWAY_BENCH_DXFLIB
 #include <dxflib/dl_creationadapter.h>
@@ -63,6 +68,7 @@ const std::string& file() {
   return text;
 }
 
+#ifndef FELSWAY_BENCH_DXFLIB_ONLY
 void BM_DxfImport(benchmark::State& state) {
   char name[] = "/tmp/felsway_bench_XXXXXX";
   int fd = mkstemp(name);
@@ -90,19 +96,22 @@ void BM_DxfRead(benchmark::State& state) {
       benchmark::Counter(200000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DxfRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
 
 #ifdef FELSWAY_BENCH_DXFLIB
-// Counts what libdxflib hands over.
+// Counts what libdxflib hands over (into a variable of its own, outside the adapter object).
+long dxflibEntities = 0;
 struct Counter : DL_CreationAdapter {
-  long entities = 0;
-  void addLine(const DL_LineData&) override { ++entities; }
-  void addArc(const DL_ArcData&) override { ++entities; }
-  void addCircle(const DL_CircleData&) override { ++entities; }
-  void addText(const DL_TextData&) override { ++entities; }
+  void addLine(const DL_LineData&) override { ++dxflibEntities; }
+  void addArc(const DL_ArcData&) override { ++dxflibEntities; }
+  void addCircle(const DL_CircleData&) override { ++dxflibEntities; }
+  void addText(const DL_TextData&) override { ++dxflibEntities; }
 };
 
 // libdxflib reads the same text from a file by name.
-void BM_Dxflib(benchmark::State& state) {
+// Built without optimisation: optimised, this loop has libdxflib hand over only a part of the file
+// (libdxflib itself is Debian's optimised build, so its figures stay its own).
+[[gnu::optimize("O0")]] void BM_Dxflib(benchmark::State& state) {
   char name[] = "/tmp/felsway_bench_XXXXXX";
   int fd = mkstemp(name);
   if (fd < 0 || write(fd, file().data(), file().size()) != static_cast<ssize_t>(file().size())) {
@@ -112,10 +121,12 @@ void BM_Dxflib(benchmark::State& state) {
   close(fd);
   long entities = 0;
   for (auto _ : state) {
+    dxflibEntities = 0;
     Counter counter;
     DL_Dxf dxf;
     dxf.in(std::string(name), &counter);
-    entities = counter.entities;
+    benchmark::ClobberMemory();
+    entities = dxflibEntities;
     benchmark::DoNotOptimize(entities);
   }
   unlink(name);
