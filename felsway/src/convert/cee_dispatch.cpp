@@ -371,20 +371,6 @@ int cee499(int entry, IgsSurface* record, const TransformMatrix* outer, const Tr
   return result == -1 ? -1 : 0;
 }
 
-// Dimensions, until their own converters come: the sons as the "MASS" geometry group.
-int cee_dimension_group(int entry, IgsDimension* record, const TransformMatrix* outer, const TransformMatrix* group,
-                        IdList& ids) {
-  if (settings.dimensionMode == 2) return -99;
-  auto* r = ensureRecord<IgsDimension>(entry);
-  if (!r) return -1;
-  record->attributes.copyFrom(&r->attributes);
-  record->kind = entityTable[entry].type;
-  TransformMatrix conversion = cee_conversion_matrix(entry, r->attributes, group);
-  int result = -1;
-  cee_convert_sons(entry, outer, &conversion, nullptr, 0, ids, &result);
-  return ids.count > 0 ? 0 : -1;
-}
-
 // ---- The type table ----
 
 namespace {
@@ -462,7 +448,8 @@ int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix*
     case 126: return simple(static_cast<IgsBSplineCurve*>(nullptr), cee380);
     case 202: case 206: case 216: case 218: case 220: case 222:
       return withSons(static_cast<IgsDimension*>(nullptr), [&](IgsDimension* rec, IdList& ids) {
-        return cee_dimension_group(entry, rec, outer, group, ids);
+        if (cee500(entry, rec, outer, group, &matrix, ids) == 1) return 0;
+        return cee_dimension_convert(entry, rec, outer, group, &matrix);
       });
     case 210:
       if (!hasSons || !plusLevel()) break;
@@ -488,38 +475,7 @@ int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix*
       }
       return r == 0 ? 0 : r;
     }
-    case 214: {
-      // Leaders: their segments as lines, written by the element writer.
-      int r = simple(static_cast<IgsLeader*>(nullptr), [](int i, IgsLeader* out, std::unique_ptr<IgsTransformMatrix>*) {
-        IgsEntity& le = entityTable[i];
-        auto* rec = le.parameters.as<IgsLeader>();
-        if (!rec) {
-          rec = le.parameters.create<IgsLeader>();
-          if (!rec) return -1;
-          cee800(rec->attributes, le.directory);
-          cee810(i);
-          ParamCursor c(i);
-          if (!c.ok()) return -1;
-          int n = 0;
-          if (c.integer(n) <= 0 || n < 0 || !c.fits(n, 2) || c.real(rec->arrowHeight) <= 0 ||
-              c.real(rec->arrowWidth) <= 0 || c.real(rec->zDepth) <= 0 || c.real(rec->arrowPoint.x) <= 0 ||
-              c.real(rec->arrowPoint.y) <= 0)
-            return -1;
-          rec->segmentPoints.reset(new (std::nothrow) Vector3d[n > 0 ? n : 1]);
-          if (!rec->segmentPoints) return -1;
-          rec->segmentCount = n;
-          for (int k = 0; k < n; ++k)
-            if (c.real(rec->segmentPoints[k].x) <= 0 || c.real(rec->segmentPoints[k].y) < 0) return -1;
-        }
-        out->copyFrom(*rec);
-        return 0;
-      });
-      if (r == 0 && entityTable[entry].matrix) {
-        slot.matrix.reset(new (std::nothrow) IgsTransformMatrix());
-        if (slot.matrix) slot.matrix->copyFrom(*entityTable[entry].matrix);
-      }
-      return r;
-    }
+    case 214: return simple(static_cast<IgsLeader*>(nullptr), cee582);
     case 228:
       if (!hasSons || !(b1Level() || plusLevel())) break;
       return withSons(static_cast<IgsGeneralSymbol*>(nullptr), [&](IgsGeneralSymbol* rec, IdList& ids) {
@@ -559,7 +515,7 @@ int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix*
           return -1;
         }
         return withSons(static_cast<IgsDimension*>(nullptr), [&](IgsDimension* rec, IdList& ids) {
-          return cee_dimension_group(entry, rec, outer, group, ids);
+          return cee505(entry, rec, outer, group, &matrix, ids);
         });
       } else {
         int ints[2] = {e.form, e.type};
