@@ -144,6 +144,18 @@ int convertDimension(const char* name, int entry, IgsDimension* record, const Tr
       if (auto* k = record->kindData.as<RadiusDimensionData>()) k->arcPoint = leader->arrowPoint;
     }
   }
+  // The diameter's ends are its leaders' arrowheads: the record read from the file holds only the
+  // centre, and the circle search needs a point on the circle.
+  if (entityTable[entry].type == 206 && readNow) {
+    int leaders = 0;
+    for (int i = 0; i < sons.count && leaders < 2; ++i) {
+      auto* leader = sons.entries[i].type == 214 ? sons.entries[i].parameters.as<IgsLeader>() : nullptr;
+      if (!leader) continue;
+      for (IgsDimension* r : {own, record})
+        if (auto* k = r->kindData.as<DiameterDimensionData>()) (leaders == 0 ? k->firstEnd : k->secondEnd) = leader->arrowPoint;
+      ++leaders;
+    }
+  }
   takeParts(record, sons);
   return result;
 }
