@@ -270,6 +270,70 @@ TEST_F(DxfImport, FilesWrittenByEzdxfAreRebuilt) {
   }
 }
 
+TEST_F(DxfImport, DimensionsBecomeDimensionStatementsOrGroups) {
+  // A rotated (horizontal) dimension of 40 whose block holds its lines and its text.
+  Dxf d;
+  d.section("HEADER")(9, "$DIMSTYLE")(2, "ISO")(9, "$DIMTXT")(40, 2.5).end();
+  d.section("TABLES")(0, "TABLE")(2, "DIMSTYLE")(70, 1);
+  d(0, "DIMSTYLE")(2, "ISO")(70, 0)(140, 3.5)(40, 1.0)(78, 8)(75, 1).end();
+  d(0, "ENDTAB").end();
+  d.section("BLOCKS");
+  d(0, "BLOCK")(8, "0")(2, "*D1")(70, 1).point(0, 0, 0);
+  d.entity("LINE").point(0, 0, 10).point(1, 40, 10);
+  d.entity("TEXT").point(0, 18, 11)(40, 3.5)(1, "40");
+  d(0, "ENDBLK")(8, "0");
+  d.end();
+  d.section("ENTITIES");
+  d.entity("DIMENSION")(2, "*D1")(3, "")(70, 0).point(0, 0, 10).point(2, 0, 0).point(3, 0, 0).point(4, 40, 0);
+  d(1, "")(50, 0.0);
+  d.end().eof();
+  extra += "TR_MASS ja\n";
+  Script s = convert(d.text());
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto dims = s.ofKind("lineardim");
+  ASSERT_EQ(dims.size(), 1u) << script;
+  EXPECT_EQ(dims[0]->name, "pointpointhor");
+  EXPECT_EQ(dims[0]->text, "40");
+  EXPECT_TRUE(nearPoint(dims[0]->points[0], 0, 0) && nearPoint(dims[0]->points[1], 40, 0)) << script;
+  EXPECT_TRUE(nearPoint(dims[0]->points[2], 0, 10));
+  // The style's first extension line is suppressed (DIMSE1): a half dimension; DIMZIN 8 shows no zeros.
+  EXPECT_NE(script.find("(\"pointpointhor\",{ { \"digits\", 2 } \"left_half\" }, {\"40\""), std::string::npos)
+      << script;
+  // Without the dimension mode the block's drawing is a "MASS" group at the block's insertion point.
+  extra = "TR_UNIT mm\n";
+  Script g = convert(d.text());
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_TRUE(g.ofKind("lineardim").empty());
+  ASSERT_EQ(g.ofKind("group").size(), 1u) << script;
+  EXPECT_EQ(g.ofKind("group")[0]->name.rfind("MASS.", 0), 0u);
+  ASSERT_EQ(g.ofKind("line").size(), 1u);
+  EXPECT_TRUE(sameLine(*g.ofKind("line")[0], 0, 10, 40, 10));
+}
+
+TEST_F(DxfImport, DimensionsWrittenByEzdxf) {
+  if (!exists("/usr/bin/python3")) GTEST_SKIP() << "no system python";
+  const char* source = getenv("WENDRA_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::string maker = std::string(source) + "/tests/felsway/judges/make_dxf.py";
+  RunResult made = runFelsway({maker, dir / "dims.dxf", dir / "dims.txt", "dims"}, "", "", "/usr/bin/python3");
+  if (made.code != 0 && made.err.find("ezdxf") != std::string::npos) GTEST_SKIP() << "no ezdxf";
+  ASSERT_EQ(made.code, 0) << made.err;
+  extra += "TR_MASS ja\n";
+  Script s = convert(readFile(dir / "dims.dxf"));
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto lin = s.ofKind("lineardim");
+  ASSERT_EQ(lin.size(), 1u) << script;
+  EXPECT_EQ(lin[0]->name, "pointpointhor");
+  EXPECT_TRUE(nearPoint(lin[0]->points[0], 0, 0) && nearPoint(lin[0]->points[1], 50, 0)) << script;
+  auto radius = s.ofKind("radiusdim");
+  ASSERT_EQ(radius.size(), 1u) << script;
+  ASSERT_EQ(radius[0]->members.size(), 1u);
+  const Element& circle = s.elements[static_cast<size_t>(radius[0]->members[0])];
+  EXPECT_EQ(circle.kind, "circle");
+  EXPECT_TRUE(nearPoint(circle.points[0], 100, 0));
+  EXPECT_DOUBLE_EQ(circle.radius, 10);
+}
+
 // ---- Damaged and unusual files --------------------------------------------------------------
 
 struct Damage {

@@ -4,7 +4,7 @@
 #   line x1 y1 x2 y2 | circle cx cy r | arc cx cy r start end (degrees) | text x y height string
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Usage: make_dxf.py DXF EXPECTED [SEED]
+# Usage: make_dxf.py DXF EXPECTED [SEED]   (SEED "dims": a linear and a radius dimension)
 import math
 import random
 import sys
@@ -12,6 +12,17 @@ import sys
 import ezdxf
 
 dxf, expected = sys.argv[1:3]
+if len(sys.argv) > 3 and sys.argv[3] == "dims":
+    doc = ezdxf.new("R12", setup=True)
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (50, 0))
+    msp.add_linear_dim(base=(0, 10), p1=(0, 0), p2=(50, 0)).render()
+    msp.add_circle((100, 0), 10)
+    msp.add_radius_dim(center=(100, 0), radius=10, angle=45).render()
+    doc.saveas(dxf)
+    with open(expected, "w") as f:
+        f.write("lineardim 0 0 50 0\nradiusdim 100 0 10\n")
+    sys.exit(0)
 rng = random.Random(int(sys.argv[3]) if len(sys.argv) > 3 else 7)
 doc = ezdxf.new("R12")
 msp = doc.modelspace()
