@@ -150,8 +150,7 @@ TransformMatrix groupCombined(const TransformMatrix& own, const IgsAttributes& a
 }
 
 // A dimension as a dimension statement (dimension mode 0) or as a "MASS" group.
-int writeDimension(int index, IgsDimension& r, const TransformMatrix* outer, const TransformMatrix* own, int father,
-                   IdList& local) {
+int writeDimension(int index, IgsDimension& r, const TransformMatrix* outer, const TransformMatrix* own, IdList& local) {
   int mode = settings.dimensionMode;
   if (mode == 2) return -99;
   int type = entityTable[index].type;
@@ -167,8 +166,9 @@ int writeDimension(int index, IgsDimension& r, const TransformMatrix* outer, con
     }
     if (result == 0 || result == -99) return result;
   }
-  if (type == 216 && settings.kitRoad && father)
-    for (int s = ldv021(father, 408); s > 0; s = ldv021(father, 408)) ldv200(s, 'w');
+  // On the kit road the dimension block's inserts are drawn with the group.
+  if (type == 216 && settings.kitRoad)
+    for (int s = ldv021(index, 408); s > 0; s = ldv021(index, 408)) ldv200(s, 'w');
   return cee510(index, &r, outer, own, local);
 }
 
@@ -339,7 +339,7 @@ int cee160(int father, const TransformMatrix* outer, const TransformMatrix* grou
         auto* r = entry.parameters.as<IgsDimension>();
         if (!r) break;
         TransformMatrix ownMatrix = groupCombined(own, a, group);
-        result = writeDimension(index, *r, outer, &ownMatrix, father, local);
+        result = writeDimension(index, *r, outer, &ownMatrix, local);
         break;
       }
       case 210:
@@ -410,7 +410,7 @@ int cee160(int father, const TransformMatrix* outer, const TransformMatrix* grou
             // The record is the dimension the associativity holds: written under that dimension. A
             // dimension without measured geometry is written too rather than lost.
             TransformMatrix ownMatrix = groupCombined(own, a, group);
-            result = writeDimension(held, *r, outer, &ownMatrix, father, local);
+            result = writeDimension(held, *r, outer, &ownMatrix, local);
             if ((result == 0 || result == -88) && held != index && entityTable[held].state != 'd')
               ldv701(held, result == 0 ? 'd' : 'c');
             r->geometry.reset();
