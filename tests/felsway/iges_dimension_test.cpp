@@ -215,6 +215,27 @@ TEST_F(Dimensions, AngularDimensionBetweenThreePoints) {
   EXPECT_NE(script.find("\"is_shortmeasure\""), std::string::npos);
 }
 
+TEST_F(Dimensions, LeadersOfAnAngularDimensionAreArcsAboutItsVertex) {
+  extra.clear();
+  IgesBuilder b;
+  int note = b.add(212, "1,2,10.,3.5,1,,0.,0,0,30.,12.,0.,2H45;", dependent());
+  // One segment point each: the first arc only, no lines besides the arrowheads.
+  int l1 = b.add(214, "1,3.,1.,0.,40.,0.,36.9551859,15.3073373;", dependent(4));
+  int l2 = b.add(214, "1,3.,1.,0.,28.2842712,28.2842712,36.9551859,15.3073373;", dependent(4));
+  b.add(202, p(note) + ",0,0,0.,0.,40.," + p(l1) + "," + p(l2) + ";");
+  Script s = convert(b.text());
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto arcs = s.ofKind("arc");
+  ASSERT_EQ(arcs.size(), 2u) << script;
+  for (const Element* a : arcs) {
+    // Every point of both arcs lies 40 from the vertex.
+    for (const auto& q : a->points) EXPECT_NEAR(std::hypot(q.first, q.second), 40, 1e-4) << script;
+  }
+  EXPECT_TRUE(nearPoint(arcs[0]->points[0], 40, 0)) << script;  // the first from its arrowhead
+  EXPECT_TRUE(s.ofKind("line").empty()) << script;                // drawn form 4: no arrowhead
+  ASSERT_EQ(s.ofKind("group").size(), 1u);
+}
+
 TEST_F(Dimensions, DimensionedGeometryNamesTheMeasuredElements) {
   // 402 form 13: the dimension and the two lines it measures.
   IgesBuilder b;
