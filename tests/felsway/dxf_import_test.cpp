@@ -404,6 +404,25 @@ TEST_F(DxfImport, DamagedFilesEndOrderly) {
     d.end().eof();
     rows.push_back({"polyface mesh and a damaged name", d.text(), 0, "(790)"});
   }
+  {
+    // Blocks that insert the next one twice: a few kilobytes that would expand to millions of
+    // instances; the dissolving stops.
+    Dxf d;
+    d.section("BLOCKS");
+    const int n = 22;
+    for (int i = 0; i < n; ++i) {
+      d(0, "BLOCK")(8, "0")(2, "B" + std::to_string(i))(70, 0).point(0, 0, 0);
+      if (i + 1 < n) {
+        d.entity("INSERT")(2, "B" + std::to_string(i + 1)).point(0, 0, 0);
+        d.entity("INSERT")(2, "B" + std::to_string(i + 1)).point(0, 1, 0);
+      } else {
+        d.entity("LINE").point(0, 0, 0).point(1, 1, 1);
+      }
+      d(0, "ENDBLK");
+    }
+    d.end().section("ENTITIES").entity("INSERT")(2, "B0").point(0, 0, 0).end().eof();
+    rows.push_back({"blocks that multiply", d.text(), 0, "(790)"});
+  }
   rows.push_back({"binary garbage", std::string("\x01\x02\xff\n\n\0\0\n", 8), 38, "(977)"});
   for (const Damage& row : rows) {
     SCOPED_TRACE(row.what);
