@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dxf_in/dxf_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -362,14 +363,21 @@ int blockNamed(const char* name) {
 // True when the block is the entity itself or one of its ancestors: linking the entity to it
 // would make the block insert itself.
 bool ancestorOrSelf(int block, int entity) {
+  // Visit marks by generation: one walk costs what it visits, not the size of the table.
+  static std::vector<unsigned> seen;
+  static unsigned generation = 0;
+  if (seen.size() < static_cast<size_t>(entityTable.entityCount) + 1) seen.resize(static_cast<size_t>(entityTable.entityCount) + 1, 0);
+  if (++generation == 0) {
+    std::fill(seen.begin(), seen.end(), 0);
+    generation = 1;
+  }
   std::vector<int> stack{entity};
-  std::vector<char> seen(static_cast<size_t>(entityTable.entityCount) + 1, 0);
   while (!stack.empty()) {
     int i = stack.back();
     stack.pop_back();
     if (i == block) return true;
-    if (!entityTable.valid(i) || i > entityTable.entityCount || seen[static_cast<size_t>(i)]) continue;
-    seen[static_cast<size_t>(i)] = 1;
+    if (!entityTable.valid(i) || i > entityTable.entityCount || seen[static_cast<size_t>(i)] == generation) continue;
+    seen[static_cast<size_t>(i)] = generation;
     for (EntityLink* f = entityTable[i].fathers; f; f = f->next) stack.push_back(f->index);
   }
   return false;
@@ -390,9 +398,9 @@ void takeOverBlock(int dimension, int block) {
   for (EntityLink* f = d.fathers; f; f = f->next) renameSon(f->index, dimension, block);
   EntityLink* sons = b.sons;
   int sonCount = b.sonCount;
-  EntityLink *cursor = b.sonCursor, *nested = b.nestedCursor, *tail = b.sonTail;
+  EntityLink *cursor = b.sonCursor, *nested = b.nestedCursor, *tail = b.sonTail, *hint = b.sonHint;
   int maxOrder = b.sonMaxOrder;
-  b.sons = b.sonCursor = b.nestedCursor = b.sonTail = nullptr;
+  b.sons = b.sonCursor = b.nestedCursor = b.sonTail = b.sonHint = nullptr;
   b.sonCount = 0;
   b.parameters.reset();
   b = std::move(d);
@@ -401,6 +409,7 @@ void takeOverBlock(int dimension, int block) {
   b.sonCursor = cursor;
   b.nestedCursor = nested;
   b.sonTail = tail;
+  b.sonHint = hint;
   b.sonMaxOrder = maxOrder;
   entityTable[dimension].release();
   // The emptied slot takes no part in the conversion.
