@@ -27,7 +27,7 @@ constexpr double kDegree = 3.141592653589793 / 180;
 // An INSERT's array makes at most this many instances, and the arrays of one file this many in
 // all: a damaged column or row count must not fill the memory.
 constexpr long kMaxInstancesPerInsert = 32767;
-constexpr long kMaxArrayInstances = 200000;
+constexpr long kMaxArrayInstances = 20000;
 long arrayInstances = 0;
 
 std::vector<int> blocks;     // most recent first
