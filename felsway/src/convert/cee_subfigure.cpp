@@ -258,8 +258,8 @@ int cee641(int entry, IgsGroup* record, const TransformMatrix* outer, const Tran
   // a few kilobytes of nested blocks inserting each other twice would otherwise expand without
   // bound in time, script size and stack.
   constexpr int kMaxNesting = 64;
-  constexpr long kMaxDissolved = 200000;
-  if (conversionState.instanceNesting >= kMaxNesting || conversionState.dissolvedInstances >= kMaxDissolved) {
+  if (conversionState.instanceNesting >= kMaxNesting ||
+      conversionState.dissolvedInstances >= conversionState.dissolvedLimit) {
     mfa130(entry, 0);
     mfa100("cee641", 790, 1);
     return trc_exit(), -1;
