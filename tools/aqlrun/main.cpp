@@ -22,10 +22,14 @@
 
 namespace {
 
+// Every message ends its line.
 void report(const char* text) {
     std::FILE* out = aql_current_error_stream();
-    std::fputs(text, out ? out : stderr);
-    std::fflush(out ? out : stderr);
+    if (!out) out = stderr;
+    std::fputs(text, out);
+    std::size_t n = std::strlen(text);
+    if (n == 0 || text[n - 1] != '\n') std::fputc('\n', out);
+    std::fflush(out);
 }
 
 void script_report_line(const char* text) { std::fprintf(stderr, "aqlrun: %s\n", text); }
