@@ -11,6 +11,7 @@
 #include "elements/arc/arc.h"
 #include "elements/ellipse/ellipse.h"
 #include "elements/line/line.h"
+#include "elements/spline/spline.h"
 #include "run_aqlrun.h"
 
 using namespace cad_testing;
@@ -158,6 +159,8 @@ TEST_F(Programs, IgesFilesConvertedByTheTranslatorGiveTheirGeometry) {
     b.add(100, "0.,-20.,0.,-15.,0.,-15.,0.;");    // full circle of radius 5
     b.add(106, "1,3,0.,20.,0.,30.,0.,30.,10.;", {11});   // polyline of two segments
     b.add(104, "1.,0.,4.,0.,0.,-4.,0.,2.,0.,2.,0.;", {1});   // ellipse x² + 4y² = 4
+    // One cubic segment x = s, y = s³ on [0, 1]: a spline from (0, 0) to (1, 1).
+    b.add(112, "3,1,2,1,0.,1.,0.,1.,0.,0.,0.,0.,0.,1.,0.,0.,0.,0.,1.,0.,0.,0.,1.,3.,0.,0.,0.,0.,0.,0.,0.,0.;");
     aql_testing::write_file(dir_ / "in.igs", b.text());
     aql_testing::write_file(dir_ / "felsway.config",
                             "TR_PROT " + dir_.string() + "\nTR_TEMP " + dir_.string() + "\nTR_LANG english\n");
@@ -186,6 +189,12 @@ TEST_F(Programs, IgesFilesConvertedByTheTranslatorGiveTheirGeometry) {
     EXPECT_TRUE(near(ellipses[0]->centre(), 0, 0, 1e-6));
     EXPECT_NEAR(ellipses[0]->semiAxisA(), 2, 1e-6);
     EXPECT_NEAR(ellipses[0]->semiAxisB(), 1, 1e-6);
+    auto splines = ofType<C_spline>(spline_type_code);
+    ASSERT_EQ(splines.size(), 1u);
+    const C_spline_curve& c = splines[0]->curve();
+    EXPECT_TRUE(near(c.firstNode(), 0, 0, 1e-6));
+    EXPECT_TRUE(near(c.lastNode(), 1, 1, 1e-6));
+    EXPECT_TRUE(near(c.pointAt(0.5, 0), 0.5, 0.125, 1e-6));
 }
 
 } // namespace
