@@ -66,7 +66,10 @@ C_btx::C_btx(int x, int y, int width, int height, const QFont* font, int keep, i
     charWidth_ = metrics.maxWidth();
     lineHeight_ = metrics.ascent() + metrics.descent();
     ascent_ = metrics.ascent();
-    if (show) QFrame::show();
+    if (show)
+        QFrame::show();
+    else
+        QFrame::hide();
 }
 
 C_btx::C_btx(QWidget* parent, int x, int y, int width, int height, const QFont& font, int length)
