@@ -52,7 +52,10 @@ public:
     static void put(QGridLayout* g, QLabel* label, int row, int column, Qt::Alignment alignment) {
         g->addWidget(label, row, column, alignment);
     }
-    void line(QGridLayout* g, int n, int row, int column) const { g->addWidget(lines_[n], row, column); }
+    void line(QGridLayout* g, int n, int row, int column) {
+        g->addWidget(lines_[n], row, column);
+        placed_[n] = true;
+    }
 
     QPushButton* dateButton(const QString& text) const { return new QPushButton(text, dialog_); }
     static void placeDate(QGridLayout* g, QPushButton* b, int row, int column) {
@@ -89,6 +92,9 @@ public:
         auto* stack = new QVBoxLayout;
         for (QGridLayout* each : grids_) stack->addLayout(each);
         d->setLayout(stack);
+        // The lines the form does not show keep their texts out of sight.
+        for (int n = 1; n <= title_block_lines; ++n)
+            if (!placed_[n]) lines_[n]->hide();
         set_dialog_cursor();
     }
 
@@ -96,6 +102,7 @@ private:
     QDialog* dialog_;
     QLineEdit** lines_;
     std::vector<QGridLayout*> grids_;
+    bool placed_[title_block_lines + 1] = {};
 };
 
 constexpr Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
@@ -219,7 +226,7 @@ ZivazodiverDialog_KZD::ZivazodiverDialog_KZD(QWidget* parent) : QDialog(parent) 
         Qt::Alignment alignment;
         int line, lineColumn;
     };
-    auto place = [&f](QGridLayout* g, const Labelled& l) {
+    auto place = [&f](QGridLayout* g, const Labelled& l) mutable {
         C_form::put(g, l.message ? f.message(l.message) : f.literal(l.literal), l.row, l.column, l.alignment);
         f.line(g, l.line, l.row, l.lineColumn);
     };

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/message.h"
+#include "core/path.h"
 #include "dialogs/dialog_host.h"
 
 namespace dialog_testing {
@@ -48,6 +49,7 @@ inline QApplication& app() {
 inline void use_installed_catalogue() {
     const char* data = std::getenv("WENDRA_TEST_DATA");
     setenv("WENDRA", data ? data : WENDRA_SOURCE_DIR "/data", 1);
+    reset_path_state_for_testing();
     reset_message_tables_for_testing();
 }
 
