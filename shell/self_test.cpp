@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/self_test.h"
 
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,14 @@
 #include "shell/screen_display.h"
 
 namespace {
+
+// The deliberate fault of the crash tests: a store to address 0 that the undefined-behaviour
+// checks of the sanitizer build must let through, so that the crash save sees the signal.
+// The address comes from a volatile, so the compiler cannot see the null and drop the store.
+volatile std::uintptr_t fault_address = 0;
+__attribute__((noinline, no_sanitize("undefined"))) void fault() {
+    *reinterpret_cast<volatile int*>(fault_address) = 1;
+}
 
 struct C_script {
     std::vector<std::string> lines;
@@ -89,8 +98,7 @@ void run_next(std::shared_ptr<C_script> script) {
         C_database::instance->insert(new CLINE(C_point(10.0, 10.0), C_point(100.0, 50.0)));
         step(script, 0);
     } else if (word == "fault") {
-        volatile int* nowhere = nullptr;
-        *nowhere = 1;
+        fault();
     } else if (word == "raise") {
         int sig = 0;
         in >> sig;

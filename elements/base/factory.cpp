@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/file_stream.h"
+#include "dimension/dimension.h"
+#include "dimension/vardim.h"
 #include "elements/arc/arc.h"
 #include "elements/arc/arcwc.h"
 #include "elements/point/coordpoint.h"
@@ -46,9 +48,9 @@ C_geometric* make() {
 // to a class. A code whose class is not part of the program yet has no creator; its records
 // read as an error naming the class. A tangent line answers 11 but is stored with 31.
 constexpr C_element_class element_classes[] = {
-    {7, "CDIMENSION"},
+    {7, "CDIMENSION", make<CDIMENSION>},
     {8, "CMARKER", make<CMARKER>},
-    {9, "CVARDIM"},
+    {9, "CVARDIM", make<CVARDIM>, vardim_read_into_group},
     {11, "CLINE", make<CLINE>},
     {12, "CARC", make<CARC>},
     {13, "CELLIPSE", make<CELLIPSE>},

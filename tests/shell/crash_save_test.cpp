@@ -126,7 +126,10 @@ protected:
         return program_testing::run({}, {{"QT_QPA_PLATFORM", "offscreen"},
                                          {"WDN_USERDIR", user().string()},
                                          {"WENDRA_TEMP", (root_ / "temp").string()},
-                                         {"WENDRA_SELFTEST", (user() / "script.txt").string()}},
+                                         {"WENDRA_SELFTEST", (user() / "script.txt").string()},
+                                         // In the sanitizer build the program's own handlers
+                                         // must see the fault.
+                                         {"ASAN_OPTIONS", "handle_segv=0:allow_user_segv_handler=1"}},
                                     root_);
     }
     std::string pid() { return program_testing::read_file(user() / "pid.txt"); }
