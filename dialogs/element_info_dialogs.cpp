@@ -148,6 +148,10 @@ ElementInfoDialog::ElementInfoDialog(QWidget* parent, short count, const short* 
         g->addWidget(spins_[4], 6, 5);
     }
 
+    // The lines no row shows keep their texts out of sight.
+    for (int i = 1; i <= line_count; ++i)
+        if (g->indexOf(lines_[i]) < 0) lines_[i]->hide();
+
     auto* ok = new QPushButton(tr(" OK "), this);
     auto* cancel = new QPushButton(tr(" Abbruch "), this);
     connect(ok, &QPushButton::clicked, this, &ElementInfoDialog::verify);

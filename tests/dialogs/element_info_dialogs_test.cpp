@@ -90,6 +90,14 @@ TEST_F(ElementInfoDialogs, RowsFollowTheLabelCount) {
         EXPECT_EQ(at(t, 11, 2), text.line(10));
     }
     EXPECT_EQ(small.spinBox(9), nullptr);   // only with ten or more messages
+    // Lines no row shows stay out of sight but keep their texts.
+    small.setText(7, "verborgen");
+    small.show();
+    EXPECT_TRUE(small.line(2)->isVisible());
+    EXPECT_FALSE(small.line(3)->isVisible());
+    EXPECT_FALSE(small.line(23)->isVisible());
+    EXPECT_STREQ(small.text(7).text(), "verborgen");
+    small.hide();
 
     EXPECT_STREQ(small.metaObject()->className(), "ElementInfoDialog");
     EXPECT_EQ(own_slots(small.metaObject()), (std::vector<std::string>{"verify()", "no_verify()"}));
