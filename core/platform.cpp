@@ -256,6 +256,23 @@ std::FILE* open_file(std::string_view path, const char* mode) {
     return std::fopen(p.c_str(), m.c_str());
 }
 
+int open_device(std::string_view path, bool write) {
+    const std::string p = native_path(path);
+    if (p.empty()) return -1;
+    // Without a carrier a serial port would block the open: open without waiting, then wait
+    // in reads and writes again.
+    const int fd = ::open(p.c_str(), (write ? O_WRONLY : O_RDONLY) | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
 bool write_fully(int fd, std::string_view data) {
     std::size_t done = 0;
     while (done < data.size()) {
