@@ -12,7 +12,7 @@
 #include <QSpinBox>
 
 #include "dialog_testing.h"
-#include "elements/geometry/dim_params.h"
+#include "dimension/dimension.h"
 #include "shell/settings/settings.h"
 
 using namespace dialog_testing;
@@ -103,10 +103,12 @@ TEST_F(DimensionInfoDialogTest, SpinBoxesClampAndLinesTakeADecimalComma) {
     EXPECT_EQ(d.line(3), nullptr);
 }
 
-// The fields the dimension-information command shows, through the dialog and back: text height,
-// the value after it, the font, the decimals (bit 7 kept by the caller) and the layer.
-TEST_F(DimensionInfoDialogTest, ADimensionStyleThroughTheDialog) {
-    C_dim_params p;
+// The fields the dimension-information command shows of a dimension, through the dialog and
+// back: text height, the value after it, the font, the decimals (bit 7 kept by the caller).
+TEST_F(DimensionInfoDialogTest, ADimensionThroughTheDialog) {
+    CDIMENSION dimension(static_cast<C_geometric*>(nullptr), static_cast<C_geometric*>(nullptr), C_point(0, 0),
+                         C_point(50, 0), C_point(25, 10));
+    C_dim_params& p = dimension.params();
     p.height = 3.5f;
     p.charSpacing = 0.25f;
     p.font = "iso";
