@@ -482,6 +482,43 @@ TEST_F(HatchTest, OlderFilesHaveNoSolidByte) {
     set_element_host(previous);
 }
 
+TEST_F(HatchTest, OldLayoutFamilies) {
+    // The 60-byte prefix: line type at 14, colour - 1 at 16, width code at 18 (big-endian).
+    const struct {
+        int lineType, colour, width;
+        double distance, degrees;
+        unsigned char pen, type, colourOut;
+        double distanceOut;
+    } rows[] = {
+        {5, 2, 6, 3.0, 90.0, 4, 0, 3, 3.0},   // line type 5 % 4 - 1 = 0
+        {4, 0, 2, 0.2, 45.0, 0, 0, 1, 0.5},   // line type 4 is solid; a distance below 0.5 is 0.5
+        {3, 1, 9, 1.0, 0.0, 7, 2, 2, 1.0},
+        {0, 1, 0, 1.0, 0.0, 0, 0, 2, 1.0},    // no line type 0 - 1 and no negative pen
+    };
+    for (const auto& row : rows) {
+        unsigned char record[60] = {};
+        record[15] = static_cast<unsigned char>(row.lineType);
+        record[17] = static_cast<unsigned char>(row.colour);
+        record[19] = static_cast<unsigned char>(row.width);
+        element_fixture::Bytes b;
+        element_fixture::put(b, row.distance);
+        element_fixture::put(b, row.degrees);
+        for (int i = 0; i < 4; ++i) element_fixture::put(b, 0.0);
+        CHATCH h;
+        C_input_file in(b.data(), b.size());
+        ASSERT_EQ(h.retrieveOldFamily(in, record), 1);
+        ASSERT_EQ(h.families().size(), 1u);
+        const C_hatch_params& f = h.families().front();
+        EXPECT_EQ(f.pen, row.pen) << row.lineType;
+        EXPECT_EQ(f.lineType, row.type) << row.lineType;
+        EXPECT_EQ(f.colour, row.colourOut) << row.lineType;
+        EXPECT_DOUBLE_EQ(f.distance, row.distanceOut);
+        EXPECT_NEAR(f.angle, row.degrees * pi / 180.0, 1e-12);
+        C_input_file cut(b.data(), 40);
+        EXPECT_EQ(h.retrieveOldFamily(cut, record), 0);
+    }
+}
+
 TEST_F(HatchTest, EmptyHatchesWriteNothingAndModesTwoAndThreeWriteLines) {
     CHATCH empty;
     for (int mode : {1, 2, 3, 9}) EXPECT_TRUE(element_fixture::store_record(empty, mode).empty()) << mode;
