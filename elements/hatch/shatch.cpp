@@ -9,6 +9,7 @@
 #include "core/format.h"
 #include "core/message.h"
 #include "core/pointer_map.h"
+#include "elements/base/factory.h"
 #include "shell/settings/settings.h"
 
 namespace {
@@ -277,14 +278,18 @@ int CSHATCH::retrieve(C_input_file& in, C_pointer_map& map) {
     if (!retrieveHeader(in, map)) return 0;
     if (!in.readValue(layer_)) return 0;
     C_group holder;
-    if (!holder.restoreElement(in, map).ok()) {
+    const bool read = holder.restoreElement(in, map).ok();
+    clearPieces();
+    delete pattern_;
+    pattern_ = nullptr;
+    // The pattern is a template: a copy without links and partner. What was read stays alive
+    // until the load has re-linked its identifiers, since other records may name it.
+    if (read && holder.first()) pattern_ = detached(holder.first()->copy());
+    while (C_geometric* e = holder.takeFirst()) element_factory::discard(e);
+    if (!read) {
         // The pattern's record is damaged: the rest of the record cannot be found.
         in.setFailed();
         return 0;
     }
-    clearPieces();
-    delete pattern_;
-    pattern_ = detached(holder.takeFirst());
-    while (C_geometric* extra = holder.takeFirst()) delete extra;
     return restoreMembers(in, map).ok() ? 1 : 0;
 }
