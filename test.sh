@@ -13,4 +13,6 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)" --timeou
 # A leak or undefined behaviour ends the test that caused it (the sanitizer build does not
 # recover) and fails the run.
 BUILD_DIR="$ASAN_BUILD_DIR" bash scripts/build.sh -DWENDRA_SANITIZE=ON -DWENDRA_BUILD_BENCH=OFF
-ctest --test-dir "$ASAN_BUILD_DIR" --output-on-failure --parallel "$(nproc)" --timeout 900
+# Leaks of the system libraries Qt loads are not ours to report (tests/sanitizer/lsan.supp).
+LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0" \
+  ctest --test-dir "$ASAN_BUILD_DIR" --output-on-failure --parallel "$(nproc)" --timeout 900

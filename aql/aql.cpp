@@ -67,10 +67,19 @@ void on_fault(int) {
     aql_signal_pending_flag = 1;
 }
 
+// Makes a program current for the time of an entry point and counts it as in use, so that
+// delete_aql never destroys a program that is running or waiting for a program it called.
 struct current_guard {
     aql_context* saved;
-    explicit current_guard(aql_context* c) : saved(aql_current) { aql_current = c; }
-    ~current_guard() { aql_current = saved; }
+    aql_context* program;
+    explicit current_guard(aql_context* c) : saved(aql_current), program(c) {
+        aql_current = c;
+        if (c) ++c->active;
+    }
+    ~current_guard() {
+        if (program) --program->active;
+        aql_current = saved;
+    }
 };
 
 struct handler_guard {
@@ -187,14 +196,7 @@ aql_context::~aql_context() {
     mem_free(globals.buckets);
     for (aql_value* v = stack_base; v < stack_base + aql_stack_slots; ++v) aql_value_release(v);
     mem_free(stack_base);
-    for (aql_data_file* d = data_files; d; d = d->next) {
-        delete d->image;
-        for (aql_line_block* b = d->lines; b;) {
-            aql_line_block* next = b->next;
-            mem_free(b);
-            b = next;
-        }
-    }
+    for (aql_data_file* d = data_files; d; d = d->next) aql_release_data_file(d);
     for (int i = 0; i < include_count; ++i) delete include_buffers[i];
     for (aql_string_rep*& t : translation_table)
         if (t) aql_string_rep_release(t);

@@ -13,8 +13,8 @@ bool case_matches(const aql_value* selector, const aql_value* v, bool* ends) {
     if (selector->kind != v->kind) return false;
     switch (v->kind) {
     case aql_kind_real: return selector->d == v->d;
-    case aql_kind_integer:
-    case aql_kind_date: return selector->i == v->i;
+    case aql_kind_integer: return selector->i == v->i;
+    case aql_kind_date: return selector->t == v->t;
     case aql_kind_string: {
         const char* a = aql_string_rep_text(selector->s);
         const char* b = aql_string_rep_text(v->s);

@@ -90,65 +90,63 @@ namespace {
 
 // Extends the line index until line n is known or the text ends; answers the known count.
 int extend_lines(aql_data_file* d, int n) {
-    if (!d->lines) {
-        d->lines = static_cast<aql_line_block*>(mem_alloc(sizeof(aql_line_block)));
-        std::memset(d->lines, 0, sizeof(aql_line_block));
-        d->lines->starts[0] = d->start;
-        d->lines->count = 1;
+    if (!d->line_starts) {
+        d->line_capacity = 64;
+        d->line_starts = static_cast<const char**>(mem_alloc(sizeof(const char*) * d->line_capacity));
+        d->line_starts[0] = d->start;
+        d->line_count = 1;
     }
-    aql_line_block* b = d->lines;
-    int known = 0;
-    while (true) {
-        known += b->count;
-        if (!b->next) break;
-        b = b->next;
-    }
-    const char* p = b->starts[b->count - 1];
-    while (known < n && p < d->end) {
+    const char* p = d->line_starts[d->line_count - 1];
+    while (d->line_count < n && p < d->end) {
         const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(d->end - p)));
         if (!nl) break;
         p = nl + 1;
-        if (b->count == 20) {
-            auto* nb = static_cast<aql_line_block*>(mem_alloc(sizeof(aql_line_block)));
-            std::memset(nb, 0, sizeof(aql_line_block));
-            b->next = nb;
-            b = nb;
+        if (d->line_count == d->line_capacity) {
+            d->line_capacity *= 2;
+            d->line_starts = static_cast<const char**>(
+                mem_realloc(d->line_starts, sizeof(const char*) * static_cast<std::size_t>(d->line_capacity)));
         }
-        b->starts[b->count++] = p;
-        ++known;
+        d->line_starts[d->line_count++] = p;
     }
-    return known;
-}
-
-const char* line_start(aql_data_file* d, int n) {
-    int base = 0;
-    for (aql_line_block* b = d->lines; b; b = b->next) {
-        if (n <= base + b->count) return b->starts[n - base - 1];
-        base += b->count;
-    }
-    return nullptr;
+    return d->line_count;
 }
 
 } // namespace
+
+void aql_release_data_file(aql_data_file* d) {
+    delete d->image;
+    d->image = nullptr;
+    mem_free(d->line_starts);
+    d->line_starts = nullptr;
+    d->line_count = d->line_capacity = 0;
+    d->start = d->end = d->position = nullptr;
+}
 
 bool aql_context::seek_data_line(int n) {
     aql_data_file* d = current_data_file;
     if (!d || n < 1) return false;
     if (extend_lines(d, n) < n) return false;
-    d->position = line_start(d, n);
+    d->position = d->line_starts[n - 1];
     return true;
 }
 
 int aql_context::current_data_line() {
     aql_data_file* d = current_data_file;
     if (!d) return -1;
-    int count = 0;
-    for (int n = 1;; ++n) {
-        int known = extend_lines(d, n);
-        if (known < n) break;
-        const char* s = line_start(d, n);
-        if (s > d->position) break;
-        count = n;
+    extend_lines(d, 1);
+    // Extend until a line start beyond the position is known or the text ends.
+    while (d->line_starts[d->line_count - 1] <= d->position) {
+        int known = d->line_count;
+        if (extend_lines(d, known + 1) == known) break;
     }
-    return count;
+    // The number of known line starts at or before the position.
+    int lo = 0, hi = d->line_count;
+    while (lo < hi) {
+        int mid = lo + (hi - lo) / 2;
+        if (d->line_starts[mid] <= d->position)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
 }

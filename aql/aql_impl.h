@@ -156,12 +156,6 @@ struct aql_output_file {
     bool null_device;
 };
 
-struct aql_line_block {
-    aql_line_block* next;
-    const char* starts[20];
-    int count;
-};
-
 struct aql_data_file {
     aql_data_file* next;
     char* name;
@@ -169,8 +163,16 @@ struct aql_data_file {
     const char* start;
     const char* end;
     const char* position;
-    aql_line_block* lines;
+    // The line index: the starts of the lines known so far, in one array (mem_realloc,
+    // doubling), so that seeking a line and finding the line of a position stay constant and
+    // logarithmic however long the file is.
+    const char** line_starts;
+    int line_count;
+    int line_capacity;
 };
+
+/// Releases a data file's text and line index (the record itself lives in the tree pool).
+void aql_release_data_file(aql_data_file* d);
 
 struct aql_deferred_error {
     int severity;
@@ -323,6 +325,9 @@ struct aql_context {
     const char* dispatch_name = nullptr;
     aql_session* session = nullptr;
     double epsilon = 5e-16;
+
+    // entry points of this program now running (the program is in use while above 0)
+    int active = 0;
 
     // parser and evaluator bookkeeping
     int parse_depth = 0;

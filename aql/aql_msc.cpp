@@ -103,8 +103,11 @@ aql_value* aql_value_assign(aql_value* dst, const aql_value* src) {
         dst->fn = src->fn;
         dst->f = src->f;
         break;
-    case aql_kind_integer:
     case aql_kind_date:
+        dst->kind = src->kind;
+        dst->t = src->t;
+        break;
+    case aql_kind_integer:
     case aql_kind_boolean:
         dst->kind = src->kind;
         dst->i = src->i;
@@ -227,9 +230,11 @@ short aql_value_compare(const aql_value* a, const aql_value* b, aql_value* valid
         return x >= y ? 1 : -1;
     }
     case aql_kind_integer:
-    case aql_kind_date:
         validity->kind = aql_kind_boolean;
         return a->i < b->i ? -1 : (a->i > b->i ? 1 : 0);
+    case aql_kind_date:
+        validity->kind = aql_kind_boolean;
+        return a->t < b->t ? -1 : (a->t > b->t ? 1 : 0);
     case aql_kind_string: {
         validity->kind = aql_kind_boolean;
         const unsigned char* x = reinterpret_cast<const unsigned char*>(aql_string_rep_text(a->s));

@@ -40,7 +40,8 @@ struct aql_value {
     std::uint16_t spare16;
     std::uint32_t spare32;
     union {
-        std::int32_t i;            ///< integer, date, boolean
+        std::int32_t i;            ///< integer, boolean
+        std::int64_t t;            ///< date: seconds since 1970 (64 bits, past 2038)
         void* p;
         aql_string_rep* s;         ///< string
         aql_group* g;              ///< group
@@ -107,10 +108,10 @@ inline void aql_value_set_bool(aql_value* v, bool b) {
     v->kind = aql_kind_boolean;
     v->i = b ? 1 : 0;
 }
-inline void aql_value_set_date(aql_value* v, std::int32_t t) {
+inline void aql_value_set_date(aql_value* v, std::int64_t t) {
     aql_value_release(v);
     v->kind = aql_kind_date;
-    v->i = t;
+    v->t = t;
 }
 /// Makes the value a string sharing the given string.
 void aql_value_set_string(aql_value* v, const aql_string& s);

@@ -223,8 +223,10 @@ void aql_output_buffer::put_value(const aql_value* v, int width, int precision, 
         aql_report_message(143, aql_severity, "uninitialised symbol used");
         return;
     case aql_kind_real: {
+        // Only conversions of a double: any other letter (d, s, n, ...) would make printf
+        // read or write through the wrong argument, so it gives the default form.
         char letter = 'g';
-        if (conversion && conversion != 'x' && conversion != 'X') letter = conversion;
+        if (conversion && std::strchr("fFeEgGaA", conversion)) letter = conversion;
         fmt = std::string("%") + minus + "*.*" + letter;
         text = format_string(fmt.c_str(), w, precision, v->d);
         break;
@@ -278,7 +280,7 @@ void aql_output_buffer::put_value(const aql_value* v, int width, int precision, 
         put_group(v, width, written_precision, conversion, precision_given, line_breaking);
         return;
     case aql_kind_date: {
-        std::time_t t = static_cast<std::time_t>(v->i);
+        std::time_t t = static_cast<std::time_t>(v->t);
         std::tm tm{};
         char when[64] = "";
         if (localtime_r(&t, &tm)) {

@@ -317,12 +317,17 @@ int compare_key(aql_context* c, const aql_value* x, const aql_value* y, bool* eq
         }
         return x->d < y->d ? -1 : 1;
     case aql_kind_integer:
-    case aql_kind_date:
         if (x->i == y->i) {
             *equal = true;
             return 0;
         }
         return x->i < y->i ? -1 : 1;
+    case aql_kind_date:
+        if (x->t == y->t) {
+            *equal = true;
+            return 0;
+        }
+        return x->t < y->t ? -1 : 1;
     case aql_kind_string: {
         int r = std::strcmp(aql_string_rep_text(x->s), aql_string_rep_text(y->s));
         if (r == 0) *equal = true;
@@ -482,7 +487,9 @@ void aql_context::call_named_function(const aql_node* call, aql_value* result) {
         aql_context* owner = callee.f.program ? callee.f.program : this;
         aql_context* saved = aql_current;
         aql_current = owner;
+        ++owner->active;
         owner->call_user_function(callee.fn, call->b.n, 0, result);
+        --owner->active;
         aql_current = saved;
     } else if (callee.kind == aql_kind_method) {
         call_method(&callee, array.values, count, call->b.n, result);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "aql/aql_crypt.h"
 #include "aql/aql_impl.h"
 #include "aql/sys.h"
 #include "aql/version.h"
@@ -306,14 +307,12 @@ int aql_context::load_source(const char* path, aql_node** list, aql_node* scope)
     }
     if (file && file->text()) {
         if (aql_verbose) std::printf("---- reading from %s\n", resolved.c_str());
-        char* text = file->text();
-        char* cursor = text;
-        if (aql_scan_keyword(&cursor, "key")) {
-            // An enciphered program: this build has no decipherer.
+        char* body = nullptr;
+        // An enciphered program (first word "key") is deciphered in its buffer first.
+        if (aql_decipher_source(file->text(), file->size(), &body) == aql_source_refused)
             result_code = -3;
-        } else {
-            parse_statements(&text, list, scope);
-        }
+        else
+            parse_statements(&body, list, scope);
     } else if (result_code >= -2) {
         result_code = -3;
     }

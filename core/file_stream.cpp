@@ -36,32 +36,35 @@ std::size_t write_all(int fd, const unsigned char* p, std::size_t n) {
     return done;
 }
 
-// The bookkeeping of unread after a run of bytes read: the last four, newest first.
-template <std::size_t N>
-void remember_run(unsigned char (&recent)[N], unsigned& count, const unsigned char* run, unsigned n) {
-    if (n >= N) {
-        for (std::size_t k = 0; k < N; ++k) recent[k] = run[n - 1 - k];
-        count = N;
-        return;
-    }
-    for (std::size_t k = N - 1; k >= n; --k) recent[k] = recent[k - n];
-    for (unsigned k = 0; k < n; ++k) recent[k] = run[n - 1 - k];
-    count = count + n < N ? count + n : static_cast<unsigned>(N);
-}
-
 } // namespace
 
 // --- C_file_stream ------------------------------------------------------------------------
 
-C_file_stream::C_file_stream() : cur_(buffer_), end_(buffer_ + buffer_size) {}
+C_file_stream::C_file_stream() = default;
 
 C_file_stream::~C_file_stream() = default;
 
+void C_file_stream::allocateBuffer() {
+    buffer_.reset(new unsigned char[buffer_size]);   // not cleared: only bytes read or written count
+    cur_ = buffer_.get();
+    end_ = cur_ + buffer_size;
+}
+
 int C_file_stream::write(const void* data, unsigned n, short reverse) {
-    if (writeFailed) return 0;
+    if (writeFailed || !buffer_) return 0;
     const auto* bytes = static_cast<const unsigned char*>(data);
-    for (unsigned i = 0; i < n; ++i) {
-        *cur_++ = reverse ? bytes[n - 1 - i] : bytes[i];
+    // Runs are copied as far as the buffer has room; a full buffer is drained at once.
+    while (n > 0) {
+        unsigned room = static_cast<unsigned>(end_ - cur_);
+        unsigned k = n < room ? n : room;
+        if (reverse) {
+            for (unsigned i = 0; i < k; ++i) cur_[i] = bytes[n - 1 - i];
+        } else {
+            std::memcpy(cur_, bytes, k);
+            bytes += k;
+        }
+        cur_ += k;
+        n -= k;
         if (cur_ >= end_ && !drain()) {
             writeFailed = 1;
             return 0;
@@ -73,6 +76,7 @@ int C_file_stream::write(const void* data, unsigned n, short reverse) {
 // --- C_output_file ------------------------------------------------------------------------
 
 C_output_file::C_output_file(const char* path, int* status) {
+    allocateBuffer();
     int result = -1;
     if (path && *path) {
         path_ = native_path(path);
@@ -97,31 +101,60 @@ C_output_file::C_output_file(const char* path, int* status) {
 C_output_file::C_output_file(std::vector<unsigned char>& sink, std::size_t capacity)
     : sink_(&sink), capacity_(capacity) {
     memory_ = true;
+    // A sink without a limit takes the bytes in blocks; one with a limit takes each write as it
+    // comes, so that the write that overflows it is the one that fails.
+    if (capacity == SIZE_MAX) allocateBuffer();
 }
 
 C_output_file::~C_output_file() {
     close();
 }
 
+int C_output_file::writeRuns(const void* data, unsigned n, short reverse) {
+    if (buffer_) return C_file_stream::write(data, n, reverse);
+    if (writeFailed) return 0;
+    // Straight into a sink with a limit; what exceeds it fails like a full disk.
+    std::size_t room = capacity_ > sink_->size() ? capacity_ - sink_->size() : 0;
+    std::size_t k = n < room ? n : room;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::size_t at = sink_->size();
+    sink_->resize(at + k);
+    unsigned char* to = sink_->data() + at;
+    for (std::size_t i = 0; i < k; ++i) to[i] = reverse ? bytes[n - 1 - i] : bytes[i];
+    drained_ += k;
+    if (k < n) {
+        writeFailed = 1;
+        return 0;
+    }
+    return 1;
+}
+
+std::uint64_t C_output_file::bytesWritten() const {
+    return drained_ + (buffer_ ? static_cast<std::uint64_t>(cur_ - buffer_.get()) : 0);
+}
+
 int C_output_file::drain() {
-    std::size_t n = static_cast<std::size_t>(cur_ - buffer_);
+    if (!buffer_) return 1;   // a sink with a limit holds no bytes back
+    std::size_t n = static_cast<std::size_t>(cur_ - buffer_.get());
     std::size_t written = 0;
     if (sink_) {
-        std::size_t room = capacity_ > sink_->size() ? capacity_ - sink_->size() : 0;
-        written = n < room ? n : room;
-        sink_->insert(sink_->end(), buffer_, buffer_ + written);
+        sink_->insert(sink_->end(), buffer_.get(), buffer_.get() + n);
+        written = n;
     } else if (fd_ >= 0) {
-        written = write_all(fd_, buffer_, n);
+        written = write_all(fd_, buffer_.get(), n);
     }
+    drained_ += written;
     if (written < n) return 0;
-    cur_ = buffer_;
-    end_ = buffer_ + buffer_size;
+    cur_ = buffer_.get();
+    end_ = cur_ + buffer_size;
     return 1;
 }
 
 int C_output_file::flush() {
     if (writeFailed || closed_) return 0;
-    return drain();
+    if (!drain()) return 0;
+    flushedAt_ = bytesWritten();
+    return 1;
 }
 
 int C_output_file::writeByteNow(unsigned char byte) {
@@ -154,7 +187,7 @@ int C_output_file::writeLine(const char* text, short crlf) {
 int C_output_file::closeFile() {
     if (closed_) return closeResult_;
     closed_ = true;
-    if (!writeFailed && cur_ > buffer_ && !drain()) writeFailed = 1;
+    if (!writeFailed && buffer_ && cur_ > buffer_.get() && !drain()) writeFailed = 1;
     if (fd_ >= 0) {
         if (!writeFailed && ::fsync(fd_) != 0 && errno != EINVAL) writeFailed = 1;
         if (::close(fd_) != 0) writeFailed = 1;
@@ -184,33 +217,35 @@ C_block_output_file::~C_block_output_file() {
 int C_block_output_file::close() {
     if (isClosed()) return C_output_file::close();
     if (!writeFailed) {
-        // Zeros to the end of the current block, then whole zero blocks until an even number
-        // of blocks was flushed here; a failing flush ends the padding and the trailer.
-        bool ok = true;
-        do {
-            while (cur_ < end_) *cur_++ = 0;
-            if (!drain()) {
-                writeFailed = 1;
-                ok = false;
-                break;
-            }
-            ++blockCount_;
-        } while (blockCount_ % 2 != 0);
+        // Zeros to the end of the current 1024-byte block, counted from the last flush (a
+        // whole block when the content ends on a boundary), then one more zero block: an even
+        // number of blocks padded here. A failing write ends the padding; no trailer follows.
+        static const unsigned char zeros[block_size] = {};
+        std::uint64_t used = (bytesWritten() - flushedAt_) % block_size;
+        bool ok = write(zeros, static_cast<unsigned>(block_size - used), 0);
+        if (ok) ++blockCount_;
+        if (ok) ok = write(zeros, block_size, 0);
+        if (ok) ++blockCount_;
         if (ok) {
             const unsigned char trailer[4] = {0x00, 0x08, 0x00, 0x00};   // 2048, little-endian
-            *cur_++ = trailer[0];
-            *cur_++ = trailer[1];
-            *cur_++ = trailer[2];
-            *cur_++ = trailer[3];
+            write(trailer, sizeof trailer, 0);
         }
     }
     return C_output_file::close();
 }
 
 // --- C_input_file -------------------------------------------------------------------------
+//
+// A file's buffer keeps the last bytes of the previous fill in front of the new ones, so that
+// stepping back over up to four bytes is moving cur_ back, whatever the fill borders.
+
+namespace {
+constexpr unsigned max_unread = 4;
+}
 
 C_input_file::C_input_file(const char* path, int* status) {
-    cur_ = end_ = buffer_;
+    buffer_.reset(new unsigned char[max_unread + buffer_size]);
+    base_ = cur_ = end_ = buffer_.get() + max_unread;
     int result = -1;
     if (path && *path) {
         std::string native = native_path(path);
@@ -226,7 +261,7 @@ C_input_file::C_input_file(const void* data, std::size_t size) {
     memory_ = true;
     const auto* p = static_cast<const unsigned char*>(data);
     if (p && size) data_.assign(p, p + size);
-    cur_ = data_.data();
+    base_ = cur_ = data_.data();
     end_ = cur_ + data_.size();
 }
 
@@ -236,52 +271,38 @@ C_input_file::~C_input_file() {
 
 int C_input_file::fill() {
     if (memory_ || fd_ < 0) return 0;
-    std::memset(buffer_, 0, buffer_size);
+    unsigned char* data = buffer_.get() + max_unread;
+    // The bytes that unread may step back over stay in front of the new ones.
+    unsigned keep = unreadable_;
+    std::memmove(data - keep, cur_ - keep, keep);
     ssize_t got;
     do {
-        got = ::read(fd_, buffer_, buffer_size);
+        got = ::read(fd_, data, buffer_size);
     } while (got < 0 && errno == EINTR);
-    if (got <= 0) {
-        if (got < 0) failed_ = true;
-        cur_ = end_ = buffer_;
-        return 0;
-    }
-    cur_ = buffer_;
-    end_ = buffer_ + got;
+    if (got < 0) failed_ = true;
+    startOffset_ += static_cast<long>(cur_ - base_);
+    base_ = cur_ = end_ = data;
+    if (got <= 0) return 0;
+    end_ = data + got;
     return 1;
 }
 
 bool C_input_file::nextByte(unsigned char& c) {
-    if (pendingCount_) {
-        c = pending_[--pendingCount_];
-    } else {
-        if (cur_ >= end_ && !fill()) return false;
-        c = *cur_++;
-    }
-    std::memmove(recent_ + 1, recent_, sizeof recent_ - 1);
-    recent_[0] = c;
-    if (recentCount_ < sizeof recent_) ++recentCount_;
-    ++consumed_;
+    if (cur_ >= end_ && !fill()) return false;
+    c = *cur_++;
+    if (unreadable_ < max_unread) ++unreadable_;
     return true;
 }
 
-int C_input_file::read(void* buf, unsigned n, short reverse) {
+int C_input_file::readRuns(void* buf, unsigned n, short reverse) {
     auto* out = static_cast<unsigned char*>(buf);
-    // Straight from the buffer while no stepped-back bytes come first: whole runs at a time,
-    // refilling between them, with the same bookkeeping as byte by byte.
     unsigned i = 0;
     while (i < n) {
-        if (pendingCount_ || cur_ >= end_) {
-            unsigned char c;
-            if (!nextByte(c)) {
-                // The rest reads as zeros so that a damaged record never yields stale values.
-                for (unsigned j = i; j < n; ++j) out[reverse ? n - 1 - j : j] = 0;
-                failed_ = true;
-                return 0;
-            }
-            out[reverse ? n - 1 - i : i] = c;
-            ++i;
-            continue;
+        if (cur_ >= end_ && !fill()) {
+            // The rest reads as zeros so that a damaged record never yields stale values.
+            for (unsigned j = i; j < n; ++j) out[reverse ? n - 1 - j : j] = 0;
+            failed_ = true;
+            return 0;
         }
         std::size_t available = static_cast<std::size_t>(end_ - cur_);
         unsigned run = n - i < available ? n - i : static_cast<unsigned>(available);
@@ -292,18 +313,17 @@ int C_input_file::read(void* buf, unsigned n, short reverse) {
         } else {
             std::memcpy(out + i, cur_, run);
         }
-        remember_run(recent_, recentCount_, cur_, run);
         cur_ += run;
-        consumed_ += run;
         i += run;
+        unreadable_ = unreadable_ + run < max_unread ? unreadable_ + run : max_unread;
     }
     return 1;
 }
 
 int C_input_file::readString(C_string& s) {
-    s = static_cast<const char*>(nullptr);
+    if (!s.isNull()) s = static_cast<const char*>(nullptr);
     std::int16_t n = 0;
-    int result = read(&n, 2, swapBytes);
+    int result = readValue(n);
     if (!result) return result;
     if (n < 0) {
         failed_ = true;
@@ -343,13 +363,7 @@ int C_input_file::readLine(C_string& line, short crEndsLine) {
 }
 
 void C_input_file::unread(unsigned n) {
-    if (n > recentCount_) n = recentCount_;
-    if (n > sizeof pending_ - pendingCount_) n = sizeof pending_ - pendingCount_;
-    for (unsigned i = 0; i < n; ++i) {
-        pending_[pendingCount_++] = recent_[i];
-        --consumed_;
-    }
-    // The bytes stepped back over are no longer the last ones read.
-    std::memmove(recent_, recent_ + n, sizeof recent_ - n);
-    recentCount_ -= n;
+    if (n > unreadable_) n = unreadable_;
+    cur_ -= n;
+    unreadable_ -= n;
 }

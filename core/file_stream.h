@@ -6,6 +6,9 @@
 // every multi-byte number so that it lands big-endian in the file (`writeValue` / `readValue`
 // do that for them). Every stream works on a file or, for tests and fuzzers, on memory.
 //
+// Files are read and written in blocks of buffer_size bytes; memory sinks take the bytes as they
+// come, so that a sink of limited capacity fails at the write that overflows it.
+//
 // Saving never destroys the previous file: an output file on a path is written to a new
 // temporary file in the same folder, which `close` renames over the target when nothing failed
 // and unlinks otherwise.
@@ -13,6 +16,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -21,7 +26,8 @@
 
 class C_file_stream {
 public:
-    static constexpr int buffer_size = 1024;
+    /// The bytes a file stream reads or writes with one call of the system.
+    static constexpr int buffer_size = 64 * 1024;
 
     /// The one write-failure flag of all streams: set by a failed flush, cleared only by the
     /// callers once they have reported it (opening a stream does not clear it). While it is
@@ -48,11 +54,14 @@ protected:
     /// Hands the buffered bytes to the file; 1, or 0 when not all of them could be written.
     virtual int drain() { return 0; }
 
+    /// Gives a file stream its buffer; cur_ and end_ as an empty output buffer.
+    void allocateBuffer();
+
     int fd_ = -1;
-    unsigned char* cur_;
-    unsigned char* end_;
+    unsigned char* cur_ = nullptr;
+    unsigned char* end_ = nullptr;
     bool memory_ = false;
-    unsigned char buffer_[buffer_size];
+    std::unique_ptr<unsigned char[]> buffer_;
 };
 
 class C_output_file : public C_file_stream {
@@ -67,7 +76,17 @@ public:
     ~C_output_file() override;
 
     int write(const void* data, unsigned n, short reverse) override {
-        return C_file_stream::write(data, n, reverse);
+        // A value that fits in the buffer without filling it is copied here, the rest below.
+        if (n < static_cast<std::size_t>(end_ - cur_) && !writeFailed) {
+            const auto* bytes = static_cast<const unsigned char*>(data);
+            if (reverse)
+                for (unsigned i = 0; i < n; ++i) cur_[i] = bytes[n - 1 - i];
+            else
+                std::memcpy(cur_, bytes, n);
+            cur_ += n;
+            return 1;
+        }
+        return writeRuns(data, n, reverse);
     }
     /// Writes the buffered bytes; 1, or 0 when writeFailed is set or the write fell short
     /// (the caller sets writeFailed).
@@ -87,7 +106,7 @@ public:
     template <class T>
         requires std::is_arithmetic_v<T>
     int writeValue(T value) {
-        return write(&value, sizeof value, sizeof value > 1 ? swapBytes : 0);
+        return C_output_file::write(&value, sizeof value, sizeof value > 1 ? swapBytes : 0);
     }
 
     /// Flushes and closes; on a path the temporary file is renamed over the target, or, when
@@ -97,15 +116,27 @@ public:
     virtual int close();
     bool isClosed() const { return closed_; }
 
+    /// Bytes written so far, those still buffered included.
+    std::uint64_t bytesWritten() const;
+
 protected:
     int drain() override;
     int closeFile();
+    /// write for what the inline copy does not take.
+    int writeRuns(const void* data, unsigned n, short reverse);
 
 private:
     std::string path_;       ///< the target, in file-system form
     std::string tempPath_;   ///< the file being written
     std::vector<unsigned char>* sink_ = nullptr;
     std::size_t capacity_ = 0;
+    std::uint64_t drained_ = 0;   ///< bytes handed to the file or the sink
+
+protected:
+    /// bytesWritten at the last flush: the blocks of a C_block_output_file count from there.
+    std::uint64_t flushedAt_ = 0;
+
+private:
     bool closed_ = false;
     int closeResult_ = 0;
 };
@@ -114,6 +145,8 @@ private:
 /// (the binary 3D exchange file).
 class C_block_output_file : public C_output_file {
 public:
+    static constexpr int block_size = 1024;
+
     C_block_output_file(const char* path, int* status) : C_output_file(path, status) {}
     explicit C_block_output_file(std::vector<unsigned char>& sink, std::size_t capacity = SIZE_MAX)
         : C_output_file(sink, capacity) {}
@@ -142,7 +175,16 @@ public:
     /// Fills n bytes of buf, stored from buf[n-1] down when reverse is non-zero. Answers 1, or
     /// 0 when the stream ran out of bytes: the bytes not read are then zero and the stream is
     /// in the failed state.
-    int read(void* buf, unsigned n, short reverse);
+    int read(void* buf, unsigned n, short reverse) {
+        // Most reads are a few bytes that the buffer holds: copied here, the rest below.
+        if (n <= 8 && static_cast<std::size_t>(end_ - cur_) >= n) {
+            auto* out = static_cast<unsigned char*>(buf);
+            for (unsigned i = 0; i < n; ++i) out[reverse ? n - 1 - i : i] = cur_[i];
+            took(n);
+            return 1;
+        }
+        return readRuns(buf, n, reverse);
+    }
     /// What writeString wrote: 2 on success, less on failure (the string is then empty and the
     /// stream failed; a negative length counts as damage).
     int readString(C_string& s);
@@ -156,7 +198,14 @@ public:
     template <class T>
         requires std::is_arithmetic_v<T>
     int readValue(T& value) {
-        return read(&value, sizeof value, sizeof value > 1 ? swapBytes : 0);
+        if (static_cast<std::size_t>(end_ - cur_) < sizeof value)
+            return readRuns(&value, sizeof value, sizeof value > 1 ? swapBytes : 0);
+        unsigned char bytes[sizeof value];
+        for (std::size_t i = 0; i < sizeof value; ++i)
+            bytes[i] = sizeof value > 1 && swapBytes ? cur_[sizeof value - 1 - i] : cur_[i];
+        std::memcpy(&value, bytes, sizeof value);
+        took(sizeof value);
+        return 1;
     }
 
     /// True once a read ran out of bytes or the file could not be read; stays set.
@@ -165,18 +214,23 @@ public:
     void setFailed() { failed_ = true; }
     void clearFailed() { failed_ = false; }
     /// Bytes consumed so far (for error places).
-    long offset() const { return consumed_; }
+    long offset() const { return startOffset_ + static_cast<long>(cur_ - base_); }
 
 private:
+    /// read across fills and at the end of the input.
+    int readRuns(void* buf, unsigned n, short reverse);
+    /// n bytes were taken from the buffer.
+    void took(std::size_t n) {
+        cur_ += n;
+        unreadable_ = unreadable_ + n < 4 ? unreadable_ + static_cast<unsigned>(n) : 4;
+    }
     /// Next byte into c; false at the end.
     bool nextByte(unsigned char& c);
     int fill();
 
     std::vector<unsigned char> data_;   ///< memory mode: the bytes
     bool failed_ = false;
-    long consumed_ = 0;
-    unsigned char recent_[4] = {};      ///< the last bytes read, newest at [0]
-    unsigned recentCount_ = 0;
-    unsigned char pending_[4] = {};     ///< bytes stepped back over, next at [pendingCount_-1]
-    unsigned pendingCount_ = 0;
+    unsigned char* base_ = nullptr;     ///< where the bytes of the last fill start
+    long startOffset_ = 0;              ///< the offset of base_
+    unsigned unreadable_ = 0;           ///< how many bytes unread may step back over (<= 4)
 };

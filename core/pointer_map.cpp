@@ -7,39 +7,112 @@
 #include <cstdlib>
 #include <new>
 
-// The Part allocates 1009 arrays of 20 pairs in the constructor. Here a bucket gets its first
-// 20 pairs when its first pair arrives (the same growth rule, n = 0 counting as a multiple of
-// 20 that needs room): a map made for a small copy costs nothing, and nothing else changes.
+namespace {
+
+// The value of a slot nobody entered: an address no caller can hold.
+char empty_marker;
+void* const empty = &empty_marker;
+
+// Keys up to this far beyond twice the pairs entered go to the array: the identifiers 1..N of a
+// drawing file always do, a stray large identifier of a damaged file cannot make it huge.
+constexpr std::uint64_t array_slack = 4096;
+constexpr std::size_t first_table_size = 64;   // slots, a power of two
+
+std::size_t hash_of(std::uint64_t key) {
+    key ^= key >> 31;
+    key *= 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(key ^ (key >> 29));
+}
+
+} // namespace
 
 C_pointer_map::C_pointer_map() = default;
 
 C_pointer_map::~C_pointer_map() {
-    for (Pair* b : buckets_) std::free(b);
+    std::free(array_);
+    std::free(table_);
+}
+
+C_pointer_map::Slot* C_pointer_map::slotOf(Key key) const {
+    std::size_t mask = tableSize_ - 1;
+    for (std::size_t i = hash_of(key) & mask;; i = (i + 1) & mask) {
+        Slot* s = &table_[i];
+        if (s->value == empty || s->key == key) return s;
+    }
+}
+
+bool C_pointer_map::growArray(Key key) {
+    std::size_t size = arraySize_ ? arraySize_ : 1024;
+    while (size <= key) size *= 2;
+    void* grown = std::realloc(array_, size * sizeof(void*));
+    if (!grown) return false;
+    array_ = static_cast<void**>(grown);
+    for (std::size_t i = arraySize_; i < size; ++i) array_[i] = empty;
+    arraySize_ = size;
+    // Keys of the table that the array covers now move over, so that no key is in both.
+    if (tableUsed_ > 0) {
+        bool moved = false;
+        for (std::size_t i = 0; i < tableSize_; ++i)
+            if (table_[i].value != empty && table_[i].key < arraySize_) moved = true;
+        if (moved && !growTable()) return false;
+    }
+    return true;
+}
+
+bool C_pointer_map::growTable() {
+    // Rebuilds the table, twice as large when it is half full; keys the array covers go there.
+    std::size_t size = tableSize_ ? tableSize_ : first_table_size;
+    if ((tableUsed_ + 1) * 2 > size) size *= 2;
+    auto* fresh = static_cast<Slot*>(std::malloc(size * sizeof(Slot)));
+    if (!fresh) return false;
+    for (std::size_t i = 0; i < size; ++i) fresh[i] = Slot{0, empty};
+    Slot* old = table_;
+    std::size_t oldSize = tableSize_;
+    table_ = fresh;
+    tableSize_ = size;
+    tableUsed_ = 0;
+    for (std::size_t i = 0; i < oldSize; ++i) {
+        if (old[i].value == empty) continue;
+        if (old[i].key < arraySize_) {
+            if (array_[old[i].key] == empty) array_[old[i].key] = old[i].value;
+            continue;
+        }
+        *slotOf(old[i].key) = old[i];
+        ++tableUsed_;
+    }
+    std::free(old);
+    return true;
 }
 
 void C_pointer_map::insertKey(Key key, void* value) {
-    int k = bucketOf(key);
-    std::uint32_t n = counts_[k];
-    if (n % growth == 0) {   // full (or not yet allocated): room for 20 more
-        std::size_t room = (static_cast<std::size_t>(n) / growth + 1) * growth;
-        void* grown = std::realloc(buckets_[k], room * sizeof(Pair));
-        if (!grown) {
-            core_error_hook("C_pointer_map::insert", 1);
-            return;   // the hook returned (tests): the pair is dropped, the map stays intact
-        }
-        buckets_[k] = static_cast<Pair*>(grown);
+    if (key >= arraySize_ && key < 2 * static_cast<std::uint64_t>(size_) + array_slack && !growArray(key)) {
+        core_error_hook("C_pointer_map::insert", 1);
+        return;   // the hook returned (tests): the pair is dropped, the map stays intact
     }
-    buckets_[k][n] = Pair{key, value};
-    counts_[k] = n + 1;
+    if (key < arraySize_) {
+        if (array_[key] == empty) array_[key] = value;
+        ++size_;
+        return;
+    }
+    if ((tableUsed_ + 1) * 2 > tableSize_ && !growTable()) {
+        core_error_hook("C_pointer_map::insert", 1);
+        return;
+    }
+    Slot* s = slotOf(key);
+    if (s->value == empty) {
+        *s = Slot{key, value};
+        ++tableUsed_;
+    }
     ++size_;
 }
 
 void* C_pointer_map::findKey(Key key) const {
-    int k = bucketOf(key);
-    const Pair* b = buckets_[k];
-    for (std::uint32_t i = 0, n = counts_[k]; i < n; ++i)
-        if (b[i].key == key) return b[i].value;
-    return nullptr;
+    void* value = empty;
+    if (key < arraySize_)
+        value = array_[key];
+    else if (tableUsed_ > 0)
+        value = slotOf(key)->value;
+    return value == empty ? nullptr : value;
 }
 
 // ---------------------------------------------------------------- C_pair_table

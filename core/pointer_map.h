@@ -1,9 +1,10 @@
-// core/pointer_map.h - the two fixed-size hash tables of 1009 buckets:
-// C_pointer_map (stored element identifier or source element -> new object) and
-// C_pair_table (records keyed by two integers; the menu's button states).
+// core/pointer_map.h - C_pointer_map (stored element identifier or source element -> new
+// object), which grows with its contents, and C_pair_table (records keyed by two integers in 1009
+// chains; the menu's button states).
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 
 /// Maps the identifier an element had when it was stored (a 32-bit value of the drawing
@@ -12,22 +13,28 @@
 /// Keys are untyped: an element identifier read from a file (any integer type) or a pointer.
 /// A key of 32 bits or less is taken zero-extended (so the identifier 0xCCCCCCCC read as a
 /// signed int and read as an unsigned int is the same key); 64-bit integers and pointers are
-/// taken as they are. The bucket is the low 32 bits of the key modulo 1009. The map owns its
-/// bucket arrays, never the objects; it never rehashes and never removes single pairs.
+/// taken as they are. The map owns its storage, never the objects; it never removes single
+/// pairs. A key entered twice keeps its first value.
+///
+/// The map grows with its contents, so that a load costs the same per element at any size: the
+/// identifiers of a drawing file (1..N as the program writes them) index an array, other keys
+/// (addresses, identifiers of older files) go to an open-addressing table that doubles when half
+/// full.
 class C_pointer_map {
 public:
     using Key = std::uint64_t;
+    /// The buckets of the hash table that the map started as; bucketOf keeps its rule.
     static constexpr int bucket_count = 1009;
-    static constexpr int growth = 20;   ///< bucket arrays grow by this many pairs
 
     C_pointer_map();
     ~C_pointer_map();
     C_pointer_map(const C_pointer_map&) = delete;
     C_pointer_map& operator=(const C_pointer_map&) = delete;
 
-    /// Appends the pair key -> value to the key's bucket; a key entered twice gets a second
-    /// pair (find answers the first). A failed allocation is reported through the core error
-    /// hook ("C_pointer_map::insert", code 1) and the pair is dropped if the hook returns.
+    /// Enters the pair key -> value; a key entered before keeps its first value (find answers
+    /// it), though the pair still counts in size. A failed allocation is reported through the
+    /// core error hook ("C_pointer_map::insert", code 1) and the pair is dropped if the hook
+    /// returns.
     void insert(const void* key, void* value) { insertKey(key_of(key), value); }
     template <std::integral T>
     void insert(T key, void* value) { insertKey(key_of(key), value); }
@@ -44,7 +51,7 @@ public:
     /// Number of pairs entered.
     long size() const noexcept { return size_; }
 
-    /// The bucket of a key: low 32 bits, modulo 1009.
+    /// The bucket of a key in a table of 1009 buckets: low 32 bits, modulo 1009.
     static int bucketOf(Key key) noexcept {
         return static_cast<int>(static_cast<std::uint32_t>(key) % bucket_count);
     }
@@ -58,17 +65,24 @@ public:
     }
 
 private:
-    struct Pair {
+    struct Slot {
         Key key;
         void* value;
     };
     void insertKey(Key key, void* value);
     void* findKey(Key key) const;
+    /// The slot of the key in the table, or the free slot where it would go.
+    Slot* slotOf(Key key) const;
+    bool growArray(Key key);
+    bool growTable();
 
-    Pair* buckets_[bucket_count] = {};
-    /// Pairs per bucket. The Part's counts are 16-bit (at most 32767 pairs per bucket); they
-    /// are wider here so that a file with many identifiers in one bucket cannot overflow one.
-    std::uint32_t counts_[bucket_count] = {};
+    /// Values by key for the keys below arraySize_; a slot not entered holds `empty`.
+    void** array_ = nullptr;
+    std::size_t arraySize_ = 0;
+    /// The other keys; capacity a power of two, a slot not entered holds the value `empty`.
+    Slot* table_ = nullptr;
+    std::size_t tableSize_ = 0;
+    std::size_t tableUsed_ = 0;
     long size_ = 0;
 };
 

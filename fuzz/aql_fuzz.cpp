@@ -1,10 +1,11 @@
-// fuzz/aql_fuzz.cpp - the fuzz target of the aql parser and the data reader: every input is
-// compiled as a script (never run), compiled as an expression text, and read as data values.
+// fuzz/aql_fuzz.cpp - the fuzz target of the aql parser, the data reader and the reader of
+// enciphered scripts: every input is compiled as a script (never run), compiled as an
+// expression text, read as data values, and read as an enciphered script (as it is and with
+// the marker "key " in front).
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Built with libFuzzer by scripts/fuzz.sh. Built with WENDRA_FUZZ_REPLAY it has a main of its
-// own that runs every file of the directories or files it is given (the corpus replay of the
-// unit tests).
+// Built with libFuzzer by scripts/fuzz.sh; with fuzz/replay_main.cpp it replays the seed corpus
+// under CTest.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "aql/aql.h"
+#include "aql/aql_crypt.h"
 #include "aql/aql_impl.h"
 #include "aql/sys.h"
 
@@ -70,39 +72,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         aql_current = saved;
     }
+    for (int marked = 0; marked < 2; ++marked) {
+        // The loader's road for an enciphered script: header check, deciphering in place,
+        // then the body parsed (never run). Exactly the input's bytes and the two zero bytes
+        // of a loaded file, so that any read past them is found.
+        std::string file = marked ? "key " + text : text;
+        std::vector<char> buffer(file.begin(), file.end());
+        buffer.push_back(0);
+        buffer.push_back(0);
+        aql_context* saved = aql_current;
+        aql_current = c;
+        char* body = nullptr;
+        if (aql_decipher_source(buffer.data(), file.size(), &body) == aql_source_deciphered) {
+            aql_node* list = nullptr;
+            (void)c->parse_text(body, &list, c->main_function);
+        }
+        aql_current = saved;
+    }
     aql_session_destroy(&session);
     return 0;
 }
-
-#ifdef WENDRA_FUZZ_REPLAY
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-int main(int argc, char** argv) {
-    namespace fs = std::filesystem;
-    int files = 0;
-    for (int i = 1; i < argc; ++i) {
-        std::vector<fs::path> paths;
-        if (fs::is_directory(argv[i])) {
-            for (const auto& entry : fs::directory_iterator(argv[i]))
-                if (entry.is_regular_file()) paths.push_back(entry.path());
-        } else {
-            paths.emplace_back(argv[i]);
-        }
-        for (const fs::path& p : paths) {
-            std::ifstream in(p, std::ios::binary);
-            if (!in) {
-                std::fprintf(stderr, "cannot read %s\n", p.c_str());
-                return 1;
-            }
-            std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            std::fprintf(stderr, "%s\n", p.c_str());
-            LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-            ++files;
-        }
-    }
-    std::fprintf(stderr, "%d files replayed\n", files);
-    return files > 0 ? 0 : 1;
-}
-#endif

@@ -2,9 +2,8 @@
 // text export (header, indexing pass, member walk) and every record through the reader of its type.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Built with libFuzzer by scripts/fuzz.sh. Built with WENDRA_FUZZ_REPLAY it has a main of its
-// own that runs every file of the directories or files it is given (the corpus replay of the
-// unit tests).
+// Built with libFuzzer by scripts/fuzz.sh; with fuzz/replay_main.cpp it replays the seed corpus
+// under CTest.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -72,29 +71,3 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   hse_reader_end();
   return 0;
 }
-
-#ifdef WENDRA_FUZZ_REPLAY
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-int main(int argc, char** argv) {
-  namespace fs = std::filesystem;
-  int files = 0;
-  for (int a = 1; a < argc; ++a) {
-    std::vector<fs::path> paths;
-    if (fs::is_directory(argv[a]))
-      for (const auto& e : fs::directory_iterator(argv[a])) paths.push_back(e.path());
-    else
-      paths.emplace_back(argv[a]);
-    for (const fs::path& p : paths) {
-      std::ifstream in(p, std::ios::binary);
-      std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-      ++files;
-    }
-  }
-  std::fprintf(stderr, "text_export_replay: %d inputs\n", files);
-  return files > 0 ? 0 : 1;
-}
-#endif

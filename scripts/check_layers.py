@@ -62,6 +62,8 @@ EXCEPTIONS = [
      'a value text reads its symbol file and restores the read version'),
     ('elements/partslist/partslist.cpp', 'core/database/old_layout.h',
      'the parts list reads its records of the older layout through the reader table'),
+    ('dimension/vardim.cpp', 'core/database/database.h',
+     'a variable dimension restored from the ring of removals is applied and replaced through the database services'),
     # The translator is module-based: its driver and message modules work on the global records
     # of every stage.
     ('felsway/src/driver', 'felsway/src',

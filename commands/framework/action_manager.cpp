@@ -10,6 +10,22 @@
 C_action_manager::~C_action_manager() {
     delete current_;
     delete suspended_;
+    for (C_asm* c : graveyard_) delete c;
+}
+
+void C_action_manager::dispose(C_asm* command) {
+    if (!command) return;
+    if (busy_ > 0)
+        graveyard_.push_back(command);
+    else
+        delete command;
+}
+
+void C_action_manager::disposePending() {
+    // Deleting may run destructors that start nothing, but take the list first anyway.
+    std::vector<C_asm*> gone;
+    gone.swap(graveyard_);
+    for (C_asm* c : gone) delete c;
 }
 
 void C_action_manager::eraseEcho(bool goes) {
@@ -31,10 +47,10 @@ int C_action_manager::startAction(C_asm* command) {
         if (!suspended_)
             suspended_ = current_;
         else
-            delete current_;
+            dispose(current_);
     } else {
-        delete current_;
-        delete suspended_;
+        dispose(current_);
+        dispose(suspended_);
         suspended_ = nullptr;
     }
     current_ = command;
@@ -45,7 +61,7 @@ int C_action_manager::startAction(C_asm* command) {
 void C_action_manager::resumeAction() {
     if (!suspended_) return;
     eraseEcho(true);
-    delete current_;
+    dispose(current_);
     current_ = suspended_;
     suspended_ = nullptr;
     // Elements it picked may have gone while it waited: then it starts over.
@@ -62,6 +78,7 @@ void C_action_manager::cancelAction() {
 
 int C_action_manager::event(std::int16_t code, C_point point) {
     if (!current_) return -1;
+    Busy busy(*this);
     int answer = current_->handleEvent(code, point);
     if (answer == 0 && current_->kind() == action_one_shot && suspended_) resumeAction();
     showPrompt();
@@ -78,6 +95,7 @@ void C_action_manager::showPrompt() {
 }
 
 void C_action_manager::motion(C_point point) {
+    Busy busy(*this);
     lastPoint_ = point;
     if (current_) current_->echo(point, echo_both);
 }

@@ -7,6 +7,7 @@
 // commands through it the way the dispatcher does.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/point.h"
 
@@ -19,6 +20,25 @@ public:
     ~C_action_manager();
     C_action_manager(const C_action_manager&) = delete;
     C_action_manager& operator=(const C_action_manager&) = delete;
+
+    /// Marks a call into the commands (an event, a motion, a built-in function): commands
+    /// replaced meanwhile are deleted only when the outermost call has returned, since a
+    /// handler of theirs may still be on the stack (nested dialog loops).
+    class Busy {
+    public:
+        explicit Busy(C_action_manager& manager) : manager_(manager) { ++manager_.busy_; }
+        ~Busy() {
+            if (--manager_.busy_ == 0) manager_.disposePending();
+        }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        C_action_manager& manager_;
+    };
+
+    /// Commands waiting for their deletion (while a call into the commands runs).
+    int pendingDeletions() const { return static_cast<int>(graveyard_.size()); }
 
     /// The command that takes the events; null before the first start.
     C_asm* currentAction() const { return current_; }
@@ -54,7 +74,12 @@ private:
     /// The current command's echo at (0, 0) with flag 1; goes: the command is deleted or
     /// reset next.
     void eraseEcho(bool goes);
+    /// Deletes the command now, or when the outermost Busy ends.
+    void dispose(C_asm* command);
+    void disposePending();
 
+    int busy_ = 0;
+    std::vector<C_asm*> graveyard_;
     C_asm* current_ = nullptr;
     C_asm* suspended_ = nullptr;
     C_point lastPoint_;

@@ -4,6 +4,10 @@
 
 std::int16_t new_echo_flag = 0;
 std::int16_t canvas_echo_restart = 0;
+std::int16_t canvas_echo_kind = 0;
+C_point canvas_echo_start;
+C_point canvas_echo_current;
+double canvas_echo_angle = 0.0;
 
 C_input::~C_input() = default;
 

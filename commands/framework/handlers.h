@@ -33,6 +33,14 @@ extern std::int16_t new_echo_flag;
 /// The canvas's request to rebuild its echo cache before the next echo; every echo handler's
 /// destruction clears it.
 extern std::int16_t canvas_echo_restart;
+/// How the canvas shows what echo handlers draw in echo mode: 0 into the drawing image (no
+/// echo), 1 as a path painted over the image, 2 as a picture moved from the echo start point
+/// to the echo current point and turned by the echo angle about the start point.
+extern std::int16_t canvas_echo_kind;
+/// The move and turn of the echo picture of the main view (drawing coordinates, radians).
+extern C_point canvas_echo_start;
+extern C_point canvas_echo_current;
+extern double canvas_echo_angle;
 
 class C_input {
 public:

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/point.h"
 #include "core/string.h"
 
 class C_message;
@@ -16,6 +17,17 @@ struct C_typed_entry {
     std::int16_t axis = 0;
     /// The letter whose value was typed; the next do-it then sees the event as code 1000.
     std::int16_t pendingAxis = 0;
+    /// The value fixed for pendingAxis: a drawing coordinate (x, X, y, Y), a length in
+    /// drawing units (l, L) or an angle in radians (w, W).
+    double firstValue = 0.0;
+    /// The reference point of relative entry, relative to the drawing origin.
+    C_point refPoint;
+    /// Set by commands whose point input snaps orthogonally to the previous point; every
+    /// built-in function call clears it.
+    std::int16_t orthoChain = 0;
+    /// The guide line of the offset locks 'a' and 'b': a point and a direction (radians).
+    C_point offsetPreview;
+    double offsetDirection = 0.0;
     /// The text of the entry prompt.
     C_string promptText;
     /// The prompt made from promptText (owned), shown instead of the step's prompt while a

@@ -739,13 +739,9 @@ namespace {
 // The elements of a group tree wholly inside the window (the plain cut without pieces, used
 // when no region clipper is part of the program).
 void collect_inside(const C_group& group, const C_box& window, C_tslist<C_geometric>& inside) {
-    C_member_iter it(group);
-    while (C_geometric* m = it.next()) {
-        if (m->getType() == group_type_code)
-            collect_inside(*static_cast<const C_group*>(m), window, inside);
-        else if (m->getBox().isInside(window))
-            inside.append(m);
-    }
+    C_tree_iter it(group);
+    while (C_geometric* m = it.next())
+        if (m->getType() != group_type_code && m->getBox().isInside(window)) inside.append(m);
 }
 
 void clip_group_to_window(C_group& group, C_display* display, const C_box& window) {

@@ -211,7 +211,7 @@ public:
     wendra::Status retrieve(C_input_file& in, C_display* display);
     /// The reading part of retrieve without the repairs: the duplicate-link section and the
     /// element stream into the root, re-linked (drawing insertion reads through it).
-    wendra::Status retrieveRecords(C_input_file& in);
+    wendra::Status retrieveRecords(C_input_file& in, bool* sawFillet = nullptr);
     /// The duplicate-link section: every entry's element record.
     void storeDupList(C_output_file& out);
     /// 1 when the section was read to its end record (or the file ended), 0 when it is damaged.
@@ -294,7 +294,8 @@ private:
     void renumberIdentifiers();
     /// After the records of a load: re-linking, the partners of the load checked against the
     /// duplicate-link section, one-sided links dropped, discarded elements released.
-    void relinkLoad(C_pointer_map& map, int version, int dupLinksBefore);
+    /// Answers whether the drawing holds a fillet afterwards (at any depth).
+    bool relinkLoad(C_pointer_map& map, int version, int dupLinksBefore);
     /// The element stream at the root: the records up to the end of the file. truncated is
     /// set when the file ends inside a record or inside a group.
     /// firstCode, when not 0, is the type code of a first record whose marker was read already.

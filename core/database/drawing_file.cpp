@@ -34,18 +34,14 @@ constexpr int old_dimension_fix_high = 500;
 
 // Group-like elements (plain groups and the classes built on C_group) hold members.
 C_group* as_group(C_geometric* e) {
-    if (e->getType() == group_type_code) return static_cast<C_group*>(e);
-    return dynamic_cast<C_group*>(e);
+    return e->asGroup();
 }
 
 // Depth-first pre-order, which the identifiers follow (the order the records are written).
 template <class Visit>
 void walk_preorder(C_group& group, Visit visit) {
-    C_member_iter it(group);
-    while (C_geometric* m = it.next()) {
-        visit(m);
-        if (C_group* sub = as_group(m)) walk_preorder(*sub, visit);
-    }
+    C_tree_iter it(group, true);
+    while (C_geometric* m = it.next()) visit(m);
 }
 
 // The record search of the element stream: the first byte after a run of at least four 0xCC
@@ -203,7 +199,7 @@ int C_database::retrieveDupEntries(C_input_file& in, C_pointer_map& map, unsigne
     }
 }
 
-void C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore) {
+bool C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore) {
     bool references = version >= first_reference_version;
     if (references)
         root_->remapReferences(map);
@@ -232,6 +228,7 @@ void C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore)
     }
     std::unordered_set<C_geometric*> section(dupRead_.begin(), dupRead_.end());
     std::unordered_set<C_geometric*> claimed;
+    bool fillets = false;
     // The record reader puts each link it reads at the front of the list, the reverse of the
     // file; turned round, the links are in the order they had when they were stored, so a
     // drawing read back stores the same bytes again.
@@ -240,6 +237,7 @@ void C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore)
         e->links().reverse();
     };
     walk_preorder(*root_, [&](C_geometric* e) {
+        if (!fillets && e->getType() == fillet_code) fillets = true;
         if (C_geometric* p = e->partner()) {
             // Each partner belongs to one element: a damaged file may name it twice.
             if (p != e && section.count(p) && claimed.insert(p).second) {
@@ -271,6 +269,7 @@ void C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore)
     for (C_geometric* d : dupRead_)
         if (!claimed.count(d)) delete d;
     dupRead_.clear();
+    return fillets;
 }
 
 wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map, bool& truncated,
@@ -332,7 +331,7 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
     }
 }
 
-wendra::Status C_database::retrieveRecords(C_input_file& in) {
+wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet) {
     int version = header_->version();
     readVersion = version;
     // Restored at the end: a reference drawing met on the way loads its own file, which must
@@ -386,16 +385,19 @@ wendra::Status C_database::retrieveRecords(C_input_file& in) {
         status = file_error(drawing_error_truncated, "the file ends inside an element record",
                             "byte " + std::to_string(in.offset()));
 
-    relinkLoad(map, version, dupLinksBefore);
+    bool fillets = relinkLoad(map, version, dupLinksBefore);
+    if (sawFillet) *sawFillet = fillets;
     reading_ = previousReading;
     readLayout = previousLayout;
     return status;
 }
 
 wendra::Status C_database::retrieve(C_input_file& in, C_display* display) {
-    wendra::Status status = retrieveRecords(in);
+    bool fillets = false;
+    wendra::Status status = retrieveRecords(in, &fillets);
     int version = header_->version();
-    root_->repairFillets(this);
+    // The repair looks at fillets only: a drawing without any needs no walk.
+    if (fillets) root_->repairFillets(this);
     if (version > old_dimension_fix_low && version < old_dimension_fix_high) root_->fixLinkedDimensions();
     if (display) {
         root_->draw(display, normal_mode);

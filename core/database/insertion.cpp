@@ -59,12 +59,12 @@ C_transform placement(const C_point& position, double s, const C_point& origin) 
 
 // Every element of the tree, group-like elements and their members included.
 template <class Visit>
-void walk_tree(C_geometric& e, Visit visit, int depth = 0) {
+void walk_tree(C_geometric& e, Visit visit) {
     visit(e);
     auto* g = dynamic_cast<C_group*>(&e);
-    if (!g || depth > group_max_read_depth) return;
-    C_member_iter it(*g);
-    while (C_geometric* m = it.next()) walk_tree(*m, visit, depth + 1);
+    if (!g) return;
+    C_tree_iter it(*g, true);
+    while (C_geometric* m = it.next()) visit(*m);
 }
 
 // A version text that gives the version number (the private database reads by its header).

@@ -68,16 +68,28 @@ C_group* enterable(C_geometric* m, int depth, const C_query& q, bool& byOpenGrou
 
 // The walk shared by the whole family: consider(m) is called for every visible member that is
 // not entered; it answers whether m was taken.
+// Entered groups are searched level by level on a stack of their own, at any depth.
 template <class Consider>
 int walk(C_group& group, int depth, const C_query& q, Consider& consider) {
+    struct Level {
+        C_member_iter members;
+        int depth;
+    };
     int count = 0;
-    C_member_iter it(group);
-    while (C_geometric* m = it.next()) {
+    std::vector<Level> levels;
+    levels.push_back({C_member_iter(group), depth});
+    while (!levels.empty()) {
+        C_geometric* m = levels.back().members.next();
+        if (!m) {
+            levels.pop_back();
+            continue;
+        }
         if (!m->isVisible()) continue;
+        int here = levels.back().depth;
         bool byOpenGroups = false;
-        if (C_group* sub = enterable(m, depth, q, byOpenGroups)) {
+        if (C_group* sub = enterable(m, here, q, byOpenGroups)) {
             if (byOpenGroups && q.groupsOpened) *q.groupsOpened = 1;
-            if (!q.region || sub->getBox().intersects(*q.region)) count += walk(*sub, depth - 1, q, consider);
+            if (!q.region || sub->getBox().intersects(*q.region)) levels.push_back({C_member_iter(*sub), here - 1});
             continue;
         }
         if (consider(m)) ++count;

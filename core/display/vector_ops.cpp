@@ -291,17 +291,26 @@ void C_view_mapping::setDeviceSize(int width, int height) {
 }
 
 bool C_view_mapping::setView(const C_box& box, int flag) {
+    const double sx = width_ / (box.max.x - box.min.x);
+    const double sy = height_ / (box.max.y - box.min.y);
+    if ((sx >= sy ? sy : sx) > max_scale) return false;
+    if (!fit(box)) return false;
+    ring_[count_ % ring_size] = C_box(toDrawing(width_, 0.0), toDrawing(0.0, height_));
+    ++count_;
+    if (flag) zoom_ = 1.0;
+    return true;
+}
+
+bool C_view_mapping::fit(const C_box& box) {
     const double W = width_, H = height_;
     const double sx = W / (box.max.x - box.min.x);
     const double sy = H / (box.max.y - box.min.y);
     double s, ox, oy;
     if (sx >= sy) {
-        if (sy > max_scale) return false;
         s = sy;
         ox = (width_ / 2) - s * (box.min.x + box.max.x) / 2.0;
         oy = H + s * box.min.y;
     } else {
-        if (sx > max_scale) return false;
         s = sx;
         ox = -s * box.min.x;
         oy = (height_ / 2) + s * (box.min.y + box.max.y) / 2.0;
@@ -312,9 +321,6 @@ bool C_view_mapping::setView(const C_box& box, int flag) {
     scale_ = s;
     ox_ = ox;
     oy_ = oy;
-    ring_[count_ % ring_size] = C_box(toDrawing(W, 0.0), toDrawing(0.0, H));
-    ++count_;
-    if (flag) zoom_ = 1.0;
     return true;
 }
 

@@ -147,6 +147,9 @@ public:
     /// `max_scale` or is not a positive finite number (a zero-size device or box).
     /// A set flag also resets the zoom factor to 1.
     bool setView(const C_box& box, int flag);
+    /// The same placement of the box without the scale limit and without a history record
+    /// (wheel zoom); refused only when no usable scale results.
+    bool fit(const C_box& box);
     /// Zoom factor 1, an empty history, then the box with the flag set.
     void resetView(const C_box& box);
     /// Back to the view before the current one; with fewer than two views the count becomes 1.

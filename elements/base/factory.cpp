@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/file_stream.h"
+#include "dimension/dimension.h"
+#include "dimension/vardim.h"
 #include "elements/arc/arc.h"
 #include "elements/arc/arcwc.h"
 #include "elements/point/coordpoint.h"
@@ -21,9 +23,11 @@
 #include "elements/hatch/shatch.h"
 #include "elements/line/line.h"
 #include "elements/line/linehelp.h"
+#include "elements/line/tangent.h"
 #include "elements/point/marker.h"
 #include "elements/partslist/partslist.h"
 #include "elements/point/refdrawing.h"
+#include "elements/spline/spline.h"
 #include "elements/text/balloon.h"
 #include "elements/text/posnumber.h"
 #include "elements/text/text.h"
@@ -47,9 +51,9 @@ C_geometric* make() {
 // to a class. A code whose class is not part of the program yet has no creator; its records
 // read as an error naming the class. A tangent line answers 11 but is stored with 31.
 constexpr C_element_class element_classes[] = {
-    {7, "CDIMENSION"},
+    {7, "CDIMENSION", make<CDIMENSION>},
     {8, "CMARKER", make<CMARKER>},
-    {9, "CVARDIM"},
+    {9, "CVARDIM", make<CVARDIM>, vardim_read_into_group},
     {11, "CLINE", make<CLINE>},
     {12, "CARC", make<CARC>},
     {13, "CELLIPSE", make<CELLIPSE>},
@@ -61,12 +65,12 @@ constexpr C_element_class element_classes[] = {
     {19, "CSHATCH", make<CSHATCH>},
     {21, "CPARTSLIST", make<CPARTSLIST>},
     {22, "CPOSNUMBER", make<CPOSNUMBER>},
-    {23, "C_spline"},
+    {23, "C_spline", make<C_spline>},
     {24, "CLINEHELP", make<CLINEHELP>},
     {26, "CFILLET", make<CFILLET>, fillet_of_old_file},
     {27, "CPLANE", make<CPLANE>},
     {28, "CVALUETEXT", make<CVALUETEXT>},
-    {31, "CTANGENT"},
+    {31, "CTANGENT", make<CTANGENT>},
     {32, "CREFDRAWING", make<CREFDRAWING>},
     {33, "CCOORDPOINT", make<CCOORDPOINT>},
     {34, "CREFDRAWINGALT", make<CREFDRAWINGALT>},
@@ -164,26 +168,53 @@ int C_group::retrieve(C_input_file& in, C_pointer_map& map) {
     return restoreMembers(in, map).ok() ? 1 : 0;
 }
 
-wendra::Status C_group::restoreMembers(C_input_file& in, C_pointer_map& map) {
+void C_group::readBox(C_input_file& in) {
     double v[4] = {0.0, 0.0, 0.0, 0.0};
     for (double& d : v) in.readValue(d);
     box_.min.set(repaired(v[0], 0.0), repaired(v[1], 0.0));
     box_.max.set(repaired(v[2], 0.1), repaired(v[3], 0.1));
     if (name() == "pmt" && group_services().setFitTablePosition)
         group_services().setFitTablePosition(C_point(box_.min.x, box_.max.y));
+}
+
+wendra::Status C_group::restoreMembers(C_input_file& in, C_pointer_map& map) {
+    readBox(in);
     wendra::Status status = restoreElement(in, map);
     if (!status.ok()) pending_error = status.error();
     return status;
 }
 
 wendra::Status C_group::restoreElement(C_input_file& in, C_pointer_map& map) {
-    Depth_guard depth;
-    if (read_depth > group_max_read_depth)
-        return restore_error("groups nested deeper than " + std::to_string(group_max_read_depth) +
-                             " levels at byte " + std::to_string(in.offset()));
+    Depth_guard guard;
     if (!element_factory::elementCounting) element_factory::elementsRead = 0;
 
+    // The plain groups being read, this one first: a nested group record opens a level here
+    // instead of a call of its own, so that any depth the program writes reads back. A level is
+    // linked into its holder once its end record is read, as a member read whole.
+    std::vector<C_group*> open{this};
+    auto close_level = [&open]() {
+        C_group* done = open.back();
+        open.pop_back();
+        if (element_factory::elementCounting) ++element_factory::elementsRead;
+        done->link(*open.back());
+    };
+    // An error stops every level: each open group keeps what it read, and an empty one goes.
+    auto fail = [&open](wendra::Error error) {
+        while (open.size() > 1) {
+            C_group* done = open.back();
+            open.pop_back();
+            if (element_factory::elementCounting) ++element_factory::elementsRead;
+            if (done->isEmpty() || done->hasInvalidNumber())
+                element_factory::discard(done);
+            else
+                done->link(*open.back());
+        }
+        return wendra::Status(std::move(error));
+    };
+
     for (;;) {
+        C_group* group = open.back();
+        int depth = read_depth + static_cast<int>(open.size()) - 1;
         // Record search: the first byte after a run of at least four 0xCC bytes is the type.
         unsigned char code = 0;
         int run = 0;
@@ -191,9 +222,9 @@ wendra::Status C_group::restoreElement(C_input_file& in, C_pointer_map& map) {
             if (!in.read(&code, 1, 0)) {
                 // The end of the drawing's own element stream is its normal end; inside a
                 // group, or within a record marker, the file was cut.
-                if (run == 0 && read_depth == 1) return wendra::Status::success();
-                return restore_error("the file ends inside a group at byte " + std::to_string(in.offset()),
-                                     group_error_truncated);
+                if (run == 0 && depth == 1) return wendra::Status::success();
+                return fail(restore_error("the file ends inside a group at byte " + std::to_string(in.offset()),
+                                          group_error_truncated));
             }
             if (code == record_byte) {
                 ++run;
@@ -202,47 +233,69 @@ wendra::Status C_group::restoreElement(C_input_file& in, C_pointer_map& map) {
             if (run >= 4) break;
             run = 0;
         }
-        if (code == group_end_code) return wendra::Status::success();
+        if (code == group_end_code) {
+            if (open.size() == 1) return wendra::Status::success();
+            close_level();
+            continue;
+        }
 
         const C_element_class* entry = element_factory::find(code);
         if (!entry) {
             const char* planned = element_factory::plannedClassName(code);
             std::string where = " at byte " + std::to_string(in.offset() - 1);
             if (planned)
-                return restore_error("element type " + std::to_string(code) + " (" + planned +
-                                     ") cannot be read by this program" + where);
-            return restore_error("unknown datatype detected: element type " + std::to_string(code) + where);
+                return fail(restore_error("element type " + std::to_string(code) + " (" + planned +
+                                          ") cannot be read by this program" + where));
+            return fail(restore_error("unknown datatype detected: element type " + std::to_string(code) + where));
         }
 
         C_geometric* element = entry->create();
+        if (code == group_type_code) {
+            // A nested group: its prefix and box, then its members at the next level.
+            auto* sub = static_cast<C_group*>(element);
+            if (sub->retrieveHeader(in, map)) {
+                sub->readBox(in);
+                open.push_back(sub);
+                if (!element_factory::elementCounting) element_factory::elementsRead = 0;
+                continue;
+            }
+            if (element_factory::elementCounting) ++element_factory::elementsRead;
+            element_factory::discard(element);
+            if (in.failed())
+                return fail(restore_error("the record of element type " + std::to_string(code) +
+                                              " is cut off or damaged at byte " + std::to_string(in.offset()),
+                                          group_error_truncated));
+            continue;
+        }
+
         pending_error.reset();
         int read = element->retrieve(in, map);
         if (element_factory::elementCounting) ++element_factory::elementsRead;
 
         if (!read) {
             if (pending_error) {
-                // A nested group failed: keep what it read, and stop at every level.
+                // A group-like member failed: keep what it read, and stop at every level.
                 wendra::Error error = *pending_error;
                 pending_error.reset();
                 bool empty = element->getType() == group_type_code && static_cast<C_group*>(element)->isEmpty();
                 if (empty || element->hasInvalidNumber())
                     element_factory::discard(element);
                 else
-                    element->link(*this);
-                return error;
+                    element->link(*group);
+                return fail(std::move(error));
             }
             // A record cut by the end of the file, or damaged: it does not enter the drawing.
             element_factory::discard(element);
             if (in.failed())
-                return restore_error("the record of element type " + std::to_string(code) +
-                                         " is cut off or damaged at byte " + std::to_string(in.offset()),
-                                     group_error_truncated);
+                return fail(restore_error("the record of element type " + std::to_string(code) +
+                                              " is cut off or damaged at byte " + std::to_string(in.offset()),
+                                          group_error_truncated));
             continue;
         }
 
         T_element_replacement replace = nullptr;
         if (code == fillet_code && element_host().readVersion() < fillet_version) replace = entry->replace;
-        if (code == vardim_code && getType() == group_type_code) replace = entry->replace;
+        if (code == vardim_code && group->getType() == group_type_code) replace = entry->replace;
         if (replace) {
             if (C_geometric* replacement = replace(*element)) {
                 element_factory::discard(element);
@@ -253,7 +306,7 @@ wendra::Status C_group::restoreElement(C_input_file& in, C_pointer_map& map) {
         if (element->hasInvalidNumber())
             element_factory::discard(element);
         else
-            element->link(*this);
+            element->link(*group);
     }
 }
 

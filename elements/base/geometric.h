@@ -274,6 +274,10 @@ public:
     /// damaged. C_geometric: the prefix alone.
     virtual int retrieve(C_input_file& in, C_pointer_map& map);
     virtual void collectGroups(C_tslist<C_geometric>& groups);
+    /// This element as a group (C_group and every class built on it); null for the others.
+    /// The walks over a drawing ask it of every element, where a dynamic_cast would cost more.
+    virtual C_group* asGroup() { return nullptr; }
+    virtual const C_group* asGroup() const { return nullptr; }
     virtual int split_angle(C_geometric* other, C_point pick1, C_point pick2, C_segment& out);
     virtual unsigned char getType() const;
     /// Fills the box; by default with the second form.

@@ -116,6 +116,13 @@ void C_axo::setCrosshairMode(std::int16_t mode) {
     if (crosshairNotify) crosshairNotify(mode);
 }
 
+void (*C_axo::planeNotify)(std::int16_t plane) = nullptr;
+
+void C_axo::setPlane(std::int16_t plane) {
+    plane_ = plane;
+    if (planeNotify) planeNotify(plane);
+}
+
 // --- plane values ------------------------------------------------------------------------------
 
 double C_axo::planeFactor(int plane) const {

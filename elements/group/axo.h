@@ -37,7 +37,10 @@ public:
     static void (*crosshairNotify)(std::int16_t mode);
 
     std::int16_t plane() const { return plane_; }
-    void setPlane(std::int16_t plane) { plane_ = plane; }
+    /// Stores the plane, then tells the drawing grid (planeNotify, when set).
+    void setPlane(std::int16_t plane);
+    /// The drawing grid's plane setter; null while there is no grid.
+    static void (*planeNotify)(std::int16_t plane);
 
     /// f1 for plane 5, f2 for plane 6, f3 otherwise.
     double planeFactor() const { return planeFactor(plane_); }

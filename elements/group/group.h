@@ -1,6 +1,11 @@
 // elements/group/group.h - C_group, the compound element that owns a ring of members, with its
-// member and leaf iterators and the group record of the drawing file.
+// member, leaf and tree iterators and the group record of the drawing file.
 // SPDX-License-Identifier: GPL-3.0-or-later
+//
+// Nesting is limited by memory, not by the stack: every walk over nested plain groups (type 15)
+// in this family keeps its own stack of levels instead of calling itself, and a plain group's
+// operations work on the whole tree below it. Members of other types, group-like ones
+// included, get their own operation.
 //
 // The member ring is made of the members' own pre/next fields; `ring_` names the LAST member
 // and the first member is its successor. C_geometric::link appends through appendToRing (the
@@ -8,6 +13,7 @@
 // shrinks the cached box.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/box.h"
 #include "core/result.h"
@@ -25,10 +31,8 @@ constexpr unsigned char group_type_code = 15;
 constexpr unsigned char group_end_code = 170;
 /// Box coordinates beyond this are damage (an empty box or a broken file) and are repaired.
 constexpr double group_box_limit = 3.062541123e38;
-/// Groups nested deeper than this in a file are refused: the reading stops with an error.
-constexpr int group_max_read_depth = 256;
 /// Error codes of reading element records (wendra::Error::code, place "C_group::restoreMembers").
-constexpr int group_error_unknown_type = 10;   ///< a type code without a class, or nesting too deep
+constexpr int group_error_unknown_type = 10;   ///< a type code without a class
 constexpr int group_error_truncated = 11;      ///< the input ends inside a group or a record
 
 class C_group : public C_geometric {
@@ -50,13 +54,15 @@ public:
     ~C_group() override;
     /// True while a free group destroys its members (every member goes).
     bool isDissolving() const { return dissolving_; }
+    /// Marks the group as freeing all its members (a tree destroyed level by level).
+    void markDissolving() { dissolving_ = true; }
 
     // --- the ring --------------------------------------------------------------------------
 
     /// The last member, null when empty.
     C_geometric* ring() const { return ring_; }
     /// The first member, null when empty.
-    C_geometric* first() const;
+    C_geometric* first() const { return ring_ ? ring_->next() : nullptr; }
     /// Number of direct members.
     int memberCount() const;
     /// Makes the element the last member (for C_geometric::link; does not touch the box).
@@ -65,7 +71,7 @@ public:
     void removeFromRing(C_geometric* element);
     /// Unlinks and answers the first member; null when empty. The box is kept.
     C_geometric* takeFirst();
-    /// Box := b for an empty ring, else the union; a changed box goes on up to the owner.
+    /// Box := b for an empty ring, else the union; a changed box goes on up to the owners.
     void extendBox(const C_box& b);
     /// The cached box as stored (no repair).
     const C_box& cachedBox() const { return box_; }
@@ -115,8 +121,8 @@ public:
     wendra::Status restoreMembers(C_input_file& in, C_pointer_map& map);
     /// Reads element records into the group until its end marker (success) or the end of the
     /// input: success at the top level, an error (code 11) inside a group or a record. A type
-    /// code without a class and groups nested too deep are errors with code 10. Every level
-    /// stops at an error and keeps what it read.
+    /// code without a class is an error with code 10. Every level stops at an error and keeps
+    /// what it read. Nested plain groups are read here level by level, at any depth.
     wendra::Status restoreElement(C_input_file& in, C_pointer_map& map);
     /// Old layout: skips the 128-byte name field and takes the given name.
     int readOldName(C_input_file& in, const C_string& name);
@@ -195,6 +201,8 @@ public:
     void store(C_output_file& out) const override;
     int retrieve(C_input_file& in, C_pointer_map& map) override;
     void collectGroups(C_tslist<C_geometric>& groups) override;
+    C_group* asGroup() override { return this; }
+    const C_group* asGroup() const override { return this; }
     unsigned char getType() const override { return group_type_code; }
     void getBox(C_box& box) const override;
     /// The cached box; coordinates beyond group_box_limit are repaired in place first.
@@ -277,6 +285,20 @@ private:
     struct Base_only {};
     /// The base part copied with the map, no members (copyOnLayer).
     C_group(const C_group& other, C_pointer_map& map, Base_only);
+    /// The base part of the template copy, no members.
+    C_group(const C_group& other, Base_only);
+    /// The four box values of a group record, repaired (and the fit table's place for "pmt").
+    void readBox(C_input_file& in);
+    /// The writes of a group record before and after its members in the output mode.
+    struct Store_frame;
+    void storeOpen(C_output_file& out, int mode, Store_frame& frame) const;
+    void storeClose(C_output_file& out, int mode, const Store_frame& frame) const;
+    /// storeMembers; notes the record numbers of the members for this group's '@group' record.
+    void storeTree(C_output_file& out, const Store_frame* self) const;
+    /// The post-order walk of updateMembers over the tree: pre on each plain group before its
+    /// members (the fit table), op on the other members.
+    template <class Pre, class Op>
+    void updateTree(bool shownOnly, Pre pre, Op op);
 
     C_geometric* ring_ = nullptr;
     mutable C_box box_;
@@ -299,22 +321,53 @@ private:
     int position_ = 0;
 };
 
+inline C_geometric* C_member_iter::next() {
+    C_geometric* head = group_->first();
+    if (!head) return nullptr;
+    if (!current_) {
+        if (position_ != 0) return nullptr;
+        current_ = head;
+        ++position_;
+        return current_;
+    }
+    C_geometric* following = current_->next();
+    if (following == head || !following) {
+        current_ = nullptr;
+        return nullptr;
+    }
+    current_ = following;
+    ++position_;
+    return current_;
+}
+
 /// The leaf elements of a group tree, depth first; only plain groups (type 15) are entered,
 /// group-like elements of other types come back as leaves.
 class C_leaf_iter {
 public:
     explicit C_leaf_iter(const C_group& group);
-    ~C_leaf_iter();
     C_leaf_iter(const C_leaf_iter&) = delete;
     C_leaf_iter& operator=(const C_leaf_iter&) = delete;
     C_geometric* next();
 
 private:
-    struct Level {
-        C_member_iter members;
-        Level* below;
-    };
-    Level* top_;
+    std::vector<C_member_iter> levels_;
+};
+
+/// Every element of a group tree below the top, depth first in ring order, each group before its
+/// members (the order of the drawing file). Plain groups are entered; with groupLikes also
+/// every other element built on C_group. Members must not be unlinked while it runs.
+class C_tree_iter {
+public:
+    explicit C_tree_iter(const C_group& top, bool groupLikes = false);
+    /// The next element; null at the end.
+    C_geometric* next();
+    /// The members of the group answered last are not visited.
+    void skipMembers() { enter_ = nullptr; }
+
+private:
+    std::vector<C_member_iter> levels_;
+    const C_group* enter_ = nullptr;
+    bool groupLikes_;
 };
 
 /// Services of element classes of other files that the groups call without knowing their

@@ -33,44 +33,44 @@ bool file_name_marker_on(const S& s) {
         return false;
 }
 
-// Removes the first direct sub-group with the name after searching the sub-groups before it.
+// Removes the first direct sub-group with the name after searching the sub-groups before it, in
+// each group of the tree: deeper ones first. A stack of levels, at any depth.
 void remove_first_named(C_group& group, const char* name) {
-    C_geometric* match = nullptr;
-    C_member_iter it(group);
-    while (C_geometric* m = it.next()) {
+    std::vector<C_member_iter> levels;
+    levels.emplace_back(group);
+    while (!levels.empty()) {
+        C_geometric* m = levels.back().next();
+        if (!m) {
+            levels.pop_back();
+            continue;
+        }
         if (!is_plain_group(m)) continue;
         if (m->name() == name) {
-            match = m;
-            break;
+            // This level is done; its walk no longer holds the ring the match leaves.
+            levels.pop_back();
+            if (C_database::instance) C_database::instance->remove(m);
+            continue;
         }
-        remove_first_named(*static_cast<C_group*>(m), name);
+        levels.emplace_back(*static_cast<C_group*>(m));
     }
-    if (match && C_database::instance) C_database::instance->remove(match);
 }
 
 void collect_profile_groups(C_group& group, std::vector<C_geometric*>& found) {
-    C_member_iter it(group);
+    C_tree_iter it(group);
     while (C_geometric* m = it.next()) {
-        if (!is_plain_group(m)) continue;
-        if (m->name() == profile_group_name) {
-            found.push_back(m);
-            std::printf("gefunden\n");
-        } else {
-            collect_profile_groups(*static_cast<C_group*>(m), found);
-        }
+        if (!is_plain_group(m) || m->name() != profile_group_name) continue;
+        found.push_back(m);
+        std::printf("gefunden\n");
+        it.skipMembers();
     }
 }
 
 void collect_placeholders(const C_group& group, bool (*test)(const C_string&), C_mglist& found) {
     auto textOf = group_services().textOf;
     if (!textOf) return;
-    C_member_iter it(group);
-    while (C_geometric* m = it.next()) {
-        if (is_plain_group(m))
-            collect_placeholders(*static_cast<C_group*>(m), test, found);
-        else if (m->getType() == text_code && test(textOf(*m)))
-            found.append(m);
-    }
+    C_tree_iter it(group);
+    while (C_geometric* m = it.next())
+        if (m->getType() == text_code && test(textOf(*m))) found.append(m);
 }
 
 void convert_placeholders(C_group& group, bool (*test)(const C_string&)) {
@@ -163,9 +163,9 @@ void C_group::removeProfileGroups() {
 }
 
 std::int16_t C_group::getFileNamePosition(C_point& position, double& angle) const {
-    C_member_iter it(*this);
+    C_tree_iter it(*this);
     while (C_geometric* m = it.next())
-        if (m->getFileNamePosition(position, angle)) return 1;
+        if (!is_plain_group(m) && m->getFileNamePosition(position, angle)) return 1;
 
     C_database* database = C_database::instance;
     if (!database || database->rootGroup() != this || !file_name_marker_on(settings)) return 0;
@@ -199,15 +199,12 @@ void C_group::convertFieldTexts() {
 }
 
 void C_group::sumBarLengths(const C_geometric* skip, const C_string& name, int* count, double* sum) const {
-    C_member_iter it(*this);
+    C_tree_iter it(*this);
     while (C_geometric* m = it.next()) {
-        if (!is_plain_group(m)) continue;
-        if (m->name() == name) {
-            if (m == skip) continue;
-            if (count) ++*count;
-            if (sum) *sum += m->getAttribute(bar_length_attribute).toDouble();
-        } else {
-            static_cast<const C_group*>(m)->sumBarLengths(skip, name, count, sum);
-        }
+        if (!is_plain_group(m) || m->name() != name) continue;
+        it.skipMembers();   // a named group counts whole, and is not searched
+        if (m == skip) continue;
+        if (count) ++*count;
+        if (sum) *sum += m->getAttribute(bar_length_attribute).toDouble();
     }
 }

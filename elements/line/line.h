@@ -185,7 +185,7 @@ public:
     /// are not intersected at all.
     void intersectExtended(C_geometric* other, C_tslist<C_point>& real, C_tslist<C_point>& apparent,
                            int& realCount, int& apparentCount) override;
-    /// Lines, construction lines, arcs, circles, fillets and ellipses; any other element
+    /// Lines, construction lines, arcs, circles, fillets, ellipses and splines; any other element
     /// leaves the lists and counters alone.
     void intersect(C_geometric* other, C_tslist<C_point>& real, C_tslist<C_point>& apparent,
                    int& realCount, int& apparentCount) override;

@@ -11,6 +11,7 @@
 #include "elements/geometry/ellipse_data.h"
 #include "elements/geometry/freehand_line.h"
 #include "elements/geometry/intersect.h"
+#include "elements/geometry/spline_curve.h"
 #include "elements/line/line.h"
 #include "elements/line/linehelp.h"
 
@@ -34,6 +35,8 @@ bool is_arc_type(unsigned char type) {
 bool is_ellipse_type(unsigned char type) {
     return type == 13 || type == 17;
 }
+
+constexpr unsigned char spline_code = 23;
 
 void take_all(C_tslist<C_point>& from, C_tslist<C_point>& to) {
     while (C_point* p = from.get()) to.append(p);
@@ -187,10 +190,13 @@ void CLINE::intersect(C_geometric* other, C_tslist<C_point>& real, C_tslist<C_po
                       int& realCount, int& apparentCount) {
     if (!other) return;
     const unsigned char type = other->getType();
-    if (!is_segment_type(type) && !is_arc_type(type) && !is_ellipse_type(type)) return;
+    if (!is_segment_type(type) && !is_arc_type(type) && !is_ellipse_type(type) && type != spline_code) return;
     const void* record = other->getDataPoi();
     if (!record) return;
-    if (is_segment_type(type))
+    if (type == spline_code)
+        intersect_spline_segment(segment_, *static_cast<const C_spline_curve*>(record), real, apparent, realCount,
+                                 apparentCount);
+    else if (is_segment_type(type))
         intersect_segments(segment_, *static_cast<const C_segment*>(record), real, apparent, realCount,
                            apparentCount);
     else if (is_arc_type(type))

@@ -161,7 +161,7 @@ TEST_F(SessionTest, ANameInTwoLibrariesTriesThemInSearchOrder) {
 
     // A row without a function and a name nobody has answer "unrecognised function called".
     reports.clear();
-    code = run("x = sqrt(4)\ny = no_such_function()\n", &out);
+    code = run("x = aql_special()\ny = no_such_function()\n", &out);
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_NE(reports[0].find("line 1 : unrecognised function called"), std::string::npos);
     EXPECT_NE(reports[1].find("line 2 : unrecognised function called"), std::string::npos);
@@ -302,19 +302,7 @@ void scripted_prompt(const char* prompt, char* reply) {
     if (reply) std::snprintf(reply, aql_reply_size, "%s", answer.c_str());
 }
 
-// The library's `break` is not built yet: this test row switches single-step mode on the
-// same way.
-void test_break(aql_value*, aql_value*, int, aql_value*) {
-    aql_current->debug_mode = true;
-    aql_current->debug_prompt->copy_text("%f line %n : %l --- break > ");
-}
-const aql_builtin_row break_rows[] = {{"break", test_break}, {nullptr, nullptr}};
-aql_function_library break_library;
-
 TEST_F(SessionTest, BreakPromptAnsweredByAScriptedHook) {
-    static bool registered = false;
-    if (!registered) aql_register_library(&break_library, "break test functions", break_rows);
-    registered = true;
     aql_prompt_hook old = aql_set_prompt_hook(scripted_prompt);
     prompts.clear();
     replies = {"[x + 1]", "", "", "zz", "", "", "q"};

@@ -463,3 +463,50 @@ TEST_F(FileStreamTest, ByteWrittenNowReachesTheFileAtOnce) {
 }
 
 } // namespace
+
+// Files are read and written in blocks of buffer_size bytes: a file several blocks long, with a
+// value, a string and a line across each border, and an unread across a fill, reads back as
+// written.
+TEST_F(FileStreamTest, FilesMoveInLargeBlocks) {
+    TempDir dir;
+    const std::string path = dir.file("blocks.bin");
+    const unsigned block = C_file_stream::buffer_size;
+    const std::string text(3 * block / 2, 'x');
+    {
+        int status = 1;
+        C_output_file out(path.c_str(), &status);
+        ASSERT_EQ(status, 0);
+        std::vector<unsigned char> lead(block - 3, 0x11);
+        ASSERT_EQ(out.write(lead.data(), static_cast<unsigned>(lead.size()), 0), 1);
+        ASSERT_EQ(out.writeValue(std::uint64_t{0x0102030405060708u}), 1);   // across the first border
+        ASSERT_EQ(out.writeString(C_string("abc")), 1);
+        ASSERT_EQ(out.write(text.data(), static_cast<unsigned>(text.size()), 0), 1);   // larger than a block
+        ASSERT_EQ(out.writeLine("last", 0), 1);
+        ASSERT_EQ(out.close(), 1);
+    }
+    int status = 1;
+    C_input_file in(path.c_str(), &status);
+    ASSERT_EQ(status, 0);
+    std::vector<unsigned char> lead(block - 3);
+    ASSERT_EQ(in.read(lead.data(), static_cast<unsigned>(lead.size()), 0), 1);
+    EXPECT_EQ(lead.front(), 0x11);
+    EXPECT_EQ(lead.back(), 0x11);
+    std::uint64_t value = 0;
+    ASSERT_EQ(in.readValue(value), 1);
+    EXPECT_EQ(value, 0x0102030405060708u);
+    in.unread(4);
+    std::uint32_t low = 0;
+    ASSERT_EQ(in.readValue(low), 1);
+    EXPECT_EQ(low, 0x05060708u);
+    C_string s;
+    ASSERT_EQ(in.readString(s), 2);
+    EXPECT_EQ(s, "abc");
+    std::string back(text.size(), '\0');
+    ASSERT_EQ(in.read(back.data(), static_cast<unsigned>(back.size()), 0), 1);
+    EXPECT_EQ(back, text);
+    C_string line;
+    ASSERT_EQ(in.readLine(line, 0), 1);
+    EXPECT_EQ(line, "last");
+    EXPECT_EQ(in.readLine(line, 0), 0);
+    EXPECT_EQ(in.offset(), static_cast<long>(block - 3 + 8 + 5 + text.size() + 5));
+}

@@ -194,3 +194,26 @@ TEST(PairTable, CollidingKeysInOneChain) {
     EXPECT_EQ(a->value, nullptr);
     EXPECT_EQ(b->value, v(2));
 }
+
+// A load enters the partners' identifiers (after the drawing's own) first, then 1..N; copies
+// enter addresses. Every key keeps its first value wherever it is held, at any size.
+TEST(PointerMap, GrowsWithTheIdentifiersOfALoad) {
+    const std::uint32_t n = 300000;
+    std::vector<int> objects(n + 20);
+    auto value = [&objects](std::uint32_t k) { return static_cast<void*>(&objects[k % objects.size()]); };
+    C_pointer_map map;
+    for (std::uint32_t k = n + 1; k <= n + 10; ++k) map.insert(k, value(k));
+    for (std::uint32_t k = 1; k <= n; ++k) map.insert(k, value(k));
+    int local[3];
+    for (int& l : local) map.insert(static_cast<const void*>(&l), &l);
+    map.insert(0xFFFFFFF0u, value(7));   // a stray identifier of a damaged file
+    map.insert(5u, value(6));            // entered twice: the first value stays
+    map.insert(n + 3, value(1));
+    for (std::uint32_t k = 1; k <= n + 10; ++k) ASSERT_EQ(map.find(k), value(k)) << k;
+    for (int& l : local) EXPECT_EQ(map.find(static_cast<const void*>(&l)), &l);
+    EXPECT_EQ(map.find(0xFFFFFFF0u), value(7));
+    EXPECT_EQ(map.find(0u), nullptr);
+    EXPECT_EQ(map.find(n + 11), nullptr);
+    EXPECT_EQ(map.find(0xFFFFFFF1u), nullptr);
+    EXPECT_EQ(map.size(), static_cast<long>(n + 10 + 3 + 3));
+}

@@ -372,13 +372,11 @@ TEST_F(FactoryTest, AnUnknownCodeInANestedGroupStopsEveryLevelAndKeepsWhatWasRea
     EXPECT_EQ(innerBack->memberCount(), 1);
 }
 
-TEST_F(FactoryTest, NestingIsBoundedAtTheReadDepth) {
+TEST_F(FactoryTest, NestingIsLimitedByMemoryNotByTheStack) {
     // One group header (type 15, identifier, partner, no links, tag, state, name) and its box;
-    // the records of the deeper groups follow without end markers.
+    // the records of the deeper groups follow, then the line, then the end markers.
     auto nested = [](int levels) {
         Bytes b;
-        std::unique_ptr<C_group> g(new C_group);
-        g->setName("n");
         Bytes one = store_element(*std::unique_ptr<C_group>(group_of({line(0, 0, 1, 1)})), 1);
         Bytes header(one.begin(), one.end());
         // Header and box only: everything before the line record.
@@ -389,25 +387,29 @@ TEST_F(FactoryTest, NestingIsBoundedAtTheReadDepth) {
         for (int i = 0; i < levels; ++i) b.insert(b.end(), {0xCC, 0xCC, 0xCC, 0xCC, 0xAA});
         return b;
     };
-    Read ok = read_members(nested(group_max_read_depth - 1));
-    ASSERT_TRUE(ok.status.ok()) << ok.status.error().message;
-    C_geometric* e = ok.group.get();
-    int depth = 0;
-    while (e && e->getType() == group_type_code) {
-        e = static_cast<C_group*>(e)->first();
-        ++depth;
+    // 256 levels were the old reader's limit; the writer never had one.
+    for (int levels : {255, 256, 257, 70000}) {
+        Read r = read_members(nested(levels));
+        ASSERT_TRUE(r.status.ok()) << levels << ": " << r.status.error().message;
+        C_geometric* e = r.group.get();
+        int depth = 0;
+        while (e && e->getType() == group_type_code) {
+            ASSERT_EQ(static_cast<C_group*>(e)->memberCount(), 1) << levels << " at " << depth;
+            e = static_cast<C_group*>(e)->first();
+            ++depth;
+        }
+        EXPECT_EQ(depth, levels + 1) << levels;   // the reading group and the levels read
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->getType(), 11);
     }
-    EXPECT_EQ(depth, group_max_read_depth);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->getType(), 11);
 
-    Read deep = read_members(nested(group_max_read_depth));
-    ASSERT_FALSE(deep.status.ok());
-    EXPECT_EQ(deep.status.error().code, group_error_unknown_type);
-    EXPECT_NE(deep.status.error().message.find("nested"), std::string::npos);
-
-    Read bomb = read_members(nested(20000));
-    EXPECT_FALSE(bomb.status.ok());
+    // Cut inside the deepest group: every level keeps what it read and the error comes up.
+    Bytes cut = nested(70000);
+    cut.resize(cut.size() - 70000 * 5);
+    Read r = read_members(cut);
+    ASSERT_FALSE(r.status.ok());
+    EXPECT_EQ(r.status.error().code, group_error_truncated);
+    EXPECT_EQ(r.group->countElements(), 70000 + 2);
 }
 
 // --- conversions and dropped elements ---------------------------------------------------------------------

@@ -552,8 +552,10 @@ public:
 int fix_up_visits = 0;
 
 TEST_F(InsertionTest, TheDimensionFixUpRunsOnceForAnOpenedDrawingAndNotForAnInsertedOne) {
-    static const bool registered = element_factory::registerClass(
-        {7, "CDIMENSION", []() -> C_geometric* { return new Dimension_record; }, nullptr});
+    // The real dimension class when it is part of the program, else the stand-in.
+    static const bool registered = element_factory::find(7)->create ||
+        element_factory::registerClass(
+            {7, "CDIMENSION", []() -> C_geometric* { return new Dimension_record; }, nullptr});
     ASSERT_TRUE(registered);
     C_group_services& services = group_services();
     C_group_services saved = services;
@@ -563,7 +565,7 @@ TEST_F(InsertionTest, TheDimensionFixUpRunsOnceForAnOpenedDrawingAndNotForAnInse
     };
     services.adjustLinkedDimension = [](C_geometric&, const C_geometric&) {};
     C_group root;
-    (new Dimension_record)->link(root);
+    element_factory::create(7)->link(root);
     Drawing d;
     d.version = "4.8 5";
     Bytes b = drawing_bytes(d, root);

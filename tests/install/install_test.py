@@ -58,7 +58,7 @@ class Installation(unittest.TestCase):
         return folder, target
 
     def test_layout(self):
-        for name in ['bin/felsway', 'bin/drwdump', 'bin/aqlrun']:
+        for name in ['bin/wendra', 'bin/felsway', 'bin/drwdump', 'bin/aqlrun']:
             self.assertTrue(os.access(os.path.join(self.prefix, name), os.X_OK), name)
         for name in ['lib/messages_qt', 'lib/linestyles', 'font/std',
                      'felsway/msc/zv_de.msg', 'felsway/msc/zv_en.msg', 'felsway/assign/iges']:

@@ -4,16 +4,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 
 #include "aql/aql.h"
 #include "aql/sys.h"
 
 namespace {
 
+// Every message ends its line.
 void report(const char* text) {
     std::FILE* out = aql_current_error_stream();
-    std::fputs(text, out ? out : stderr);
-    std::fflush(out ? out : stderr);
+    if (!out) out = stderr;
+    std::fputs(text, out);
+    std::size_t n = std::strlen(text);
+    if (n == 0 || text[n - 1] != '\n') std::fputc('\n', out);
+    std::fflush(out);
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+// core/screen_colours.h - the screen and fill colour tables as 16-bit red, green and blue
+// values, filled from the colour file by the main window and read by elements, scripts and
+// output devices.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+#include <cstdint>
+
+constexpr int screen_rgb_size = 128;
+constexpr int fill_rgb_size = 256;
+
+struct C_rgb_tables {
+    std::uint16_t red[screen_rgb_size] = {};
+    std::uint16_t green[screen_rgb_size] = {};
+    std::uint16_t blue[screen_rgb_size] = {};
+};
+
+struct C_fill_rgb_tables {
+    std::uint16_t red[fill_rgb_size] = {};
+    std::uint16_t green[fill_rgb_size] = {};
+    std::uint16_t blue[fill_rgb_size] = {};
+};
+
+/// Element colours (0..N-1) and layer colours (N+3..N+18); other entries stay 0.
+extern C_rgb_tables screen_rgb;
+/// Fill colours; entry 0 is (255, 255, 254).
+extern C_fill_rgb_tables fill_rgb;
+
+/// Screen colour indexes of the two highlight colours and of passive elements.
+extern std::uint8_t highlight_colour_1;
+extern std::uint8_t highlight_colour_2;
+extern std::uint8_t passive_colour;

@@ -1,0 +1,358 @@
+// dimension/dimension.h - CDIMENSION, the dimension element: record, kinds and form bits, the
+// constructors of the dimensioning commands, measuring and text placement, queries and copies,
+// drawing and the export of its drawn parts.
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// The class is spread over dimension.cpp (construction, accessors, services of the other
+// element classes), dimension_measure.cpp (measured value, reference and text points),
+// dimension_queries.cpp (picking, box, copies, comparison, layers, association upkeep),
+// dimension_lines.cpp (extension and dimension lines, arrowheads, marks), dimension_draw.cpp
+// (the drawing of each kind and the text block), dimension_export.cpp (the drawn parts in the
+// '@' text export), dimension_text.cpp
+// (text, placement and point order) and dimension_record.cpp (the record of the drawing file).
+//
+// Drawing and exporting leave the record as it was: bits the routines flip while they work
+// are put back before they return.
+#pragma once
+#include <cstdint>
+
+#include "core/point.h"
+#include "core/string.h"
+#include "elements/base/element.h"
+#include "elements/geometry/dim_params.h"
+
+class CARC;
+class CLINE;
+class C_mplist;
+class C_text_data;
+
+/// The type codes of CDIMENSION and CVARDIM.
+constexpr unsigned char dimension_type_code = 7;
+constexpr unsigned char vardim_type_code = 9;
+
+/// Dimension kinds (`type` & 0x7f).
+enum : int {
+    dim_kind_linear = 0,
+    dim_kind_angle = 1,
+    dim_kind_radius = 2,
+    dim_kind_diameter = 4,
+    dim_kind_text_on_line = 8,
+    dim_kind_text_on_arc = 16,
+    dim_kind_ellipse = 32,
+    dim_kind_point_mark = 64,
+};
+
+/// Messages of the construction.
+constexpr int message_no_base_dimension = 207;
+constexpr int message_not_associative = 1187;
+constexpr int message_invalid_kind = 189;
+
+/// The reserved element pointer of the constructors that means "no element"; it never reaches
+/// the stored record.
+bool is_no_element(const C_geometric* e);
+C_geometric* no_element();
+
+/// The one-shot switch of the dimensioning commands that suppresses warning 1187 for the next
+/// dimension; every constructor that tests it resets it to 0.
+extern std::int16_t dimension_warning_off;
+
+/// The chain counter of the drawing: set to 0 by a dimension drawn with its arrowheads inside,
+/// advanced by a chain member whose arrowheads go outside; a chain member drawn while it is not 0
+/// marks the shared point with a dot. The part export keeps its own (export_chain_counter), so
+/// that what the screen drew last does not change an export.
+extern std::int16_t dimension_chain_counter;
+extern std::int16_t export_chain_counter;
+
+/// The layer name every record of the part export writes (set by CDIMENSION::exportParts).
+C_string& dimension_part_layer_name();
+
+class CDIMENSION : public C_element {
+public:
+    // --- construction (dimension.cpp) --------------------------------------------------------
+
+    /// The settings' dimension style, the axonometric adaptation while that view is on and
+    /// the default dimension layer when one is set (the drawing readers, the commands).
+    CDIMENSION();
+    /// The given parameter set (without elements), the default dimension layer; no
+    /// axonometric adaptation.
+    explicit CDIMENSION(const C_dim_params& params);
+    /// For copyFor: the element part's group copy, the parameter set with e1, e2, of1, of2.
+    CDIMENSION(const CDIMENSION& source, C_pointer_map& map);
+    /// 1. Angle of an arc; the text point places the text.
+    CDIMENSION(CARC* arc, C_point textPoint);
+    /// 2. The element dimensions itself (radius, diameter, length) from the picked points: with
+    /// mode 3 points[0] is the text point and points[1] the point handed to the element,
+    /// otherwise points[0] is both. An empty list uses (0, 0).
+    CDIMENSION(C_geometric* element, const C_mplist& points, int mode);
+    /// 3. Three-point dimension of kind 8 or 16 (the integer is not used).
+    CDIMENSION(int unused, C_point a, C_point b, C_point c, C_point textPoint, int kind);
+    /// 4. Two-point linear dimension; either element may be no_element().
+    CDIMENSION(C_geometric* ea, C_geometric* eb, C_point a, C_point b, C_point textPoint);
+    /// 5. Chain dimension continuing base (no_element(): message 207, no geometry).
+    CDIMENSION(C_geometric* ea, C_geometric* eb, CDIMENSION* base, C_point a, C_point b);
+    /// 6. Baseline dimension from the base point a of base to b on element e.
+    CDIMENSION(C_geometric* e, CDIMENSION* base, C_point a, C_point b);
+    /// 7. Angle between two lines: points[0] the text point, points[1] and points[2] the picks
+    /// on the lines; fewer than three points give (0, 0) for the missing ones.
+    CDIMENSION(CLINE* la, CLINE* lb, const C_mplist& points, int chooseSide);
+    /// 8. Angle with its range through a centre and two points.
+    CDIMENSION(C_point centre, C_point a, C_point b, C_point radiusPoint, int unused, C_geometric* ea,
+               C_geometric* eb);
+    /// 9. Angle continuing the angle dimension base (whose range widens to cover it).
+    CDIMENSION(CDIMENSION* base, C_geometric* eb, C_point centre, C_point a, C_point b);
+    /// 10. Point mark (kind 64) at p with its text at the text point.
+    CDIMENSION(C_point p, C_point textPoint, C_geometric* e);
+    ~CDIMENSION() override = default;
+
+    /// Sets bit 7 of `type` and stores the settings' axonometry type, the current plane and the
+    /// settings' angles i and j.
+    void adaptToAxonometry();
+
+    // --- accessors ---------------------------------------------------------------------------
+
+    C_dim_params& params() { return d_; }
+    const C_dim_params& params() const { return d_; }
+    C_dim_params* geometryData() { return &d_; }
+    int kind() const { return d_.type & 0x7f; }
+    int frameFlags() const { return d_.hv; }
+    int textFlags() const { return d_.nc; }
+    void setTextFlags(int nc) { d_.nc = static_cast<unsigned char>(nc); }
+    void setFlags(int bits) { d_.ps = static_cast<unsigned char>(d_.ps | bits); }
+    void clearFlags(int bits) { d_.ps = static_cast<unsigned char>(d_.ps & ~bits); }
+    void setArrowKind(int arrow) { d_.arrow = static_cast<unsigned char>(arrow); }
+    double rotation() const { return d_.angle; }
+    void setTextFraction(double pct) { d_.pct = pct; }
+    void setIntersection(const C_point& p) { d_.intersection = p; }
+    double getLld() const { return d_.lld; }
+    void setLld(double lld) { d_.lld = lld; }
+    void setUnitFactor(double f) { d_.unitFactor = f; }
+    void setText(const C_string& text) { d_.text = text; }
+    void markCopied() { d_.copied = 1; }
+    /// The fit text: the suffix of a dimension whose deviations come from a fit.
+    const C_string& fitText() const { return d_.suffix; }
+    const C_point& workPoint(int i) const { return workPoints_[i & 7]; }
+    /// Bit 0 of the pending-move byte that elements linked to a variable dimension test; a
+    /// plain dimension has none.
+    virtual int linkFlag() const { return 0; }
+
+    // --- construction helpers (dimension_text.cpp; completed by the placement code) ----------
+
+    /// Stores a and b as p1 and p2 in the order the kind and direction form prescribe.
+    void orderPoints(C_point a, C_point b);
+    /// orderPoints keeping e1/of1 with p1 and e2/of2 with p2; in the arc form unchanged.
+    void setPoints(C_point a, C_point b);
+    /// p1, p2, e1, e2 and the point codes from an arc (reversed for a negative span).
+    void setArcPoints(const CARC& arc);
+    /// The legs of an angle between two lines: p1, p2, e1, e2 and their point codes, so that
+    /// the pick lies in the counter-clockwise sweep from p1 to p2 about the vertex.
+    void setLegPoints(C_geometric* la, C_geometric* lb, C_point a, C_point b, C_point vertex, C_point pick);
+    /// The reversed-leg bits 0x04/0x08 of hv for an angle above π between two lines.
+    void chooseAngleSide(C_point pick);
+    /// Sets lld (and angle in the arc form) so that the dimension line passes through q.
+    void compute(C_point q);
+    /// The scale of e1, else of e2, else the dimension's own.
+    double elementScale() const;
+
+    // --- text (dimension_text.cpp; completed by the value formatting) ------------------------
+
+    /// The first text of a new dimension from its measured value (no prompts here).
+    void makeText();
+    /// Rewrites text from the measured value unless ps & 0x50 fixes it.
+    void updateText();
+    /// Writes the value into text (and secondText) with the dimension's decimals.
+    void formatValue(double value);
+    /// The complete display text, each line ending in "\n": with flag 1 prefix symbol, value,
+    /// unit word, suffix and the second-value line; with flag 0 the text without additions.
+    C_string fullText(int withAdditions);
+    /// The width of the one-line text (prefix, value, unit word, suffix, and the longer
+    /// deviation at two thirds of the height) in the dimension text style.
+    double textLength() const;
+    /// Sets pct and moves a text that does not fit outside.
+    void setTextPosition(double fraction);
+    void placeText(C_point reference, C_point textPoint, double halfLength);
+    void placeTextOnLine(C_point textPoint, double halfLength);
+    void placeTextOnArc(C_point textPoint, double halfLength);
+    void placeTextAngular(C_point textPoint, double halfLength);
+    /// The number of characters after the first '.' or ',' of text.
+    int textDecimals() const;
+
+    // --- measuring and text placement (dimension_measure.cpp) --------------------------------
+
+    /// The measured value in drawing units or radians; a non-zero switch lets an axonometric
+    /// dimension be measured in its true plane.
+    double measure(int reproject) const;
+    /// End point 1 or 2 of the dimension line; (0, 0) for other indices.
+    C_point referencePoint(int i) const;
+    /// End of extension line 1 or 2, 1.5 beyond the dimension line; (0, 0) for other indices.
+    C_point extensionEnd(int i) const;
+    /// Direction of the extension line at end i, in [0, 2π).
+    double lineAngle(int i) const;
+    /// Direction along which the text runs at end i, in [0, 2π).
+    double textAngle(int i) const;
+    /// The point of the dimension line or arc at the text position fraction.
+    C_point textAnchor() const;
+    /// Insertion point of the text line.
+    C_point textPosition() const;
+    /// The same with the full text distance (no height correction, no kind-64 case).
+    C_point textLinePoint() const;
+    /// 1 and the displacement that makes a linear dimension show value; 0 (out unchanged) for
+    /// other kinds or when not exactly one measured point lies inside the window.
+    int offsetForValue(const C_tslist<C_point>& window, double value, double out[2]) const;
+
+    // --- queries, copies, association upkeep (dimension_queries.cpp) -------------------------
+
+    using C_geometric::getBox;
+    using C_geometric::significantPoint;
+    using C_geometric::explodeWith;
+    using C_geometric::updateFromLink;
+
+    unsigned char whichPoint(C_point p) const override;
+    double distance(const C_point& p) const override;
+    double squaredDistance(const C_point& p) const override;
+    double endPointDistance(const C_point& p) const override { return squaredDistance(p); }
+    C_point nearestPoint(const C_point& p) const override;
+    C_point nearestEndPoint(const C_point& p) const override { return nearestPoint(p); }
+    double lot(C_point p) const override;
+    C_point lotPoint(C_point p) const override { return d_.p1; }
+    void significantPoint(C_point& out) const override { out = textPosition(); }
+    C_point significantPoint() const override { return textPosition(); }
+    void* getDataPoi() override { return &d_; }
+    void getBox(C_box& box) const override;
+    C_box getBox() const override;
+    void intersectContour(const C_tslist<C_point>& contour, C_tslist<C_point>& real, C_tslist<C_point>& apparent,
+                          int& realCount, int& apparentCount) override;
+    void explodeWith(C_tslist<C_geometric>& cutters, C_tslist<C_geometric>& pieces) override;
+    void explodeWith(C_geometric* cutter, C_tslist<C_geometric>& pieces) override {}
+    void printPrivate() const override {}
+    void dimension(C_dim_params& d, C_point p) override {}
+    void collectSnapPoints(C_display* display) override {}
+    std::int16_t isaCopyOf(const C_geometric* other) const override;
+    std::int16_t hasInvalidNumber() const override;
+    void objectToLayer(unsigned char type, unsigned char layer) override;
+    void toCurrentLayer() override;
+    void setDimensionDistance(double distance) override { d_.dtd = distance; }
+    void checkAssociations() override;
+    void collectAssociations(C_tslist<C_geometric>& sources, C_tslist<C_geometric>& copies,
+                             C_geometric* copy) override;
+    void remapLinks(C_pointer_map& map) override;
+    void remapReferences(C_pointer_map& map) override { remapLinks(map); }
+    void detach(C_geometric* from) override;
+    void linkRemoved(std::int16_t role, C_geometric* other, void* data) override;
+    unsigned char getType() const override { return dimension_type_code; }
+    C_geometric* copy() const override;
+    C_geometric* copyFor(C_pointer_map& map) const override;
+    /// copy with e1 and e2 of this dimension (their point codes stay 0).
+    CDIMENSION* copyWithLinks() const;
+    /// Exchanges the style fields with another dimension's parameter set.
+    void swapStyle(CDIMENSION& other);
+    /// Recomputes arcStart and arcSpan of an angle dimension and widens them over the
+    /// dimensions derived from it (links of role 2), leaving out skip.
+    void updateAngleRange(const C_geometric* skip);
+    /// Sets nc bit 0x10 when the arc about intersection from p1 to p2 spans more than π.
+    void updateReflexFlag();
+    void print() const override;
+
+    // --- records (dimension_record.cpp; completed by the record code) -----------------------
+
+    /// Native modes 1 to 4: element header and class data; '@' modes: the group of drawn
+    /// parts for kinds 16 and 64 and the baseline form; nothing otherwise.
+    void store(C_output_file& out) const override;
+    /// Element header, then the class data.
+    int retrieve(C_input_file& in, C_pointer_map& map) override;
+    /// The class data without the element header.
+    void storeData(C_output_file& out) const;
+    /// The class data by the version of the drawing being read; 1, or 0 when cut short.
+    int retrieveData(C_input_file& in);
+
+    // --- lines, arrows and marks (dimension_lines.cpp) ---------------------------------------
+
+    /// The rubber band: extension lines and the line between the reference points.
+    void drawLines(C_display* device, T_drawmode mode);
+    void drawExtensionLine(C_display* device, int end, double halfText);
+    void drawDimensionLine(C_display* device, T_drawmode mode, double halfText);
+    void drawStraightDimensionLine(C_display* device, T_drawmode mode, double halfText);
+    void drawArcDimensionLine(C_display* device, T_drawmode mode, double halfText);
+    void drawAngleArc(C_display* device, T_drawmode mode, double halfText);
+    void drawArrow(C_display* device, T_drawmode mode, C_point tip, double direction);
+    void drawOverline(C_display* device, T_drawmode mode, const C_text_data& text, double width);
+    void drawTolerances(C_display* device, T_drawmode mode, const C_text_data& text);
+    double arrowDepth() const;
+    C_point baselineTextPoint(C_point base, double length, double direction, std::int16_t* folded,
+                              std::int16_t side) const;
+
+    // --- drawing (dimension_draw.cpp) ---------------------------------------------------------
+
+    void draw(C_display* device, T_drawmode mode) override;
+    void drawLinear(C_display* device, T_drawmode mode);
+    void drawAngular(C_display* device, T_drawmode mode);
+    void drawTextOnLine(C_display* device, T_drawmode mode);
+    void drawTextOnArc(C_display* device, T_drawmode mode);
+    void drawPointMark(C_display* device, T_drawmode mode);
+    void drawStraightLine(C_display* device, T_drawmode mode, double halfText);
+    void drawArcLine(C_display* device, T_drawmode mode, double textLength);
+    void drawChainArrows(C_display* device, T_drawmode mode);
+    /// The text block; with a non-zero extent flag nothing is drawn and box receives the
+    /// text's box.
+    void drawTextBlock(C_display* device, T_drawmode mode, std::int16_t extent, C_box* box);
+    /// The outline of the text (frame or text box) as lines and arcs: appended to both lists,
+    /// put on the layer and linked into the group (which owns them).
+    void collectTextOutline(C_tslist<C_geometric>& first, C_tslist<C_geometric>& second, C_group* group,
+                            unsigned char* layer);
+
+    // --- part export (dimension_export.cpp, dimension_export_text.cpp) -----------------------
+
+    /// The drawn parts in the '@' export: form 1 records nested in the '@measure' record,
+    /// any other form separate elements. Nothing for a dimension that is not shown.
+    void exportParts(C_output_file& out, std::int16_t form);
+    void exportLinearParts(C_output_file& out, std::int16_t form);
+    void exportAngleParts(C_output_file& out, std::int16_t form);
+    void exportTextOnLineParts(C_output_file& out, std::int16_t form);
+    void exportTextOnArcParts(C_output_file& out, std::int16_t form);
+    void exportPointMarkParts(C_output_file& out, std::int16_t form);
+    void exportArrow(C_output_file& out, C_point tip, double direction, std::int16_t form);
+    void exportArrowElements(C_output_file& out, C_point tip, double direction);
+    void exportOutsideArrows(C_output_file& out, std::int16_t form);
+    void exportExtensionLine(C_output_file& out, int side, double e, std::int16_t form);
+    void exportBody(C_output_file& out, double v, std::int16_t form);
+    void exportStraightBody(C_output_file& out, double v, std::int16_t form);
+    void exportArcBody(C_output_file& out, double v, std::int16_t form);
+    void exportLineOfTextOnLine(C_output_file& out, double v, std::int16_t form);
+    void exportAngleArc(C_output_file& out, double v, std::int16_t form);
+    void exportLegsAndArc(C_output_file& out, double v);
+    void exportTextBlock(C_output_file& out, std::int16_t form);
+    void exportOverline(C_output_file& out, const C_text_data& text, double width, std::int16_t form);
+    void exportDeviations(C_output_file& out, const C_text_data& text, const C_attributes& attributes,
+                          std::int16_t form);
+    void exportDeviationsOnArc(C_output_file& out, const C_text_data& text, const C_attributes& attributes);
+
+protected:
+    /// The parameter set, work points and element part of the constructors 1 to 10.
+    struct Command_tag {};
+    explicit CDIMENSION(Command_tag);
+    /// Common step A: point codes of e1 and e2, links of role -1, warning 1187.
+    void associateElements(bool warn);
+    /// Common step S: e1's scale when both elements share it (key 173), else elementScale.
+    void takeScale();
+    /// Common step T for the arc, element, three-point, two-point and two-line constructors.
+    enum class T_placement { reference, on_line, on_arc, angular };
+    void placeNewText(C_point textPoint, T_placement how, bool centredBySetter);
+    /// The unit factors of the settings.
+    void takeUnitFactors();
+    /// The text data of the dimension's texts: the dimension text style with its height,
+    /// spacing and font.
+    C_text_data textData() const;
+    /// The attribute copy of lines (colour 1, line type 0) and of texts (colour 2 or 1 by the
+    /// 3.5 rule), each through effectivePen.
+    C_attributes lineAttributes() const;
+    C_attributes textAttributes() const;
+    /// Colour of texts and marks: 1 while the colour-by-pen switch is on and the height is
+    /// below 3.5, else 2.
+    int textColour() const;
+
+    C_dim_params d_;
+    C_point workPoints_[8];
+    /// File identifiers of e1 and e2 between retrieve and remapLinks.
+    std::uint32_t e1Id_ = 0;
+    std::uint32_t e2Id_ = 0;
+
+};

@@ -1,0 +1,472 @@
+// shell/canvas.cpp - C_canvas_display: construction, the drawing primitives, the echo, the
+// crosshair and the paint handler.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPolygon>
+
+#include "commands/framework/handlers.h"
+#include "core/function.h"
+#include "core/mglist.h"
+#include "elements/geometry/attributes.h"
+#include "elements/geometry/segment.h"
+#include "shell/main_window.h"
+#include "shell/screen_display.h"
+#include "shell/screen_palette.h"
+#include "shell/settings/settings.h"
+
+namespace {
+
+// Pixel positions of lineTo and moveTo stay ints; coordinates far outside any view are held
+// here before they become ints, so that the clipping arithmetic cannot overflow.
+constexpr double pixel_reach = 1.0e8;
+
+int pixel_int(double v) {
+    v = std::trunc(v + 0.5);
+    if (!(v == v)) return 0;
+    return static_cast<int>(std::clamp(v, -pixel_reach, pixel_reach));
+}
+
+int width_of(const C_attributes& a, T_drawmode mode) {
+    if (!settings.ncDrawing() || mode == echo_mode) return 0;
+    int w = a.colour;
+    if (w == 1) w = 0;
+    return std::min(w, 6);
+}
+
+} // namespace
+
+int last_pointer_x = 0;
+int last_pointer_y = 0;
+std::int16_t autosave_armed = 0;
+std::int16_t save_reminder_armed = 0;
+
+C_canvas_display::C_canvas_display(C_event_sink* sink, int x, int y, int width, int height, QWidget* parent)
+    : sink_(sink), wx_(x), wy_(y), ww_(width), wh_(height) {
+    setParent(parent);
+    initCanvas(width, height);
+    setGeometry(x, y, width, height);
+    resetView(C_box(0.0, 0.0, 420.0, 297.0));
+    show();
+}
+
+C_canvas_display::C_canvas_display(C_event_sink* sink, C_screen_display* screen, double x, double y, int width,
+                                   int height, short, short embedded)
+    : sink_(sink), screen_(screen), ww_(width), wh_(height) {
+    std::int16_t px = 0, py = 0;
+    screen->toPixel(C_point(x, y), px, py);
+    setParent(screen);
+    initCanvas(width, height);
+    if (embedded) {
+        wx_ = px;
+        wy_ = py;
+        setWindowTitle("Vorschau");
+        setWindowIconText("Vorschau");
+    } else {
+        setWindowFlags(windowFlags() | Qt::Tool);
+        const int menuHeight = main_window ? main_window->menuAreaHeight() : 0;
+        wx_ = px + 2;
+        wy_ = py + menuHeight + 44;
+        const int pid = static_cast<int>(::getpid());
+        setWindowTitle(QString::asprintf("%s%s%d", "Wendra", " subscreen: ", pid));
+        setWindowIconText(QString::asprintf("%s%d", "subscreen:", pid));
+    }
+    setGeometry(wx_, wy_, width, height);
+    resetView(C_box(0.0, 0.0, 420.0, 297.0));
+    show();
+}
+
+void C_canvas_display::initCanvas(int width, int height) {
+    view_.setDeviceSize(width, height);
+    echoColour_ = screen_palette.screenEcho;
+    mainBackground_ = screen_palette.background;
+    subBackground_ = screen_palette.subBackground;
+    eraseColour_ = mainBackground_;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Button, screen_palette.foreground);
+    pal.setColor(QPalette::Window, screen_palette.background);
+    setPalette(pal);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    if (main_window) QFrame::setCursor(main_window->crossCursor());
+    else QFrame::setCursor(Qt::CrossCursor);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setFocus();
+    image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
+    image_.fill(eraseColour_);
+    painter_ = std::make_unique<QPainter>(&image_);
+    painter_->setBackground(QBrush(eraseColour_, Qt::SolidPattern));
+    pen_ = QPen(penColour_, 0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    canvas_echo_kind = 0;
+}
+
+C_canvas_display::~C_canvas_display() {
+    echoPainter_.reset();
+    echoPicture_.reset();
+    echoPath_.reset();
+    crosshairPath_.reset();
+    painter_.reset();
+}
+
+C_screen_display* C_canvas_display::screen() const {
+    return screen_ ? screen_ : screen_display;
+}
+
+const QColor& C_canvas_display::backgroundOfView() const {
+    return screen_ ? subBackground_ : mainBackground_;
+}
+
+const QColor& C_canvas_display::eraseColour() const {
+    return eraseColour_;
+}
+
+void C_canvas_display::useToolWindowColours() {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Button, screen_palette.foreground);
+    pal.setColor(QPalette::Window, screen_palette.subBackground);
+    setPalette(pal);
+    eraseColour_ = subBackground_;
+    painter_->setBackground(QBrush(eraseColour_, Qt::SolidPattern));
+}
+
+const QImage& C_canvas_display::image() {
+    return image_;
+}
+
+// --- requests to the view function ---------------------------------------------------------------
+
+void C_canvas_display::redrawRect(short x, short y, short width, short height) {
+    redrawRegion(x, y, width, height, 0);
+}
+
+void C_canvas_display::redrawRegion(short x, short y, short width, short height, int) {
+    if (C_screen_display* s = screen()) s->setInputCanvas(this);
+    C_box box(toDrawing(x, y), toDrawing(x + width, y + height));
+    // Function 21 takes the box's address in place of its text argument.
+    if (sink_) sink_->call(21, 1, reinterpret_cast<const char*>(&box));
+}
+
+void C_canvas_display::redraw() {
+    if (sink_) sink_->call(21, 0, nullptr);
+}
+
+// --- attributes, lines and paths -------------------------------------------------------------------
+
+void C_canvas_display::setAttributes(const C_attributes& a, T_drawmode mode) {
+    if (mode == normal_mode) {
+        const int index = override_ != no_forced_colour ? override_ : a.pen;
+        penColour_ = screen_palette.screenColour(index);
+    } else if (mode == highlight_mode) {
+        penColour_ = backgroundOfView();
+    } else if (mode == echo_mode) {
+        if (canvas_echo_restart) {
+            echoPainter_.reset();
+            echoPicture_.reset();
+            echoPath_.reset();
+            if (canvas_echo_kind == 1) {
+                echoPath_ = std::make_unique<QPainterPath>();
+            } else {
+                const int w = 3 * (main_window ? main_window->windowWidth() : ww_);
+                const int h = 3 * (main_window ? main_window->windowHeight() : wh_);
+                echoPicture_ = std::make_unique<QPixmap>(std::max(w, 1), std::max(h, 1));
+                echoPicture_->fill(Qt::transparent);
+                echoPainter_ = std::make_unique<QPainter>(echoPicture_.get());
+            }
+            canvas_echo_restart = 0;
+        }
+        penColour_ = echoColour_;
+    }
+    pen_ = QPen(penColour_, width_of(a, mode), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    count_ = 0;
+    lastX_ = 0;
+    lastY_ = 0;
+}
+
+void C_canvas_display::moveTo(const C_point& p) {
+    const C_point d = view_.toDevice(p);
+    lastX_ = pixel_int(d.x);
+    lastY_ = pixel_int(d.y);
+}
+
+void C_canvas_display::lineTo(const C_point& p) {
+    if (count_ >= line_buffer_size) {
+        drawBuffered();
+        count_ = 0;
+    }
+    const C_point d = view_.toDevice(p);
+    std::int64_t lx = lastX_, ly = lastY_;
+    std::int64_t nx = pixel_int(d.x), ny = pixel_int(d.y);
+    lastX_ = static_cast<int>(nx);
+    lastY_ = static_cast<int>(ny);
+    if (canvas_echo_kind != 2) {
+        const std::int64_t W = view_.deviceWidth(), H = view_.deviceHeight();
+        if ((lx < 0 && nx < 0) || (ly < 0 && ny < 0) || (lx > W && nx > W) || (ly > H && ny > H)) return;
+        if (ly == ny) {
+            if (lx > nx) std::swap(lx, nx);
+            if (lx < 0) lx = 0;
+            if (nx > W) nx = W;
+        } else if (lx == nx) {
+            if (ly > ny) std::swap(ly, ny);
+            if (ly < 0) ly = 0;
+            if (ny > H) ny = H;
+        } else {
+            // a: the end with the smaller x, b: the other.
+            if (lx > nx) {
+                std::swap(lx, nx);
+                std::swap(ly, ny);
+            }
+            std::int64_t dx = nx - lx, dy = ny - ly;
+            if (lx < 0) {
+                ly = ly - lx * dy / dx;
+                lx = 0;
+            }
+            if (nx > W) {
+                ny = (W - lx) * dy / dx + ly;
+                nx = W;
+            }
+            // Then in y: a the end with the smaller y.
+            if (ly > ny) {
+                std::swap(lx, nx);
+                std::swap(ly, ny);
+            }
+            dx = nx - lx;
+            dy = ny - ly;
+            if (ly < 0 && dy != 0) {
+                lx = nx - dx * ny / dy;
+                ly = 0;
+                dx = nx - lx;
+                dy = ny - ly;
+            }
+            if (ny > H && dy != 0) {
+                nx = (H - ly) * dx / dy + lx;
+                ny = H;
+            }
+            // The line missed the area (it passed a corner outside).
+            if (lx < 0 && nx < 0) return;
+            if (lx > W && nx > W) return;
+        }
+    }
+    buffer_[count_++] = QLine(static_cast<int>(lx), static_cast<int>(ly), static_cast<int>(nx), static_cast<int>(ny));
+}
+
+void C_canvas_display::drawBuffered() {
+    if (count_ == 0) return;
+    if (canvas_echo_kind == 0) {
+        if (!painterPenSet_ || painterPen_ != pen_) {
+            painterPen_ = pen_;
+            painter_->setPen(painterPen_);
+            painterPenSet_ = true;
+        }
+        painter_->drawLines(buffer_, count_);
+    } else if (canvas_echo_kind == 1) {
+        if (!echoPath_) echoPath_ = std::make_unique<QPainterPath>();
+        for (int i = 0; i < count_; ++i) {
+            echoPath_->moveTo(buffer_[i].p1());
+            echoPath_->lineTo(buffer_[i].p2());
+        }
+    } else {
+        if (!echoPainter_) {
+            const int w = 3 * (main_window ? main_window->windowWidth() : ww_);
+            const int h = 3 * (main_window ? main_window->windowHeight() : wh_);
+            echoPicture_ = std::make_unique<QPixmap>(std::max(w, 1), std::max(h, 1));
+            echoPicture_->fill(Qt::transparent);
+            echoPainter_ = std::make_unique<QPainter>(echoPicture_.get());
+        }
+        echoPainter_->setPen(pen_);
+        echoPainter_->drawLines(buffer_, count_);
+    }
+}
+
+void C_canvas_display::flushPath() {
+    drawBuffered();
+    lastX_ = 0;
+    lastY_ = 0;
+}
+
+double C_canvas_display::resolution() const {
+    return 0.5 / view_.scale();
+}
+
+void C_canvas_display::drawStyledLine(const C_segment& segment, const C_attributes& a, T_drawmode mode) {
+    if (canvas_echo_kind != 0) {
+        C_screen_display* s = screen_ ? nullptr : screen_display;
+        if (s == this) s->alone([&] { C_vector_display::drawStyledLine(segment, a, mode); });
+        else C_vector_display::drawStyledLine(segment, a, mode);
+        return;
+    }
+    if (a.lineType != line_type_solid) {
+        C_vector_display::drawStyledLine(segment, a, mode);
+        return;
+    }
+    QColor colour;
+    if (mode == normal_mode) {
+        colour = screen_palette.screenColour(override_ != no_forced_colour ? override_ : a.pen);
+    } else if (mode == highlight_mode) {
+        colour = backgroundOfView();
+    } else {
+        // Drawn twice in echo mode, a line goes again.
+        colour = penColour_ != echoColour_ ? echoColour_ : backgroundOfView();
+    }
+    penColour_ = colour;
+    const int w = width_of(a, mode);
+    std::int16_t x0, y0, x1, y1;
+    toPixel(segment.start, x0, y0);
+    toPixel(segment.end, x1, y1);
+    if (!painterPenSet_ || painterPen_.color() != colour || painterPen_.width() != w) {
+        painterPen_ = QPen(colour, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        painter_->setPen(painterPen_);
+        painterPenSet_ = true;
+    }
+    painter_->drawLine(x0, y0, x1, y1);
+}
+
+void C_canvas_display::drawCross(const C_point& p, T_drawmode mode) {
+    draw_screen_cross(*this, p, *settings.currentAttributes(), mode);
+}
+
+void C_canvas_display::drawSquare(const C_point& p, T_drawmode mode) {
+    draw_screen_square(*this, p, *settings.currentAttributes(), mode);
+}
+
+void C_canvas_display::fillPolygon(const C_mplist& points, int index, T_drawmode mode) {
+    if (mode == normal_mode) {
+        int i = override_ != no_forced_colour ? override_ : index;
+        if (i < 0 || i >= static_cast<int>(screen_palette.fill.size())) i = 0;
+        fillColour_ = (!screen_ || i != 0) ? screen_palette.fillColour(i) : subBackground_;
+    } else if (mode == highlight_mode) {
+        fillColour_ = backgroundOfView();
+    } else {
+        fillColour_ = fillColour_ == backgroundOfView() ? echoColour_ : backgroundOfView();
+    }
+    if (points.count() < 3) return;
+    QPolygon polygon(points.count());
+    for (int i = 0; i < points.count(); ++i) {
+        std::int16_t x, y;
+        toPixel(points[i], x, y);
+        polygon.setPoint(i, x, y);
+    }
+    QPen outline = pen_;
+    outline.setColor(fillColour_);
+    outline.setWidth(1);
+    painter_->setPen(outline);
+    painterPenSet_ = false;
+    painter_->setBrush(QBrush(fillColour_, Qt::SolidPattern));
+    painter_->drawPolygon(polygon, Qt::OddEvenFill);
+    painter_->setBrush(Qt::NoBrush);
+}
+
+// --- erasing and painting ----------------------------------------------------------------------------
+
+void C_canvas_display::eraseBox(const C_box& b) {
+    std::int16_t ax, ay, cx, cy;
+    toPixel(b.min, ax, ay);
+    toPixel(b.max, cx, cy);
+    if (crosshairOn_ && !crossNotDrawn_) drawCrosshairAt(crossX_, crossY_);
+    painter_->fillRect(ax, cy, cx - ax, ay - cy, painter_->background());
+    if (crosshairOn_ && !crossNotDrawn_) drawCrosshairAt(crossX_, crossY_);
+}
+
+void C_canvas_display::clear() {
+    painter_->fillRect(0, 0, image_.width(), image_.height(), painter_->background());
+    crossNotDrawn_ = 1;
+}
+
+void C_canvas_display::refresh() {
+    repaint();
+}
+
+void C_canvas_display::endPainting() {
+    if (echoPainter_) echoPainter_->end();
+    echoPainter_.reset();
+}
+
+void C_canvas_display::paintEvent(QPaintEvent* event) {
+    event->accept();
+    QPainter p(this);
+    p.drawImage(0, 0, image_);
+    if (crosshairPath_) {
+        p.setPen(pen_);
+        p.drawPath(*crosshairPath_);
+        crosshairPath_.reset();
+    }
+    if (canvas_echo_kind == 1 && echoPath_) {
+        p.setPen(pen_);
+        p.drawPath(*echoPath_);
+    } else if (canvas_echo_kind == 2 && echoPicture_) {
+        endPainting();
+        std::int16_t x0, y0, x1, y1;
+        toPixel(canvas_echo_start, x0, y0);
+        toPixel(canvas_echo_current, x1, y1);
+        p.translate(x1 - x0, y1 - y0);
+        if (canvas_echo_angle != 0.0) {
+            p.translate(x0, y0);
+            p.rotate(360.0 - canvas_echo_angle * 180.0 / 3.141592653589793);
+            p.translate(-x0, -y0);
+        }
+        p.drawPixmap(0, 0, *echoPicture_);
+    }
+}
+
+// --- crosshair and pointer ---------------------------------------------------------------------------
+
+void C_canvas_display::drawCrosshairAt(int x, int y) {
+    penColour_ = penColour_ != echoColour_ ? echoColour_ : backgroundOfView();
+    pen_ = QPen(penColour_, 0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    crosshairPath_ = std::make_unique<QPainterPath>();
+    crosshairPath_->moveTo(0, y);
+    crosshairPath_->lineTo(width(), y);
+    crosshairPath_->moveTo(x, 0);
+    crosshairPath_->lineTo(x, height());
+    crossX_ = x;
+    crossY_ = y;
+    crossNotDrawn_ = 0;
+}
+
+void C_canvas_display::crosshairOn() {
+    if (main_window) QFrame::setCursor(main_window->nullCursor());
+    else QFrame::setCursor(Qt::BlankCursor);
+    crosshairOn_ = 1;
+}
+
+void C_canvas_display::crosshairOff() {
+    if (main_window) QFrame::setCursor(main_window->crossCursor());
+    else QFrame::setCursor(Qt::CrossCursor);
+    if (!crossNotDrawn_) drawCrosshairAt(crossX_, crossY_);
+    crossNotDrawn_ = 1;
+    crosshairOn_ = 0;
+}
+
+void C_canvas_display::setCursors(const QCursor* a, const QCursor* b) {
+    const int primary = main_window ? main_window->primaryScreen() : 0;
+    const QCursor* c = primary == (main_window ? main_window->primaryScreen() : 0) ? a : b;
+    if (c) QFrame::setCursor(*c);
+}
+
+void C_canvas_display::raiseView() {
+    show();
+    raise();
+}
+
+void C_canvas_display::setPointerPosition(const C_point& p) {
+    std::int16_t x, y;
+    toPixel(p, x, y);
+    QCursor::setPos(mapToGlobal(QPoint(x, y)));
+}
+
+C_point C_canvas_display::pointerPosition() const {
+    const QPoint local = mapFromGlobal(QCursor::pos());
+    return toDrawing(local.x(), local.y());
+}

@@ -1,0 +1,194 @@
+// shell/canvas.h - C_canvas_display, a drawing view on the screen: a Qt frame that is also a
+// drawing device. It keeps the drawing in an off-screen image, paints the echo and the
+// crosshair over it, maps drawing coordinates to pixels and turns mouse, key and wheel
+// events into calls of the event sink (the dispatcher).
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// The device operations keep the names of C_display: redrawRect and redrawRegion ask the view
+// function (21) to redraw a pixel rectangle, redraw asks it to redraw every view, resolution is
+// half a pixel, clear erases the whole view, refresh repaints it at once, endPainting ends the
+// echo painter, setView zooms to a box, limitToBox and restoreFullArea shrink and restore the
+// widget, showInputCursor and showPassiveCursor switch the crosshair on and off.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include <QColor>
+#include <QImage>
+#include <QLine>
+#include <QPen>
+
+#include "core/display/display.h"
+#include "core/display/vector_ops.h"
+
+class C_event_sink;
+class C_screen_display;
+class QPainter;
+class QPainterPath;
+class QPixmap;
+
+/// The widget position of the latest mouse press or motion on any canvas.
+extern int last_pointer_x;
+extern int last_pointer_y;
+/// 1 while the autosave or the reminder timer runs and has not fired since.
+extern std::int16_t autosave_armed;
+extern std::int16_t save_reminder_armed;
+
+class C_canvas_display : public C_vector_display {
+public:
+    static constexpr int line_buffer_size = 100;
+    static constexpr int history_size = C_view_mapping::ring_size;
+
+    /// A main view: child of the parent widget (the main window) at the rectangle.
+    C_canvas_display(C_event_sink* sink, int x, int y, int width, int height, QWidget* parent);
+    /// A sub-screen of the screen display: (x, y) is a drawing point of the screen display,
+    /// the window's top left corner; embedded views lie inside the screen display, the others
+    /// are tool windows.
+    C_canvas_display(C_event_sink* sink, C_screen_display* screen, double x, double y, int width, int height,
+                     short primary, short embedded);
+    ~C_canvas_display() override;
+
+    // --- device operations -----------------------------------------------------------------
+
+    /// Asks built-in function 21 to redraw the part of the view under the pixel rectangle.
+    void redrawRect(short x, short y, short width, short height) override;
+    void redrawRegion(short x, short y, short width, short height, int flag) override;
+    /// Asks built-in function 21 to redraw every view.
+    void redraw() override;
+    /// Records the pointer canvas, moves the crosshair and sends the motion.
+    void pointerMoved(short x, short y) override;
+
+    void setAttributes(const C_attributes& attributes, T_drawmode mode) override;
+    void lineTo(const C_point& p) override;
+    void moveTo(const C_point& p) override;
+    void flushPath() override;
+    /// Half a pixel in drawing units.
+    double resolution() const override;
+    void eraseBox(const C_box& box) override;
+    /// The whole view in its background colour.
+    void clear() override;
+    /// Repaints the widget at once.
+    void refresh() override;
+    void endPainting() override;
+    void drawStyledLine(const C_segment& segment, const C_attributes& attributes, T_drawmode mode) override;
+    void drawCross(const C_point& p, T_drawmode mode) override;
+    void drawSquare(const C_point& p, T_drawmode mode) override;
+    void fillPolygon(const C_mplist& points, int colour, T_drawmode mode) override;
+    void resetView(const C_box& box) override;
+    /// Zooms to the box (see zoomToBox).
+    void setView(const C_box& box, int flag) override { zoomToBox(box, static_cast<short>(flag)); }
+    void previousView() override;
+    C_box viewBox() const override;
+    double viewHeight() const override;
+    void limitToBox(const C_box& box) override;
+    void restoreFullArea(const C_box& box) override;
+    void showInputCursor() override { crosshairOn(); }
+    void showPassiveCursor() override { crosshairOff(); }
+    short hasInputCursor() const override { return crosshairOn_; }
+    void setForcedColour(int colour) override { override_ = colour; }
+    void clearForcedColour() override { override_ = no_forced_colour; }
+    void setPointerPosition(const C_point& p) override;
+    C_point pointerPosition() const override;
+    double scale() const override { return view_.scale(); }
+    void setScale(double s) override { view_.setScale(s); }
+
+    /// One input event (a mouse code or a key character) at the pixel.
+    virtual void inputEvent(std::int16_t code, std::int16_t x, std::int16_t y);
+
+    // --- view --------------------------------------------------------------------------------
+
+    /// Sets the view-changed flag (and with resetFactor the wheel factor 1.0); a box that
+    /// would need more than 5000 pixels per drawing unit (or none) changes nothing else.
+    void zoomToBox(const C_box& box, short resetFactor);
+    /// The 16-bit pixel of a drawing point (limited to the 16-bit range, NaN gives 0).
+    void toPixel(const C_point& p, std::int16_t& px, std::int16_t& py) const;
+    C_point toDrawing(int px, int py) const { return view_.toDrawing(px, py); }
+    /// The drawing box the view shows.
+    C_box visibleArea() const;
+    /// One wheel step (negative: towards the user): zooms by the settings' step about the
+    /// centre of the view within the zoom-out limit, erases and redraws.
+    void wheelZoom(int delta);
+    /// Moves the view so that its centre is the last pointer pixel; erases and redraws.
+    void centreOnPointer();
+    double wheelFactor() const { return view_.zoomFactor(); }
+    int historyCount() const { return view_.viewCount(); }
+    const C_view_mapping& mapping() const { return view_; }
+    int areaWidth() const { return view_.deviceWidth(); }
+    int areaHeight() const { return view_.deviceHeight(); }
+
+    // --- crosshair, colours, cursors ---------------------------------------------------------
+
+    void crosshairOn();
+    void crosshairOff();
+    short isCrosshairOn() const { return crosshairOn_; }
+    /// Puts the crosshair lines through the pixel for the next paint.
+    void drawCrosshairAt(int x, int y);
+    int crosshairX() const { return crossX_; }
+    int crosshairY() const { return crossY_; }
+    /// 1 while the crosshair is not drawn.
+    short crosshairNotDrawn() const { return crossNotDrawn_; }
+    void setCursors(const QCursor* a, const QCursor* b);
+    void raiseView();
+    /// Tool-window colours: button Foreground, window and erase colour SubBackground.
+    void useToolWindowColours();
+    bool isSubscreen() const { return screen_ != nullptr; }
+
+    /// The off-screen picture (tests and the benchmark).
+    const QImage& image();
+    /// The segments waiting in the line buffer.
+    int bufferedSegments() const { return count_; }
+    const QLine& bufferedSegment(int i) const { return buffer_[i]; }
+    const QPen& pen() const { return pen_; }
+    /// The colour that erases this view.
+    const QColor& eraseColour() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    /// The screen display this view belongs to (itself for the screen display).
+    C_screen_display* screen() const;
+    /// Applies the fit of the box without the 5000 limit and without a history record, then
+    /// erases and redraws the part of the drawing inside it.
+    void showZoomedBox(const C_box& box);
+
+    C_event_sink* sink_;
+    C_screen_display* screen_ = nullptr;   // set for sub-screens
+    int wx_, wy_, ww_, wh_;                  // the widget rectangle
+
+private:
+    void initCanvas(int width, int height);
+    void drawBuffered();
+    const QColor& backgroundOfView() const;
+
+    C_view_mapping view_;
+    QColor echoColour_;
+    QColor mainBackground_;
+    QColor subBackground_;
+    QColor eraseColour_;
+    QColor penColour_;
+    QColor fillColour_;
+    QPen pen_;
+    QImage image_;
+    std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<QPainterPath> echoPath_;
+    std::unique_ptr<QPixmap> echoPicture_;
+    std::unique_ptr<QPainter> echoPainter_;
+    std::unique_ptr<QPainterPath> crosshairPath_;
+    QLine buffer_[line_buffer_size];
+    int count_ = 0;
+    int lastX_ = 0;
+    int lastY_ = 0;
+    int override_ = no_forced_colour;
+    std::int16_t crosshairOn_ = 0;
+    int crossX_ = 0;
+    int crossY_ = 0;
+    std::int16_t crossNotDrawn_ = 1;
+    // The pen last set on the image painter, so that runs of lines in one colour set it once.
+    QPen painterPen_;
+    bool painterPenSet_ = false;
+};

@@ -1,0 +1,201 @@
+// shell/crash_save.cpp - the fatal-signal handler and the recovery file.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/crash_save.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include "core/database/database.h"
+#include "core/database/drawing_file.h"
+#include "core/database/drawing_header.h"
+#include "core/error.h"
+#include "core/message.h"
+#include "core/path.h"
+#include "core/platform.h"
+#include "shell/settings/settings.h"
+
+const int crash_signals[] = {1, 2, 3, 4, 5, 7, 8, 10, 11, 12, 13, 15, 24, 25, 29, 30, 31, 0};
+
+namespace {
+
+volatile std::sig_atomic_t save_running = 0;
+volatile std::sig_atomic_t deferred_signal = 0;
+int wake_pipe[2] = {-1, -1};
+QSocketNotifier* wake_notifier = nullptr;
+
+// The texts of the report, taken from the catalogue at installation, so that the handler
+// reads no file.
+char banner[96] = "Wendra 2011";
+char lost_text[256] = "";
+char saved_text[256] = "";
+constexpr const char* separator = "*************************************************\n";
+
+void put(const char* text) {
+    if (text) write_fully(STDERR_FILENO, text);
+}
+
+void put_number(int n) {
+    char digits[16];
+    int i = 0;
+    unsigned u = n < 0 ? static_cast<unsigned>(-n) : static_cast<unsigned>(n);
+    do {
+        digits[i++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u && i < 15);
+    if (n < 0) put("-");
+    char out[16];
+    int k = 0;
+    while (i > 0) out[k++] = digits[--i];
+    out[k] = '\0';
+    put(out);
+}
+
+// The catalogue's format filled with the texts: "%s" takes the next one (two at most) and
+// "%%" is a percent sign; every other '%' is kept as it is, so an installation's catalogue
+// cannot make the formatting read what was not passed. At most size - 1 characters.
+void fill_format(char* out, std::size_t size, const char* format, const char* first, const char* second) {
+    const char* args[2] = {first, second};
+    int used = 0;
+    std::size_t n = 0;
+    auto add = [&](char c) {
+        if (n + 1 < size) out[n++] = c;
+    };
+    for (const char* p = format; *p; ++p) {
+        if (p[0] == '%' && p[1] == 's' && used < 2) {
+            for (const char* a = args[used++]; *a; ++a) add(*a);
+            ++p;
+        } else if (p[0] == '%' && p[1] == '%') {
+            add('%');
+            ++p;
+        } else {
+            add(*p);
+        }
+    }
+    out[n] = '\0';
+}
+
+void prepare_texts() {
+    // The banner is the catalogue's format with the product name and the year, 95 characters.
+    fill_format(banner, sizeof banner, C_message(481).text(), "Wendra", "2011");
+    std::snprintf(lost_text, sizeof lost_text, "%s", C_message(482).text());
+    std::snprintf(saved_text, sizeof saved_text, "%s", C_message(483).text());
+}
+
+bool save_to(const std::string& path) {
+    if (path.empty()) return false;
+    // Always the native drawing file, whatever export mode the settings hold.
+    return save_drawing_file(path.c_str(), *C_database::instance, 1).ok();
+}
+
+void signal_handler(int sig, siginfo_t* info, void*) {
+    if (save_running) {
+        put("... Signal ");
+        put_number(sig);
+        put("\n");
+        std::signal(sig, SIG_DFL);
+        put(banner);
+        put("\n");
+        _exit(crash_exit_second);
+    }
+    // Sent by a process (kill, raise): the event loop saves in normal context, unless a sent
+    // signal is waiting already (the loop does not come round) or there is no loop.
+    const bool sent = info && info->si_code <= 0;
+    if (sent && wake_notifier && !deferred_signal) {
+        deferred_signal = sig;
+        const unsigned char byte = static_cast<unsigned char>(sig);
+        if (::write(wake_pipe[1], &byte, 1) == 1) return;
+    }
+    on_fatal_signal(sig);
+}
+
+} // namespace
+
+std::string crash_file_name(int pid) {
+    return "Wendra" + std::to_string(pid) + ".wdb";
+}
+
+std::string crash_primary_path(int pid) {
+    const std::string name = crash_file_name(pid);
+    return native_path(expand_path(("~" + name).c_str()));
+}
+
+std::string crash_fallback_path(int pid) {
+    return native_path("c:\\temp\\" + crash_file_name(pid));
+}
+
+void on_fatal_signal(int sig) {
+    const int pid = static_cast<int>(::getpid());
+    if (sig != 0) {
+        put("... Signal ");
+        put_number(sig);
+        put("\n");
+    }
+    if (save_running) {
+        if (sig > 0) std::signal(sig, SIG_DFL);
+        put(banner);
+        put("\n");
+        _exit(crash_exit_second);
+    }
+    save_running = 1;
+    C_database* db = C_database::instance;
+    if (!db || !db->isModified()) _exit(crash_exit_done);
+
+    settings.layerTable().showAll();
+    db->header()->titleLine() = "Wendrasave";
+    std::string path = crash_primary_path(pid);
+    if (!save_to(path)) {
+        path = crash_fallback_path(pid);
+        if (!save_to(path)) {
+            put(banner);
+            put("\n");
+            put(lost_text);
+            put("\n");
+            _exit(crash_exit_unwritable);
+        }
+    }
+    put(separator);
+    put(banner);
+    put("\n");
+    put(saved_text);
+    put("\n\t'");
+    put(path.c_str());
+    put("'\n");
+    put(separator);
+    _exit(crash_exit_done);
+}
+
+void install_crash_handlers() {
+    prepare_texts();
+    fatal_crash_save = on_fatal_signal;
+    if (QCoreApplication::instance() && wake_pipe[0] < 0 && ::pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+        wake_notifier = new QSocketNotifier(wake_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+        QObject::connect(wake_notifier, &QSocketNotifier::activated, [] {
+            unsigned char byte = 0;
+            while (::read(wake_pipe[0], &byte, 1) == 1) {
+            }
+            on_fatal_signal(deferred_signal);
+        });
+    }
+    // An own stack, so that a stack overflow can still be saved.
+    static char alternate[64 * 1024];
+    stack_t ss{};
+    ss.ss_sp = alternate;
+    ss.ss_size = sizeof alternate;
+    sigaltstack(&ss, nullptr);
+    struct sigaction sa{};
+    sa.sa_sigaction = signal_handler;
+    sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+    sigemptyset(&sa.sa_mask);
+    for (const int* s = crash_signals; *s; ++s) sigaction(*s, &sa, nullptr);
+}
+
+void set_crash_save_running_for_testing(bool running) {
+    save_running = running ? 1 : 0;
+}

@@ -1,0 +1,249 @@
+// shell/program_start.cpp - WinMain: command line, the process-wide objects in their order, the
+// drawing of the command line, the event loop.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/program_start.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "core/database/database.h"
+#include "core/database/drawing_file.h"
+#include "core/display/stroke_font.h"
+#include "core/format.h"
+#include "core/message.h"
+#include "core/message_sink.h"
+#include "core/path.h"
+#include "core/platform.h"
+#include "dialogs/btx.h"
+#include "elements/group/axo.h"
+#include "dialogs/qt_message_sink.h"
+#include "filecmds/file_commands.h"
+#include "shell/crash_save.h"
+#include "shell/dispatcher.h"
+#include "shell/main_screen.h"
+#include "shell/main_window.h"
+#include "shell/screen_display.h"
+#include "shell/screen_view.h"
+#include "shell/self_test.h"
+#include "shell/settings/settings.h"
+#include "shell/shortcuts.h"
+
+C_string product_name;
+C_string version_year;
+C_string text_editor_program;
+C_string spreadsheet_program;
+C_string word_processor_program;
+
+std::vector<std::string> split_command_line(std::string_view text) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < text.size() && static_cast<int>(words.size()) < command_line_word_limit) {
+        while (i < text.size() && text[i] == ' ') ++i;
+        if (i >= text.size()) break;
+        std::size_t j = text.find(' ', i);
+        if (j == std::string_view::npos) j = text.size();
+        words.emplace_back(text.substr(i, j - i));
+        i = j;
+    }
+    return words;
+}
+
+std::string join_arguments(int argc, char** argv) {
+    std::string text;
+    for (int i = 0; i < argc; ++i) {
+        if (i) text += ' ';
+        const std::string word = argv[i] ? argv[i] : "";
+        if (word.find(' ') != std::string::npos)
+            text += '"' + word + '"';
+        else
+            text += word;
+    }
+    return text;
+}
+
+namespace {
+
+// The name from word `first`: a name beginning with a double quote takes the following words
+// with one blank each and ends before its next double quote.
+std::string quoted_name(const std::vector<std::string>& words, std::size_t first) {
+    std::string name = words[first];
+    if (name.empty() || name[0] != '"') return name;
+    name.erase(0, 1);
+    for (std::size_t i = first + 1; i < words.size(); ++i) name += ' ' + words[i];
+    const std::size_t quote = name.find('"');
+    if (quote != std::string::npos) name.resize(quote);
+    return name;
+}
+
+} // namespace
+
+C_start_request analyse_command_line(const std::vector<std::string>& words,
+                                     const std::function<bool(const std::string&)>& exists) {
+    C_start_request r;
+    int n = static_cast<int>(words.size());
+    if (n >= 3 && (words[1] == "-pdf_convert" || words[1] == "-tiff_convert")) {
+        const std::string name = quoted_name(words, 2);
+        if (exists(name)) {
+            r.form = words[1] == "-pdf_convert" ? T_start_form::pdf_conversion : T_start_form::tiff_conversion;
+            r.conversionFile = name;
+            n = 3;
+        } else {
+            r.form = T_start_form::conversion_missing;
+            r.conversionFile = name;
+        }
+    } else if (n >= 2) {
+        r.drawing = quoted_name(words, 1);
+        r.hasDrawing = true;
+        if (exists(r.drawing)) {
+            r.form = T_start_form::open;
+            n = 2;
+        }
+    }
+    if (n == 4) {
+        r.drawing = words[1];
+        r.hasDrawing = true;
+        r.titleWords[0] = words[2];
+        r.titleWords[1] = words[3];
+        r.form = T_start_form::open_title_block;
+    }
+    r.wordCount = n;
+    return r;
+}
+
+C_string outside_program(const C_string& path, const char* fallback) {
+    const std::string p = path.str();
+    std::size_t cut = p.rfind('/');
+    if (cut == std::string::npos) cut = p.rfind('\\');
+    if (cut == std::string::npos) return C_string(fallback);
+    // Started by name later: its folder goes on the search path.
+    const std::string folder = native_path(p.substr(0, cut));
+    const char* old = std::getenv("PATH");
+    const std::string value = old && *old ? std::string(old) + ":" + folder : folder;
+    setenv("PATH", value.c_str(), 1);
+    return C_string(p.substr(cut + 1).c_str());
+}
+
+namespace {
+
+// A name as given, made absolute when it exists, so that the working directory may change
+// (the settings file can move it) without losing the drawing.
+std::string absolute_if_there(const std::string& name) {
+    if (name.empty() || is_absolute_path(name) || !file_exists(name)) return name;
+    if (char* cwd = getcwd(nullptr, 0)) {
+        std::string full = join_path(cwd, name);
+        std::free(cwd);
+        return full;
+    }
+    return name;
+}
+
+void fill_status_boxes(C_main_screen& screen) {
+    screen.layerBox()->setText(format_string(" %s %3d", C_message(256).text(), settings.currentLayer()));
+    const double scale = settings.scale();
+    if (scale >= 1.0)
+        screen.scaleBox()->setText(format_string(" %s 1:%6.2f", C_message(603).text(), scale));
+    else
+        screen.scaleBox()->setText(format_string(" %s %6.2f:1", C_message(603).text(), scale > 0.0 ? 1.0 / scale : 0.0));
+    screen.angleUnitBox()->setText(format_string(" %s", C_message(settings.angleUnit() == 400 ? 961 : 962).text()));
+}
+
+void report(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "wendra: %s%s%s\n", what, detail.empty() ? "" : ": ", detail.c_str());
+}
+
+} // namespace
+
+int WinMain(int argc, char** argv) {
+    QApplication app(argc, argv);
+    auto* translator = new QTranslator(&app);
+    if (translator->load("qt_" + QLocale::system().name(), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(translator);
+    screen_ready = 0;
+
+    const std::vector<std::string> words = split_command_line(join_arguments(argc, argv));
+    C_start_request start = analyse_command_line(words, [](const std::string& name) { return is_regular_file(name); });
+    start.drawing = absolute_if_there(start.drawing);
+    start.conversionFile = absolute_if_there(start.conversionFile);
+    // A conversion is a batch run: without its file it ends at once, with a message and a
+    // failure code, and opens no window.
+    if (start.form == T_start_form::conversion_missing) {
+        report(C_message(238).text(), start.conversionFile);
+        return 1;
+    }
+    const bool conversion =
+        start.form == T_start_form::pdf_conversion || start.form == T_start_form::tiff_conversion;
+
+    init_user_dir();
+    (void)exchange_dir();
+    auto* window = new C_main_window;
+    (void)settings.load();
+    window->placeOnScreen(!conversion);
+    if (settings.shortcuts()) load_shortcuts();
+    text_editor_program = outside_program(settings.ntEditor(), "wordpad.exe");
+    spreadsheet_program = outside_program(settings.spreadsheetPath(), "excel.exe");
+    word_processor_program = outside_program(settings.wordProcessorPath(), "winword.exe");
+    product_name = "Wendra";
+    version_year = "2011";
+
+    C_database::instance = new C_database;
+    auto dispatcher = std::make_unique<C_dispatcher>();
+    main_dispatcher = dispatcher.get();
+    if (start.hasDrawing && file_commands) file_commands->setCurrentName(start.drawing.c_str());
+    if (conversion && file_commands) file_commands->setConversionInput(start.conversionFile.c_str());
+
+    auto* screen = new C_main_screen(dispatcher.get(), window);
+    screen_display = screen->canvas();
+    program_axo();
+    C_qt_message_sink sink;
+    sink.setParent(window);
+    sink.setFont(window->mainFont());
+    sink.setPromptHandler([screen](const QString& text) { screen->promptLine()->setText(text.toLatin1().constData()); });
+    set_message_sink(&sink);
+    C_screen_view view;
+    C_database_view::current = &view;
+    settings.setView(&view);
+    screen_display->zoomToBox(C_box(0.0, 0.0, 500.0, 300.0), 1);
+    create_default_font();
+
+    if (dispatcher->init() != 0) return 1;
+    C_database::instance->redrawAll(screen_display);
+    fill_status_boxes(*screen);
+    install_crash_handlers();
+
+    bool unreadable = false;
+    if (start.form == T_start_form::open || start.form == T_start_form::open_title_block) {
+        auto opened = file_commands->importFile(0, screen_display);
+        unreadable = !opened.ok();
+        if (start.form == T_start_form::open_title_block) {
+            auto imported = file_commands->importTitleBlock(start.titleWords[0].c_str(), start.titleWords[1].c_str());
+            if (!imported.ok()) report(imported.error().message.c_str(), start.titleWords[0]);
+        }
+    } else if (conversion) {
+        auto converted = start.form == T_start_form::pdf_conversion ? file_commands->convertToPdf()
+                                                                      : file_commands->convertToTiff();
+        set_message_sink(nullptr);
+        C_database_view::current = nullptr;
+        settings.setView(nullptr);
+        delete window;
+        if (!converted.ok()) {
+            report(converted.error().message.c_str(), converted.error().where);
+            return 1;
+        }
+        return 0;
+    }
+    window->show();
+    if (unreadable) C_message(not_a_drawing_message).showBox();
+    start_self_test(window);
+    app.exec();
+    set_message_sink(nullptr);
+    dispatcher.reset();
+    return 0;
+}

@@ -1,0 +1,167 @@
+// shell/screen_display.cpp - the main view, its sub-screens and the forwarding of the drawing
+// operations to them.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/screen_display.h"
+
+#include <cmath>
+
+#include "core/database/database.h"
+
+C_screen_display* screen_display = nullptr;
+
+C_screen_display::C_screen_display(C_event_sink* sink, int x, int y, int width, int height, QWidget* parent)
+    : C_canvas_display(sink, x, y, width, height, parent), active_(this) {
+    resetView(C_box(0.0, 0.0, 427.0, 297.0));
+}
+
+C_screen_display::~C_screen_display() {
+    // The views go with their Qt parent.
+    while (list_.get()) {
+    }
+    if (screen_display == this) screen_display = nullptr;
+}
+
+template <class F> void C_screen_display::forward(F&& f) {
+    if (suppressed_) return;
+    C_tslist_iter<C_display> it(list_);
+    while (C_display* d = it.next()) f(static_cast<C_canvas_display&>(*d));
+}
+
+C_canvas_display* C_screen_display::subscreen(int i) const {
+    C_tslist_iter<C_display> it(list_);
+    int k = 0;
+    while (C_display* d = it.next()) {
+        if (k++ == i) return static_cast<C_canvas_display*>(d);
+    }
+    return nullptr;
+}
+
+C_canvas_display* C_screen_display::openSubscreen(const C_box& rect, const C_box& region, short primary,
+                                                  short embedded) {
+    const int x = static_cast<int>(rect.min.x);
+    const int y = static_cast<int>(rect.max.y);
+    int width = static_cast<int>(rect.max.x) - x;
+    int height = static_cast<int>(y - rect.min.y);
+    width = static_cast<int>(width * scale() + 0.5);
+    height = static_cast<int>(height * scale() + 0.5);
+    auto* view = new C_canvas_display(sink_, this, x, y, width, height, primary, embedded);
+    if (!embedded) view->useToolWindowColours();
+    view->clear();
+    view->resetView(region);
+    list_.append(view);
+    active_ = view;
+    ++count_;
+    if (C_database::instance) C_database::instance->redrawWindow(view, view->viewBox());
+    if (!embedded && isCrosshairOn()) view->crosshairOn();
+    return view;
+}
+
+void C_screen_display::removeSubscreen(C_canvas_display* view) {
+    if (list_.remove(view)) --count_;
+    // Closed views are never named again.
+    if (input_ == view) input_ = nullptr;
+    if (pointer_ == view) pointer_ = nullptr;
+    C_canvas_display* first = subscreen(0);
+    active_ = first ? first : this;
+}
+
+void C_screen_display::closeActiveSubscreen() {
+    if (active_ == this) return;
+    C_canvas_display* view = active_;
+    removeSubscreen(view);
+    // Its own event handler may be on the stack: it goes when Qt is back in its loop.
+    view->hide();
+    view->deleteLater();
+}
+
+void C_screen_display::selectTarget() {
+    active_ = input_ ? input_ : this;
+}
+
+void C_screen_display::refreshSubscreens() {
+    if (suppressed_) return;
+    forward([](C_canvas_display& d) { d.raiseView(); });
+}
+
+void C_screen_display::updateCursors(int x, int y) {
+    auto one = [&](C_canvas_display& d) {
+        if (&d == pointer_) {
+            d.crosshairOn();
+            d.drawCrosshairAt(x, y);
+        } else {
+            d.crosshairOff();
+            d.crosshairOn();
+        }
+    };
+    C_tslist_iter<C_display> it(list_);
+    while (C_display* d = it.next()) one(static_cast<C_canvas_display&>(*d));
+    if (pointer_ == this) {
+        C_canvas_display::crosshairOn();
+        C_canvas_display::drawCrosshairAt(x, y);
+    } else {
+        C_canvas_display::crosshairOff();
+        C_canvas_display::crosshairOn();
+    }
+}
+
+void C_screen_display::setAttributes(const C_attributes& a, T_drawmode mode) {
+    forward([&](C_canvas_display& d) { d.setAttributes(a, mode); });
+    C_canvas_display::setAttributes(a, mode);
+}
+
+void C_screen_display::lineTo(const C_point& p) {
+    forward([&](C_canvas_display& d) { d.lineTo(p); });
+    C_canvas_display::lineTo(p);
+}
+
+void C_screen_display::moveTo(const C_point& p) {
+    forward([&](C_canvas_display& d) { d.moveTo(p); });
+    C_canvas_display::moveTo(p);
+}
+
+void C_screen_display::flushPath() {
+    forward([&](C_canvas_display& d) { d.flushPath(); });
+    C_canvas_display::flushPath();
+}
+
+void C_screen_display::eraseBox(const C_box& b) {
+    forward([&](C_canvas_display& d) { d.eraseBox(b); });
+    C_canvas_display::eraseBox(b);
+}
+
+void C_screen_display::clear() {
+    forward([&](C_canvas_display& d) { d.clear(); });
+    C_canvas_display::clear();
+}
+
+void C_screen_display::refresh() {
+    forward([&](C_canvas_display& d) { d.refresh(); });
+    C_canvas_display::refresh();
+}
+
+void C_screen_display::fillPolygon(const C_mplist& points, int colour, T_drawmode mode) {
+    forward([&](C_canvas_display& d) { d.fillPolygon(points, colour, mode); });
+    C_canvas_display::fillPolygon(points, colour, mode);
+}
+
+void C_screen_display::drawStyledLine(const C_segment& segment, const C_attributes& a, T_drawmode mode) {
+    forward([&](C_canvas_display& d) { d.drawStyledLine(segment, a, mode); });
+    // Every line type through moveTo and lineTo, which reach this view alone now.
+    alone([&] { C_vector_display::drawStyledLine(segment, a, mode); });
+}
+
+void C_screen_display::showInputCursor() {
+    C_tslist_iter<C_display> it(list_);
+    while (C_display* d = it.next()) static_cast<C_canvas_display*>(d)->crosshairOn();
+    C_canvas_display::crosshairOn();
+}
+
+void C_screen_display::showPassiveCursor() {
+    C_tslist_iter<C_display> it(list_);
+    while (C_display* d = it.next()) static_cast<C_canvas_display*>(d)->crosshairOff();
+    C_canvas_display::crosshairOff();
+}
+
+void C_screen_display::redrawRegion(short x, short y, short width, short height, int flag) {
+    alone([&] { C_canvas_display::redrawRegion(x, y, width, height, flag); });
+}

@@ -1,0 +1,180 @@
+// shell/screen_palette.cpp - the colour file and the palette of the views.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/screen_palette.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/format.h"
+#include "core/platform.h"
+#include "core/screen_colours.h"
+#include "shell/x11_colours.h"
+
+C_screen_palette screen_palette;
+
+QColor colour_from_name(const char* name) {
+    if (!name) return QColor();
+    int r, g, b;
+    if (name[0] != '#' && x11_colour(name, r, g, b)) return QColor(r, g, b);
+    return QColor(QString::fromLatin1(name));
+}
+
+namespace {
+
+const char* const default_screen_colours[16] = {
+    "#fe4133", "#8af3ff", "#feed58", "#ffc575", "#82feb7", "#ffb6ca", "#aa8dff", "#649862",
+    "#1978d5", "#ff9f5c", "#ffb355", "#ffea50", "#dafe87", "#aaffab", "#80ffce", "#7b85ea"};
+
+// The first piece of a text cut at ": ,\t", as atoi reads it; false when there is none.
+bool first_piece(const char* text, int& value) {
+    std::string copy(text);
+    char* save = nullptr;
+    char* piece = strtok_r(copy.data(), ": ,\t", &save);
+    if (!piece) return false;
+    value = std::atoi(piece);
+    return true;
+}
+
+// Element and layer colours are limited to the RGB tables; larger counts in a file are cut.
+constexpr int max_plain_colours = screen_rgb_size - 19;
+
+} // namespace
+
+C_screen_palette::C_screen_palette() {
+    background = colour_from_name("gray38");
+    foreground = colour_from_name("medium turquoise");
+    subBackground = colour_from_name("black");
+    screenEcho = colour_from_name("white");
+    for (int i = 0; i < 16; ++i) screen.push_back(colour_from_name(default_screen_colours[i]));
+    screen.push_back(colour_from_name("pink"));
+    screen.push_back(colour_from_name("IndianRed"));
+    screen.push_back(colour_from_name("slate blue"));
+    for (int j = 0; j < 16; ++j) screen.push_back(colour_from_name("aquamarine"));
+    fill.push_back(background);
+    for (int i = 1; i < 16; ++i) fill.push_back(colour_from_name("yellow"));
+}
+
+const QColor& C_screen_palette::screenColour(int index) const {
+    if (index < 0 || index >= static_cast<int>(screen.size())) index = 0;
+    return screen[static_cast<std::size_t>(index)];
+}
+
+const QColor& C_screen_palette::fillColour(int index) const {
+    if (index < 0 || index >= static_cast<int>(fill.size())) index = 0;
+    return fill[static_cast<std::size_t>(index)];
+}
+
+C_colour_file::C_colour_file(const char* path) {
+    std::FILE* f = open_file(path ? path : "", "rb");
+    if (!f) return;
+    std::string text;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+    *this = fromText(text);
+}
+
+C_colour_file C_colour_file::fromText(const std::string& text) {
+    C_colour_file file;
+    file.opened_ = true;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        file.lines_.push_back(std::move(line));
+        start = end + 1;
+    }
+    return file;
+}
+
+QColor C_colour_file::lookup(const char* key, const char* defaultName) const {
+    if (!opened_) return colour_from_name(defaultName);
+    const std::string pattern = std::string("lumbard.") + key + ":";
+    for (const std::string& line : lines_) {
+        if (line.find(pattern) == std::string::npos) continue;
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos) return QColor();
+        std::size_t end = line.find('\t', tab + 1);
+        if (end == std::string::npos) end = line.size();
+        return colour_from_name(line.substr(tab + 1, end - tab - 1).c_str());
+    }
+    return colour_from_name(defaultName);
+}
+
+int C_colour_file::readCount(const char* pattern, int fallback, int emptyValue, int add) const {
+    if (!opened_) return fallback;
+    const std::size_t length = std::strlen(pattern);
+    for (const std::string& line : lines_) {
+        const std::size_t at = line.find(pattern);
+        if (at == std::string::npos) continue;
+        int value = 0;
+        return first_piece(line.c_str() + at + length, value) ? value + add : emptyValue;
+    }
+    return fallback;
+}
+
+void C_colour_file::readInto(C_screen_palette& p) const {
+    auto keep_rgb = [](const QColor& c, std::uint16_t& r, std::uint16_t& g, std::uint16_t& b) {
+        r = static_cast<std::uint16_t>(c.red());
+        g = static_cast<std::uint16_t>(c.green());
+        b = static_cast<std::uint16_t>(c.blue());
+    };
+    p.foreground = lookup("Foreground", "medium turquoise");
+    p.background = lookup("Background", "gray38");
+    p.subBackground = lookup("SubBackground", "black");
+    p.screenEcho = lookup("ScreenEcho", "white");
+
+    // Fill colours: F = count + 1, entry 0 the background.
+    int f = readCount("lumbard.FillNcolors", 16, 1, 1);
+    if (f < 1) f = 1;
+    if (f > fill_rgb_size) f = fill_rgb_size;
+    p.fill.assign(1, p.background);
+    fill_rgb.red[0] = 255;
+    fill_rgb.green[0] = 255;
+    fill_rgb.blue[0] = 254;
+    for (int i = 1; i < f; ++i) {
+        p.fill.push_back(lookup(format_string("FillColor%d", i), "yellow"));
+        keep_rgb(p.fill.back(), fill_rgb.red[i], fill_rgb.green[i], fill_rgb.blue[i]);
+    }
+
+    // Screen colours: N element colours, three highlight colours, 16 layer colours.
+    int n = readCount("lumbard.ScreenNcolors", 16, 16, 0);
+    if (n < 0) n = 0;
+    if (n > max_plain_colours) n = max_plain_colours;
+    p.plainCount = n;
+    p.screen.clear();
+    for (int i = 0; i < n; ++i) {
+        p.screen.push_back(lookup(format_string("ScreenColor%d", i), default_screen_colours[i % 16]));
+        keep_rgb(p.screen.back(), screen_rgb.red[i], screen_rgb.green[i], screen_rgb.blue[i]);
+    }
+    p.screen.push_back(lookup("Alist1", "pink"));
+    p.screen.push_back(lookup("Alist2", "IndianRed"));
+    p.screen.push_back(lookup("Passiv", "slate blue"));
+    highlight_colour_1 = static_cast<std::uint8_t>(n);
+    highlight_colour_2 = static_cast<std::uint8_t>(n + 1);
+    passive_colour = static_cast<std::uint8_t>(n + 2);
+    for (int j = 0; j < 16; ++j) {
+        const int i = n + 3 + j;
+        p.screen.push_back(lookup(format_string("LayerColor%d", j), "aquamarine"));
+        keep_rgb(p.screen.back(), screen_rgb.red[i], screen_rgb.green[i], screen_rgb.blue[i]);
+    }
+
+    // Menu colours: later lines override earlier ones.
+    for (int i = 0; i < menu_colour_count; ++i) p.menuSet[i] = false;
+    for (const std::string& line : lines_) {
+        const std::size_t at = line.find("lumbard.Menucolor");
+        if (at == std::string::npos) continue;
+        int number = 0;
+        if (!first_piece(line.c_str() + at + 17, number) || number < 0 || number >= menu_colour_count) continue;
+        std::string copy(line);
+        char* save = nullptr;
+        char* piece = strtok_r(copy.data(), ": ,\t", &save);
+        piece = piece ? strtok_r(nullptr, ": ,\t", &save) : nullptr;
+        p.menu[number] = piece ? colour_from_name(piece) : QColor();
+        p.menuSet[number] = true;
+    }
+}

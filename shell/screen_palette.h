@@ -1,0 +1,65 @@
+// shell/screen_palette.h - the screen colours of the views: single colours, the screen and
+// fill colour tables and the menu colours, read from the colour file "wendra_colors.cfg".
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// The main window fills `screen_palette` when it is built; until then (tools, tests) it holds
+// the defaults. Reading a colour file also fills the RGB tables of core/screen_colours.h.
+#pragma once
+#include <string>
+#include <vector>
+
+#include <QColor>
+
+constexpr int menu_colour_count = 20;
+
+struct C_screen_palette {
+    QColor background;
+    QColor foreground;
+    QColor subBackground;
+    QColor screenEcho;
+    /// Element colours 0..plainCount-1, then Alist1, Alist2, Passiv and 16 layer colours.
+    std::vector<QColor> screen;
+    int plainCount = 16;
+    /// Fill colours; entry 0 is the background colour.
+    std::vector<QColor> fill;
+    QColor menu[menu_colour_count];
+    bool menuSet[menu_colour_count] = {};
+
+    /// The defaults of every colour (as with a colour file that cannot be opened).
+    C_screen_palette();
+    /// The screen colour of an index; an index beyond the table gives colour 0.
+    const QColor& screenColour(int index) const;
+    /// The fill colour of an index; beyond the table colour 0.
+    const QColor& fillColour(int index) const;
+};
+
+/// A colour name: "#rrggbb", an X11 colour name, or a name Qt knows; invalid otherwise.
+QColor colour_from_name(const char* name);
+
+/// The palette of the program's views.
+extern C_screen_palette screen_palette;
+
+/// The lines of a colour file; empty when it cannot be opened (every colour takes its
+/// default then).
+class C_colour_file {
+public:
+    C_colour_file() = default;
+    /// Reads the file (file-system or program form of the path).
+    explicit C_colour_file(const char* path);
+    /// From a file's bytes (tests).
+    static C_colour_file fromText(const std::string& text);
+
+    bool opened() const { return opened_; }
+    /// The colour of "lumbard.<key>:" (the first line containing that pattern anywhere): the
+    /// text after the line's first TAB up to the next TAB; a matching line without a TAB gives
+    /// an invalid colour; without a matching line the default name.
+    QColor lookup(const char* key, const char* defaultName) const;
+    /// The palette of this file: single colours, screen and fill colour tables, menu colours;
+    /// also fills the RGB tables and the three highlight indexes.
+    void readInto(C_screen_palette& palette) const;
+
+private:
+    int readCount(const char* pattern, int fallback, int emptyValue, int add) const;
+    bool opened_ = false;
+    std::vector<std::string> lines_;
+};

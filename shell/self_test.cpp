@@ -1,0 +1,134 @@
+// shell/self_test.cpp - the test mode of the program.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/self_test.h"
+
+#include <cstdint>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include "core/database/database.h"
+#include "elements/line/line.h"
+#include "shell/screen_display.h"
+
+namespace {
+
+// The deliberate fault of the crash tests: a store to address 0 that the undefined-behaviour
+// checks of the sanitizer build must let through, so that the crash save sees the signal.
+// The address comes from a volatile, so the compiler cannot see the null and drop the store.
+volatile std::uintptr_t fault_address = 0;
+__attribute__((noinline, no_sanitize("undefined"))) void fault() {
+    *reinterpret_cast<volatile int*>(fault_address) = 1;
+}
+
+struct C_script {
+    std::vector<std::string> lines;
+    std::size_t next = 0;
+    QWidget* window = nullptr;
+};
+
+void run_next(std::shared_ptr<C_script> script);
+
+void step(const std::shared_ptr<C_script>& script, int delay) {
+    QTimer::singleShot(delay, [script] { run_next(script); });
+}
+
+void run_next(std::shared_ptr<C_script> script) {
+    if (script->next >= script->lines.size()) return;
+    std::istringstream in(script->lines[script->next++]);
+    std::string word;
+    in >> word;
+    C_screen_display* canvas = screen_display;
+    if (word.empty() || word[0] == '#') {
+        step(script, 0);
+    } else if (word == "wait") {
+        int ms = 0;
+        in >> ms;
+        step(script, ms);
+    } else if (word == "grab") {
+        std::string path;
+        in >> path;
+        QApplication::processEvents();
+        if (!script->window->grab().save(QString::fromStdString(path), "PNG"))
+            std::fprintf(stderr, "selftest: cannot write %s\n", path.c_str());
+        step(script, 0);
+    } else if (word == "wheel" && canvas) {
+        int delta = 0;
+        in >> delta;
+        const QPointF at(canvas->width() / 2.0, canvas->height() / 2.0);
+        QWheelEvent e(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(canvas, &e);
+        step(script, 0);
+    } else if (word == "key" && canvas) {
+        int key = 0;
+        in >> key;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &press);
+        step(script, 0);
+    } else if (word == "view" && canvas) {
+        const C_box b = canvas->viewBox();
+        std::printf("view %.6f %.6f %.6f %.6f %.6f\n", b.min.x, b.min.y, b.max.x, b.max.y, canvas->wheelFactor());
+        std::fflush(stdout);
+        step(script, 0);
+    } else if (word == "locate" && canvas) {
+        double x = 0.0, y = 0.0;
+        in >> x >> y;
+        std::int16_t px, py;
+        canvas->toPixel(C_point(x, y), px, py);
+        const QPoint at = canvas->mapTo(script->window, QPoint(px, py));
+        std::printf("pixel %d %d\n", at.x(), at.y());
+        std::fflush(stdout);
+        step(script, 0);
+    } else if (word == "modify" && C_database::instance) {
+        C_database::instance->insert(new CLINE(C_point(10.0, 10.0), C_point(100.0, 50.0)));
+        step(script, 0);
+    } else if (word == "fault") {
+        fault();
+    } else if (word == "raise") {
+        int sig = 0;
+        in >> sig;
+        std::raise(sig);
+        step(script, 0);
+    } else if (word == "ready") {
+        std::string path;
+        in >> path;
+        std::ofstream(path) << ::getpid() << "\n";
+        step(script, 0);
+    } else if (word == "quit") {
+        QApplication::quit();
+    } else {
+        std::fprintf(stderr, "selftest: unknown line '%s'\n", script->lines[script->next - 1].c_str());
+        step(script, 0);
+    }
+}
+
+} // namespace
+
+void start_self_test(QWidget* window) {
+    const char* path = std::getenv("WENDRA_SELFTEST");
+    if (!path || !*path) return;
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "selftest: cannot read %s\n", path);
+        return;
+    }
+    auto script = std::make_shared<C_script>();
+    script->window = window;
+    for (std::string line; std::getline(in, line);) script->lines.push_back(line);
+    step(script, 0);
+}

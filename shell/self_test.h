@@ -1,0 +1,16 @@
+// shell/self_test.h - the program's test mode: with WENDRA_SELFTEST naming a script, the
+// running program carries out its lines after start (screenshots, wheel steps, keys, a
+// change of the drawing, faults), so that tests can drive it under a real X server.
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// One command a line: "wait MS", "grab FILE.png", "wheel DELTA", "key QTKEY", "view" (prints
+// "view xmin ymin xmax ymax factor" on standard output), "locate X Y" (prints "pixel PX PY",
+// the window pixel of a drawing point), "modify" (adds a line to the
+// drawing), "fault" (a bad memory access), "raise SIGNAL", "ready FILE" (writes the process
+// number), "quit". Unknown lines are reported on standard error and skipped.
+#pragma once
+
+class QWidget;
+
+/// Starts the script when WENDRA_SELFTEST is set; nothing otherwise.
+void start_self_test(QWidget* window);

@@ -1,0 +1,341 @@
+// tests/shell/canvas_test.cpp - the canvas: clipping in lineTo, the line buffer, 16-bit pixels,
+// zooms and their history, the wheel zoom, the input events and their codes, the screen
+// display with sub-screens, and the echo colour.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "commands/framework/handlers.h"
+#include "core/display/recording_display.h"
+#include "core/function.h"
+#include "elements/geometry/attributes.h"
+#include "elements/geometry/segment.h"
+#include "elements/line/line.h"
+#include "shell/screen_display.h"
+#include "shell/screen_palette.h"
+#include "shell/shortcuts.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+// Everything the canvas sends to the dispatcher.
+struct Sink : C_event_sink {
+    struct Event {
+        std::int16_t code;
+        C_point at;
+    };
+    std::vector<Event> events;
+    std::vector<C_point> motions;
+    std::vector<int> calls;
+    void motion(C_point p) override { motions.push_back(p); }
+    void event(std::int16_t code, C_point p) override { events.push_back({code, p}); }
+    int call(int function, int subcode, const char*) override {
+        calls.push_back(function * 1000 + subcode);
+        return 0;
+    }
+};
+
+class Canvas_test : public Shell_test {
+protected:
+    void SetUp() override {
+        Shell_test::SetUp();
+        qt_ = std::make_unique<C_image_display>(1, 1);   // the headless application
+        parent_ = std::make_unique<QWidget>();
+        settings.loadText("161\t0\n179\t0\n174\t1\n175\t1\n176\t5\n181\t0\n182\t0\n");
+    }
+    void TearDown() override {
+        canvas_.reset();
+        parent_.reset();
+        settings.loadText("161\t0\n179\t0\n174\t1\n175\t1\n176\t5\n181\t0\n182\t0\n");
+        Shell_test::TearDown();
+    }
+    C_canvas_display& canvas(int w = 100, int h = 100) {
+        canvas_ = std::make_unique<C_canvas_display>(&sink_events_, 0, 0, w, h, parent_.get());
+        return *canvas_;
+    }
+    std::unique_ptr<C_image_display> qt_;
+    std::unique_ptr<QWidget> parent_;
+    std::unique_ptr<C_canvas_display> canvas_;
+    Sink sink_events_;
+};
+
+TEST_F(Canvas_test, LineToClipsToTheDrawingArea) {
+    C_canvas_display& c = canvas(100, 100);
+    // One drawing unit per pixel, y up from the bottom row.
+    c.resetView(C_box(0, 0, 100, 100));
+    ASSERT_DOUBLE_EQ(c.scale(), 1.0);
+    struct Row {
+        C_point a, b;
+        int count;
+        QLine expected;
+    };
+    const Row rows[] = {
+        {{-50, 90}, {50, 90}, 1, QLine(0, 10, 50, 10)},     // horizontal: the left end moves to 0
+        {{-10, 110}, {-5, 80}, 0, QLine()},                 // both x negative: nothing
+        {{20, 150}, {20, -50}, 1, QLine(20, 0, 20, 100)},   // vertical: both ends cut
+        {{-50, 50}, {150, 50}, 1, QLine(0, 50, 100, 50)},
+        {{-100, 0}, {100, 100}, 1, QLine(0, 50, 100, 0)},   // a slanted line cut at the left
+        {{-100, -100}, {200, 200}, 1, QLine(0, 100, 100, 0)},   // a diagonal cut at both ends
+        {{150, 10}, {200, 20}, 0, QLine()},                 // wholly to the right
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.a.x);
+        c.setAttributes(C_attributes(), normal_mode);
+        c.moveTo(row.a);
+        c.lineTo(row.b);
+        ASSERT_EQ(c.bufferedSegments(), row.count);
+        if (row.count) {
+            const QLine l = c.bufferedSegment(0);
+            const QLine e = row.expected;
+            // Either direction of the same segment; rounding of negative pixels may move an end by
+            // one pixel.
+            auto near = [](QPoint p, QPoint q) { return std::abs(p.x() - q.x()) <= 1 && std::abs(p.y() - q.y()) <= 1; };
+            const bool same = (near(l.p1(), e.p1()) && near(l.p2(), e.p2())) || (near(l.p1(), e.p2()) && near(l.p2(), e.p1()));
+            EXPECT_TRUE(same) << l.x1() << "," << l.y1() << " " << l.x2() << "," << l.y2();
+        }
+    }
+}
+
+TEST_F(Canvas_test, TheHundredAndFirstSegmentDrawsTheBufferFirst) {
+    C_canvas_display& c = canvas(200, 200);
+    c.resetView(C_box(0, 0, 200, 200));
+    C_attributes a;
+    a.pen = 4;
+    c.setAttributes(a, normal_mode);
+    c.moveTo(C_point(0, 100));
+    for (int i = 1; i <= 100; ++i) c.lineTo(C_point(i, 100));
+    EXPECT_EQ(c.bufferedSegments(), 100);
+    EXPECT_NE(c.image().pixelColor(50, 100), screen_palette.screenColour(4));   // not drawn yet
+    c.lineTo(C_point(101, 100));
+    EXPECT_EQ(c.bufferedSegments(), 1);
+    EXPECT_EQ(c.image().pixelColor(50, 100), screen_palette.screenColour(4));
+}
+
+TEST_F(Canvas_test, PixelsStayWithinSixteenBitsAndBadBoxesChangeNothing) {
+    C_canvas_display& c = canvas(100, 100);
+    c.resetView(C_box(0, 0, 100, 100));
+    std::int16_t x, y;
+    c.toPixel(C_point(1e12, -1e12), x, y);
+    EXPECT_EQ(x, 32767);
+    EXPECT_EQ(y, 32767);
+    c.toPixel(C_point(std::nan(""), 5), x, y);
+    EXPECT_EQ(x, 0);
+    // Far outside a line still clips (no overflow in the clipping).
+    c.setAttributes(C_attributes(), normal_mode);
+    c.moveTo(C_point(-1e15, 50));
+    c.lineTo(C_point(1e15, 50));
+    ASSERT_EQ(c.bufferedSegments(), 1);
+    EXPECT_EQ(std::abs(c.bufferedSegment(0).dx()), 100);
+    // A zero-size box, and one too small, leave the view as it was.
+    const double scale = c.scale();
+    c.zoomToBox(C_box(5, 5, 5, 5), 1);
+    c.zoomToBox(C_box(5, 5, 5.00001, 5.00001), 1);
+    EXPECT_DOUBLE_EQ(c.scale(), scale);
+    c.wheelZoom(120);   // of a view box (0, 0)-(0, 0) after nothing else
+    EXPECT_TRUE(std::isfinite(c.scale()));
+}
+
+TEST_F(Canvas_test, ZoomHistory) {
+    C_canvas_display& c = canvas(100, 100);
+    EXPECT_EQ(c.historyCount(), 1);   // the A3 sheet of the constructor
+    c.resetView(C_box(0, 0, 100, 100));
+    c.zoomToBox(C_box(0, 0, 50, 50), 1);
+    c.zoomToBox(C_box(0, 0, 10, 10), 1);
+    c.previousView();
+    EXPECT_EQ(c.historyCount(), 2);
+    EXPECT_DOUBLE_EQ(c.viewBox().max.x, 50.0);
+    c.previousView();
+    c.previousView();   // below the first: the counter becomes 1
+    EXPECT_EQ(c.historyCount(), 1);
+    for (int i = 0; i < 17; ++i) c.zoomToBox(C_box(0, 0, 10 + i, 10 + i), 1);
+    EXPECT_EQ(c.historyCount(), 18);
+    EXPECT_DOUBLE_EQ(c.mapping().ringEntry(1).max.x, 26.0);   // the 17th overwrote entry 1
+}
+
+TEST_F(Canvas_test, WheelZoom) {
+    C_canvas_display& c = canvas(100, 100);
+    c.resetView(C_box(0, 0, 100, 100));
+    const double step = 0.07f;
+    // Towards the user zooms in with key 182 at 0; steps compound on the latest view.
+    c.wheelZoom(-120);
+    EXPECT_DOUBLE_EQ(c.wheelFactor(), 1.0 - 5 * step);
+    c.wheelZoom(-120);
+    EXPECT_DOUBLE_EQ(c.wheelFactor(), (1.0 - 5 * step) * (1.0 - 5 * step));
+    EXPECT_NEAR(c.toDrawing(100, 0).x - c.toDrawing(0, 0).x, 100.0 * 0.65 * 0.65, 1e-6);
+    // Key 176 outside 1..10 steps like its limit.
+    c.resetView(C_box(0, 0, 100, 100));
+    settings.loadText("176\t25\n");
+    c.wheelZoom(120);
+    EXPECT_DOUBLE_EQ(c.wheelFactor(), 1.0 + 10 * step);
+    c.resetView(C_box(0, 0, 100, 100));
+    settings.loadText("176\t-3\n182\t1\n");
+    c.wheelZoom(120);   // with key 182 set, away from the user zooms in
+    EXPECT_DOUBLE_EQ(c.wheelFactor(), 1.0 - step);
+    // Key 181 at 1 with a view larger than the sheet: the sheet, the factor unchanged.
+    settings.loadText("176\t5\n182\t0\n181\t1\n");
+    c.resetView(C_box(-1000, -1000, 1000, 1000));
+    c.wheelZoom(-120);
+    EXPECT_DOUBLE_EQ(c.wheelFactor(), 1.0);
+    const C_box sheet = *settings.drawingArea();
+    EXPECT_NEAR(c.toDrawing(0, 100).y, sheet.min.y - (sheet.max.x - sheet.min.x - (sheet.max.y - sheet.min.y)) / 2, 1e-6);
+}
+
+TEST_F(Canvas_test, MouseButtonsAndKeysBecomeEventCodes) {
+    C_canvas_display& c = canvas(100, 100);
+    c.resetView(C_box(0, 0, 100, 100));
+    auto press = [&](Qt::MouseButton b) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(10, 20), QPointF(10, 20), b, b, Qt::NoModifier);
+        QApplication::sendEvent(&c, &e);
+    };
+    auto key = [&](int k, const QString& text) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, text);
+        QApplication::sendEvent(&c, &e);
+    };
+    press(Qt::LeftButton);
+    press(Qt::MiddleButton);
+    press(Qt::RightButton);
+    settings.loadText("161\t1\n");
+    press(Qt::LeftButton);
+    press(Qt::MiddleButton);
+    press(Qt::ExtraButton1);   // no shortcut: 1002
+    key(Qt::Key_A, "a");
+    key(Qt::Key_A, "A");
+    key(Qt::Key_5, "5");
+    key(Qt::Key_Escape, "");
+    key(Qt::Key_F1, "");
+    settings.loadText("175\t0\n");
+    key(Qt::Key_Control, "");
+    std::vector<int> codes;
+    for (const auto& e : sink_events_.events) codes.push_back(e.code);
+    EXPECT_EQ(codes, (std::vector<int>{1003, 1002, 1001, 1002, 1003, 1002, 97, 65, 53, 0, 48, 33}));
+    // Presses carry their pixel, keys the top left corner.
+    EXPECT_DOUBLE_EQ(sink_events_.events[0].at.x, 10.0);
+    EXPECT_DOUBLE_EQ(sink_events_.events[0].at.y, 80.0);
+    EXPECT_DOUBLE_EQ(sink_events_.events[6].at.y, 100.0);
+}
+
+TEST_F(Canvas_test, ShortcutsTakeKeysAndExtraButtons) {
+    C_canvas_display& c = canvas(100, 100);
+    writeUserFile("defaults/shortcuts.cfg", "Back\t8\t2\t1\nF5\t16777268\t21\t0\n");
+    load_shortcuts();
+    settings.loadText("179\t1\n");
+    QMouseEvent extra(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::BackButton, Qt::BackButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&c, &extra);
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(&c, &f5);
+    EXPECT_EQ(sink_events_.calls, (std::vector<int>{2001, 21000}));
+    EXPECT_TRUE(sink_events_.events.empty());
+    // The main buttons never go through the table.
+    QMouseEvent left(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&c, &left);
+    EXPECT_EQ(sink_events_.events.size(), 1u);
+}
+
+TEST_F(Canvas_test, WheelAndControlKey) {
+    C_canvas_display& c = canvas(100, 100);
+    c.resetView(C_box(0, 0, 100, 100));
+    settings.loadText("174\t0\n");
+    QWheelEvent w(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&c, &w);
+    EXPECT_FALSE(w.isAccepted());   // passed on to the parent
+    EXPECT_DOUBLE_EQ(c.wheelFactor(), 1.0);
+    // Control centres the view on the last pointer pixel and sends nothing.
+    QMouseEvent move(QEvent::MouseMove, QPointF(75, 50), QPointF(75, 50), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&c, &move);
+    ASSERT_EQ(sink_events_.motions.size(), 1u);
+    EXPECT_DOUBLE_EQ(sink_events_.motions[0].x, 75.0);
+    QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QApplication::sendEvent(&c, &ctrl);
+    EXPECT_TRUE(sink_events_.events.empty());
+    EXPECT_NEAR(c.viewBox().min.x, 25.0, 1e-9);
+}
+
+TEST_F(Canvas_test, PressesArmTheTimersOnce) {
+    autosave_armed = 0;
+    save_reminder_armed = 0;
+    C_canvas_display& c = canvas(100, 100);
+    settings.loadText("92\t0\n189\t0\n");
+    QMouseEvent left(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&c, &left);
+    // Without a main window no timer starts; the flags stay.
+    EXPECT_EQ(autosave_armed, 0);
+    EXPECT_EQ(save_reminder_armed, 0);
+}
+
+TEST_F(Canvas_test, EchoDrawnTwiceGoesAgain) {
+    C_canvas_display& c = canvas(100, 100);
+    c.resetView(C_box(0, 0, 100, 100));
+    C_attributes a;
+    const C_segment s(C_point(10, 50), C_point(90, 50));
+    c.drawStyledLine(s, a, echo_mode);
+    EXPECT_EQ(c.image().pixelColor(50, 50), screen_palette.screenEcho);
+    c.drawStyledLine(s, a, echo_mode);
+    EXPECT_EQ(c.image().pixelColor(50, 50), screen_palette.background);
+    // A colour override beyond the table draws colour 0.
+    c.setForcedColour(200);
+    c.drawStyledLine(s, a, normal_mode);
+    EXPECT_EQ(c.image().pixelColor(50, 50), screen_palette.screenColour(0));
+    c.clearForcedColour();
+}
+
+class Screen_test : public Canvas_test {};
+
+TEST_F(Screen_test, SubScreensTakeEveryLine) {
+    auto screen = std::make_unique<C_screen_display>(&sink_events_, 0, 0, 400, 300, parent_.get());
+    screen_display = screen.get();
+    screen->resetView(C_box(0, 0, 400, 300));
+    EXPECT_EQ(screen->activeTarget(), screen.get());
+    C_canvas_display* a = screen->openSubscreen(C_box(0, 100, 100, 200), C_box(0, 0, 50, 50), 1, 1);
+    C_canvas_display* b = screen->openSubscreen(C_box(200, 100, 300, 200), C_box(0, 0, 200, 200), 1, 0);
+    EXPECT_EQ(screen->subscreenCount(), 2);
+    EXPECT_EQ(screen->activeTarget(), b);
+    EXPECT_EQ(a->width(), 100);
+    // A line on the screen display reaches each view at its own scale.
+    C_attributes pen;
+    pen.pen = 3;
+    const C_segment s(C_point(0, 10), C_point(40, 10));
+    screen->drawStyledLine(s, pen, normal_mode);
+    const QColor colour = screen_palette.screenColour(3);
+    std::int16_t x, y;
+    screen->toPixel(C_point(20, 10), x, y);
+    EXPECT_EQ(screen->image().pixelColor(x, y), colour);
+    a->toPixel(C_point(20, 10), x, y);
+    EXPECT_EQ(a->image().pixelColor(x, y), colour);
+    b->toPixel(C_point(20, 10), x, y);
+    EXPECT_EQ(b->image().pixelColor(x, y), colour);
+    // With the forwarding suppressed only the screen display draws.
+    const C_segment t(C_point(0, 30), C_point(40, 30));
+    screen->alone([&] { screen->drawStyledLine(t, pen, normal_mode); });
+    a->toPixel(C_point(20, 30), x, y);
+    EXPECT_NE(a->image().pixelColor(x, y), colour);
+    // A press in a sub-screen makes it the target; closing them gives the screen display back.
+    a->inputEvent(1002, 5, 5);
+    screen->selectTarget();
+    EXPECT_EQ(screen->activeTarget(), a);
+    screen->closeActiveSubscreen();
+    EXPECT_EQ(screen->activeTarget(), b);
+    EXPECT_EQ(screen->inputCanvas(), nullptr);
+    screen->closeActiveSubscreen();
+    EXPECT_EQ(screen->activeTarget(), screen.get());
+    screen->closeActiveSubscreen();   // the screen display itself: nothing
+    EXPECT_EQ(screen->subscreenCount(), 0);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    screen_display = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+// tests/shell/crash_save_test.cpp - the crash save: the recovery file and where it goes, the
+// exit statuses, a drawing without changes, a second signal, an export output mode; and the
+// handlers in the running program, for a fault of its own and for a sent signal.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/crash_save.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/database/drawing_file.h"
+#include "core/database/drawing_header.h"
+#include "elements/line/line.h"
+#include "tests/shell/program_runner.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> recovery_files(const fs::path& dir) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("Wendra", 0) == 0 && e.path().extension() == ".wdb") found.push_back(e.path());
+    }
+    return found;
+}
+
+class Crash_save : public Shell_test {
+protected:
+    void SetUp() override {
+        Shell_test::SetUp();
+        GTEST_FLAG_SET(death_test_style, "fast");
+        // The texts the handler reports; the handlers themselves are not installed here.
+        set_crash_save_running_for_testing(false);
+    }
+    void modify() { database_.insert(new CLINE(C_point(1, 2), C_point(30, 40))); }
+    // Reads the recovery file into a fresh drawing.
+    void expectReadable(const fs::path& file) {
+        C_database back;
+        auto read = read_drawing_file(file.c_str(), back, nullptr);
+        ASSERT_TRUE(read.ok()) << read.error().message;
+        EXPECT_STREQ(back.header()->titleLine().text(), "Wendrasave");
+        EXPECT_EQ(back.elementCount(), database_.elementCount());
+    }
+};
+
+TEST_F(Crash_save, NamesAndPaths) {
+    EXPECT_EQ(crash_file_name(1234), "Wendra1234.wdb");
+    EXPECT_EQ(crash_primary_path(1234), (user() / "Wendra1234.wdb").string());
+    EXPECT_EQ(crash_fallback_path(1234), (root_ / "temp" / "Wendra1234.wdb").string());
+    int n = 0;
+    for (const int* s = crash_signals; *s; ++s) ++n;
+    EXPECT_EQ(n, 17);
+}
+
+TEST_F(Crash_save, AnUnchangedDrawingLeavesNoFile) {
+    EXPECT_EXIT(on_fatal_signal(SIGSEGV), testing::ExitedWithCode(1), "\\.\\.\\. Signal 11");
+    EXPECT_TRUE(recovery_files(user()).empty());
+    EXPECT_TRUE(recovery_files(root_ / "temp").empty());
+}
+
+TEST_F(Crash_save, AChangedDrawingIsSavedInTheUserDirectory) {
+    modify();
+    EXPECT_EXIT(on_fatal_signal(SIGSEGV), testing::ExitedWithCode(1), "Wendra[0-9]+\\.wdb'");
+    const auto files = recovery_files(user());
+    ASSERT_EQ(files.size(), 1u);
+    expectReadable(files[0]);
+}
+
+TEST_F(Crash_save, TheCoreErrorHookSavesWithoutASignalLine) {
+    modify();
+    EXPECT_EXIT(on_fatal_signal(0), testing::ExitedWithCode(1), "^\\*\\*\\*\\*");
+    EXPECT_EQ(recovery_files(user()).size(), 1u);
+}
+
+TEST_F(Crash_save, AnExportOutputModeStillWritesTheDrawingFile) {
+    modify();
+    settings.setOutputMode(9);
+    EXPECT_EXIT(on_fatal_signal(SIGBUS), testing::ExitedWithCode(1), "");
+    settings.setOutputMode(1);
+    const auto files = recovery_files(user());
+    ASSERT_EQ(files.size(), 1u);
+    expectReadable(files[0]);
+}
+
+TEST_F(Crash_save, WithoutTheUserDirectoryTheExchangeFolderTakesIt) {
+    modify();
+    setenv("WDN_USERDIR", (root_ / "gone" / "user").c_str(), 1);
+    reset_path_state_for_testing();
+    init_user_dir();
+    EXPECT_EXIT(on_fatal_signal(SIGFPE), testing::ExitedWithCode(1), "temp/Wendra");
+    const auto files = recovery_files(root_ / "temp");
+    ASSERT_EQ(files.size(), 1u);
+    expectReadable(files[0]);
+}
+
+TEST_F(Crash_save, NeitherPathWritableIsReportedAsLost) {
+    modify();
+    setenv("WDN_USERDIR", (root_ / "gone" / "user").c_str(), 1);
+    setenv("WENDRA_TEMP", "/proc/wendra-crash-test", 1);
+    reset_path_state_for_testing();
+    init_user_dir();
+    EXPECT_EXIT(on_fatal_signal(SIGSEGV), testing::ExitedWithCode(2), "");
+}
+
+TEST_F(Crash_save, ASignalDuringTheSaveEndsAtOnce) {
+    modify();
+    set_crash_save_running_for_testing(true);
+    EXPECT_EXIT(on_fatal_signal(SIGTERM), testing::ExitedWithCode(3), "Signal 15");
+    set_crash_save_running_for_testing(false);
+    EXPECT_TRUE(recovery_files(user()).empty());
+}
+
+// --- in the running program ---------------------------------------------------------------------
+
+class Crash_in_program : public Shell_test {
+protected:
+    program_testing::Run runScript(const std::string& script) {
+        writeUserFile("script.txt", script);
+        return program_testing::run({}, {{"QT_QPA_PLATFORM", "offscreen"},
+                                         {"WDN_USERDIR", user().string()},
+                                         {"WENDRA_TEMP", (root_ / "temp").string()},
+                                         {"WENDRA_SELFTEST", (user() / "script.txt").string()},
+                                         // In the sanitizer build the program's own handlers
+                                         // must see the fault.
+                                         {"ASAN_OPTIONS", "handle_segv=0:allow_user_segv_handler=1"}},
+                                    root_);
+    }
+    std::string pid() { return program_testing::read_file(user() / "pid.txt"); }
+};
+
+TEST_F(Crash_in_program, AFaultOfTheProgramSavesTheDrawing) {
+    if (!fs::exists(program_testing::program_path())) GTEST_SKIP() << "no program";
+    const auto r = runScript("ready " + (user() / "pid.txt").string() + "\nmodify\nfault\n");
+    EXPECT_EQ(r.status, 1) << r.err;
+    const std::string p = pid().substr(0, pid().find('\n'));
+    EXPECT_TRUE(fs::exists(user() / ("Wendra" + p + ".wdb"))) << r.err;
+    EXPECT_NE(r.err.find("... Signal 11"), std::string::npos);
+}
+
+TEST_F(Crash_in_program, ASentSignalSavesFromTheEventLoop) {
+    if (!fs::exists(program_testing::program_path())) GTEST_SKIP() << "no program";
+    const auto r = runScript("ready " + (user() / "pid.txt").string() + "\nmodify\nraise 15\nwait 5000\nquit\n");
+    EXPECT_EQ(r.status, 1) << r.err;
+    const std::string p = pid().substr(0, pid().find('\n'));
+    EXPECT_TRUE(fs::exists(user() / ("Wendra" + p + ".wdb"))) << r.err;
+    C_database back;
+    ASSERT_TRUE(read_drawing_file((user() / ("Wendra" + p + ".wdb")).c_str(), back, nullptr).ok());
+    EXPECT_EQ(back.elementCount(), 2);   // the root and the line
+}
+
+TEST_F(Crash_in_program, NothingChangedNothingSaved) {
+    if (!fs::exists(program_testing::program_path())) GTEST_SKIP() << "no program";
+    const auto r = runScript("raise 11\nwait 5000\nquit\n");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(recovery_files(user()).empty());
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+// tests/shell/main_window_test.cpp - the colour file, the window layout, geometry texts, and the
+// main window with its cursors, fonts and main screen.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "core/display/recording_display.h"
+#include "core/screen_colours.h"
+#include "dialogs/btx.h"
+#include "shell/main_screen.h"
+#include "shell/screen_display.h"
+#include "shell/screen_palette.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+QColor named(const char* name) {
+    return colour_from_name(name);
+}
+
+TEST(ColourFile, CountsAndDefaults) {
+    // Without a count line: 16 element colours from the default list.
+    C_screen_palette p;
+    C_colour_file::fromText("lumbard.ScreenColor3:\t#010203\n").readInto(p);
+    EXPECT_EQ(p.plainCount, 16);
+    EXPECT_EQ(p.screen.size(), 35u);
+    EXPECT_EQ(p.screen[3], QColor(1, 2, 3));
+    EXPECT_EQ(p.screen[0], named("#fe4133"));
+    EXPECT_EQ(screen_rgb.red[3], 1);
+    EXPECT_EQ(highlight_colour_1, 16);
+    // 20 colours: 16 to 19 repeat the first four defaults, Alist1 is colour 20.
+    C_colour_file::fromText("lumbard.ScreenNcolors: 20\nlumbard.Alist1:\tred\n").readInto(p);
+    EXPECT_EQ(p.plainCount, 20);
+    EXPECT_EQ(p.screen[19], named("#ffc575"));
+    EXPECT_EQ(p.screen[20], QColor(255, 0, 0));
+    EXPECT_EQ(highlight_colour_1, 20);
+    EXPECT_EQ(p.screen[23], named("aquamarine"));   // the first layer colour
+    // FillNcolors 3 gives the background and three fill colours.
+    C_colour_file::fromText("lumbard.FillNcolors:\t3\nlumbard.FillColor2:\tblue\n").readInto(p);
+    ASSERT_EQ(p.fill.size(), 4u);
+    EXPECT_EQ(p.fill[0], p.background);
+    EXPECT_EQ(p.fill[1], named("yellow"));
+    EXPECT_EQ(p.fill[2], QColor(0, 0, 255));
+    EXPECT_EQ(fill_rgb.blue[0], 254);
+    // A file that cannot be opened: every colour its default.
+    C_colour_file missing("/nonexistent/wendra_colors.cfg");
+    EXPECT_FALSE(missing.opened());
+    EXPECT_EQ(missing.lookup("Background", "gray38"), QColor(97, 97, 97));
+}
+
+TEST(ColourFile, LookupRules) {
+    const C_colour_file f = C_colour_file::fromText(
+        "x lumbard.Background:\t#102030\tcomment\n"   // the pattern anywhere in the line
+        "lumbard.Foreground: no tab\n"                 // a matching line without TAB: invalid
+        "lumbard.ScreenEcho:\tMedium Turquoise\n");    // X11 names in any case and spacing
+    EXPECT_EQ(f.lookup("Background", "gray38"), QColor(0x10, 0x20, 0x30));
+    EXPECT_FALSE(f.lookup("Foreground", "white").isValid());
+    EXPECT_EQ(f.lookup("ScreenEcho", "white"), QColor(72, 209, 204));
+    EXPECT_EQ(f.lookup("SubBackground", "black"), QColor(0, 0, 0));
+}
+
+TEST(ColourFile, MenuColours) {
+    C_screen_palette p;
+    C_colour_file::fromText("lumbard.Menucolor25:\tred\n"
+                            "lumbard.Menucolor3:\tslate blue\n"
+                            "lumbard.Menucolor0:\tred\n"
+                            "lumbard.Menucolor4:\tred\n"
+                            "lumbard.Menucolor4:\tblue\n")
+        .readInto(p);
+    screen_palette = p;
+    C_main_window* none = nullptr;
+    (void)none;
+    EXPECT_TRUE(p.menuSet[3]);
+    EXPECT_FALSE(p.menu[3].isValid());   // only the first word: "slate"
+    EXPECT_EQ(p.menu[4], QColor(0, 0, 255));
+    EXPECT_TRUE(p.menuSet[0]);
+    screen_palette = C_screen_palette();
+}
+
+TEST(MainWindowLayout, ScreenSizes) {
+    int w, h, mw, mh;
+    C_main_window::layoutFor(2560, 1440, 0, 1, w, h, mw, mh);
+    EXPECT_EQ(w, 1272);
+    EXPECT_EQ(h, 1415);
+    EXPECT_EQ(mw, 684);
+    EXPECT_EQ(mh, 137);
+    C_main_window::layoutFor(1920, 1200, 1, 0, w, h, mw, mh);
+    EXPECT_EQ(w, 1272);
+    EXPECT_EQ(h, 999);
+    EXPECT_EQ(mw, 684);
+    EXPECT_EQ(mh, 137);
+    C_main_window::layoutFor(4000, 1200, 0, 0, w, h, mw, mh);
+    EXPECT_EQ(w, 1992);
+    EXPECT_EQ(mw, 750);   // small pictograms
+    EXPECT_EQ(mh, 150);
+}
+
+TEST(MainWindowLayout, GeometryTexts) {
+    int x = -1, y = -1, w = -1, h = -1;
+    char full[] = "640x480+10+20";
+    parse_geometry(full, &x, &y, &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 20);
+    x = y = 7;
+    char part[] = "300x200";
+    parse_geometry(part, &x, &y, &w, &h);
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 200);
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 7);
+}
+
+class Main_window_test : public Shell_test {
+protected:
+    C_headless_application* app() { return nullptr; }
+};
+
+TEST_F(Main_window_test, BuildsTheWorkingArea) {
+    C_image_display qt(1, 1);   // makes the headless application
+    auto* window = new C_main_window;
+    // The installation's colour file became the user's.
+    EXPECT_TRUE(std::filesystem::exists(user() / "defaults" / "wendra_colors.cfg"));
+    EXPECT_EQ(screen_palette.background, QColor(97, 97, 97));
+    EXPECT_FALSE(window->crossCursor().bitmap().isNull());
+    EXPECT_EQ(window->crossCursor().hotSpot(), QPoint(7, 7));
+    EXPECT_EQ(window->inputCursor().hotSpot(), QPoint(3, 15));
+    window->placeOnScreen(false);
+    auto* screen = new C_main_screen(nullptr, window);
+    EXPECT_EQ(main_screen, screen);
+    const int M = window->menuAreaHeight();
+    EXPECT_EQ(screen->canvas()->geometry(), QRect(-1, M + 22, window->windowWidth() + 1, window->windowHeight() - M - 24));
+    EXPECT_EQ(screen->scaleBox()->geometry(), QRect(window->windowWidth() - 145, M - 117, 144, 22));
+    EXPECT_EQ(std::string(screen->titleBox()->shownText().constData()), "Wendra 2011 ");
+    // The two menu requests wait for the window's first event.
+    EXPECT_EQ(screen->queuedRequests(), 2);
+    screen_display = screen->canvas();
+    screen_ready = 0;
+    QApplication::sendPostedEvents();
+    QEvent any(QEvent::User);
+    QApplication::sendEvent(window, &any);
+    EXPECT_EQ(screen->queuedRequests(), 0);
+    EXPECT_EQ(screen_ready, 1);
+    // A sub-menu found nowhere answers 41 once the queue runs.
+    sink_.clear();
+    screen->loadSubMenu("nirgends");
+    QApplication::sendEvent(window, &any);
+    EXPECT_EQ(sink_.boxNumbers(), std::vector<int>{41});
+    screen_display = nullptr;
+    delete window;
+    EXPECT_EQ(main_screen, nullptr);
+}
+
+} // namespace

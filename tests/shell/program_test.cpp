@@ -1,0 +1,190 @@
+// tests/shell/program_test.cpp - the wendra program as a whole: conversion runs and their exit
+// statuses, and, under a real X server (Xvfb), the sample drawing on the screen, a wheel step
+// and a shortcut, checked on screenshots the program takes of itself.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QColor>
+#include <QImage>
+
+#include "core/message.h"
+#include "tests/shell/program_runner.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string sample_path() {
+    const char* data = std::getenv("WENDRA_TEST_DATA");
+    return std::string(data ? data : WENDRA_SOURCE_DIR "/data") + "/samples/sample.wdn";
+}
+
+class Program_test : public Shell_test {
+protected:
+    void SetUp() override {
+        Shell_test::SetUp();
+        if (!fs::exists(program_testing::program_path())) GTEST_SKIP() << "the program is not built";
+    }
+    std::map<std::string, std::string> env(const char* platform = "offscreen") {
+        return {{"QT_QPA_PLATFORM", platform},
+                {"WDN_USERDIR", user().string()},
+                {"WENDRA_TEMP", (root_ / "temp").string()}};
+    }
+};
+
+TEST_F(Program_test, AConversionWithoutItsFileFailsWithoutAWindow) {
+    for (const char* option : {"-pdf_convert", "-tiff_convert"}) {
+        const auto r = program_testing::run({option, (root_ / "missing.wdn").string()}, env(), root_);
+        EXPECT_EQ(r.status, 1) << option;
+        EXPECT_NE(r.err.find(C_message(238).text()), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("missing.wdn"), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(Program_test, AFailedConversionNeverEndsWithSuccess) {
+    const auto r = program_testing::run({"-pdf_convert", sample_path()}, env(), root_);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("PDF"), std::string::npos) << r.err;
+}
+
+// --- under Xvfb -------------------------------------------------------------------------------
+
+// An X server of its own on a free display, ended with the test.
+class Xvfb {
+public:
+    Xvfb() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_adddup2(&fa, fds[1], 3);
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> args{"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid_ = 0;
+        posix_spawn_file_actions_destroy(&fa);
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (pid_ && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~Xvfb() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = 0;
+    std::string display_;
+};
+
+struct Shown {
+    std::vector<std::pair<int, int>> pixels;
+    std::vector<std::vector<double>> views;
+};
+
+Shown parse(const std::string& out) {
+    Shown s;
+    std::istringstream in(out);
+    for (std::string word; in >> word;) {
+        if (word == "pixel") {
+            int x, y;
+            in >> x >> y;
+            s.pixels.push_back({x, y});
+        } else if (word == "view") {
+            std::vector<double> v(5);
+            for (double& d : v) in >> d;
+            s.views.push_back(v);
+        }
+    }
+    return s;
+}
+
+// Whether the colour appears within a pixel of (x, y).
+bool colour_near(const QImage& image, int x, int y, const QColor& colour) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int px = x + dx, py = y + dy;
+            if (px < 0 || py < 0 || px >= image.width() || py >= image.height()) continue;
+            if (image.pixelColor(px, py).rgb() == colour.rgb()) return true;
+        }
+    return false;
+}
+
+TEST_F(Program_test, TheSampleDrawingOnARealScreen) {
+    if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    Xvfb x;
+    if (x.display().empty()) GTEST_SKIP() << "Xvfb did not start";
+    // Shortcuts on; F5 (Qt key 16777268) is bound to function 2 by the installation's file.
+    writeUserFile("defaults/Pdefaults", "179\t1\n");
+    const std::string shot0 = (root_ / "shot0.png").string(), shot1 = (root_ / "shot1.png").string();
+    writeUserFile("script.txt",
+                  "wait 300\n"
+                  "locate 10 150\n"      // the sheet frame, pen 1
+                  "locate 60 150\n"      // the flange outline, pen 0
+                  "locate 100 150\n"     // inside the bore: the background
+                  "locate 270 150\n"     // the side view, pen 3
+                  "locate 250 150\n"     // the centre of the view
+                  "grab " + shot0 + "\n"
+                  "view\n"
+                  "wheel -120\n"         // towards the user: zoom in
+                  "view\n"
+                  "locate 270 150\n"
+                  "locate 250 150\n"
+                  "grab " + shot1 + "\n"
+                  "key 16777268\n"
+                  "view\n"
+                  "quit\n");
+    auto e = env("xcb");
+    e["DISPLAY"] = x.display();
+    e["WENDRA_SELFTEST"] = (user() / "script.txt").string();
+    const auto r = program_testing::run({sample_path()}, e, root_);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Shown s = parse(r.out);
+    ASSERT_EQ(s.pixels.size(), 7u) << r.out;
+    ASSERT_EQ(s.views.size(), 3u) << r.out;
+
+    QImage before(QString::fromStdString(shot0));
+    ASSERT_FALSE(before.isNull());
+    EXPECT_TRUE(colour_near(before, s.pixels[0].first, s.pixels[0].second, QColor("#8af3ff")));
+    EXPECT_TRUE(colour_near(before, s.pixels[1].first, s.pixels[1].second, QColor("#fe4133")));
+    EXPECT_EQ(before.pixelColor(s.pixels[2].first, s.pixels[2].second).rgb(), QColor(97, 97, 97).rgb());
+
+    // The wheel step scales the latest view by 1 - 0.07 x 5 about its centre.
+    const double f = 1.0 - 0.07f * 5;
+    EXPECT_NEAR(s.views[1][4], f, 1e-6);
+    EXPECT_EQ(s.views[1][0], s.views[0][0]);   // the history keeps the view the factor applies to
+    EXPECT_TRUE(colour_near(before, s.pixels[3].first, s.pixels[3].second, QColor("#ffc575")));
+    // The centre stays; the side view moves away from it by 1 / f, and is drawn there.
+    EXPECT_NEAR(s.pixels[6].first, s.pixels[4].first, 1);
+    EXPECT_NEAR(s.pixels[5].first - s.pixels[6].first, (s.pixels[3].first - s.pixels[4].first) / f, 3.0);   // pixels are rounded
+    QImage after(QString::fromStdString(shot1));
+    ASSERT_FALSE(after.isNull());
+    EXPECT_TRUE(colour_near(after, s.pixels[5].first, s.pixels[5].second, QColor("#ffc575")));
+    EXPECT_FALSE(colour_near(after, s.pixels[3].first, s.pixels[3].second, QColor("#ffc575")));
+
+    // F5 reached function 2: the whole drawing area, the factor reset.
+    const auto& v = s.views[2];
+    EXPECT_DOUBLE_EQ(v[4], 1.0);
+    const bool heightFits = std::abs(v[1]) < 1e-6 && std::abs(v[3] - 297.0) < 1e-6;
+    const bool widthFits = std::abs(v[0]) < 1e-6 && std::abs(v[2] - 420.0) < 1e-6;
+    EXPECT_TRUE(heightFits || widthFits) << v[0] << " " << v[1] << " " << v[2] << " " << v[3];
+}
+
+} // namespace
