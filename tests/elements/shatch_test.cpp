@@ -12,6 +12,7 @@
 #include "core/file_stream.h"
 #include "core/message_sink.h"
 #include "core/pointer_map.h"
+#include "elements/base/factory.h"
 #include "elements/hatch/shatch.h"
 #include "elements/line/line.h"
 #include "shell/settings/settings.h"
@@ -138,6 +139,9 @@ TEST(SymbolHatchTest, RecordsRoundTripAndExportThePieces) {
     C_input_file in(bytes.data(), bytes.size());
     C_pointer_map map;
     ASSERT_TRUE(group.restoreElement(in, map).ok());
+    // The pattern's record itself waits for the load's re-linking, as in a drawing.
+    EXPECT_EQ(element_factory::discardedCount(), 1);
+    element_factory::releaseDiscarded(map);
     auto* back = dynamic_cast<CSHATCH*>(group.first());
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->layer(), 5);
@@ -179,6 +183,9 @@ TEST(SymbolHatchTest, ADamagedPatternRecordFailsTheRead) {
     bytes[patternType] = 30;
     CSHATCH back;
     EXPECT_EQ(element_fixture::retrieve_record(back, bytes), 0);
+    EXPECT_EQ(back.pattern(), nullptr);
+    C_pointer_map released;
+    element_factory::releaseDiscarded(released);
 }
 
 }  // namespace
