@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "convert/cee_convert.h"
+
 #include "iges_in/iges_memory.h"
 
 namespace {
@@ -23,6 +25,8 @@ bool set_up() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static bool ready = set_up();
   (void)ready;
+  // A few kilobytes may nest instances into a great many; each input stays short to run.
+  conversionState.dissolvedLimit = 20000;
   iges_import_buffer(reinterpret_cast<const char*>(data), size, "/dev/null");
   return 0;
 }

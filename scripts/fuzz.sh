@@ -12,6 +12,7 @@ TARGETS=(
   "text_export_fuzz text_export ${FUZZ_TEXT_TIME:-20}"
   "iges_read_fuzz iges ${FUZZ_IGES_TIME:-20}"
   "aql_fuzz aql ${AQL_FUZZ_TIME:-30}"
+  "dxf_read_fuzz dxf ${FUZZ_DXF_TIME:-20}"
 )
 
 names=()

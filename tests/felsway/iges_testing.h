@@ -390,6 +390,56 @@ private:
       e.points = {xy(a, 1)};
       return make(e);
     }
+    // Dimensions: name the form word, text the value, points the measured points (or the
+    // dimension-line point first for radius and diameter), members the measured elements.
+    auto dimensionText = [&](size_t i) {
+      return i < a.size() && !a[i].items.empty() ? a[i].items[0].text : std::string();
+    };
+    auto groupPoint = [&](size_t i) {
+      if (i >= a.size() || a[i].items.size() < 2) return std::make_pair(0.0, 0.0);
+      return std::make_pair(a[i].items[0].number, a[i].items[1].number);
+    };
+    if (f == "ZVCreateLinearDimension") {
+      Element e{"lineardim"};
+      e.name = a.size() > 0 ? a[0].text : "";
+      e.text = dimensionText(2);
+      e.points = {xy(a, 7), xy(a, 8), groupPoint(4)};
+      for (size_t i : {7, 8})
+        if (i < a.size() && a[i].kind == Value::Element) e.members.push_back(a[i].element);
+      e.radius = num(a, 5);  // the angle
+      return make(e);
+    }
+    if (f == "ZVCreateRadiusDimension" || f == "ZVCreateDiameterDimension") {
+      Element e{f == "ZVCreateRadiusDimension" ? "radiusdim" : "diameterdim"};
+      e.text = dimensionText(1);
+      e.points = {groupPoint(3)};
+      e.name = a.size() > 4 ? a[4].text : "";
+      e.radius = a.size() > 4 ? a[4].number : 0;  // the diameter's angle
+      if (a.size() > 6 && a[6].kind == Value::Element) e.members = {a[6].element};
+      return make(e);
+    }
+    if (f == "ZVCreateAngularDimension") {
+      Element e{"angulardim"};
+      e.name = a.size() > 0 ? a[0].text : "";
+      e.text = dimensionText(2);
+      e.points = {groupPoint(4)};
+      if (a.size() > 7)
+        for (const Value& h : a[7].items) {
+          if (h.kind == Value::Point) e.points.push_back({h.x, h.y});
+          if (h.kind == Value::Element) e.members.push_back(h.element);
+        }
+      return make(e);
+    }
+    if (f == "measure_chain") {
+      Element e{"chaindim"};
+      return make(e);
+    }
+    if (f == "angle_absolute") {
+      Value v;
+      v.kind = Value::Number;
+      v.number = num(a, 0);
+      return v;
+    }
     if (f == "ZVCreateSymbolComment" || f == "ZVCreateSymbolForm") {
       Element e{"symbol"};
       return make(e);

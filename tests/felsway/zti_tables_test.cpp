@@ -205,6 +205,10 @@ TEST_F(Tables, Leaders) {
   writeFile(dir / "leader.cfg", "");
   ASSERT_EQ(zti600(), 0);
   EXPECT_EQ(zti620(0), 1);  // every arrow kind 0 gives form 1
+  // In the DXF modes no pair is loaded: form 0 gives 0, every other form 1.
+  zti_reset();
+  EXPECT_EQ(zti640(0), 0);
+  EXPECT_EQ(zti640(4), 1);
 }
 
 TEST_F(Tables, DxfLineTypes) {

@@ -94,6 +94,8 @@ struct ConversionState {
   int libraryModels = 0;    // 1 while subfigure models are written
   double instanceScale = 1.0;
   int instanceNesting = 0;
+  long dissolvedInstances = 0;  // instances dissolved in the run
+  long dissolvedLimit = 200000;  // beyond it instances are not dissolved (the fuzz targets lower it)
 };
 extern ConversionState conversionState;
 /// Back to the start of a run (tests run several conversions in one process).

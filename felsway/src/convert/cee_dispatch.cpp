@@ -371,21 +371,19 @@ int cee499(int entry, IgsSurface* record, const TransformMatrix* outer, const Tr
   return result == -1 ? -1 : 0;
 }
 
-// Dimensions, until their own converters come: the sons as the "MASS" geometry group.
-int cee_dimension_group(int entry, IgsDimension* record, const TransformMatrix* outer, const TransformMatrix* group,
-                        IdList& ids) {
-  if (settings.dimensionMode == 2) return -99;
-  auto* r = ensureRecord<IgsDimension>(entry);
-  if (!r) return -1;
-  record->attributes.copyFrom(&r->attributes);
-  record->kind = entityTable[entry].type;
-  TransformMatrix conversion = cee_conversion_matrix(entry, r->attributes, group);
-  int result = -1;
-  cee_convert_sons(entry, outer, &conversion, nullptr, 0, ids, &result);
-  return ids.count > 0 ? 0 : -1;
+// ---- The type table ----
+
+namespace {
+
+bool dxfRead() { return modeFlags.has(ModeFlags::DXF) && settings.kitRoad == 0; }
+
+// The DXF block flags an instance or definition carries (1 anonymous, 4 external reference).
+int blockFlags(int entry) {
+  auto* g = entityTable[entry].parameters.as<IgsGroup>();
+  return g ? g->value : 0;
 }
 
-// ---- The type table ------------------------------------------------------------------------
+}  // namespace
 
 int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix* group, IgsSubEntity& slot) {
   IgsEntity& e = entityTable[entry];
@@ -450,13 +448,16 @@ int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix*
     case 126: return simple(static_cast<IgsBSplineCurve*>(nullptr), cee380);
     case 202: case 206: case 216: case 218: case 220: case 222:
       return withSons(static_cast<IgsDimension*>(nullptr), [&](IgsDimension* rec, IdList& ids) {
-        return cee_dimension_group(entry, rec, outer, group, ids);
+        if (cee500(entry, rec, outer, group, &matrix, ids) == 1) return 0;
+        return cee_dimension_convert(entry, rec, outer, group, &matrix);
       });
     case 210:
       if (!hasSons || !plusLevel()) break;
       return withSons(static_cast<IgsGeneralLabel*>(nullptr), [&](IgsGeneralLabel* rec, IdList& ids) {
         return cee465(entry, rec, outer, group, ids);
       });
+    case 6050: return -99;  // a DXF attribute definition shows in its block only, never in an insert
+    case 6051:               // a DXF attribute: a note
     case 212: {
       int r = simple(static_cast<IgsGeneralNote*>(nullptr), cee440);
       if (r == 0) {
@@ -474,38 +475,7 @@ int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix*
       }
       return r == 0 ? 0 : r;
     }
-    case 214: {
-      // Leaders: their segments as lines, written by the element writer.
-      int r = simple(static_cast<IgsLeader*>(nullptr), [](int i, IgsLeader* out, std::unique_ptr<IgsTransformMatrix>*) {
-        IgsEntity& le = entityTable[i];
-        auto* rec = le.parameters.as<IgsLeader>();
-        if (!rec) {
-          rec = le.parameters.create<IgsLeader>();
-          if (!rec) return -1;
-          cee800(rec->attributes, le.directory);
-          cee810(i);
-          ParamCursor c(i);
-          if (!c.ok()) return -1;
-          int n = 0;
-          if (c.integer(n) <= 0 || n < 0 || !c.fits(n, 2) || c.real(rec->arrowHeight) <= 0 ||
-              c.real(rec->arrowWidth) <= 0 || c.real(rec->zDepth) <= 0 || c.real(rec->arrowPoint.x) <= 0 ||
-              c.real(rec->arrowPoint.y) <= 0)
-            return -1;
-          rec->segmentPoints.reset(new (std::nothrow) Vector3d[n > 0 ? n : 1]);
-          if (!rec->segmentPoints) return -1;
-          rec->segmentCount = n;
-          for (int k = 0; k < n; ++k)
-            if (c.real(rec->segmentPoints[k].x) <= 0 || c.real(rec->segmentPoints[k].y) < 0) return -1;
-        }
-        out->copyFrom(*rec);
-        return 0;
-      });
-      if (r == 0 && entityTable[entry].matrix) {
-        slot.matrix.reset(new (std::nothrow) IgsTransformMatrix());
-        if (slot.matrix) slot.matrix->copyFrom(*entityTable[entry].matrix);
-      }
-      return r;
-    }
+    case 214: return simple(static_cast<IgsLeader*>(nullptr), cee582);
     case 228:
       if (!hasSons || !(b1Level() || plusLevel())) break;
       return withSons(static_cast<IgsGeneralSymbol*>(nullptr), [&](IgsGeneralSymbol* rec, IdList& ids) {
@@ -524,7 +494,7 @@ int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix*
         cee_warning190(entry);
         return -1;
       }
-      if (settings.subfigureHandling == 2) {
+      if (settings.subfigureHandling == 2 || (dxfRead() && (blockFlags(entry) & 5))) {
         ldv251(entry, 'i');
         return -99;
       }
@@ -545,7 +515,7 @@ int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix*
           return -1;
         }
         return withSons(static_cast<IgsDimension*>(nullptr), [&](IgsDimension* rec, IdList& ids) {
-          return cee_dimension_group(entry, rec, outer, group, ids);
+          return cee505(entry, rec, outer, group, &matrix, ids);
         });
       } else {
         int ints[2] = {e.form, e.type};
@@ -566,15 +536,21 @@ int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix*
       return -99;
     case 408: {
       int mode = settings.subfigureHandling;
+      const int saved = mode;
       int r = -1;
       if (!plusLevel()) {
         cee_warning190(entry);
         ldv251(entry, 'e');
         return -1;
       }
+      // A DXF anonymous block is dissolved; an external reference is not converted.
+      int flags = dxfRead() ? blockFlags(entry) : 0;
+      if (flags & 1) settings.subfigureHandling = mode = 2;
+      else if (flags & 4) return -1;
       bool root = true;
       for (EntityLink* f = e.fathers; f; f = f->next) root = false;
       if (mode == 2 && root && conversionState.libraryModels) {
+        settings.subfigureHandling = saved;
         return -10;
       }
       if (mode == 2) {
@@ -586,7 +562,7 @@ int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix*
           return cee640(i, rec, m);
         });
       }
-      settings.subfigureHandling = mode;
+      settings.subfigureHandling = saved;
       return r;
     }
     default:

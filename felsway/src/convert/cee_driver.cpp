@@ -40,7 +40,9 @@ void cee_clear_subfigure_names() {
 
 void cee_reset() {
   currentView = CurrentView();
+  long limit = conversionState.dissolvedLimit;  // a setting of the process, not of the run
   conversionState = ConversionState();
+  conversionState.dissolvedLimit = limit;
   cee_clear_subfigure_names();
 }
 

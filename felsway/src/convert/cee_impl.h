@@ -25,8 +25,34 @@ int cee390(int entry, IgsSectionedArea* record, const TransformMatrix* outer, co
 int cee465(int entry, IgsGeneralLabel* record, const TransformMatrix* outer, const TransformMatrix* group, IdList& ids);
 int cee650(int entry, IgsGeneralSymbol* record, const TransformMatrix* outer, const TransformMatrix* group, IdList& ids);
 int cee499(int entry, IgsSurface* record, const TransformMatrix* outer, const TransformMatrix* group, IdList& ids);
-int cee_dimension_group(int entry, IgsDimension* record, const TransformMatrix* outer, const TransformMatrix* group,
-                        IdList& ids);
+// Dimensions and leaders.
+int cee500(int entry, IgsDimension* record, const TransformMatrix* outer, const TransformMatrix* group,
+           std::unique_ptr<IgsTransformMatrix>* out, IdList& ids);
+int cee505(int entry, IgsDimension* record, const TransformMatrix* outer, const TransformMatrix* group,
+           std::unique_ptr<IgsTransformMatrix>* out, IdList& ids);
+int cee512(int entry, IgsDimension* record, const TransformMatrix* outer, const TransformMatrix* group,
+           std::unique_ptr<IgsTransformMatrix>* out);
+int cee522(int entry, IgsDimension* record, const TransformMatrix* outer, const TransformMatrix* group,
+           std::unique_ptr<IgsTransformMatrix>* out);
+int cee532(int entry, IgsDimension* record, const TransformMatrix* outer, const TransformMatrix* group,
+           std::unique_ptr<IgsTransformMatrix>* out);
+int cee542(int entry, IgsDimension* record, const TransformMatrix* outer, const TransformMatrix* group,
+           std::unique_ptr<IgsTransformMatrix>* out);
+int cee552(int entry, IgsDimension* record, const TransformMatrix* outer, const TransformMatrix* group,
+           std::unique_ptr<IgsTransformMatrix>* out);
+int cee572(int entry, IgsDimension* record, const TransformMatrix* outer, const TransformMatrix* group,
+           std::unique_ptr<IgsTransformMatrix>* out);
+/// The converter of the entity's dimension type.
+int cee_dimension_convert(int entry, IgsDimension* record, const TransformMatrix* outer, const TransformMatrix* group,
+                          std::unique_ptr<IgsTransformMatrix>* out);
+/// The dimension's parts as a geometry group named "MASS"; -88 written, -1 not.
+int cee510(int entry, IgsDimension* record, const TransformMatrix* outer, const TransformMatrix* own, IdList& ids);
+int cee582(int entry, IgsLeader* out, std::unique_ptr<IgsTransformMatrix>* matrix);
+/// A leader as lines (and arcs about an angular dimension's vertex) with its arrowhead.
+int cee580(int entry, IgsLeader& leader, const TransformMatrix* m, IdList& ids);
+int cee585(int entry, IgsLeader& leader, const TransformMatrix* m, const Vector3d* centre, IdList& ids);
+/// Attaches the measured arc of a radius or diameter dimension as its geometry list; 0 found.
+int cee599(int entry, IgsDimension* record, const TransformMatrix* outer, const TransformMatrix* own);
 int cee640(int entry, IgsGroup* record, std::unique_ptr<IgsTransformMatrix>* out);
 int cee641(int entry, IgsGroup* record, const TransformMatrix* outer, const TransformMatrix* group,
            std::unique_ptr<IgsTransformMatrix>* out, IdList& ids);

@@ -254,6 +254,17 @@ int cee640(int entry, IgsGroup* record, std::unique_ptr<IgsTransformMatrix>* out
 int cee641(int entry, IgsGroup* record, const TransformMatrix* outer, const TransformMatrix* group,
            std::unique_ptr<IgsTransformMatrix>* out, IdList& ids) {
   trc_enter("cee641");
+  // Instances nested deeper than this, or more of them than this in one run, are not dissolved:
+  // a few kilobytes of nested blocks inserting each other twice would otherwise expand without
+  // bound in time, script size and stack.
+  constexpr int kMaxNesting = 64;
+  if (conversionState.instanceNesting >= kMaxNesting ||
+      conversionState.dissolvedInstances >= conversionState.dissolvedLimit) {
+    mfa130(entry, 0);
+    mfa100("cee641", 790, 1);
+    return trc_exit(), -1;
+  }
+  ++conversionState.dissolvedInstances;
   entityTable[entry].writtenType = 402;
   IgsGroup* r = instanceRecord(entry, "cee641");
   if (!r) return trc_exit(), -1;

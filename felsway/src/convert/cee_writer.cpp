@@ -138,6 +138,40 @@ int cee780(int entry, const IgsParametricSpline& s, const TransformMatrix* m, Id
   return 0;
 }
 
+// The entity's own matrix, after the group matrix for a physically dependent entity.
+TransformMatrix groupCombined(const TransformMatrix& own, const IgsAttributes& a, const TransformMatrix* group) {
+  int sub = a.status.subordinate;
+  if ((sub == 1 || sub == 3) && group) {
+    TransformMatrix r;
+    r.composeCopy(group, &own);
+    return r;
+  }
+  return own;
+}
+
+// A dimension as a dimension statement (dimension mode 0) or as a "MASS" group.
+int writeDimension(int index, IgsDimension& r, const TransformMatrix* outer, const TransformMatrix* own, IdList& local) {
+  int mode = settings.dimensionMode;
+  if (mode == 2) return -99;
+  int type = entityTable[index].type;
+  int result = 0;
+  if (mode == 0) {
+    bool attached = false;
+    if ((type == 206 || type == 222) && r.geometryCount == 0) attached = cee599(index, &r, outer, own) == 0;
+    result = ses505(index, r, outer, own, local);
+    if (attached) {
+      r.geometry.reset();
+      r.geometryCount = 0;
+      r.circleFlag = 0;
+    }
+    if (result == 0 || result == -99) return result;
+  }
+  // On the kit road the dimension block's inserts are drawn with the group.
+  if (type == 216 && settings.kitRoad)
+    for (int s = ldv021(index, 408); s > 0; s = ldv021(index, 408)) ldv200(s, 'w');
+  return cee510(index, &r, outer, own, local);
+}
+
 }  // namespace
 
 int cee160(int father, const TransformMatrix* outer, const TransformMatrix* group, CollectedList& list,
@@ -191,6 +225,9 @@ int cee160(int father, const TransformMatrix* outer, const TransformMatrix* grou
         if (auto* r = entry.parameters.as<IgsCircularArc>()) {
           TransformMatrix m = combine();
           result = ses280(index, *r, &m, local);
+          // The arc as written stays with the entity (the circle search compares with it).
+          if (result == 0)
+            if (auto* kept = e.parameters.as<IgsCircularArc>()) kept->arcTransformed.copyPoints(r->arcTransformed);
         }
         break;
       case 102:
@@ -298,11 +335,11 @@ int cee160(int father, const TransformMatrix* outer, const TransformMatrix* grou
         break;
       case 202: case 206: case 216: case 218: case 220: case 222: {
         if (!b1Level() && !plusLevel()) break;
-        if (blankRule || settings.dimensionMode == 2) break;
-        IgsGroup g;
-        cee841(index, &g, "MASS");
-        g.attributes.copyFrom(&a);
-        result = ses500(index, g, outer, members, memberCount, local) == 0 ? -88 : -1;
+        if (blankRule) break;
+        auto* r = entry.parameters.as<IgsDimension>();
+        if (!r) break;
+        TransformMatrix ownMatrix = groupCombined(own, a, group);
+        result = writeDimension(index, *r, outer, &ownMatrix, local);
         break;
       }
       case 210:
@@ -317,6 +354,7 @@ int cee160(int father, const TransformMatrix* outer, const TransformMatrix* grou
           result = ses465(index, *r, &m, members, memberCount, local);
         }
         break;
+      case 6051:
       case 212: {
         if (settings.textMode == 3 || (!b1Level() && !plusLevel()) || blankRule) break;
         if (auto* r = entry.parameters.as<IgsGeneralNote>()) {
@@ -330,14 +368,7 @@ int cee160(int father, const TransformMatrix* outer, const TransformMatrix* grou
         auto* r = entry.parameters.as<IgsLeader>();
         if (!r || r->segmentCount < 1) break;
         TransformMatrix m = combine();
-        Vector3d p(r->arrowPoint.x, r->arrowPoint.y, 0);
-        int written = 0;
-        for (int k = 0; k < r->segmentCount; ++k) {
-          Vector3d q(r->segmentPoints[k].x, r->segmentPoints[k].y, 0);
-          if (point_distance(p, q) > ALLG_SYST_EPSL && writeLine(index, r->attributes, p, q, &m, local) == 0) ++written;
-          p = q;
-        }
-        result = written ? -88 : -1;
+        result = cee580(index, *r, &m, local);
         break;
       }
       case 228:
@@ -371,9 +402,20 @@ int cee160(int father, const TransformMatrix* outer, const TransformMatrix* grou
             if (result == 0 && local.count > 1) local.count = 1;
           }
         } else if (e.form == 13) {
-          IgsGroup g;
-          cee841(index, &g, "MASS");
-          result = memberCount ? (ses500(index, g, outer, members, memberCount, local) == 0 ? -88 : -1) : 0;
+          auto* r = entry.parameters.as<IgsDimension>();
+          int held = r ? r->heldDimension : 0;
+          if (!r || !entityTable.valid(held)) {
+            result = 0;
+          } else {
+            // The record is the dimension the associativity holds: written under that dimension. A
+            // dimension without measured geometry is written too rather than lost.
+            TransformMatrix ownMatrix = groupCombined(own, a, group);
+            result = writeDimension(held, *r, outer, &ownMatrix, local);
+            if ((result == 0 || result == -88) && held != index && entityTable[held].state != 'd')
+              ldv701(held, result == 0 ? 'd' : 'c');
+            r->geometry.reset();
+            r->geometryCount = 0;
+          }
         } else {
           result = -1;
         }

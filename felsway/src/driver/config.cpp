@@ -283,7 +283,9 @@ void applySettings(ConfigRecord& record) {
   if (!(s = v(KEY_MASS)).empty()) {
     if (isOneOf(s, {"true", "ja", "yes"})) settings.dimensionMode = 0;
     else if (s.compare(0, 3, "ign") == 0) settings.dimensionMode = 2;
+    settings.dinFlag = s == "din" ? 1 : 0;
   }
+  if (settings.dimensionMode != 0) settings.dinFlag = 0;
   if (!(s = v(KEY_GRAF)).empty()) settings.graphicsFlag = isOneOf(s, {"true", "ja"}) ? 1 : 0;
   auto subfigure = [](const std::string& w) {
     if (isOneOf(w, {"vorh", "exist"})) settings.subfigureHandling = 0;

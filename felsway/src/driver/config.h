@@ -97,6 +97,7 @@ extern TranslatorSession translatorSession;
 struct SettingValues {
   int splineFlag = 1;          // _SPLI
   int dimensionMode = 1;       // _MASS
+  int dinFlag = 0;             // _MASS "din": DIN arrow sizes (only with dimension mode 0)
   int graphicsFlag = 0;        // _GRAF
   int subfigureHandling = 2;   // _USER / _UBIS
   int textMode = 0;            // _TEXT

@@ -187,29 +187,53 @@ void scl_to_backslashes(char* text) {
   *out = 0;
 }
 
-int scl520(FILE* file, int* code, char* value, int size) {
+namespace {
+
+// One whole line without its line end ("\r\n" or "\n"), however long; false at the end of the file.
+bool wholeLine(FILE* file, std::string& out) {
+  static char* buffer = nullptr;  // reused by every call: one line at a time
+  static size_t capacity = 0;
+  ssize_t n = getline(&buffer, &capacity, file);
+  if (n < 0) return false;
+  if (n > 0 && buffer[n - 1] == '\n') {
+    --n;
+    if (n > 0 && buffer[n - 1] == '\r') --n;
+  }
+  out.assign(buffer, static_cast<size_t>(n));
+  return true;
+}
+
+int groupCode(const std::string& line) {
+  long v = strtol(line.c_str(), nullptr, 10);
+  if (v > 2147483647L) v = 2147483647L;
+  if (v < -2147483647L) v = -2147483647L;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+int scl521(FILE* file, int* code, std::string& value) {
   trc_enter("scl520");
-  char line[512];
-  if (!file || !fgets(line, sizeof line, file)) {
+  static std::string codeLine;
+  if (!file || !wholeLine(file, codeLine) || !wholeLine(file, value)) {
     trc_exit();
     return -1;
   }
-  if (code) *code = static_cast<int>(strtol(line, nullptr, 10));
-  if (!value || size < 1 || !fgets(value, size, file)) {
-    trc_exit();
-    return -1;
-  }
-  size_t n = strlen(value);
-  if (n > 0 && value[n - 1] == '\n') value[--n] = 0;
-  else {
-    // An over-long value line: the rest of it is skipped, the value stays cut.
-    int c;
-    while ((c = fgetc(file)) != EOF && c != '\n') {}
-  }
-  if (n > 0 && value[n - 1] == '\r') value[--n] = 0;
+  if (code) *code = groupCode(codeLine);
   show_progress(nullptr, ftell(file), 0);
   dxfLineCounter += 2;
   trc_exit();
+  return 0;
+}
+
+int scl520(FILE* file, int* code, char* value, int size) {
+  static std::string line;
+  if (!value || size < 1 || scl521(file, code, line) != 0) return -1;
+  // A value longer than the buffer is cut; the rest of its line goes with it, so the next
+  // pair still starts on a code line.
+  size_t n = line.size() < static_cast<size_t>(size - 1) ? line.size() : static_cast<size_t>(size - 1);
+  memcpy(value, line.data(), n);
+  value[n] = 0;
   return 0;
 }
 

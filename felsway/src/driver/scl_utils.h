@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 /// Next configuration line without "/*...*/" comments and line end; empty lines
 /// are skipped; null at the end of the file. Lines longer than size - 1 are read in chunks.
@@ -39,8 +40,12 @@ int scl_find_text(const char* text, const char* pattern);
 void scl_base_name(const char* path, char* buffer, int size);
 /// '/' becomes '\'; doubled '\' reduced to one except a leading pair.
 void scl_to_backslashes(char* text);
-/// One DXF group pair; 0, or -1 at the end of the file.
+/// One DXF group pair, each line read whole: the code line as a decimal integer (leading
+/// blanks skipped), the value without its line end into value (at most size - 1 characters,
+/// the rest of a longer line dropped); 0, or -1 at the end of the file (counter unchanged).
 int scl520(FILE* file, int* code, char* value, int size);
+/// The same with the whole value line kept.
+int scl521(FILE* file, int* code, std::string& value);
 /// Line counter of the DXF reader, raised by 2 per pair.
 extern long dxfLineCounter;
 /// Current date and time as text of the given kind (module-wide buffer); time through when.

@@ -223,15 +223,8 @@ int runImport() {
     globalParameters.unitFlag = 2;
     closeInput();
   } else if (ownDxf()) {
-    long position = ftell(s.inputFile);
     stt810();
-    sta800(0, 0, 'X');
-    if (stt840(s.inputFile) != 0) {
-      mfa110(kModule, 972, 2);
-      fseek(s.inputFile, position, SEEK_SET);
-    } else {
-      ++importCounters.header;
-    }
+    dxf_header_pass(s.inputFile);
   } else {
     stt_skip_leading(s.inputFile);
     stt_reset_terminator();
@@ -330,39 +323,7 @@ int stt200() {
     return trc_exit(), -6;
   }
   if (ownDxf()) {
-    int code = 0;
-    char value[512];
-    while (scl520(s.inputFile, &code, value, sizeof value) == 0) {
-      if (code != 0 || strcmp(value, "SECTION") != 0) continue;
-      if (scl520(s.inputFile, &code, value, sizeof value) != 0) break;
-      if (code != 2) continue;
-      int* counter = nullptr;
-      int result = 0;
-      if (strcmp(value, "TABLES") == 0) {
-        result = stt842(s.inputFile);
-        counter = &importCounters.tables;
-      } else if (strcmp(value, "BLOCKS") == 0) {
-        result = stt844(s.inputFile);
-        counter = &importCounters.blocks;
-      } else if (strcmp(value, "ENTITIES") == 0) {
-        result = stt846(s.inputFile);
-        counter = &importCounters.entities;
-      } else {
-        while (scl520(s.inputFile, &code, value, sizeof value) == 0 && !(code == 0 && strcmp(value, "ENDSEC") == 0)) {}
-        continue;
-      }
-      if (result == 0) {
-        ++*counter;
-        ++importCounters.total;
-      }
-    }
-    if (importCounters.tables == 0) mfa110("stt200", 973, 2);
-    if (importCounters.blocks == 0) mfa110("stt200", 974, 2);
-    if (importCounters.entities == 0) mfa110("stt200", 976, 2);
-    stt845();
-    if (dxf_drawing_list_empty()) settings.viewHandling = 0;
-    show_progress("stt200", 1, 1);
-    if (importCounters.total <= 0) {
+    if (dxf_section_loop(s.inputFile) <= 0) {
       mfa100("stt200", 977, 50);
       return trc_exit(), -8;
     }

@@ -584,8 +584,9 @@ int zti620(int arrowKind) {
 }
 
 int zti640(int leaderForm) {
+  // Without loaded pairs (the DXF and DWG modes) every pair is (0, 0): form 0 gives 0.
   for (const LeaderPair& p : leaders)
-    if (p.form == leaderForm && p.form != 0) return p.arrowKind;
+    if (p.form == leaderForm) return p.arrowKind;
   return 1;
 }
 

@@ -539,8 +539,9 @@ int DimensionText::fromDimension(const IgsDimension& dimension, const DxfDimStyl
     int words = svc.dimensionToleranceTexts(dimension, &ch, symmetric, upper, lower);
     if (fromText <= 0 && words != 0 && svc.ses509) {
       int strings = 0;
-      int n = svc.ses509(dimension, &strings, 255, joined);
-      if (std::max(n, strings) <= 1) joined[0] = 0;
+      svc.ses509(dimension, &strings, 255, joined);
+      joined[255] = 0;
+      if (std::strlen(joined) <= 1) joined[0] = 0;  // only a text longer than one character is kept
     }
   }
   symmetric[255] = upper[255] = lower[255] = joined[255] = 0;

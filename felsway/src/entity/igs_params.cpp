@@ -671,6 +671,9 @@ void IgsDimension::copyFrom(const IgsDimension& src) {
   circleFlag = src.circleFlag;
   value = src.value;
   copyCounted(parts, partCount, src.parts, src.partCount, copySubEntity);
+  copyCounted(geometry, geometryCount, src.geometry, src.geometryCount, copySubEntity);
+  heldDimension = src.heldDimension;
+  blockName.copyFrom(src.blockName);
   word = src.word;
   attributes.copyFrom(&src.attributes);
 }

@@ -417,8 +417,8 @@ struct LinearDimensionData {  // 216
   Vector3d firstPoint;
   Vector3d secondPoint;
   Vector3d linePoint;
-  int angle = 0;
-  int aligned = 0;
+  double angle = 0;  // rotation, radians
+  int aligned = 0;   // 1 aligned, 0 rotated
   int orientation = 0;
 };
 struct OrdinateDimensionData {  // 218
@@ -456,6 +456,12 @@ struct IgsDimension {  // 202, 206, 216, 218, 220, 222, 402 form 13, 444
   int value = 0;
   std::unique_ptr<IgsSubEntity[]> parts;  // leaders, witness lines and other sub-entities
   int partCount = 0;
+  // The measured geometry: the sons of a 402 form 13 after its dimension, or the arc the
+  // circle search attached. heldDimension is the dimension entity a 402 form 13 holds.
+  std::unique_ptr<IgsSubEntity[]> geometry;
+  int geometryCount = 0;
+  int heldDimension = 0;
+  OwnedText blockName;  // DXF: the block with the dimension's drawing
   IgsAttributes attributes;
   int extraCount = 0;
   std::unique_ptr<char[]> extra;

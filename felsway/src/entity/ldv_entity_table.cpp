@@ -125,10 +125,11 @@ IgsEntity& IgsEntity::operator=(IgsEntity&& o) noexcept {
   propertyCount = o.propertyCount;
   properties = std::move(o.properties);
   sonTail = o.sonTail;
+  sonHint = o.sonHint;
   sonMaxOrder = o.sonMaxOrder;
   visitMark = o.visitMark;
   onPath = o.onPath;
-  o.sons = o.sonCursor = o.nestedCursor = o.fathers = o.fatherCursor = o.sonTail = nullptr;
+  o.sons = o.sonCursor = o.nestedCursor = o.fathers = o.fatherCursor = o.sonTail = o.sonHint = nullptr;
   o.release();
   return *this;
 }
@@ -140,7 +141,7 @@ void IgsEntity::freeOwned() {
   properties.reset();
   freeLinks(sons);
   freeLinks(fathers);
-  sons = sonCursor = nestedCursor = sonTail = fathers = fatherCursor = nullptr;
+  sons = sonCursor = nestedCursor = sonTail = sonHint = fathers = fatherCursor = nullptr;
   outputIds.reset();
   record_release_by_type(parameters, type, form, false);
 }
@@ -295,7 +296,7 @@ int ldv954(const char* line) {
   e.sonCount = 0;
   e.sonMaxOrder = 0;
   e.fatherCount = 0;
-  e.fathers = e.sons = e.nestedCursor = e.sonCursor = e.fatherCursor = e.sonTail = nullptr;
+  e.fathers = e.sons = e.nestedCursor = e.sonCursor = e.fatherCursor = e.sonTail = e.sonHint = nullptr;
   return 0;
 }
 

@@ -80,6 +80,7 @@ struct IgsEntity {
   // Bookkeeping of the link operations: last son and greatest son key (an ordered insertion
   // at the end needs no walk), traversal marks.
   EntityLink* sonTail = nullptr;
+  EntityLink* sonHint = nullptr;  // the son inserted last: ordered insertions of one key start there
   int sonMaxOrder = 0;
   unsigned visitMark = 0;
   bool onPath = false;

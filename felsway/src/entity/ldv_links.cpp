@@ -73,10 +73,13 @@ void insertSon(IgsEntity& a, EntityLink* l) {
     a.sons = a.sonCursor = a.nestedCursor = l;
     return;
   }
-  EntityLink* p = a.sons;
+  // The list is sorted: no link before the hint has a greater key than the hint, so a walk for a
+  // key not below the hint's may start there (many sons of one key stay linear to link).
+  EntityLink* p = a.sonHint && a.sonHint->order <= l->order ? a.sonHint : a.sons;
   while (p->next && p->next->order <= l->order) p = p->next;
   l->next = p->next;
   p->next = l;
+  a.sonHint = l;
   if (!l->next) a.sonTail = l;
   if (l->order > a.sonMaxOrder) a.sonMaxOrder = l->order;
 }

@@ -345,7 +345,7 @@ int pov240(int entry) {
           std::free(l);
           l = next;
         }
-        me.sons = me.sonCursor = me.nestedCursor = me.sonTail = nullptr;
+        me.sons = me.sonCursor = me.nestedCursor = me.sonTail = me.sonHint = nullptr;
         me.sonCount = 0;
         me.sonMaxOrder = 0;
       }

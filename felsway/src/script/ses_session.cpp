@@ -7,6 +7,7 @@
 #include "convert/cee_convert.h"
 #include "driver/config.h"
 #include "driver/zti_tables.h"
+#include "dxf_out/dxf_writer.h"
 #include "entity/igs_attributes.h"
 #include "entity/igs_dxf_tables.h"
 #include "entity/igs_name_list.h"
@@ -139,8 +140,15 @@ void ses_write_layers() {
     if (sourceLayers()) {
       if (dxfMode()) {
         std::string var = level == -1 ? "LY_1" : "LY" + std::to_string(level);
-        ses_line(var + "=ZVCreateLayer(\"" + (level == -1 ? std::string("-1") : layerName(level)) +
-                 "\", \"inactive\", {0})");
+        // The own DXF reader's LAYER table names the level and gives its colour.
+        bool table = !kit() && level >= 0 && level < dxfLayers.count;
+        std::string name = level == -1 ? std::string("-1") : table ? dxfLayers[level].name.c_str() : layerName(level);
+        int colour = 0;
+        if (table) {
+          short r = 0, g = 0, b = 0;
+          colour = zti540(dxfLayers[level].colour, &r, &g, &b);
+        }
+        ses_line(var + "=ZVCreateLayer(\"" + name + "\", \"inactive\", {" + std::to_string(colour) + "})");
       } else {
         ses_line("ZVCreateLayer(\"" + layerName(level) + "\", \"inactive\",{0})");
       }

@@ -14,6 +14,7 @@
 #include "entity/ldv_services.h"
 #include "messages/mfa_messages.h"
 #include "messages/trc_trace.h"
+#include "script/ses_dimensions.h"
 #include "script/ses_impl.h"
 
 ScriptState scriptState;
@@ -43,6 +44,7 @@ void ses_module_start() {
   ses_module_release();
   scriptState = ScriptState();
   entityModelServices.writeStatusPercent = ses_show_status_percent;
+  ses_register_dimension_services();
 }
 
 void ses_module_release() {

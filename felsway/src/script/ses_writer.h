@@ -151,3 +151,8 @@ int ses705(int entry, const IgsCompositeCurve& curve, const TransformMatrix* m, 
 int ses_contour_of_elements(int entry, const IgsAttributes& attributes, const int* members, int count, IdList& ids);
 void ses_contour_start();
 void ses900(int father, int son);
+
+// Dimensions.
+/// The dimension statement of a dimension entity: 0 written, -99 declined, -1 failed.
+int ses505(int entry, IgsDimension& dimension, const TransformMatrix* first, const TransformMatrix* second,
+           IdList& ids);

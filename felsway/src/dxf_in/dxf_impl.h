@@ -1,0 +1,25 @@
+// felsway/src/dxf_in/dxf_impl.h - helpers shared by the DXF reader's files.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+
+#include "dxf_in/dxf_reader.h"
+
+/// A real of a value line: leading blanks skipped, '.' as decimal point, reading stops at the
+/// first character that does not fit; 0 for an empty or unreadable value.
+double dxf_real(const std::string& value);
+/// A decimal integer of a value line (leading blanks skipped), bounded to the int range.
+int dxf_int(const std::string& value);
+/// Warning 790 located at a line of the file.
+void dxf_warning790(long line);
+/// The index lists of the resolution step.
+void dxf_push_block(int index);
+void dxf_push_instance(int index);
+void dxf_push_dimension(int index);
+/// The drawing entity made by the TABLES section (0 when none).
+int dxf_drawing_entity();
+/// The block whose entities are being read (0 in ENTITIES).
+int dxf_current_father();
+/// The line of the code-0 line of the object whose groups hvd502 read last.
+long dxf_object_line();

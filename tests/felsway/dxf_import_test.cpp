@@ -1,0 +1,443 @@
+// tests/felsway/dxf_import_test.cpp - DXF R12 files, hand-written and written by ezdxf, converted by the real felsway
+// (-dxf12in); the script's geometry is rebuilt and compared with what the file holds.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "felsway_testing.h"
+#include "iges_testing.h"
+
+using namespace felsway_testing;
+using namespace iges_testing;
+
+namespace {
+
+/// A DXF text built pair by pair.
+class Dxf {
+public:
+  Dxf& operator()(int code, const std::string& value) {
+    char c[16];
+    snprintf(c, sizeof c, "%3d", code);
+    text_ += std::string(c) + "\n" + value + "\n";
+    return *this;
+  }
+  Dxf& operator()(int code, double value) {
+    char v[64];
+    snprintf(v, sizeof v, "%.10g", value);
+    return (*this)(code, std::string(v));
+  }
+  Dxf& point(int n, double x, double y) { return (*this)(10 + n, x)(20 + n, y)(30 + n, 0.0); }
+  Dxf& section(const char* name) { return (*this)(0, "SECTION")(2, name); }
+  Dxf& end() { return (*this)(0, "ENDSEC"); }
+  Dxf& entity(const char* name, const char* layer = "0") { return (*this)(0, name)(8, layer); }
+  Dxf& eof() { return (*this)(0, "EOF"); }
+  const std::string& text() const { return text_; }
+
+private:
+  std::string text_;
+};
+
+// The tables every hand-written file here uses: layers 0 and WALLS (colour 3, line type
+// DASHED), the line types CONTINUOUS and DASHED.
+Dxf& tables(Dxf& d) {
+  d.section("TABLES");
+  d(0, "TABLE")(2, "LTYPE")(70, 2);
+  d(0, "LTYPE")(2, "CONTINUOUS")(70, 0)(3, "Solid")(72, 65)(73, 0)(40, 0.0);
+  d(0, "LTYPE")(2, "DASHED")(70, 0)(3, "__ __")(72, 65)(73, 2)(40, 0.75)(49, 0.5)(49, -0.25);
+  d(0, "ENDTAB");
+  d(0, "TABLE")(2, "LAYER")(70, 2);
+  d(0, "LAYER")(2, "0")(70, 0)(62, 7)(6, "CONTINUOUS");
+  d(0, "LAYER")(2, "WALLS")(70, 0)(62, -3)(6, "DASHED");
+  d(0, "ENDTAB");
+  return d.end();
+}
+
+struct Circle3 {
+  double cx = 0, cy = 0, r = 0;
+};
+
+// The circle through three points.
+Circle3 through(const std::pair<double, double>& a, const std::pair<double, double>& b,
+                const std::pair<double, double>& c) {
+  double ax = a.first, ay = a.second, bx = b.first, by = b.second, cx = c.first, cy = c.second;
+  double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
+  Circle3 o;
+  if (std::fabs(d) < 1e-12) return o;
+  double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+  o.cx = (a2 * (by - cy) + b2 * (cy - ay) + c2 * (ay - by)) / d;
+  o.cy = (a2 * (cx - bx) + b2 * (ax - cx) + c2 * (bx - ax)) / d;
+  o.r = std::hypot(ax - o.cx, ay - o.cy);
+  return o;
+}
+
+double angleOf(const Circle3& c, const std::pair<double, double>& p) {
+  double a = std::atan2(p.second - c.cy, p.first - c.cx) * 180 / M_PI;
+  return a < 0 ? a + 360 : a;
+}
+
+bool sameLine(const Element& e, double x1, double y1, double x2, double y2, double t = 1e-6) {
+  return (nearPoint(e.points[0], x1, y1, t) && nearPoint(e.points[1], x2, y2, t)) ||
+         (nearPoint(e.points[0], x2, y2, t) && nearPoint(e.points[1], x1, y1, t));
+}
+
+class DxfImport : public ::testing::Test {
+protected:
+  TempDir dir;
+  std::string extra = "TR_UNIT mm\n";
+  RunResult run;
+  std::string script;
+  std::string protocol;
+
+  Script convert(const std::string& dxf) {
+    std::string config = writeConfig(dir, extra);
+    writeFile(dir / "in.dxf", dxf);
+    run = runFelsway({"-dxf12in", dir / "in.dxf", dir / "out.aql", config});
+    script = readFile(dir / "out.aql");
+    protocol = readFile(dir / "dxf2drw_in_1.pro");
+    return Script(script);
+  }
+  std::string messages() const { return run.out + protocol; }
+};
+
+TEST_F(DxfImport, GeometryTextsAndPolylinesAreRebuilt) {
+  Dxf d;
+  tables(d).section("ENTITIES");
+  d.entity("LINE", "WALLS").point(0, 1, 2).point(1, 11, 2);
+  d.entity("CIRCLE").point(0, -20, 0)(40, 5.0);
+  d.entity("ARC").point(0, 1, 1)(40, 2.0)(50, 0.0)(51, 90.0);
+  d.entity("POINT").point(0, 3, 4);
+  d.entity("TEXT").point(0, 4, 6)(40, 2.5)(1, "Hello")(50, 0.0);
+  // An open polyline whose middle segment is a half circle (bulge 1).
+  d.entity("POLYLINE")(66, 1)(70, 0);
+  d.entity("VERTEX").point(0, 0, 20)(42, 0.0);
+  d.entity("VERTEX").point(0, 10, 20)(42, 1.0);
+  d.entity("VERTEX").point(0, 10, 30)(42, 0.0);
+  d.entity("SEQEND");
+  d.entity("SOLID").point(0, 50, 0).point(1, 60, 0).point(2, 50, 10).point(3, 60, 10);
+  d.end().eof();
+  Script s = convert(d.text());
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_TRUE(s.unknown.empty()) << s.unknown[0];
+  auto lines = s.ofKind("line");
+  ASSERT_GE(lines.size(), 2u) << script;
+  EXPECT_TRUE(sameLine(*lines[0], 1, 2, 11, 2)) << script;
+  EXPECT_TRUE(sameLine(*lines[1], 0, 20, 10, 20)) << script;
+  auto circles = s.ofKind("circle");
+  ASSERT_EQ(circles.size(), 1u);
+  EXPECT_TRUE(nearPoint(circles[0]->points[0], -20, 0));
+  EXPECT_DOUBLE_EQ(circles[0]->radius, 5);
+  auto arcs = s.ofKind("arc");
+  ASSERT_EQ(arcs.size(), 2u) << script;
+  EXPECT_TRUE(nearPoint(arcs[0]->points[0], 3, 1) && nearPoint(arcs[0]->points[2], 1, 3)) << script;
+  Circle3 half = through(arcs[1]->points[0], arcs[1]->points[1], arcs[1]->points[2]);
+  EXPECT_NEAR(half.cx, 10, 1e-6);
+  EXPECT_NEAR(half.cy, 25, 1e-6);
+  EXPECT_NEAR(half.r, 5, 1e-6);
+  auto texts = s.ofKind("text");
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->text, "Hello");
+  EXPECT_TRUE(nearPoint(texts[0]->points[0], 4, 6));
+  EXPECT_DOUBLE_EQ(texts[0]->radius, 2.5);
+  // The solid is a filled plane of its four corners in file order.
+  ASSERT_EQ(s.ofKind("plane").size(), 1u) << script;
+  EXPECT_EQ(s.ofKind("plane")[0]->name, "hatch_no");
+  // The point, the layers under their own names with their colours, the dashed line type.
+  EXPECT_NE(script.find("=ZVCreatePointRelative(E1,3,4,0,{0},{})"), std::string::npos) << script;
+  EXPECT_NE(script.find("=ZVCreateLayer(\"WALLS\", \"inactive\", {3})"), std::string::npos) << script;
+  EXPECT_NE(script.find("ZVCreateLine(MZ,{\"2\" 0.5}"), std::string::npos) << script;
+}
+
+TEST_F(DxfImport, CarriageReturnsAndLongLinesReadAlike) {
+  Dxf d;
+  std::string longText(600, 'x');
+  d.section("ENTITIES");
+  d.entity("TEXT").point(0, 0, 0)(40, 1.0)(1, longText);
+  d.entity("LINE").point(0, 0, 0).point(1, 5, 5);
+  d.end().eof();
+  Script lf = convert(d.text());
+  ASSERT_EQ(run.code, 0) << run.out;
+  std::string crlf;
+  for (char c : d.text()) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  Script withCr = convert(crlf);
+  ASSERT_EQ(run.code, 0) << run.out;
+  for (const Script* s : {&lf, &withCr}) {
+    ASSERT_EQ(s->ofKind("text").size(), 1u) << script;
+    EXPECT_EQ(s->ofKind("text")[0]->text.size(), 600u);  // the value line is read whole
+    ASSERT_EQ(s->ofKind("line").size(), 1u);              // and the next pair is not shifted
+    EXPECT_TRUE(sameLine(*s->ofKind("line")[0], 0, 0, 5, 5));
+  }
+  EXPECT_NE(messages().find("(972)"), std::string::npos);  // no HEADER: read from the start
+}
+
+TEST_F(DxfImport, InsertsPlaceTheirBlockScaledRotatedMirroredAndInArrays) {
+  Dxf d;
+  d.section("BLOCKS");
+  d(0, "BLOCK")(8, "0")(2, "PIN")(70, 0).point(0, 1, 0);  // base point (1, 0)
+  d.entity("LINE").point(0, 1, 0).point(1, 3, 0);
+  d(0, "ENDBLK")(8, "0");
+  d.end();
+  d.section("ENTITIES");
+  d.entity("INSERT")(2, "PIN").point(0, 10, 10)(41, 2.0)(42, 2.0)(43, 2.0)(50, 90.0);  // scaled, rotated
+  d.entity("INSERT")(2, "PIN").point(0, -10, 0)(41, -1.0)(42, 1.0)(43, 1.0);           // mirrored in x
+  d.entity("INSERT")(2, "PIN").point(0, 0, -10)(70, 2)(71, 2)(44, 10.0)(45, 5.0);      // a 2 x 2 array
+  d.end().eof();
+  Script s = convert(d.text());
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto lines = s.ofKind("line");
+  ASSERT_EQ(lines.size(), 6u) << script;
+  EXPECT_TRUE(sameLine(*lines[0], 10, 10, 10, 14)) << script;
+  EXPECT_TRUE(sameLine(*lines[1], -10, 0, -12, 0)) << script;
+  const double array[4][2] = {{0, -10}, {0, -5}, {10, -10}, {10, -5}};  // columns, rows running fastest
+  for (int k = 0; k < 4; ++k)
+    EXPECT_TRUE(sameLine(*lines[2 + k], array[k][0], array[k][1], array[k][0] + 2, array[k][1])) << k << script;
+  EXPECT_EQ(s.ofKind("group").size(), 6u);
+}
+
+TEST_F(DxfImport, AttributesAndBlocksInsideBlocks) {
+  Dxf d;
+  d.section("BLOCKS");
+  d(0, "BLOCK")(8, "0")(2, "INNER")(70, 0).point(0, 0, 0);
+  d.entity("CIRCLE").point(0, 0, 0)(40, 1.0);
+  d.entity("ATTDEF").point(0, 0, 2)(40, 1.0)(1, "default")(2, "TAG")(3, "prompt")(70, 0);
+  d(0, "ENDBLK")(8, "0");
+  d(0, "BLOCK")(8, "0")(2, "OUTER")(70, 0).point(0, 0, 0);
+  d.entity("INSERT")(2, "INNER").point(0, 5, 0);
+  d(0, "ENDBLK")(8, "0");
+  d.end();
+  d.section("ENTITIES");
+  d.entity("INSERT")(66, 1)(2, "OUTER").point(0, 100, 0);
+  d.entity("ATTRIB").point(0, 105, 2)(40, 1.0)(1, "M8")(2, "TAG")(70, 0);
+  d.entity("SEQEND");
+  d.end().eof();
+  Script s = convert(d.text());
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto circles = s.ofKind("circle");
+  ASSERT_EQ(circles.size(), 1u) << script;
+  EXPECT_TRUE(nearPoint(circles[0]->points[0], 105, 0)) << script;
+  auto texts = s.ofKind("text");
+  ASSERT_EQ(texts.size(), 1u) << script;  // the attribute, not its definition
+  EXPECT_EQ(texts[0]->text, "M8");
+}
+
+TEST_F(DxfImport, FilesWrittenByEzdxfAreRebuilt) {
+  if (!exists("/usr/bin/python3")) GTEST_SKIP() << "no system python";
+  const char* source = getenv("WENDRA_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::string maker = std::string(source) + "/tests/felsway/judges/make_dxf.py";
+  for (const char* seed : {"7", "11"}) {
+    SCOPED_TRACE(seed);
+    RunResult made = runFelsway({maker, dir / "ez.dxf", dir / "ez.txt", seed}, "", "", "/usr/bin/python3");
+    if (made.code != 0 && made.err.find("ezdxf") != std::string::npos) GTEST_SKIP() << "no ezdxf";
+    ASSERT_EQ(made.code, 0) << made.err;
+    Script s = convert(readFile(dir / "ez.dxf"));
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_TRUE(s.unknown.empty());
+    std::istringstream expected(readFile(dir / "ez.txt"));
+    std::string line;
+    int checked = 0;
+    std::vector<bool> used(s.elements.size(), false);
+    while (std::getline(expected, line)) {
+      std::istringstream in(line);
+      std::vector<std::string> t;
+      for (std::string w; in >> w;) t.push_back(w);
+      auto v = [&t](size_t i) { return i < t.size() ? std::strtod(t[i].c_str(), nullptr) : 0.0; };
+      const std::string& kind = t[0];
+      bool found = false;
+      for (size_t i = 0; i < s.elements.size() && !found; ++i) {
+        const Element& el = s.elements[i];
+        if (used[i] || el.kind != kind) continue;
+        if (kind == "line") {
+          found = sameLine(el, v(1), v(2), v(3), v(4));
+        } else if (kind == "circle") {
+          found = nearPoint(el.points[0], v(1), v(2)) && near(el.radius, v(3));
+        } else if (kind == "arc") {
+          Circle3 k = through(el.points[0], el.points[1], el.points[2]);
+          found = near(k.cx, v(1), 1e-6) && near(k.cy, v(2), 1e-6) && near(k.r, v(3), 1e-6) &&
+                  near(angleOf(k, el.points[0]), v(4), 1e-6) && near(angleOf(k, el.points[2]), v(5), 1e-6);
+        } else if (kind == "text") {
+          std::string rest = line.substr(line.find(t[3]) + t[3].size() + 1);
+          found = nearPoint(el.points[0], v(1), v(2)) && near(el.radius, v(3)) && el.text == rest;
+        }
+        if (found) used[i] = true;
+      }
+      EXPECT_TRUE(found) << line << "\n" << script;
+      ++checked;
+    }
+    EXPECT_GE(checked, 18);
+  }
+}
+
+TEST_F(DxfImport, DimensionsBecomeDimensionStatementsOrGroups) {
+  // A rotated (horizontal) dimension of 40 whose block holds its lines and its text.
+  Dxf d;
+  d.section("HEADER")(9, "$DIMSTYLE")(2, "ISO")(9, "$DIMTXT")(40, 2.5).end();
+  d.section("TABLES")(0, "TABLE")(2, "DIMSTYLE")(70, 1);
+  d(0, "DIMSTYLE")(2, "ISO")(70, 0)(140, 3.5)(40, 1.0)(78, 8)(75, 1).end();
+  d(0, "ENDTAB").end();
+  d.section("BLOCKS");
+  d(0, "BLOCK")(8, "0")(2, "*D1")(70, 1).point(0, 0, 0);
+  d.entity("LINE").point(0, 0, 10).point(1, 40, 10);
+  d.entity("TEXT").point(0, 18, 11)(40, 3.5)(1, "40");
+  d(0, "ENDBLK")(8, "0");
+  d.end();
+  d.section("ENTITIES");
+  d.entity("DIMENSION")(2, "*D1")(3, "")(70, 0).point(0, 0, 10).point(2, 0, 0).point(3, 0, 0).point(4, 40, 0);
+  d(1, "")(50, 0.0);
+  d.end().eof();
+  extra += "TR_MASS ja\n";
+  Script s = convert(d.text());
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto dims = s.ofKind("lineardim");
+  ASSERT_EQ(dims.size(), 1u) << script;
+  EXPECT_EQ(dims[0]->name, "pointpointhor");
+  EXPECT_EQ(dims[0]->text, "40");
+  EXPECT_TRUE(nearPoint(dims[0]->points[0], 0, 0) && nearPoint(dims[0]->points[1], 40, 0)) << script;
+  EXPECT_TRUE(nearPoint(dims[0]->points[2], 0, 10));
+  // The style's first extension line is suppressed (DIMSE1): a half dimension; DIMZIN 8 shows no zeros.
+  EXPECT_NE(script.find("(\"pointpointhor\",{ { \"digits\", 2 } \"left_half\" }, {\"40\""), std::string::npos)
+      << script;
+  // Without the dimension mode the block's drawing is a "MASS" group at the block's insertion point.
+  extra = "TR_UNIT mm\n";
+  Script g = convert(d.text());
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_TRUE(g.ofKind("lineardim").empty());
+  ASSERT_EQ(g.ofKind("group").size(), 1u) << script;
+  EXPECT_EQ(g.ofKind("group")[0]->name.rfind("MASS.", 0), 0u);
+  ASSERT_EQ(g.ofKind("line").size(), 1u);
+  EXPECT_TRUE(sameLine(*g.ofKind("line")[0], 0, 10, 40, 10));
+}
+
+TEST_F(DxfImport, DimensionsWrittenByEzdxf) {
+  if (!exists("/usr/bin/python3")) GTEST_SKIP() << "no system python";
+  const char* source = getenv("WENDRA_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::string maker = std::string(source) + "/tests/felsway/judges/make_dxf.py";
+  RunResult made = runFelsway({maker, dir / "dims.dxf", dir / "dims.txt", "dims"}, "", "", "/usr/bin/python3");
+  if (made.code != 0 && made.err.find("ezdxf") != std::string::npos) GTEST_SKIP() << "no ezdxf";
+  ASSERT_EQ(made.code, 0) << made.err;
+  extra += "TR_MASS ja\n";
+  Script s = convert(readFile(dir / "dims.dxf"));
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto lin = s.ofKind("lineardim");
+  ASSERT_EQ(lin.size(), 1u) << script;
+  EXPECT_EQ(lin[0]->name, "pointpointhor");
+  EXPECT_TRUE(nearPoint(lin[0]->points[0], 0, 0) && nearPoint(lin[0]->points[1], 50, 0)) << script;
+  auto radius = s.ofKind("radiusdim");
+  ASSERT_EQ(radius.size(), 1u) << script;
+  ASSERT_EQ(radius[0]->members.size(), 1u);
+  const Element& circle = s.elements[static_cast<size_t>(radius[0]->members[0])];
+  EXPECT_EQ(circle.kind, "circle");
+  EXPECT_TRUE(nearPoint(circle.points[0], 100, 0));
+  EXPECT_DOUBLE_EQ(circle.radius, 10);
+}
+
+// ---- Damaged and unusual files --------------------------------------------------------------
+
+struct Damage {
+  const char* what;
+  std::string file;
+  int code;
+  const char* message;  // a numbered message the run must show, or null
+};
+
+std::string small() {
+  Dxf d;
+  tables(d).section("ENTITIES");
+  d.entity("LINE").point(0, 0, 0).point(1, 1, 0);
+  d.entity("CIRCLE").point(0, 0, 0)(40, 1.0);
+  d.end().eof();
+  return d.text();
+}
+
+TEST_F(DxfImport, DamagedFilesEndOrderly) {
+  std::vector<Damage> rows;
+  std::string good = small();
+  rows.push_back({"cut in the middle of a pair", good.substr(0, good.size() / 2 + 3), 0, "(976)"});
+  rows.push_back({"ENDSEC missing at the end", good.substr(0, good.find("  0\nENDSEC\n  0\nEOF")), 0, "(790)"});
+  rows.push_back({"no section at all", "  0\nLINE\n 10\n1\n", 38, "(977)"});
+  rows.push_back({"only a comment", "999\nnothing here\n", 38, "(977)"});
+  {
+    Dxf d;
+    d.section("OBJECTS")(0, "DICTIONARY")(5, "C").end();
+    d.section("ENTITIES").entity("LINE").point(0, 0, 0).point(1, 2, 0).end().eof();
+    rows.push_back({"an unknown section is skipped", d.text(), 0, "(973)"});
+  }
+  {
+    // A block that inserts itself, and two blocks that insert each other.
+    Dxf d;
+    d.section("BLOCKS");
+    d(0, "BLOCK")(8, "0")(2, "SELF")(70, 0).point(0, 0, 0);
+    d.entity("LINE").point(0, 0, 0).point(1, 1, 0);
+    d.entity("INSERT")(2, "SELF").point(0, 1, 1);
+    d(0, "ENDBLK");
+    d(0, "BLOCK")(8, "0")(2, "A")(70, 0).point(0, 0, 0);
+    d.entity("INSERT")(2, "B").point(0, 1, 1);
+    d(0, "ENDBLK");
+    d(0, "BLOCK")(8, "0")(2, "B")(70, 0).point(0, 0, 0);
+    d.entity("INSERT")(2, "A").point(0, 1, 1);
+    d(0, "ENDBLK");
+    d.end();
+    d.section("ENTITIES").entity("INSERT")(2, "SELF").point(0, 0, 0).entity("INSERT")(2, "A").point(0, 5, 5);
+    d.end().eof();
+    rows.push_back({"blocks that insert themselves", d.text(), 0, "(790)"});
+  }
+  {
+    Dxf d;
+    d.section("ENTITIES").entity("INSERT")(2, "X").point(0, 0, 0)(70, 2000000000)(71, 2000000000)(44, 1.0);
+    d.end().eof();
+    rows.push_back({"absurd array counts", d.text(), 0, "(790)"});
+  }
+  {
+    Dxf d;
+    d.section("TABLES")(0, "TABLE")(2, "LAYER")(70, 2000000000)(0, "LAYER")(2, "L")(62, 1)(0, "ENDTAB").end();
+    d.section("ENTITIES").entity("LINE", "L").point(0, 0, 0).point(1, 1, 0).end().eof();
+    rows.push_back({"absurd table count", d.text(), 0, nullptr});
+  }
+  {
+    Dxf d;
+    d.section("ENTITIES").entity("POLYLINE")(66, 1)(70, 64);
+    d.entity("VERTEX").point(0, 0, 0).entity("VERTEX").point(0, 1, 0).entity("SEQEND");
+    d.entity("LINE ").point(0, 0, 0).point(1, 1, 0);  // a name with a blank is no LINE
+    d.end().eof();
+    rows.push_back({"polyface mesh and a damaged name", d.text(), 0, "(790)"});
+  }
+  {
+    // Blocks that insert the next one twice: a few kilobytes that would expand to millions of
+    // instances; the dissolving stops.
+    Dxf d;
+    d.section("BLOCKS");
+    const int n = 22;
+    for (int i = 0; i < n; ++i) {
+      d(0, "BLOCK")(8, "0")(2, "B" + std::to_string(i))(70, 0).point(0, 0, 0);
+      if (i + 1 < n) {
+        d.entity("INSERT")(2, "B" + std::to_string(i + 1)).point(0, 0, 0);
+        d.entity("INSERT")(2, "B" + std::to_string(i + 1)).point(0, 1, 0);
+      } else {
+        d.entity("LINE").point(0, 0, 0).point(1, 1, 1);
+      }
+      d(0, "ENDBLK");
+    }
+    d.end().section("ENTITIES").entity("INSERT")(2, "B0").point(0, 0, 0).end().eof();
+    rows.push_back({"blocks that multiply", d.text(), 0, "(790)"});
+  }
+  rows.push_back({"binary garbage", std::string("\x01\x02\xff\n\n\0\0\n", 8), 38, "(977)"});
+  for (const Damage& row : rows) {
+    SCOPED_TRACE(row.what);
+    convert(row.file);
+    EXPECT_EQ(run.code, row.code) << run.out;
+    if (row.message) {
+      EXPECT_NE(messages().find(row.message), std::string::npos) << run.out;
+    }
+  }
+}
+
+TEST_F(DxfImport, EmptyFileEndsWithItsCode) {
+  convert("");
+  EXPECT_EQ(run.code, 18);
+  EXPECT_NE(messages().find("(971)"), std::string::npos) << run.out;
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// tests/felsway/import_report_test.cpp - what an import reports: the statistics on the console and in the protocol,
+// the statistics-only level ("-stat"), and the exit code of each failing import stage, for IGES and DXF input.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "felsway_testing.h"
+#include "iges_testing.h"
+
+using namespace felsway_testing;
+using namespace iges_testing;
+
+namespace {
+
+class Report : public ::testing::Test {
+protected:
+  TempDir dir;
+  RunResult run;
+  std::string script, protocol;
+
+  void convert(const std::string& name, const std::string& contents, const std::vector<std::string>& options,
+               const std::string& extra = "TR_UNIT mm\n") {
+    std::string config = writeConfig(dir, extra);
+    writeFile(dir / name, contents);
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {dir / name, dir / "out.aql", config});
+    run = runFelsway(args);
+    script = readFile(dir / "out.aql");
+    protocol.clear();
+    for (const std::string& f : listDir(dir.path()))
+      if (f.size() > 4 && f.compare(f.size() - 4, 4, ".pro") == 0) protocol = readFile(dir / f);
+  }
+};
+
+// The number after a counter's catalogue text.
+long counter(const std::string& text, const std::string& label) {
+  std::smatch m;
+  std::regex re(label + " *: *([0-9]+)");
+  return std::regex_search(text, m, re) ? std::stol(m[1]) : -1;
+}
+
+std::string iges() {
+  IgesBuilder b;
+  b.add(110, "0.,0.,0.,10.,0.,0.;");
+  b.add(110, "10.,0.,0.,10.,10.,0.;");
+  b.add(100, "0.,0.,0.,5.,0.,5.,0.;");
+  return b.text();
+}
+
+std::string dxf() {
+  return "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n5\n 21\n0\n"
+         "  0\nCIRCLE\n  8\n0\n 10\n0\n 20\n0\n 40\n2\n  0\nENDSEC\n  0\nEOF\n";
+}
+
+TEST_F(Report, StatisticsOfAnImportOnTheConsoleAndInTheProtocol) {
+  convert("in.igs", iges(), {"-iges2drw"});
+  ASSERT_EQ(run.code, 0) << run.out;
+  for (const std::string* text : {&run.out, &protocol}) {
+    EXPECT_NE(text->find("Statistics of the import (foreign format to drawing)"), std::string::npos) << *text;
+    EXPECT_EQ(counter(*text, "Entities in total"), 3) << *text;
+    EXPECT_EQ(counter(*text, "converted"), 3);
+    EXPECT_EQ(counter(*text, "failed"), -1);  // no counter line for 0
+  }
+  // The protocol holds the configuration it ran with and the message summary.
+  EXPECT_NE(protocol.find("TR_UNIT mm"), std::string::npos) << protocol;
+  EXPECT_NE(protocol.find("End of translation: 0 errors"), std::string::npos) << protocol;
+  // _STAT off keeps the statistics out of the console, not out of the protocol.
+  convert("in.igs", iges(), {"-iges2drw"}, "TR_STAT nein\n");
+  ASSERT_EQ(run.code, 0);
+  EXPECT_EQ(counter(run.out, "Entities in total"), -1) << run.out;
+  EXPECT_EQ(counter(protocol, "Entities in total"), 3);
+}
+
+TEST_F(Report, StatisticsOnlyLevelCountsAndConvertsNothing) {
+  struct Row {
+    const char* name;
+    std::string contents;
+    std::vector<std::string> options;
+    long total;
+  } rows[] = {
+      {"in.igs", iges(), {"-iges2drw", "-stat"}, 3},
+      {"in.dxf", dxf(), {"-dxf12in", "-stat"}, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    convert(row.name, row.contents, row.options);
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(counter(run.out, "Entities in total"), row.total) << run.out;
+    EXPECT_EQ(counter(run.out, "ignored"), row.total);
+    EXPECT_EQ(counter(run.out, "converted"), -1);
+    Script s(script);
+    EXPECT_TRUE(s.elements.empty()) << script;
+    EXPECT_NE(script.find("ZVCreatePointOrigin"), std::string::npos);        // the head is written
+    EXPECT_EQ(script.find("ZVRestoreSystemDefaults()"), std::string::npos);  // the end is not
+  }
+}
+
+TEST_F(Report, DxfStatisticsNameTheEntities) {
+  convert("in.dxf", dxf(), {"-dxf12in"});
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(counter(run.out, "Entities in total"), 2) << run.out;
+  EXPECT_EQ(counter(run.out, "converted"), 2);
+  EXPECT_NE(run.out.find("Line/Linie"), std::string::npos) << run.out;
+  // With a TABLES section the file has a drawing entity; without views it takes no part.
+  std::string withTables = "  0\nSECTION\n  2\nTABLES\n  0\nENDSEC\n" + dxf();
+  convert("in.dxf", withTables, {"-dxf12in"});
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(counter(run.out, "Entities in total"), 3) << run.out;
+  EXPECT_EQ(counter(run.out, "converted"), 2);
+  EXPECT_EQ(counter(run.out, "ignored"), 1);
+  EXPECT_EQ(counter(run.out, "failed"), -1);
+}
+
+std::string records(std::vector<std::string> lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+TEST_F(Report, ExitCodesOfTheImportStages) {
+  // The start and global records of a valid file, and a terminate record without entities.
+  std::vector<std::string> head;
+  for (const std::string& r : igesRecords())
+    if (r.size() > 72 && (r[72] == 'S' || r[72] == 'G')) head.push_back(r);
+  std::vector<std::string> empty = head;
+  char t[96];
+  snprintf(t, sizeof t, "S%07dG%07dD%07dP%07d%-40sT%07d", 1, static_cast<int>(head.size()) - 1, 0, 0, "", 1);
+  empty.push_back(t);
+  // A file of two parameter lines whose second carries a wrong section letter.
+  IgesBuilder two;
+  two.add(110, "0.,0.,0.,10.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.;");
+  std::string badSecond = two.text();
+  size_t second = badSecond.find("P0000002\n");
+  ASSERT_NE(second, std::string::npos);
+  badSecond[second] = 'Q';
+  struct Row {
+    const char* what;
+    const char* name;
+    std::string contents;
+    const char* mode;
+    int code;
+    const char* message;
+  } rows[] = {
+      {"IGES: empty file", "in.igs", "", "-iges2drw", 19, "(970)"},
+      {"IGES: parameter section with a wrong letter", "in.igs", badSecond, "-iges2drw", 33, "(909)"},
+      {"IGES: no parameter data", "in.igs", records(empty), "-iges2drw", 34, "(330)"},
+      {"DXF: empty file", "in.dxf", "", "-dxf12in", 18, "(971)"},
+      {"DXF: no section", "in.dxf", "  0\nLINE\n", "-dxf12in", 38, "(977)"},
+      {"DXF: valid file", "in.dxf", dxf(), "-dxf12in", 0, nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    convert(row.name, row.contents, {row.mode});
+    EXPECT_EQ(run.code, row.code) << run.out;
+    if (row.message) {
+      EXPECT_NE((run.out + protocol).find(row.message), std::string::npos) << run.out;
+    }
+  }
+  // A missing input file ends before the protocol is opened: 14 for both.
+  for (const char* mode : {"-iges2drw", "-dxf12in"}) {
+    RunResult r = runFelsway({mode, dir / "missing", dir / "out.aql", writeConfig(dir)});
+    EXPECT_EQ(r.code, 14) << mode;
+  }
+}
+
+}  // namespace
