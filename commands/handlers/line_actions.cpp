@@ -209,7 +209,8 @@ std::int16_t A_bisector::DoIt(C_asm_data* data, C_point, std::int16_t) {
     }
     if (C_display* d = screen_display_of_drawing()) second->blink(d);
     C_segment bisector;
-    if (first->split_angle(second, *data->point(0), *data->point(1), bisector) != 0) {
+    // Each line with its own pick point: the first line was picked at point 1.
+    if (first->split_angle(second, *data->point(1), *data->point(0), bisector) != 0) {
         C_message(767).showBox();
         return 1;
     }
