@@ -22,6 +22,7 @@ std::int16_t A_blink_picked::DoIt(C_asm_data* data, C_point, std::int16_t) {
     while (C_geometric* e = it->next())
         if (e != no_element_marker()) shown.append(e);
     blink_list(shown);
+    shown.clear();
     return 0;
 }
 
