@@ -34,6 +34,7 @@ inline void default_command_state() {
     settings.setDefaultTextLayer(0);
     settings.setShowHelperElements(0);
     settings.setAngleUnit(360);
+    settings.setAngleBeforeOrtho(0);
     settings.setCurrentLayer(1);
     for (int i = 0; i < settings.pendingPartCount(); ++i) delete settings.pendingPart(i);
     settings.clearPendingParts();
