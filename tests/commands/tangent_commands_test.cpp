@@ -67,6 +67,19 @@ TEST_F(Tangent_commands, CirclesTooFarApartShowMessage108AndANegativeRadiusMessa
     EXPECT_EQ(h.step(), 0);
 }
 
+TEST_F(Tangent_commands, ARefusedRadiusQuestionCanBeLeft) {
+    add(new CARC(C_point(0, 0), 10.0));
+    add(new CARC(C_point(20, 0), 10.0));
+    start(27);
+    h.point(-10, 0);
+    h.messages().answerNumber(-1);
+    h.messages().answerCancel();
+    h.point(30, 0);
+    EXPECT_EQ(h.boxes(), std::vector<int>{211});
+    EXPECT_EQ(ofType(12).size(), 2u);
+    EXPECT_EQ(h.step(), 0);
+}
+
 TEST_F(Tangent_commands, LineMadeTangentToACircle) {
     add(new CARC(C_point(0, 0), 5.0));
     C_geometric* line = add(new CLINE(C_point(-10, 8), C_point(10, 9)));
