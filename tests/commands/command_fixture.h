@@ -11,6 +11,7 @@
 #include "commands/catalogue/catalogue.h"
 #include "commands/handlers/typed_entry.h"
 #include "core/database/database.h"
+#include "core/database/undo.h"
 #include "elements/base/geometric.h"
 #include "elements/group/axo.h"
 #include "elements/group/group.h"
@@ -51,6 +52,8 @@ inline void default_command_state() {
     typed_entry.offsetA = 0.0;
     typed_entry.offsetB = 0.0;
     polygon_corner_count = 6;
+    // The undo record lets go of the copies a construction left in it.
+    program_undo().setValid(0);
 }
 
 class Command_test : public ::testing::Test {
