@@ -101,6 +101,16 @@ std::string home_directory() {
     return "";
 }
 
+std::string host_name(std::size_t bufferSize) {
+    if (bufferSize == 0) return "";
+    std::string buffer(bufferSize, '\0');
+    if (::gethostname(buffer.data(), bufferSize) != 0) return "";
+    const std::size_t end = buffer.find('\0');
+    if (end == std::string::npos) return "";   // cut short: no terminator within the buffer
+    buffer.resize(end);
+    return buffer;
+}
+
 std::string determine_user_directory(void (*run_setup)()) {
     std::string home = home_directory();
     if (!home.empty()) {
