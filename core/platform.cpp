@@ -101,6 +101,16 @@ std::string home_directory() {
     return "";
 }
 
+std::string host_name(std::size_t bufferSize) {
+    if (bufferSize == 0) return "";
+    std::string buffer(bufferSize, '\0');
+    if (::gethostname(buffer.data(), bufferSize) != 0) return "";
+    const std::size_t end = buffer.find('\0');
+    if (end == std::string::npos) return "";   // cut short: no terminator within the buffer
+    buffer.resize(end);
+    return buffer;
+}
+
 std::string determine_user_directory(void (*run_setup)()) {
     std::string home = home_directory();
     if (!home.empty()) {
@@ -254,6 +264,23 @@ std::FILE* open_file(std::string_view path, const char* mode) {
     // 'e': close-on-exec, so started programs do not inherit our open files.
     std::string m = std::string(mode ? mode : "r") + "e";
     return std::fopen(p.c_str(), m.c_str());
+}
+
+int open_device(std::string_view path, bool write) {
+    const std::string p = native_path(path);
+    if (p.empty()) return -1;
+    // Without a carrier a serial port would block the open: open without waiting, then wait
+    // in reads and writes again.
+    const int fd = ::open(p.c_str(), (write ? O_WRONLY : O_RDONLY) | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
 }
 
 bool write_fully(int fd, std::string_view data) {

@@ -29,6 +29,10 @@ const char* env_text(const char* name);
 /// The user's home folder: "HOME", else the password database; "" when neither knows it.
 std::string home_directory();
 
+/// The machine's host name as the system reports it into a buffer of the given size
+/// (terminated within it); "" when it reports none or the name does not fit.
+std::string host_name(std::size_t bufferSize);
+
 // --- the three directories ---------------------------------------------------------------
 
 /// The user directory: "<home>/Wendra" when its "defaults" folder exists, else the value of
@@ -101,6 +105,11 @@ wendra::Status make_directory(std::string_view path, unsigned mode = 0777);
 
 /// fopen on the file-system form of the path; null on failure (errno set).
 std::FILE* open_file(std::string_view path, const char* mode);
+
+/// Opens a character device that exists (a serial port, a tablet) for reading or, with write,
+/// for writing, as a descriptor closed on exec; never creates, truncates or replaces a file.
+/// -1 when the path is no character device or cannot be opened.
+int open_device(std::string_view path, bool write);
 
 /// Writes all of data to the open file descriptor, interrupted calls retried; false when a
 /// write fails or writes nothing.

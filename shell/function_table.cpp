@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/dispatcher.h"
 
+#include "commands/catalogue/catalogue.h"
 #include "filecmds/file_commands.h"
 #include "shell/view_functions.h"
 
@@ -16,6 +17,7 @@ void C_dispatcher::buildTable() {
     auto* files = new C_file_commands(this);
     file_commands = files;
     own(13, files);
+    own(20, new C_action_starter(this, manager_));
     own(21, new C_view_command);
     own(68, new C_function);
     own(70, new C_noop_function);

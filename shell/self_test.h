@@ -7,7 +7,10 @@
 // "view xmin ymin xmax ymax factor" on standard output), "locate X Y" (prints "pixel PX PY",
 // the window pixel of a drawing point), "modify" (adds a line to the
 // drawing), "fault" (a bad memory access), "raise SIGNAL", "ready FILE" (writes the process
-// number), "quit". Unknown lines are reported on standard error and skipped.
+// number), "click X Y CODE" (a mouse press at a drawing point with the button that gives the
+// event CODE), "call F S [ARG]" (built-in function F with subcode S; prints "status N"),
+// "elements" (prints "elements N"), "quit". Unknown lines are reported on standard error and
+// skipped.
 #pragma once
 
 class QWidget;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/database/drawing_header.h"
+#include "core/database/hatch_services.h"
 #include "core/error.h"
 #include "core/message.h"
 #include "core/pointer_map.h"
@@ -129,6 +130,7 @@ C_database::C_database()
     if (!installed) {
         // Installed once: the host forwards to whichever database is current.
         set_element_host(&host);
+        install_hatch_database_services();
         installed = true;
     }
     hotGroup_ = root_.get();

@@ -488,6 +488,7 @@ public:
     int iconSize() const { return iconSize_; }
     int windowSize() const { return windowSize_; }
     int angleBeforeOrtho() const { return angleBeforeOrtho_; }
+    void setAngleBeforeOrtho(int on) { angleBeforeOrtho_ = on; }
     int ctrlZoomCentre() const { return ctrlZoomCentre_; }
     int wheelStep() const { return wheelStep_; }
     int zoomLimit() const { return zoomLimit_; }

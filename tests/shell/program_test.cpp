@@ -187,4 +187,50 @@ TEST_F(Program_test, TheSampleDrawingOnARealScreen) {
     EXPECT_TRUE(heightFits || widthFits) << v[0] << " " << v[1] << " " << v[2] << " " << v[3];
 }
 
+// Command 2 started through built-in function 20, two clicks of the main button: the line is
+// in the drawing and on the screen.
+TEST_F(Program_test, ALineDrawnByTwoClicksAppearsOnTheCanvas) {
+    if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    Xvfb x;
+    if (x.display().empty()) GTEST_SKIP() << "Xvfb did not start";
+    const std::string shot0 = (root_ / "before.png").string(), shot1 = (root_ / "line.png").string();
+    writeUserFile("script.txt",
+                  "wait 300\n"
+                  "elements\n"
+                  "locate 150 125\n"   // the middle of the line to come
+                  "grab " + shot0 + "\n"
+                  "call 20 2\n"
+                  "click 100 100 1002\n"
+                  "click 200 150 1002\n"
+                  "wait 100\n"
+                  "elements\n"
+                  "grab " + shot1 + "\n"
+                  "quit\n");
+    auto e = env("xcb");
+    e["DISPLAY"] = x.display();
+    e["WENDRA_SELFTEST"] = (user() / "script.txt").string();
+    const auto r = program_testing::run({}, e, root_);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream in(r.out);
+    std::vector<int> counts, statuses;
+    int px = -1, py = -1;
+    for (std::string word; in >> word;) {
+        int n = 0;
+        if (word == "elements" && in >> n) counts.push_back(n);
+        else if (word == "status" && in >> n) statuses.push_back(n);
+        else if (word == "pixel") in >> px >> py;
+    }
+    ASSERT_EQ(counts.size(), 2u) << r.out;
+    EXPECT_EQ(counts[1], counts[0] + 1) << r.out;
+    EXPECT_EQ(statuses, std::vector<int>{0});
+    QImage before(QString::fromStdString(shot0)), after(QString::fromStdString(shot1));
+    ASSERT_FALSE(before.isNull());
+    ASSERT_FALSE(after.isNull());
+    const QRgb background = before.pixelColor(px, py).rgb();
+    bool drawn = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) drawn = drawn || after.pixelColor(px + dx, py + dy).rgb() != background;
+    EXPECT_TRUE(drawn) << "nothing drawn at " << px << " " << py;
+}
+
 } // namespace
