@@ -7,3 +7,4 @@ C_fill_rgb_tables fill_rgb;
 std::uint8_t highlight_colour_1 = 16;
 std::uint8_t highlight_colour_2 = 17;
 std::uint8_t passive_colour = 18;
+int fill_colour_count = 16;

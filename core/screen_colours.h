@@ -30,5 +30,8 @@ extern std::uint8_t highlight_colour_1;
 extern std::uint8_t highlight_colour_2;
 extern std::uint8_t passive_colour;
 
+/// The number of fill colours (0..count-1), set with the fill colour table.
+extern int fill_colour_count;
+
 /// The number of element colours N (0..N-1): the first highlight colour follows them.
 inline int screen_colour_count() { return highlight_colour_1; }

@@ -132,6 +132,7 @@ void C_colour_file::readInto(C_screen_palette& p) const {
     int f = readCount("lumbard.FillNcolors", 16, 1, 1);
     if (f < 1) f = 1;
     if (f > fill_rgb_size) f = fill_rgb_size;
+    fill_colour_count = f;
     p.fill.assign(1, p.background);
     fill_rgb.red[0] = 255;
     fill_rgb.green[0] = 255;

@@ -2,10 +2,16 @@
 // hatches and filled planes made from them.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstdlib>
+#include <cstring>
 
 #include "aql/cad/cad_functions.h"
 #include "aql/cad/cad_impl.h"
-#include "elements/base/factory.h"
+#include <numbers>
+
+#include "core/screen_colours.h"
+#include "elements/hatch/hatch.h"
+#include "elements/hatch/plane.h"
+#include "shell/settings/settings.h"
 #include "elements/group/group.h"
 
 namespace {
@@ -63,13 +69,31 @@ bool read_style(const aql_value* v, const char*& word, const char* name) {
     return __get_boolean(first->next->value, flag);
 }
 
-// Hatches and filled planes have no element class in this program yet: the rows read their
-// style and make no element.
-void make_plane(aql_value* args, int count, const char* name) {
-    if (!script_count_ok(count, 8, name)) return;
-    const char* word;
-    if (!read_style(&args[1], word, name)) return;
-    if (!element_factory::find(18) || !element_factory::find(27)) script_report_unavailable(name);
+// The distance, the angle and the integer (each only while the reads before it succeeded), then
+// the colour in any case (0 when it is none).
+bool read_family(aql_value* args, double& distance, double& angle, int& colour) {
+    int unused;
+    const bool read = __get_real(&args[3], distance) && __get_real(&args[4], angle) && __get_int(&args[5], unused);
+    if (!__get_color(&args[6], colour)) colour = 0;
+    return read;
+}
+
+C_hatch_params family(double distance, double angle) {
+    C_hatch_params p = settings.hatchParams();
+    p.pen = 0;
+    p.lineType = 0;
+    p.colour = 1;
+    p.distance = distance;
+    p.angle = angle * std::numbers::pi / 180.0;
+    return p;
+}
+
+bool is_fill_colour(int colour) { return colour >= 0 && colour < fill_colour_count; }
+
+void finish_plane(aql_value* result, C_geometric* plane, C_tslist<C_geometric>& boundary) {
+    make_element_handle(result, plane);
+    link_into_target(plane);
+    boundary.clear();
 }
 
 } // namespace
@@ -122,10 +146,63 @@ void ZVCreateContourUnion(aql_value*, aql_value* args, int count, aql_value* res
     make_contour(args, count, result, "ZVCreateContourUnion");
 }
 
-void ZVCreatePlaneOfContour(aql_value*, aql_value* args, int count, aql_value*) {
-    make_plane(args, count, "ZVCreatePlaneOfContour");
+void ZVCreatePlaneOfContour(aql_value*, aql_value* args, int count, aql_value* result) {
+    const char* name = "ZVCreatePlaneOfContour";
+    if (!script_count_ok(count, 8, name)) return;
+    const char* word;
+    if (!read_style(&args[1], word, name)) return;
+    int type, serial;
+    const bool readsContour = __get_type_nr(&args[2], type, serial);
+    if (readsContour && type != element_handle_type) return;
+    C_geometric* contour = readsContour ? current_script_element(name) : nullptr;
+    if (readsContour && !contour) return;
+    if (contour && contour->getType() != 15) {
+        // Only a group has members to take.
+        script_report(report_wrong_kind, name);
+        return;
+    }
+    double distance, angle;
+    int colour;
+    // A distance or angle that is no number leaves the hatch undefined: nothing is made, and the
+    // contour keeps its members.
+    if (!read_family(args, distance, angle, colour) || !import_target_group()) return;
+    C_tslist<C_geometric> boundary;
+    if (contour)
+        while (C_geometric* e = static_cast<C_group*>(contour)->takeFirst()) boundary.append(e);
+    const bool solid = std::strcmp(word, "hatch_no") == 0;
+    auto* hatch = new CHATCH(family(distance, angle), boundary, solid ? 1 : 0);
+    if (solid) hatch->setPen(static_cast<unsigned char>(is_fill_colour(colour) ? colour : 1));
+    finish_plane(result, hatch, boundary);
 }
 
-void ZVCreatePlane(aql_value*, aql_value* args, int count, aql_value*) {
-    make_plane(args, count, "ZVCreatePlane");
+void ZVCreatePlane(aql_value*, aql_value* args, int count, aql_value* result) {
+    const char* name = "ZVCreatePlane";
+    if (!script_count_ok(count, 8, name)) return;
+    const char* word;
+    if (!read_style(&args[1], word, name)) return;
+    std::vector<C_geometric*> elements;
+    if (args[2].kind == aql_kind_group)
+        for (aql_group_node* node = aql_group_first(args[2].g); node; node = node->next) {
+            if (node->value->kind != aql_kind_group) break;
+            C_geometric* e = member_element(node->value, name);
+            if (!e) break;
+            elements.push_back(e);
+        }
+    double distance, angle;
+    int colour;
+    if (!read_family(args, distance, angle, colour) || !import_target_group()) return;
+    C_tslist<C_geometric> boundary;
+    for (C_geometric* e : elements)
+        if (C_geometric* copy = e->copy()) {
+            if (copy->isLinked()) copy->unlink();
+            boundary.append(copy);
+        }
+    C_geometric* plane;
+    if (std::strcmp(word, "hatch_no") != 0) {
+        plane = new CHATCH(family(distance, angle), boundary, 0);
+    } else {
+        plane = new CPLANE(boundary);
+        plane->setFillColor(is_fill_colour(colour) ? colour : 0);
+    }
+    finish_plane(result, plane, boundary);
 }

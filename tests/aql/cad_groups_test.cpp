@@ -3,6 +3,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cad_fixture.h"
 
+#include <numbers>
+
+#include "elements/hatch/hatch.h"
+#include "elements/hatch/plane.h"
 #include "elements/line/line.h"
 
 using namespace cad_testing;
@@ -82,17 +86,37 @@ TEST_F(Groups, AContourTakenIntoAGroupStays) {
     EXPECT_EQ(static_cast<C_group*>(group->first())->memberCount(), 2);
 }
 
-TEST_F(Groups, PlanesReportWhileTheirClassesAreMissing) {
-    const int before = reports();
+TEST_F(Groups, PlanesAndHatchesFromContoursAndElements) {
     ASSERT_EQ(run(std::string(three_lines) + "K=ZVCreateContourOfElements(0,{L1,L2},0,0,0)\n"
                                              "H=ZVCreatePlaneOfContour(0,{\"hatch\",true},K,5,45,0,{1},{})\n"
-                                             "F=ZVCreatePlane(0,{\"hatch_no\",false},{L1},5,45,0,{1},{})\n"
-                                             "X=ZVCreatePlane(0,{\"hatch_no\"},{L1},5,45,0,{1},{})\n"),
+                                             "M=ZVCreateContourOfElements(0,{L1,L3},0,0,0)\n"
+                                             "S=ZVCreatePlaneOfContour(0,{\"hatch_no\",true},M,5,45,0,{99},{})\n"
+                                             "F=ZVCreatePlane(0,{\"hatch_no\",false},{L1,L2},5,45,0,{99},{})\n"
+                                             "G=ZVCreatePlane(0,{\"hatch_no\",false},{L1},5,45,0,{3},{})\n"
+                                             "X=ZVCreatePlane(0,{\"hatch_no\"},{L1},5,45,0,{1},{})\n"
+                                             "Y=ZVCreatePlaneOfContour(0,{\"hatch\",true},K,\"d\",45,0,{1},{})\n"),
               0);
-    EXPECT_EQ(reports(), before + 3);
-    EXPECT_EQ(value("H"), "-");
-    EXPECT_EQ(value("F"), "-");
-    EXPECT_EQ(elements().size(), 4u);
+    EXPECT_EQ(value("X"), "-");   // the style group lacks its boolean
+    EXPECT_EQ(value("Y"), "-");   // the distance is no number
+    auto all = elements();
+    ASSERT_EQ(all.size(), 8u);   // four lines, two hatches, two planes
+    auto* hatch = static_cast<CHATCH*>(all[4]);
+    ASSERT_EQ(hatch->getType(), 18);
+    EXPECT_EQ(hatch->memberCount(), 2);   // taken out of the contour
+    ASSERT_EQ(hatch->families().size(), 1u);
+    EXPECT_NEAR(hatch->families()[0].angle, std::numbers::pi / 4, 1e-12);
+    EXPECT_DOUBLE_EQ(hatch->families()[0].distance, 5.0);
+    EXPECT_FALSE(hatch->isSolid());
+    auto* solid = static_cast<CHATCH*>(all[5]);
+    EXPECT_TRUE(solid->isSolid());
+    EXPECT_EQ(solid->pen(), 1);   // 99 is no fill colour
+    ASSERT_EQ(all[6]->getType(), 27);
+    EXPECT_EQ(static_cast<CPLANE*>(all[6])->fillColour(), 0);
+    EXPECT_EQ(static_cast<CPLANE*>(all[6])->memberCount(), 2);   // copies
+    EXPECT_EQ(static_cast<CPLANE*>(all[7])->fillColour(), 3);
+    // The contours were emptied by the hatches and went with the run.
+    closeSession();
+    EXPECT_EQ(elements().size(), 8u);
 }
 
 } // namespace
