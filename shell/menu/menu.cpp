@@ -119,6 +119,9 @@ C_menu::C_entry* C_menu::find(int function, int subcode) const {
 void C_menu::setState(int function, int subcode, C_picture* button, std::int16_t state) {
     if (C_entry* e = find(function, subcode)) {
         e->state = state;
+        // A pair whose button was destroyed takes the next button that registers, so that
+        // setButtonState reaches the button of a menu loaded again.
+        if (!e->button) e->button = button;
         return;
     }
     C_entry*& head = registry_[bucketOf(function, subcode)];

@@ -195,7 +195,8 @@ void C_picture::place(int X, int Y, int W, int H, double s, QWidget* slotWidget,
             label_->setToolTip(QString::fromLatin1(text.c_str()));
         }
     }
-    if (!hidden) label_->show();
+    if (hidden) label_->hide();
+    else label_->show();
 }
 
 C_picture::C_picture(int function, int subcode, const char* name, const char* argument,
