@@ -496,8 +496,7 @@ TEST_F(Menu_screen_test, RequestsWaitForTheEndOfTheEvent) {
     EXPECT_NE(menus->slot(1).widget, nullptr);
     EXPECT_EQ(screen->stripMenuSlot(), 2);
     screen_display = nullptr;
-    delete screen;
-    delete window;
+    delete window;   // with its main screen
     screen_ready = 0;
 }
 
