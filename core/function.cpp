@@ -12,3 +12,7 @@ void C_event_sink::reserved(int, int) {}
 C_function::~C_function() = default;
 
 int C_function::execute(int, const char*) { return status_not_implemented; }
+
+void C_document_function::dialogClosed() {}
+void C_document_function::cellEdited(int) {}
+void C_document_function::cellClicked(int, int, int) {}

@@ -55,3 +55,17 @@ public:
 private:
     C_event_sink* owner_ = nullptr;
 };
+
+/// The base of the functions that own a document window: three callbacks of the window, in
+/// this order (closed, a cell edited, a cell clicked), which do nothing here.
+class C_document_function : public C_function {
+public:
+    using C_function::C_function;
+    virtual void dialogClosed();
+    virtual void cellEdited(int ignored);
+    virtual void cellClicked(int button, int column, int row);
+
+protected:
+    int word1_ = 0;
+    int word2_ = 0;
+};

@@ -7,19 +7,24 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <vector>
+
+#include <QApplication>
 
 #include "core/database/database.h"
 #include "core/format.h"
 #include "core/message.h"
 #include "core/path.h"
 #include "core/platform.h"
+#include "core/process.h"
 #include "dialogs/btx.h"
 #include "elements/base/element_lists.h"
 #include "elements/base/geometric.h"
 #include "elements/group/group.h"
 #include "shell/main_screen.h"
+#include "shell/program_start.h"
 #include "shell/settings/settings.h"
 #include "shell/view_functions.h"
 
@@ -310,6 +315,90 @@ bool C_layer_function::loadLineTypeTable() {
 
 int C_layer_function::lineTypeLayer(int lineType, int column) {
     return settings.lineTypeLayer(lineType, column);
+}
+
+std::string C_layer_function::rowText(int n) {
+    const int st = layers().state(n);
+    const int state = (st & layer_editable) ? 2 : (st & layer_drawable) ? 1 : 0;
+    const int count = C_database::instance ? C_database::instance->countOnLayer(static_cast<short>(n)) : 0;
+    return format_string("%d\t%d\t%d\t%d\t%s", n, state, settings.layerPen(n), count, layers().layerName(n).text());
+}
+
+void C_layer_function::cellClicked(int button, int column, int row) {
+    if (row < 5 || row > 258) return;
+    const int layer = row - 4;
+    C_layer_table& t = layers();
+    if (column >= 24) {
+        editing_ = 1;
+        editColumn_ = static_cast<std::int16_t>(column);
+        editRow_ = static_cast<std::int16_t>(row);
+        commentColumn_ = 1;
+        // The comment is edited in the configured text editor, in an exchange file.
+        auto path = exchange_path(format_string("Kommentar_Ebene_%d", layer));
+        if (!path) return;
+        if (std::FILE* f = open_file(*path, "wb")) {
+            std::fputs(t.layerName(layer).text(), f);
+            std::fclose(f);
+        }
+        run_program(text_editor_program.text(), path->c_str(), nullptr);
+        std::ifstream in(*path, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        remove_file(*path);
+        const std::size_t cr = text.find_first_of("\r\n");
+        if (cr != std::string::npos) text.resize(cr);
+        t.setLayerName(layer, text.c_str());
+        editText_ = text.c_str();
+        cellEdited(0);
+        return;
+    }
+    if (column >= 21) {
+        editing_ = 1;
+        editColumn_ = static_cast<std::int16_t>(column);
+        editRow_ = static_cast<std::int16_t>(row);
+        commentColumn_ = 0;
+        return;
+    }
+    if (!settings.layerManagement()) {
+        C_message(1163).showBox();
+        return;
+    }
+    if (layer == settings.currentLayer()) C_message(106).showBox();
+    if (button == 1001) {
+        t.setDrawable(layer);
+    } else if (button == 1002) {
+        const bool used = t.isUsed(layer) != 0;
+        t.setOff(layer);
+        if (used) t.markUsed(layer);
+    } else if (button == 1003) {
+        t.setEditable(layer);
+    }
+}
+
+void C_layer_function::cellEdited(int) {
+    if (!editing_) return;
+    editing_ = 0;
+    const int layer = editRow_ - 4;
+    if (layer < 1 || layer > 254) return;
+    C_layer_table& t = layers();
+    if (commentColumn_) {
+        t.pushMergeMode();
+        t.setLayerName(layer, editText_.text());
+        t.restoreMergeMode();
+        return;
+    }
+    const int colour = std::atoi(editText_.text());
+    if (colour > 15) {
+        C_message(710).showBox();
+        return;
+    }
+    settings.setLayerColour(layer, colour);
+}
+
+void C_layer_function::dialogClosed() {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    layer_dialog_open = false;
+    redraw_all();
 }
 
 int C_layer_function::execute(int subcode, const char* argument) {

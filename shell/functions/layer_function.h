@@ -13,10 +13,23 @@
 /// True while the layer dialog of subcode 0 is open.
 extern bool layer_dialog_open;
 
-class C_layer_function : public C_function {
+class C_layer_function : public C_document_function {
 public:
     /// Every subcode answers 0 (errors are shown as messages).
     int execute(int subcode, const char* argument) override;
+
+    /// The layer window's callbacks; rows 5 to 258 are layers 1 to 254.
+    void dialogClosed() override;
+    void cellEdited(int ignored) override;
+    /// Button 1001, 1002, 1003; column 24 and above the comment, 21 to 23 the colour, up to
+    /// 20 the state.
+    void cellClicked(int button, int column, int row) override;
+    /// The row of a layer: number, state (2 editable, 1 drawable, 0 off), colour, element
+    /// count and name, separated by tabs.
+    static std::string rowText(int layer);
+    /// The text of the cell being edited (the window sets it before cellEdited).
+    void setEditText(const char* text) { editText_ = text; }
+    bool editing() const { return editing_ != 0; }
 
     /// The occupancy report of the layer table as text (lines ended by CR LF).
     static std::string occupancyReport(const char* drawingName);
@@ -33,4 +46,11 @@ public:
     static void parseLineTypeTable(const std::string& text);
     /// The table entry of a line type (0..69) and a column (1..20); 0 outside.
     static int lineTypeLayer(int lineType, int column);
+
+private:
+    std::int16_t editing_ = 0;
+    std::int16_t editColumn_ = 0;
+    std::int16_t editRow_ = 0;
+    std::int16_t commentColumn_ = 0;
+    C_string editText_;
 };

@@ -594,6 +594,33 @@ TEST_F(Functions, LayerFunction) {
     sink_.answerNumber(300);
     f.execute(2, "arg");
     EXPECT_EQ(sink_.boxNumbers(), std::vector<int>{82});
+    // The window's callbacks: rows 5 to 258 are layers 1 to 254.
+    sink_.clear();
+    f.cellClicked(1003, 5, 4);
+    f.cellClicked(1003, 5, 259);
+    EXPECT_TRUE(sink_.boxNumbers().empty());
+    if (!settings.layerManagement()) {
+        f.cellClicked(1003, 5, 16);
+        EXPECT_EQ(sink_.boxNumbers(), std::vector<int>{1163});
+    }
+    f.cellClicked(1001, 22, 16);   // the colour of layer 12
+    EXPECT_TRUE(f.editing());
+    f.setEditText("20");
+    sink_.clear();
+    f.cellEdited(0);
+    EXPECT_EQ(sink_.boxNumbers(), std::vector<int>{710});
+    f.cellClicked(1001, 22, 16);
+    f.setEditText("7");
+    f.cellEdited(0);
+    EXPECT_EQ(settings.layerPen(12), 7);
+    // The comment column: the text editor edits an exchange file; its first line is the name.
+    fakeProgram("fake-editor", "printf 'Neu\\r\\nrest' > \"$1\"");
+    const C_string editor = text_editor_program;
+    text_editor_program = (root_ / "bin" / "fake-editor").c_str();
+    f.cellClicked(1001, 24, 16);
+    text_editor_program = editor;
+    EXPECT_STREQ(t.layerName(12).text(), "Neu");
+    EXPECT_EQ(C_layer_function::rowText(12).rfind("12\t", 0), 0u);
     t.pushMergeMode();
     t.clearNames();
     t.restoreMergeMode();
