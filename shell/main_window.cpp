@@ -196,3 +196,10 @@ void parse_geometry(char* text, int* x, int* y, int* width, int* height) {
         piece = strtok_r(nullptr, "=x+-", &save);
     }
 }
+
+// Leaks of the system libraries under the toolkit (the font configuration and the session
+// bus thread keep blocks for the process's life) are not ours; the leak checker of the
+// sanitizer builds leaves them out. Weak, so that a test main may name its own.
+extern "C" __attribute__((weak, visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}

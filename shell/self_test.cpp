@@ -38,6 +38,13 @@ struct C_script {
 
 void run_next(std::shared_ptr<C_script> script);
 
+// A real bad memory access; the undefined-behaviour checker would end the program before the
+// fault reaches the crash handlers.
+__attribute__((no_sanitize("undefined"))) void bad_access() {
+    volatile int* nowhere = nullptr;
+    *nowhere = 1;
+}
+
 void step(const std::shared_ptr<C_script>& script, int delay) {
     QTimer::singleShot(delay, [script] { run_next(script); });
 }
@@ -127,8 +134,7 @@ void run_next(std::shared_ptr<C_script> script) {
         C_database::instance->insert(new CLINE(C_point(10.0, 10.0), C_point(100.0, 50.0)));
         step(script, 0);
     } else if (word == "fault") {
-        volatile int* nowhere = nullptr;
-        *nowhere = 1;
+        bad_access();
     } else if (word == "raise") {
         int sig = 0;
         in >> sig;

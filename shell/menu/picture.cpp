@@ -191,7 +191,6 @@ void C_picture::place(int X, int Y, int W, int H, double s, QWidget* slotWidget,
     if (tooltip && function_ != 0 && settings.tooltips() != 0) {
         const std::string text = tooltipText(function_, subcode_, argument_.c_str());
         if (!text.empty()) {
-            QToolTip::setFont(QFont("Helvetica", 10));
             label_->setToolTip(QString::fromLatin1(text.c_str()));
         }
     }
