@@ -20,6 +20,7 @@
 #include "core/message.h"
 #include "core/platform.h"
 #include "core/xbm.h"
+#include "shell/main_window.h"
 #include "shell/menu/menu.h"
 #include "shell/screen_display.h"
 #include "shell/settings/settings.h"
@@ -191,6 +192,7 @@ void C_picture::place(int X, int Y, int W, int H, double s, QWidget* slotWidget,
     if (tooltip && function_ != 0 && settings.tooltips() != 0) {
         const std::string text = tooltipText(function_, subcode_, argument_.c_str());
         if (!text.empty()) {
+            if (main_window) QToolTip::setFont(main_window->mainFont());
             label_->setToolTip(QString::fromLatin1(text.c_str()));
         }
     }
