@@ -29,6 +29,7 @@
 #include "elements/group/axo.h"
 #include "elements/group/group.h"
 #include "elements/line/line.h"
+#include "elements/pipe/pipe.h"
 #include "elements/point/marker.h"
 #include "shell/functions/debug_dump.h"
 #include "shell/functions/grid_functions.h"
@@ -158,6 +159,61 @@ TEST_F(Functions, ViewAllAndTrueSize) {
     EXPECT_LE(v.min.y, -5 + 1e-9);
     C_true_size_function(&rec_).execute(0, "arg");
     EXPECT_TRUE(rec_.calls.empty());
+}
+
+TEST_F(Functions, Switches) {
+    makeScreen();
+    // 51 with '2' twice returns the pointer style to where it started; 'x' changes nothing.
+    C_display_toggle_function pointer;
+    const short start = screen_display->isCrosshairOn();
+    pointer.execute(0, "2");
+    EXPECT_NE(screen_display->isCrosshairOn(), start);
+    pointer.execute(0, "x");
+    EXPECT_NE(screen_display->isCrosshairOn(), start);
+    pointer.execute(0, "2");
+    EXPECT_EQ(screen_display->isCrosshairOn(), start);
+    // 67 with '2' on closed groups opens them, a second '2' closes them again.
+    C_database_toggle_function groups;
+    database_.setGroupsOpen(0);
+    groups.execute(0, "2");
+    EXPECT_EQ(database_.groupsOpen(), 1);
+    groups.execute(0, "2");
+    EXPECT_EQ(database_.groupsOpen(), 0);
+    groups.execute(0, "0");
+    EXPECT_EQ(database_.groupsOpen(), 1);
+    // 86 and 87: 'x' changes nothing, '2' flips.
+    C_pipe& pipe = program_pipe();
+    const std::int16_t centre = pipe.centreLine, second = pipe.secondSwitch;
+    C_pipe_switch_a_function a;
+    C_pipe_switch_b_function b;
+    a.execute(0, "x");
+    b.execute(0, "x");
+    EXPECT_EQ(pipe.centreLine, centre);
+    EXPECT_EQ(pipe.secondSwitch, second);
+    a.execute(0, "2");
+    b.execute(0, "0");
+    EXPECT_EQ(pipe.centreLine, centre ? 0 : 1);
+    EXPECT_EQ(pipe.secondSwitch, 0);
+    pipe.centreLine = centre;
+    pipe.secondSwitch = second;
+    // 85: 0.5 is asked again, 0.51 stored.
+    const double factor = settings.pipeBendFactor();
+    sink_.answerNumber(0.5);
+    sink_.answerNumber(0.51);
+    C_factor_function().execute(0, "arg");
+    EXPECT_DOUBLE_EQ(settings.pipeBendFactor(), 0.51);
+    settings.setPipeBendFactor(factor);
+    // The pending element of an ending command is erased and forgotten, its parts deleted.
+    auto* pending = new CLINE(C_point(0, 0), C_point(1, 0));
+    settings.setPendingElement(pending);
+    settings.addPendingPart(new CLINE(C_point(0, 1), C_point(1, 1)));
+    settings.setPendingState(3);
+    EXPECT_EQ(C_pending_discard_function().execute(1, "arg"), 0);
+    EXPECT_EQ(settings.pendingElement(), nullptr);
+    EXPECT_EQ(settings.pendingPartCount(), 0);
+    EXPECT_EQ(settings.pendingState(), 0);
+    delete pending;
+    EXPECT_EQ(C_pending_discard_function().execute(1, "arg"), 0);
 }
 
 TEST_F(Functions, PaperFormat) {
