@@ -397,18 +397,6 @@ void CDIMENSION::detach(C_geometric* from) {
     C_element::detach(from);
 }
 
-void CDIMENSION::linkRemoved(std::int16_t role, C_geometric* other, void* data) {
-    if (other && d_.e1 == other && !links_to(*this, other)) {
-        d_.e1 = nullptr;
-        d_.of1 = 0;
-    }
-    if (other && d_.e2 == other && !links_to(*this, other)) {
-        d_.e2 = nullptr;
-        d_.of2 = 0;
-    }
-    C_element::linkRemoved(role, other, data);
-}
-
 void CDIMENSION::print() const {
     std::printf("\nI am a CDIMENSION (ADDR=%lX)\n", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(this)));
     std::printf("p1 = (%f, %f)  p2 = (%f, %f)  type = %d  hv = %d  nc = %d\n", d_.p1.x, d_.p1.y, d_.p2.x, d_.p2.y,

@@ -107,6 +107,7 @@ public:
     bool readsModeOneFields() const override {
         return C_database::readVersion >= mode_one_fields_version && readLayout == drawing_layout;
     }
+    bool readsFullRecords() const override { return readLayout == drawing_layout; }
     bool inDrawing(const C_group* group) const override { return owner(group) != nullptr; }
     C_geometric* convertFilletToArc(C_geometric* fillet) override {
         auto convert = database_services().filletToArc;

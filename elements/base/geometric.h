@@ -79,6 +79,9 @@ public:
     /// True when the records carry the fields that only output mode 1 writes (the extra point
     /// of arcs): from version 688 on, unless the file was written in another output mode.
     virtual bool readsModeOneFields() const { return readVersion() >= 688; }
+    /// Whether the file being read was written as a drawing (output mode 1) with the full
+    /// element records, not as a drawing for the converter programs.
+    virtual bool readsFullRecords() const { return true; }
     /// True when the hot-group flag is on and the element lies outside the hot group.
     virtual bool isOutsideHotGroup(const C_geometric* element) const { return false; }
     /// The pen of elements outside the hot group (colour set-up).
