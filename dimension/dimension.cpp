@@ -341,11 +341,11 @@ CDIMENSION::CDIMENSION(CLINE* la, CLINE* lb, const C_mplist& points, int chooseS
     if (!la || !lb) return;
     C_point vertex, legA, legB;
     corner_of_two_lines(*la, *lb, at(1), at(2), vertex, legA, legB);
-    setLegPoints(la, lb, legA, legB, vertex, textPoint);
+    setAnglePoints(la, lb, legA, legB, vertex, textPoint);
     if (d_.e1 && d_.of1) associate(role_dimension_first, d_.e1, nullptr);
     if (d_.e2 && d_.of2 && d_.e2 != d_.e1) associate(role_dimension_first, d_.e2, nullptr);
     d_.intersection = vertex;
-    if (chooseSide) chooseAngleSide(textPoint);
+    if (chooseSide) setReversedLegs(textPoint);
     d_.lld = vertex.distance(textPoint);
     makeText();
     placeNewText(textPoint, T_placement::angular, false);
@@ -482,6 +482,8 @@ const bool services_installed = [] {
         return d ? d->linkFlag() & 1 : 0;
     };
     ellipse.kind = line.dimensionKind;
+    install_fit_table_services();
+    dimension_impl::install_old_format_reader();
     group_services().dimensionTextFlags = [](const C_geometric& e) {
         const CDIMENSION* d = as_dimension(e);
         return d ? d->textFlags() : 0;

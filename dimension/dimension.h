@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "core/point.h"
+#include "core/transform.h"
 #include "core/string.h"
 #include "elements/base/element.h"
 #include "elements/geometry/dim_params.h"
@@ -147,15 +148,31 @@ public:
     void setPoints(C_point a, C_point b);
     /// p1, p2, e1, e2 and the point codes from an arc (reversed for a negative span).
     void setArcPoints(const CARC& arc);
-    /// The legs of an angle between two lines: p1, p2, e1, e2 and their point codes, so that
-    /// the pick lies in the counter-clockwise sweep from p1 to p2 about the vertex.
-    void setLegPoints(C_geometric* la, C_geometric* lb, C_point a, C_point b, C_point vertex, C_point pick);
+    /// The legs of an angle: p1, p2, e1, e2 and their point codes, so that the pick lies in the
+    /// counter-clockwise sweep from p1 to p2 about the vertex.
+    void setAnglePoints(C_geometric* la, C_geometric* lb, C_point a, C_point b, C_point vertex, C_point pick);
+    void setLegPoints(C_geometric* la, C_geometric* lb, C_point a, C_point b, C_point vertex, C_point pick) {
+        setAnglePoints(la, lb, a, b, vertex, pick);
+    }
     /// The reversed-leg bits 0x04/0x08 of hv for an angle above π between two lines.
-    void chooseAngleSide(C_point pick);
+    void setReversedLegs(C_point pick);
+    void chooseAngleSide(C_point pick) { setReversedLegs(pick); }
     /// Sets lld (and angle in the arc form) so that the dimension line passes through q.
     void compute(C_point q);
+    /// compute through q, then the text distance taken off: q is where the text sits.
+    void computeFromTextPoint(C_point q);
+    /// dtd such that the text passes through q.
+    void setTextDistance(C_point q);
+    /// The style values of the settings: hv, angle, ps, decimals (one more for angles),
+    /// height, spacing, dtd, mhld, sh, and the unit factor.
+    void takeStyle();
+    /// pct = 1 - pct (the measured points were exchanged).
+    void mirrorTextPosition() { d_.pct = 1.0 - d_.pct; }
+    /// The direction of the extension line at end i (the name of the drawing code: lineAngle).
+    double extensionAngle(int i) const { return lineAngle(i); }
     /// The scale of e1, else of e2, else the dimension's own.
     double referenceScale() const;
+    double elementScale() const { return referenceScale(); }
 
     // --- text (dimension_text.cpp; completed by the value formatting) ------------------------
 
@@ -315,6 +332,37 @@ public:
     /// The angle between the two measured lines of an old record; 0, or 2 without a vertex.
     int retrieveOldAngle(C_point& textPoint, double distance, int flags, double textLength);
 
+    // --- checks, reports and settings (dimension_nc.cpp) -------------------------------------
+
+    /// An NC dimension (nc 0x01 and 0x04) that shares no point with its reference dimension, or
+    /// whose reference is gone, appends three lines to the report.
+    void checkNcDimension(C_string& report, std::int16_t& lines) override;
+    /// A dimension without association appends its points, text and scale.
+    void reportDimension(C_string& report, std::int16_t& lines) override;
+    /// The NC origin settles on the reference end a or b farthest from the dimension's point.
+    void updateNcOrigin(C_point a, C_point b);
+    /// The measured points inside the polygon (new points, owned by out); their count.
+    int insidePolygon(const C_tslist<C_point>& polygon, C_tslist<C_point>& out) const override;
+    /// The dimension settings taken into the dimension, each redrawing it once.
+    void applyDimensionValue(int which) override;
+    void applyDimensionFont() override;
+    void applyDimensionTextHeight() override;
+    void applyDimensionTextWidth() override;
+    void applyDimensionFlags() override;
+
+    // --- transform and stretch (dimension_transform.cpp) --------------------------------------
+
+    /// Moves, turns, mirrors or scales the dimension keeping its text readable and on its side;
+    /// the stated direction turns only with the setting (or in the axonometric modes).
+    void transformValue(C_transform t) override;
+    /// The same on the geometry alone (the axonometric working copy): no re-formatting.
+    void transformGeometry(C_transform t);
+    /// transformValue with the distances of line and text scaled (and the height, by setting).
+    void transformPosition(C_transform t, double factor) override;
+    /// Moves the measured points that lie strictly inside the box (kinds by their rules).
+    void stretch(const C_box& window, const C_point& offset) override;
+    void stretchRegion(const C_tslist<C_point>& polygon, const C_point& offset) override;
+
     // --- conversion into primitives and pen-separated drawing (dimension_explode.cpp) --------
 
     /// Output modes 2 and 3: the dimension as a group "N_dim" of lines, arcs and texts, written
@@ -445,6 +493,12 @@ protected:
                   C_point* attach);
     /// The point where the dimension arc of an angle starts; its direction into start.
     C_point angleStartPoint(double* start) const;
+
+    void transformWith(const C_transform& t, bool geometryOnly);
+    template <class Take>
+    void takeSetting(Take take);
+    template <class Inside>
+    void stretchWith(Inside inside, const C_point& offset);
 
     C_dim_params d_;
     C_point workPoints_[8];

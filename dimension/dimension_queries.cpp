@@ -397,8 +397,3 @@ void CDIMENSION::detach(C_geometric* from) {
     C_element::detach(from);
 }
 
-void CDIMENSION::print() const {
-    std::printf("\nI am a CDIMENSION (ADDR=%lX)\n", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(this)));
-    std::printf("p1 = (%f, %f)  p2 = (%f, %f)  type = %d  hv = %d  nc = %d\n", d_.p1.x, d_.p1.y, d_.p2.x, d_.p2.y,
-                d_.type, d_.hv, d_.nc);
-}

@@ -15,6 +15,8 @@
 #include "core/message.h"
 #include "dimension/dimension_impl.h"
 #include "elements/arc/arc.h"
+#include "elements/geometry/intersect.h"
+#include "elements/geometry/segment.h"
 #include "elements/geometry/text_data.h"
 #include "elements/line/line.h"
 #include "shell/settings/settings.h"
@@ -583,7 +585,7 @@ void CDIMENSION::setArcPoints(const CARC& arc) {
     d_.e2 = d_.e1;
 }
 
-void CDIMENSION::setLegPoints(C_geometric* la, C_geometric* lb, C_point a, C_point b, C_point vertex, C_point pick) {
+void CDIMENSION::setAnglePoints(C_geometric* la, C_geometric* lb, C_point a, C_point b, C_point vertex, C_point pick) {
     const double alpha = dir(vertex, a), beta = dir(vertex, b), p = dir(vertex, pick);
     bool keep;
     if (alpha < beta)
@@ -598,7 +600,7 @@ void CDIMENSION::setLegPoints(C_geometric* la, C_geometric* lb, C_point a, C_poi
     d_.of2 = d_.e2 ? d_.e2->whichPoint(d_.p2) : 0;
 }
 
-void CDIMENSION::chooseAngleSide(C_point pick) {
+void CDIMENSION::setReversedLegs(C_point pick) {
     d_.hv = static_cast<unsigned char>(d_.hv & ~0x0c);
     auto* l1 = dynamic_cast<CLINE*>(d_.e1);
     auto* l2 = dynamic_cast<CLINE*>(d_.e2);
@@ -632,6 +634,21 @@ void CDIMENSION::compute(C_point q) {
             }
         } else {
             d_.lld = signed_distance(d_.p1, d_.p2, q);
+            if (d_.type & 0x80) {
+                // Along the extension direction of the axonometric view.
+                const double delta = dir(d_.p1, d_.p2);
+                const C_point a = polar(d_.p1, d_.lld, delta + half_pi);
+                const C_segment l1(a, polar(a, 100.0, delta));
+                const C_segment l2(d_.p1, polar(d_.p1, d_.lld, lineAngle(1)));
+                T_point_list on, off;
+                int nOn = 0, nOff = 0;
+                intersect_segments(l1, l2, on, off, nOn, nOff);
+                const C_point* X = C_tslist_iter<C_point>(on).next();
+                if (!X) X = C_tslist_iter<C_point>(off).next();
+                if (X) d_.lld = d_.p1.distance(*X) * side_of(d_.p1, d_.p2, *X);
+                on.deleteAll();
+                off.deleteAll();
+            }
         }
         break;
     }
@@ -646,4 +663,46 @@ void CDIMENSION::compute(C_point q) {
         C_message(message_invalid_kind).showBox();
         break;
     }
+}
+
+void CDIMENSION::computeFromTextPoint(C_point q) {
+    compute(q);
+    d_.lld -= d_.dtd;
+}
+
+void CDIMENSION::setTextDistance(C_point q) {
+    const int form = d_.hv & 0x33;
+    auto straight = [&] {
+        const C_point a = referencePoint(1), b = referencePoint(2);
+        const C_point F = foot_on(a, b, q);
+        d_.dtd = side_of(a, b, q) > 0 ? q.distance(F) : -q.distance(F);
+    };
+    const C_point& X = d_.intersection;
+    if (form == 0x01 || form == 0x02 || form == 0x20) {
+        straight();
+    } else if (form == 0x10) {
+        const double r1 = X.distance(d_.p1);
+        d_.dtd = dir(X, q) > pi ? (r1 + d_.lld) - q.distance(X) : q.distance(X) - r1 - d_.lld;
+    } else if (d_.type & 0x11) {
+        if (d_.nc & 0x40)
+            d_.dtd = foot_on(X, d_.p2, q).distance(X) - d_.lld;
+        else
+            d_.dtd = dir(q, X) > pi ? q.distance(X) - d_.lld : d_.lld - q.distance(X);
+    } else {
+        straight();
+    }
+}
+
+void CDIMENSION::takeStyle() {
+    const C_dim_params& s = settings.dimensionStyle();
+    d_.hv = s.hv;
+    d_.angle = s.angle;
+    d_.ps = s.ps;
+    d_.decimals = static_cast<unsigned char>(kind() == dim_kind_angle ? s.decimals + 1 : s.decimals);
+    d_.height = s.height;
+    d_.charSpacing = s.charSpacing;
+    d_.dtd = s.dtd;
+    d_.mhld = s.mhld;
+    d_.sh = s.sh;
+    d_.unitFactor = settings.lengthUnitFactor();
 }

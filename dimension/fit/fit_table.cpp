@@ -394,10 +394,8 @@ void C_fit_table::refreshDimension(CDIMENSION& d) {
     }
 }
 
-namespace {
-
 // The services the database, the groups and the update list call for the table.
-const bool fit_table_services = [] {
+void install_fit_table_services() {
     C_database_services& db = database_services();
     db.hasFitText = [](const C_geometric& e) {
         const auto* d = dynamic_cast<const CDIMENSION*>(&e);
@@ -410,7 +408,4 @@ const bool fit_table_services = [] {
     groups.fitTablePosition = [] { return fit_table_position(); };
     groups.setFitTablePosition = [](const C_point& p) { fit_table_position() = p; };
     C_update_list::refreshFitTable = [] { fit_table().refreshTexts(); };
-    return true;
-}();
-
-} // namespace
+}

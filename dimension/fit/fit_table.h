@@ -101,3 +101,6 @@ C_fit_table& fit_table();
 C_point& fit_table_position();
 /// A number read with the decimal separator of the settings ("20,5" with the decimal comma).
 double fit_number(const C_string& text);
+/// Fills the database, group and update-list services of the table (done once by the
+/// dimension classes).
+void install_fit_table_services();

@@ -248,8 +248,10 @@ public:
     virtual double getScale() const;
     virtual void setScale(double scale);
     virtual void applyDimensionValue(int value);
-    virtual void checkNcDimension(int a, int b);
-    virtual void reportDimension(int a, int b);
+    /// The NC dimension check and the report of dimensions without association: lines are
+    /// appended to the report and counted; elements other than dimensions add nothing.
+    virtual void checkNcDimension(C_string& report, std::int16_t& lines);
+    virtual void reportDimension(C_string& report, std::int16_t& lines);
     virtual void applyTextFont();
     virtual void applyDimensionFont();
     virtual void applyTextHeight();
