@@ -5,7 +5,8 @@
 #include "dimension/dimension.h"
 
 #include <cmath>
-#include <iostream>
+#include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "commands/links/assoc_list.h"
@@ -136,7 +137,7 @@ void CDIMENSION::print() const {
     auto id = [](const C_geometric* e) { return format_string("%X", e ? e->fileId() : 0u); };
     auto byte = [](unsigned char b) { return static_cast<char>(b); };
     const C_dim_params& d = d_;
-    std::ostream& o = std::cout;
+    std::ostringstream o;
     o << "\nI am a CDIMENSION (ADDR=" << id(this) << ")\n";
     o << "p1 = (" << d.p1.x << "," << d.p1.y << ") , p2 = ( " << d.p2.x << "," << d.p2.y << ")\n";
     o << "e1 = " << id(d.e1) << "  of1 = " << byte(d.of1) << "\n";
@@ -155,5 +156,7 @@ void CDIMENSION::print() const {
     o << "' , text = '" << d.text.text() << "'\nupper = '" << d.upper.text() << "' , lower = '" << d.lower.text()
       << "' , suffix = '" << d.suffix.text() << "'\n";
     o << "Ebene = " << static_cast<int>(layer()) << "\n";
-    o.flush();
+    const std::string text = o.str();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
 }

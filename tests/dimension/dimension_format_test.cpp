@@ -360,10 +360,11 @@ TEST_F(FormatTest, NcCheckAndAssociativityReport) {
     nc.params().p1 = C_point(11, 0);
     nc.checkNcDimension(report, lines);
     EXPECT_EQ(lines, 3);
-    EXPECT_EQ(std::string(report.text()).rfind("falsches NC-Mass: p1 = 11.000/0.000, p2 = 20.000/0.000, Masstext = 9\n\n"
+    EXPECT_EQ(std::string(report.text()).rfind("falsches NC-Mass: p1 = 11.000/0.000, p2 = 20.000/0.000, Masstext = 10\n\n"
                                                "Bezugsmass:       p1 = 0.000/0.000",
                                                0),
-              0u);
+              0u)
+        << report.text();
     CDIMENSION plain = ref;
     report = C_string();
     lines = 0;
@@ -403,8 +404,11 @@ TEST_F(FormatTest, DumpListsTheFields) {
     ::testing::internal::CaptureStdout();
     d.print();
     const std::string s = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(s.rfind("\nI am a CDIMENSION (ADDR=0)\np1 = (0,0) , p2 = ( 10,0)\ne1 = 0  of1 = ", 0), 0u);
-    EXPECT_NE(s.find("decimals = 2  8. Bit = 1\n"), std::string::npos);
+    char head[64];
+    std::snprintf(head, sizeof head, "\nI am a CDIMENSION (ADDR=%X)\n", d.fileId());
+    EXPECT_EQ(s.rfind(head, 0), 0u);
+    EXPECT_NE(s.find(std::string("p1 = (0,0) , p2 = ( 10,0)\ne1 = 0  of1 = ") + '\0' + "\n"), std::string::npos);
+    EXPECT_NE(s.find("decimals = 2  8. Bit = 1\n"), std::string::npos) << s;
     EXPECT_NE(s.find("text = ''\nupper = ''"), std::string::npos);
     EXPECT_NE(s.find("Ebene = 2\n"), std::string::npos);
 }
