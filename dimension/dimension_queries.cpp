@@ -383,7 +383,10 @@ void CDIMENSION::remapLinks(C_pointer_map& map) {
     resolve(d_.e2, e2Id_, d_.of2);
 }
 
+// The links go first (linkRemoved may bind the end to another element); an end still naming
+// the element that leaves is cleared.
 void CDIMENSION::detach(C_geometric* from) {
+    C_element::detach(from);
     if (from && from != this) {
         if (d_.e1 == from) {
             d_.e1 = nullptr;
@@ -394,6 +397,5 @@ void CDIMENSION::detach(C_geometric* from) {
             d_.of2 = 0;
         }
     }
-    C_element::detach(from);
 }
 
