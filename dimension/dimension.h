@@ -8,8 +8,11 @@
 // dimension_queries.cpp (picking, box, copies, comparison, layers, association upkeep),
 // dimension_lines.cpp (extension and dimension lines, arrowheads, marks), dimension_draw.cpp
 // (the drawing of each kind and the text block), dimension_export.cpp (the drawn parts in the
-// '@' text export), dimension_text.cpp
-// (text, placement and point order) and dimension_record.cpp (the record of the drawing file).
+// '@' text export), dimension_text.cpp (text, placement and point order), dimension_record.cpp
+// (the records of the drawing file and the '@measure' record), dimension_old_format.cpp (old
+// binary records), dimension_explode.cpp (the conversion into primitives and the pen-separated
+// drawing), dimension_links.cpp (link updates), dimension_transform.cpp (transform and stretch)
+// and dimension_nc.cpp (NC check, report, settings taken in, dump). The fit table is fit/.
 //
 // Drawing and exporting leave the record as it was: bits the routines flip while they work
 // are put back before they return.

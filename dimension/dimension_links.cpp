@@ -43,11 +43,6 @@ bool is_symmetric(const C_geometric* e) {
     return v && v->fixPoint() == 4;
 }
 
-C_point end_point(const C_geometric* e, int i) {
-    if (const auto* d = dynamic_cast<const CDIMENSION*>(e)) return i == 1 ? d->params().p1 : d->params().p2;
-    if (const auto* l = dynamic_cast<const CLINE*>(e)) return i == 1 ? l->startPoint() : l->endPoint();
-    return C_point();
-}
 
 } // namespace
 

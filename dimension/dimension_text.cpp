@@ -1,8 +1,7 @@
-// dimension/dimension_text.cpp - what the constructors, the drawing and the part export need of
-// the dimension's text and placement: the value text and its update, the display text and its
-// width, the text position fraction, the order of the measured points, the legs of an angle and
-// the distance of the dimension line. The prompts of a new text, the degree-minute form and the
-// export text belong to the value formatting that completes this file.
+// dimension/dimension_text.cpp - the dimension's text and placement: the value text with its
+// prompts, degrees and minutes and its update, the display and export texts and their width, the
+// text position fraction, the order of the measured points, the legs of an angle, the distances
+// of the dimension line and the text, and the style values.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dimension/dimension.h"
 
