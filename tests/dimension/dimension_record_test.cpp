@@ -103,10 +103,9 @@ protected:
 // --- round trips ---------------------------------------------------------------------------------------
 
 TEST_F(RecordTest, EveryModeRoundTripsByteIdentical) {
-    // mode, version of the file, full records
+    // mode, version of the file
     struct Case {
         int mode, version;
-        bool full;
     };
     const Case cases[] = {{1, 902}, {4, 902}, {2, 690}, {3, 690}};
     for (const Case& c : cases) {
