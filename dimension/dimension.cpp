@@ -484,6 +484,12 @@ const bool services_installed = [] {
     ellipse.kind = line.dimensionKind;
     install_fit_table_services();
     dimension_impl::install_old_format_reader();
+    // The NC dimension (base) takes its origin from the ends of its reference (linked).
+    group_services().adjustLinkedDimension = [](C_geometric& linked, const C_geometric& base) {
+        const CDIMENSION* reference = as_dimension(linked);
+        auto* nc = const_cast<CDIMENSION*>(as_dimension(base));
+        if (reference && nc) nc->updateNcOrigin(reference->params().p1, reference->params().p2);
+    };
     group_services().dimensionTextFlags = [](const C_geometric& e) {
         const CDIMENSION* d = as_dimension(e);
         return d ? d->textFlags() : 0;

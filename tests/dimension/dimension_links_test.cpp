@@ -190,6 +190,20 @@ TEST_F(LinksTest, ADimensionMeasuringADimensionPlacesItsLine) {
     EXPECT_NEAR(D.lld, 8.0, 1e-12);
 }
 
+TEST_F(LinksTest, NcDimensionsOfAGroupTakeTheirOriginFromTheReference) {
+    C_group g;
+    auto* ref = new CDIMENSION(params(0, 0x01, {0, 0}, {10, 0}));
+    auto* nc = new CDIMENSION(params(0, 0x01, {10, 0}, {20, 0}));
+    nc->params().nc = 0x15;
+    nc->params().intersection = C_point(50, 50);
+    ref->link(g);
+    nc->link(g);
+    nc->associate(-2, ref, nullptr);
+    g.fixLinkedDimensions();
+    EXPECT_TRUE(nc->params().nc & 0x20);
+    EXPECT_TRUE(near(nc->params().intersection, {0, 0}));
+}
+
 // --- the fit table -------------------------------------------------------------------------------------
 
 class FitTableTest : public LinksTest {
