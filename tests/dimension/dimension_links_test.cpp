@@ -568,7 +568,9 @@ TEST_F(OldFormatTest, TextRecordGivesDecimalsSymbolsAndTolerances) {
         t.single = c.single;
         ASSERT_EQ(read(d, v, t), 0);
         EXPECT_EQ(d.params().toleranced, c.toleranced) << c.upper << c.lower << c.single;
-        if (c.toleranced == 1) EXPECT_EQ(d.params().upper, "0.2");
+        if (c.toleranced == 1) {
+            EXPECT_EQ(d.params().upper, "0.2");
+        }
     }
 }
 
