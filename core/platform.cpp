@@ -3,9 +3,11 @@
 #include "core/platform.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -238,6 +240,29 @@ bool is_regular_file(std::string_view path) {
 bool is_directory(std::string_view path) {
     struct stat st {};
     return stat_native(path, st) && S_ISDIR(st.st_mode);
+}
+
+std::vector<std::string> list_regular_files(std::string_view dir) {
+    std::vector<std::string> names;
+    const std::string d = native_path(dir);
+    if (d.empty()) return names;
+    DIR* h = ::opendir(d.c_str());
+    if (!h) return names;
+    while (const dirent* e = ::readdir(h)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        if (is_regular_file(join_path(d, name))) names.push_back(name);
+    }
+    ::closedir(h);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const std::size_t n = std::min(a.size(), b.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const int x = std::tolower(static_cast<unsigned char>(a[i])), y = std::tolower(static_cast<unsigned char>(b[i]));
+            if (x != y) return x < y;
+        }
+        return a.size() < b.size() || (a.size() == b.size() && a < b);
+    });
+    return names;
 }
 
 bool remove_file(std::string_view path) {

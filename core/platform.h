@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/result.h"
 
@@ -97,6 +98,10 @@ bool is_regular_file(std::string_view path);
 /// True for a folder (links followed).
 bool is_directory(std::string_view path);
 
+/// The names of the regular files in a folder (links followed; no folders), sorted by name
+/// without regard to case; empty when the folder cannot be read. Read from the file system
+/// directly, never through a command interpreter.
+std::vector<std::string> list_regular_files(std::string_view dir);
 /// Deletes the file with unlink; false when it could not be deleted (missing included).
 bool remove_file(std::string_view path);
 

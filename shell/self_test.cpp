@@ -25,6 +25,9 @@
 #include "core/database/database.h"
 #include "elements/line/line.h"
 #include "shell/dispatcher.h"
+#include "shell/main_screen.h"
+#include "shell/menu/menu.h"
+#include "shell/menu/picture.h"
 #include "shell/screen_display.h"
 #include "shell/settings/settings.h"
 
@@ -127,6 +130,40 @@ void run_next(std::shared_ptr<C_script> script) {
         step(script, 0);
     } else if (word == "elements" && C_database::instance) {
         std::printf("elements %d\n", C_database::instance->elementCount());
+        std::fflush(stdout);
+        step(script, 0);
+    } else if (word == "buttons" && main_menu) {
+        // slot, function, subcode, kind, state, shown, and the label's place in the window.
+        for (int slot = 0; slot < main_menu->slotCount(); ++slot) {
+            for (C_picture* b : main_menu->buttons(slot)) {
+                QWidget* l = b->label();
+                if (!l) continue;
+                const QPoint at = l->mapTo(script->window, QPoint(0, 0));
+                std::printf("button %d %d %d %c %d %d %d %d %d %d\n", slot, b->function(), b->subcode(), b->kind(),
+                            b->state(), l->isVisible() ? 1 : 0, at.x(), at.y(), l->width(), l->height());
+            }
+        }
+        std::printf("buttons end\n");
+        std::fflush(stdout);
+        step(script, 0);
+    } else if (word == "press" && main_menu) {
+        // A left click on the first shown button of the pair.
+        int f = 0, s = 0;
+        in >> f >> s;
+        for (int slot = 0; slot < main_menu->slotCount(); ++slot) {
+            for (C_picture* b : main_menu->buttons(slot)) {
+                QWidget* l = b->label();
+                if (!l || !l->isVisible() || b->function() != f || b->subcode() != s) continue;
+                const QPointF at(l->width() / 2.0, l->height() / 2.0);
+                QMouseEvent e(QEvent::MouseButtonPress, at, l->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+                QCoreApplication::sendEvent(l, &e);
+                slot = main_menu->slotCount();
+                break;
+            }
+        }
+        // Menu requests made by the press wait for the end of this event.
+        std::printf("pressed %d %d queued %d\n", f, s, main_screen ? main_screen->queuedRequests() : 0);
         std::fflush(stdout);
         step(script, 0);
     } else if (word == "modify" && C_database::instance) {
