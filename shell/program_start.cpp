@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "aql/cad/cad_functions.h"
 #include "core/database/database.h"
 #include "core/database/drawing_file.h"
 #include "core/display/stroke_font.h"
@@ -231,6 +232,8 @@ int WinMain(int argc, char** argv) {
     create_default_font();
 
     if (dispatcher->init() != 0) return 1;
+    register_wrs_functions();
+    set_import_display(screen_display);
     C_database::instance->redrawAll(screen_display);
     fill_status_boxes(*screen);
     install_crash_handlers();
@@ -264,5 +267,7 @@ int WinMain(int argc, char** argv) {
     set_message_sink(nullptr);
     dialog_host() = C_dialog_host();
     dispatcher.reset();
+    set_import_display(nullptr);
+    free_script_point_table();
     return 0;
 }

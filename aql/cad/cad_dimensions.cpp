@@ -454,8 +454,12 @@ void ZVCreateAngularDimension(aql_value*, aql_value* args, int count, aql_value*
     p.type = 1;
     const char* kind = "";
     C_point offset, q;
+    // The forms that take geometry need D to be a group (read only after the kind word).
     bool attributes = false;
-    if (__get_string(&args[0], kind)) attributes = __get_dimattr(&args[1], p);
+    if (__get_string(&args[0], kind)) {
+        __get_dimattr(&args[1], p);
+        attributes = args[1].kind == aql_kind_group;
+    }
     __get_dimtext(&args[2], p, offset);
     __get_dimtol(&args[3], p);
     __get_dimpoint(&args[4], q);

@@ -205,20 +205,10 @@ void script_report(int message, const char* where) {
     deliver_report(m.text());
 }
 
-void script_report_text(const char* where, const char* text) {
-    std::string t = std::string(where ? where : "") + text;
-    C_message m = C_message::compose(2, t.c_str(), 0);
-    deliver_report(m.text());
-}
-
 bool script_count_ok(int count, int minimum, const char* function) {
     if (count >= minimum) return true;
     script_report(report_too_few_arguments, function);
     return false;
-}
-
-void script_report_unavailable(const char* function) {
-    script_report_text(function, ": Elementklasse nicht vorhanden");
 }
 
 // --- getters --------------------------------------------------------------------------------------

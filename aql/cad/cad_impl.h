@@ -103,12 +103,8 @@ void reset_script_state();
 /// Composes the catalogue text of the message followed by a blank and the name (kept in the
 /// catalogue's scratch entry; shown nowhere).
 void script_report(int message, const char* where);
-/// A report with a text of its own after the name.
-void script_report_text(const char* where, const char* text);
 /// Reports 1091 and answers false when count is below minimum.
 bool script_count_ok(int count, int minimum, const char* function);
-/// The report of a row whose element class is not part of the program.
-void script_report_unavailable(const char* function);
 
 // --- argument getters ---------------------------------------------------------------------
 

@@ -143,12 +143,18 @@ TEST_F(Dimensions, DimensionsMeasureTheirPointsAndCircles) {
                   "D=ZVCreateDiameterDimension({{\"mm\",2}},{\"20\",\"\",\"\"},{\"\",\"\",\"\",\"\"},{0,20},0,{1,{\"full\"}},K,0,{2},{})\n"
                   "R=ZVCreateRadiusDimension({{\"mm\",2}},{\"10\",\"\",\"\"},{\"\",\"\",\"\",\"\"},{10,10},\"is_longradiusmeasure\",{1,{\"full\"}},K,0,{2},{})\n"
                   "H=ZVCreateLinearDimension(\"pointpointhor\",{{\"mm\",1}},{\"30\",\"\",\"\"},{\"\",\"\",\"\",\"\"},{15,-10},0,{1,{\"open\"}},O,A,0,0,{2},{})\n"
-                  "G=ZVCreateAngularDimension(\"angle3points\",{{\"mm\",0}},{\"90\",\"\",\"\"},{\"\",\"\",\"\",\"\"},{5,5},\"\",{1,{\"full\"}},{O,A,K},0,0,{2},{})\n"),
+                  "G=ZVCreateAngularDimension(\"angle3points\",{{\"mm\",0}},{\"90\",\"\",\"\"},{\"\",\"\",\"\",\"\"},{5,5},\"\",{1,{\"full\"}},{O,A,K},0,0,{2},{})\n"
+                  // D is a group of the wrong shape: reported, and the points are still taken.
+                  "V=ZVCreateAngularDimension(\"angle3points\",{\"mm\"},{\"90\",\"\",\"\"},{\"\",\"\",\"\",\"\"},{5,5},\"\",{1,{\"full\"}},{A,O,A},0,0,{2},{})\n"
+                  "N=ZVCreateAngularDimension(\"angle3points\",7,{\"90\",\"\",\"\"},{\"\",\"\",\"\",\"\"},{5,5},\"\",{1,{\"full\"}},{A,O,A},0,0,{2},{})\n"),
               0);
+    EXPECT_EQ(value("N"), "-");   // no D group: no geometry
     std::vector<CDIMENSION*> dims;
     for (C_geometric* e : elements())
         if (e->getType() == 7) dims.push_back(static_cast<CDIMENSION*>(e));
-    ASSERT_EQ(dims.size(), 4u) << lastReport();
+    ASSERT_EQ(dims.size(), 5u) << lastReport();
+    EXPECT_TRUE(near(dims[4]->params().intersection, 30, 0));
+    EXPECT_TRUE(near(dims[4]->params().p1, 0, 0));
     const C_dim_params& d = dims[0]->params();
     EXPECT_EQ(d.type & 0x7f, 4);
     EXPECT_TRUE(near(d.p1, -10, 0, 1e-9));
@@ -156,8 +162,9 @@ TEST_F(Dimensions, DimensionsMeasureTheirPointsAndCircles) {
     EXPECT_EQ(d.ps & 1, 1);
     const C_dim_params& r = dims[1]->params();
     EXPECT_EQ(r.type & 0x7f, 2);
-    EXPECT_STREQ(r.text.text(), "R10");
+    // The measured value stays live: the "R" of symbol bit 8 stands before it when shown.
     EXPECT_EQ(r.ps & 8, 8);
+    EXPECT_STREQ(dims[1]->displayText(0).text(), "R10\n");
     EXPECT_EQ(r.extraFlags, 1);
     EXPECT_TRUE(near(r.p1, 0, 0));
     EXPECT_NEAR(r.p2.x, 10 / std::sqrt(2.0), 1e-9);
