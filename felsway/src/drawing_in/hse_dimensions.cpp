@@ -420,10 +420,9 @@ int hse500(int entityIndex, int drawingPosition, IgsDimension& d) {
                     rightArrow, leftArrow);
   }
   if (result != 0) return trc_exit(), result;
-  if (textReader.endReached) {
-    hse_clear();
-    return trc_exit(), -1;
-  }
+  // The part loop reads up to the record's end: for the file's last record that is the end of
+  // the file, which is no failure.
+  hse_clear();
   if (settings.testLevel >= 4) printf("hse500_hole_mass_datn : ok \n");
   trc_exit();
   return 0;
