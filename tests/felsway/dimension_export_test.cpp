@@ -243,6 +243,74 @@ TEST_F(Export, DiameterRadiusAngularAndArcLengthDimensions) {
   EXPECT_EQ(f.ofType(202).size(), 1u);
 }
 
+TEST_F(Export, DimensionRecordsWithCountedParts) {
+  Writer w;
+  w.circle("3", {100, 100}, 20);
+  w.dimension("dimension_distance", "50", "pointpointvert", {{0, 0}, {40, 0}, {0, -10}, {40, -10}});
+  w.threeWords();
+  for (double x : {0.0, 40.0}) {
+    w.count(1);
+    w.dLine({x, 0}, {x, -12});
+  }
+  w.count(1);
+  w.dTriangle({0, -10}, {3, -9.5}, {3, -10.5});
+  w.count(1);
+  w.dTriangle({40, -10}, {37, -9.5}, {37, -10.5});
+  w.count(1);
+  w.dLine({0, -10}, {40, -10});
+  w.dText("40", {17, -9});
+  w.dLine({50, 50}, {60, 60});  // an extra line
+  w.dimension("dimension_radius", "51", "radiusofsect", {{100, 100}, {120, 100}}, {"3"});
+  w.threeWords();
+  w.count(1);
+  w.dTriangle({120, 100}, {117, 100.5}, {117, 99.5});
+  w.count(1);
+  w.dLine({100, 100}, {120, 100});
+  w.dText("20", {105, 101});
+  w.dimension("dimension_angular", "52", "angle3points", {{10, 100}, {0, 110}, {0, 100}, {10, 100}, {0, 110}});
+  w.value(10.0);
+  w.threeWords();
+  w.count(1);
+  w.dLine({0, 100}, {12, 100});
+  w.count(1);
+  w.dLine({0, 100}, {0, 112});
+  w.count(1);
+  w.dTriangle({10, 100}, {9.5, 103}, {10.5, 103});
+  w.count(0);  // the second arrow missing
+  w.count(1);
+  w.dArc({0, 100}, {10, 100}, {0, 110});
+  w.dText("90", {6, 106});
+  w.dArc({0, 100}, {5, 100}, {0, 105});  // an extra arc
+  IgesFile f = iges(w);
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto lin = f.ofType(216);
+  ASSERT_EQ(lin.size(), 1u) << output;
+  const int types[5] = {212, 214, 214, 106, 106};
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(part(f, *lin[0], i)->type, types[i]) << i;
+  auto extra = f.ofType(110);
+  ASSERT_EQ(extra.size(), 1u);
+  EXPECT_EQ(extra[0]->label, "LINE    ");
+  EXPECT_EQ(extra[0]->status.substr(2, 2), "01");
+  EXPECT_EQ(f.ofType(100).size(), 2u);  // the circle and the extra arc
+  auto rad = f.ofType(222);
+  ASSERT_EQ(rad.size(), 1u);
+  EXPECT_EQ(part(f, *rad[0], 1)->type, 214);
+  auto ang = f.ofType(202);
+  ASSERT_EQ(ang.size(), 1u);
+  // The missing arrow's leader starts at the arc's far end, both leaders meet on the arc.
+  const IgesEntity* l2 = f.at(ang[0]->integer(7));
+  ASSERT_EQ(l2->type, 214);
+  EXPECT_DOUBLE_EQ(l2->real(1), 0);  // no arrowhead
+  EXPECT_EQ(run.out.find("790"), std::string::npos) << run.out;
+  iges_testing::Script s = back();
+  auto dims = s.ofKind("lineardim");
+  ASSERT_EQ(dims.size(), 1u) << script;
+  EXPECT_EQ(dims[0]->text, "40");
+  EXPECT_TRUE(iges_testing::nearPoint(dims[0]->points[0], 40, 0) || iges_testing::nearPoint(dims[0]->points[0], 0, 0))
+      << script;
+  EXPECT_EQ(s.ofKind("radiusdim").size(), 1u) << script;
+}
+
 TEST_F(Export, HatchWithIslandAsSectionedAreaOfItsContours) {
   Writer w;
   square(w, "10.1.1.", 0, 0, 40, 30);

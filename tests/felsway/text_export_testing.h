@@ -159,6 +159,21 @@ public:
     point(a);
     point(b);
   }
+  /// A "dimension_*" record up to its counted parts: head, ids, kind, points (one line each).
+  void dimension(const std::string& keyword, const std::string& id, const char* kind, const std::vector<P>& points,
+                 const std::vector<std::string>& ids = {}) {
+    record(keyword, id);
+    head();
+    for (const std::string& i : ids) value(i);
+    value("end");
+    value(kind);
+    for (P p : points) value(num(p.x) + " " + num(p.y));
+  }
+  /// The three words after the points.
+  void threeWords() {
+    for (int i = 0; i < 3; ++i) value("unused");
+  }
+  void count(int n) { value(std::to_string(n)); }
   /// Words 9 to 17 of the keyword form.
   void words(const char* textPosition = "outside_text", const char* measureKind = "meas_normal",
              const char* box = "no_line", const char* comment = "no_comment", int arcs = 0) {
