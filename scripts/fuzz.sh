@@ -13,6 +13,7 @@ TARGETS=(
   "iges_read_fuzz iges ${FUZZ_IGES_TIME:-20}"
   "aql_fuzz aql ${AQL_FUZZ_TIME:-30}"
   "dxf_read_fuzz dxf ${FUZZ_DXF_TIME:-20}"
+  "edx_read_fuzz edx ${FUZZ_EDX_TIME:-20}"
 )
 
 names=()

@@ -424,4 +424,35 @@ TEST_F(Export, OwnDxfWritesDimensionLinesArrowCirclesAndBoundaries) {
   EXPECT_NE(d.find(" 40\n0.50000000\n"), std::string::npos);
 }
 
+TEST_F(Export, ElementFileToIgesAndDxf) {
+  writeFile(dir / "in.edx",
+            "{.P(1,2,3)}\n{.L((0,0,0),(1,0,0))}\n{.C((10,0,0),(2,0,0))}\n"
+            "{0:UT1024{(0,0,0),(1,0,0),(1,1,0),(0,0,1),(2,1,0)}{1,19}}\n{0:\"G 1\"{.L((5,5,0),(0,1,0))}}\n");
+  std::string config = writeConfig(dir);
+  run = runFelsway({"-drw2iges", "-g1b1", "-edxin", dir / "out.igs", dir / "in.edx", config});
+  ASSERT_EQ(run.code, 0) << run.out;
+  IgesFile f(readFile(dir / "out.igs"));
+  // The point is written too; the line runs 10 directions either side of its point.
+  ASSERT_EQ(f.ofType(116).size(), 1u) << readFile(dir / "out.igs");
+  EXPECT_DOUBLE_EQ(f.ofType(116)[0]->real(2), 3);
+  EXPECT_EQ(f.ofType(110).size(), 3u);
+  EXPECT_EQ(f.ofType(100).size(), 2u);
+  auto groups = f.ofType(402, 7);
+  ASSERT_EQ(groups.size(), 2u);
+  int members = 0;
+  for (const IgesEntity* g : groups) members += g->integer(0);
+  EXPECT_EQ(members, 3);  // the compound's line and arc, the group's line
+  bool longLine = false;
+  for (const IgesEntity* l : f.ofType(110)) longLine = longLine || (l->real(0) == -10 && l->real(3) == 10);
+  EXPECT_TRUE(longLine);
+  run = runFelsway({"-dxf12out", "-edxin", dir / "out.dxf", dir / "in.edx", config});
+  ASSERT_EQ(run.code, 0) << run.out;
+  std::string d = readFile(dir / "out.dxf");
+  for (const char* e : {"  0\nPOINT\n", "  0\nLINE\n", "  0\nCIRCLE\n", "  0\nARC\n"})
+    EXPECT_NE(d.find(e), std::string::npos) << e << d;
+  // A file that cannot be read fails the export.
+  run = runFelsway({"-drw2iges", "-g1b1", "-edxin", dir / "none.igs", dir / "none.edx", config});
+  EXPECT_NE(run.code, 0);
+}
+
 }  // namespace
