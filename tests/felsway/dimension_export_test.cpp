@@ -121,6 +121,9 @@ TEST_F(Export, LinearDimensionPointsAtItsNoteLeadersAndWitnessLines) {
 
 TEST_F(Export, DimensionWithMeasuredElementsGetsItsAssociativityAtPlus) {
   Writer w;
+  // Line 1 shares its id with the dimension's colour number: the member walk passes the colour
+  // line over, so it is no measured element.
+  w.line("1", {0, 5}, {40, 5});
   w.line("2", {0, 0}, {40, 0});
   linearMeasure(w);
   // The measured line is named before "end".
@@ -140,10 +143,10 @@ TEST_F(Export, DimensionWithMeasuredElementsGetsItsAssociativityAtPlus) {
   EXPECT_EQ(dim->type, 216);
   EXPECT_EQ(dim->status, "00020100");
   EXPECT_EQ(f.at(assoc[0]->integer(3))->type, 110);
-  // At G1B1 the line is written on its own and no associativity.
+  // At G1B1 the lines are written on their own and no associativity.
   f = iges(t, "-g1b1");
   EXPECT_TRUE(f.ofType(402, 13).empty());
-  EXPECT_EQ(f.ofType(110).size(), 1u);
+  EXPECT_EQ(f.ofType(110).size(), 2u);
 }
 
 TEST_F(Export, DiameterRadiusAngularAndArcLengthDimensions) {

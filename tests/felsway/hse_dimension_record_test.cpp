@@ -255,6 +255,73 @@ TEST_F(Record, FrameMappingCarriesThePartsOntoTheGeometry) {
   EXPECT_EQ(d.ownText.get(), nullptr);  // the mapped line is 20 long, as its text says
 }
 
+// A measure of four text-frame lines (measure kind "box_control") after its text.
+void framed(Writer& w, const std::string& id) {
+  w.measure(id, "pointpointhor", {0, 0}, {0, 0});
+  for (P p : {P{0, 0}, P{10, 0}, P{0, -5}, P{10, -5}}) w.point(p);
+  w.words("outside_text", "box_control");
+  w.sides();
+  w.dLine({0, 0}, {0, -6});
+  w.dLine({10, 0}, {10, -6});
+  w.dText("10", {4, -4});
+  for (int k = 0; k < 4; ++k) w.dLine({3.0 + k, -4}, {4.0 + k, -3});
+  w.dLine({0, -5}, {10, -5});
+}
+
+TEST_F(Record, TextFrameLinesWithFrameGraphicsAndTheClassicOrder) {
+  Writer w;
+  framed(w, "1");
+  load(w.text());
+  modeFlags.word = ModeFlags::OUT | ModeFlags::G1 | ModeFlags::B1;  // no colour definitions
+  struct Row {
+    int graphics, classic;
+    long written;  // entities: note, two leaders, two witness lines, and the frame lines
+  } rows[] = {{0, 0, 5}, {1, 0, 9}, {1, 1, 5}};
+  for (const Row& r : rows) {
+    settings.graphicsFlag = r.graphics;
+    settings.obdVersion = r.classic ? 1 : 9999;
+    long before = sectionRecord.d;
+    IgsDimension d;
+    int result = read(0, d);
+    if (r.classic) {
+      // The classic order reads the texts first and skips the frame parts unwritten; this
+      // record's order does not suit it, but nothing of its frame is written.
+      EXPECT_LE((sectionRecord.d - before) / 2, 5) << result;
+      continue;
+    }
+    ASSERT_EQ(result, 0) << r.graphics;
+    EXPECT_EQ((sectionRecord.d - before) / 2, r.written) << r.graphics;
+  }
+}
+
+TEST_F(Record, DistanceFormDiameterSymbol) {
+  Writer w;
+  for (const char* id : {"1", "2"}) {
+    w.record("measure_distance", id);
+    w.head();
+    w.value("end");
+    w.value("pointpoint");
+    for (P p : {P{0, 0}, P{20, 0}, P{0, -5}, P{20, -5}}) w.value(Writer::num(p.x) + " " + Writer::num(p.y));
+    w.value("no_line");
+    for (int side = 0; side < 2; ++side) w.count(0);  // no witness lines
+    for (int side = 0; side < 2; ++side) {
+      w.count(1);
+      w.dTriangle({side ? 20.0 : 0.0, -5}, {side ? 19.0 : 1.0, -4}, {side ? 19.0 : 1.0, -6});
+    }
+    w.count(1);
+    w.dLine({0, -5}, {20, -5});
+    w.dText("%%c", {5, -4});
+    if (std::string(id) == "1") w.dText("20", {8, -4});
+  }
+  load(w.text());
+  IgsDimension two, one;
+  ASSERT_EQ(read(0, two), 0);
+  EXPECT_STREQ(two.text.symbol.get(), "diam");
+  EXPECT_EQ(two.partCount, 5);
+  ASSERT_EQ(read(1, one), 0);
+  EXPECT_EQ(one.text.symbol.get(), nullptr);
+}
+
 TEST_F(Record, ARecordWithoutEndStopsAtItsEnd) {
   Writer w;
   w.record("measure", "1");
