@@ -255,6 +255,18 @@ TEST_F(Export, DimensionRecordsWithCountedParts) {
     w.count(1);
     w.dLine({x, 0}, {x, -12});
   }
+  // A second record: a witness part of two lines, one without lines.
+  w.dimension("dimension_distance", "53", "pointpointhor", {{0, 50}, {40, 50}, {0, 40}, {40, 40}});
+  w.threeWords();
+  w.count(2);
+  w.dLine({0, 50}, {0, 45});
+  w.dLine({0, 45}, {0, 38});
+  w.count(0);
+  w.count(0);
+  w.count(0);
+  w.count(1);
+  w.dLine({0, 40}, {40, 40});
+  w.dText("40", {17, 41});
   w.count(1);
   w.dTriangle({0, -10}, {3, -9.5}, {3, -10.5});
   w.count(1);
@@ -287,9 +299,27 @@ TEST_F(Export, DimensionRecordsWithCountedParts) {
   IgesFile f = iges(w);
   ASSERT_EQ(run.code, 0) << run.out;
   auto lin = f.ofType(216);
-  ASSERT_EQ(lin.size(), 1u) << output;
+  ASSERT_EQ(lin.size(), 2u) << output;
+  // The table runs in reverse file order: the second record is written first.
+  std::swap(lin[0], lin[1]);
   const int types[5] = {212, 214, 214, 106, 106};
-  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(part(f, *lin[0], i)->type, types[i]) << i;
+  for (size_t i = 0; i < 5; ++i) {
+    const IgesEntity* p = part(f, *lin[0], i);
+    ASSERT_NE(p, nullptr) << i;
+    EXPECT_EQ(p->type, types[i]) << i;
+  }
+  // The witness line of two lines holds the six points filled; the part without lines writes
+  // nothing and its place in the dimension is 0.
+  const IgesEntity* two = part(f, *lin[1], 3);
+  ASSERT_NE(two, nullptr);
+  EXPECT_EQ(two->integer(1), 6);
+  EXPECT_EQ(lin[1]->integer(4), 0);
+  // Both arrows missing: the leaders run from the line's ends to its middle.
+  const IgesEntity* l1 = part(f, *lin[1], 1);
+  ASSERT_NE(l1, nullptr);
+  ASSERT_EQ(l1->type, 214);
+  EXPECT_DOUBLE_EQ(l1->real(4), 0);
+  EXPECT_DOUBLE_EQ(l1->real(6), 20);
   auto extra = f.ofType(110);
   ASSERT_EQ(extra.size(), 1u);
   EXPECT_EQ(extra[0]->label, "LINE    ");
@@ -307,10 +337,12 @@ TEST_F(Export, DimensionRecordsWithCountedParts) {
   EXPECT_EQ(run.out.find("790"), std::string::npos) << run.out;
   iges_testing::Script s = back();
   auto dims = s.ofKind("lineardim");
-  ASSERT_EQ(dims.size(), 1u) << script;
-  EXPECT_EQ(dims[0]->text, "40");
-  EXPECT_TRUE(iges_testing::nearPoint(dims[0]->points[0], 40, 0) || iges_testing::nearPoint(dims[0]->points[0], 0, 0))
-      << script;
+  // The second record comes back as a linear statement from its witness line (the other side
+  // has none; the first record, vertical whatever its points, as a group of its parts).
+  bool found = false;
+  for (const iges_testing::Element* e : dims)
+    found = found || (e->text == "40" && iges_testing::nearPoint(e->points[0], 0, 50));
+  EXPECT_TRUE(found) << script;
   EXPECT_EQ(s.ofKind("radiusdim").size(), 1u) << script;
 }
 
