@@ -106,6 +106,17 @@ C_output_file::C_output_file(std::vector<unsigned char>& sink, std::size_t capac
     if (capacity == SIZE_MAX) allocateBuffer();
 }
 
+C_output_file::C_output_file(C_device_descriptor device, int* status) {
+    allocateBuffer();
+    fd_ = device.fd;
+    if (fd_ < 0) {
+        // Nothing to close: a record whose device did not open is deleted without a fault.
+        closed_ = true;
+        closeResult_ = 0;
+    }
+    if (status) *status = fd_ >= 0 ? 0 : -1;
+}
+
 C_output_file::~C_output_file() {
     close();
 }
@@ -255,6 +266,13 @@ C_input_file::C_input_file(const char* path, int* status) {
         }
     }
     if (status) *status = result;
+}
+
+C_input_file::C_input_file(C_device_descriptor device, int* status) {
+    buffer_.reset(new unsigned char[max_unread + buffer_size]);
+    base_ = cur_ = end_ = buffer_.get() + max_unread;
+    fd_ = device.fd;
+    if (status) *status = fd_ >= 0 ? 0 : -1;
 }
 
 C_input_file::C_input_file(const void* data, std::size_t size) {

@@ -24,6 +24,12 @@
 
 #include "core/string.h"
 
+/// An open descriptor that a stream takes over and closes (a device from open_device); -1 for
+/// one that could not be opened.
+struct C_device_descriptor {
+    int fd = -1;
+};
+
 class C_file_stream {
 public:
     /// The bytes a file stream reads or writes with one call of the system.
@@ -72,6 +78,9 @@ public:
     C_output_file(const char* path, int* status);
     /// Writes into sink (appending); more than capacity bytes in all fail like a full disk.
     explicit C_output_file(std::vector<unsigned char>& sink, std::size_t capacity = SIZE_MAX);
+    /// Writes straight to the device: no temporary file, nothing renamed or removed when it
+    /// closes. Status -1 for a descriptor of -1 (the stream is then closed already), else 0.
+    C_output_file(C_device_descriptor device, int* status);
     /// Closes (see close).
     ~C_output_file() override;
 
@@ -167,6 +176,8 @@ public:
     C_input_file(const char* path, int* status);
     /// Reads from a copy of the bytes.
     C_input_file(const void* data, std::size_t size);
+    /// Reads from the device; status -1 for a descriptor of -1, else 0.
+    C_input_file(C_device_descriptor device, int* status);
     ~C_input_file() override;
 
     /// Input streams write nothing: 0.

@@ -3,9 +3,11 @@
 #include "core/platform.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -99,6 +101,16 @@ std::string home_directory() {
         found->pw_dir)
         return found->pw_dir;
     return "";
+}
+
+std::string host_name(std::size_t bufferSize) {
+    if (bufferSize == 0) return "";
+    std::string buffer(bufferSize, '\0');
+    if (::gethostname(buffer.data(), bufferSize) != 0) return "";
+    const std::size_t end = buffer.find('\0');
+    if (end == std::string::npos) return "";   // cut short: no terminator within the buffer
+    buffer.resize(end);
+    return buffer;
 }
 
 std::string determine_user_directory(void (*run_setup)()) {
@@ -230,6 +242,29 @@ bool is_directory(std::string_view path) {
     return stat_native(path, st) && S_ISDIR(st.st_mode);
 }
 
+std::vector<std::string> list_regular_files(std::string_view dir) {
+    std::vector<std::string> names;
+    const std::string d = native_path(dir);
+    if (d.empty()) return names;
+    DIR* h = ::opendir(d.c_str());
+    if (!h) return names;
+    while (const dirent* e = ::readdir(h)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        if (is_regular_file(join_path(d, name))) names.push_back(name);
+    }
+    ::closedir(h);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const std::size_t n = std::min(a.size(), b.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const int x = std::tolower(static_cast<unsigned char>(a[i])), y = std::tolower(static_cast<unsigned char>(b[i]));
+            if (x != y) return x < y;
+        }
+        return a.size() < b.size() || (a.size() == b.size() && a < b);
+    });
+    return names;
+}
+
 bool remove_file(std::string_view path) {
     std::string p = native_path(path);
     return !p.empty() && unlink(p.c_str()) == 0;
@@ -254,6 +289,23 @@ std::FILE* open_file(std::string_view path, const char* mode) {
     // 'e': close-on-exec, so started programs do not inherit our open files.
     std::string m = std::string(mode ? mode : "r") + "e";
     return std::fopen(p.c_str(), m.c_str());
+}
+
+int open_device(std::string_view path, bool write) {
+    const std::string p = native_path(path);
+    if (p.empty()) return -1;
+    // Without a carrier a serial port would block the open: open without waiting, then wait
+    // in reads and writes again.
+    const int fd = ::open(p.c_str(), (write ? O_WRONLY : O_RDONLY) | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
 }
 
 bool write_fully(int fd, std::string_view data) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/result.h"
 
@@ -28,6 +29,10 @@ const char* env_text(const char* name);
 
 /// The user's home folder: "HOME", else the password database; "" when neither knows it.
 std::string home_directory();
+
+/// The machine's host name as the system reports it into a buffer of the given size
+/// (terminated within it); "" when it reports none or the name does not fit.
+std::string host_name(std::size_t bufferSize);
 
 // --- the three directories ---------------------------------------------------------------
 
@@ -93,6 +98,10 @@ bool is_regular_file(std::string_view path);
 /// True for a folder (links followed).
 bool is_directory(std::string_view path);
 
+/// The names of the regular files in a folder (links followed; no folders), sorted by name
+/// without regard to case; empty when the folder cannot be read. Read from the file system
+/// directly, never through a command interpreter.
+std::vector<std::string> list_regular_files(std::string_view dir);
 /// Deletes the file with unlink; false when it could not be deleted (missing included).
 bool remove_file(std::string_view path);
 
@@ -101,6 +110,11 @@ wendra::Status make_directory(std::string_view path, unsigned mode = 0777);
 
 /// fopen on the file-system form of the path; null on failure (errno set).
 std::FILE* open_file(std::string_view path, const char* mode);
+
+/// Opens a character device that exists (a serial port, a tablet) for reading or, with write,
+/// for writing, as a descriptor closed on exec; never creates, truncates or replaces a file.
+/// -1 when the path is no character device or cannot be opened.
+int open_device(std::string_view path, bool write);
 
 /// Writes all of data to the open file descriptor, interrupted calls retried; false when a
 /// write fails or writes nothing.

@@ -1,23 +1,28 @@
-// dialogs/qt_message_sink.h - C_qt_message_sink, the message sink of the drawing program:
-// message boxes and questions as modal Qt dialogs with German buttons.
+// dialogs/qt_message_sink.h - C_qt_message_sink, the message sink of the drawing program: the
+// program's own modal dialogs for boxes and questions, a status box for the prompt line.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "core/message_sink.h"
 
 #include <QFont>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 
-/// Shows every box and question modally; texts go in and come out as Latin-1. Geometries
-/// are fitted into the available screen. All dialogs carry the window title " ".
+class C_btx;
+
+/// Short boxes are ShortMessageBox, long boxes LongMessageBox, status boxes a C_btx that
+/// stays until the next key (wait_for_key); text questions are InputDialog (the upper one
+/// with the offered text selected), yes/no questions YesNoDialog. Texts go in and come out
+/// as Latin-1; geometries are fitted into the usable screen; every dialog has the title " ".
 class C_qt_message_sink : public C_message_sink {
 public:
     /// The parent of the dialogs (null: top-level windows).
     void setParent(QWidget* parent) { parent_ = parent; }
-    /// The font of the dialogs (unset: the application font).
+    /// The font of the dialogs (unset: the main window's normal text font).
     void setFont(const QFont& font) {
         font_ = font;
         has_font_ = true;
@@ -36,9 +41,11 @@ public:
     /// The Latin-1 conversions used for every text.
     static QString toQString(const char* text);
     static C_string toCString(const QString& text);
+    /// The geometry kept on the usable screen (an error box grows with its errors).
+    static QRect fitted(const C_box_geometry& where);
 
 private:
-    void prepare(QWidget* dialog, const C_box_geometry& where) const;
+    QFont font() const;
 
     QPointer<QWidget> parent_;
     QFont font_;

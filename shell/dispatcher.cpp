@@ -9,6 +9,7 @@
 
 #include "commands/framework/asm.h"
 #include "commands/framework/handlers.h"
+#include "commands/handlers/construction.h"
 #include "commands/handlers/typed_entry.h"
 #include "core/database/database.h"
 #include "core/database/drawing_header.h"
@@ -204,6 +205,8 @@ int C_dispatcher::call(int function, int subcode, const char* argument) {
         if (C_asm* current = manager_.currentAction()) current->echo(C_point(0.0, 0.0), echo_erase);
     };
     eraseEcho();
+    // A recorded construction belongs to the call that follows it only (function 71).
+    if (function != 71) construction().setMode(0);
     C_function* f = this->function(function);
     if (!f) {
         showStatus(status_no_function);

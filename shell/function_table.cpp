@@ -3,7 +3,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/dispatcher.h"
 
+#include "commands/catalogue/catalogue.h"
 #include "filecmds/file_commands.h"
+#include "shell/functions/debug_dump.h"
+#include "shell/functions/grid_functions.h"
+#include "shell/functions/layer_function.h"
+#include "shell/functions/selection_functions.h"
+#include "shell/functions/sheet_functions.h"
+#include "shell/functions/starter_functions.h"
+#include "shell/functions/transform_functions.h"
+#include "shell/settings/settings.h"
 #include "shell/view_functions.h"
 
 void C_dispatcher::buildTable() {
@@ -11,15 +20,54 @@ void C_dispatcher::buildTable() {
         owned_[n].reset(f);
         table_[n] = f;
     };
+    own(1, new C_quit_function);
     own(2, new C_view_window_function);
+    own(3, new C_menu_choice_function);
+    own(5, new C_crosshair_function);
+    own(6, new C_paper_format_function);
+    own(8, new C_settings_save_function);
+    own(9, new C_settings_reload_function);
+    table_[10] = &settings;
+    own(11, new C_font_editor_function);
     own(12, new C_screen_flag_function);
     auto* files = new C_file_commands(this);
     file_commands = files;
     own(13, files);
+    own(14, new C_menu_editor_function);
+    own(16, new C_selection_command_function(this));
+    own(18, new C_system_command_function);
+    own(20, new C_action_starter(this, manager_));
     own(21, new C_view_command);
+    own(22, new C_attribute_function);
+    own(43, new C_new_drawing_function(this));
+    own(44, new C_delete_auxiliary_function);
+    own(49, new C_debug_dump_function);
+    own(50, new C_layer_function);
+    own(51, new C_display_toggle_function);
+    own(60, new C_database_function);
+    own(64, new C_clear_selection_function(this));
+    own(65, new C_pick_command_function(this));
+    own(67, new C_database_toggle_function);
     own(68, new C_function);
     own(70, new C_noop_function);
+    own(71, new C_construction_function(this));
+    own(78, new C_dimension_style_function);
+    own(84, new C_axonometry_function);
+    own(85, new C_factor_function);
+    own(86, new C_pipe_switch_a_function);
+    own(87, new C_pipe_switch_b_function);
     own(97, new C_value_display_function);
+    own(99, new C_transform_start_function(this));
+    own(100, new C_transform_function(this));
+    own(101, new C_subscreen_refresh_function);
     own(107, new C_noop_function(this));
+    own(109, new C_view_all_function(this));
+    own(113, new C_select_all_function(this));
     own(114, new C_noop_function(this));
+    own(116, new C_true_size_function(this));
+    own(117, new C_command_function(this));
+    own(118, new C_linestyle_edit_function(this));
+    own(121, new C_measure_start_function(this));
+    own(126, new C_fit_to_paper_function(this));
+    own(127, new C_rescale_function(this));
 }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPalette>
 #include <QWidget>
@@ -16,6 +18,7 @@
 #include "core/platform.h"
 #include "dialogs/btx.h"
 #include "shell/main_window.h"
+#include "shell/menu/menu.h"
 #include "shell/screen_display.h"
 #include "shell/screen_palette.h"
 
@@ -36,7 +39,8 @@ int queue_count = 0;
 
 } // namespace
 
-C_main_screen::C_main_screen(C_event_sink* dispatcher, C_main_window* window) : dispatcher_(dispatcher) {
+C_main_screen::C_main_screen(C_event_sink* dispatcher, C_main_window* window)
+    : dispatcher_(dispatcher), window_(window) {
     main_screen = this;
     const int W = window->windowWidth(), H = window->windowHeight();
     const int M = window->menuAreaHeight();
@@ -66,6 +70,9 @@ C_main_screen::C_main_screen(C_event_sink* dispatcher, C_main_window* window) : 
     window->setCursor(window->crossCursor());
     window->restoreCursor();
     title_->setText(titleText);
+    menus_ = new C_menu(100);
+    menus_->setFrame(menuFrame_);
+    main_menu = menus_;
     window->setMainScreen(this);
     loadMainMenu("std");
     loadStripMenu("prot");
@@ -80,6 +87,7 @@ C_main_screen::~C_main_screen() {
     delete scale_;
     delete layer_;
     delete canvas_;
+    delete menus_;
     delete menuFrame_;
     if (main_screen == this) main_screen = nullptr;
 }
@@ -98,27 +106,51 @@ int C_main_screen::request(int code, const char* name) {
     return 0;
 }
 
+void C_main_screen::hideAndDelete(int slot) {
+    menus_->hideMenu(slot);
+    slotsToDelete_.push_back(slot);
+    if (window_) QCoreApplication::postEvent(window_, new QEvent(static_cast<QEvent::Type>(menu_deletion_event)));
+}
+
+int C_main_screen::load(const char* name, int x, int y, int width, int height, int& current, bool replaces) {
+    int slot = -1;
+    const int status = menus_->loadMenu(dispatcher_, x, y, width, height, name, slot);
+    if (status != 0) {
+        if (slot >= 0) hideAndDelete(slot);
+        return status;
+    }
+    if (replaces && current >= 0) hideAndDelete(current);
+    current = slot;
+    return 0;
+}
+
 int C_main_screen::carryOut(int code, const char* name) {
+    const int W = window_ ? window_->windowWidth() : 1000;
+    const int M = window_ ? window_->menuAreaHeight() : 100;
+    const int N = window_ ? window_->menuAreaWidth() : 500;
     switch (code) {
     case request_main_menu:
-        // Without the menus nothing is loaded; the request still makes the screen ready.
         screen_ready = 1;
-        return 0;
+        return load(name, -1, -1, N, M, mainSlot_, true);
     case request_sub_menu: {
         C_string found;
         if (!find_in_search_path(name, "~menu,!menu,$menu", found)) return 41;
         std::FILE* f = open_file(found.text(), "rb");
         if (!f) return 41;
         std::fclose(f);
-        return 0;
+        return load(name, N, -1, W - N - 176, M, subSlot_, true);
     }
     case request_remove_main_menu:
+        if (mainSlot_ >= 0) hideAndDelete(mainSlot_);
         mainSlot_ = -1;
         return 0;
     case request_remove_sub_menu:
+        if (subSlot_ >= 0) hideAndDelete(subSlot_);
         subSlot_ = -1;
         return 0;
     case request_strip_menu:
+        // A strip menu shown before stays shown.
+        return load(name, W - 174, -1, 30, M, stripSlot_, false);
     default:
         return 0;
     }
@@ -145,7 +177,9 @@ int C_main_screen::removeSubMenu() {
 }
 
 void C_main_screen::removeMenuToDelete() {
-    slotToDelete_ = -1;
+    std::vector<int> pending;
+    pending.swap(slotsToDelete_);
+    for (int slot : pending) menus_->removeMenu(slot, 1);
 }
 
 void C_main_screen::processRequests() {
@@ -170,8 +204,8 @@ void C_main_screen::showText(const char* text, int x, int y, int width, int heig
     current_message_sink().showBox(-1, T_box_kind::long_box, text, C_box_geometry{x, y, width, height});
 }
 
-int C_main_screen::setButtonState(int, int, const char*) {
-    return 0;
+int C_main_screen::setButtonState(int function, int subcode, const char* text) {
+    return menus_->setButtonState(function, subcode, text);
 }
 
 const char* C_main_screen::formatPair(double x, double y) {

@@ -2,17 +2,16 @@
 // menu area, the title box, the prompt line and the status boxes; the queue of menu requests
 // that are carried out at the main window's next event.
 // SPDX-License-Identifier: GPL-3.0-or-later
-//
-// The menus themselves come with their own work: until then a request is carried out without
-// loading a menu and answers 0.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/string.h"
 
 class C_btx;
 class C_event_sink;
 class C_main_window;
+class C_menu;
 class C_screen_display;
 class QWidget;
 
@@ -76,17 +75,29 @@ public:
     C_btx* layerBox() const { return layer_; }
     int queuedRequests() const;
     int mainMenuSlot() const { return mainSlot_; }
+    int subMenuSlot() const { return subSlot_; }
+    int stripMenuSlot() const { return stripSlot_; }
+    C_menu* menus() const { return menus_; }
+    QWidget* menuFrame() const { return menuFrame_; }
 
 private:
     int request(int code, const char* name);
     int carryOut(int code, const char* name);
+    /// Loads into a new slot; a failed slot, or the menu it replaces, is hidden and deleted
+    /// after the event.
+    int load(const char* name, int x, int y, int width, int height, int& current, bool replaces);
+    void hideAndDelete(int slot);
 
     C_event_sink* dispatcher_;
     int mainSlot_ = -1;
     int subSlot_ = -1;
     int stripSlot_ = -1;
     short flag_ = 0;
-    int slotToDelete_ = -1;
+    // Replaced menus waiting for the deletion event (more than one when a second replacement
+    // comes before the event).
+    std::vector<int> slotsToDelete_;
+    C_main_window* window_ = nullptr;
+    C_menu* menus_ = nullptr;
     C_btx* title_ = nullptr;
     C_btx* angleUnit_ = nullptr;
     C_btx* coordinates_ = nullptr;

@@ -25,7 +25,6 @@
 #include "shell/settings/settings.h"
 
 C_main_window* main_window = nullptr;
-std::int16_t horizontal_cross_flag = 0;
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "core/path.h"
 #include "core/platform.h"
 #include "dialogs/btx.h"
+#include "dialogs/dialog_host.h"
 #include "elements/group/axo.h"
 #include "dialogs/qt_message_sink.h"
 #include "filecmds/file_commands.h"
@@ -31,6 +32,7 @@
 #include "shell/main_screen.h"
 #include "shell/main_window.h"
 #include "shell/screen_display.h"
+#include "shell/screen_palette.h"
 #include "shell/screen_view.h"
 #include "shell/self_test.h"
 #include "shell/settings/settings.h"
@@ -155,6 +157,20 @@ void fill_status_boxes(C_main_screen& screen) {
     screen.angleUnitBox()->setText(format_string(" %s", C_message(settings.angleUnit() == 400 ? 961 : 962).text()));
 }
 
+// What the dialogs and text windows take from the main window.
+void fill_dialog_host(const C_main_window& window) {
+    C_dialog_host& host = dialog_host();
+    host.mainWindow = const_cast<C_main_window*>(&window);
+    host.normalFont = window.mainFont();
+    host.smallFont = window.smallFont();
+    host.fixedFont = window.fixedFont();
+    host.background = screen_palette.background;
+    host.foreground = screen_palette.foreground;
+    host.crossCursor = window.crossCursor();
+    host.menuCursor = window.menuCursor();
+    host.inputCursor = window.inputCursor();
+}
+
 void report(const char* what, const std::string& detail) {
     std::fprintf(stderr, "wendra: %s%s%s\n", what, detail.empty() ? "" : ": ", detail.c_str());
 }
@@ -202,6 +218,7 @@ int WinMain(int argc, char** argv) {
     auto* screen = new C_main_screen(dispatcher.get(), window);
     screen_display = screen->canvas();
     program_axo();
+    fill_dialog_host(*window);
     C_qt_message_sink sink;
     sink.setParent(window);
     sink.setFont(window->mainFont());
@@ -230,6 +247,7 @@ int WinMain(int argc, char** argv) {
         auto converted = start.form == T_start_form::pdf_conversion ? file_commands->convertToPdf()
                                                                       : file_commands->convertToTiff();
         set_message_sink(nullptr);
+        dialog_host() = C_dialog_host();
         C_database_view::current = nullptr;
         settings.setView(nullptr);
         delete window;
@@ -244,6 +262,7 @@ int WinMain(int argc, char** argv) {
     start_self_test(window);
     app.exec();
     set_message_sink(nullptr);
+    dialog_host() = C_dialog_host();
     dispatcher.reset();
     return 0;
 }

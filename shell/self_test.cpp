@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTimer>
 #include <QWheelEvent>
@@ -23,7 +24,12 @@
 
 #include "core/database/database.h"
 #include "elements/line/line.h"
+#include "shell/dispatcher.h"
+#include "shell/main_screen.h"
+#include "shell/menu/menu.h"
+#include "shell/menu/picture.h"
 #include "shell/screen_display.h"
+#include "shell/settings/settings.h"
 
 namespace {
 
@@ -92,6 +98,72 @@ void run_next(std::shared_ptr<C_script> script) {
         canvas->toPixel(C_point(x, y), px, py);
         const QPoint at = canvas->mapTo(script->window, QPoint(px, py));
         std::printf("pixel %d %d\n", at.x(), at.y());
+        std::fflush(stdout);
+        step(script, 0);
+    } else if (word == "click" && canvas) {
+        // A mouse press and release at a drawing point with the button that gives the event
+        // code (1001, 1002 or 1003) under the catch-button setting.
+        double x = 0.0, y = 0.0;
+        int code = 1002;
+        in >> x >> y >> code;
+        const bool middleCatches = settings.catchButton() != 0;
+        const Qt::MouseButton button = code == 1001 ? Qt::RightButton
+                                       : (code == 1002) == middleCatches ? Qt::LeftButton
+                                                                         : Qt::MiddleButton;
+        std::int16_t px, py;
+        canvas->toPixel(C_point(x, y), px, py);
+        const QPointF at(px, py);
+        QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &move);
+        QMouseEvent press(QEvent::MouseButtonPress, at, canvas->mapToGlobal(at), button, button, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, canvas->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &release);
+        step(script, 0);
+    } else if (word == "call" && main_dispatcher) {
+        int function = 0, subcode = 0;
+        std::string argument;
+        in >> function >> subcode >> argument;
+        const int status = main_dispatcher->call(function, subcode, argument.empty() ? "arg" : argument.c_str());
+        std::printf("status %d\n", status);
+        std::fflush(stdout);
+        step(script, 0);
+    } else if (word == "elements" && C_database::instance) {
+        std::printf("elements %d\n", C_database::instance->elementCount());
+        std::fflush(stdout);
+        step(script, 0);
+    } else if (word == "buttons" && main_menu) {
+        // slot, function, subcode, kind, state, shown, and the label's place in the window.
+        for (int slot = 0; slot < main_menu->slotCount(); ++slot) {
+            for (C_picture* b : main_menu->buttons(slot)) {
+                QWidget* l = b->label();
+                if (!l) continue;
+                const QPoint at = l->mapTo(script->window, QPoint(0, 0));
+                std::printf("button %d %d %d %c %d %d %d %d %d %d\n", slot, b->function(), b->subcode(), b->kind(),
+                            b->state(), l->isVisible() ? 1 : 0, at.x(), at.y(), l->width(), l->height());
+            }
+        }
+        std::printf("buttons end\n");
+        std::fflush(stdout);
+        step(script, 0);
+    } else if (word == "press" && main_menu) {
+        // A left click on the first shown button of the pair.
+        int f = 0, s = 0;
+        in >> f >> s;
+        for (int slot = 0; slot < main_menu->slotCount(); ++slot) {
+            for (C_picture* b : main_menu->buttons(slot)) {
+                QWidget* l = b->label();
+                if (!l || !l->isVisible() || b->function() != f || b->subcode() != s) continue;
+                const QPointF at(l->width() / 2.0, l->height() / 2.0);
+                QMouseEvent e(QEvent::MouseButtonPress, at, l->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+                QCoreApplication::sendEvent(l, &e);
+                slot = main_menu->slotCount();
+                break;
+            }
+        }
+        // Menu requests made by the press wait for the end of this event.
+        std::printf("pressed %d %d queued %d\n", f, s, main_screen ? main_screen->queuedRequests() : 0);
         std::fflush(stdout);
         step(script, 0);
     } else if (word == "modify" && C_database::instance) {

@@ -4,6 +4,9 @@
 
 #include "core/box.h"
 #include "core/database/database.h"
+#include "core/message.h"
+#include "elements/base/geometric.h"
+#include "elements/group/group.h"
 #include "elements/text/valuetext.h"
 #include "shell/main_screen.h"
 #include "shell/screen_display.h"
@@ -62,5 +65,117 @@ int C_view_command::execute(int subcode, const char* argument) {
 
 int C_value_display_function::execute(int subcode, const char*) {
     value_display_mode = subcode;
+    return 0;
+}
+
+int start_command(const C_function& f, int n) {
+    C_event_sink* d = f.dispatcher();
+    return d ? d->call(20, n, "arg") : 0;
+}
+
+bool switch_value(const char* argument, bool current, bool& out) {
+    const char c = argument ? argument[0] : '\0';
+    if (c == '0') out = false;
+    else if (c == '1') out = true;
+    else if (c == '2') out = !current;
+    else return false;
+    return true;
+}
+
+int C_display_toggle_function::execute(int, const char* argument) {
+    C_screen_display* s = screen_display;
+    if (!s) return 0;
+    bool on = false;
+    if (!switch_value(argument, s->isCrosshairOn() != 0, on)) return 0;
+    auto apply = [on](C_canvas_display* v) {
+        if (on) v->crosshairOn();
+        else v->crosshairOff();
+    };
+    for (int i = 0; i < s->subscreenCount(); ++i)
+        if (C_canvas_display* v = s->subscreen(i)) apply(v);
+    apply(s);
+    return 0;
+}
+
+int C_database_toggle_function::execute(int, const char* argument) {
+    C_database* db = C_database::instance;
+    if (!db) return 0;
+    bool closed = false;
+    if (!switch_value(argument, db->groupsOpen() == 0, closed)) return 0;
+    db->setGroupsOpen(closed ? 0 : 1);
+    return 0;
+}
+
+int C_subscreen_refresh_function::execute(int, const char*) {
+    if (screen_display) screen_display->refreshSubscreens();
+    return 0;
+}
+
+C_box C_view_all_function::marginBox(const C_box& b) {
+    const double mx = (b.max.x - b.min.x) / 10.0, my = (b.max.y - b.min.y) / 10.0;
+    return C_box(b.min.x - mx, b.min.y - my, b.max.x + mx, b.max.y + my);
+}
+
+int C_view_all_function::execute(int, const char*) {
+    C_database* db = C_database::instance;
+    C_screen_display* s = screen_display;
+    if (!db || db->rootGroup()->isEmpty()) {
+        C_message(849).showBox();
+        return 0;
+    }
+    if (s && s->subscreenCount() > 0) return start_command(*this, 205);
+    if (!s) return 0;
+    C_group* root = db->rootGroup();
+    root->recomputeBox();
+    C_box b;
+    root->getBox(b);
+    s->zoomToBox(marginBox(b), 1);
+    s->clear();
+    db->redrawWindow(s, s->viewBox());
+    return 0;
+}
+
+bool C_true_size_function::trueSizeBox(const C_box& a, double zoomFactor, double scale, C_box& out) {
+    // The divisor is the width of the A3 sheet; the area's right edge, not its width, is used.
+    const double f = zoomFactor * scale * a.max.x / 420.0;
+    if (!(f > 0.0)) return false;
+    const double w = a.max.x - a.min.x, h = a.max.y - a.min.y;
+    const double dx = (w - w / f) / 2.0, dy = (h - h / f) / 2.0;
+    out = C_box(a.min.x + dx, a.min.y + dy, a.max.x - dx, a.max.y - dy);
+    return true;
+}
+
+int C_true_size_function::execute(int, const char*) {
+    C_screen_display* s = screen_display;
+    if (s && s->subscreenCount() > 0) return start_command(*this, 264);
+    if (!s) return 0;
+    C_box box;
+    // A zoom factor or scale of 0 gives no box: the view stays.
+    if (!trueSizeBox(*settings.drawingArea(), settings.zoomFactor(), settings.scale(), box)) return 0;
+    s->zoomToBox(box, 1);
+    s->clear();
+    if (C_database* db = C_database::instance) db->redrawWindow(s, s->viewBox());
+    return 0;
+}
+
+int C_rescale_function::execute(int, const char*) {
+    if (C_database* db = C_database::instance) db->rootGroup()->refreshScale();
+    C_view_command().execute(0, nullptr);
+    return 0;
+}
+
+int C_redraw_all_function::execute(int subcode, const char*) {
+    C_database* db = C_database::instance;
+    if (!db || !screen_display) return 0;
+    if (subcode != 0) db->redrawAll(screen_display);
+    else db->redrawHotGroup(screen_display);
+    return 0;
+}
+
+int C_redraw_selection_function::execute(int, const char*) {
+    C_database* db = C_database::instance;
+    if (!db || !screen_display) return 0;
+    C_tslist_iter<C_geometric> it(*db->selection());
+    while (C_geometric* e = it.next()) e->draw(screen_display, normal_mode);
     return 0;
 }

@@ -8,6 +8,7 @@ std::int16_t canvas_echo_kind = 0;
 C_point canvas_echo_start;
 C_point canvas_echo_current;
 double canvas_echo_angle = 0.0;
+std::int16_t horizontal_cross_flag = 0;
 
 C_input::~C_input() = default;
 

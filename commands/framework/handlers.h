@@ -39,6 +39,8 @@ extern std::int16_t canvas_echo_restart;
 extern std::int16_t canvas_echo_kind;
 /// The move and turn of the echo picture of the main view (drawing coordinates, radians).
 extern C_point canvas_echo_start;
+/// Set while a command wants the horizontal cross (the canvas's second cursor shape).
+extern std::int16_t horizontal_cross_flag;
 extern C_point canvas_echo_current;
 extern double canvas_echo_angle;
 

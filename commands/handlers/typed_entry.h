@@ -2,8 +2,9 @@
 // entry that the point inputs write and the command framework and the dispatcher read.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Only the fields that the command framework and the dispatcher use are here; the point
-// inputs add theirs.
+// The point inputs (commands/handlers/point_input.h) write it; the command framework turns a
+// completed entry into the typed-value event and the dispatcher locks the cursor to a fixed
+// value.
 #pragma once
 #include <cstdint>
 
@@ -38,6 +39,27 @@ struct C_typed_entry {
     /// Its base angle (radians), restored when the entry ends.
     double savedOrthoAngle = 0.0;
 
+    /// The fixed value as typed (user units), shown in the prompt.
+    double firstShown = 0.0;
+    /// 0 while a typed or clicked angle takes precedence over the orthogonal snap of the
+    /// reference inputs; they set it again.
+    std::int16_t angleFree = 1;
+    /// Set by the circle commands after the centre: a digit starts the radius or diameter.
+    std::int16_t digitArmed = 0;
+    /// The last values of the r, d and s keys and of the direct digits (user units).
+    double lastRadius = 0.0;
+    double lastDiameter = 0.0;
+    double polygonSide = 0.0;
+    double polygonAngle = 0.0;
+
+    /// The offsets of the a/b entry, their last typed values (starting values of the
+    /// questions) and the suffix of the offset asked next.
+    double offsetA = 0.0;
+    double offsetB = 0.0;
+    double lastOffsetA = 10.0;
+    double lastOffsetB = 10.0;
+    C_string offsetSuffix;
+
     C_typed_entry() = default;
     ~C_typed_entry();
     C_typed_entry(const C_typed_entry&) = delete;
@@ -47,7 +69,20 @@ struct C_typed_entry {
     void dropPrompt();
     /// Drops the entry prompt and makes a new one from promptText.
     void renewPrompt();
+    /// Back to idle: no letter asked or fixed, no prompt, values cleared, a rotated
+    /// orthogonal input switched off by the entry switched on again.
+    void clearEntry();
 };
+
+/// " [ 0.000000 ]:", appended to every prompt of the letter entry.
+extern const char* const typed_entry_suffix;
+/// The words for a length and an angle in the polar prompts (messages 883 and 932).
+const char* typed_length_label();
+const char* typed_angle_label();
+
+/// The corner count of the regular polygon (6 at start): the polygon commands set it, the
+/// s key of the point input reads it.
+extern int polygon_corner_count;
 
 /// The program's keyboard-entry record.
 extern C_typed_entry typed_entry;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/database/drawing_header.h"
+#include "core/database/hatch_services.h"
 #include "core/error.h"
 #include "core/message.h"
 #include "core/pointer_map.h"
@@ -108,6 +109,7 @@ public:
         return C_database::readVersion >= mode_one_fields_version && readLayout == drawing_layout;
     }
     bool inDrawing(const C_group* group) const override { return owner(group) != nullptr; }
+    int lineTypeLayer(int row, int column) const override { return settings.lineTypeLayer(row, column); }
     C_geometric* convertFilletToArc(C_geometric* fillet) override {
         auto convert = database_services().filletToArc;
         return convert && fillet ? convert(*fillet) : nullptr;
@@ -129,6 +131,7 @@ C_database::C_database()
     if (!installed) {
         // Installed once: the host forwards to whichever database is current.
         set_element_host(&host);
+        install_hatch_database_services();
         installed = true;
     }
     hotGroup_ = root_.get();

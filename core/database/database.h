@@ -111,6 +111,9 @@ public:
     /// The duplicate-link list; entries are added through addDupLink.
     C_mglist* dupLinks() { return &dupLinks_; }
     C_tslist<C_geometric>* markedElements() { return &marked_; }
+    /// The texts the hatch command took as contours: hatches do not keep them free. Compared by
+    /// identity only; the hatch command empties the list when it starts.
+    std::vector<const C_geometric*>& boundaryTexts() { return boundaryTexts_; }
     std::uint8_t isModified() const { return modified_; }
     void setModified(std::uint8_t modified) { modified_ = modified; }
     std::uint8_t changedSinceAutosave() const { return changedSinceAutosave_; }
@@ -321,6 +324,7 @@ private:
     int insertIndex_ = 0;
     int removedIndex_ = 0;
     C_tslist<C_geometric> marked_;
+    std::vector<const C_geometric*> boundaryTexts_;
     /// While an older-layout file is read: elements pushed out of the removed ring, freed at
     /// the end (the reader's record table may still name them).
     std::vector<C_geometric*>* pushedOut_ = nullptr;

@@ -18,6 +18,9 @@
 #include "elements/ellipse/ellipsewc.h"
 #include "elements/arc/fillet.h"
 #include "elements/group/group.h"
+#include "elements/hatch/hatch.h"
+#include "elements/hatch/plane.h"
+#include "elements/hatch/shatch.h"
 #include "elements/line/line.h"
 #include "elements/line/linehelp.h"
 #include "elements/line/tangent.h"
@@ -58,14 +61,14 @@ constexpr C_element_class element_classes[] = {
     {15, "C_group", make<C_group>},
     {16, "CARCWC", make<CARCWC>},
     {17, "CELLIPSEWC", make<CELLIPSEWC>},
-    {18, "CHATCH"},
-    {19, "CSHATCH"},
+    {18, "CHATCH", make<CHATCH>},
+    {19, "CSHATCH", make<CSHATCH>},
     {21, "CPARTSLIST", make<CPARTSLIST>},
     {22, "CPOSNUMBER", make<CPOSNUMBER>},
     {23, "C_spline", make<C_spline>},
     {24, "CLINEHELP", make<CLINEHELP>},
     {26, "CFILLET", make<CFILLET>, fillet_of_old_file},
-    {27, "CPLANE"},
+    {27, "CPLANE", make<CPLANE>},
     {28, "CVALUETEXT", make<CVALUETEXT>},
     {31, "CTANGENT", make<CTANGENT>},
     {32, "CREFDRAWING", make<CREFDRAWING>},

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/box.h"
+#include "core/function.h"
 #include "core/layer_table.h"
 #include "core/mglist.h"
 #include "core/point.h"
@@ -54,8 +55,13 @@ constexpr int settings_pen_count = 20;
 constexpr int settings_folder_keys[] = {114, 112, 145, 147, 164, 167, 180, 134, 148, 152, 171, 177, 165, 168, 142};
 constexpr int settings_folder_count = sizeof settings_folder_keys / sizeof settings_folder_keys[0];
 
-class C_settings : private C_default_layer_store {
+class C_settings : public C_function, private C_default_layer_store {
 public:
+    /// Built-in function 10: subcode 1 to 402 changes the setting it names (defined with the
+    /// shell's functions); a subcode without an action shows message 49. Answers 0, or 656
+    /// for a refused unit change, or 1 for subcode 146 with a factor of 1.
+    int execute(int subcode, const char* argument) override;
+
     /// The program's object: the user directory of init_user_dir. The working directory is
     /// left alone (enterUserDirectory moves into the user directory once the command line is
     /// read).
@@ -141,6 +147,18 @@ public:
     int layerByAttributes() const { return layerByAttributes_; }
     void setLayerByAttributes(int on) { layerByAttributes_ = static_cast<std::int16_t>(on); }
     int layerTableColumn() const { return layerTableColumn_; }
+    /// The line-type layer table: rows 0..69 (line types), columns 1..20; 0 leaves the layer.
+    static constexpr int line_type_rows = 70;
+    static constexpr int line_type_columns = 20;
+    int lineTypeLayer(int row, int column) const {
+        return row >= 0 && row < line_type_rows && column >= 1 && column <= line_type_columns
+                   ? lineTypeLayers_[row][column - 1]
+                   : 0;
+    }
+    void setLineTypeLayer(int row, int column, int layer) {
+        if (row >= 0 && row < line_type_rows && column >= 1 && column <= line_type_columns)
+            lineTypeLayers_[row][column - 1] = static_cast<std::uint8_t>(layer);
+    }
     void setLayerTableColumn(int column) { layerTableColumn_ = static_cast<std::int16_t>(column); }
     int newElementState() const { return newElementState_; }
     void setNewElementState(int state) { newElementState_ = static_cast<std::uint8_t>(state); }
@@ -398,6 +416,7 @@ public:
     const C_string& defaultDirectory() const { return defaultDirectory_; }
     void setDefaultDirectory(const char* path) { defaultDirectory_ = path; }
     int autosaveMinutes() const { return autosaveMinutes_; }
+    void setAutosaveMinutes(int minutes) { autosaveMinutes_ = minutes; }
     int saveReminderMinutes() const { return saveReminderMinutes_; }
     int autosaveMode() const { return autosaveMode_; }
     int hideWhileChoosingFiles() const { return hideWhileChoosing_; }
@@ -488,6 +507,7 @@ public:
     int iconSize() const { return iconSize_; }
     int windowSize() const { return windowSize_; }
     int angleBeforeOrtho() const { return angleBeforeOrtho_; }
+    void setAngleBeforeOrtho(int on) { angleBeforeOrtho_ = on; }
     int ctrlZoomCentre() const { return ctrlZoomCentre_; }
     int wheelStep() const { return wheelStep_; }
     int zoomLimit() const { return zoomLimit_; }
@@ -727,6 +747,7 @@ private:
     int fillColour_ = 0;
     int shortcuts_ = 0;
     std::int16_t layerTableColumn_ = 1;
+    std::uint8_t lineTypeLayers_[line_type_rows][line_type_columns] = {};
     C_layer_table layerTable_;
 
     C_string defaultDirectory_;

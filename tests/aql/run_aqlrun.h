@@ -40,6 +40,15 @@ struct run_result {
     int code = -1000;  // exit code, or -signal
 };
 
+/// True when the process has a handler for the signal (the SigCgt mask of /proc/PID/status).
+inline bool catches_signal(pid_t pid, int sig) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1;
+    return false;
+}
+
 /// Runs aqlrun with the words in dir; env entries "NAME=value" are added. A positive
 /// interrupt_after_ms sends SIGINT after that time.
 inline run_result run_aqlrun(const fs::path& dir, const std::vector<std::string>& words,
@@ -63,6 +72,10 @@ inline run_result run_aqlrun(const fs::path& dir, const std::vector<std::string>
     run_result r;
     if (pid < 0) return r;
     if (interrupt_after_ms > 0) {
+        // The signal goes only once the program catches it (a slow start, say in the sanitizer
+        // build on a busy machine, would otherwise end it by the signal), then after the time.
+        for (int i = 0; i < 2000 && !catches_signal(pid, SIGINT); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         std::this_thread::sleep_for(std::chrono::milliseconds(interrupt_after_ms));
         kill(pid, SIGINT);
     }

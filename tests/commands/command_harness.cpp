@@ -30,6 +30,14 @@ void idle_keyboard_entry() {
     typed_entry.dropPrompt();
     typed_entry.orthoRestore = 0;
     typed_entry.savedOrthoAngle = 0.0;
+    typed_entry.firstValue = 0.0;
+    typed_entry.firstShown = 0.0;
+    typed_entry.refPoint = C_point(0.0, 0.0);
+    typed_entry.orthoChain = 0;
+    typed_entry.angleFree = 1;
+    typed_entry.digitArmed = 0;
+    typed_entry.offsetPreview = C_point(0.0, 0.0);
+    typed_entry.offsetDirection = 0.0;
 }
 
 } // namespace

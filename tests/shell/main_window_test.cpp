@@ -134,7 +134,8 @@ TEST_F(Main_window_test, BuildsTheWorkingArea) {
     EXPECT_EQ(main_screen, screen);
     const int M = window->menuAreaHeight();
     EXPECT_EQ(screen->canvas()->geometry(), QRect(-1, M + 22, window->windowWidth() + 1, window->windowHeight() - M - 24));
-    EXPECT_EQ(screen->scaleBox()->geometry(), QRect(window->windowWidth() - 145, M - 117, 144, 22));
+    // A box is its text area of the given size in a one-pixel frame.
+    EXPECT_EQ(screen->scaleBox()->geometry(), QRect(window->windowWidth() - 145, M - 117, 146, 24));
     EXPECT_EQ(std::string(screen->titleBox()->shownText().constData()), "Wendra 2011 ");
     // The two menu requests wait for the window's first event.
     EXPECT_EQ(screen->queuedRequests(), 2);

@@ -4,9 +4,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -185,6 +187,146 @@ TEST_F(Program_test, TheSampleDrawingOnARealScreen) {
     const bool heightFits = std::abs(v[1]) < 1e-6 && std::abs(v[3] - 297.0) < 1e-6;
     const bool widthFits = std::abs(v[0]) < 1e-6 && std::abs(v[2] - 420.0) < 1e-6;
     EXPECT_TRUE(heightFits || widthFits) << v[0] << " " << v[1] << " " << v[2] << " " << v[3];
+}
+
+// Command 2 started through built-in function 20, two clicks of the main button: the line is
+// in the drawing and on the screen.
+TEST_F(Program_test, ALineDrawnByTwoClicksAppearsOnTheCanvas) {
+    if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    Xvfb x;
+    if (x.display().empty()) GTEST_SKIP() << "Xvfb did not start";
+    const std::string shot0 = (root_ / "before.png").string(), shot1 = (root_ / "line.png").string();
+    writeUserFile("script.txt",
+                  "wait 300\n"
+                  "elements\n"
+                  "locate 150 125\n"   // the middle of the line to come
+                  "grab " + shot0 + "\n"
+                  "call 20 2\n"
+                  "click 100 100 1002\n"
+                  "click 200 150 1002\n"
+                  "wait 100\n"
+                  "elements\n"
+
+struct C_button_line {
+    int slot, function, subcode;
+    char kind;
+    int state, shown, x, y, w, h;
+};
+
+std::vector<std::vector<C_button_line>> button_lists(const std::string& out) {
+    std::vector<std::vector<C_button_line>> lists;
+    std::istringstream in(out);
+    bool inList = false;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream l(line);
+        std::string word;
+        l >> word;
+        if (line == "buttons end") {
+            if (!inList) lists.emplace_back();
+            inList = false;
+            continue;
+        }
+        if (word != "button") continue;
+        if (!inList) lists.emplace_back();
+        inList = true;
+        C_button_line b{};
+        l >> b.slot >> b.function >> b.subcode >> b.kind >> b.state >> b.shown >> b.x >> b.y >> b.w >> b.h;
+        lists.back().push_back(b);
+    }
+    return lists;
+}
+
+const C_button_line* find_button(const std::vector<C_button_line>& list, int slot, int f, int s) {
+    for (const auto& b : list)
+        if (b.slot == slot && b.function == f && b.subcode == s) return &b;
+    return nullptr;
+}
+
+// The colours inside a button's picture.
+int colours_in(const QImage& image, const C_button_line& b) {
+    std::set<QRgb> seen;
+    for (int y = b.y + 2; y < b.y + b.h - 2; ++y)
+        for (int x = b.x + 2; x < b.x + b.w - 2; ++x) seen.insert(image.pixel(x, y));
+    return static_cast<int>(seen.size());
+}
+
+TEST_F(Program_test, TheStandardMenuOnARealScreen) {
+    if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    Xvfb x;
+    if (x.display().empty()) GTEST_SKIP() << "Xvfb did not start";
+    const std::string shot0 = (root_ / "menu0.png").string(), shot1 = (root_ / "menu1.png").string();
+    writeUserFile("script.txt",
+                  "wait 300\n"
+                  "buttons\n"
+                  "grab " + shot0 + "\n"
+                  "press 5 0\n"          // the grid snapping toggle of the main menu
+                  "press 3 1\n"          // the first sub-menu button: "ansicht"
+                  "wait 200\n"
+                  "buttons\n"
+                  "grab " + shot1 + "\n"
+                  "quit\n");
+    auto e = env("xcb");
+    e["DISPLAY"] = x.display();
+    e["WENDRA_SELFTEST"] = (user() / "script.txt").string();
+    const auto r = program_testing::run({}, e, root_);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream in(r.out);
+    std::vector<int> counts, statuses;
+    int px = -1, py = -1;
+    for (std::string word; in >> word;) {
+        int n = 0;
+        if (word == "elements" && in >> n) counts.push_back(n);
+        else if (word == "status" && in >> n) statuses.push_back(n);
+        else if (word == "pixel") in >> px >> py;
+    }
+    ASSERT_EQ(counts.size(), 2u) << r.out;
+    EXPECT_EQ(counts[1], counts[0] + 1) << r.out;
+    EXPECT_EQ(statuses, std::vector<int>{0});
+    QImage before(QString::fromStdString(shot0)), after(QString::fromStdString(shot1));
+    ASSERT_FALSE(before.isNull());
+    ASSERT_FALSE(after.isNull());
+    const QRgb background = before.pixelColor(px, py).rgb();
+    bool drawn = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) drawn = drawn || after.pixelColor(px + dx, py + dy).rgb() != background;
+    EXPECT_TRUE(drawn) << "nothing drawn at " << px << " " << py;
+    const auto r = program_testing::run({sample_path()}, e, root_);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lists = button_lists(r.out);
+    ASSERT_EQ(lists.size(), 2u) << r.out;
+    // "std" in slot 0: 34 shown buttons and the hidden ones of the pictogram menus; "prot" in 1.
+    int shown = 0, hidden = 0;
+    for (const auto& b : lists[0]) {
+        if (b.slot != 0) continue;
+        (b.shown ? shown : hidden) += 1;
+    }
+    EXPECT_EQ(shown, 34);
+    EXPECT_GT(hidden, 0);
+    ASSERT_NE(find_button(lists[0], 1, 21, 0), nullptr);
+    const C_button_line* toggle = find_button(lists[0], 0, 5, 0);
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->state, 0);
+    // The screenshot shows the pictures: foreground and background inside a button.
+    QImage before(QString::fromStdString(shot0));
+    ASSERT_FALSE(before.isNull());
+    EXPECT_GE(colours_in(before, *toggle), 2);
+    const C_button_line* sub = find_button(lists[0], 0, 3, 1);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_GE(colours_in(before, *sub), 2);
+    // The toggle keeps its new state; its colours change with it.
+    const C_button_line* pressed = find_button(lists[1], 0, 5, 0);
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_EQ(pressed->state, 1);
+    QImage after(QString::fromStdString(shot1));
+    ASSERT_FALSE(after.isNull());
+    EXPECT_NE(before.pixel(toggle->x + 1, toggle->y + 1), after.pixel(toggle->x + 1, toggle->y + 1));
+    // The sub-menu request was carried out by the main window after the press (the queue is
+    // empty again) and the sub-menu is shown; the press left a history copy in the strip menu.
+    EXPECT_NE(r.out.find("pressed 3 1 queued 0\n"), std::string::npos) << r.out;
+    EXPECT_NE(find_button(lists[1], 2, 109, 0), nullptr) << r.out;
+    int copies = 0;
+    for (const auto& b : lists[1]) copies += b.slot == 1 && b.function == 3 && b.subcode == 1;
+    EXPECT_EQ(copies, 1);
 }
 
 } // namespace

@@ -1,0 +1,41 @@
+// commands/handlers/construction.h - C_construction, the record of the last construction
+// step (a transformation of the selection, a fillet, ...) that built-in function 71 hands to
+// the construction executor.
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// The record holds what the step changed: up to three element lists, the matrix and a kind.
+// It is on from setMode(1) until the dispatcher calls another built-in function. What the
+// executor does with each kind belongs to the construction commands; until they are built
+// it answers 0 and changes nothing.
+#pragma once
+#include <vector>
+
+#include "core/transform.h"
+
+class C_event_sink;
+class C_geometric;
+
+class C_construction {
+public:
+    /// Replaces the record; mode stays as it was.
+    void setParameters(const C_transform& matrix, std::vector<C_geometric*> first,
+                       std::vector<C_geometric*> second, std::vector<C_geometric*> third, int kind);
+    void setMode(int mode) { mode_ = mode; }
+    int mode() const { return mode_; }
+    int kind() const { return kind_; }
+    const C_transform& matrix() const { return matrix_; }
+    const std::vector<C_geometric*>& list(int i) const { return lists_[i < 0 ? 0 : i > 2 ? 2 : i]; }
+    /// Runs the executor on a record that is on; answers its status (0 without a record).
+    int execute(C_event_sink* dispatcher);
+    /// Forgets an element that is being deleted.
+    void forget(const C_geometric* element);
+
+private:
+    int mode_ = 0;
+    int kind_ = 0;
+    C_transform matrix_;
+    std::vector<C_geometric*> lists_[3];
+};
+
+/// The one construction record of the program.
+C_construction& construction();

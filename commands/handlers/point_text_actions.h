@@ -1,0 +1,34 @@
+// commands/handlers/point_text_actions.h - the do-its of the point, text and offset commands:
+// a point element, the point that marks where the file name is written, a text of the current
+// style, and the offset of an element at the set distance or through a point.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+#include <cstdint>
+
+#include "commands/framework/handlers.h"
+
+class A_point : public C_action {
+public:
+    std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
+};
+/// The point named "pos_filename", on the default text layer when one is set.
+class A_file_name_position : public C_action {
+public:
+    std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
+};
+class A_text_at_point : public C_action {
+public:
+    std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
+};
+/// The offset of the picked element at the set distance on the cursor's side; splines and
+/// elements that give none: message 289 and 1.
+class A_offset : public C_action {
+public:
+    std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
+};
+/// The offset of the picked element (kept picked) through the last point; the set distance
+/// is the same afterwards.
+class A_offset_through_point : public C_action {
+public:
+    std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
+};

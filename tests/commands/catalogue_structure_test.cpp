@@ -1,0 +1,204 @@
+// tests/commands/catalogue_structure_test.cpp - every factory of the catalogue built so far
+// against the step tables of its commands: the command class, its kind, and for every step the
+// prompt, the input, echo, do-it and help classes and the two next steps; the axonometric
+// variants with axonometric drawing on. Numbers without a built family have no factory.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "commands/framework/handlers.h"
+#include "core/message.h"
+#include "tests/commands/command_fixture.h"
+
+namespace {
+
+using namespace command_testing;
+
+std::string name_of(const std::type_info& t) {
+    int status = 0;
+    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+    std::string s = status == 0 && d ? d : t.name();
+    std::free(d);
+    return s;
+}
+
+template <class T>
+std::string class_of(const T* p) {
+    return p ? name_of(typeid(*p)) : "null";
+}
+
+struct Step {
+    int prompt;   // -1: a text prompt
+    const char* input;
+    const char* echo;
+    const char* action;
+    int next0, next1;
+};
+
+struct Command {
+    int number;
+    bool axonometric;
+    const char* name;
+    int kind;
+    std::vector<Step> steps;
+};
+
+const char* const R = "C_ref_point_input";
+const char* const P = "C_point_input";
+const char* const POP = "C_pop_element_input";
+const char* const RPOP = "C_ref_pop_input";
+const char* const E = "C_echo";
+const char* const M = "C_point_marks_echo";
+const char* const A = "C_action";
+
+// The step tables of the drawing and construction commands and the placeholders.
+const std::vector<Command>& catalogue_tables() {
+    static const std::vector<Command> tables = {
+        {1, false, "regular_polygon", 1,
+         {{15, R, M, "A_ask_polygon_sides", 1, 0}, {17, R, M, "A_regular_polygon", 2, 0}, {15, R, M, A, 1, 1}}},
+        {2, false, "line", 1, {{1, R, E, A, 1, 1}, {2, R, "C_snapped_rubber_line_echo", "A_line", 0, 0}}},
+        {3, false, "line_chain", 1, {{1, R, E, A, 1, 1}, {2, R, "C_snapped_rubber_line_echo", "A_line", 1, 1}}},
+        {4, false, "rectangle", 1, {{3, R, E, A, 1, 1}, {4, R, "C_rectangle_sides_echo", "A_rectangle", 0, 0}}},
+        {80, false, "arrow_chain", 1, {{1, R, E, A, 1, 0}, {2, R, "C_snapped_rubber_line_echo", "A_arrow_line", 1, 0}}},
+        {148, false, "help_line", 1, {{676, R, E, A, 1, 1}, {677, R, "C_help_line_echo", "A_help_line", 0, 0}}},
+        {149, false, "help_line_segment", 1, {{678, "C_help_line_pick_input", E, "A_help_line_piece", 0, 0}}},
+        {187, false, "bisector_line", 1,
+         {{765, "C_line_pick_input", E, "A_blink_first_picked", 1, 1},
+          {766, "C_line_pick_input", E, "A_bisector", 2, 0},
+          {776, R, "C_bisector_point_echo", "A_bisector_start", 3, 0},
+          {777, R, "C_bisector_point_echo", "A_bisector_line", 0, 0}}},
+        {240, false, "rectangle_first_sides", 1,
+         {{951, R, E, A, 1, 1}, {952, R, "C_rectangle_sides_echo", "A_rectangle", 0, 0}}},
+        {241, false, "rectangle_last_sides", 1,
+         {{953, R, E, A, 1, 1}, {954, R, "C_rectangle_sides_echo", "A_rectangle", 0, 0}}},
+
+        {5, false, "circle", 1,
+         {{5, R, M, "A_circle_input_choice", 1, 2}, {1107, R, "C_circle_echo", "A_circle", 0, 0},
+          {1106, R, "C_circle_echo", "A_circle", 0, 0}}},
+        {5, true, "axo_circle", 1, {{5, R, M, A, 1, 1}, {6, R, "C_axo_circle_echo", "A_axo_circle", 0, 0}}},
+        {6, false, "circle_3_points", 1,
+         {{397, P, M, A, 1, 1}, {398, P, M, A, 2, 2}, {417, P, "C_circle_three_points_echo", "A_circle_three_points", 0, 0}}},
+        {6, true, "axo_circle_3_points", 1,
+         {{397, P, M, A, 1, 1}, {398, P, M, A, 2, 2},
+          {417, P, "C_axo_three_point_circle_echo", "A_axo_circle_three_points", 0, 0}}},
+        {7, false, "arc", 1, {{418, R, M, A, 1, 1}, {7, P, M, A, 2, 2}, {8, P, "C_arc_centre_echo", "A_arc_centre", 0, 0}}},
+        {7, true, "axo_arc", 1,
+         {{418, R, M, A, 1, 1}, {7, P, M, A, 2, 2}, {8, P, "C_axo_arc_centre_echo", "A_axo_arc_centre", 0, 0}}},
+        {8, false, "arc_3_points", 1,
+         {{7, P, M, A, 1, 1}, {19, P, M, A, 2, 2}, {8, P, "C_arc_three_points_echo", "A_arc_three_points", 0, 0}}},
+        {8, true, "axo_arc_3_points", 1,
+         {{7, P, M, A, 1, 1}, {19, P, M, A, 2, 2}, {8, P, "C_axo_arc_three_points_echo", "A_axo_arc_three_points", 0, 0}}},
+        {9, false, "ellipse", 1,
+         {{152, R, M, "A_ellipse_axis_choice", 1, 2}, {13, P, M, A, 2, 2}, {12, "C_ab_point_input", "C_ellipse_echo", "A_ellipse", 0, 0}}},
+        {50, false, "axis_circle", 1,
+         {{5, R, M, "A_circle_input_choice", 1, 2}, {1107, R, "C_axis_circle_echo", "A_axis_circle", 0, 0},
+          {1106, R, "C_axis_circle_echo", "A_axis_circle", 0, 0}}},
+        {51, false, "axis_circle_3_points", 1,
+         {{397, R, M, A, 1, 1}, {398, R, M, A, 2, 2},
+          {417, R, "C_axis_circle_three_points_echo", "A_axis_circle_three_points", 0, 0}}},
+        {52, false, "axis_ellipse", 1,
+         {{152, R, M, "A_ellipse_axis_choice", 1, 2}, {13, P, M, A, 2, 2},
+          {12, "C_ab_point_input", "C_axis_ellipse_echo", "A_axis_ellipse", 0, 0}}},
+        {73, false, "circle_2_points_radius", 1,
+         {{397, R, M, "A_clear_picked", 1, 1}, {398, R, M, "A_circle_two_points_radius", 0, 0}}},
+
+        {27, false, "circle_tangent_2_circles", 1,
+         {{432, "C_arc_pick_input", E, "A_blink_first_picked", 1, 1}, {433, "C_arc_pick_input", E, "A_tangent_circle_radius", 0, 0}}},
+        {28, false, "line_tangent_to_circle", 1,
+         {{438, "C_arc_pick_input", E, "A_blink_first_picked", 1, 1}, {439, "C_line_pick_input", E, "A_element_tangent", 0, 0}}},
+        {30, false, "tangent_from_point", 1,
+         {{436, "C_arc_pick_input", E, "A_blink_picked", 1, 1}, {437, R, "C_tangent_echo", "A_tangent_from_point", 0, 0}}},
+        {30, true, "axo_tangent_from_point", 1,
+         {{436, "C_ellipse_pick_input", E, "A_blink_picked", 1, 1},
+          {437, R, "C_axo_tangent_echo", "A_axo_tangent_from_point", 0, 0}}},
+        {31, false, "tangent_2_circles", 1,
+         {{434, "C_arc_pick_input", E, "A_blink_picked", 1, 1}, {435, "C_arc_pick_input", "C_tangent_echo", "A_common_tangent", 0, 0}}},
+        {195, false, "circle_tangent_3_elements", 1,
+         {{814, "C_new_curve_pick_input", E, "A_blink_picked", 1, 1},
+          {829, "C_new_curve_pick_input", E, "A_blink_picked", 2, 2},
+          {830, "C_new_curve_pick_input", E, "A_three_element_circle", 3, 0},
+          {909, "C_button_only_input", E, "A_choose_candidate", 0, 3}}},
+        {286, false, "fillet_circles", 1,
+         {{1139, "C_arc_pick_input", E, "A_blink_first_picked", 1, 1},
+          {1139, "C_arc_pick_input", E, "A_fillet_circles_candidates", 2, 0},
+          {909, "C_button_only_input", E, "A_fillet_circles_choose", 0, 2}}},
+
+        {10, false, "point", 1, {{18, R, E, "A_point", 0, 0}}},
+        {23, false, "text", 1, {{72, R, "C_text_frame_echo", "A_text_at_point", 0, 0}}},
+        {70, false, "parallel_at_distance", 1, {{288, "C_drawn_element_pick_input", E, "A_offset", 0, 0}}},
+        {262, false, "parallel_through_point", 1,
+         {{288, "C_drawn_element_pick_input", E, "A_blink_first_picked", 1, 0}, {1027, POP, E, "A_offset_through_point", 1, 0}}},
+        {270, false, "pick_group_and_points", 1,
+         {{489, "C_group_like_pick_input", E, "A_blink_picked", 1, 1}, {475, POP, E, A, 2, 2}, {476, POP, E, "A_answer_zero", 0, 0}}},
+        {271, false, "two_point_prompt", 0,
+         {{1086, POP, E, A, 1, 0}, {1087, POP, E, "A_answer_one", 2, 0}, {1088, POP, E, A, 3, 0}, {1089, POP, E, "A_answer_one", 2, 0}}},
+        {294, false, "file_name_position", 0, {{18, R, E, "A_file_name_position", 0, 0}}},
+
+        {122, false, "retired_function", 1, {{-1, P, E, A, 0, 0}}},
+        {123, false, "retired_function", 1, {{-1, P, E, A, 0, 0}}},
+        {124, false, "retired_function", 1, {{-1, P, E, A, 0, 0}}},
+        {125, false, "retired_function", 1, {{-1, P, E, A, 0, 0}}},
+        {154, false, "pick_old_group", 0, {{689, "C_old_group_pick_input", E, "A_pick_old_group", 0, 0}}},
+        {196, false, "take_point", 0, {{825, RPOP, E, "A_take_point", 0, 0}}},
+        {198, false, "take_drag_point", 0, {{235, RPOP, "C_idle_echo", "A_take_drag_point", 0, 0}}},
+        {200, false, "take_point_2", 0, {{825, RPOP, E, "A_take_point_2", 0, 0}}},
+        {201, false, "take_point_and_old_group", 0,
+         {{825, RPOP, E, "A_take_point", 1, 1}, {689, "C_old_group_pick_input", E, "A_pick_old_group", 0, 0}}},
+    };
+    return tables;
+}
+
+class Catalogue_structure : public Command_test {};
+
+TEST_F(Catalogue_structure, EveryFactoryBuildsItsStepTable) {
+    for (const Command& c : catalogue_tables()) {
+        program_axo().setCrosshairMode(c.axonometric ? 1 : 0);
+        std::unique_ptr<C_asm> command(make_command(c.number));
+        ASSERT_TRUE(command) << c.number;
+        const std::string where = std::to_string(c.number) + " " + c.name;
+        EXPECT_EQ(class_of(command.get()), std::string("catalogue::") + c.name) << where;
+        EXPECT_EQ(command->kind(), c.kind) << where;
+        ASSERT_EQ(command->stepCount(), static_cast<int>(c.steps.size())) << where;
+        for (int i = 0; i < command->stepCount(); ++i) {
+            const C_asm_step* s = command->step(i);
+            const Step& t = c.steps[static_cast<std::size_t>(i)];
+            const std::string at = where + " step " + std::to_string(i);
+            ASSERT_TRUE(s && s->prompt) << at;
+            EXPECT_EQ(s->prompt->number(), t.prompt) << at;
+            EXPECT_EQ(class_of(s->input), t.input) << at;
+            EXPECT_EQ(class_of(s->echo), t.echo) << at;
+            EXPECT_EQ(class_of(s->action), t.action) << at;
+            EXPECT_EQ(class_of(s->help), "C_help") << at;
+            EXPECT_EQ(s->nextOn0, t.next0) << at;
+            EXPECT_EQ(s->nextOn1, t.next1) << at;
+        }
+    }
+    program_axo().setCrosshairMode(0);
+}
+
+TEST_F(Catalogue_structure, NumbersOfLaterFamiliesHaveNoFactoryYet) {
+    std::set<int> built;
+    for (const Command& c : catalogue_tables()) built.insert(c.number);
+    for (int n : {153, 155, 156, 157, 229}) built.insert(n);
+    for (int n = 0; n < command_count; ++n) {
+        if (built.count(n)) EXPECT_NE(command_factory(n), nullptr) << n;
+        else EXPECT_EQ(command_factory(n), nullptr) << n;
+    }
+    EXPECT_EQ(command_factory(-1), nullptr);
+    EXPECT_EQ(command_factory(command_count), nullptr);
+}
+
+TEST_F(Catalogue_structure, TheRetiredNumbersShowTheirText) {
+    std::unique_ptr<C_asm> command(make_command(124));
+    EXPECT_STREQ(command->step(0)->prompt->text(), "function no longer supported");
+}
+
+}  // namespace

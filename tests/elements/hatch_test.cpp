@@ -1,0 +1,572 @@
+// tests/elements/hatch_test.cpp - hatches: the lines of a family against analytic segments, the
+// shared grid of parallels, texts kept free, solid planes by nesting, caches, layers, copies and
+// the records.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "core/database/database.h"
+#include "core/display/recording_display.h"
+#include "core/file_stream.h"
+#include "core/mglist.h"
+#include "core/pointer_map.h"
+#include "elements/arc/arc.h"
+#include "elements/arc/arcwc.h"
+#include "elements/hatch/hatch.h"
+#include "elements/hatch/plane.h"
+#include "elements/line/line.h"
+#include "elements/text/text.h"
+#include "shell/settings/settings.h"
+#include "tests/elements/element_fixture.h"
+
+namespace {
+
+using element_fixture::near_point;
+constexpr double pi = std::numbers::pi;
+constexpr double overhang = 0.00537;
+
+C_tslist<C_geometric>* rectangle(C_tslist<C_geometric>& list, double x0, double y0, double x1, double y1) {
+    list.append(new CLINE(C_point(x0, y0), C_point(x1, y0)));
+    list.append(new CLINE(C_point(x1, y0), C_point(x1, y1)));
+    list.append(new CLINE(C_point(x1, y1), C_point(x0, y1)));
+    list.append(new CLINE(C_point(x0, y1), C_point(x0, y0)));
+    return &list;
+}
+
+C_hatch_params family(double distance, double angle, unsigned char pen = 2) {
+    C_hatch_params f;
+    f.distance = distance;
+    f.angle = angle;
+    f.pen = pen;
+    f.colour = 3;
+    return f;
+}
+
+CHATCH* rectangle_hatch(double x0, double y0, double x1, double y1, double distance, double angle,
+                        unsigned char solid = 0) {
+    C_tslist<C_geometric> list;
+    rectangle(list, x0, y0, x1, y1);
+    auto* h = new CHATCH(family(distance, angle), list, solid);
+    list.clear();
+    return h;
+}
+
+const std::vector<C_segment>& lines_of(CHATCH& h) {
+    if (h.lineCache().empty()) h.computeLines();
+    return h.lineCache().front();
+}
+
+class HatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mode_ = settings.outputMode();
+        around_ = settings.hatchAroundTexts();
+        turns_ = settings.hatchTurnsWithRotation();
+        layer_ = settings.hatchLayer();
+        byAttributes_ = settings.layerByAttributes();
+        column_ = settings.layerTableColumn();
+        fill_ = settings.fillColour();
+        colourMode_ = settings.colorMode();
+        settings.setHatchAroundTexts(0);
+        settings.setHatchLayer(0);
+    }
+    void TearDown() override {
+        settings.setOutputMode(mode_);
+        settings.setHatchAroundTexts(around_);
+        settings.setHatchTurnsWithRotation(turns_);
+        settings.setHatchLayer(layer_);
+        settings.setLayerByAttributes(byAttributes_);
+        settings.setLayerTableColumn(column_);
+        settings.setFillColor(fill_);
+        settings.setColorMode(colourMode_);
+    }
+
+private:
+    int mode_ = 1, around_ = 0, turns_ = 0, layer_ = 0, byAttributes_ = 0, column_ = 1, fill_ = 0,
+        colourMode_ = 1;
+};
+
+// --- the lines of a family ---------------------------------------------------------------------
+
+TEST_F(HatchTest, AngleZeroGivesHorizontalLinesOnTheGrid) {
+    std::unique_ptr<CHATCH> h(rectangle_hatch(0, 0, 100, 50, 10, 0));
+    const auto& s = lines_of(*h);
+    // The parallels lie at multiples of the distance plus the grid's overhang, from the top.
+    ASSERT_EQ(s.size(), 5u);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double y = 40.0 - 10.0 * i + overhang;
+        EXPECT_TRUE(near_point(s[i].start, C_point(0, y)));
+        EXPECT_TRUE(near_point(s[i].end, C_point(100, y)));
+    }
+    EXPECT_EQ(h->segmentCount(), 5);
+}
+
+TEST_F(HatchTest, AngleHalfPiGivesVerticalLinesMovingRight) {
+    std::unique_ptr<CHATCH> h(rectangle_hatch(0, 0, 100, 50, 10, pi / 2));
+    const auto& s = lines_of(*h);
+    ASSERT_EQ(s.size(), 10u);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double x = 10.0 * (i + 1) - overhang;
+        EXPECT_TRUE(near_point(s[i].start, C_point(x, 0), 1e-9));
+        EXPECT_TRUE(near_point(s[i].end, C_point(x, 50), 1e-9));
+    }
+}
+
+TEST_F(HatchTest, AngleQuarterPiTakesTheSteepBranchAndCoversTheRectangle) {
+    const double d = 5.0;
+    std::unique_ptr<CHATCH> h(rectangle_hatch(0, 0, 40, 20, d, pi / 4));
+    const auto& s = lines_of(*h);
+    ASSERT_FALSE(s.empty());
+    // Every piece runs at 45 degrees between two points of the rectangle's border; the lines
+    // x - y = k are d * sqrt(2) apart along x, so consecutive k differ by that much.
+    const double step = d * std::sqrt(2.0);
+    std::vector<double> k;
+    for (const C_segment& seg : s) {
+        for (const C_point& p : {seg.start, seg.end}) {
+            bool onBorder = std::fabs(p.x) < 1e-9 || std::fabs(p.x - 40) < 1e-9 || std::fabs(p.y) < 1e-9 ||
+                            std::fabs(p.y - 20) < 1e-9;
+            EXPECT_TRUE(onBorder) << p.x << " " << p.y;
+        }
+        EXPECT_NEAR(seg.end.x - seg.start.x, seg.end.y - seg.start.y, 1e-9);
+        EXPECT_LT(seg.start.y, seg.end.y);   // steep lines: ordered by y
+        k.push_back(seg.start.x - seg.start.y);
+    }
+    for (std::size_t i = 1; i < k.size(); ++i) EXPECT_NEAR(k[i] - k[i - 1], step, 1e-9);
+    // The lines lie on the grid: through the grid corner, x - y = m * step - 2 * overhang.
+    const double r = std::fmod(k.front() + 2 * overhang, step);
+    EXPECT_TRUE(std::fabs(r) < 1e-6 || std::fabs(r - step) < 1e-6 || std::fabs(r + step) < 1e-6) << r;
+    // Lines cover the area: the first and last lie within one step of the corners.
+    EXPECT_LT(k.front(), -20.0 + step);
+    EXPECT_GT(k.back(), 40.0 - step);
+}
+
+TEST_F(HatchTest, CircleHatchMatchesTheChords) {
+    C_tslist<C_geometric> list;
+    list.append(new CARCWC(C_arc_data(C_point(0, 0), 20.0, 0.0, 2 * pi)));
+    CHATCH h(family(10, 0), list, 0);
+    list.clear();
+    const auto& s = lines_of(h);
+    ASSERT_EQ(s.size(), 4u);
+    const double ys[] = {10 + overhang, overhang, -10 + overhang, -20 + 10 + overhang - 10 + 10};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const double y = ys[i];
+        const double x = std::sqrt(400.0 - y * y);
+        EXPECT_TRUE(near_point(s[i].start, C_point(-x, y), 1e-6));
+        EXPECT_TRUE(near_point(s[i].end, C_point(x, y), 1e-6));
+    }
+    const double y = -20 + overhang;
+    EXPECT_NEAR(s[3].start.y, y, 1e-6);
+    EXPECT_NEAR(s[3].end.x, std::sqrt(400.0 - y * y), 1e-6);
+}
+
+TEST_F(HatchTest, NeighbouringBoundariesShareTheirParallels) {
+    // Two rectangles side by side, hatched at 30 degrees: the lines continue across the common
+    // side, because both lie on the one grid of parallels.
+    std::unique_ptr<CHATCH> left(rectangle_hatch(0, 0, 37, 23, 4, pi / 6));
+    std::unique_ptr<CHATCH> right(rectangle_hatch(37, 0, 81, 23, 4, pi / 6));
+    int matched = 0;
+    for (const C_segment& a : lines_of(*left)) {
+        if (std::fabs(a.end.x - 37) > 1e-9) continue;
+        bool found = false;
+        for (const C_segment& b : lines_of(*right))
+            if (near_point(a.end, b.start, 1e-9)) found = true;
+        EXPECT_TRUE(found) << a.end.x << " " << a.end.y;
+        ++matched;
+    }
+    EXPECT_GT(matched, 3);
+}
+
+TEST_F(HatchTest, DegenerateFamiliesGiveNoLines) {
+    for (double d : {0.0, double(NAN), double(INFINITY), 1e-9}) {
+        std::unique_ptr<CHATCH> h(rectangle_hatch(0, 0, 100, 50, d, 0));
+        EXPECT_TRUE(lines_of(*h).empty()) << d;
+    }
+    CHATCH empty;
+    empty.appendFamily(family(10, 0));
+    empty.computeLines();
+    EXPECT_EQ(empty.segmentCount(), 0);
+}
+
+// --- texts kept free ----------------------------------------------------------------------------
+
+class HatchTextTest : public HatchTest {
+protected:
+    void SetUp() override {
+        HatchTest::SetUp();
+        previous_ = C_database::instance;
+        C_database::instance = &db_;
+    }
+    void TearDown() override {
+        C_database::instance = previous_;
+        HatchTest::TearDown();
+    }
+    CTEXT* addText(const char* text, C_point at, double height) {
+        C_text_data d;
+        d.text = text;
+        d.countLines();
+        d.position = at;
+        d.height = height;
+        auto* t = new CTEXT(d);
+        db_.insert(t);
+        return t;
+    }
+    // True when a segment runs through the inside of the box.
+    static bool crosses(const std::vector<C_segment>& s, const C_box& b) {
+        for (const C_segment& seg : s)
+            for (double t = 0.0; t <= 1.0; t += 0.001) {
+                C_point p = seg.start + (seg.end - seg.start) * t;
+                if (b.containsPointStrict(p)) return true;
+            }
+        return false;
+    }
+
+    C_database db_;
+    C_database* previous_ = nullptr;
+};
+
+TEST_F(HatchTextTest, TextsInsideStayFreeWithTheSwitchOn) {
+    CTEXT* text = addText("FREI", C_point(40, 20), 5.0);
+    CHATCH* h = rectangle_hatch(0, 0, 100, 50, 2, pi / 4);
+    db_.insert(h);
+    C_point c[4];
+    text->boxCorners(c);
+    C_box box(c[0], c[2]);
+    box.unite(C_box(c[1], c[3]));
+    C_box inner(box.min.x + 1e-6, box.min.y + 1e-6, box.max.x - 1e-6, box.max.y - 1e-6);
+
+    EXPECT_TRUE(crosses(lines_of(*h), inner));
+    settings.setHatchAroundTexts(1);
+    h->clearLines();
+    EXPECT_FALSE(crosses(lines_of(*h), inner));
+    // The lines stop at the box: some end on its border.
+    int onBorder = 0;
+    for (const C_segment& s : lines_of(*h))
+        for (const C_point& p : {s.start, s.end})
+            if (box.containsPoint(p) && !inner.containsPointStrict(p)) ++onBorder;
+    EXPECT_GT(onBorder, 4);
+}
+
+TEST_F(HatchTextTest, BoundaryTextsAreNotKeptFree) {
+    CTEXT* text = addText("RAND", C_point(40, 20), 5.0);
+    CHATCH* h = rectangle_hatch(0, 0, 100, 50, 2, 0);
+    db_.insert(h);
+    settings.setHatchAroundTexts(1);
+    const std::size_t around = lines_of(*h).size();
+    db_.boundaryTexts().push_back(text);
+    h->clearLines();
+    const std::size_t through = lines_of(*h).size();
+    EXPECT_LT(through, around);   // the lines are no longer cut in two at the text
+    db_.boundaryTexts().clear();
+}
+
+TEST_F(HatchTextTest, ATextOverTheBorderIsClosedAlongIt) {
+    // The text sticks out over the right side: the lines stop at its box, and the piece
+    // between the box and the border is dropped too (the box is closed along the border).
+    CTEXT* text = addText("RAND", C_point(90, 20), 5.0);
+    CHATCH* h = rectangle_hatch(0, 0, 100, 50, 1, 0);
+    db_.insert(h);
+    settings.setHatchAroundTexts(1);
+    C_point c[4];
+    text->boxCorners(c);
+    C_box box(c[0], c[2]);
+    ASSERT_GT(box.max.x, 100.0);
+    C_box insideArea(box.min.x + 1e-6, box.min.y + 1e-6, 100.0, box.max.y - 1e-6);
+    EXPECT_FALSE(crosses(lines_of(*h), insideArea));
+    int stopped = 0;
+    for (const C_segment& s : lines_of(*h)) {
+        EXPECT_LE(s.end.x, 100.0 + 1e-9);
+        if (s.start.y > box.min.y && s.start.y < box.max.y) {
+            EXPECT_NEAR(s.end.x, box.min.x, 1e-9);
+            ++stopped;
+        }
+    }
+    EXPECT_GT(stopped, 2);
+}
+
+// --- solid hatches ------------------------------------------------------------------------------
+
+TEST_F(HatchTest, AnIslandGetsLevelTwoAndIsFilledWithColourZero) {
+    settings.setFillColor(7);
+    C_tslist<C_geometric> list;
+    rectangle(list, 20, 20, 40, 30);   // the island first: nesting does not depend on order
+    rectangle(list, 0, 0, 100, 50);
+    CHATCH h(family(3, 0, 5), list, 1);
+    list.clear();
+    EXPECT_TRUE(h.isSolid());
+    EXPECT_EQ(h.families().front().colour, 5);
+    EXPECT_DOUBLE_EQ(h.families().front().distance, 0.5);
+
+    C_recording_display display;
+    h.draw(&display, static_cast<T_drawmode>(0));
+    ASSERT_EQ(h.planeCache().size(), 2u);
+    EXPECT_EQ(h.planeCache()[0]->fillColour(), 5);   // the outer area, level 1
+    EXPECT_EQ(h.planeCache()[1]->fillColour(), 0);   // the island, level 2, painted after it
+    C_box outer, island;
+    h.planeCache()[0]->getBox(outer);
+    h.planeCache()[1]->getBox(island);
+    EXPECT_TRUE(near_point(outer.max, C_point(100, 50)));
+    EXPECT_TRUE(near_point(island.max, C_point(40, 30)));
+    EXPECT_EQ(display.count("fillPolygon"), 2);
+    EXPECT_EQ(settings.fillColour(), 7);   // restored
+}
+
+TEST_F(HatchTest, SolidHatchesFollowTheLayerByAttributesRule) {
+    struct Host : element_fixture::VersionHost {
+        int lineTypeLayer(int row, int column) const override { return row == 0 && column == 3 ? 12 : 0; }
+    } table;
+    C_element_host* previous = set_element_host(&table);
+    settings.setLayerByAttributes(1);
+    settings.setLayerTableColumn(0);
+    std::unique_ptr<CHATCH> solid(rectangle_hatch(0, 0, 10, 10, 1, 0, 1));
+    EXPECT_EQ(solid->getLayer(), 12);   // the entry of pen 2
+    settings.setHatchLayer(9);
+    std::unique_ptr<CHATCH> onHatchLayer(rectangle_hatch(0, 0, 10, 10, 1, 0, 1));
+    EXPECT_EQ(onHatchLayer->getLayer(), 9);
+    set_element_host(previous);
+}
+
+// --- caches, layers, transformations, copies -------------------------------------------------------
+
+TEST_F(HatchTest, EditsAndTransformationsDropTheCaches) {
+    std::unique_ptr<CHATCH> h(rectangle_hatch(0, 0, 100, 50, 10, 0));
+    lines_of(*h);
+    C_transform t;
+    t.translation(C_point(5, 0));
+    h->transformValue(t);
+    EXPECT_TRUE(h->lineCache().empty());
+    EXPECT_EQ(h->segmentCount(), 0);
+    EXPECT_TRUE(near_point(lines_of(*h).front().start, C_point(5, 40 + overhang)));
+
+    // A member moved by an edit reports its box: the hatch is hatched anew.
+    auto* bottom = static_cast<CLINE*>(h->first());
+    bottom->moveEndTo(C_point(105, 0), C_point(205, 0));
+    EXPECT_TRUE(h->lineCache().empty());
+}
+
+TEST_F(HatchTest, RotationTurnsTheFamiliesOnlyWithTheSwitch) {
+    std::unique_ptr<CHATCH> h(rectangle_hatch(0, 0, 100, 50, 10, 0.25));
+    C_transform r;
+    r.rotation(0.5);
+    h->transformValue(r);
+    EXPECT_DOUBLE_EQ(h->families().front().angle, 0.25);
+    settings.setHatchTurnsWithRotation(1);
+    h->transformValue(r);
+    EXPECT_NEAR(h->families().front().angle, 0.75, 1e-12);
+}
+
+TEST_F(HatchTest, LayersGoToEveryFamilyAndMember) {
+    std::unique_ptr<CHATCH> h(rectangle_hatch(0, 0, 100, 50, 10, 0));
+    h->appendFamily(family(5, pi / 2));
+    h->setLayer(7);
+    EXPECT_EQ(h->families()[0].layer, 7);
+    EXPECT_EQ(h->families()[1].layer, 7);
+    EXPECT_EQ(h->first()->getLayer(), 7);
+    EXPECT_EQ(h->countOnLayer(7), 1);
+    EXPECT_EQ(h->countElements(), 1);
+    h->moveLayer(7, 8);
+    EXPECT_TRUE(h->isOnLayer(8));
+    EXPECT_FALSE(h->isOnLayer(7));
+    h->objectToLayer(18, 3);
+    EXPECT_EQ(h->getLayer(), 3);
+    h->objectToLayer(11, 4);
+    EXPECT_EQ(h->getLayer(), 3);
+}
+
+TEST_F(HatchTest, CopiesKeepTheFamiliesInOrder) {
+    std::unique_ptr<CHATCH> h(rectangle_hatch(0, 0, 100, 50, 10, 0));
+    h->appendFamily(family(5, pi / 2));
+    lines_of(*h);
+    std::unique_ptr<C_geometric> c(h->copy());
+    auto* copy = dynamic_cast<CHATCH*>(c.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->lineCache().empty());
+    ASSERT_EQ(copy->families().size(), 2u);
+    EXPECT_DOUBLE_EQ(copy->families()[1].distance, 5);
+    EXPECT_TRUE(copy->isaCopyOf(h.get()));
+    copy->computeLines();
+    EXPECT_TRUE(copy->isaCopyOf(h.get()));
+    std::unique_ptr<CHATCH> other(rectangle_hatch(0, 0, 100, 50, 10, 0.1));
+    EXPECT_FALSE(other->isaCopyOf(h.get()));
+}
+
+TEST_F(HatchTest, SquaredDistanceIsTheNearerCornerInsideTheBox) {
+    std::unique_ptr<CHATCH> h(rectangle_hatch(0, 0, 100, 50, 10, 0));
+    EXPECT_DOUBLE_EQ(h->squaredDistance(C_point(10, 5)), 125.0);
+    EXPECT_DOUBLE_EQ(h->squaredDistance(C_point(95, 45)), 50.0);
+    EXPECT_EQ(h->squaredDistance(C_point(150, 5)), HUGE_VAL);
+}
+
+TEST_F(HatchTest, ExplodeGivesTheLinesCutAtThePartners) {
+    std::unique_ptr<CHATCH> h(rectangle_hatch(0, 0, 100, 50, 10, 0));
+    CLINE cutter(C_point(50, -10), C_point(50, 60));
+    C_tslist<C_geometric> cutters, parts;
+    cutters.append(&cutter);
+    h->explodeWith(cutters, parts);
+    cutters.clear();
+    EXPECT_EQ(parts.count(), 10);
+    while (C_geometric* p = parts.get()) {
+        EXPECT_EQ(p->getType(), line_type_code);
+        EXPECT_EQ(static_cast<CLINE*>(p)->colour(), 3);
+        delete p;
+    }
+}
+
+TEST_F(HatchTest, RelinkMovesASolidHatchBehindItsNeighbours) {
+    C_group g;
+    auto* a = new CLINE(C_point(0, 0), C_point(1, 1));
+    a->link(g);
+    CHATCH* solid = rectangle_hatch(0, 0, 10, 10, 1, 0, 1);
+    solid->link(g);
+    auto* b = new CLINE(C_point(2, 2), C_point(3, 3));
+    b->link(g);
+    solid->relink();
+    std::vector<C_geometric*> order;
+    C_member_iter it(g);
+    while (C_geometric* m = it.next()) order.push_back(m);
+    EXPECT_EQ(order, (std::vector<C_geometric*>{b, solid, a}));
+}
+
+// --- records ------------------------------------------------------------------------------------
+
+TEST_F(HatchTest, NativeRecordRoundTripsWithoutTheCaches) {
+    std::unique_ptr<CHATCH> h(rectangle_hatch(0, 0, 100, 50, 10, 0.5));
+    h->appendFamily(family(4, 1.25, 6));
+    lines_of(*h);
+    auto bytes = element_fixture::store_record(*h, 1);
+    // header ... then solid byte, count, per family 4 bytes and two doubles, the box.
+    C_group group;
+    C_input_file in(bytes.data(), bytes.size());
+    C_pointer_map map;
+    ASSERT_TRUE(group.restoreElement(in, map).ok());
+    auto* back = dynamic_cast<CHATCH*>(group.first());
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->isSolid());
+    ASSERT_EQ(back->families().size(), 2u);
+    EXPECT_EQ(back->families()[1].pen, 6);
+    EXPECT_DOUBLE_EQ(back->families()[1].angle, 1.25);
+    EXPECT_EQ(back->memberCount(), 4);
+    EXPECT_TRUE(back->lineCache().empty());
+    back->computeLines();
+    ASSERT_EQ(back->lineCache().size(), 2u);
+    EXPECT_EQ(back->lineCache()[0].size(), h->lineCache()[0].size());
+    // The caches were not written: a hatch without them gives the same bytes.
+    std::unique_ptr<CHATCH> fresh(rectangle_hatch(0, 0, 100, 50, 10, 0.5));
+    fresh->appendFamily(family(4, 1.25, 6));
+    auto again = element_fixture::store_record(*fresh, 1);
+    EXPECT_EQ(bytes.size(), again.size());
+}
+
+TEST_F(HatchTest, OlderFilesHaveNoSolidByte) {
+    std::unique_ptr<CHATCH> h(rectangle_hatch(0, 0, 10, 10, 2, 0));
+    auto bytes = element_fixture::store_record(*h, 1);
+    // Drop the solid byte: it follows the header, which ends with the name's 2-byte length 0.
+    element_fixture::VersionHost host;
+    host.version = 687;
+    C_element_host* previous = set_element_host(&host);
+    auto current = bytes;
+    CHATCH probe;
+    C_input_file in0(bytes.data() + 5, bytes.size() - 5);
+    C_pointer_map map0;
+    ASSERT_TRUE(probe.retrieveHeader(in0, map0));
+    const std::size_t solidAt = 5 + in0.offset();
+    current.erase(current.begin() + static_cast<long>(solidAt));
+    CHATCH back;
+    EXPECT_EQ(element_fixture::retrieve_record(back, current), 1);
+    EXPECT_FALSE(back.isSolid());
+    EXPECT_EQ(back.families().size(), 1u);
+    EXPECT_EQ(back.memberCount(), 4);
+    set_element_host(previous);
+}
+
+TEST_F(HatchTest, OldLayoutFamilies) {
+    // The 60-byte prefix: line type at 14, colour - 1 at 16, width code at 18 (big-endian).
+    const struct {
+        int lineType, colour, width;
+        double distance, degrees;
+        unsigned char pen, type, colourOut;
+        double distanceOut;
+    } rows[] = {
+        {5, 2, 6, 3.0, 90.0, 4, 0, 3, 3.0},   // line type 5 % 4 - 1 = 0
+        {4, 0, 2, 0.2, 45.0, 0, 0, 1, 0.5},   // line type 4 is solid; a distance below 0.5 is 0.5
+        {3, 1, 9, 1.0, 0.0, 7, 2, 2, 1.0},
+        {0, 1, 0, 1.0, 0.0, 0, 0, 2, 1.0},    // no line type 0 - 1 and no negative pen
+    };
+    for (const auto& row : rows) {
+        unsigned char record[60] = {};
+        record[15] = static_cast<unsigned char>(row.lineType);
+        record[17] = static_cast<unsigned char>(row.colour);
+        record[19] = static_cast<unsigned char>(row.width);
+        element_fixture::Bytes b;
+        element_fixture::put(b, row.distance);
+        element_fixture::put(b, row.degrees);
+        for (int i = 0; i < 4; ++i) element_fixture::put(b, 0.0);
+        CHATCH h;
+        C_input_file in(b.data(), b.size());
+        ASSERT_EQ(h.retrieveOldFamily(in, record), 1);
+        ASSERT_EQ(h.families().size(), 1u);
+        const C_hatch_params& f = h.families().front();
+        EXPECT_EQ(f.pen, row.pen) << row.lineType;
+        EXPECT_EQ(f.lineType, row.type) << row.lineType;
+        EXPECT_EQ(f.colour, row.colourOut) << row.lineType;
+        EXPECT_DOUBLE_EQ(f.distance, row.distanceOut);
+        EXPECT_NEAR(f.angle, row.degrees * pi / 180.0, 1e-12);
+        C_input_file cut(b.data(), 40);
+        EXPECT_EQ(h.retrieveOldFamily(cut, record), 0);
+    }
+}
+
+TEST_F(HatchTest, EmptyHatchesWriteNothingAndModesTwoAndThreeWriteLines) {
+    CHATCH empty;
+    for (int mode : {1, 2, 3, 9}) EXPECT_TRUE(element_fixture::store_record(empty, mode).empty()) << mode;
+    std::unique_ptr<CHATCH> h(rectangle_hatch(0, 0, 100, 50, 10, 0));
+    EXPECT_TRUE(element_fixture::store_record(*h, 5).empty());
+    auto bytes = element_fixture::store_record(*h, 3);
+    C_group group;
+    C_input_file in(bytes.data(), bytes.size());
+    C_pointer_map map;
+    settings.setOutputMode(1);
+    ASSERT_TRUE(group.restoreElement(in, map).ok());
+    auto* lines = dynamic_cast<C_group*>(group.first());
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->name(), C_string("HATCH"));
+    EXPECT_EQ(lines->memberCount(), 5);
+}
+
+TEST_F(HatchTest, TextExportGolden) {
+    C_tslist<C_geometric> list;
+    list.append(new CLINE(C_point(0, 0), C_point(20, 0)));
+    list.append(new CLINE(C_point(20, 0), C_point(20, 10)));
+    list.append(new CARC(C_point(10, 10), C_point(20, 10), C_point(0, 10)));
+    list.append(new CLINE(C_point(0, 10), C_point(0, 0)));
+    CHATCH h(family(8, 0), list, 0);
+    list.clear();
+    h.setLayer(3);
+    export_record_counter = 5;
+    export_enclosing_number = 0;
+    auto text = element_fixture::text(element_fixture::store_record(h, 9));
+    EXPECT_EQ(export_record_counter, 6);
+    const std::string golden =
+        "\n@plane 5\n#layer3\n#3\n#0\n"
+        "@hatch 5.1\n#layer3\n#3\n#visible\n#3 0 0 0 default\n#0\n#0\n#0.35\n#6\n"
+        "#2.004030\n#16.005370\n#17.995970\n#16.005370\n"
+        "#0.000000\n#8.005370\n#20.000000\n#8.005370\n"
+        "#0.000000\n#0.005370\n#20.000000\n#0.005370\n"
+        "@plane_part 5.2\n#layer3\n#3\n#visible\n#3\n#0\n#hatch_single\n#8.000000\n#0.000000\n"
+        "@contour_part 5.2.1\n#layer3\n#3\n#deleted\n#0 -1 -1 -1 default\n#0\n#neutral\n"
+        "@line 5.2.1.1\n#layer3\n#3\n#deleted\n#0 -1 -1 -1 default\n"
+        "#0.000000\n#0.000000\n#20.000000\n#0.000000\n#0\n#1\n#0.5\n"
+        "@line 5.2.1.2\n#layer3\n#3\n#deleted\n#0 -1 -1 -1 default\n"
+        "#20.000000\n#0.000000\n#20.000000\n#10.000000\n#0\n#1\n#0.5\n"
+        "@circle 5.2.1.3\n#layer3\n#3\n#deleted\n#0 -1 -1 -1 default\n"
+        "#10.000000\n#10.000000\n#10.000000\n#+\n#arc\n#20.000000\n#10.000000\n#0.000000\n#10.000000\n"
+        "#0\n#1\n#0.5\n"
+        "@line 5.2.1.4\n#layer3\n#3\n#deleted\n#0 -1 -1 -1 default\n"
+        "#0.000000\n#10.000000\n#0.000000\n#0.000000\n#0\n#1\n#0.5\n";
+    EXPECT_EQ(text, golden);
+}
+
+}  // namespace
