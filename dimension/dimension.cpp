@@ -11,6 +11,7 @@
 #include "core/mglist.h"
 #include "core/message.h"
 #include "dimension/dimension_impl.h"
+#include "dimension/fit/fit_table.h"
 #include "elements/arc/arc.h"
 #include "elements/ellipse/ellipse.h"
 #include "elements/group/axo.h"
@@ -77,6 +78,10 @@ CDIMENSION::CDIMENSION(const CDIMENSION& source, C_pointer_map& map)
     d_.of2 = source.d_.of2;
 }
 
+CDIMENSION::~CDIMENSION() {
+    fit_table().forget(this);
+}
+
 void CDIMENSION::adaptToAxonometry() {
     d_.type = static_cast<unsigned char>(d_.type | 0x80);
     d_.axoType = static_cast<std::int16_t>(settings.axoType());
@@ -113,7 +118,7 @@ void CDIMENSION::takeScale() {
             return;
         }
     }
-    setScale(elementScale());
+    setScale(referenceScale());
 }
 
 void CDIMENSION::takeUnitFactors() {
@@ -166,7 +171,7 @@ CDIMENSION::CDIMENSION(C_geometric* element, const C_mplist& points, int mode) :
     if (element) element->dimension(d_, elementPoint);
     if (axo_active()) adaptToAxonometry();
     if (element) associate(role_dimension_first, element, nullptr);
-    setScale(elementScale());
+    setScale(referenceScale());
     compute(textPoint);
     takeUnitFactors();
     makeText();
@@ -305,7 +310,7 @@ CDIMENSION::CDIMENSION(C_geometric* e, CDIMENSION* base, C_point a, C_point b) :
     if (!d_.e1 && !d_.e2 && !dimension_warning_off && settings.associativityWarning())
         C_message(message_not_associative).showBox();
     dimension_warning_off = 0;
-    setScale(elementScale());
+    setScale(referenceScale());
     d_.type = dim_kind_linear;
     if (axo_active()) adaptToAxonometry();
     if (!hasBase) {
@@ -336,11 +341,11 @@ CDIMENSION::CDIMENSION(CLINE* la, CLINE* lb, const C_mplist& points, int chooseS
     if (!la || !lb) return;
     C_point vertex, legA, legB;
     corner_of_two_lines(*la, *lb, at(1), at(2), vertex, legA, legB);
-    setLegPoints(la, lb, legA, legB, vertex, textPoint);
+    setAnglePoints(la, lb, legA, legB, vertex, textPoint);
     if (d_.e1 && d_.of1) associate(role_dimension_first, d_.e1, nullptr);
     if (d_.e2 && d_.of2 && d_.e2 != d_.e1) associate(role_dimension_first, d_.e2, nullptr);
     d_.intersection = vertex;
-    if (chooseSide) chooseAngleSide(textPoint);
+    if (chooseSide) setReversedLegs(textPoint);
     d_.lld = vertex.distance(textPoint);
     makeText();
     placeNewText(textPoint, T_placement::angular, false);
@@ -439,7 +444,7 @@ CDIMENSION::CDIMENSION(C_point p, C_point textPoint, C_geometric* e) : CDIMENSIO
     d_.e2 = nullptr;
     d_.hv = 1;
     d_.angle = 0.0;
-    setScale(settings.dimensionInElementScale() && d_.e1 ? d_.e1->getScale() : elementScale());
+    setScale(settings.dimensionInElementScale() && d_.e1 ? d_.e1->getScale() : referenceScale());
     d_.lld = 0.0;
     takeUnitFactors();
     makeText();
@@ -447,7 +452,7 @@ CDIMENSION::CDIMENSION(C_point p, C_point textPoint, C_geometric* e) : CDIMENSIO
     d_.intersection = textPoint - d_.p1;
 }
 
-double CDIMENSION::elementScale() const {
+double CDIMENSION::referenceScale() const {
     if (d_.e1) return d_.e1->getScale();
     if (d_.e2) return d_.e2->getScale();
     return getScale();
@@ -477,6 +482,14 @@ const bool services_installed = [] {
         return d ? d->linkFlag() & 1 : 0;
     };
     ellipse.kind = line.dimensionKind;
+    install_fit_table_services();
+    dimension_impl::install_old_format_reader();
+    // The NC dimension (base) takes its origin from the ends of its reference (linked).
+    group_services().adjustLinkedDimension = [](C_geometric& linked, const C_geometric& base) {
+        const CDIMENSION* reference = as_dimension(linked);
+        auto* nc = const_cast<CDIMENSION*>(as_dimension(base));
+        if (reference && nc) nc->updateNcOrigin(reference->params().p1, reference->params().p2);
+    };
     group_services().dimensionTextFlags = [](const C_geometric& e) {
         const CDIMENSION* d = as_dimension(e);
         return d ? d->textFlags() : 0;

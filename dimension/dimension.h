@@ -8,8 +8,11 @@
 // dimension_queries.cpp (picking, box, copies, comparison, layers, association upkeep),
 // dimension_lines.cpp (extension and dimension lines, arrowheads, marks), dimension_draw.cpp
 // (the drawing of each kind and the text block), dimension_export.cpp (the drawn parts in the
-// '@' text export), dimension_text.cpp
-// (text, placement and point order) and dimension_record.cpp (the record of the drawing file).
+// '@' text export), dimension_text.cpp (text, placement and point order), dimension_record.cpp
+// (the records of the drawing file and the '@measure' record), dimension_old_format.cpp (old
+// binary records), dimension_explode.cpp (the conversion into primitives and the pen-separated
+// drawing), dimension_links.cpp (link updates), dimension_transform.cpp (transform and stretch)
+// and dimension_nc.cpp (NC check, report, settings taken in, dump). The fit table is fit/.
 //
 // Drawing and exporting leave the record as it was: bits the routines flip while they work
 // are put back before they return.
@@ -17,6 +20,7 @@
 #include <cstdint>
 
 #include "core/point.h"
+#include "core/transform.h"
 #include "core/string.h"
 #include "elements/base/element.h"
 #include "elements/geometry/dim_params.h"
@@ -25,6 +29,9 @@ class CARC;
 class CLINE;
 class C_mplist;
 class C_text_data;
+class C_arc_data;
+class C_group;
+class C_output_file;
 
 /// The type codes of CDIMENSION and CVARDIM.
 constexpr unsigned char dimension_type_code = 7;
@@ -102,7 +109,8 @@ public:
     CDIMENSION(CDIMENSION* base, C_geometric* eb, C_point centre, C_point a, C_point b);
     /// 10. Point mark (kind 64) at p with its text at the text point.
     CDIMENSION(C_point p, C_point textPoint, C_geometric* e);
-    ~CDIMENSION() override = default;
+    /// Leaves the fit table, which must never hold a dimension that is gone.
+    ~CDIMENSION() override;
 
     /// Sets bit 7 of `type` and stores the settings' axonometry type, the current plane and the
     /// settings' angles i and j.
@@ -143,27 +151,57 @@ public:
     void setPoints(C_point a, C_point b);
     /// p1, p2, e1, e2 and the point codes from an arc (reversed for a negative span).
     void setArcPoints(const CARC& arc);
-    /// The legs of an angle between two lines: p1, p2, e1, e2 and their point codes, so that
-    /// the pick lies in the counter-clockwise sweep from p1 to p2 about the vertex.
-    void setLegPoints(C_geometric* la, C_geometric* lb, C_point a, C_point b, C_point vertex, C_point pick);
+    /// The legs of an angle: p1, p2, e1, e2 and their point codes, so that the pick lies in the
+    /// counter-clockwise sweep from p1 to p2 about the vertex.
+    void setAnglePoints(C_geometric* la, C_geometric* lb, C_point a, C_point b, C_point vertex, C_point pick);
+    void setLegPoints(C_geometric* la, C_geometric* lb, C_point a, C_point b, C_point vertex, C_point pick) {
+        setAnglePoints(la, lb, a, b, vertex, pick);
+    }
     /// The reversed-leg bits 0x04/0x08 of hv for an angle above π between two lines.
-    void chooseAngleSide(C_point pick);
+    void setReversedLegs(C_point pick);
+    void chooseAngleSide(C_point pick) { setReversedLegs(pick); }
     /// Sets lld (and angle in the arc form) so that the dimension line passes through q.
     void compute(C_point q);
+    /// compute through q, then the text distance taken off: q is where the text sits.
+    void computeFromTextPoint(C_point q);
+    /// dtd such that the text passes through q.
+    void setTextDistance(C_point q);
+    /// The style values of the settings: hv, angle, ps, decimals (one more for angles),
+    /// height, spacing, dtd, mhld, sh, and the unit factor.
+    void takeStyle();
+    /// pct = 1 - pct (the measured points were exchanged).
+    void mirrorTextPosition() { d_.pct = 1.0 - d_.pct; }
+    /// The direction of the extension line at end i (the name of the drawing code: lineAngle).
+    double extensionAngle(int i) const { return lineAngle(i); }
     /// The scale of e1, else of e2, else the dimension's own.
-    double elementScale() const;
+    double referenceScale() const;
+    double elementScale() const { return referenceScale(); }
 
     // --- text (dimension_text.cpp; completed by the value formatting) ------------------------
 
-    /// The first text of a new dimension from its measured value (no prompts here).
+    /// The first text of a new dimension from its measured value, with the prompts for a text
+    /// of the user's own (392, 654), tolerances (388-390) and a thread pitch (391).
     void makeText();
-    /// Rewrites text from the measured value unless ps & 0x50 fixes it.
+    /// Rewrites text from the measured value unless ps & 0x50 fixes it; tolerances and a
+    /// suffix of the user's own stay.
     void updateText();
-    /// Writes the value into text (and secondText) with the dimension's decimals.
+    /// Writes the value into text (and secondText) with the dimension's decimals; a value of
+    /// zero or below empties the value texts (the rest of the dimension stays as it is).
     void formatValue(double value);
-    /// The complete display text, each line ending in "\n": with flag 1 prefix symbol, value,
-    /// unit word, suffix and the second-value line; with flag 0 the text without additions.
-    C_string fullText(int withAdditions);
+    /// Decimal separator and trailing zeros of one formatted number, in place.
+    void tidyNumber(C_string& number) const;
+    /// The tolerance prompts of makeText (only when the style asks for tolerances).
+    void askTolerances();
+    /// The thread pitch prompt of makeText (only for the thread symbol).
+    void askThreadSuffix();
+    /// The display text, each line ending in "\n": symbol, value, unit word and suffix, and
+    /// with a non-zero flag the second value with its unit line. Recomputes prefix.
+    C_string displayText(int withSecond);
+    /// The same for the name the drawing code uses.
+    C_string fullText(int withSecond) { return displayText(withSecond); }
+    /// The text of the exchange export: DXF codes for the diameter and degree signs, brackets
+    /// of raw and auxiliary dimensions.
+    C_string exportText();
     /// The width of the one-line text (prefix, value, unit word, suffix, and the longer
     /// deviation at two thirds of the height) in the dimension text style.
     double textLength() const;
@@ -237,7 +275,21 @@ public:
     void remapLinks(C_pointer_map& map) override;
     void remapReferences(C_pointer_map& map) override { remapLinks(map); }
     void detach(C_geometric* from) override;
+    /// A measured element going away: the end takes another element at its point in the hot
+    /// group, or becomes free (an angle's end moves onto its arc).
     void linkRemoved(std::int16_t role, C_geometric* other, void* data) override;
+    /// Links of roles 0, 2, -1; -2 in a chain mode; -21/-22 from a variable dimension whose
+    /// pending move moves the free end.
+    std::int16_t acceptsLink(std::int16_t role, C_geometric* other, void* data) override;
+    /// Follows the linked element (followLink), then the fit refresh; 1 handled, 0 not.
+    std::int16_t updateFromLink(std::int16_t role, C_geometric* other, void* data) override;
+    std::int16_t followLink(std::int16_t role, C_geometric* other, void* data);
+    /// A fillet rebuilt as a new element: e1 or e2 on the old one takes the new one.
+    void replaceReference(std::int16_t role, C_geometric* oldElement, C_geometric* newElement, void* data);
+    /// A dimension that measures this one: its dimension line through reference point 1.
+    void modifyDim(C_dim_params& d, C_point p) override;
+    /// A fitted dimension is looked up again and re-entered in the fit table.
+    void fitRefresh();
     unsigned char getType() const override { return dimension_type_code; }
     C_geometric* copy() const override;
     C_geometric* copyFor(C_pointer_map& map) const override;
@@ -259,10 +311,90 @@ public:
     void store(C_output_file& out) const override;
     /// Element header, then the class data.
     int retrieve(C_input_file& in, C_pointer_map& map) override;
-    /// The class data without the element header.
+    /// The class data without the element header: the record (modes 1, 3, 4, and 2 when the
+    /// dimension passes as one), the group of primitives (mode 2 otherwise) or the body of the
+    /// '@measure' record (modes 9 to 11).
     void storeData(C_output_file& out) const;
-    /// The class data by the version of the drawing being read; 1, or 0 when cut short.
+    /// The class data by the version of the drawing being read and by whether the file holds
+    /// full records (the element host tells); 1, or 0 when cut short.
     int retrieveData(C_input_file& in);
+    /// The converter mode 2 keeps a dimension as one: kind 0, 2 or 4, dimensions not wanted as
+    /// groups, nc & 0x0f clear and hv not the arc form alone.
+    bool passesAsDimension() const;
+    /// The record itself, full (modes 1 and 4) or short.
+    void storeRecord(C_output_file& out, bool full) const;
+    /// The body of the '@measure' record after its header.
+    void storeMeasureBody(C_output_file& out);
+    /// The frame of box and theoretical dimensions as '@' records.
+    void storeFrameRecords(C_output_file& out) const;
+    /// Old binary drawings (versions below 400): the geometry record (code 22) whose header is
+    /// record, its text record after it. 0 complete; 1 the next record is no text record (its
+    /// header is handed back in record); 2 dropped (an angle without vertex, a damaged record).
+    int retrieveOldFormat(C_input_file& in, unsigned char* record, C_geometric* const* table, int count,
+                          CDIMENSION*& chainReference, std::int16_t& previousChain);
+    /// The angle between the two measured lines of an old record; 0, or 2 without a vertex.
+    int retrieveOldAngle(C_point& textPoint, double distance, int flags, double textLength);
+
+    // --- checks, reports and settings (dimension_nc.cpp) -------------------------------------
+
+    /// An NC dimension (nc 0x01 and 0x04) that shares no point with its reference dimension, or
+    /// whose reference is gone, appends three lines to the report.
+    void checkNcDimension(C_string& report, std::int16_t& lines) override;
+    /// A dimension without association appends its points, text and scale.
+    void reportDimension(C_string& report, std::int16_t& lines) override;
+    /// The NC origin settles on the reference end a or b farthest from the dimension's point.
+    void updateNcOrigin(C_point a, C_point b);
+    /// The measured points inside the polygon (new points, owned by out); their count.
+    int insidePolygon(const C_tslist<C_point>& polygon, C_tslist<C_point>& out) const override;
+    /// The dimension settings taken into the dimension, each redrawing it once.
+    void applyDimensionValue(int which) override;
+    void applyDimensionFont() override;
+    void applyDimensionTextHeight() override;
+    void applyDimensionTextWidth() override;
+    void applyDimensionFlags() override;
+
+    // --- transform and stretch (dimension_transform.cpp) --------------------------------------
+
+    /// Moves, turns, mirrors or scales the dimension keeping its text readable and on its side;
+    /// the stated direction turns only with the setting (or in the axonometric modes).
+    void transformValue(C_transform t) override;
+    /// The same on the geometry alone (the axonometric working copy): no re-formatting.
+    void transformGeometry(C_transform t);
+    /// transformValue with the distances of line and text scaled (and the height, by setting).
+    void transformPosition(C_transform t, double factor) override;
+    /// Moves the measured points that lie strictly inside the box (kinds by their rules).
+    void stretch(const C_box& window, const C_point& offset) override;
+    void stretchRegion(const C_tslist<C_point>& polygon, const C_point& offset) override;
+
+    // --- conversion into primitives and pen-separated drawing (dimension_explode.cpp) --------
+
+    /// Output modes 2 and 3: the dimension as a group "N_dim" of lines, arcs and texts, written
+    /// through the group's store; nothing for a dimension that is not selectable.
+    void storeAsGroup(C_output_file& out);
+    /// Appends the primitives of the dimension's kind to the group (which owns them).
+    void explodeInto(C_group& group);
+    void explodeGeneral(C_group& group);
+    void explodeAngular(C_group& group);
+    void explodeOneSided(C_group& group);
+    void explodeOneSidedAngular(C_group& group);
+    void explodeCoordinate(C_group& group);
+    /// One terminator by the arrow byte, its legs running from the tip along the direction.
+    void addTerminator(C_group& group, C_point tip, double direction);
+    void addPointTerminator(C_group& group, C_point tip, double direction);
+    void addOutsideTerminators(C_group& group);
+    void addTexts(C_group& group);
+    void addTextMarks(C_group& group, C_text_data text, double width);
+    void addToleranceTexts(C_group& group, C_text_data text, C_attributes attributes);
+    void addDimensionLine(C_group& group, double halfText);
+    void addStraightDimensionLine(C_group& group, double halfText);
+    void addArcDimensionLine(C_group& group, double halfText);
+    void addExtensionLine(C_group& group, int end, double length);
+    void addSimpleDimensionLine(C_group& group, double halfText);
+    void addAngularLines(C_group& group, double halfText);
+    void addOneSidedArc(C_group& group, double textLength);
+    /// The pen-separated drawing: the primitives of the conversion, each drawn in the pass of
+    /// its colour (pen 0 draws all); the dimension's two-line text with a second value.
+    void drawPen(C_display* display, T_drawmode mode, int pen) override;
 
     // --- lines, arrows and marks (dimension_lines.cpp) ---------------------------------------
 
@@ -349,8 +481,33 @@ protected:
     /// below 3.5, else 2.
     int textColour() const;
 
+    /// The line (colour 1) or text (colour of texts) attributes of a converted part: the
+    /// dimension's pen, layer and scale, line type 0.
+    C_attributes primitiveAttributes(bool text) const;
+    void addLine(C_group& group, const C_point& a, const C_point& b, bool text = false) const;
+    void addArc(C_group& group, const C_arc_data& data, bool text = false) const;
+    /// A text-coloured arc about c, counter-clockwise from s to e.
+    void addArcThrough(C_group& group, const C_point& c, const C_point& s, const C_point& e) const;
+    void addText(C_group& group, const C_text_data& data, const C_attributes& attributes) const;
+    C_text_data primitiveTextData(const C_string& text) const;
+    /// The frame of the measure kind 1 to 4 at its base corner; its corners go to the work
+    /// points, and attach receives the leader's point of the running form.
+    void addFrame(C_group& group, C_point base, double angle, double height, double width, bool moved,
+                  C_point* attach);
+    /// The point where the dimension arc of an angle starts; its direction into start.
+    C_point angleStartPoint(double* start) const;
+
+    void transformWith(const C_transform& t, bool geometryOnly);
+    template <class Take>
+    void takeSetting(Take take);
+    template <class Inside>
+    void stretchWith(Inside inside, const C_point& offset);
+
     C_dim_params d_;
     C_point workPoints_[8];
+    /// Set while the pen-separated drawing builds its primitives.
+    bool penPass_ = false;
+    int penFilter_ = 0;
     /// File identifiers of e1 and e2 between retrieve and remapLinks.
     std::uint32_t e1Id_ = 0;
     std::uint32_t e2Id_ = 0;

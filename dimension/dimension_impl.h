@@ -72,4 +72,7 @@ C_point foot_on(const C_point& a, const C_point& b, const C_point& p);
 void corner_of_two_lines(const CLINE& la, const CLINE& lb, const C_point& pickA, const C_point& pickB,
                          C_point& vertex, C_point& onA, C_point& onB);
 
+/// Enters the reader of old binary dimension records in the old-layout reader table.
+void install_old_format_reader();
+
 } // namespace dimension_impl

@@ -335,7 +335,7 @@ C_point CDIMENSION::textLinePoint() const {
 
 int CDIMENSION::offsetForValue(const C_tslist<C_point>& window, double value, double out[2]) const {
     if (kind() != dim_kind_linear && kind() != dim_kind_text_on_line) return 0;
-    const double s = elementScale();
+    const double s = referenceScale();
     const double u = d_.unitFactor;
     const double m = measure(0);
     const double delta = safe_div(value - m * s * u, u * s);

@@ -383,7 +383,10 @@ void CDIMENSION::remapLinks(C_pointer_map& map) {
     resolve(d_.e2, e2Id_, d_.of2);
 }
 
+// The links go first (linkRemoved may bind the end to another element); an end still naming
+// the element that leaves is cleared.
 void CDIMENSION::detach(C_geometric* from) {
+    C_element::detach(from);
     if (from && from != this) {
         if (d_.e1 == from) {
             d_.e1 = nullptr;
@@ -394,23 +397,5 @@ void CDIMENSION::detach(C_geometric* from) {
             d_.of2 = 0;
         }
     }
-    C_element::detach(from);
 }
 
-void CDIMENSION::linkRemoved(std::int16_t role, C_geometric* other, void* data) {
-    if (other && d_.e1 == other && !links_to(*this, other)) {
-        d_.e1 = nullptr;
-        d_.of1 = 0;
-    }
-    if (other && d_.e2 == other && !links_to(*this, other)) {
-        d_.e2 = nullptr;
-        d_.of2 = 0;
-    }
-    C_element::linkRemoved(role, other, data);
-}
-
-void CDIMENSION::print() const {
-    std::printf("\nI am a CDIMENSION (ADDR=%lX)\n", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(this)));
-    std::printf("p1 = (%f, %f)  p2 = (%f, %f)  type = %d  hv = %d  nc = %d\n", d_.p1.x, d_.p1.y, d_.p2.x, d_.p2.y,
-                d_.type, d_.hv, d_.nc);
-}

@@ -1,8 +1,7 @@
-// dimension/dimension_text.cpp - what the constructors, the drawing and the part export need of
-// the dimension's text and placement: the value text and its update, the display text and its
-// width, the text position fraction, the order of the measured points, the legs of an angle and
-// the distance of the dimension line. The prompts of a new text, the degree-minute form and the
-// export text belong to the value formatting that completes this file.
+// dimension/dimension_text.cpp - the dimension's text and placement: the value text with its
+// prompts, degrees and minutes and its update, the display and export texts and their width, the
+// text position fraction, the order of the measured points, the legs of an angle, the distances
+// of the dimension line and the text, and the style values.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dimension/dimension.h"
 
@@ -15,6 +14,8 @@
 #include "core/message.h"
 #include "dimension/dimension_impl.h"
 #include "elements/arc/arc.h"
+#include "elements/geometry/intersect.h"
+#include "elements/geometry/segment.h"
 #include "elements/geometry/text_data.h"
 #include "elements/line/line.h"
 #include "shell/settings/settings.h"
@@ -117,7 +118,7 @@ char symbol_of(const C_dim_params& d) {
     }
     if (code == 8 && d.ps == 8) return (d.extraFlags & 0x02) ? '}' : 'R';
     const int chain = d.nc & 0x1c;
-    if (chain == 0x0c || chain == 0x14) return '-';
+    if (settings.suppressChainSign() == 0 && (chain == 0x0c || chain == 0x14)) return '-';
     return 0;
 }
 
@@ -133,35 +134,58 @@ std::string coordinate_text(const C_dim_params& d) {
 
 // --- value text --------------------------------------------------------------------------------------
 
+void CDIMENSION::tidyNumber(C_string& number) const {
+    std::string s = number.text();
+    tidy_number(s, d_.decimals);
+    number = s.c_str();
+}
+
+// A value that reached zero or below empties the value texts only: tolerances, fit name and
+// the live (not fixed) state stay, so that the value comes back with the geometry.
 void CDIMENSION::formatValue(double v) {
     if (d_.ps & 0x50) return;
     if (!(v > 0.0)) {
         d_.prefix = 0;
         d_.text = C_string();
-        d_.suffix = C_string();
-        d_.upper = C_string();
-        d_.lower = C_string();
-        d_.ps = static_cast<unsigned char>((d_.ps & 0x80) | 0x10);
-        d_.toleranced = 0;
         return;
     }
     const int n = d_.decimals & 0x7f;
-    std::string text, second;
+    std::string text, second = d_.secondText.text();
     double f = 1.0;
     if (kind() == dim_kind_angle) {
         text = fixed(v, n);
-        d_.suffix = settings.angleUnit() == 400 ? "@" : "|";
+        if (settings.angleUnit() == 400) {
+            d_.suffix = "@";
+        } else if (settings.angleDisplay() == 1) {
+            // Degrees and whole minutes, rounded; 59.5 minutes and more carry into the degrees.
+            long degrees = static_cast<long>(v + 1e-9);
+            long minutes = static_cast<long>((v - static_cast<double>(degrees)) * 60.0 + 0.5);
+            if (minutes >= 60) {
+                ++degrees;
+                minutes -= 60;
+            }
+            char buffer[64];
+            if (minutes != 0)
+                c_snprintf(buffer, sizeof buffer, "%ld| %ld'", degrees, minutes);
+            else
+                c_snprintf(buffer, sizeof buffer, "%ld|", degrees);
+            text = buffer;
+            second = fixed(v, n);
+            d_.suffix = C_string();
+        } else {
+            d_.suffix = "|";
+        }
     } else {
         f = getScale();
     }
     if (d_.hv & 0x10) {
         v *= d_.intersection.distance(d_.p1);
         text = fixed(f * d_.unitFactor * v, n);
-        if (d_.secondUnitFactor != 0.0) second = fixed(f * d_.secondUnitFactor * v, n);
+        second = d_.secondUnitFactor != 0.0 ? fixed(f * d_.secondUnitFactor * v, n) : std::string();
     } else if (kind() != dim_kind_angle) {
         if (kind() == dim_kind_radius && (d_.extraFlags & 0x02)) v *= 2.0;
         text = fixed(f * d_.unitFactor * v, n);
-        if (d_.secondUnitFactor != 0.0) second = fixed(f * d_.secondUnitFactor * v, n);
+        second = d_.secondUnitFactor != 0.0 ? fixed(f * d_.secondUnitFactor * v, n) : std::string();
     }
     tidy_number(text, d_.decimals);
     tidy_number(second, d_.decimals);
@@ -177,9 +201,13 @@ void CDIMENSION::updateText() {
     if (kind() == dim_kind_angle) {
         double a = measure(1);
         if (d_.nc & 0x10) a = two_pi - a;
-        formatValue(settings.angleUnit() * a / two_pi);
-        if (settings.angleUnit() == 400 && (suffix.isEmpty() || suffix == "|")) suffix = "@";
-        if (settings.angleUnit() == 360 && (suffix.isEmpty() || suffix == "@")) suffix = "|";
+        const int units = settings.angleUnit();
+        formatValue(units * a / two_pi);
+        if (units == 400 && (suffix.isEmpty() || suffix == "|")) suffix = "@";
+        if (units == 360) {
+            if (suffix.isEmpty() || suffix == "@") suffix = "|";
+            if (settings.angleDisplay() == 1) suffix = C_string();
+        }
     } else {
         formatValue(measure(1));
     }
@@ -189,29 +217,84 @@ void CDIMENSION::updateText() {
     d_.prefix = symbol_of(d_);
 }
 
+void CDIMENSION::askTolerances() {
+    if (d_.toleranced == 0 || (d_.ps & 0x02)) return;
+    d_.toleranced = 0;
+    C_string t;
+    if (C_message(388).askString(t) && !t.isEmpty()) {
+        d_.toleranced = 1;
+        d_.upper = C_string((std::string(d_.upper.text()) + "~" + t.text()).c_str());
+        return;
+    }
+    C_message(389).askString(d_.upper);
+    if (!d_.upper.isEmpty()) d_.toleranced = 2;
+    C_message(390).askString(d_.lower);
+    if (!d_.lower.isEmpty()) d_.toleranced = static_cast<unsigned char>(d_.toleranced | 4);
+}
+
+void CDIMENSION::askThreadSuffix() {
+    if ((d_.ps & 0x0f) != 2) return;
+    C_string pitch;
+    if (C_message(391).askString(pitch) && !pitch.isEmpty())
+        d_.suffix = C_string((std::string(d_.suffix.text()) + "x" + pitch.text()).c_str());
+}
+
 void CDIMENSION::makeText() {
     if (d_.type & 0x40) {
         d_.text = coordinate_text(d_).c_str();
         return;
     }
+    const int units = settings.angleUnit();
     const int fixedBits = d_.ps & 0x50;
     if (fixedBits) {
+        const int n = d_.decimals & 0x7f;
+        const double scale = getScale();
+        std::string t;
+        if (kind() == dim_kind_angle)
+            t = fixed(measure(1) * units / two_pi, n);
+        else if (d_.hv & 0x10)
+            t = fixed(measure(1) * scale * d_.unitFactor * d_.intersection.distance(d_.p1), n);
+        else if (d_.type & 0x18)
+            t = " ";
+        else if (kind() == dim_kind_radius && (d_.extraFlags & 0x02))
+            t = fixed(measure(1) * scale * d_.unitFactor * 2.0, n);
+        else
+            t = fixed(measure(1) * scale * d_.unitFactor, n);
+        tidy_number(t, d_.decimals);
+        C_string answer(t.c_str());
+        const bool entered = C_message(392).askString(answer) && !answer.isEmpty();
         d_.ps = static_cast<unsigned char>(d_.ps & ~fixedBits);
-        if (d_.type & 0x18) {
-            d_.text = " ";
+        if (entered) {
+            int bit = 0x10;
+            if (!(d_.type & 0x18)) bit = C_message(654).askYesNo() ? 0x40 : 0x10;
+            setText(answer);
+            askTolerances();
+            askThreadSuffix();
+            d_.ps = static_cast<unsigned char>(d_.ps | bit);
+            d_.nc = static_cast<unsigned char>(d_.nc | 0x80);
+        } else if (d_.type & 0x18) {
+            setText(answer);
+            askTolerances();
             d_.ps = static_cast<unsigned char>(d_.ps | 0x10);
-        } else if (kind() == dim_kind_angle) {
-            formatValue(measure(1) * settings.angleUnit() / two_pi);
-        } else if (kind() == dim_kind_radius) {
-            formatValue(measure(1));
-            d_.ps = static_cast<unsigned char>(d_.ps | 8);
         } else {
-            formatValue(measure(1));
+            if (kind() == dim_kind_angle) {
+                formatValue(measure(1) * units / two_pi);
+            } else if (kind() == dim_kind_radius) {
+                formatValue(measure(1));
+                d_.ps = static_cast<unsigned char>(d_.ps | 8);
+            } else {
+                formatValue(measure(1));
+            }
+            askTolerances();
+            askThreadSuffix();
         }
-    } else if (kind() == dim_kind_angle) {
-        formatValue(measure(1) * settings.angleUnit() / two_pi);
     } else {
-        formatValue(measure(1));
+        if (kind() == dim_kind_angle)
+            formatValue(measure(1) * units / two_pi);
+        else
+            formatValue(measure(1));
+        askTolerances();
+        askThreadSuffix();
     }
     d_.prefix = symbol_of(d_);
 }
@@ -222,19 +305,80 @@ int CDIMENSION::textDecimals() const {
     return sep ? static_cast<int>(std::strlen(sep + 1)) : 0;
 }
 
-C_string CDIMENSION::fullText(int withAdditions) {
-    if (d_.type & 0x40) return C_string((coordinate_text(d_) + "\n").c_str());
+C_string CDIMENSION::displayText(int withSecond) {
+    d_.prefix = 0;
+    if (d_.type & 0x40) {
+        d_.text = coordinate_text(d_).c_str();
+        return C_string((coordinate_text(d_) + "\n").c_str());
+    }
+    d_.prefix = symbol_of(d_);
+    if ((d_.ps & ((d_.nc & 0x80) ? 0x2f : 0x7f)) == 0x20) d_.suffix = "x45|";
     std::string s;
-    const char symbol = symbol_of(d_);
-    if (symbol) s += symbol;
+    if (d_.prefix) s += d_.prefix;
     s += d_.text.text();
     if (d_.ps & 0x80) s += unit_word(d_.unitFactor);
     if ((d_.toleranced & 0x0e) != 0x0e) s += d_.suffix.text();
     s += "\n";
-    if (withAdditions && d_.secondUnitFactor != 0.0) {
+    if (withSecond && d_.secondUnitFactor != 0.0) {
         s += d_.secondText.text();
         s += unit_line(d_.secondUnitFactor);
     }
+    return C_string(s.c_str());
+}
+
+C_string CDIMENSION::exportText() {
+    d_.prefix = 0;
+    if (d_.type & 0x40) return C_string((std::string(d_.text.text()) + "\n").c_str());
+    std::string symbol;
+    const int code = d_.ps & ((d_.nc & 0x80) ? 0x2f : 0x7f);
+    switch (code) {
+    case 1: d_.prefix = 0x1d; symbol = "%%c"; break;
+    case 2: d_.prefix = 'M'; symbol = "M"; break;
+    case 3: d_.prefix = '~'; symbol = "~"; break;
+    case 4: d_.prefix = 0x18; symbol = "\x18"; break;
+    case 0x20: d_.suffix = "x45%%d"; break;
+    default:
+        if (code == 8 && d_.ps == 8) {
+            if (d_.extraFlags & 0x02) {
+                d_.prefix = 0x1d;
+                symbol = "%%c";
+            } else {
+                d_.prefix = 'R';
+                symbol = "R";
+            }
+        } else {
+            const int chain = d_.nc & 0x1c;
+            if (settings.suppressChainSign() == 0 && (chain == 0x0c || chain == 0x14)) {
+                d_.prefix = '-';
+                symbol = "-";
+            }
+        }
+        break;
+    }
+    if (d_.type == 1) symbol.clear();
+    std::string text = d_.text.text();
+    if (!text.empty() && text[0] == '}') {
+        text = "%%c" + text.substr(1);
+        d_.text = text.c_str();
+    }
+    std::string s = d_.frame == 3 ? "[" : d_.frame == 4 ? "(" : "";
+    if (d_.prefix) s += symbol;
+    s += text;
+    const std::string suffix = d_.suffix.text();
+    std::string t;
+    if (d_.toleranced & 0x08) {
+        if (suffix == "x45|" || suffix == "|" || suffix == "@" || suffix == "x45%%d") t = suffix;
+    } else if (suffix == "|") {
+        t = "%%d";
+    } else if (suffix != "@") {
+        t = suffix;
+    }
+    s += t;
+    for (char& c : s)
+        if (c == '|') c = static_cast<char>(0xf8);
+    if (d_.frame == 3) s += "]";
+    if (d_.frame == 4) s += ")";
+    s += "\n";
     return C_string(s.c_str());
 }
 
@@ -440,7 +584,7 @@ void CDIMENSION::setArcPoints(const CARC& arc) {
     d_.e2 = d_.e1;
 }
 
-void CDIMENSION::setLegPoints(C_geometric* la, C_geometric* lb, C_point a, C_point b, C_point vertex, C_point pick) {
+void CDIMENSION::setAnglePoints(C_geometric* la, C_geometric* lb, C_point a, C_point b, C_point vertex, C_point pick) {
     const double alpha = dir(vertex, a), beta = dir(vertex, b), p = dir(vertex, pick);
     bool keep;
     if (alpha < beta)
@@ -455,7 +599,7 @@ void CDIMENSION::setLegPoints(C_geometric* la, C_geometric* lb, C_point a, C_poi
     d_.of2 = d_.e2 ? d_.e2->whichPoint(d_.p2) : 0;
 }
 
-void CDIMENSION::chooseAngleSide(C_point pick) {
+void CDIMENSION::setReversedLegs(C_point pick) {
     d_.hv = static_cast<unsigned char>(d_.hv & ~0x0c);
     auto* l1 = dynamic_cast<CLINE*>(d_.e1);
     auto* l2 = dynamic_cast<CLINE*>(d_.e2);
@@ -489,6 +633,21 @@ void CDIMENSION::compute(C_point q) {
             }
         } else {
             d_.lld = signed_distance(d_.p1, d_.p2, q);
+            if (d_.type & 0x80) {
+                // Along the extension direction of the axonometric view.
+                const double delta = dir(d_.p1, d_.p2);
+                const C_point a = polar(d_.p1, d_.lld, delta + half_pi);
+                const C_segment l1(a, polar(a, 100.0, delta));
+                const C_segment l2(d_.p1, polar(d_.p1, d_.lld, lineAngle(1)));
+                T_point_list on, off;
+                int nOn = 0, nOff = 0;
+                intersect_segments(l1, l2, on, off, nOn, nOff);
+                const C_point* X = C_tslist_iter<C_point>(on).next();
+                if (!X) X = C_tslist_iter<C_point>(off).next();
+                if (X) d_.lld = d_.p1.distance(*X) * side_of(d_.p1, d_.p2, *X);
+                on.deleteAll();
+                off.deleteAll();
+            }
         }
         break;
     }
@@ -503,4 +662,46 @@ void CDIMENSION::compute(C_point q) {
         C_message(message_invalid_kind).showBox();
         break;
     }
+}
+
+void CDIMENSION::computeFromTextPoint(C_point q) {
+    compute(q);
+    d_.lld -= d_.dtd;
+}
+
+void CDIMENSION::setTextDistance(C_point q) {
+    const int form = d_.hv & 0x33;
+    auto straight = [&] {
+        const C_point a = referencePoint(1), b = referencePoint(2);
+        const C_point F = foot_on(a, b, q);
+        d_.dtd = side_of(a, b, q) > 0 ? q.distance(F) : -q.distance(F);
+    };
+    const C_point& X = d_.intersection;
+    if (form == 0x01 || form == 0x02 || form == 0x20) {
+        straight();
+    } else if (form == 0x10) {
+        const double r1 = X.distance(d_.p1);
+        d_.dtd = dir(X, q) > pi ? (r1 + d_.lld) - q.distance(X) : q.distance(X) - r1 - d_.lld;
+    } else if (d_.type & 0x11) {
+        if (d_.nc & 0x40)
+            d_.dtd = foot_on(X, d_.p2, q).distance(X) - d_.lld;
+        else
+            d_.dtd = dir(q, X) > pi ? q.distance(X) - d_.lld : d_.lld - q.distance(X);
+    } else {
+        straight();
+    }
+}
+
+void CDIMENSION::takeStyle() {
+    const C_dim_params& s = settings.dimensionStyle();
+    d_.hv = s.hv;
+    d_.angle = s.angle;
+    d_.ps = s.ps;
+    d_.decimals = static_cast<unsigned char>(kind() == dim_kind_angle ? s.decimals + 1 : s.decimals);
+    d_.height = s.height;
+    d_.charSpacing = s.charSpacing;
+    d_.dtd = s.dtd;
+    d_.mhld = s.mhld;
+    d_.sh = s.sh;
+    d_.unitFactor = settings.lengthUnitFactor();
 }

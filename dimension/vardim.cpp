@@ -46,7 +46,12 @@ void CVARDIM::store(C_output_file& out) const {
     const int mode = settings.outputMode();
     if (mode < 1 || mode > 4) return;
     storeHeader(out, vardim_type_code);
-    storeData(out);
+    // The group form of the converter mode would break the record that its header opens: a
+    // variable dimension always writes its record there.
+    if (mode == 2 && !passesAsDimension())
+        storeRecord(out, false);
+    else
+        storeData(out);
     out.writeString(markName_);
     out.writeValue(value_);
     out.writeValue(fixPoint_);

@@ -62,6 +62,12 @@ EXCEPTIONS = [
      'a value text reads its symbol file and restores the read version'),
     ('elements/partslist/partslist.cpp', 'core/database/old_layout.h',
      'the parts list reads its records of the older layout through the reader table'),
+    ('dimension/fit/fit_table.cpp', 'core/database/database.h',
+     'the fit table is drawn into the root group of the drawing and fills the database services'),
+    ('dimension/dimension_links.cpp', 'core/database/database.h',
+     'a dimension whose measured element goes picks another element at its point in the hot group'),
+    ('dimension/dimension_old_format.cpp', 'core/database/old_layout.h',
+     'the dimension reads its records of the older layout through the reader table'),
     ('dimension/vardim.cpp', 'core/database/database.h',
      'a variable dimension restored from the ring of removals is applied and replaced through the database services'),
     # The translator is module-based: its driver and message modules work on the global records

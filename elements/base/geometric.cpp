@@ -464,8 +464,8 @@ void C_geometric::setColor(unsigned char) {}
 double C_geometric::getScale() const { return 1.0; }
 void C_geometric::setScale(double) {}
 void C_geometric::applyDimensionValue(int) {}
-void C_geometric::checkNcDimension(int, int) {}
-void C_geometric::reportDimension(int, int) {}
+void C_geometric::checkNcDimension(C_string&, std::int16_t&) {}
+void C_geometric::reportDimension(C_string&, std::int16_t&) {}
 void C_geometric::applyTextFont() {}
 void C_geometric::applyDimensionFont() {}
 void C_geometric::applyTextHeight() {}

@@ -79,6 +79,9 @@ public:
     /// True when the records carry the fields that only output mode 1 writes (the extra point
     /// of arcs): from version 688 on, unless the file was written in another output mode.
     virtual bool readsModeOneFields() const { return readVersion() >= 688; }
+    /// Whether the file being read was written as a drawing (output mode 1) with the full
+    /// element records, not as a drawing for the converter programs.
+    virtual bool readsFullRecords() const { return true; }
     /// True when the hot-group flag is on and the element lies outside the hot group.
     virtual bool isOutsideHotGroup(const C_geometric* element) const { return false; }
     /// The pen of elements outside the hot group (colour set-up).
@@ -245,8 +248,10 @@ public:
     virtual double getScale() const;
     virtual void setScale(double scale);
     virtual void applyDimensionValue(int value);
-    virtual void checkNcDimension(int a, int b);
-    virtual void reportDimension(int a, int b);
+    /// The NC dimension check and the report of dimensions without association: lines are
+    /// appended to the report and counted; elements other than dimensions add nothing.
+    virtual void checkNcDimension(C_string& report, std::int16_t& lines);
+    virtual void reportDimension(C_string& report, std::int16_t& lines);
     virtual void applyTextFont();
     virtual void applyDimensionFont();
     virtual void applyTextHeight();

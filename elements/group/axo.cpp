@@ -70,6 +70,8 @@ C_axo::C_axo() {
     initFromSettings();
 }
 
+std::int16_t axo_transform_mode = 0;
+
 C_axo& program_axo() {
     static C_axo axo;
     return axo;

@@ -102,3 +102,7 @@ private:
 
 /// The one axonometry of the program, made from the settings on first use.
 C_axo& program_axo();
+
+/// The axonometric transform mode: 1 while elements are projected into the axonometric view
+/// (and while a drawing is inserted), 2 while they are projected back, 0 otherwise.
+extern std::int16_t axo_transform_mode;

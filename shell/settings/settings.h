@@ -434,6 +434,9 @@ public:
     int scaleDimensionTexts() const { return scaleDimTexts_; }
     void setScaleDimensionTexts(int on) { scaleDimTexts_ = static_cast<std::uint8_t>(on); }
     int decimalComma() const { return decimalComma_; }
+    /// 0 lets chained NC dimensions show their "-" sign (toggled by a settings subcode).
+    int suppressChainSign() const { return suppressChainSign_; }
+    void setSuppressChainSign(int v) { suppressChainSign_ = static_cast<std::int16_t>(v); }
     int rotateDimensions() const { return rotateDimensions_; }
     void setRotateDimensions(int on) { rotateDimensions_ = on; }
     int warnCaughtDimensionPoints() const { return mtRtWarning_; }
@@ -667,6 +670,7 @@ private:
     int angleUnit_ = 360;
     int angleDisplay_ = 0;
     int decimalComma_ = 1;
+    std::int16_t suppressChainSign_ = 0;
     int hatchSwitch_ = 0;
     double zoomFactor_ = 1.3;
     double hpgl2FormatFactor_ = 1.5;

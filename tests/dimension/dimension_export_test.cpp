@@ -363,9 +363,9 @@ TEST_F(ExportTest, GroupFormOfTheStoreListsItsParts) {
     EXPECT_NE(text.find("@text 6\n"), std::string::npos);
     EXPECT_NE(text.find("@group 5\n#layer2\n#2\n#6\n#7\n#8\n#9\n\n"), std::string::npos);
     EXPECT_EQ(export_record_counter, 10);
-    // The other kinds leave their '@measure' record to the record writer.
+    // The other kinds write their '@measure' record.
     CDIMENSION plain = make_linear();
-    EXPECT_TRUE(stored(plain, 9).empty());
+    EXPECT_EQ(stored(plain, 9).rfind("\n@measure 10\n", 0), 0u);
 }
 
 TEST_F(ExportTest, MainTextCarriesTheExportFontName) {

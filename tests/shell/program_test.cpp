@@ -206,6 +206,34 @@ TEST_F(Program_test, ALineDrawnByTwoClicksAppearsOnTheCanvas) {
                   "click 200 150 1002\n"
                   "wait 100\n"
                   "elements\n"
+                  "grab " + shot1 + "\n"
+                  "quit\n");
+    auto e = env("xcb");
+    e["DISPLAY"] = x.display();
+    e["WENDRA_SELFTEST"] = (user() / "script.txt").string();
+    const auto r = program_testing::run({}, e, root_);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream in(r.out);
+    std::vector<int> counts, statuses;
+    int px = -1, py = -1;
+    for (std::string word; in >> word;) {
+        int n = 0;
+        if (word == "elements" && in >> n) counts.push_back(n);
+        else if (word == "status" && in >> n) statuses.push_back(n);
+        else if (word == "pixel") in >> px >> py;
+    }
+    ASSERT_EQ(counts.size(), 2u) << r.out;
+    EXPECT_EQ(counts[1], counts[0] + 1) << r.out;
+    EXPECT_EQ(statuses, std::vector<int>{0});
+    QImage before(QString::fromStdString(shot0)), after(QString::fromStdString(shot1));
+    ASSERT_FALSE(before.isNull());
+    ASSERT_FALSE(after.isNull());
+    const QRgb background = before.pixelColor(px, py).rgb();
+    bool drawn = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) drawn = drawn || after.pixelColor(px + dx, py + dy).rgb() != background;
+    EXPECT_TRUE(drawn) << "nothing drawn at " << px << " " << py;
+}
 
 struct C_button_line {
     int slot, function, subcode;
@@ -268,28 +296,6 @@ TEST_F(Program_test, TheStandardMenuOnARealScreen) {
     auto e = env("xcb");
     e["DISPLAY"] = x.display();
     e["WENDRA_SELFTEST"] = (user() / "script.txt").string();
-    const auto r = program_testing::run({}, e, root_);
-    ASSERT_EQ(r.status, 0) << r.err;
-    std::istringstream in(r.out);
-    std::vector<int> counts, statuses;
-    int px = -1, py = -1;
-    for (std::string word; in >> word;) {
-        int n = 0;
-        if (word == "elements" && in >> n) counts.push_back(n);
-        else if (word == "status" && in >> n) statuses.push_back(n);
-        else if (word == "pixel") in >> px >> py;
-    }
-    ASSERT_EQ(counts.size(), 2u) << r.out;
-    EXPECT_EQ(counts[1], counts[0] + 1) << r.out;
-    EXPECT_EQ(statuses, std::vector<int>{0});
-    QImage before(QString::fromStdString(shot0)), after(QString::fromStdString(shot1));
-    ASSERT_FALSE(before.isNull());
-    ASSERT_FALSE(after.isNull());
-    const QRgb background = before.pixelColor(px, py).rgb();
-    bool drawn = false;
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) drawn = drawn || after.pixelColor(px + dx, py + dy).rgb() != background;
-    EXPECT_TRUE(drawn) << "nothing drawn at " << px << " " << py;
     const auto r = program_testing::run({sample_path()}, e, root_);
     ASSERT_EQ(r.status, 0) << r.err;
     const auto lists = button_lists(r.out);
