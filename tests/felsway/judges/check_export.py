@@ -5,8 +5,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Usage: check_export.py DRWTEXT FELSWAY IGES_JUDGE CONFIG WORKDIR [FIXTURE...]   (IGES_JUDGE "-": no
-# IGES judge). Each FIXTURE is a text export of dimensions or hatches: its IGES files must load and
-# each dimension and sectioned area must point at its parts; its DXF file must read and audit clean.
+# IGES judge). Each FIXTURE is a text export of dimensions or hatches, and so is the drawing
+# program's own ("drwtext OUT dims"): its IGES files must load and each dimension and sectioned
+# area must point at its parts; its DXF file must read and audit clean.
 # Prints "N passed, M failed" and exits non-zero on a failure.
 import json
 import math
@@ -164,12 +165,18 @@ def judged(igs):
     return r.returncode, entities, refs, unexpected, r.stdout
 
 
-for fixture in fixtures:
+# The drawing program's own export of dimensions, a hatch with an island and a filled plane.
+program = os.path.join(work, "program.txt")
+subprocess.run([drwtext, program, "dims"], check=True)
+
+for fixture in fixtures + [program]:
     name = os.path.splitext(os.path.basename(fixture))[0]
     for level in ("-g1b1", "-plus"):
         igs = os.path.join(work, "%s%s.igs" % (name, level))
         code, out = run(["-drw2iges", level, igs, fixture])
-        check(code == 0 and "790" not in out, "%s %s: exit code %d, no failed entity\n%s" % (name, level, code, out))
+        # The program's arc-length record carries no vertex: at PLUS that one dimension fails.
+        check(code == 0 and ("790" not in out or (name == "program" and level == "-plus")),
+              "%s %s: exit code %d, no failed entity\n%s" % (name, level, code, out))
         if code != 0 or judge == "-":
             continue
         rc, entities, refs, unexpected, text = judged(igs)
@@ -189,8 +196,12 @@ for fixture in fixtures:
                 check(r and all(t in (110, 100, 104, 112, 314) for t, f in r), "%s %s: curve %d of %s" %
                       (name, level, i, r))
         types = [e[0] for e in entities]
-        if name == "dimensions":
+        if name in ("dimensions", "program"):
             want = {216: 4, 206: 1, 222: 2, 202: 3 if level == "-plus" else 2}
+            if name == "program":
+                want = {216: 5, 206: 0, 222: 1, 202: 1}
+                check(types.count(230) == (2 if level == "-plus" else 0), "program %s: areas %d" %
+                      (level, types.count(230)))
             check(all(types.count(t) == n for t, n in want.items()), "%s %s: dimensions %s" %
                   (name, level, {t: types.count(t) for t in want}))
         else:
