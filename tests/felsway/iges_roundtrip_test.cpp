@@ -155,7 +155,7 @@ TEST(IgesRoundTrip, DrawingProgramDimensionsAndHatches) {
     for (const text_export::IgesEntity* n : f.ofType(212))
       if (n->integer(0) == 3)
         toleranced = std::find(n->params.begin(), n->params.end(), "40") != n->params.end() &&
-                     std::find(n->params.begin(), n->params.end(), "%%p0.1") != n->params.end() &&
+                     std::find(n->params.begin(), n->params.end(), "+0.1") != n->params.end() &&
                      std::find(n->params.begin(), n->params.end(), "-0.2") != n->params.end();
     EXPECT_TRUE(toleranced);
     const text_export::IgesEntity& radius = *f.ofType(222)[0];

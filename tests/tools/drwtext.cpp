@@ -61,7 +61,7 @@ void dimension_drawing(C_database& db) {
 
     C_dim_params hor = dimension_params(0, 0x01, C_point(0, 0), C_point(40, 0), 10, "40");
     hor.toleranced = 2;
-    hor.upper = "~0.1";
+    hor.upper = "+0.1";
     hor.lower = "-0.2";
     db.insert(new CDIMENSION(hor));
     C_dim_params vert = dimension_params(0, 0x02, C_point(60, 0), C_point(60, 30), 10, "30");
