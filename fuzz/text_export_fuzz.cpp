@@ -1,5 +1,6 @@
 // fuzz/text_export_fuzz.cpp - the fuzz target of the drawing text reader: every input is read as a
-// text export (header, indexing pass, member walk) and every record through the reader of its type.
+// text export (header, indexing pass, member walk) and every record through the reader of its type
+// (dimensions with their parts, whose writers have no section files here).
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // Built with libFuzzer by scripts/fuzz.sh; with fuzz/replay_main.cpp it replays the seed corpus
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "driver/config.h"
+#include "drawing_in/hse_dimension.h"
 #include "drawing_in/hse_reader.h"
 #include "entity/igs_params.h"
 #include "entity/ldv_entity_table.h"
@@ -53,6 +55,10 @@ void read_all() {
       case 408: case 308: { IgsGroup g; hse680(i, p, g); IgsGroup h; hse600(i, p, h); break; }
       case 402: { IgsGroup g; hse600(i, p, g); break; }
       case 8888: { IgsLayer l; hse888(i, p, l); break; }
+      case 444: { IgsDimension d; hse500(i, p, d); break; }
+      case 230: { IgsSectionedArea a; hse400(i, p, a); break; }
+      case 102: { IgsCompositeCurve c; hse700(i, p, c); break; }
+      case 106: { IgsCopiousData d; hse710(i, p, d); break; }
       default: break;
     }
   }

@@ -3,10 +3,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "felsway_testing.h"
 #include "iges_testing.h"
+#include "text_export_testing.h"
 
 using namespace felsway_testing;
 using namespace iges_testing;
@@ -71,6 +73,144 @@ TEST(IgesRoundTrip, ExportedDrawingReadsBackWithItsGeometry) {
     for (int m : groups[0]->members) EXPECT_EQ(s.elements[static_cast<size_t>(m)].kind, "line");
     // The point (5, 5).
     EXPECT_NE(text.find("=ZVCreatePointRelative(E1,5,5,0,"), std::string::npos) << text;
+  }
+}
+
+// The area enclosed by a contour of lines: its lines chained into closed loops, the largest loop
+// less the loops inside it.
+double enclosedArea(const Script& s, const Element& contour) {
+  std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>> free;
+  for (int m : contour.members) {
+    const Element& e = s.elements[static_cast<size_t>(m)];
+    if (e.kind == "line") free.push_back({e.points[0], e.points[1]});
+  }
+  std::vector<double> loops;
+  while (!free.empty()) {
+    std::vector<std::pair<double, double>> ring{free[0].first, free[0].second};
+    free.erase(free.begin());
+    for (bool joined = true; joined;) {
+      joined = false;
+      for (size_t i = 0; i < free.size(); ++i) {
+        auto end = ring.back();
+        if (nearPoint(free[i].first, end.first, end.second)) ring.push_back(free[i].second);
+        else if (nearPoint(free[i].second, end.first, end.second)) ring.push_back(free[i].first);
+        else continue;
+        free.erase(free.begin() + static_cast<long>(i));
+        joined = true;
+        break;
+      }
+    }
+    double twice = 0;
+    for (size_t i = 0; i + 1 < ring.size(); ++i)
+      twice += ring[i].first * ring[i + 1].second - ring[i + 1].first * ring[i].second;
+    loops.push_back(std::fabs(twice) / 2);
+  }
+  std::sort(loops.rbegin(), loops.rend());
+  double area = loops.empty() ? 0 : loops[0];
+  for (size_t i = 1; i < loops.size(); ++i) area -= loops[i];
+  return area;
+}
+
+// The drawing program's own export of dimensions of every kind, a hatch with an island and a
+// filled plane (drwtext OUT dims), written as IGES at both levels and read back.
+TEST(IgesRoundTrip, DrawingProgramDimensionsAndHatches) {
+  TempDir dir;
+  RunResult made = runFelsway({dir / "drawing.txt", "dims"}, "", "", DRWTEXT_BINARY);
+  ASSERT_EQ(made.code, 0) << made.err;
+  std::string config = writeConfig(dir);
+  std::string dimensions = writeConfig(dir, "TR_MASS ja\n");
+  for (const char* level : {"-g1b1", "-plus"}) {
+    SCOPED_TRACE(level);
+    bool plus = std::string(level) == "-plus";
+    RunResult out = runFelsway({"-drw2iges", level, dir / "drawing.igs", dir / "drawing.txt", config});
+    ASSERT_EQ(out.code, 0) << out.out;
+    text_export::IgesFile f(readFile(dir / "drawing.igs"));
+    // Horizontal, vertical, aligned, chained and the diameter with witness lines as linear
+    // dimensions; the radius; the angle (the arc length's record carries no vertex: it fails).
+    ASSERT_EQ(f.ofType(216).size(), 5u);
+    ASSERT_EQ(f.ofType(222).size(), 1u);
+    ASSERT_EQ(f.ofType(202).size(), 1u);
+    // Note, leaders and witness lines: their places in the linear and the angular record.
+    struct Layout {
+      int type;
+      size_t places[5];
+    };
+    for (const Layout& l : {Layout{216, {0, 1, 2, 3, 4}}, Layout{202, {0, 6, 7, 1, 2}}}) {
+      for (const text_export::IgesEntity* d : f.ofType(l.type)) {
+        const int want[5] = {212, 214, 214, 106, 106};
+        for (size_t i = 0; i < 5; ++i) {
+          const text_export::IgesEntity* part = f.at(d->integer(l.places[i]));
+          ASSERT_NE(part, nullptr) << l.type << " part " << i;
+          EXPECT_EQ(part->type, want[i]) << l.type << " part " << i;
+          if (want[i] == 106) EXPECT_EQ(part->form, 40);
+        }
+      }
+    }
+    const text_export::IgesEntity& angle = *f.ofType(202)[0];
+    EXPECT_DOUBLE_EQ(angle.real(3), 300);
+    EXPECT_DOUBLE_EQ(angle.real(4), 0);
+    EXPECT_DOUBLE_EQ(angle.real(5), 15);
+    // The toleranced dimension's note: the value and both deviations.
+    bool toleranced = false;
+    for (const text_export::IgesEntity* n : f.ofType(212))
+      if (n->integer(0) == 3)
+        toleranced = std::find(n->params.begin(), n->params.end(), "40") != n->params.end() &&
+                     std::find(n->params.begin(), n->params.end(), "+0.1") != n->params.end() &&
+                     std::find(n->params.begin(), n->params.end(), "-0.2") != n->params.end();
+    EXPECT_TRUE(toleranced);
+    const text_export::IgesEntity& radius = *f.ofType(222)[0];
+    EXPECT_EQ(f.at(radius.integer(0))->type, 212);
+    EXPECT_EQ(f.at(radius.integer(1))->type, 214);
+    EXPECT_DOUBLE_EQ(radius.real(2), 260);
+    EXPECT_DOUBLE_EQ(radius.real(3), 50);
+    // The hatch and the filled plane: sectioned areas of their contours at PLUS, groups of their
+    // boundaries at G1B1.
+    auto areas = f.ofType(230);
+    ASSERT_EQ(areas.size(), plus ? 2u : 0u);
+    std::vector<int> boundary;
+    for (const text_export::IgesEntity* a : areas) {
+      const text_export::IgesEntity* curve = f.at(a->integer(0));
+      ASSERT_NE(curve, nullptr);
+      EXPECT_EQ(curve->type, 102);
+      boundary.push_back(curve->integer(0));
+    }
+    std::sort(boundary.begin(), boundary.end());
+    if (plus) EXPECT_EQ(boundary, (std::vector<int>{4, 8}));
+    if (!plus) continue;
+    // Read back with dimension statements: the same measured points and values.
+    RunResult in = runFelsway({"-iges2drw", level, dir / "drawing.igs", dir / "drawing.aql", dimensions});
+    ASSERT_EQ(in.code, 0) << in.out;
+    std::string text = readFile(dir / "drawing.aql");
+    Script s(text);
+    struct Measured {
+      const char* text;
+      double x1, y1, x2, y2;
+    };
+    const Measured linear[] = {
+        {"30", 60, 0, 60, 30}, {"50", 100, 0, 130, 40}, {"30", 40, 0, 70, 0}, {"40", 180, 50, 220, 50}};
+    auto lineardims = s.ofKind("lineardim");
+    for (const Measured& m : linear) {
+      bool found = false;
+      for (const Element* e : lineardims)
+        found = found || (e->text == m.text && ((nearPoint(e->points[0], m.x1, m.y1) && nearPoint(e->points[1], m.x2, m.y2)) ||
+                                                (nearPoint(e->points[0], m.x2, m.y2) && nearPoint(e->points[1], m.x1, m.y1))));
+      EXPECT_TRUE(found) << m.text << " " << m.x1 << "," << m.y1 << "\n" << text;
+    }
+    // The angle about (300, 0) between the legs along x and y.
+    auto angles = s.ofKind("angulardim");
+    ASSERT_EQ(angles.size(), 1u) << text;
+    EXPECT_EQ(angles[0]->text, "90");
+    ASSERT_EQ(angles[0]->points.size(), 4u) << text;
+    EXPECT_TRUE(nearPoint(angles[0]->points[1], 300, 0)) << text;
+    EXPECT_NEAR(angles[0]->points[2].second, 0, 1e-6) << text;
+    EXPECT_NEAR(angles[0]->points[3].first, 300, 1e-6) << text;
+    // The planes enclose the hatch's 100 x 60 less its 20 x 20 island, and the 30 x 30 plane.
+    std::vector<double> enclosed;
+    for (const Element* c : s.ofKind("contour")) enclosed.push_back(enclosedArea(s, *c));
+    std::sort(enclosed.begin(), enclosed.end());
+    ASSERT_EQ(enclosed.size(), 2u) << text;
+    EXPECT_NEAR(enclosed[0], 900, 1e-6);
+    EXPECT_NEAR(enclosed[1], 5600, 1e-6);
   }
 }
 #endif

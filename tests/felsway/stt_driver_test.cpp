@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "driver/config.h"
 #include "felsway_testing.h"
+#include "drawing_in/edx_reader.h"
 #include "drawing_in/hse_reader.h"
 #include "entity/igs_attributes.h"
 #include "entity/igs_params.h"
@@ -120,34 +122,44 @@ TEST_F(Driver, SendingSystemDetection) {
 }
 
 TEST_F(Driver, ElementFileBecomesEntitiesAndGroupLinks) {
-  ElementFileReader reader;
-  auto element = [](int kind) {
-    ElementFileElement e;
-    e.kind = kind;
-    return e;
-  };
-  ElementFileElement circle = element(4);
-  circle.points[0].x = 10;
-  circle.radius = 2;
-  ElementFileElement group = element(50);
-  group.name = "G1";
-  group.members = {3, 4};
-  for (const ElementFileElement& e : {element(2), element(3), circle, element(5), element(3), group, element(1024)})
-    reader.append(e);
+  EdxReader reader;
+  const char* text =
+      "{.P(1,2,3)} {.L((0,0,0),(1,0,0))} {.C((10,0,0),(2,0,0))}\n"
+      "{0:UT1024{(0,0,0),(1,0,0),(1,1,0),(0,0,-1),(2,1,0)}{1,19}}\n"
+      "{0:\"G1\"{.L((5,5,0),(0,1,0))}{.C((3,3,0),(0,1,0))}}";
+  reader.loadBuffer(text, strlen(text));
+  testing::internal::CaptureStdout();
+  reader.parse();
+  testing::internal::GetCapturedStdout();
   ASSERT_EQ(stt_convert_element_file(reader), 0);
-  EXPECT_EQ(entityTable.entityCount, 7);
-  int types[] = {116, 110, 100, 100, 110, 402, 402};
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(entityTable[i + 1].type, types[i]) << i;
-  const IgsCircularArc* arc = entityTable[3].parameters.as<IgsCircularArc>();
+  EXPECT_EQ(entityTable.entityCount, 9);
+  int types[] = {116, 110, 100, 402, 110, 100, 402, 110, 100};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(entityTable[i + 1].type, types[i]) << i;
+  // The point keeps its coordinates and waits to be written.
+  const IgsPoint* point = entityTable[1].parameters.as<IgsPoint>();
+  ASSERT_NE(point, nullptr);
+  EXPECT_DOUBLE_EQ(point->point.z, 3);
+  EXPECT_EQ(entityTable[1].state, 'w');
+  const IgsCircularArc* circle = entityTable[3].parameters.as<IgsCircularArc>();
+  ASSERT_NE(circle, nullptr);
+  EXPECT_DOUBLE_EQ(circle->arc.start.x, 12);  // full circle: start = end = centre + radius along x
+  EXPECT_DOUBLE_EQ(circle->arc.end.x, 12);
+  // The compound's arc turns about -z: it runs clockwise from (1, 0) to (2, 1), written the
+  // other way round.
+  const IgsCircularArc* arc = entityTable[6].parameters.as<IgsCircularArc>();
   ASSERT_NE(arc, nullptr);
-  EXPECT_DOUBLE_EQ(arc->arc.start.x, 12);  // full circle: start = end = centre + radius along x
-  EXPECT_DOUBLE_EQ(arc->arc.end.x, 12);
-  EXPECT_EQ(entityTable[6].form, 7);
-  EXPECT_STREQ(entityTable[6].parameters.as<IgsGroup>()->name, "G1");
-  EXPECT_STREQ(entityTable[7].parameters.as<IgsGroup>()->name, "CSEG.7");
-  std::vector<int> sons;
-  for (EntityLink* l = entityTable[6].sons; l; l = l->next) sons.push_back(l->index);
-  EXPECT_EQ(sons, (std::vector<int>{4, 5}));
+  EXPECT_DOUBLE_EQ(arc->arc.start.x, 2);
+  EXPECT_DOUBLE_EQ(arc->arc.end.x, 1);
+  EXPECT_EQ(entityTable[7].form, 7);
+  EXPECT_STREQ(entityTable[7].parameters.as<IgsGroup>()->name, "G1");
+  EXPECT_STREQ(entityTable[4].parameters.as<IgsGroup>()->name, "CSEG.4");
+  auto sons = [](int i) {
+    std::vector<int> v;
+    for (EntityLink* l = entityTable[i].sons; l; l = l->next) v.push_back(l->index);
+    return v;
+  };
+  EXPECT_EQ(sons(7), (std::vector<int>{8, 9}));
+  EXPECT_EQ(sons(4), (std::vector<int>{5, 6}));
 }
 
 // ---- parse_command_line ----------------------------------------------------------

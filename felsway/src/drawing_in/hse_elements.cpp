@@ -15,104 +15,7 @@
 
 namespace {
 
-// One record of the simple readers: every value line missing or unreadable ends the record
-// with warning 1000 from the reader.
-class Record {
-public:
-  explicit Record(const char* module) : module_(module) {}
-  bool failed() const { return failed_; }
-  // The next value line's text; false (warning 1000) when the record ends first.
-  bool text(std::string& t) {
-    if (failed_) return false;
-    if (hse_value_text(t) != 0) return fail();
-    return true;
-  }
-  bool word(std::string& w) {
-    std::string t;
-    if (!text(t)) return false;
-    size_t i = 0;
-    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
-    size_t j = i;
-    while (j < t.size() && t[j] != ' ' && t[j] != '\t' && t[j] != '\r') ++j;
-    w = t.substr(i, j - i);
-    return true;
-  }
-  bool real(double& v) {
-    std::string t;
-    if (!text(t)) return false;
-    return hse_parse_real(t.c_str(), v) ? true : fail();
-  }
-  bool integer(int& v) {
-    std::string t;
-    if (!text(t)) return false;
-    return hse_parse_int(t.c_str(), v) ? true : fail();
-  }
-  bool colour(ColorValue& c) {
-    std::string t;
-    if (!text(t)) return false;
-    hse153(t, c);
-    return true;
-  }
-  // The layer line and the passed-over word of a versioned file.
-  bool layer(IgsAttributes& a) {
-    if (hse_file_version() == 0) return true;
-    std::string t, w;
-    if (!text(t) || !text(w)) return false;
-    a.layerName.set(t.c_str());
-    return true;
-  }
-  bool status(IgsAttributes& a) {
-    std::string w;
-    if (!word(w)) return false;
-    a.status.blank = w == "deleted" ? 1 : 0;
-    return true;
-  }
-  bool colourAttribute(IgsAttributes& a) {
-    ColorValue c;
-    if (!colour(c)) return false;
-    a.colour = hse_colour_number(c);
-    return true;
-  }
-  bool plane(IgsAttributes& a) {
-    double p = 0;
-    if (!real(p)) return false;
-    a.level = hse_plane_level(p, module_);
-    return true;
-  }
-  bool style(IgsAttributes& a) {
-    int s = 0;
-    if (!integer(s)) return false;
-    a.lineFont = zti220(s);
-    return true;
-  }
-  bool width(IgsAttributes& a) {
-    double w = 0;
-    if (!real(w)) return false;
-    a.lineWeight = zti320(w);
-    return true;
-  }
-  // The record's end: -1 when it failed or the end of the file was reached.
-  int finish() {
-    if (failed_) return -1;
-    if (textReader.endReached) {
-      hse_clear();
-      return -1;
-    }
-    return 0;
-  }
-
-private:
-  bool fail() {
-    if (!failed_) mfa110(module_, 1000, 1);
-    failed_ = true;
-    hse_clear();
-    return false;
-  }
-  const char* module_;
-  bool failed_ = false;
-};
-
-bool point(Record& r, Vector3d& p) {
+bool point(HseRecord& r, Vector3d& p) {
   if (!r.real(p.x) || !r.real(p.y)) return false;
   p.z = 0;
   return true;
@@ -133,6 +36,14 @@ void trace(const char* prefix, const std::string& id, int position, const std::s
 
 void traceOk(const char* prefix) {
   if (settings.testLevel == 99) printf("%s\n", prefix);
+}
+
+bool edxCopy(int index, IgsPoint& point) {
+  if (!settings.elementFileInput || !entityTable.valid(index)) return false;
+  IgsPoint* own = entityTable[index].parameters.as<IgsPoint>();
+  if (!own) return false;
+  point.copyFrom(*own);
+  return true;
 }
 
 bool edxCopy(int index, IgsLine& line) {
@@ -158,13 +69,17 @@ int hse200(int entityIndex, int drawingPosition, IgsPoint& p) {
   trc_enter("hse200");
   setEntity(entityIndex, 116, 0, "POINT");
   p.attributes.lineFont = 1;
+  if (edxCopy(entityIndex, p)) {
+    p.attributes.lineFont = 1;
+    return trc_exit(), 0;
+  }
   Vector3d ref = hse101();
   std::string keyword, id;
   hse_seek_record(drawingPosition, keyword, id);
   hse_discard_line();
   trace("hse200_hole_pnkt_datn : ID ", id, drawingPosition, keyword);
   if (keyword != "point" && keyword != "d_point") return trc_exit(), -99;
-  Record r("hse200");
+  HseRecord r("hse200");
   int unused = 0;
   bool ok = r.layer(p.attributes) && r.status(p.attributes) && r.colourAttribute(p.attributes) && point(r, p.point);
   if (ok && keyword == "d_point") ok = r.integer(unused) && r.integer(unused);
@@ -186,7 +101,7 @@ int hse240(int entityIndex, int drawingPosition, IgsLine& l) {
   hse_discard_line();
   trace("hse240_hole_line_datn : ID ", id, drawingPosition, keyword);
   if (keyword != "line" && keyword != "d_line") return trc_exit(), -99;
-  Record r("hse240");
+  HseRecord r("hse240");
   IgsAttributes& a = l.attributes;
   bool ok = r.layer(a) && r.status(a) && r.colourAttribute(a) && point(r, l.line.start) && point(r, l.line.end);
   if (ok && keyword == "line") ok = r.plane(a);
@@ -211,7 +126,7 @@ int hse280(int entityIndex, int drawingPosition, IgsCircularArc& c) {
   trace("hse280_hole_krbg_datn : ID ", id, drawingPosition, keyword);
   bool full = keyword == "d_circle" || keyword == "d_fill_arc";
   if (keyword != "circle" && !full && keyword != "d_arc_3p") return trc_exit(), -99;
-  Record r("hse280");
+  HseRecord r("hse280");
   IgsAttributes& a = c.attributes;
   ArcGeometry& g = c.arc;
   double radius = 0;

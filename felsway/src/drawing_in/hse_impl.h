@@ -10,15 +10,18 @@
 #include <cstdio>
 #include <string>
 
+#include "driver/zti_tables.h"
 #include "drawing_in/hse_plane_keys.h"
 #include "entity/geo_values.h"
-
-struct IgsAttributes;
+#include "entity/igs_attributes.h"
+#include "messages/mfa_messages.h"
 
 /// Widths of the reader's buffers.
 constexpr size_t kKeywordWidth = 31;
 constexpr size_t kIdWidth = 127;
 constexpr size_t kLineWidth = 4095;
+
+int hse_file_version();
 
 struct TextExportReader {
   FILE* file = nullptr;
@@ -57,8 +60,8 @@ std::string hse_line_word(size_t width = kLineWidth);
 /// Reads the rest of the current line (newline consumed, not stored), at most width characters.
 std::string hse_rest_of_line(size_t width = kLineWidth);
 
-/// Positions the stream after the '#' of the next value line: 0; -1 at an '@' (consumed) or
-/// the end of the file.
+/// Positions the stream after the '#' of the next value line: 0; -1 at an '@' (left unread, so
+/// that every further search stops at the record's end too) or at the end of the file.
 int hse_seek_value();
 /// Next value line as text (hse151 line text); the search result when missing.
 int hse_value_text(std::string& text, size_t width = kLineWidth);
@@ -75,7 +78,8 @@ int hse_value_colour(ColorValue& colour);
 int hse153(const std::string& line, ColorValue& colour);
 /// hse135: position of the next value line (the stream stands after its '#').
 int hse135(int* drawingPosition);
-/// hse140: the first word of the next value line, not consumed (EOE lines passed over).
+/// hse140: the first word of the next value line, not consumed (EOE lines passed over): the
+/// stream stands before that line's '#', so hse135 and the value readers find it next.
 int hse140(int* drawingPosition, std::string& word);
 /// hse145: value words up to "EOE"; 0 found, -1 when the record or file ended first.
 int hse145();
@@ -93,3 +97,100 @@ int hse_plane_level(double planeValue, const char* module);
 int hse_colour_number(const ColorValue& colour);
 /// Warning 1005: a text longer than the reader's buffer was cut.
 void hse_report_cut(size_t width);
+
+// One record of the simple readers: every value line missing or unreadable ends the record
+// with warning 1000 from the reader.
+class HseRecord {
+public:
+  explicit HseRecord(const char* module) : module_(module) {}
+  bool failed() const { return failed_; }
+  // The next value line's text; false (warning 1000) when the record ends first.
+  bool text(std::string& t) {
+    if (failed_) return false;
+    if (hse_value_text(t) != 0) return fail();
+    return true;
+  }
+  bool word(std::string& w) {
+    std::string t;
+    if (!text(t)) return false;
+    size_t i = 0;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+    size_t j = i;
+    while (j < t.size() && t[j] != ' ' && t[j] != '\t' && t[j] != '\r') ++j;
+    w = t.substr(i, j - i);
+    return true;
+  }
+  bool real(double& v) {
+    std::string t;
+    if (!text(t)) return false;
+    return hse_parse_real(t.c_str(), v) ? true : fail();
+  }
+  bool integer(int& v) {
+    std::string t;
+    if (!text(t)) return false;
+    return hse_parse_int(t.c_str(), v) ? true : fail();
+  }
+  bool colour(ColorValue& c) {
+    std::string t;
+    if (!text(t)) return false;
+    hse153(t, c);
+    return true;
+  }
+  // The layer line and the passed-over word of a versioned file.
+  bool layer(IgsAttributes& a) {
+    if (hse_file_version() == 0) return true;
+    std::string t, w;
+    if (!text(t) || !text(w)) return false;
+    a.layerName.set(t.c_str());
+    return true;
+  }
+  bool status(IgsAttributes& a) {
+    std::string w;
+    if (!word(w)) return false;
+    a.status.blank = w == "deleted" ? 1 : 0;
+    return true;
+  }
+  bool colourAttribute(IgsAttributes& a) {
+    ColorValue c;
+    if (!colour(c)) return false;
+    a.colour = hse_colour_number(c);
+    return true;
+  }
+  bool plane(IgsAttributes& a) {
+    double p = 0;
+    if (!real(p)) return false;
+    a.level = hse_plane_level(p, module_);
+    return true;
+  }
+  bool style(IgsAttributes& a) {
+    int s = 0;
+    if (!integer(s)) return false;
+    a.lineFont = zti220(s);
+    return true;
+  }
+  bool width(IgsAttributes& a) {
+    double w = 0;
+    if (!real(w)) return false;
+    a.lineWeight = zti320(w);
+    return true;
+  }
+  // The record's end: -1 when it failed or the end of the file was reached.
+  int finish() {
+    if (failed_) return -1;
+    if (textReader.endReached) {
+      hse_clear();
+      return -1;
+    }
+    return 0;
+  }
+
+private:
+  bool fail() {
+    if (!failed_) mfa110(module_, 1000, 1);
+    failed_ = true;
+    hse_clear();
+    return false;
+  }
+  const char* module_;
+  bool failed_ = false;
+};

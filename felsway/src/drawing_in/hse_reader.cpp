@@ -364,7 +364,11 @@ int hse_seek_value() {
   for (;;) {
     int c = hse_getc();
     if (c == '#') return 0;
-    if (c == '@') return -1;
+    // The '@' stays unread: every further search stops at the record's end too.
+    if (c == '@') {
+      ungetc(c, textReader.file);
+      return -1;
+    }
     if (c == EOF) {
       hse_clear();
       textReader.endReached = true;
@@ -476,7 +480,8 @@ int hse140(int* drawingPosition, std::string& word) {
     word = hse_line_word();
     if (word != "EOE") {
       if (drawingPosition) *drawingPosition = static_cast<int>(textReader.length - at);
-      hse_seek_offset(at);
+      // Back before the '#': the next value-line search finds this line again.
+      hse_seek_offset(at - 1);
       return 0;
     }
   }
@@ -636,6 +641,14 @@ const DrawingExtents& hse_extents() {
 }
 
 int hse_file_version() { return textReader.fileVersion; }
+
+void hse_set_extents(double xMin, double yMin, double xMax, double yMax) {
+  TextExportReader& r = textReader;
+  r.extents[0] = xMin, r.extents[1] = yMin, r.extents[2] = xMax, r.extents[3] = yMax;
+  r.maxCoordinate = 0;
+  for (double e : r.extents)
+    if (std::abs(e) > r.maxCoordinate) r.maxCoordinate = std::abs(e);
+}
 int hse_ellipse_version() { return textReader.ellipseVersion; }
 PlaneKeyTable* hse_plane_keys() { return textReader.planeTable ? &textReader.planes : nullptr; }
 
@@ -657,9 +670,11 @@ int hse131(int entityIndex, int drawingPosition, int* memberPosition) {
       state = 1;
       // The layer line and its word of a versioned group are no member ids.
       walkLinesToPass = keyword == "group" && r.fileVersion != 0 ? 2 : 0;
-    } else if (keyword == "measure" || keyword == "measure_distance") {
+    } else if (keyword == "measure" || keyword == "measure_distance" || keyword.compare(0, 10, "dimension_") == 0) {
+      // The state word and the colour line, after the layer line and its word of a versioned
+      // file, come before the ids of the dimensioned elements.
       state = 1;
-      walkLinesToPass = 2;
+      walkLinesToPass = r.fileVersion != 0 ? 4 : 2;
     } else if (keyword == "plane" || keyword == "user" || keyword == "userdef" || keyword == "contour_part" ||
                keyword == "contour" || keyword == "plane_part" || keyword == "grafic") {
       idIndex.rewind(id);
@@ -756,4 +771,3 @@ int hse820(float* resolution) {
   return 0;
 }
 
-int ElementFileReader::read() { return -1; }

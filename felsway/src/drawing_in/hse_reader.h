@@ -28,6 +28,9 @@ struct IgsLeader;
 struct IgsGroup;
 struct IgsLayer;
 struct IgsSubEntity;
+struct IgsSectionedArea;
+struct IgsCompositeCurve;
+struct IgsCopiousData;
 class PlaneKeyTable;
 
 // ---- Start, header, indexing (Part of the driver and the entity model's loader) ----
@@ -57,6 +60,8 @@ struct DrawingExtents {
 };
 const DrawingExtents& hse_extents();
 int hse_file_version();
+/// The drawing's extent when no text export gives it (element files).
+void hse_set_extents(double xMin, double yMin, double xMax, double yMax);
 int hse_ellipse_version();
 /// The plane key table of the header (null before hse100).
 PlaneKeyTable* hse_plane_keys();
@@ -83,6 +88,15 @@ int hse951(const double* x, const double* y, int n, int degree, int closed, int*
 int hse952(const std::vector<double>& xCoefficients, const std::vector<double>& yCoefficients, int segmentCount,
            int degree, const char* statusWord, int colour, double planeValue, IgsParametricSpline& spline);
 int hse440(int entityIndex, int drawingPosition, IgsGeneralNote& note);
+/// "plane_part" as a sectioned area; 0, -1 another keyword, a bad value or the record's end.
+int hse400(int entityIndex, int drawingPosition, IgsSectionedArea& area);
+/// "contour_part" and "contour" as a composite curve (its kind in the line font); 0, -99
+/// another keyword, -1 a bad value or the record's end.
+int hse700(int entityIndex, int drawingPosition, IgsCompositeCurve& curve);
+/// Hatch lines and the polygon primitives as copious data; a negative entity index reads
+/// without touching the table. 0, -99 another keyword, no points or a hatch the level does
+/// not carry, -1 a bad value or the record's end.
+int hse710(int entityIndex, int drawingPosition, IgsCopiousData& data);
 int hse680(int entityIndex, int drawingPosition, IgsGroup& group);
 int hse600(int entityIndex, int drawingPosition, IgsGroup& group);
 int hse888(int entityIndex, int drawingPosition, IgsLayer& layer);
@@ -98,30 +112,3 @@ int hse805();
 int hse810(double value);
 /// The minimum resolution of global.cfg.
 int hse820(float* resolution);
-
-/// One element of an element file.
-struct ElementFileElement {
-  int kind = 0;  // 2 point, 3 line, 4 circle, 5 arc, 50 group, 1024 segment group
-  Vector3d points[3];
-  double directions[3] = {0, 0, 0};
-  double radius = 0;
-  std::string name;
-  std::vector<int> members;  // positions of the member elements (groups)
-};
-
-/// Reader of an element file: extents and the elements in file order.
-class ElementFileReader {
-public:
-  void setName(const char* name) { name_ = name ? name : ""; }
-  /// 0 when the file was read.
-  int read();
-  int count() const { return static_cast<int>(elements_.size()); }
-  const ElementFileElement& element(int i) const { return elements_[static_cast<size_t>(i)]; }
-  /// Adds an element as read (the reader's own use; tests build files with it).
-  void append(ElementFileElement e) { elements_.push_back(std::move(e)); }
-  Vector3d minimum, maximum;
-
-private:
-  std::string name_;
-  std::vector<ElementFileElement> elements_;
-};

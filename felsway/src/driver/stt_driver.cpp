@@ -17,6 +17,7 @@
 #include "dxf_in/dxf_reader.h"
 #include "dxf_out/dxf_writer.h"
 #include "output/gte_writer.h"
+#include "drawing_in/edx_reader.h"
 #include "drawing_in/hse_reader.h"
 #include "iges_in/hvd_fields.h"
 #include "iges_in/pov_parsers.h"
@@ -375,17 +376,22 @@ int stt200() {
 
 // ---- Export steps ---------------------------------------------------------------
 
-int stt_convert_element_file(const ElementFileReader& reader) {
+int stt_convert_element_file(EdxReader& reader) {
   trc_enter("stt100");
-  int n = reader.count();
+  EdxList<EdxItem>& items = reader.items();
+  int n = items.count();
   if (ldv130(n) != 0) {
     mfa100("stt100", 370, 50);
     return trc_exit(), -6;
   }
   entityTable.entityCount = entityTable.lastIndex = entityTable.progressTotal = n;
-  for (int k = 0; k < n; ++k) {
-    const ElementFileElement& el = reader.element(k);
-    int m = k + 1;
+  if (reader.hasBox()) {
+    hse_set_extents(reader.lower().x, reader.lower().y, reader.upper().x, reader.upper().y);
+    globalParameters.maxCoordinate = hse_extents().maxCoordinate;
+  }
+  items.setCursor(0);
+  for (int m = 1; m <= n; ++m) {
+    const EdxItem* item = items.next();
     IgsEntity& e = entityTable[m];
     e.state = 'w';
     e.form = 0;
@@ -396,61 +402,55 @@ int stt_convert_element_file(const ElementFileReader& reader) {
       return trc_exit(), -6;
     }
     e.outputIds[0] = m;
-    switch (el.kind) {
-      case 2: {
+    if (!item) continue;
+    switch (item->kind) {
+      case EdxItem::Point: {
+        // Points are written like the lines and arcs (their record is the point read).
         e.type = 116;
-        IgsPoint* p = e.parameters.create<IgsPoint>();
-        if (p) {
-          p->point = el.points[0];
+        if (IgsPoint* p = e.parameters.create<IgsPoint>()) {
           p->attributes.reset();
+          p->point = item->points[0];
         }
         break;
       }
-      case 3: {
+      case EdxItem::Line: {
         e.type = 110;
-        IgsLine* l = e.parameters.create<IgsLine>();
-        if (l) {
-          l->line.start = el.points[0];
-          l->line.end = el.points[1];
+        if (IgsLine* l = e.parameters.create<IgsLine>()) {
           l->attributes.reset();
+          l->line.start = item->points[0];
+          l->line.end = item->points[1];
         }
         break;
       }
-      case 4:
-      case 5: {
+      case EdxItem::Circle:
+      case EdxItem::Arc: {
         e.type = 100;
-        IgsCircularArc* a = e.parameters.create<IgsCircularArc>();
-        if (a) {
-          a->arc.centre = el.points[0];
-          if (el.kind == 4) {
-            a->arc.start = el.points[0];
-            a->arc.start.x += el.radius;
+        if (IgsCircularArc* a = e.parameters.create<IgsCircularArc>()) {
+          a->attributes.reset();
+          a->arc.centre = item->points[0];
+          if (item->kind == EdxItem::Circle) {
+            a->arc.start = a->arc.centre;
+            a->arc.start.x += item->points[1].length();
             a->arc.end = a->arc.start;
           } else {
-            a->arc.start = el.points[1];
-            a->arc.end = el.points[2];
-            if (el.directions[0] >= 0 && el.directions[1] >= 0 && el.directions[2] >= 0) {
-              double dx = a->arc.start.x - a->arc.centre.x, dy = a->arc.start.y - a->arc.centre.y;
-              double c = std::cos(el.directions[0]), sn = std::sin(el.directions[0]);
-              a->arc.start.x = a->arc.centre.x + dx * c - dy * sn;
-              a->arc.start.y = a->arc.centre.y + dx * sn + dy * c;
-            }
+            a->arc.start = item->points[1];
+            a->arc.end = item->points[2];
+            // An arc turning about -z runs clockwise: IGES arcs run counter-clockwise.
+            if (item->points[3].z < 0) std::swap(a->arc.start, a->arc.end);
           }
           a->arcTransformed = a->arc;
-          a->attributes.reset();
         }
         break;
       }
-      case 50:
-      case 1024: {
+      case EdxItem::Group:
+      case EdxItem::Compound: {
         e.type = 402;
         e.form = 7;
-        IgsGroup* g = e.parameters.create<IgsGroup>();
-        if (g) {
+        if (IgsGroup* g = e.parameters.create<IgsGroup>()) {
+          g->attributes.reset();
           char name[32];
           snprintf(name, sizeof name, "CSEG.%d", m);
-          g->setNames(el.kind == 50 ? el.name.c_str() : name, nullptr);
-          g->attributes.reset();
+          g->setNames(item->kind == EdxItem::Group ? item->name.c_str() : name, nullptr);
         }
         break;
       }
@@ -459,9 +459,9 @@ int stt_convert_element_file(const ElementFileReader& reader) {
     }
   }
   for (int k = 0; k < n; ++k) {
-    const ElementFileElement& el = reader.element(k);
-    if (el.kind != 50 && el.kind != 1024) continue;
-    for (int member : el.members)
+    const EdxItem* item = items.at(k);
+    if (!item || (item->kind != EdxItem::Group && item->kind != EdxItem::Compound)) continue;
+    for (int member : item->members)
       if (member >= 0 && member < n) ldv848(k + 1, member + 1);
   }
   trc_exit();
@@ -487,12 +487,13 @@ int stt100() {
   progressText(1103, std::string());
   ldv060();
   if (settings.elementFileInput) {
-    ElementFileReader reader;
-    reader.setName(s.secondFileName.c_str());
-    if (reader.read() != 0) {
+    EdxReader reader;
+    reader.setFileName(s.secondFileName.c_str());
+    if (reader.load() != 0) {
       withText(s.secondFileName.c_str(), mfa100, 980, 0);
       return trc_exit(), -4;
     }
+    reader.parse();
     int r = stt_convert_element_file(reader);
     if (r != 0) return trc_exit(), r;
   } else {

@@ -14,10 +14,11 @@ int stt320();
 /// Progress hook; does nothing.
 void show_progress(const char* text, long current, long total);
 
-class ElementFileReader;
-/// Export from an element file: entities 1..n from the elements, groups linked
-/// to their members; 0, or -6 when the table cannot be allocated.
-int stt_convert_element_file(const ElementFileReader& reader);
+class EdxReader;
+/// Export from a parsed element file: entities 1..n from the items in list order, groups
+/// linked to their members, the box as the drawing's extent; 0, or -6 when the table cannot
+/// be allocated.
+int stt_convert_element_file(EdxReader& reader);
 
 /// The driver's current result.
 extern int driverResult;

@@ -660,6 +660,7 @@ void IgsDimension::copyFrom(const IgsDimension& src) {
   arrows.release();
   arrows.copyFrom(src.arrows);
   kind = src.kind;
+  kindCode = src.kindCode;
   kindData.reset();
   // The kind record is copied as the class it was made as (the kind number chose it).
   copyKind<AngularDimensionData>(kindData, src.kindData) || copyKind<DiameterDimensionData>(kindData, src.kindData) ||

@@ -385,6 +385,7 @@ struct IgsGeneralSymbol {  // 228
 };
 
 struct IgsSectionedArea {  // 230; boundary curves and islands are sons
+  short boundaryMark = 0;  // export: non-zero when the boundary curves are built from loose elements
   short patternCode = 0;
   Vector3d passPoint;
   double distance = 0;
@@ -404,6 +405,7 @@ struct AngularDimensionData {  // 202
   Vector3d firstPoint;
   Vector3d secondPoint;
   Vector3d arcPoint;
+  Vector3d furtherPoint;  // export: the fifth point of the record
   double radius = 0;
 };
 struct DiameterDimensionData {  // 206
@@ -417,7 +419,7 @@ struct LinearDimensionData {  // 216
   Vector3d firstPoint;
   Vector3d secondPoint;
   Vector3d linePoint;
-  double angle = 0;  // rotation, radians
+  double angle = 0;  // rotation: radians on import, degrees on export
   int aligned = 0;   // 1 aligned, 0 rotated
   int orientation = 0;
 };
@@ -448,6 +450,7 @@ struct IgsDimension {  // 202, 206, 216, 218, 220, 222, 402 form 13, 444
   DimensionText text;
   ArrowList arrows;
   int kind = 0;          // the IGES dimension type the kind data belongs to
+  int kindCode = 0;      // export: the drawing's kind code (low three bits the family)
   OwnedRecord kindData;  // the *DimensionData record of kind
   short kitFlag = 0;
   short textPositionFlag = 0;

@@ -29,45 +29,9 @@ struct SubfigureEntry {
 };
 std::vector<SubfigureEntry> subfigureList;
 
-void storeLevelBits(int index) {
-  if (!entityTable.valid(index)) return;
-  int bits = chk001(index);
-  entityTable[index].levelBits = bits;
-  modeFlags.requiredLevels |= bits;
-}
+void storeLevelBits(int index) { dpe_store_level_bits(index); }
 
-// Son array capacity from the son count the reader entered; a missing count is reported.
-int sonCapacity(int index, const char* module, bool correct) {
-  int n = entityTable.valid(index) ? entityTable[index].sonCount : 0;
-  if (n > 0) return n;
-  printf("%s : FEHLER : Anzahl der Sohnelemente in der lokalen Datenstruktur nicht eingetragen !!!!!\n", module);
-  printf(correct ? "                  Anzahl korrigiert -> ABLAUF KORREKT\n"
-                 : "                  Anzahl korrigiert -> ABLAUF EVTL. KORREKT\n");
-  printf("         Index in der lokalen Datenstruktur : %ld\n", static_cast<long>(index));
-  return 10;
-}
-
-struct SonArray {
-  IgsSubEntity* data = nullptr;
-  int count = 0;
-  int capacity = 0;
-  ~SonArray() { delete[] data; }
-  bool make(int n) {
-    data = new (std::nothrow) IgsSubEntity[static_cast<size_t>(n > 0 ? n : 1)];
-    capacity = data ? n : 0;
-    return data != nullptr;
-  }
-  SonWalk walk(int parent, int* counter, int b, int s, int use, int h) {
-    SonWalk w;
-    w.parent = parent;
-    w.array = &data;
-    w.count = &count;
-    w.capacity = &capacity;
-    w.groupCounter = counter;
-    w.status.set(b, s, use, h);
-    return w;
-  }
-};
+int sonCapacity(int index, const char* module, bool correct) { return dpe_son_capacity(index, module, correct, 0); }
 
 }  // namespace
 

@@ -23,11 +23,12 @@ namespace {
 bool plus() { return modeFlags.has(ModeFlags::PLUS); }
 bool blankedLetThrough(int blank) { return settings.blankedFlag != 0 || blank != 1; }
 
-void storeLevelBits(int index) {
-  if (!entityTable.valid(index)) return;
-  int bits = chk001(index);
-  entityTable[index].levelBits = bits;
-  modeFlags.requiredLevels |= bits;
+void storeLevelBits(int index) { dpe_store_level_bits(index); }
+
+// The form of an entry; the scratch entry 0 counts, as the dimension parts write through it.
+int formOf(int i) {
+  if (i == 0 && entityTable.entries) return entityTable[0].form;
+  return entityTable.valid(i) ? entityTable[i].form : 0;
 }
 
 void stateFromResult(int index, int result, const char* module) {
@@ -122,8 +123,30 @@ int dispatchTop(int i, int position, int type, int* groupCounter) {
       if (r != 0) return r;
       return blankedLetThrough(s.attributes.status.blank) ? dpe330(i, s) : -99;
     }
+    case 444: {
+      if (!dpe_texts_allowed()) return -99;
+      IgsDimension d;
+      return plus() && entityTable[i].sons ? dpe505(i, position, d) : dpe500(i, position, d);
+    }
+    case 230: {
+      IgsSectionedArea area;
+      if (plus()) return dpe420(i, position, area);
+      if (modeFlags.has(ModeFlags::B1)) return dpe400(i, position, area);
+      if (settings.testLevel >= 5)
+        printf("-> dpe100 : Fl\xe4" "che (Index:%d, ID:%d) wird ignoriert (Leistungsstufenfehler)\n", i, position);
+      return -99;
+    }
+    case 102: {
+      IgsCompositeCurve c;
+      return dpe700(i, position, c);
+    }
+    case 106: {
+      IgsCopiousData d;
+      int r = hse710(i, position, d);
+      if (r != 0) return r;
+      return blankedLetThrough(d.attributes.status.blank) ? dpe710(i, d) : -99;
+    }
     default:
-      // Dimensions, hatches, contours and copious data have no reader in this build.
       return -1;
   }
 }
@@ -141,6 +164,13 @@ bool inHatchOrContour(int parent, unsigned mark) {
 }
 
 }  // namespace
+
+void dpe_store_level_bits(int index) {
+  if (!entityTable.valid(index)) return;
+  int bits = chk001(index);
+  entityTable[index].levelBits = bits;
+  modeFlags.requiredLevels |= bits;
+}
 
 bool dpe_iges() { return !modeFlags.has(ModeFlags::DXF | ModeFlags::DWG); }
 bool dpe_own_dxf() { return modeFlags.has(ModeFlags::DXF) && settings.kitRoad == 0; }
@@ -186,7 +216,7 @@ void dpe_write_entry(int index, long pStart, const EntryFields& f) {
   d.form = f.form;
   if (f.label) snprintf(d.label, sizeof d.label, "%-8.8s", f.label);
   dpe850(f.status, d.status);
-  d.subscript = index;
+  d.subscript = f.subscript >= 0 ? f.subscript : index;
   std::string l1, l2;
   vds800(d, l1, l2);
   vds820(l1, l2);
@@ -272,7 +302,7 @@ int dpe320(int i, IgsConicArc& c, int matrixPointer, const IgsTransformMatrix& m
   if (!dpe_iges()) return trc_exit(), 0;
   long start = sectionRecord.p;
   vds320(c);
-  EntryFields f = dpe_fields(104, entityTable.valid(i) ? entityTable[i].form : 0, c.attributes);
+  EntryFields f = dpe_fields(104, formOf(i), c.attributes);
   f.matrix = matrixPointer;
   f.status.hierarchy = 1;
   dpe_write_entry(i, start, f);
@@ -315,7 +345,7 @@ int dpe440(int i, IgsGeneralNote& n) {
   if (!dpe_iges()) return trc_exit(), -99;
   long start = sectionRecord.p;
   vds440(n);
-  EntryFields f = dpe_fields(212, entityTable.valid(i) ? entityTable[i].form : 0, n.attributes);
+  EntryFields f = dpe_fields(212, formOf(i), n.attributes);
   f.lineFont = 1;
   f.status.entityUse = 1;
   f.status.hierarchy = 1;
@@ -329,7 +359,7 @@ int dpe560(int i, IgsLeader& l) {
   if (!dpe_iges()) return trc_exit(), -99;
   long start = sectionRecord.p;
   vds520(l);
-  EntryFields f = dpe_fields(214, entityTable.valid(i) ? entityTable[i].form : 0, l.attributes);
+  EntryFields f = dpe_fields(214, formOf(i), l.attributes);
   f.status.entityUse = 1;
   f.status.hierarchy = 1;
   dpe_write_entry(i, start, f);
@@ -339,7 +369,7 @@ int dpe560(int i, IgsLeader& l) {
 
 int dpe710(int i, IgsCopiousData& d) {
   trc_enter("dpe710");
-  int form = entityTable.valid(i) ? entityTable[i].form : 0;
+  int form = formOf(i);
   if (dpe_own_dxf()) {
     vds710_dxf(d, form);
     return trc_exit(), 0;
@@ -574,6 +604,50 @@ int dpe150(SonWalk w) {
         r = hse320(s, position, *c, *slot.matrix);
         if (r == 0)
           r = dpe_keep_element(w.parent, c->attributes.status.blank) ? dpe_conic_sequence(s, *c, *slot.matrix) : -99;
+        break;
+      }
+      case 444: {
+        if (!dpe_texts_allowed()) {
+          r = -99;
+          break;
+        }
+        IgsDimension* d = slot.parameters.create<IgsDimension>();
+        if (!d) break;
+        r = plus() && t[s].sons ? dpe505(s, position, *d) : dpe500(s, position, *d);
+        break;
+      }
+      case 230: {
+        if (plus() || modeFlags.has(ModeFlags::B1)) {
+          IgsSectionedArea* area = slot.parameters.create<IgsSectionedArea>();
+          if (!area) break;
+          area->attributes.resetWithStatus(w.status);
+          r = plus() ? dpe420(s, position, *area) : dpe400(s, position, *area);
+          break;
+        }
+        if (settings.testLevel >= 5)
+          printf("-> dpe150 : Fl\xe4" "che (Index:%d, ID:%d) wird ignoriert (Leistungsstufenfehler)\n", s, position);
+        // Below B1 the area's boundary elements still go out, as sons of this parent.
+        slot.release();
+        ldv701(s, 'd');
+        SonWalk inner = w;
+        inner.parent = s;
+        dpe150(inner);
+        ldv701(s, 'd');
+        continue;
+      }
+      case 102: {
+        IgsCompositeCurve* c = slot.parameters.create<IgsCompositeCurve>();
+        if (!c) break;
+        c->attributes.resetWithStatus(w.status);
+        r = dpe700(s, position, *c);
+        break;
+      }
+      case 106: {
+        IgsCopiousData* d = slot.parameters.create<IgsCopiousData>();
+        if (!d) break;
+        d->attributes.resetWithStatus(w.status);
+        r = hse710(s, position, *d);
+        if (r == 0) r = blankedLetThrough(d->attributes.status.blank) ? dpe710(s, *d) : -99;
         break;
       }
       default:

@@ -5,6 +5,8 @@
 // -10 output made elsewhere. The dispatcher turns them into the states d, e, i and c.
 #pragma once
 
+#include <vector>
+
 #include "entity/igs_attributes.h"
 
 struct IgsColorDefinition;
@@ -21,6 +23,9 @@ struct IgsCopiousData;
 struct IgsGroup;
 struct IgsLayer;
 struct IgsProperty;
+struct IgsSectionedArea;
+struct IgsCompositeCurve;
+struct IgsDimension;
 struct SectionRecord;
 
 /// Argument of the son walks: the parent and the caller's son array.
@@ -68,9 +73,12 @@ struct EntryFields {
   int structure = 0;
   IgsStatus status;
   const char* label = nullptr;
+  int subscript = -1;  // the entity subscript word; -1 the entity's own index
 };
 void dpe_write_entry(int entityIndex, long pStart, const EntryFields& fields);
 EntryFields dpe_fields(int type, int form, const IgsAttributes& a);
+/// Level bits of the entry into its levelBits and the run's required levels.
+void dpe_store_level_bits(int index);
 bool dpe_iges();
 bool dpe_own_dxf();
 bool dpe_texts_allowed();
@@ -84,3 +92,37 @@ int dpe580(int entityIndex, IgsProperty& property);
 int dpe888(int entityIndex, int drawingPosition, IgsLayer& layer);
 int dpe900(int, int);
 void dpe_subfigures_clear();
+
+/// Son arrays of the compound writers: released with the writer.
+struct SonArray {
+  IgsSubEntity* data = nullptr;
+  int count = 0;
+  int capacity = 0;
+  int groupCounter = 0;
+  SonArray() = default;
+  ~SonArray();
+  SonArray(const SonArray&) = delete;
+  SonArray& operator=(const SonArray&) = delete;
+  /// n entries (at least 1); false without memory.
+  bool make(int n);
+  /// The walk of parent's sons into this array; counter null uses the array's own.
+  SonWalk walk(int parent, int* counter, int blank, int subordinate, int use, int hierarchy);
+};
+/// The son array's first capacity: the entry's son count plus reserved, or 10 with the
+/// three report lines when no son count was entered.
+int dpe_son_capacity(int entityIndex, const char* module, bool sure, int reserved);
+
+// Hatches, contours and dimensions (dpe_areas.cpp, dpe_dimensions.cpp).
+int dpe400(int entityIndex, int drawingPosition, IgsSectionedArea& area);
+int dpe420(int entityIndex, int drawingPosition, IgsSectionedArea& area);
+int dpe421(int entityIndex, IgsSectionedArea& area, const IgsSubEntity* boundary, int count);
+/// The composite curves the sons belong to (a son that is one counts as its own), each once
+/// in order of first appearance; loose gets the sons that belong to none. 0 when there is none
+/// such, -1 otherwise.
+int dpe805(const IgsSubEntity* sons, int count, std::vector<int>& curves, std::vector<int>& loose);
+/// Chains the sons at the positions given into contours of connected end points: each
+/// contour a list of son positions. 0, -1 without memory.
+int dpe800(const IgsSubEntity* sons, const std::vector<int>& slots, std::vector<std::vector<int>>& contours);
+int dpe700(int entityIndex, int drawingPosition, IgsCompositeCurve& curve);
+int dpe500(int entityIndex, int drawingPosition, IgsDimension& dimension);
+int dpe505(int entityIndex, int drawingPosition, IgsDimension& dimension);

@@ -14,6 +14,9 @@ namespace {
 
 void end() { vds777(nullptr, 0, nullptr, 0); }
 
+// Pointer of part n (from 1) of a dimension, 0 when its list has none.
+int part(const IgsDimension& d, int n) { return d.parts && n >= 1 && n <= d.partCount ? d.parts[n - 1].value : 0; }
+
 void point(const Vector3d& p) {
   iges_real(p.x);
   iges_real(p.y);
@@ -205,6 +208,86 @@ void vds710(const IgsCopiousData& d) {
   iges_int(d.count);
   iges_real(0.0);
   for (int i = 0; i < d.count && d.points; ++i) point(d.points[i]);
+  end();
+  trc_exit();
+}
+
+void vds410(const IgsSectionedArea& a, const IgsSubEntity* m, int n) {
+  trc_enter("vds410");
+  iges_int(230);
+  iges_int(n > 0 && m ? m[0].value : 0);
+  iges_int(a.patternCode);
+  iges_real(a.passPoint.x);
+  iges_real(a.passPoint.y);
+  iges_real(0.0);
+  iges_real(a.distance);
+  iges_real(a.angle);
+  iges_int(n > 1 ? n - 1 : 0);
+  for (int i = 1; i < n; ++i) iges_int(m[i].value);
+  end();
+  trc_exit();
+}
+
+void vds700(const IgsCompositeCurve&, const IgsSubEntity* m, int n) {
+  trc_enter("vds700");
+  iges_int(102);
+  iges_int(n);
+  for (int i = 0; i < n; ++i) iges_int(m[i].value);
+  end();
+  trc_exit();
+}
+
+void vds505(const IgsDimension& d) {
+  trc_enter("vds505");
+  int n = d.geometryCount;
+  iges_int(402);
+  iges_int(1);
+  iges_int(n > 0 ? n - 1 : 0);
+  for (int i = 0; i < n && d.geometry; ++i) iges_int(d.geometry[i].value);
+  end();
+  trc_exit();
+}
+
+void vds510(const IgsDimension& d) {
+  trc_enter("vds510");
+  iges_int(216);
+  for (int k = 1; k <= 5; ++k) iges_int(part(d, k));
+  end();
+  trc_exit();
+}
+
+void vds512(const IgsDimension& d) {
+  trc_enter("vds512");
+  const RadiusDimensionData* r = d.kindData.as<RadiusDimensionData>();
+  iges_int(222);
+  iges_int(part(d, 1));
+  iges_int(part(d, 2));
+  point(r ? r->centre : Vector3d());
+  end();
+  trc_exit();
+}
+
+void vds514(const IgsDimension& d) {
+  trc_enter("vds514");
+  const AngularDimensionData* a = d.kindData.as<AngularDimensionData>();
+  iges_int(202);
+  iges_int(part(d, 1));
+  iges_int(part(d, 4));
+  iges_int(part(d, 5));
+  point(a ? a->vertex : Vector3d());
+  iges_real(a ? a->radius : 0.0);
+  iges_int(part(d, 2));
+  iges_int(part(d, 3));
+  end();
+  trc_exit();
+}
+
+void vds518(const IgsDimension& d) {
+  trc_enter("vds518");
+  const DiameterDimensionData* m = d.kindData.as<DiameterDimensionData>();
+  iges_int(206);
+  for (int k = 1; k <= 3; ++k) iges_int(part(d, k));
+  point(m ? m->linePoint : Vector3d());
   end();
   trc_exit();
 }

@@ -16,6 +16,9 @@ struct IgsProperty;
 struct IgsGroup;
 struct IgsCopiousData;
 struct IgsSubEntity;
+struct IgsSectionedArea;
+struct IgsCompositeCurve;
+struct IgsDimension;
 
 void vds200(const IgsPoint& point);
 /// The note pointer (0 without members) and, always, the leader count and leader pointers.
@@ -36,3 +39,13 @@ void vds600(const IgsGroup& group, const IgsSubEntity* members, int n);
 void vds680(const IgsGroup& instance, int definitionPointer);
 void vds690(const IgsGroup& definition, const IgsSubEntity* members, int n);
 void vds710(const IgsCopiousData& data);
+/// The area's boundary: member 1 the outer curve, the others its islands.
+void vds410(const IgsSectionedArea& area, const IgsSubEntity* boundary, int n);
+void vds700(const IgsCompositeCurve& curve, const IgsSubEntity* members, int n);
+/// 402 form 13: the dimension and its measured geometry (geometry[0] the dimension).
+void vds505(const IgsDimension& dimension);
+/// Dimension records from the dimension's part list (0 for a part the list lacks).
+void vds510(const IgsDimension& dimension);
+void vds512(const IgsDimension& dimension);
+void vds514(const IgsDimension& dimension);
+void vds518(const IgsDimension& dimension);

@@ -4,7 +4,10 @@
 # and PLUS) and -dxf12out; Open CASCADE (iges_judge) reads the IGES files, ezdxf the DXF file.
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Usage: check_export.py DRWTEXT FELSWAY IGES_JUDGE CONFIG WORKDIR   (IGES_JUDGE "-": no IGES judge)
+# Usage: check_export.py DRWTEXT FELSWAY IGES_JUDGE CONFIG WORKDIR [FIXTURE...]   (IGES_JUDGE "-": no
+# IGES judge). Each FIXTURE is a text export of dimensions or hatches, and so is the drawing
+# program's own ("drwtext OUT dims"): its IGES files must load and each dimension and sectioned
+# area must point at its parts; its DXF file must read and audit clean.
 # Prints "N passed, M failed" and exits non-zero on a failure.
 import json
 import math
@@ -13,6 +16,7 @@ import subprocess
 import sys
 
 drwtext, felsway, judge, config, work = sys.argv[1:6]
+fixtures = sys.argv[6:]
 os.makedirs(work, exist_ok=True)
 passed = failed = 0
 
@@ -144,6 +148,75 @@ if r.returncode == 0:
     check([e["points"] for e in ents if e["type"] == "POINT"] == [[[5.0, 5.0]]], "DXF point")
     check(sum(1 for e in ents if e["type"] == "INSERT") == 1, "DXF group as a block with its insert")
     check(len(set(j["layers"])) == len(j["layers"]), "DXF layer names unique")
+
+
+def judged(igs):
+    r = subprocess.run([judge, igs], capture_output=True, text=True)
+    rows = [l.split() for l in r.stdout.splitlines()]
+    entities = [(int(x[1]), int(x[2])) for x in rows if x[0] == "entity"]
+    refs = {}
+    for x in rows:
+        if x[0] == "refs":
+            v = [int(t) for t in x[2:]]
+            refs[int(x[1])] = list(zip(v[0::2], v[1::2]))
+    fails = [l for l in r.stdout.splitlines() if l.startswith("fail ")]
+    unexpected = [l for l in fails
+                  if not (entities[int(l.split()[1]) - 1] == (406, 6731) and "Color Number" in l)]
+    return r.returncode, entities, refs, unexpected, r.stdout
+
+
+# The drawing program's own export of dimensions, a hatch with an island and a filled plane.
+program = os.path.join(work, "program.txt")
+subprocess.run([drwtext, program, "dims"], check=True)
+
+for fixture in fixtures + [program]:
+    name = os.path.splitext(os.path.basename(fixture))[0]
+    for level in ("-g1b1", "-plus"):
+        igs = os.path.join(work, "%s%s.igs" % (name, level))
+        code, out = run(["-drw2iges", level, igs, fixture])
+        # The program's arc-length record carries no vertex: at PLUS that one dimension fails.
+        check(code == 0 and ("790" not in out or (name == "program" and level == "-plus")),
+              "%s %s: exit code %d, no failed entity\n%s" % (name, level, code, out))
+        if code != 0 or judge == "-":
+            continue
+        rc, entities, refs, unexpected, text = judged(igs)
+        check(rc == 0 and not unexpected, "%s %s: Open CASCADE loads without failure\n%s" % (name, level, text))
+        for i, e in enumerate(entities, 1):
+            r = refs.get(i, [])
+            if e[0] in (216, 206, 202, 222):
+                ok = (212, 0) in r and any(t == 214 for t, f in r)
+                if e[0] in (216, 202):
+                    ok = ok and r.count((106, 40)) == 2 and sum(1 for t, f in r if t == 214) == 2
+                check(ok, "%s %s: dimension %d %s points at its note, leaders and witness lines: %s" %
+                      (name, level, i, e, r))
+            if e[0] == 230:
+                check(r and all(t == 102 for t, f in r if t != 314), "%s %s: area %d bounded by curves %s" %
+                      (name, level, i, r))
+            if e[0] == 102:
+                check(r and all(t in (110, 100, 104, 112, 314) for t, f in r), "%s %s: curve %d of %s" %
+                      (name, level, i, r))
+        types = [e[0] for e in entities]
+        if name in ("dimensions", "program"):
+            want = {216: 4, 206: 1, 222: 2, 202: 3 if level == "-plus" else 2}
+            if name == "program":
+                want = {216: 5, 206: 0, 222: 1, 202: 1}
+                check(types.count(230) == (2 if level == "-plus" else 0), "program %s: areas %d" %
+                      (level, types.count(230)))
+            check(all(types.count(t) == n for t, n in want.items()), "%s %s: dimensions %s" %
+                  (name, level, {t: types.count(t) for t in want}))
+        else:
+            check(types.count(230) == (2 if level == "-plus" else 0), "%s %s: areas %d" % (name, level, types.count(230)))
+    dxf = os.path.join(work, name + ".dxf")
+    code, out = run(["-dxf12out", dxf, fixture])
+    check(code == 0, "%s -dxf12out exit code %d\n%s" % (name, code, out))
+    r = subprocess.run(["/usr/bin/python3", "-c", probe, dxf], capture_output=True, text=True)
+    check(r.returncode == 0, "%s: ezdxf reads the DXF file\n%s" % (name, r.stderr))
+    if r.returncode == 0:
+        j = json.loads(r.stdout)
+        check(j["errors"] == 0 and j["fixes"] == 0, "%s: ezdxf audit: %d errors, %d fixes" %
+              (name, j["errors"], j["fixes"]))
+        lines = [e for e in j["entities"] if e["type"] == "LINE"]
+        check(len(lines) >= 8, "%s: DXF lines %d" % (name, len(lines)))
 
 print("%d passed, %d failed" % (passed, failed))
 sys.exit(1 if failed else 0)

@@ -3,8 +3,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // Usage: iges_judge FILE. Output lines: "load N" (failures of the load check), "entity TYPE FORM"
-// for every directory entry, "curve TYPE LENGTH XMIN YMIN XMAX YMAX" for every transferred
-// curve. Exit status 0 when the file was read, 1 otherwise.
+// for every directory entry, "refs N TYPE FORM ..." with the type and form of each entity that
+// entity N refers to, "curve TYPE LENGTH XMIN YMIN XMAX YMAX" for every transferred curve.
+// Exit status 0 when the file was read, 1 otherwise.
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
@@ -14,6 +15,8 @@
 #include <IGESData_IGESModel.hxx>
 #include <Interface_Check.hxx>
 #include <Interface_CheckIterator.hxx>
+#include <Interface_EntityIterator.hxx>
+#include <Interface_Graph.hxx>
 #include <Message.hxx>
 #include <XSControl_WorkSession.hxx>
 #include <Message_Messenger.hxx>
@@ -49,6 +52,16 @@ int main(int argc, char** argv) {
     for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
         Handle(IGESData_IGESEntity) e = model->Entity(i);
         std::printf("entity %d %d\n", e->TypeNumber(), e->FormNumber());
+    }
+    Interface_Graph graph(model);
+    for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
+        Interface_EntityIterator shared = graph.Shareds(model->Entity(i));
+        std::printf("refs %d", i);
+        for (shared.Start(); shared.More(); shared.Next()) {
+            Handle(IGESData_IGESEntity) s = Handle(IGESData_IGESEntity)::DownCast(shared.Value());
+            if (!s.IsNull()) std::printf(" %d %d", s->TypeNumber(), s->FormNumber());
+        }
+        std::printf("\n");
     }
     reader.SetReadVisible(Standard_False);
     reader.TransferRoots();

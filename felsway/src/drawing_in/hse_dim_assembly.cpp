@@ -1,0 +1,738 @@
+// felsway/src/drawing_in/hse_dim_assembly.cpp - hse502 linear and diameter, hse503 radius, hse504 angular dimensions assembled from their parts.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <cmath>
+#include <cstring>
+
+#include "driver/config.h"
+#include "drawing_in/hse_dim_impl.h"
+#include "drawing_in/hse_impl.h"
+#include "drawing_in/hse_reader.h"
+#include "entity/ldv_entity_table.h"
+#include "messages/trc_trace.h"
+#include "output/dpe_output.h"
+
+namespace {
+
+bool isText(const std::string& k) { return k.compare(0, 14, "d_string_angle") == 0; }
+bool isArrowKeyword(const std::string& k) { return k == "d_nonfill_triangle" || k == "d_triangle" || k == "d_circle"; }
+
+bool classic() { return settings.obdVersion == 1; }
+
+double distanceXY(const Vector3d& a, const Vector3d& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+bool near(const Vector3d& a, const Vector3d& b) { return distanceXY(a, b) < ALLG_SYST_EPSL; }
+Vector3d middle(const Vector3d& a, const Vector3d& b) { return Vector3d((a.x + b.x) / 2, (a.y + b.y) / 2, 0); }
+
+struct Arrowhead {
+  IgsCopiousData data;
+  double height = 0, width = 0;
+  Vector3d reference;
+  int form = 4;
+  bool read = false;
+  int readPart() {
+    int r = hse515(data, height, width, reference, form);
+    if (r == 0) read = true;
+    return r;
+  }
+  void none() {
+    height = width = 0;
+    form = 4;
+  }
+};
+
+struct Side {
+  bool witnessExpected = false;
+  Vector3d witness[3];
+  int witnessCount = 0;
+  IgsAttributes witnessAttributes;
+  bool outerExpected = false, outerRead = false;
+  Vector3d outerEnd;
+  bool arrowExpected = false;
+  Arrowhead arrow;
+  Vector3d leader[4];
+  int leaderCount = 0;
+  IgsAttributes leaderAttributes;
+  bool witnessRead() const { return witnessCount > 0; }
+};
+
+void skipWith(const char* format, const std::string& keyword) {
+  if (settings.testLevel >= 5) printf(format, keyword.c_str());
+  hse_skip_part();
+}
+
+// A text-frame line or arc, written with frame graphics on, else skipped.
+void frameLine(const char* module, const std::string& keyword, bool arc) {
+  if (settings.graphicsFlag) {
+    arc ? hse525(1) : hse524(1);
+    return;
+  }
+  if (settings.testLevel >= 5) printf("%s : IGES_GRAF false, Massrahmen '%s' werden ignoriert !\n", module, keyword.c_str());
+  hse_skip_part();
+}
+
+// DXF road: an arrowhead as a circle (form 5) or as its leader record.
+void writeArrowhead(Arrowhead& a, const IgsAttributes& attributes) {
+  IgsLeader leader;
+  int converted = hse522(a.height, a.width, a.form, a.data, leader);
+  if (a.form == 5) {
+    IgsCircularArc c;
+    c.attributes.copyFrom(&attributes);
+    c.arc.centre = a.reference;
+    c.arc.start = c.arc.end = Vector3d(a.reference.x + a.width, a.reference.y, 0);
+    c.arcTransformed = c.arc;
+    hse_scratch(100, 0, "MSPF");
+    dpe280(0, c);
+  } else if (converted == 0) {
+    hse_scratch(214, a.form, "MSPF");
+    dpe560(0, leader);
+  }
+}
+
+void writeLine(const Vector3d& s, const Vector3d& e, const IgsAttributes& attributes) {
+  IgsLine l;
+  l.attributes.copyFrom(&attributes);
+  l.line.start = s;
+  l.line.end = e;
+  hse_scratch(110, 0, "MSL");
+  dpe240(0, l);
+}
+
+bool dxfRoad() { return !dpe_iges(); }
+
+// A blanked witness line from the measured point to 2 units beyond the dimension line's end.
+void synthesiseWitness(Side& side, const Vector3d& measured, const Vector3d& end, const Vector3d& p3,
+                       const Vector3d& p4, const IgsAttributes& attributes) {
+  Vector3d n(p4.y - p3.y, -(p4.x - p3.x), 0);
+  if (n.x * (end.x - measured.x) + n.y * (end.y - measured.y) < 0) n = n * -1.0;
+  double len = std::hypot(n.x, n.y);
+  if (len != 0) n = n * (1.0 / len);
+  side.witness[0] = measured;
+  side.witness[1] = Vector3d(end.x + 2 * n.x, end.y + 2 * n.y, 0);
+  side.witnessCount = 2;
+  side.witnessAttributes.copyFrom(&attributes);
+  side.witnessAttributes.status.blank = 1;
+}
+
+int writeWitness(Side& side, int& pointer) {
+  if (side.witnessCount == 0) return 0;
+  return hse523(1, side.witnessCount, side.witness, side.witnessAttributes, pointer);
+}
+
+int finish(int entityIndex, IgsDimension& d, DimensionTexts& texts, double measured, int type, const int* pointers,
+           int n) {
+  IgsGeneralNote note;
+  texts.fillNote(note);
+  d.text.fromDrawingTexts(note.texts.get(), note.textCount, measured);
+  hse_dimension_entity(entityIndex, type);
+  return hse520(pointers, n, d);
+}
+
+}  // namespace
+
+// ---- hse502, keyword variant ------------------------------------------------------------
+
+int hse502(int entityIndex, IgsDimension& d, int kind, const Vector3d& p2, const Vector3d& p1, const Vector3d& p4,
+           const Vector3d& p3, int inside, int frameCount, int, int right, int left, int rightArrow, int leftArrow) {
+  trc_enter("hse502");
+  DimensionTexts texts;
+  texts.trackLargest = true;
+  Side R, L;
+  R.witnessExpected = right == 1;
+  L.witnessExpected = left == 1;
+  R.arrowExpected = rightArrow == 1;
+  L.arrowExpected = leftArrow == 1;
+  R.outerExpected = inside != 1 && right == 1;
+  L.outerExpected = inside != 1 && left == 1;
+  IgsLine dimLine;
+  bool found = false, lineRead = false;
+  int m = frameCount;
+  auto arrowhead = [&]() -> int {
+    if (R.arrowExpected) return R.arrowExpected = false, R.arrow.readPart();
+    if (L.arrowExpected) return L.arrowExpected = false, L.arrow.readPart();
+    return 1;  // not an arrowhead here
+  };
+  if (!classic()) {
+    for (;;) {
+      std::string k;
+      int position = 0;
+      if (hse_next_part(k, &position) != 0) break;
+      if (k == "d_line") {
+        if (R.witnessExpected) {
+          int r = hse516(&p2, R.witness[0], R.witness[1], &R.witnessAttributes, R.witnessCount);
+          if (r == 0) {
+            R.witnessExpected = false;
+            continue;
+          }
+          if (r != -99) return trc_exit(), -1;
+        }
+        if (L.witnessExpected) {
+          int r = hse516(&p1, L.witness[0], L.witness[1], &L.witnessAttributes, L.witnessCount);
+          if (r != 0) return trc_exit(), r;
+          L.witnessExpected = false;
+          continue;
+        }
+        if (m > 0) {
+          frameLine("hse502", k, false);
+          --m;
+          continue;
+        }
+        if (!found) {
+          int r = hse511(dimLine.line.start, dimLine.line.end, &dimLine.attributes);
+          if (r != 0) return trc_exit(), r;
+          lineRead = true;
+          const Vector3d &s = dimLine.line.start, &e = dimLine.line.end;
+          found = (near(s, p4) || near(s, p3)) && (near(e, p4) || near(e, p3));
+          continue;
+        }
+        if (!R.arrowExpected && !L.arrowExpected) {
+          Side* outer = R.outerExpected ? &R : L.outerExpected ? &L : nullptr;
+          if (outer) {
+            Vector3d s;
+            int r = hse511(s, outer->outerEnd, nullptr);
+            if (r != 0) return trc_exit(), r;
+            outer->outerRead = true;
+            outer->outerExpected = false;
+            continue;
+          }
+        }
+      }
+      if (k == "d_line" || isArrowKeyword(k)) {
+        int r = arrowhead();
+        if (r == 0) continue;
+        if (r != 1) return trc_exit(), r;
+      }
+      if (k == "d_arc_3p") {
+        if (m > 0) {
+          frameLine("hse502", k, true);
+          --m;
+        } else {
+          skipWith("hse502 : Masssubelement '%s' gehoert nicht zum Ma\xdf" "rahmen und wird ignoriert !\n", k);
+        }
+      } else if (isText(k)) {
+        if (texts.read(position, "hse502") != 0) return trc_exit(), -1;
+      } else {
+        skipWith("hse502 : Masssubelement '%s' unbekannt, wird ignoriert !\n", k);
+      }
+    }
+  } else {
+    std::string k;
+    int position = 0;
+    while (hse_next_part(k, &position) == 0 && isText(k))
+      if (texts.read(position, "hse502") != 0) return trc_exit(), -1;
+    for (int i = 0; i < m; ++i)
+      if (hse_skip_part() != 0) return trc_exit(), -1;
+    Vector3d s;
+    if (R.outerExpected) {
+      if (hse511(s, R.outerEnd, nullptr) != 0) return trc_exit(), -1;
+      R.outerRead = true;
+    }
+    if (L.outerExpected) {
+      Vector3d e;
+      if (hse511(L.outerEnd, e, nullptr) != 0) return trc_exit(), -1;
+      L.outerRead = true;
+    }
+    if (hse511(dimLine.line.start, dimLine.line.end, &dimLine.attributes) != 0) return trc_exit(), -1;
+    lineRead = true;
+    if (right == 1) {
+      if (hse516(&p2, R.witness[0], R.witness[1], &R.witnessAttributes, R.witnessCount) != 0) return trc_exit(), -1;
+      if (R.arrow.readPart() != 0) return trc_exit(), -1;
+    }
+    if (left == 1) {
+      if (hse516(&p1, L.witness[0], L.witness[1], &L.witnessAttributes, L.witnessCount) != 0) return trc_exit(), -1;
+      if (L.arrow.readPart() != 0) return trc_exit(), -1;
+    }
+  }
+  // Completion.
+  if (texts.strings.empty()) return trc_exit(), -1;
+  int pointers[5] = {0, 0, 0, 0, 0};
+  if (texts.writeNote(d.attributes, pointers[0]) != 0) return trc_exit(), -1;
+  int family = kind & 7;
+  if (family == 2 && (R.witnessRead() || L.witnessRead())) {
+    kind = (kind & ~0x2) | 0x1;
+    family = 1;
+    d.kindCode = kind;
+  }
+  L.leaderAttributes.copyFrom(&dimLine.attributes);
+  R.leaderAttributes.copyFrom(&dimLine.attributes);
+  L.leader[0] = dimLine.line.start;
+  R.leader[0] = dimLine.line.end;
+  Vector3d textPoint;
+  if (right != 1) {
+    R.arrow.none();
+    R.leaderAttributes.status.blank = 1;
+    textPoint = dimLine.line.end;
+    R.leader[0] = p4;
+  } else if (left != 1) {
+    L.arrow.none();
+    L.leaderAttributes.status.blank = 1;
+    textPoint = dimLine.line.start;
+    L.leader[0] = p3;
+  } else {
+    textPoint = middle(dimLine.line.start, dimLine.line.end);
+  }
+  if (!R.arrow.read) R.arrow.none();
+  if (!L.arrow.read) L.arrow.none();
+  hse517(R.outerEnd, R.arrow.reference, textPoint, R.outerRead ? 1 : 0, R.arrow.form, R.leader, R.leaderCount);
+  hse517(L.outerEnd, L.arrow.reference, textPoint, L.outerRead ? 1 : 0, L.arrow.form, L.leader, L.leaderCount);
+  if (dxfRoad()) {
+    writeArrowhead(L.arrow, d.attributes);
+    writeArrowhead(R.arrow, d.attributes);
+    if (right == 1 || left == 1) {
+      Vector3d s = L.outerRead ? L.outerEnd : !lineRead ? L.leader[0] : dimLine.line.start;
+      Vector3d e = R.outerRead ? R.outerEnd : !lineRead ? R.leader[0] : dimLine.line.end;
+      writeLine(s, e, d.attributes);
+    }
+  } else {
+    int r = hse522(L.leaderCount, L.arrow.height, L.arrow.width, L.leader, L.leaderAttributes, L.arrow.form,
+                   pointers[1]);
+    if (r == 0)
+      r = hse522(R.leaderCount, R.arrow.height, R.arrow.width, R.leader, R.leaderAttributes, R.arrow.form,
+                 pointers[2]);
+    if (r != 0) return trc_exit(), r;
+  }
+  if (family == 1) {
+    if (!L.witnessRead()) synthesiseWitness(L, p1, p3, p3, p4, d.attributes);
+    if (!R.witnessRead()) synthesiseWitness(R, p2, p4, p3, p4, d.attributes);
+    int r = writeWitness(L, pointers[3]);
+    if (r == 0) r = writeWitness(R, pointers[4]);
+    if (r != 0) return trc_exit(), r;
+  } else if (DiameterDimensionData* m2 = d.kindData.as<DiameterDimensionData>()) {
+    m2->linePoint = middle(p1, p2);
+  }
+  double measured = dimLine.line.lengthXY();
+  if (texts.largestAt >= 0 && std::fabs(measured - texts.largest) > 100 * ALLG_SYST_EPSL)
+    d.ownText.set(texts.strings[static_cast<size_t>(texts.largestAt)].text.c_str());
+  int r = finish(entityIndex, d, texts, measured, family == 2 ? 206 : 216, pointers, family == 2 ? 3 : 5);
+  trc_exit();
+  return r;
+}
+
+// ---- hse502, distance variant ------------------------------------------------------------
+
+int hse502(int entityIndex, IgsDimension& d, int kind, const Vector3d& p2, const Vector3d& p1, const Vector3d& p4,
+           const Vector3d& p3) {
+  trc_enter("hse502");
+  DimensionTexts texts;
+  Side R, L;
+  std::string word;
+  // A counted group: its number, then each part and its closing word.
+  auto group = [&](auto readPart) -> int {
+    int n = 0;
+    if (hse_value_int(n) != 0) {
+      hse_clear();
+      return -1;
+    }
+    for (int i = 0; i < n; ++i) {
+      int r = readPart(i);
+      if (r != 0) return r;
+      if (hse_value_word(word) != 0) return -1;
+    }
+    return 0;
+  };
+  auto witnessGroup = [&](Side& side) {
+    return group([&](int i) {
+      Vector3d s, e;
+      int count = 0;
+      int r = hse516(nullptr, s, e, &side.witnessAttributes, count);
+      if (r != 0 || count == 0) return r;
+      // A witness line holds three points: a group's third and further parts are read and dropped.
+      if (i == 0) {
+        side.witness[0] = s;
+        side.witness[1] = e;
+        side.witnessCount = 2;
+      } else if (i == 1) {
+        side.witness[0] = s;
+        side.witness[2] = e;
+        side.witnessCount = 3;
+      }
+      return 0;
+    });
+  };
+  auto arrowGroup = [&](Side& side) {
+    return group([&](int) {
+      int r = side.arrow.readPart();
+      if (r != 0) return r;
+      IgsLeader leader;
+      return hse522(side.arrow.height, side.arrow.width, side.arrow.form, side.arrow.data, leader);
+    });
+  };
+  IgsLine lines[3];
+  int lineCount = 0;
+  IgsLine last;
+  int r = witnessGroup(L);
+  if (r == 0) r = witnessGroup(R);
+  if (r == 0) r = arrowGroup(L);
+  if (r == 0) r = arrowGroup(R);
+  if (r == 0)
+    r = group([&](int) {
+      IgsLine l;
+      int q = hse511(l.line.start, l.line.end, &l.attributes);
+      if (q != 0) return q;
+      if (lineCount < 3) lines[lineCount++].copyFrom(l);
+      last.copyFrom(l);
+      return 0;
+    });
+  if (r != 0) return trc_exit(), r;
+  for (;;) {
+    std::string k;
+    int position = 0;
+    if (hse_next_part(k, &position) != 0) break;
+    if (isText(k)) {
+      if (texts.read(position, "hse502") != 0) return trc_exit(), -1;
+    } else {
+      skipWith("hse502 : Masssubelement '%s' unbekannt, wird ignoriert !\n", k);
+    }
+  }
+  if (texts.strings.empty()) return trc_exit(), -1;
+  int pointers[5] = {0, 0, 0, 0, 0};
+  if (texts.writeNote(d.attributes, pointers[0]) != 0) return trc_exit(), -1;
+  if (texts.strings.size() >= 2)
+    for (const NoteText& t : texts.strings)
+      if (t.text == "%%c") d.text.setSymbol("diam");
+  int family = kind & 7;
+  bool witness = R.witnessRead() || L.witnessRead();
+  if (family == 2 && witness) {
+    kind = (kind & ~0x2) | 0x1;
+    family = 1;
+    d.kindCode = kind;
+  }
+  L.leaderAttributes.copyFrom(&last.attributes);
+  R.leaderAttributes.copyFrom(&last.attributes);
+  L.leader[0] = last.line.start;
+  R.leader[0] = last.line.end;
+  Vector3d textPoint;
+  if (!R.arrow.read) {
+    R.arrow.none();
+    R.leaderAttributes.status.blank = 1;
+    textPoint = last.line.end;
+    R.leader[0] = p4;
+  } else if (!L.arrow.read) {
+    L.arrow.none();
+    L.leaderAttributes.status.blank = 1;
+    textPoint = last.line.start;
+    L.leader[0] = p3;
+  } else {
+    textPoint = middle(last.line.start, last.line.end);
+  }
+  if (!L.arrow.read) L.arrow.none();
+  Vector3d none;
+  hse517(none, R.arrow.reference, textPoint, 0, R.arrow.form, R.leader, R.leaderCount);
+  hse517(none, L.arrow.reference, textPoint, 0, L.arrow.form, L.leader, L.leaderCount);
+  if (dxfRoad()) {
+    if (L.arrow.read) writeArrowhead(L.arrow, d.attributes);
+    if (R.arrow.read) writeArrowhead(R.arrow, d.attributes);
+    for (int i = 0; i < lineCount; ++i) writeLine(lines[i].line.start, lines[i].line.end, d.attributes);
+  } else {
+    r = hse522(L.leaderCount, L.arrow.height, L.arrow.width, L.leader, L.leaderAttributes, L.arrow.form, pointers[1]);
+    if (r == 0)
+      r = hse522(R.leaderCount, R.arrow.height, R.arrow.width, R.leader, R.leaderAttributes, R.arrow.form,
+                 pointers[2]);
+    if (r != 0) return trc_exit(), r;
+  }
+  r = writeWitness(L, pointers[3]);
+  if (r == 0) r = writeWitness(R, pointers[4]);
+  if (r != 0) return trc_exit(), r;
+  (void)p1;
+  (void)p2;
+  r = finish(entityIndex, d, texts, lines[0].line.lengthXY(), 216, pointers, family == 2 && !witness ? 3 : 5);
+  trc_exit();
+  return r;
+}
+
+// ---- hse503 radius ---------------------------------------------------------------------------
+
+int hse503(int entityIndex, IgsDimension& d, int shortFlag, const Vector3d& a, int inside, int frameCount,
+           int arcCount, int arrow) {
+  trc_enter("hse503");
+  DimensionTexts texts;
+  RadiusDimensionData* geometry = d.kindData.as<RadiusDimensionData>();
+  bool outerExpected = inside != 1, arrowExpected = arrow == 1, radiusRead = false, outerRead = false;
+  IgsLine radius;  // runs from E (the arrowhead end) to S
+  Vector3d s, e, outerEnd;
+  Vector3d leader[4];
+  int leaderCount = 0;
+  Arrowhead head;
+  int m = frameCount, n = arcCount;
+  auto readText = [&](int position, bool flagR) -> int {
+    size_t before = texts.strings.size();
+    if (texts.read(position, "hse503") != 0) return -1;
+    for (size_t i = before; i < texts.strings.size(); ++i)
+      if (flagR && texts.strings[i].text == "R" && geometry) geometry->flag = 1;
+    return 0;
+  };
+  if (!classic()) {
+    for (;;) {
+      std::string k;
+      int position = 0;
+      if (hse_next_part(k, &position) != 0) break;
+      if (k == "d_line") {
+        if (!radiusRead) {
+          int r = hse511(s, e, &radius.attributes);
+          if (r != 0) return trc_exit(), r;
+          radiusRead = true;
+          leader[0] = e;
+          leader[1] = s;
+          leaderCount = 2;
+          continue;
+        }
+        if (m > 0) {
+          frameLine("hse503", k, false);
+          --m;
+          continue;
+        }
+        if (!arrowExpected && outerExpected) {
+          Vector3d from;
+          int r = hse511(from, outerEnd, nullptr);
+          if (r != 0) return trc_exit(), r;
+          leader[2] = outerEnd;
+          std::swap(leader[1], leader[2]);
+          leaderCount = 3;
+          outerExpected = false;
+          outerRead = true;
+          continue;
+        }
+      }
+      if ((k == "d_line" || isArrowKeyword(k)) && arrowExpected) {
+        int r = head.readPart();
+        if (r != 0) return trc_exit(), r;
+        arrowExpected = false;
+        continue;
+      }
+      if (k == "d_arc_3p") {
+        if (n > 0) {
+          hse525(1);
+          --n;
+        } else if (m > 0) {
+          frameLine("hse503", k, true);
+          --m;
+        } else {
+          skipWith("hse503 : Masssubelement '%s' gehoert nicht zum Ma\xdf" "rahmen und wird ignoriert !\n", k);
+        }
+      } else if (isText(k)) {
+        if (readText(position, true) != 0) return trc_exit(), -1;
+      } else {
+        skipWith("hse503 : Masssubelement '%s' unbekannt, wird ignoriert !\n", k);
+      }
+    }
+  } else {
+    std::string k;
+    int position = 0;
+    while (hse_next_part(k, &position) == 0 && isText(k))
+      if (readText(position, false) != 0) return trc_exit(), -1;
+    if (hse511(s, e, &radius.attributes) != 0) return trc_exit(), -1;
+    radiusRead = true;
+    if (head.readPart() != 0) return trc_exit(), -1;
+    leader[0] = e;
+    leader[1] = s;
+    leaderCount = 2;
+    if (shortFlag == 0 && (s.x - e.x) * (a.x - e.x) + (s.y - e.y) * (a.y - e.y) < 0) {
+      Vector3d to;
+      if (hse_next_part(k) != 0 || hse511(leader[2], to, nullptr) != 0) return trc_exit(), -1;
+      leaderCount = 3;
+    }
+  }
+  if (texts.strings.empty()) return trc_exit(), -1;
+  int pointers[2] = {0, 0};
+  if (texts.writeNote(d.attributes, pointers[0]) != 0) return trc_exit(), -1;
+  radius.line.start = e;
+  radius.line.end = s;
+  if (!head.read) head.none();
+  if (dxfRoad()) {
+    writeArrowhead(head, d.attributes);
+    writeLine(e, s, d.attributes);
+    if (outerRead && head.data.count > 0 && head.data.points) writeLine(head.data.points[0], outerEnd, d.attributes);
+  } else {
+    int r = hse522(leaderCount, head.height, head.width, leader, radius.attributes, head.form, pointers[1]);
+    if (r != 0) return trc_exit(), r;
+  }
+  int r = finish(entityIndex, d, texts, radius.line.lengthXY(), 222, pointers, 2);
+  trc_exit();
+  return r;
+}
+
+// ---- hse504 angular ------------------------------------------------------------------------
+
+int hse504(int entityIndex, IgsDimension& d, int, const Vector3d& q3, const Vector3d& q1, const Vector3d& q2,
+           const Vector3d& q4, const Vector3d& q5, double rr, int inside, int frameCount, int, int right, int left,
+           int rightArrow, int leftArrow) {
+  trc_enter("hse504");
+  DimensionTexts texts;
+  Side R, L;
+  R.witnessExpected = right == 1;
+  L.witnessExpected = left == 1;
+  R.arrowExpected = rightArrow == 1;
+  L.arrowExpected = leftArrow == 1;
+  R.outerExpected = inside != 1 && right == 1;
+  L.outerExpected = inside != 1 && left == 1;
+  IgsCircularArc arc;
+  bool arcRead = false;
+  int m = frameCount;
+  // A witness line from the vertex, else from the side's own anchor.
+  auto witness = [&](Side& side, const Vector3d& anchor) {
+    int r = hse516(&q3, side.witness[0], side.witness[1], &side.witnessAttributes, side.witnessCount);
+    if (r == -99) r = hse516(&anchor, side.witness[0], side.witness[1], &side.witnessAttributes, side.witnessCount);
+    return r;
+  };
+  if (!classic()) {
+    for (;;) {
+      std::string k;
+      int position = 0;
+      if (hse_next_part(k, &position) != 0) break;
+      if (k == "d_line") {
+        if (R.witnessExpected) {
+          int r = witness(R, q1);
+          if (r == 0) {
+            R.witnessExpected = false;
+            continue;
+          }
+          if (r != -99) return trc_exit(), -1;
+        }
+        if (L.witnessExpected) {
+          int r = witness(L, q2);
+          if (r != 0) return trc_exit(), r;
+          L.witnessExpected = false;
+          continue;
+        }
+        if (m > 0) {
+          frameLine("hse504", k, false);
+          --m;
+          continue;
+        }
+        if (!R.arrowExpected && !L.arrowExpected) {
+          Side* outer = R.outerExpected ? &R : L.outerExpected ? &L : nullptr;
+          if (outer) {
+            Vector3d s;
+            int r = hse511(s, outer->outerEnd, nullptr);
+            if (r != 0) return trc_exit(), r;
+            outer->outerRead = true;
+            outer->outerExpected = false;
+            continue;
+          }
+        }
+      }
+      if (k == "d_line" || isArrowKeyword(k)) {
+        Side* side = R.arrowExpected ? &R : L.arrowExpected ? &L : nullptr;
+        if (side) {
+          side->arrowExpected = false;
+          int r = side->arrow.readPart();
+          if (r != 0) return trc_exit(), r;
+          continue;
+        }
+      }
+      if (k == "d_arc_3p") {
+        if (m > 0) {
+          frameLine("hse504", k, true);
+          --m;
+        } else if (!arcRead) {
+          int r = hse513(arc.arc.centre, arc.arc.start, arc.arc.end, &arc.attributes);
+          if (r != 0) return trc_exit(), r;
+          arcRead = true;
+        } else {
+          skipWith("hse504 : Masssubelement '%s' ist nicht die Ma\xdf" "linie und gehoert auch nicht zum Ma\xdf"
+                   "rahmen -> wird ignoriert !\n",
+                   k);
+        }
+      } else if (isText(k)) {
+        if (texts.read(position, "hse504") != 0) return trc_exit(), -1;
+      } else {
+        skipWith("hse504 : Masssubelement '%s' unbekannt, wird ignoriert !\n", k);
+      }
+    }
+  } else {
+    std::string k;
+    int position = 0;
+    while (hse_next_part(k, &position) == 0 && isText(k))
+      if (texts.read(position, "hse504") != 0) return trc_exit(), -1;
+    auto side = [&](Side& s, const Vector3d& anchor) {
+      int r = witness(s, anchor);
+      if (r == -1) return -1;
+      if (r == 0 && s.witnessCount == 2) {
+        Vector3d from = s.witness[1], a, b;
+        int q = hse516(&from, a, b, nullptr, s.witnessCount);
+        if (q == -1) return -1;
+        if (q == 0 && s.witnessCount == 3) s.witness[2] = b;
+      }
+      return s.arrow.readPart() != 0 ? -1 : 0;
+    };
+    if (right == 1 && side(R, q1) != 0) return trc_exit(), -1;
+    if (left == 1 && side(L, q2) != 0) return trc_exit(), -1;
+    if (hse_next_part(k) != 0 || hse513(arc.arc.centre, arc.arc.start, arc.arc.end, &arc.attributes) != 0)
+      return trc_exit(), -1;
+    arcRead = true;
+  }
+  if (texts.strings.empty()) return trc_exit(), -1;
+  int pointers[5] = {0, 0, 0, 0, 0};
+  if (texts.writeNote(d.attributes, pointers[0]) != 0) return trc_exit(), -1;
+  L.leaderAttributes.copyFrom(&arc.attributes);
+  R.leaderAttributes.copyFrom(&arc.attributes);
+  R.leader[0] = arc.arc.start;
+  L.leader[0] = arc.arc.end;
+  if (!R.arrow.read) R.arrow.none();
+  if (!L.arrow.read) L.arrow.none();
+  if (right != 1) {
+    R.arrow.none();
+    R.leaderAttributes.status.blank = 1;
+    R.leader[1] = L.leader[1] = arc.arc.start;
+    R.leader[0] = q4;
+  } else if (left != 1) {
+    L.arrow.none();
+    L.leaderAttributes.status.blank = 1;
+    R.leader[1] = L.leader[1] = arc.arc.end;
+    L.leader[0] = q5;
+  } else {
+    Vector3d n(arc.arc.end.y - arc.arc.start.y, arc.arc.start.x - arc.arc.end.x, 0);
+    double len = std::hypot(n.x, n.y);
+    if (len == 0) len = 1;
+    Vector3d t(q3.x + rr / len * n.x, q3.y + rr / len * n.y, 0);
+    R.leader[1] = L.leader[1] = t;
+  }
+  for (Side* s : {&R, &L}) {
+    s->leaderCount = 2;
+    if (s->outerRead) {
+      s->leader[2] = s->leader[0];
+      s->leader[3] = s->outerEnd;
+      s->leaderCount = 4;
+    }
+  }
+  if (dxfRoad()) {
+    writeArrowhead(L.arrow, d.attributes);
+    writeArrowhead(R.arrow, d.attributes);
+    if (arcRead) {
+      IgsCircularArc c;
+      c.copyFrom(arc);
+      c.attributes.copyFrom(&d.attributes);
+      c.arcTransformed = c.arc;
+      hse_scratch(100, 0, "MSL");
+      dpe280(0, c);
+    }
+    IgsAttributes empty;
+    for (Side* s : {&L, &R})
+      if (s->outerRead) writeLine(s->leader[0], s->outerEnd, empty);
+  } else {
+    int r = hse522(R.leaderCount, R.arrow.height, R.arrow.width, R.leader, R.leaderAttributes, R.arrow.form,
+                   pointers[1]);
+    if (r == 0)
+      r = hse522(L.leaderCount, L.arrow.height, L.arrow.width, L.leader, L.leaderAttributes, L.arrow.form,
+                 pointers[2]);
+    if (r != 0) return trc_exit(), r;
+  }
+  IgsAttributes blanked;
+  blanked.reset();
+  blanked.status.blank = 1;
+  for (auto [side, end] : {std::pair<Side*, const Vector3d*>{&R, &q4}, {&L, &q5}})
+    if (!side->witnessRead()) {
+      side->witness[0] = q3;
+      side->witness[1] = *end;
+      side->witnessCount = 2;
+      side->witnessAttributes.copyFrom(&blanked);
+    }
+  int r = writeWitness(R, pointers[3]);
+  if (r == 0) r = writeWitness(L, pointers[4]);
+  if (r != 0) return trc_exit(), r;
+  if (AngularDimensionData* g = d.kindData.as<AngularDimensionData>()) {
+    g->vertex = q3;
+    g->radius = rr;
+  }
+  r = finish(entityIndex, d, texts, 0.0, 202, pointers, 5);
+  trc_exit();
+  return r;
+}

@@ -1,0 +1,493 @@
+// tests/felsway/dimension_export_test.cpp - dimensions, hatches, filled planes and contours of a text export written by
+// the real felsway -drw2iges and -dxf12out, and read back by felsway -iges2drw.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "felsway_testing.h"
+#include "iges_testing.h"
+#include "text_export_testing.h"
+
+using namespace felsway_testing;
+using text_export::IgesEntity;
+using text_export::IgesFile;
+using text_export::P;
+using text_export::Writer;
+
+namespace {
+
+class Export : public ::testing::Test {
+protected:
+  TempDir dir;
+  std::string extra;
+  RunResult run;
+  std::string output;
+
+  IgesFile iges(const Writer& w, const char* level = "-plus") { return iges(w.text(), level); }
+  IgesFile iges(const std::string& text, const char* level = "-plus") {
+    std::string config = writeConfig(dir, extra);
+    writeFile(dir / "in.txt", text);
+    run = runFelsway({"-drw2iges", level, dir / "out.igs", dir / "in.txt", config});
+    output = readFile(dir / "out.igs");
+    return IgesFile(output);
+  }
+  std::string dxf(const Writer& w) {
+    std::string config = writeConfig(dir, extra);
+    writeFile(dir / "in.txt", w.text());
+    run = runFelsway({"-dxf12out", dir / "out.dxf", dir / "in.txt", config});
+    return readFile(dir / "out.dxf");
+  }
+  // The export read back by the import into its script (dimension statements on).
+  iges_testing::Script back(const char* level = "-plus") {
+    std::string config = writeConfig(dir, "TR_MASS ja\n" + extra);
+    RunResult in = runFelsway({"-iges2drw", level, dir / "out.igs", dir / "back.aql", config});
+    EXPECT_EQ(in.code, 0) << in.out;
+    script = readFile(dir / "back.aql");
+    return iges_testing::Script(script);
+  }
+  std::string script;
+};
+
+// A horizontal dimension of the points (0, 0) and (40, 0) with its line at y -10.
+void linearMeasure(Writer& w, const std::string& id = "30", const char* kind = "pointpointhor",
+                   const char* text = "40", const char* right = "right", const char* left = "left") {
+  w.measure(id, kind, {0, 0}, {0, 0});
+  for (P p : {P{0, 0}, P{40, 0}, P{0, -10}, P{40, -10}}) w.point(p);
+  w.words();
+  w.sides(right, left);
+  if (std::string(left) == "left") w.dLine({0, 0}, {0, -12});
+  if (std::string(right) == "right") w.dLine({40, 0}, {40, -12});
+  w.dText(text, {17, -9});
+  w.dLine({0, -10}, {40, -10});
+  w.dTriangle({0, -10}, {3, -9.5}, {3, -10.5});
+  w.dTriangle({40, -10}, {37, -9.5}, {37, -10.5});
+}
+
+void square(Writer& w, const std::string& prefix, double x0, double y0, double x1, double y1) {
+  P c[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  for (int i = 0; i < 4; ++i) w.line(prefix + std::to_string(i + 1), c[i], c[(i + 1) % 4]);
+}
+
+const IgesEntity* part(const IgesFile& f, const IgesEntity& d, size_t i) { return f.at(d.integer(i)); }
+
+TEST_F(Export, LinearDimensionPointsAtItsNoteLeadersAndWitnessLines) {
+  for (const char* level : {"-g1b1", "-plus"}) {
+    SCOPED_TRACE(level);
+    Writer w;
+    linearMeasure(w);
+    IgesFile f = iges(w, level);
+    ASSERT_EQ(run.code, 0) << run.out;
+    auto dims = f.ofType(216);
+    ASSERT_EQ(dims.size(), 1u) << output;
+    const IgesEntity& d = *dims[0];
+    EXPECT_EQ(d.label, "BEMASS  ");
+    EXPECT_EQ(d.status.substr(4, 2), "01");  // annotation
+    const int types[5][2] = {{212, 0}, {214, -1}, {214, -1}, {106, 40}, {106, 40}};
+    for (size_t i = 0; i < 5; ++i) {
+      const IgesEntity* p = part(f, d, i);
+      ASSERT_NE(p, nullptr) << i;
+      EXPECT_EQ(p->type, types[i][0]) << i;
+      if (types[i][1] >= 0) EXPECT_EQ(p->form, types[i][1]) << i;
+    }
+    // The leaders run from the dimension line's ends to its middle (20, -10).
+    const IgesEntity* l1 = part(f, d, 1);
+    EXPECT_EQ(l1->integer(0), 1);
+    EXPECT_DOUBLE_EQ(l1->real(4), 0);
+    EXPECT_DOUBLE_EQ(l1->real(5), -10);
+    EXPECT_DOUBLE_EQ(l1->real(6), 20);
+    EXPECT_DOUBLE_EQ(l1->real(7), -10);
+    EXPECT_EQ(l1->label, "MSPF    ");
+    // The witness line starts at the measured point: p1, p1, p2.
+    const IgesEntity* w1 = part(f, d, 3);
+    EXPECT_EQ(w1->integer(1), 3);
+    EXPECT_DOUBLE_EQ(w1->real(3), 0);
+    EXPECT_DOUBLE_EQ(w1->real(4), 0);
+    EXPECT_DOUBLE_EQ(w1->real(8), -12);
+    EXPECT_EQ(w1->label, "MSHL    ");
+    EXPECT_EQ(part(f, d, 0)->params[12], "40");
+    // No text part is left over as a failed entity.
+    EXPECT_EQ(run.out.find("790"), std::string::npos) << run.out;
+    // Read back: the same measured points and value.
+    iges_testing::Script s = back(level);
+    auto back = s.ofKind("lineardim");
+    ASSERT_EQ(back.size(), 1u) << script;
+    EXPECT_EQ(back[0]->text, "40");
+    EXPECT_TRUE(iges_testing::nearPoint(back[0]->points[0], 0, 0)) << script;
+    EXPECT_TRUE(iges_testing::nearPoint(back[0]->points[1], 40, 0)) << script;
+  }
+}
+
+TEST_F(Export, DimensionWithMeasuredElementsGetsItsAssociativityAtPlus) {
+  Writer w;
+  // Line 1 shares its id with the dimension's colour number: the member walk passes the colour
+  // line over, so it is no measured element.
+  w.line("1", {0, 5}, {40, 5});
+  w.line("2", {0, 0}, {40, 0});
+  linearMeasure(w);
+  // The measured line is named before "end".
+  std::string t = w.text();
+  size_t at = t.find("@measure 30");
+  ASSERT_NE(at, std::string::npos);
+  t.insert(t.find("#end\n", at), "#2\n");
+  IgesFile f = iges(t);
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto assoc = f.ofType(402, 13);
+  ASSERT_EQ(assoc.size(), 1u) << output;
+  EXPECT_EQ(assoc[0]->label, "ASS.MASS");
+  EXPECT_EQ(assoc[0]->integer(0), 1);
+  EXPECT_EQ(assoc[0]->integer(1), 1);
+  const IgesEntity* dim = f.at(assoc[0]->integer(2));
+  ASSERT_NE(dim, nullptr);
+  EXPECT_EQ(dim->type, 216);
+  EXPECT_EQ(dim->status, "00020100");
+  EXPECT_EQ(f.at(assoc[0]->integer(3))->type, 110);
+  // At G1B1 the lines are written on their own and no associativity.
+  f = iges(t, "-g1b1");
+  EXPECT_TRUE(f.ofType(402, 13).empty());
+  EXPECT_EQ(f.ofType(110).size(), 2u);
+}
+
+TEST_F(Export, DiameterRadiusAngularAndArcLengthDimensions) {
+  Writer w;
+  w.circle("2", {100, 0}, 20);
+  w.circle("3", {100, 100}, 20);
+  // Diameter of the circle about (100, 0) of radius 20, without witness lines.
+  w.measure("40", "diamofcircle", {0, 0}, {0, 0}, {"2"});
+  for (P p : {P{80, 0}, P{120, 0}, P{80, 0}, P{120, 0}}) w.point(p);
+  w.words("inside_text");
+  w.sides("no_right", "no_left");
+  w.dText("%%c40", {95, 1});
+  w.dLine({80, 0}, {120, 0});
+  w.dTriangle({80, 0}, {83, 0.5}, {83, -0.5});
+  w.dTriangle({120, 0}, {117, 0.5}, {117, -0.5});
+  // Radius 20 of the circle about (100, 100): the line from the centre to (120, 100).
+  w.measure("41", "radiusofsect", {0, 0}, {0, 0}, {"3"});
+  w.point({100, 100});
+  w.point({120, 100});
+  w.words("inside_text");
+  w.value("is_longmeasure");
+  w.value("arrow");
+  w.dText("20", {105, 101});
+  w.dLine({100, 100}, {120, 100});
+  w.dTriangle({120, 100}, {117, 100.5}, {117, 99.5});
+  // A right angle at (0, 100) between (10, 100) and (0, 110), its arc of radius 10.
+  for (const char* kind : {"angle3points", "arclength"}) {
+    w.measure(std::string(kind) == "arclength" ? "43" : "42", kind, {0, 0}, {0, 0});
+    for (P p : {P{10, 100}, P{0, 110}, P{0, 100}, P{10, 100}, P{0, 110}}) w.point(p);
+    w.value(10.0);
+    w.words("inside_text");
+    w.sides();
+    w.dLine({0, 100}, {12, 100});
+    w.dLine({0, 100}, {0, 112});
+    w.dText("90", {6, 106});
+    w.dArc({0, 100}, {10, 100}, {0, 110});
+    w.dTriangle({10, 100}, {9.5, 103}, {10.5, 103});
+    w.dTriangle({0, 110}, {3, 109.5}, {3, 110.5});
+  }
+  IgesFile f = iges(w);
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto dia = f.ofType(206);
+  ASSERT_EQ(dia.size(), 1u) << output;
+  EXPECT_EQ(part(f, *dia[0], 0)->type, 212);
+  EXPECT_EQ(part(f, *dia[0], 1)->type, 214);
+  EXPECT_EQ(part(f, *dia[0], 2)->type, 214);
+  EXPECT_DOUBLE_EQ(dia[0]->real(3), 100);  // the centre between the ends
+  EXPECT_DOUBLE_EQ(dia[0]->real(4), 0);
+  auto rad = f.ofType(222);
+  ASSERT_EQ(rad.size(), 1u);
+  EXPECT_EQ(part(f, *rad[0], 0)->type, 212);
+  EXPECT_EQ(part(f, *rad[0], 0)->integer(0), 1);
+  const IgesEntity* leader = part(f, *rad[0], 1);
+  ASSERT_EQ(leader->type, 214);
+  EXPECT_DOUBLE_EQ(leader->real(4), 120);  // from the arrowhead end to the centre
+  EXPECT_DOUBLE_EQ(leader->real(6), 100);
+  EXPECT_DOUBLE_EQ(rad[0]->real(2), 100);
+  EXPECT_DOUBLE_EQ(rad[0]->real(3), 100);
+  auto ang = f.ofType(202);
+  ASSERT_EQ(ang.size(), 2u) << output;  // the arc length too, at PLUS
+  for (const IgesEntity* a : ang) {
+    EXPECT_EQ(f.at(a->integer(0))->type, 212);
+    EXPECT_EQ(f.at(a->integer(1))->form, 40);
+    EXPECT_EQ(f.at(a->integer(2))->form, 40);
+    EXPECT_DOUBLE_EQ(a->real(3), 0);
+    EXPECT_DOUBLE_EQ(a->real(4), 100);
+    EXPECT_DOUBLE_EQ(a->real(5), 10);
+    // Both leaders end at the text point 10 from the vertex, square to the chord.
+    const IgesEntity* l = f.at(a->integer(6));
+    ASSERT_EQ(l->type, 214);
+    EXPECT_NEAR(l->real(6), 10 / std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(l->real(7), 100 + 10 / std::sqrt(2.0), 1e-9);
+  }
+  // Read back, the diameter and radius have their circles (the 402 form 13 holds them); the
+  // texts and points come back.
+  iges_testing::Script s = back();
+  auto dias = s.ofKind("diameterdim");
+  ASSERT_EQ(dias.size(), 1u) << script;
+  EXPECT_EQ(dias[0]->text, "40");
+  ASSERT_EQ(dias[0]->members.size(), 1u);
+  EXPECT_EQ(s.elements[static_cast<size_t>(dias[0]->members[0])].kind, "circle");
+  auto radii = s.ofKind("radiusdim");
+  ASSERT_EQ(radii.size(), 1u) << script;
+  EXPECT_EQ(radii[0]->text, "20");
+  ASSERT_EQ(radii[0]->members.size(), 1u);
+  EXPECT_EQ(s.elements[static_cast<size_t>(radii[0]->members[0])].kind, "circle");
+  auto angles = s.ofKind("angulardim");
+  ASSERT_EQ(angles.size(), 2u) << script;
+  EXPECT_EQ(angles[0]->text, "90");
+  EXPECT_TRUE(iges_testing::nearPoint(angles[0]->points[0], 0, 110)) << script;
+  // The vertex and the two leg points.
+  EXPECT_TRUE(iges_testing::nearPoint(angles[0]->points[1], 0, 100)) << script;
+  EXPECT_TRUE(iges_testing::nearPoint(angles[0]->points[2], 10, 100)) << script;
+  EXPECT_TRUE(iges_testing::nearPoint(angles[0]->points[3], 0, 110)) << script;
+  // At G1B1 the arc length is not written (state i).
+  f = iges(w, "-g1b1");
+  EXPECT_EQ(f.ofType(202).size(), 1u);
+}
+
+TEST_F(Export, DimensionRecordsWithCountedParts) {
+  Writer w;
+  w.circle("3", {100, 100}, 20);
+  w.dimension("dimension_distance", "50", "pointpointvert", {{0, 0}, {40, 0}, {0, -10}, {40, -10}});
+  w.threeWords();
+  for (double x : {0.0, 40.0}) {
+    w.count(1);
+    w.dLine({x, 0}, {x, -12});
+  }
+  // A second record: a witness part of two lines, one without lines.
+  w.dimension("dimension_distance", "53", "pointpointhor", {{0, 50}, {40, 50}, {0, 40}, {40, 40}});
+  w.threeWords();
+  w.count(2);
+  w.dLine({0, 50}, {0, 45});
+  w.dLine({0, 45}, {0, 38});
+  w.count(0);
+  w.count(0);
+  w.count(0);
+  w.count(1);
+  w.dLine({0, 40}, {40, 40});
+  w.dText("40", {17, 41});
+  w.count(1);
+  w.dTriangle({0, -10}, {3, -9.5}, {3, -10.5});
+  w.count(1);
+  w.dTriangle({40, -10}, {37, -9.5}, {37, -10.5});
+  w.count(1);
+  w.dLine({0, -10}, {40, -10});
+  w.dText("40", {17, -9});
+  w.dLine({50, 50}, {60, 60});  // an extra line
+  w.dimension("dimension_radius", "51", "radiusofsect", {{100, 100}, {120, 100}}, {"3"});
+  w.threeWords();
+  w.count(1);
+  w.dTriangle({120, 100}, {117, 100.5}, {117, 99.5});
+  w.count(1);
+  w.dLine({100, 100}, {120, 100});
+  w.dText("20", {105, 101});
+  w.dimension("dimension_angular", "52", "angle3points", {{10, 100}, {0, 110}, {0, 100}, {10, 100}, {0, 110}});
+  w.value(10.0);
+  w.threeWords();
+  w.count(1);
+  w.dLine({0, 100}, {12, 100});
+  w.count(1);
+  w.dLine({0, 100}, {0, 112});
+  w.count(1);
+  w.dTriangle({10, 100}, {9.5, 103}, {10.5, 103});
+  w.count(0);  // the second arrow missing
+  w.count(1);
+  w.dArc({0, 100}, {10, 100}, {0, 110});
+  w.dText("90", {6, 106});
+  w.dArc({0, 100}, {5, 100}, {0, 105});  // an extra arc
+  IgesFile f = iges(w);
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto lin = f.ofType(216);
+  ASSERT_EQ(lin.size(), 2u) << output;
+  // The table runs in reverse file order: the second record is written first.
+  std::swap(lin[0], lin[1]);
+  const int types[5] = {212, 214, 214, 106, 106};
+  for (size_t i = 0; i < 5; ++i) {
+    const IgesEntity* p = part(f, *lin[0], i);
+    ASSERT_NE(p, nullptr) << i;
+    EXPECT_EQ(p->type, types[i]) << i;
+  }
+  // The witness line of two lines holds the six points filled; the part without lines writes
+  // nothing and its place in the dimension is 0.
+  const IgesEntity* two = part(f, *lin[1], 3);
+  ASSERT_NE(two, nullptr);
+  EXPECT_EQ(two->integer(1), 6);
+  EXPECT_EQ(lin[1]->integer(4), 0);
+  // Both arrows missing: the leaders run from the line's ends to its middle.
+  const IgesEntity* l1 = part(f, *lin[1], 1);
+  ASSERT_NE(l1, nullptr);
+  ASSERT_EQ(l1->type, 214);
+  EXPECT_DOUBLE_EQ(l1->real(4), 0);
+  EXPECT_DOUBLE_EQ(l1->real(6), 20);
+  auto extra = f.ofType(110);
+  ASSERT_EQ(extra.size(), 1u);
+  EXPECT_EQ(extra[0]->label, "LINE    ");
+  EXPECT_EQ(extra[0]->status.substr(2, 2), "01");
+  EXPECT_EQ(f.ofType(100).size(), 2u);  // the circle and the extra arc
+  auto rad = f.ofType(222);
+  ASSERT_EQ(rad.size(), 1u);
+  EXPECT_EQ(part(f, *rad[0], 1)->type, 214);
+  auto ang = f.ofType(202);
+  ASSERT_EQ(ang.size(), 1u);
+  // The missing arrow's leader starts at the arc's far end, both leaders meet on the arc.
+  const IgesEntity* l2 = f.at(ang[0]->integer(7));
+  ASSERT_EQ(l2->type, 214);
+  EXPECT_DOUBLE_EQ(l2->real(1), 0);  // no arrowhead
+  EXPECT_EQ(run.out.find("790"), std::string::npos) << run.out;
+  iges_testing::Script s = back();
+  auto dims = s.ofKind("lineardim");
+  // The second record comes back as a linear statement from its witness line (the other side
+  // has none; the first record, vertical whatever its points, as a group of its parts).
+  bool found = false;
+  for (const iges_testing::Element* e : dims)
+    found = found || (e->text == "40" && iges_testing::nearPoint(e->points[0], 0, 50));
+  EXPECT_TRUE(found) << script;
+  EXPECT_EQ(s.ofKind("radiusdim").size(), 1u) << script;
+}
+
+TEST_F(Export, HatchWithIslandAsSectionedAreaOfItsContours) {
+  Writer w;
+  square(w, "10.1.1.", 0, 0, 40, 30);
+  w.contour("10.1.1", "outside");
+  square(w, "10.1.2.", 10, 10, 20, 20);
+  w.contour("10.1.2", "inside");
+  w.planePart("10.1", "hatch_single", 3, 45);
+  w.hatch("10.2", {{0, 0}, {30, 30}, {10, 0}, {40, 30}});
+  w.plane("10");
+  IgesFile f = iges(w);
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto areas = f.ofType(230);
+  ASSERT_EQ(areas.size(), 1u) << output;
+  const IgesEntity& a = *areas[0];
+  const IgesEntity* outer = f.at(a.integer(0));
+  ASSERT_NE(outer, nullptr);
+  EXPECT_EQ(outer->type, 102);
+  EXPECT_EQ(a.integer(1), 1);  // single hatch
+  EXPECT_DOUBLE_EQ(a.real(5), 3);
+  EXPECT_DOUBLE_EQ(a.real(6), 45);
+  ASSERT_EQ(a.integer(7), 1);  // one island
+  const IgesEntity* island = f.at(a.integer(8));
+  ASSERT_NE(island, nullptr);
+  EXPECT_EQ(island->type, 102);
+  EXPECT_EQ(outer->integer(0), 4);
+  EXPECT_EQ(island->integer(0), 4);
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(f.at(outer->integer(static_cast<size_t>(k)))->type, 110);
+  EXPECT_TRUE(f.ofType(106, 31).empty());  // not at PLUS alone: the hatch lines need G1 and B1
+  // At G1B1 the area goes out as a group of its boundary, with the hatch lines.
+  f = iges(w, "-g1b1");
+  EXPECT_TRUE(f.ofType(230).empty());
+  EXPECT_FALSE(f.ofType(402, 7).empty());
+  ASSERT_EQ(f.ofType(106, 31).size(), 1u);
+  EXPECT_EQ(f.ofType(106, 31)[0]->integer(1), 4);
+}
+
+TEST_F(Export, LooseBoundaryLinesAreChainedIntoContours) {
+  Writer w;
+  // The outer square with a reversed side and the lines out of order, an island apart.
+  w.line("20.1.1", {0, 0}, {40, 0});
+  w.line("20.1.2", {40, 30}, {0, 30});
+  w.line("20.1.3", {10, 10}, {20, 10});
+  w.line("20.1.4", {40, 30}, {40, 0});  // reversed
+  w.line("20.1.5", {0, 30}, {0, 0});
+  w.line("20.1.6", {20, 10}, {20, 20});
+  w.line("20.1.7", {20, 20}, {10, 20});
+  w.line("20.1.8", {10, 20}, {10, 10});
+  w.planePart("20.1", "hatch_cross", 2, 0);
+  IgesFile f = iges(w);
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto areas = f.ofType(230);
+  ASSERT_EQ(areas.size(), 1u) << output;
+  EXPECT_EQ(areas[0]->integer(1), 16);
+  const IgesEntity* outer = f.at(areas[0]->integer(0));
+  ASSERT_EQ(outer->type, 102);
+  EXPECT_EQ(outer->label, "KONTUR  ");
+  EXPECT_EQ(outer->integer(0), 4);
+  ASSERT_EQ(areas[0]->integer(7), 1);
+  EXPECT_EQ(f.at(areas[0]->integer(8))->integer(0), 4);
+  // Read back at PLUS the area encloses the same region: 40 x 30 less the 10 x 10 island.
+  iges_testing::Script s = back();
+  auto planes = s.ofKind("plane");
+  ASSERT_FALSE(planes.empty()) << script;
+  // Each chained contour is a square: the largest is the outer one, the others its islands.
+  std::vector<double> sizes;
+  for (const iges_testing::Element* c : s.ofKind("contour")) {
+    if (c->members.empty() || s.elements[static_cast<size_t>(c->members[0])].kind != "line") continue;  // the union
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (int m : c->members)
+      for (auto [x, y] : s.elements[static_cast<size_t>(m)].points) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+    sizes.push_back((x1 - x0) * (y1 - y0));
+  }
+  std::sort(sizes.rbegin(), sizes.rend());
+  ASSERT_EQ(sizes.size(), 2u) << script;
+  double area = sizes[0] - sizes[1];
+  EXPECT_NEAR(area, 1100, 1e-6) << script;
+}
+
+TEST_F(Export, OwnDxfWritesDimensionLinesArrowCirclesAndBoundaries) {
+  Writer w;
+  linearMeasure(w);
+  w.measure("31", "pointpoint", {0, 0}, {0, 0});
+  for (P p : {P{0, 50}, P{40, 50}, P{0, 40}, P{40, 40}}) w.point(p);
+  w.words("inside_text");
+  w.sides();
+  w.dLine({0, 50}, {0, 38});
+  w.dLine({40, 50}, {40, 38});
+  w.dText("40", {17, 41});
+  w.dLine({0, 40}, {40, 40});
+  w.dCircle({0, 40}, 0.5);
+  w.dCircle({40, 40}, 0.5);
+  square(w, "10.1.1.", 0, 0, 40, 30);
+  w.contour("10.1.1", "outside");
+  w.planePart("10.1", "hatch_single", 3, 45);
+  w.hatch("10.2", {{0, 0}, {30, 30}});
+  w.plane("10");
+  std::string d = dxf(w);
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto count = [&](const std::string& what) {
+    size_t n = 0;
+    for (size_t at = d.find(what); at != std::string::npos; at = d.find(what, at + 1)) ++n;
+    return n;
+  };
+  // Per dimension two witness lines and the dimension line, four square sides and the hatch
+  // pairs' block line; the circle arrows as circles of their radius, the triangles not (R12
+  // carries no leaders).
+  EXPECT_EQ(count("  0\nLINE\n"), 2u * 3u + 4u + 1u) << d;
+  EXPECT_EQ(count("  0\nCIRCLE\n"), 2u) << d;
+  EXPECT_NE(d.find(" 40\n0.50000000\n"), std::string::npos);
+}
+
+TEST_F(Export, ElementFileToIgesAndDxf) {
+  writeFile(dir / "in.edx",
+            "{.P(1,2,3)}\n{.L((0,0,0),(1,0,0))}\n{.C((10,0,0),(2,0,0))}\n"
+            "{0:UT1024{(0,0,0),(1,0,0),(1,1,0),(0,0,1),(2,1,0)}{1,19}}\n{0:\"G 1\"{.L((5,5,0),(0,1,0))}}\n");
+  std::string config = writeConfig(dir);
+  run = runFelsway({"-drw2iges", "-g1b1", "-edxin", dir / "out.igs", dir / "in.edx", config});
+  ASSERT_EQ(run.code, 0) << run.out;
+  IgesFile f(readFile(dir / "out.igs"));
+  // The point is written too; the line runs 10 directions either side of its point.
+  ASSERT_EQ(f.ofType(116).size(), 1u) << readFile(dir / "out.igs");
+  EXPECT_DOUBLE_EQ(f.ofType(116)[0]->real(2), 3);
+  EXPECT_EQ(f.ofType(110).size(), 3u);
+  EXPECT_EQ(f.ofType(100).size(), 2u);
+  auto groups = f.ofType(402, 7);
+  ASSERT_EQ(groups.size(), 2u);
+  int members = 0;
+  for (const IgesEntity* g : groups) members += g->integer(0);
+  EXPECT_EQ(members, 3);  // the compound's line and arc, the group's line
+  bool longLine = false;
+  for (const IgesEntity* l : f.ofType(110)) longLine = longLine || (l->real(0) == -10 && l->real(3) == 10);
+  EXPECT_TRUE(longLine);
+  run = runFelsway({"-dxf12out", "-edxin", dir / "out.dxf", dir / "in.edx", config});
+  ASSERT_EQ(run.code, 0) << run.out;
+  std::string d = readFile(dir / "out.dxf");
+  for (const char* e : {"  0\nPOINT\n", "  0\nLINE\n", "  0\nCIRCLE\n", "  0\nARC\n"})
+    EXPECT_NE(d.find(e), std::string::npos) << e << d;
+  // A file that cannot be read fails the export.
+  run = runFelsway({"-drw2iges", "-g1b1", "-edxin", dir / "none.igs", dir / "none.edx", config});
+  EXPECT_NE(run.code, 0);
+}
+
+}  // namespace
