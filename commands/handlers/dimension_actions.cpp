@@ -737,7 +737,7 @@ std::int16_t A_running_angle_next::DoIt(C_asm_data* data, C_point, std::int16_t)
     return 0;
 }
 
-bool C_angle_quadrant_echo::setUp(C_asm_data* data, const C_point& q, const C_point& pick, bool centreText) {
+bool C_angle_quadrant_echo::setUp(C_asm_data* data, const C_point& q, int pickIndex, bool centreText) {
     CDIMENSION& p = fresh();
     C_dim_params& d = p.params();
     d.type = dim_kind_angle;
@@ -757,7 +757,7 @@ bool C_angle_quadrant_echo::setUp(C_asm_data* data, const C_point& q, const C_po
     CLINE* lb = as_line(b);
     if (!la || !lb) return false;
     C_point vertex, legA, legB;
-    dimension_impl::corner_of_two_lines(*la, *lb, q, pick, vertex, legA, legB);
+    dimension_impl::corner_of_two_lines(*la, *lb, q, *data->point(pickIndex), vertex, legA, legB);
     p.setAnglePoints(la, lb, legA, legB, vertex, q);
     d.e1 = d.e2 = nullptr;
     d.of1 = d.of2 = 0;
@@ -771,19 +771,19 @@ bool C_angle_quadrant_echo::setUp(C_asm_data* data, const C_point& q, const C_po
 void C_angle_quadrant_echo::echo(C_asm_data* data, C_point cursor, int flags) {
     C_display* d = nullptr;
     if (!begin_echo(flags, d)) return;
-    if (setUp(data, cursor, *data->point(0), false)) drawPreview(d);
+    if (setUp(data, cursor, 0, false)) drawPreview(d);
 }
 
 void C_lines_angle_quadrant_echo::echo(C_asm_data* data, C_point cursor, int flags) {
     C_display* d = nullptr;
     if (!begin_echo(flags, d)) return;
-    if (setUp(data, cursor, *data->point(0), true)) drawPreview(d);
+    if (setUp(data, cursor, 0, true)) drawPreview(d);
 }
 
 void C_angle_dimension_echo::echo(C_asm_data* data, C_point cursor, int flags) {
     C_display* d = nullptr;
     if (!begin_echo(flags, d)) return;
-    if (!setUp(data, *data->point(0), *data->point(1), false)) return;
+    if (!setUp(data, *data->point(0), 1, false)) return;
     CDIMENSION& p = preview();
     p.params().ps |= 0x10;
     p.formatValue(p.measure(0) * settings.angleUnit() / two_pi);

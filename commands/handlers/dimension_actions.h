@@ -207,8 +207,8 @@ public:
 
 protected:
     /// The preview of the two picked lines (or the picked arc) with its quadrant at q, the
-    /// second line picked at pick; false when the picked entries do not make an angle.
-    bool setUp(C_asm_data* data, const C_point& q, const C_point& pick, bool centreText);
+    /// second line picked at point pickIndex; false when the picked entries make no angle.
+    bool setUp(C_asm_data* data, const C_point& q, int pickIndex, bool centreText);
 };
 class C_lines_angle_quadrant_echo : public C_angle_quadrant_echo {
 public:

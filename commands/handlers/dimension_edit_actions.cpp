@@ -219,6 +219,9 @@ std::int16_t A_delete_dimension::DoIt(C_asm_data* data, C_point, std::int16_t) {
     draw_element(d, highlight_mode);
     db->remove(d);
     db->deselect(d);
+    // Chain, running and running-angle dimensions are not kept for restoring: nothing else
+    // holds them once they are out of the drawing.
+    if (!db->isRemoved(d) && !d->isLinked()) delete d;
     return 0;
 }
 

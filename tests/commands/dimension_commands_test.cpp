@@ -195,8 +195,8 @@ TEST_F(Dimension_commands, CircleDimensionAsksADirectionOnlyForAFullCircleOfNoFo
         EXPECT_EQ(linked_partner(*d, -1), arc);
         EXPECT_EQ(h.prompts(), c.prompts);
         h.cancel();
-        h.database().remove(d);
-        h.database().remove(arc);
+        discard(d);
+        discard(arc);
     }
 }
 
@@ -324,7 +324,7 @@ TEST_F(Dimension_commands, PointsOnElementsOfAnotherScaleAreRefused) {
         EXPECT_EQ(h.boxes().back(), 199);
         EXPECT_TRUE(dimensions().empty());
         h.cancel();
-        h.database().remove(line);
+        discard(line);
     }
     // Two points on the same element pass whatever its scale.
     auto* line = new CLINE(C_point(0, 0), C_point(40, 0));
@@ -353,8 +353,16 @@ TEST_F(Dimension_commands, ADrawingDimensionedByTheCommandsReadsBackWithTheSameT
     h.point(5, 5);
     h.point(15, 25);
     h.cancel();
+    fit_tolerance().execute(0, "H7");
+    fit_table().execute(0, "1");
+    start(211);
+    pickDimension(*dimensions()[0]);
+    h.cancel();
+    ASSERT_STREQ(dimensions()[0]->fitText().text(), " H7");
     std::vector<std::string> texts;
-    for (CDIMENSION* d : dimensions()) texts.push_back(d->displayText(1).text());
+    for (CDIMENSION* d : dimensions())
+        texts.push_back(std::string(d->displayText(1).text()) + "|" + d->params().upper.text() + "|" +
+                        d->params().lower.text());
     ASSERT_EQ(texts.size(), 5u);
 
     char dir[] = "/tmp/wendra_dimXXXXXX";
@@ -367,7 +375,11 @@ TEST_F(Dimension_commands, ADrawingDimensionedByTheCommandsReadsBackWithTheSameT
         ASSERT_TRUE(read_drawing_file(path.c_str(), read, nullptr).ok());
         C_group* root = read.rootGroup();
         for (C_member_iter it(*root); C_geometric* e = it.next();)
-            if (e->getType() == dimension_type_code) back.push_back(static_cast<CDIMENSION*>(e)->displayText(1).text());
+            if (e->getType() == dimension_type_code) {
+                CDIMENSION* d = static_cast<CDIMENSION*>(e);
+                back.push_back(std::string(d->displayText(1).text()) + "|" + d->params().upper.text() + "|" +
+                               d->params().lower.text());
+            }
     }
     std::remove(path.c_str());
     rmdir(dir);

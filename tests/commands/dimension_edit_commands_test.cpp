@@ -67,11 +67,10 @@ TEST_F(Dimension_edit_commands, DeletingARunningMasterAsksFirstAndKeepsItsFitUnt
             EXPECT_EQ(fit_table().rowCount(), 1);
             EXPECT_TRUE(fit_table().tableGroup());
             h.cancel();
-            h.database().remove(master);
+            discard(master);
         } else {
+            // Gone (a running dimension is not kept for restoring), and out of the table.
             EXPECT_TRUE(dimensions().empty());
-            EXPECT_TRUE(master->fitText().isEmpty());
-            EXPECT_TRUE(master->params().upper.isEmpty());
             EXPECT_EQ(fit_table().rowCount(), 0);
             EXPECT_FALSE(fit_table().tableGroup());
             EXPECT_TRUE(near(fit_table_position(), C_point(25, 25)));
@@ -79,6 +78,34 @@ TEST_F(Dimension_edit_commands, DeletingARunningMasterAsksFirstAndKeepsItsFitUnt
         h.cancel();
         reset_fit_state();
     }
+}
+
+TEST_F(Dimension_edit_commands, DeletingTheFarthestMemberBeyondTheOriginAsksToo) {
+    start(58);
+    h.point(0, 0);
+    h.point(50, 0);
+    h.point(25, 10);
+    h.point(-20, 0);   // the origin's other side: the master records this end
+    h.point(30, 0);    // a member between origin and far end
+    h.cancel();
+    ASSERT_EQ(dimensions().size(), 3u);
+    CDIMENSION* master = dimensions()[0];
+    CDIMENSION* beyond = dimensions()[1];
+    CDIMENSION* inside = dimensions()[2];
+    ASSERT_EQ(beyond->params().nc & 0x10, 0x10);
+    start(59);
+    h.messages().answerYesNo(true);
+    pickDimension(*beyond);
+    EXPECT_EQ(dimensions().size(), 3u);
+    h.messages().answerYesNo(false);
+    pickDimension(*beyond);
+    EXPECT_EQ(dimensions().size(), 2u);
+    h.clearLogs();
+    pickDimension(*inside);   // a member within the row goes without a question
+    EXPECT_EQ(dimensions().size(), 1u);
+    EXPECT_EQ(dimensions()[0], master);
+    const std::vector<int> shown = h.messages().shownNumbers();
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), 948), shown.end());
 }
 
 TEST_F(Dimension_edit_commands, DeletingAPlainDimensionAsksNothing) {
@@ -171,7 +198,7 @@ TEST_F(Dimension_edit_commands, HiddenLayersAndVariableDimensionsAreRefused) {
         EXPECT_FLOAT_EQ(d->params().height, before.height);
         EXPECT_STREQ(d->params().text.text(), before.text.text());
         h.cancel();
-        h.database().remove(d);
+        discard(d);
     }
 }
 

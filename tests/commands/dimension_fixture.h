@@ -59,6 +59,12 @@ protected:
         add(d);
         return d;
     }
+    /// Takes the element out of the drawing; what the drawing does not keep for restoring
+    /// (chain and running dimensions) is deleted.
+    void discard(C_geometric* e) {
+        h.database().remove(e);
+        if (!h.database().isRemoved(e) && !e->isLinked()) delete e;
+    }
     std::vector<CDIMENSION*> dimensions() {
         std::vector<CDIMENSION*> out;
         for (C_geometric* e : elements())
