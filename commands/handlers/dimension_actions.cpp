@@ -444,7 +444,8 @@ void C_dimension_text_place_echo::echo(C_asm_data* data, C_point cursor, int fla
     C_point a = *data->point(2);
     const C_point b = *data->point(1);
     CDIMENSION* first = as_dimension(entry(data, 0));
-    if (first && !linked_partner(*first, 2) && data->pointCount() > 3) {
+    // Only the next-member step has the chain's first dimension in front of the picked list.
+    if (first && !linked_partner(*first, 2)) {
         const C_dim_params& f = first->params();
         p.params().hv = f.hv;
         p.params().angle = f.angle;
