@@ -334,6 +334,18 @@ TEST_F(Dimension_commands, PointsOnElementsOfAnotherScaleAreRefused) {
     h.catchButton(0, 0);
     h.catchButton(40, 0);
     EXPECT_EQ(h.step(), 2);
+    // The chain follows the line it was caught on, and a member caught on another line too.
+    h.point(20, 10);
+    ASSERT_EQ(dimensions().size(), 1u);
+    EXPECT_EQ(linked_partner(*dimensions()[0], -1), line);
+    auto* next = new CLINE(C_point(70, 0), C_point(70, 30));
+    next->setScale(2.0);
+    add(next);
+    h.catchButton(70, 0);
+    ASSERT_EQ(dimensions().size(), 2u);
+    EXPECT_TRUE(spans(*dimensions()[1], C_point(40, 0), C_point(70, 0)));
+    const C_dim_params& member = dimensions()[1]->params();
+    EXPECT_TRUE((member.e1 == line && member.e2 == next) || (member.e1 == next && member.e2 == line));
 }
 
 TEST_F(Dimension_commands, ADrawingDimensionedByTheCommandsReadsBackWithTheSameTexts) {
