@@ -73,3 +73,7 @@ void register_tangent_commands(T_command_factory* table);
 void register_point_text_commands(T_command_factory* table);
 /// Retired and placeholder numbers.
 void register_placeholder_commands(T_command_factory* table);
+/// Creating and editing dimensions.
+void register_dimension_commands(T_command_factory* table);
+/// Fits and the fit table.
+void register_fit_commands(T_command_factory* table);

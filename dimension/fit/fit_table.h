@@ -73,6 +73,8 @@ public:
     void updateColumnOffset();
 
     C_group* tableGroup() const { return table_; }
+    /// The drawn group of row i; null when the row is not drawn.
+    C_group* rowGraphics(int i) const { return i >= 0 && i < row_limit ? rowGroups_[i] : nullptr; }
     int tableOn() const { return tableOn_; }
     int fitAsTolerances() const { return fitAsTolerances_; }
     int rowCount() const { return rowCount_; }

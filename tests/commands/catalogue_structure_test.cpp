@@ -188,6 +188,7 @@ TEST_F(Catalogue_structure, NumbersOfLaterFamiliesHaveNoFactoryYet) {
     std::set<int> built;
     for (const Command& c : catalogue_tables()) built.insert(c.number);
     for (int n : {153, 155, 156, 157, 229}) built.insert(n);
+    for (int n : {40, 56, 57, 58, 59, 85, 86, 88, 96, 97, 104, 115, 199, 204, 211, 212, 213, 215, 216, 228, 287, 288, 290, 292, 293}) built.insert(n);
     for (int n = 0; n < command_count; ++n) {
         if (built.count(n)) EXPECT_NE(command_factory(n), nullptr) << n;
         else EXPECT_EQ(command_factory(n), nullptr) << n;
