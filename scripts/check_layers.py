@@ -70,8 +70,6 @@ EXCEPTIONS = [
      'the dimension reads its records of the older layout through the reader table'),
     ('dimension/vardim.cpp', 'core/database/database.h',
      'a variable dimension restored from the ring of removals is applied and replaced through the database services'),
-    ('commands/handlers/dimension_actions.cpp', 'shell/main_screen.h',
-     'measuring two points leaves the value in the text buffer of the main screen for a text command'),
     # The translator is module-based: its driver and message modules work on the global records
     # of every stage.
     ('felsway/src/driver', 'felsway/src',

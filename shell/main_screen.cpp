@@ -26,7 +26,6 @@ C_main_screen* main_screen = nullptr;
 std::int16_t request_run = 0;
 std::uint8_t request_immediate = 0;
 std::int16_t screen_ready = 0;
-C_string text_buffer;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/string.h"
+#include "core/text_buffer.h"
 
 class C_btx;
 class C_event_sink;
@@ -31,8 +32,6 @@ extern std::int16_t request_run;
 extern std::uint8_t request_immediate;
 /// Set by every main-menu request carried out; built-in function 21 draws nothing before.
 extern std::int16_t screen_ready;
-/// Text that commands and text windows copy through the main screen.
-extern C_string text_buffer;
 
 class C_main_screen {
 public:
@@ -56,7 +55,6 @@ public:
 
     /// A modal message window with the text.
     void showText(const char* text, int x, int y, int width, int height);
-    static void setTextBuffer(const C_string& text) { text_buffer = text; }
     int setButtonState(int function, int subcode, const char* text);
     /// "%.15lf %.15lf" and "%.15lf" in format_string buffers.
     static const char* formatPair(double x, double y);

@@ -16,12 +16,12 @@
 #include "core/format.h"
 #include "core/message.h"
 #include "core/mglist.h"
+#include "core/text_buffer.h"
 #include "dimension/dimension.h"
 #include "dimension/dimension_impl.h"
 #include "elements/arc/arc.h"
 #include "elements/geometry/intersect.h"
 #include "elements/line/line.h"
-#include "shell/main_screen.h"
 #include "shell/settings/settings.h"
 
 namespace {
@@ -359,7 +359,7 @@ std::int16_t A_measure_dimension_value::DoIt(C_asm_data* data, C_point, std::int
     t.compute(*data->point(1));
     double value = t.measure(0) * settings.lengthUnitFactor() * (a ? a->getScale() : s);
     const int decimals = style().decimals & 0x7f;
-    C_main_screen::setTextBuffer(C_string(format_string("%.*f", decimals, value)));
+    text_buffer = C_string(format_string("%.*f", decimals, value));
     C_message(202).askDoubleDecimals(value, decimals);
     return 0;
 }

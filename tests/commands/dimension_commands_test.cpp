@@ -14,9 +14,9 @@
 
 #include "commands/handlers/dimension_actions.h"
 #include "core/database/drawing_file.h"
+#include "core/text_buffer.h"
 #include "elements/arc/arc.h"
 #include "elements/line/line.h"
-#include "shell/main_screen.h"
 #include "tests/commands/dimension_fixture.h"
 
 namespace {
