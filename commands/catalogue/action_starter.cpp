@@ -21,6 +21,8 @@ struct C_factory_table {
         register_tangent_commands(entries);
         register_point_text_commands(entries);
         register_placeholder_commands(entries);
+        register_selection_commands(entries);
+        register_clipboard_commands(entries);
     }
 };
 

@@ -73,3 +73,5 @@ void register_tangent_commands(T_command_factory* table);
 void register_point_text_commands(T_command_factory* table);
 /// Retired and placeholder numbers.
 void register_placeholder_commands(T_command_factory* table);
+void register_selection_commands(T_command_factory* table);   ///< selections, regrouping, their transforms
+void register_clipboard_commands(T_command_factory* table);   ///< the clipboard drawing and pasting
