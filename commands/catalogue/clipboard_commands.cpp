@@ -107,6 +107,14 @@ public:
         : C_asm(action_repeating, 2, placing_steps(235, 241, new A_paste_rotated_to_layer, new A_paste_clipboard)) {}
 };
 
+// Commands 111 to 113: the steps of paste_rotated_to_layer with a new label in the clipboard.
+class place_label : public paste_rotated_to_layer {
+public:
+    explicit place_label(int kind) {
+        if (label_group_builder) label_group_builder(kind);
+    }
+};
+
 class paste_rotated_shown : public C_asm {
 public:
     paste_rotated_shown()
@@ -146,6 +154,16 @@ public:
                 {make_step(0, 0, new C_ref_pop_input, new C_move_echo, new A_paste_clipboard, new C_message(235))}) {}
 };
 
+C_asm* place_label_111() {
+    return new place_label(1);
+}
+C_asm* place_label_112() {
+    return new place_label(2);
+}
+C_asm* place_label_113() {
+    return new place_label(3);
+}
+
 // 265 and 266 build the same class through two factories.
 C_asm* paste_clipboard_265() {
     return new paste_clipboard;
@@ -160,6 +178,9 @@ void register_clipboard_commands(T_command_factory* table) {
     using namespace catalogue;
     table[61] = build_command<paste_rotated_to_layer>;
     table[106] = build_command<paste_rotated_shown>;
+    table[111] = place_label_111;
+    table[112] = place_label_112;
+    table[113] = place_label_113;
     table[182] = build_command<copy_window_to_clipboard>;
     table[183] = build_command<paste_clipboard_rotated>;
     table[189] = build_command<clip_window>;

@@ -164,6 +164,43 @@ public:
     }
 };
 
+class scale_selection_to_element : public C_asm {
+public:
+    scale_selection_to_element()
+        : C_asm(action_one_shot, 2,
+                steps_last_first({
+                    make_step(0, 0, new C_drawn_element_pick_input, new C_echo, new A_scale_selection_to_element,
+                              new C_message(407)),
+                    make_step(1, 1, new C_point_input, new C_echo, new C_action, new C_message(411)),
+                })) {}
+};
+
+class rescale_selection : public C_asm {
+public:
+    rescale_selection()
+        : C_asm(action_one_shot, 1,
+                {make_step(0, 0, new C_point_input, new C_echo, new A_rescale_selection, new C_message(412))}) {}
+};
+
+// Into (138) and out of (140) the axonometric plane: base point, target point.
+std::vector<C_asm_step*> plane_steps(C_action* transfer) {
+    return steps_last_first({
+        make_step(1, 1, new C_ref_pop_input, new C_echo, new A_selection_box, new C_message(652)),
+        make_step(2, 2, new C_ref_pop_input, new C_move_elements_echo, transfer, new C_message(653)),
+        make_step(1, 1, new C_ref_pop_input, new C_echo, new A_selection_box, new C_message(652)),
+    });
+}
+
+class selection_into_axo_plane : public C_asm {
+public:
+    selection_into_axo_plane() : C_asm(action_repeating, 3, plane_steps(new A_axo_transfer_selection)) {}
+};
+
+class selection_from_axo_plane : public C_asm {
+public:
+    selection_from_axo_plane() : C_asm(action_repeating, 3, plane_steps(new A_axo_return_selection)) {}
+};
+
 } // namespace catalogue
 
 void register_selection_commands(T_command_factory* table) {
@@ -178,9 +215,13 @@ void register_selection_commands(T_command_factory* table) {
     table[19] = build_command<deselect_element>;
     table[20] = build_command<copy_selection>;
     table[69] = build_command<copy_selection_repeated>;
+    table[76] = build_command<scale_selection_to_element>;
+    table[77] = build_command<rescale_selection>;
     table[101] = build_command<select_element_anew>;
     table[102] = build_command<select_window_anew>;
     table[103] = build_command<select_polygon_anew>;
+    table[138] = build_command<selection_into_axo_plane>;
+    table[140] = build_command<selection_from_axo_plane>;
     table[197] = build_command<deselect_fence>;
     table[249] = build_command<mirror_selection>;
     table[297] = build_command<regroup_to_element_group>;

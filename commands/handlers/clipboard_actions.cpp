@@ -45,6 +45,13 @@ void delete_quietly(C_geometric* element) {
     C_geometric::suppressLinkNotification = was;
 }
 
+// Deletes the element with everything it holds: a linked group would hand its members to its
+// owner when it is deleted, so it leaves the drawing first.
+void delete_from_drawing(C_database& db, C_geometric* element) {
+    if (element->isLinked()) db.unlink(element);
+    db.deleteElement(element);
+}
+
 // Copies of the elements in one new group, their links re-pointed among the copies.
 std::unique_ptr<C_group> group_of_copies(const std::vector<C_geometric*>& sources) {
     C_pointer_map map;
@@ -189,7 +196,7 @@ std::int16_t A_cut_to_clipboard::DoIt(C_asm_data* data, C_point, std::int16_t) {
             if (e->isLinked()) draw_element(e, highlight_mode);
             const bool was = C_geometric::suppressLinkNotification;
             C_geometric::suppressLinkNotification = true;
-            db->deleteElement(e);
+            delete_from_drawing(*db, e);
             C_geometric::suppressLinkNotification = was;
         } else if (e->isLinked()) {
             take_into_selection(*db, e);
@@ -221,21 +228,26 @@ std::int16_t A_cut_out_selection::DoIt(C_asm_data* data, C_point, std::int16_t) 
     if (!db) return 0;
     const std::vector<C_point> points = frame_points(data);
     if (points.size() < 2) return 0;
-    C_tslist<C_point> polygon;
+    // The lists own nothing; they are emptied before they go.
+    struct Lists {
+        C_tslist<C_point> polygon;
+        C_tslist<C_geometric> frame, candidates, hatches;
+        ~Lists() {
+            polygon.clear();
+            while (C_geometric* l = frame.get()) delete l;
+            candidates.clear();
+            hatches.clear();
+        }
+    } lists;
+    C_tslist<C_point>& polygon = lists.polygon;
+    C_tslist<C_geometric>& frame = lists.frame;
     for (const C_point& p : points) polygon.append(const_cast<C_point*>(&p));
-    C_tslist<C_geometric> frame;
     for (std::size_t i = 0; i + 1 < points.size(); ++i) frame.append(new CLINE(points[i], points[i + 1]));
-    const auto free_frame = [&frame] {
-        while (C_geometric* l = frame.get()) delete l;
-    };
 
-    C_tslist<C_geometric> candidates;
+    C_tslist<C_geometric>& candidates = lists.candidates;
     const C_typeset& types = settings.cutPasteWithAreas() ? any_element_types : any_but_plane_types;
     db->selectTouchingPolygon(polygon, candidates, whole_depth, db->hotGroup(), types);
-    if (candidates.isEmpty()) {
-        free_frame();
-        return 0;
-    }
+    if (candidates.isEmpty()) return 0;
     for (C_geometric* l : list_of(frame)) {
         l->setLineType(0);
         draw_element(l, normal_mode);
@@ -268,7 +280,7 @@ std::int16_t A_cut_out_selection::DoIt(C_asm_data* data, C_point, std::int16_t) 
     for (C_geometric* c : taken) take_into_selection(*db, c);
     for (C_geometric* c : list_of(*db->selection())) c->remapLinks(map);
 
-    C_tslist<C_geometric> hatches;
+    C_tslist<C_geometric>& hatches = lists.hatches;
     db->selectTouchingPolygon(polygon, hatches, 0, db->hotGroup(), hatch_types);
     for (C_geometric* h : list_of(hatches)) {
         auto* g = dynamic_cast<C_group*>(h);
@@ -291,11 +303,12 @@ std::int16_t A_cut_out_selection::DoIt(C_asm_data* data, C_point, std::int16_t) 
         }
     }
     blink_list(*db->selection());
-    free_frame();
     return 0;
 }
 
 // --- placing the placement symbol ----------------------------------------------------------------
+
+void (*label_group_builder)(int kind) = nullptr;
 
 void replace_placement_symbol(C_geometric* symbol) {
     C_geometric* old = placement_symbol;
@@ -352,6 +365,6 @@ std::int16_t A_clip_show::DoIt(C_asm_data* data, C_point, std::int16_t) {
     if (!copy) return 1;
     C_database* db = drawing();
     db->deselect(copy);
-    db->deleteElement(copy);
+    delete_from_drawing(*db, copy);
     return 0;
 }

@@ -76,6 +76,12 @@ public:
     std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
 };
 
+/// The label builder of the file commands: replaces the placement symbol by a new label group
+/// of kind 1 (a framed text), 2 (the configured symbol with one text) or 3 (with two texts).
+/// Installed by the file commands; while it is null the label commands place what the
+/// clipboard holds.
+extern void (*label_group_builder)(int kind);
+
 /// Replaces the placement symbol, deleting the old one without telling the elements it was
 /// linked to; null empties it.
 void replace_placement_symbol(C_geometric* symbol);

@@ -20,6 +20,7 @@
 #include "elements/base/geometric.h"
 #include "elements/geometry/angles.h"
 #include "elements/geometry/segment.h"
+#include "elements/group/axo.h"
 #include "elements/group/group.h"
 #include "shell/settings/settings.h"
 #include "shell/settings/typesets.h"
@@ -398,6 +399,124 @@ std::int16_t A_array_copy_selection::DoIt(C_asm_data* data, C_point, std::int16_
         draw_element(e, normal_mode);
     }
     record(s, sources, std::move(made), 8);
+    return 0;
+}
+
+// --- scales ----------------------------------------------------------------------------------------
+
+namespace {
+
+// Shows the held scale again (a pick may have shown the element's), blinks the selection and
+// asks the question.
+bool confirm_rescale(C_database& db, double scale, int question) {
+    settings.showScale(scale);
+    blink_list(*db.selection());
+    return C_message(question).askYesNo() != 0;
+}
+
+template <class Change>
+void rescale_shown_selection(C_database& db, Change change) {
+    C_display* display = screen_display_of_drawing();
+    std::vector<C_geometric*> changed;
+    for (C_geometric* e : list_of(*db.selection()))
+        if (e->isLayerShown()) changed.push_back(e);
+    C_update_list update(*db.selection());
+    for (C_geometric* e : changed) draw_element(e, highlight_mode);
+    update.redraw(display, highlight_mode);
+    for (C_geometric* e : changed) change(e);
+    update.execute();
+    for (C_geometric* e : changed) draw_element(e, normal_mode);
+    update.redraw(display, normal_mode);
+}
+
+} // namespace
+
+A_scale_selection_to_element::A_scale_selection_to_element() : scale_(settings.scale()) {}
+
+std::int16_t A_scale_selection_to_element::DoIt(C_asm_data* data, C_point, std::int16_t) {
+    C_database* db = drawing();
+    C_tslist_iter<C_geometric> it(*data->pickedElements());
+    C_geometric* picked = it.next();
+    if (!db || !picked || picked == no_element_marker() || scale_ == 0.0) return 0;
+    if (!confirm_rescale(*db, scale_, 408)) return 0;
+    const C_point base = *data->point(1);
+    const double factor = picked->getScale() / scale_;
+    rescale_shown_selection(*db, [&](C_geometric* e) { e->rescaleWorld(base, factor); });
+    return 0;
+}
+
+A_rescale_selection::A_rescale_selection() : scale_(settings.scale()) {}
+
+std::int16_t A_rescale_selection::DoIt(C_asm_data* data, C_point, std::int16_t) {
+    C_database* db = drawing();
+    if (!db || !confirm_rescale(*db, scale_, 403)) return 0;
+    const C_point base = *data->point(0);
+    rescale_shown_selection(*db, [&](C_geometric* e) { e->changeWorld(base, scale_); });
+    return 0;
+}
+
+// --- the axonometric plane -----------------------------------------------------------------------
+
+std::int16_t axo_transfer_mode = 0;
+
+namespace {
+
+void transfer_selection(C_asm_data* data, bool into) {
+    C_database* db = drawing();
+    if (!db) return;
+    axo_transfer_mode = into ? 1 : 2;
+    const C_point base = *data->point(1);
+    const C_point target = *data->point(0);
+    C_transform toTarget, toBase, fromBase;
+    toTarget.translation(target - base);
+    toBase.translation(base);
+    fromBase.translation(C_point(0.0, 0.0) - base);
+    const C_transform& plane = into ? program_axo().planeMatrix() : program_axo().planeInverseMatrix();
+    const C_transform a = toTarget * toBase * plane * fromBase;
+    data->clear();
+    data->pushPoint(a.apply(base));
+    std::vector<C_geometric*> replaced, made;
+    for (C_geometric* e : list_of(*db->selection())) {
+        if (!e->isLayerShown()) continue;
+        e->setDisplayFlag(true);
+        if (!e->isLinked()) db->insert(e);
+        draw_element(e, highlight_mode);
+        C_group* owner = e->owner();
+        C_geometric* image = into ? e->copyTransformed(a, 0, 0) : e->cloneTransformed(a, 0, 0);
+        if (!image) continue;
+        e->unlink();
+        C_tslist<C_geometric> first, second;
+        e->collectAssociations(first, second, image);
+        first.clear();
+        second.clear();
+        image->link(owner ? *owner : *db->hotGroup());
+        replaced.push_back(e);
+        made.push_back(image);
+    }
+    db->clearSelection();
+    for (C_geometric* e : replaced) {
+        db->unlink(e);
+        db->deleteElement(e);
+    }
+    for (C_geometric* n : made) {
+        n->checkAssociations();
+        db->rememberInsert(n);
+        draw_element(n, normal_mode);
+        db->select(n);
+    }
+    axo_transfer_mode = 0;
+    refresh_drag_box(*db);
+}
+
+} // namespace
+
+std::int16_t A_axo_transfer_selection::DoIt(C_asm_data* data, C_point, std::int16_t) {
+    transfer_selection(data, true);
+    return 0;
+}
+
+std::int16_t A_axo_return_selection::DoIt(C_asm_data* data, C_point, std::int16_t) {
+    transfer_selection(data, false);
     return 0;
 }
 

@@ -91,6 +91,45 @@ public:
     std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
 };
 
+/// Holds the drawing scale of the command's start. Shows it, blinks the selection and asks
+/// message 408; on yes every selected element on a shown layer is rescaled about point 1 by
+/// the first picked element's scale over the held one, dependents updated. 0.
+class A_scale_selection_to_element : public C_action {
+public:
+    A_scale_selection_to_element();
+    std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
+
+private:
+    double scale_;
+};
+/// Holds the drawing scale of the command's start. Shows it, blinks the selection and asks
+/// message 403; on yes every selected element takes that scale about point 0, dependents
+/// updated. 0.
+class A_rescale_selection : public C_action {
+public:
+    A_rescale_selection();
+    std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
+
+private:
+    double scale_;
+};
+
+/// 1 while the selection is carried into the axonometric plane, 2 while it is carried out of
+/// it, 0 otherwise.
+extern std::int16_t axo_transfer_mode;
+/// Point 1 base, point 0 target: every shown selected element is replaced by its image under
+/// the current plane's matrix about the base, moved to the target; the images become the
+/// selection and the target the only point. 0.
+class A_axo_transfer_selection : public C_action {
+public:
+    std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
+};
+/// The same with the inverse matrix: out of the plane into the drawing plane.
+class A_axo_return_selection : public C_action {
+public:
+    std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
+};
+
 /// The warning of the copy commands: when the last window selection took elements out of
 /// groups and the copy warning is on, messages 967 and 975 in one box.
 void warn_copy_without_groups();

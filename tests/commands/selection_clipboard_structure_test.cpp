@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "commands/framework/handlers.h"
+#include "commands/handlers/clipboard_actions.h"
 #include "core/message.h"
 #include "elements/line/line.h"
 #include "tests/commands/command_fixture.h"
@@ -97,6 +98,17 @@ const std::vector<Command>& tables() {
           {27, RPOP, "C_move_elements_echo", A, 2, 2},
           {357, ORTHO, "C_move_rotate_elements_echo", "A_copy_selection", 1, 1}}},
         {69, "copy_selection_repeated", 1, {{337, R, E, A, 1, 1}, {338, R, E, "A_array_copy_selection", 1, 1}}},
+        {76, "scale_selection_to_element", 0,
+         {{411, P, E, A, 1, 1}, {407, "C_drawn_element_pick_input", E, "A_scale_selection_to_element", 0, 0}}},
+        {77, "rescale_selection", 0, {{412, P, E, "A_rescale_selection", 0, 0}}},
+        {138, "selection_into_axo_plane", 1,
+         {{652, RPOP, E, "A_selection_box", 1, 1},
+          {653, RPOP, "C_move_elements_echo", "A_axo_transfer_selection", 2, 2},
+          {652, RPOP, E, "A_selection_box", 1, 1}}},
+        {140, "selection_from_axo_plane", 1,
+         {{652, RPOP, E, "A_selection_box", 1, 1},
+          {653, RPOP, "C_move_elements_echo", "A_axo_return_selection", 2, 2},
+          {652, RPOP, E, "A_selection_box", 1, 1}}},
         // The clipboard drawing.
         {182, "copy_window_to_clipboard", 0,
          {{756, P, E, A, 1, 1}, {757, WIN, RECT, "A_select_add", 2, 0}, {758, RPOP, E, "A_copy_to_clipboard", 0, 0}}},
@@ -120,6 +132,12 @@ const std::vector<Command>& tables() {
          {{235, RPOP, MOVE, "A_paste_rotated_to_layer", 1, 1}, {241, ORTHO, TURN, "A_paste_clipboard", 0, 1}}},
         {106, "paste_rotated_shown", 1,
          {{235, RPOP, MOVE, "A_paste_rotated_shown", 1, 1}, {241, ORTHO, TURN, "A_paste_clipboard", 0, 1}}},
+        {111, "place_label", 1,
+         {{235, RPOP, MOVE, "A_paste_rotated_to_layer", 1, 1}, {241, ORTHO, TURN, "A_paste_clipboard", 0, 1}}},
+        {112, "place_label", 1,
+         {{235, RPOP, MOVE, "A_paste_rotated_to_layer", 1, 1}, {241, ORTHO, TURN, "A_paste_clipboard", 0, 1}}},
+        {113, "place_label", 1,
+         {{235, RPOP, MOVE, "A_paste_rotated_to_layer", 1, 1}, {241, ORTHO, TURN, "A_paste_clipboard", 0, 1}}},
         {207, "place_rotated_to_layer", 1,
          {{235, RPOP, MOVE, "A_paste_rotated_to_layer", 1, 1},
           {241, ORTHO, TURN, "A_place_rotated_to_layer", 0, 1}}},
@@ -161,9 +179,20 @@ TEST_F(Selection_clipboard_structure, EveryFactoryBuildsItsStepTable) {
     }
 }
 
-TEST_F(Selection_clipboard_structure, TwoNumbersOfOneClassHaveDistinctFactories) {
+TEST_F(Selection_clipboard_structure, NumbersOfOneClassHaveDistinctFactories) {
     EXPECT_NE(command_factory(265), command_factory(266));
-    EXPECT_NE(command_factory(265), nullptr);
+    EXPECT_NE(command_factory(111), command_factory(112));
+    EXPECT_NE(command_factory(112), command_factory(113));
+}
+
+TEST_F(Selection_clipboard_structure, TheLabelCommandsAskTheLabelBuilderForTheirKind) {
+    static std::vector<int> kinds;
+    kinds.clear();
+    label_group_builder = [](int kind) { kinds.push_back(kind); };
+    for (int n : {111, 112, 113}) delete make_command(n);
+    label_group_builder = nullptr;
+    EXPECT_EQ(kinds, (std::vector<int>{1, 2, 3}));
+    delete make_command(111);   // without a builder the clipboard is left as it is
 }
 
 TEST_F(Selection_clipboard_structure, TheCutCommandsClearTheSelectionAndTheCopyBlinksIt) {

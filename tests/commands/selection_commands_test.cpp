@@ -14,6 +14,7 @@
 #include "commands/handlers/construction.h"
 #include "core/pending_transform.h"
 #include "elements/geometry/segment.h"
+#include "elements/arc/arc.h"
 #include "elements/group/group.h"
 #include "elements/hatch/hatch.h"
 #include "elements/line/line.h"
@@ -423,6 +424,61 @@ TEST_F(Selection_commands, ANegativeCountIsAskedAgainAndACancelThenTakesTheOffer
     ASSERT_EQ(ofType(11).size(), 4u);
     expectSegment(ofType(11)[3], C_point(15, 0), C_point(25, 0));
     EXPECT_EQ(h.step(), 1);
+}
+
+// --- scales and the axonometric plane ---------------------------------------------------------
+
+TEST_F(Selection_commands, RescalingCarriesTheSelectionToTheScaleOfTheStart) {
+    CLINE* a = line(10, 0, 20, 0);
+    select({a});
+    settings.setScale(2.0);
+    start(77);
+    EXPECT_EQ(h.command()->kind(), action_one_shot);
+    h.messages().answerYesNo(false);
+    h.point(0, 0);
+    expectSegment(a, C_point(10, 0), C_point(20, 0));
+    start(77);
+    h.messages().answerYesNo(true);
+    h.point(0, 0);
+    expectSegment(a, C_point(5, 0), C_point(10, 0));
+    EXPECT_DOUBLE_EQ(a->getScale(), 2.0);
+}
+
+TEST_F(Selection_commands, ScalingToAnElementUsesItsScaleOverTheScaleOfTheStart) {
+    CLINE* a = line(10, 0, 20, 0);
+    CLINE* model = line(0, 50, 10, 50);
+    model->setScale(2.0);
+    select({a});
+    start(76);
+    EXPECT_EQ(h.lastPrompt(), 411);
+    h.point(0, 0);
+    h.messages().answerYesNo(true);
+    h.point(5, 50);   // the pick shows the element's scale; the question the scale of the start
+    expectSegment(a, C_point(20, 0), C_point(40, 0));
+    EXPECT_DOUBLE_EQ(a->getScale(), 0.5);
+    EXPECT_DOUBLE_EQ(settings.scale(), 1.0);
+}
+
+TEST_F(Selection_commands, TheAxonometricTransferReplacesTheSelectionAndComesBack) {
+    auto* circle = static_cast<C_geometric*>(add(new CARC(C_point(10, 0), 5.0)));
+    select({circle});
+    start(138);
+    EXPECT_EQ(h.lastPrompt(), 652);
+    h.point(0, 0);
+    h.point(0, 0);
+    ASSERT_EQ(selected(h).size(), 1u);
+    C_geometric* image = selected(h)[0];
+    EXPECT_EQ(image->getType(), 13) << "a circle in the plane is an ellipse";
+    EXPECT_EQ(elements(), std::vector<C_geometric*>{image});
+    EXPECT_EQ(h.step(), 2);
+    start(140);
+    h.point(0, 0);
+    h.point(0, 0);
+    ASSERT_EQ(selected(h).size(), 1u);
+    const C_box back = selected(h)[0]->getBox();
+    EXPECT_TRUE(near(back.min, C_point(5, -5), 1e-6) && near(back.max, C_point(15, 5), 1e-6))
+        << back.min.x << " " << back.min.y << " " << back.max.x << " " << back.max.y;
+    EXPECT_EQ(elements().size(), 1u);
 }
 
 }  // namespace
