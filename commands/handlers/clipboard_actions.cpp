@@ -10,6 +10,7 @@
 #include "commands/framework/asm_data.h"
 #include "commands/handlers/drag_echoes.h"
 #include "commands/handlers/handler_support.h"
+#include "commands/handlers/selection_actions.h"
 #include "core/database/database.h"
 #include "core/database/drawing_file.h"
 #include "core/database/drawing_header.h"
@@ -29,13 +30,6 @@ namespace {
 
 constexpr int whole_depth = 32768;
 constexpr int clipboard_output_mode = 1;
-
-std::vector<C_geometric*> list_of(const C_tslist<C_geometric>& list) {
-    std::vector<C_geometric*> v;
-    C_tslist_iter<C_geometric> it(list);
-    while (C_geometric* e = it.next()) v.push_back(e);
-    return v;
-}
 
 // Deletes an element that is in no drawing without telling the elements it was linked to.
 void delete_quietly(C_geometric* element) {
@@ -63,17 +57,6 @@ std::unique_ptr<C_group> group_of_copies(const std::vector<C_geometric*>& source
     C_member_iter it(*group);
     while (C_geometric* m = it.next()) m->remapLinks(map);
     return group;
-}
-
-// Takes every element out of the selection, un-highlighted.
-std::vector<C_geometric*> release_selection(C_database& db) {
-    std::vector<C_geometric*> sources;
-    while (C_geometric* e = db.selection()->get()) {
-        e->putOutList();
-        draw_element(e, normal_mode);
-        sources.push_back(e);
-    }
-    return sources;
 }
 
 // The frame of the cut-out: the rectangle of two points, else the stacked points closed back
@@ -248,15 +231,15 @@ std::int16_t A_cut_out_selection::DoIt(C_asm_data* data, C_point, std::int16_t) 
     const C_typeset& types = settings.cutPasteWithAreas() ? any_element_types : any_but_plane_types;
     db->selectTouchingPolygon(polygon, candidates, whole_depth, db->hotGroup(), types);
     if (candidates.isEmpty()) return 0;
-    for (C_geometric* l : list_of(frame)) {
+    for (C_geometric* l : elements_of(frame)) {
         l->setLineType(0);
         draw_element(l, normal_mode);
     }
-    for (C_geometric* l : list_of(frame)) draw_element(l, highlight_mode);
+    for (C_geometric* l : elements_of(frame)) draw_element(l, highlight_mode);
 
     C_pointer_map map;
     std::vector<C_geometric*> taken;
-    for (C_geometric* e : list_of(candidates)) {
+    for (C_geometric* e : elements_of(candidates)) {
         if (e->getType() == 7) {
             const auto* d = static_cast<const CDIMENSION*>(e);
             if (inside(d->params().p1, polygon) && inside(d->params().p2, polygon) &&
@@ -278,11 +261,11 @@ std::int16_t A_cut_out_selection::DoIt(C_asm_data* data, C_point, std::int16_t) 
         }
     }
     for (C_geometric* c : taken) take_into_selection(*db, c);
-    for (C_geometric* c : list_of(*db->selection())) c->remapLinks(map);
+    for (C_geometric* c : elements_of(*db->selection())) c->remapLinks(map);
 
     C_tslist<C_geometric>& hatches = lists.hatches;
     db->selectTouchingPolygon(polygon, hatches, 0, db->hotGroup(), hatch_types);
-    for (C_geometric* h : list_of(hatches)) {
+    for (C_geometric* h : elements_of(hatches)) {
         auto* g = dynamic_cast<C_group*>(h);
         if (!g) continue;
         bool crossed = false;

@@ -30,13 +30,6 @@ namespace {
 constexpr int whole_depth = 32768;
 constexpr int copy_to_current_layer = 207;
 
-std::vector<C_geometric*> list_of(const C_tslist<C_geometric>& list) {
-    std::vector<C_geometric*> v;
-    C_tslist_iter<C_geometric> it(list);
-    while (C_geometric* e = it.next()) v.push_back(e);
-    return v;
-}
-
 bool in_list(const C_tslist<C_geometric>& list, const C_geometric* element) {
     C_tslist_iter<C_geometric> it(list);
     while (C_geometric* e = it.next())
@@ -78,7 +71,7 @@ std::vector<C_geometric*> transform_in_place(C_database& db, const C_transform& 
     C_display* display = screen_display_of_drawing();
     C_update_list update(*db.selection());
     std::vector<C_geometric*> moved;
-    for (C_geometric* e : list_of(*db.selection())) {
+    for (C_geometric* e : elements_of(*db.selection())) {
         if (!e->isLayerShown()) continue;
         if (e->hasDisplayFlag()) draw_element(e, highlight_mode);
         e->setDisplayFlag(true);
@@ -93,17 +86,6 @@ std::vector<C_geometric*> transform_in_place(C_database& db, const C_transform& 
     update.execute();
     update.redraw(display, normal_mode);
     return moved;
-}
-
-// Takes every element out of the selection, un-highlighted; answers them in selection order.
-std::vector<C_geometric*> release_selection(C_database& db) {
-    std::vector<C_geometric*> sources;
-    while (C_geometric* e = db.selection()->get()) {
-        e->putOutList();
-        draw_element(e, normal_mode);
-        sources.push_back(e);
-    }
-    return sources;
 }
 
 // A copy made for a transformation: on the current layer when copies go there, links among the
@@ -142,6 +124,23 @@ bool mirror_axis(C_asm_data* data, C_transform& m) {
 
 } // namespace
 
+std::vector<C_geometric*> elements_of(const C_tslist<C_geometric>& list) {
+    std::vector<C_geometric*> v;
+    C_tslist_iter<C_geometric> it(list);
+    while (C_geometric* e = it.next()) v.push_back(e);
+    return v;
+}
+
+std::vector<C_geometric*> release_selection(C_database& db) {
+    std::vector<C_geometric*> sources;
+    while (C_geometric* e = db.selection()->get()) {
+        e->putOutList();
+        draw_element(e, normal_mode);
+        sources.push_back(e);
+    }
+    return sources;
+}
+
 // --- the selection list ----------------------------------------------------------------------
 
 std::int16_t A_select_add::DoIt(C_asm_data* data, C_point, std::int16_t) {
@@ -151,7 +150,7 @@ std::int16_t A_select_add::DoIt(C_asm_data* data, C_point, std::int16_t) {
     C_tslist<C_geometric>& selection = *db->selection();
     if (selection.isEmpty()) {
         blink_list(*picked);
-        for (C_geometric* e : list_of(*picked)) {
+        for (C_geometric* e : elements_of(*picked)) {
             e->putInList();
             draw_element(e, normal_mode);
         }
@@ -168,7 +167,7 @@ std::int16_t A_select_add::DoIt(C_asm_data* data, C_point, std::int16_t) {
         return 0;
     }
     blink_list(*picked);
-    for (C_geometric* e : list_of(*picked)) {
+    for (C_geometric* e : elements_of(*picked)) {
         e->putInList();
         draw_element(e, normal_mode);
     }
@@ -197,7 +196,7 @@ int move_selection_into_group(C_group& target) {
     C_database* db = drawing();
     if (!db) return 0;
     int moved = 0;
-    for (C_geometric* e : list_of(*db->selection())) {
+    for (C_geometric* e : elements_of(*db->selection())) {
         if (e == &target) continue;
         if (auto* g = dynamic_cast<C_group*>(e); g && g->containsRecursive(&target)) continue;
         if (e->isLinked()) e->unlink();
@@ -343,7 +342,7 @@ std::int16_t A_mirror_selection::DoIt(C_asm_data* data, C_point, std::int16_t) {
     m.set(1, 0, 0, 0, 1, 0);
     if (!db || !mirror_axis(data, m)) return 0;
     pending_transform.setMode(6);
-    std::vector<C_geometric*> mirrored = list_of(*db->selection());
+    std::vector<C_geometric*> mirrored = elements_of(*db->selection());
     for (C_geometric* e : mirrored) {
         draw_element(e, highlight_mode);
         e->transform(m);
@@ -418,7 +417,7 @@ template <class Change>
 void rescale_shown_selection(C_database& db, Change change) {
     C_display* display = screen_display_of_drawing();
     std::vector<C_geometric*> changed;
-    for (C_geometric* e : list_of(*db.selection()))
+    for (C_geometric* e : elements_of(*db.selection()))
         if (e->isLayerShown()) changed.push_back(e);
     C_update_list update(*db.selection());
     for (C_geometric* e : changed) draw_element(e, highlight_mode);
@@ -476,7 +475,7 @@ void transfer_selection(C_asm_data* data, bool into) {
     data->clear();
     data->pushPoint(a.apply(base));
     std::vector<C_geometric*> replaced, made;
-    for (C_geometric* e : list_of(*db->selection())) {
+    for (C_geometric* e : elements_of(*db->selection())) {
         if (!e->isLayerShown()) continue;
         e->setDisplayFlag(true);
         if (!e->isLinked()) db->insert(e);

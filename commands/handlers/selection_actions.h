@@ -8,10 +8,20 @@
 // pushed point.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "commands/framework/handlers.h"
+#include "core/slist.h"
 
+class C_database;
+class C_geometric;
 class C_group;
+
+/// The elements of the list in its order.
+std::vector<C_geometric*> elements_of(const C_tslist<C_geometric>& list);
+/// Empties the selection, every element un-highlighted and drawn normally; answers them in
+/// selection order.
+std::vector<C_geometric*> release_selection(C_database& db);
 
 /// The picked elements join the selection (each once), highlighted; they blink. An empty
 /// selection takes the picked list in its order, several picked elements are merged into a
