@@ -386,6 +386,28 @@ TEST_F(Clipboard_commands, TheCopyIsIndependentOfTheClipboard) {
     expectSegment(static_cast<C_group*>(ofType(15)[0])->first(), C_point(7, 7), C_point(17, 7));
 }
 
+TEST_F(Clipboard_commands, LinksInsideThePlacedCopyPointToTheCopy) {
+    auto* g = new C_group;
+    auto* measured = new CLINE(C_point(0, 0), C_point(40, 0));
+    measured->link(*g);
+    auto* d = new CDIMENSION(measured, measured, C_point(0, 0), C_point(40, 0), C_point(20, 10));
+    d->link(*g);
+    replace_placement_symbol(g);
+    start(265);
+    h.point(100, 0);
+    ASSERT_EQ(ofType(15).size(), 1u);
+    C_geometric* placedLine = nullptr;
+    CDIMENSION* placedDimension = nullptr;
+    for (C_geometric* m : members(ofType(15)[0])) {
+        if (m->getType() == 11) placedLine = m;
+        if (m->getType() == 7) placedDimension = static_cast<CDIMENSION*>(m);
+    }
+    ASSERT_TRUE(placedLine && placedDimension);
+    EXPECT_EQ(placedDimension->params().e1, placedLine);
+    EXPECT_TRUE(near(placedDimension->params().p2, C_point(140, 0), 1e-6));
+    EXPECT_EQ(d->params().e1, measured) << "the clipboard keeps its own links";
+}
+
 TEST_F(Clipboard_commands, OnlyMembersOnShownLayersArePlaced) {
     replace_placement_symbol(symbolGroup({{0, 0, 10, 0, 1}, {0, 5, 10, 5, 7}}));
     settings.layerTable().endShowAll();

@@ -13,6 +13,7 @@
 
 #include "commands/handlers/construction.h"
 #include "core/pending_transform.h"
+#include "dimension/dimension.h"
 #include "elements/geometry/segment.h"
 #include "elements/arc/arc.h"
 #include "elements/group/group.h"
@@ -167,13 +168,16 @@ TEST_F(Selection_commands, TheSelectionMovesIntoTheGroupOfTheElementAtThePoint) 
     inner->link(*g);
     CLINE* loose = line(0, 30, 10, 30);
     select({loose});
+    start(11);
+    C_asm* interrupted = h.command();
     start(297);
-    EXPECT_EQ(h.command()->kind(), action_one_shot);
+    EXPECT_EQ(h.suspended(), interrupted);
     EXPECT_EQ(h.lastPrompt(), 1273);
     h.point(5, 0);
     EXPECT_EQ(loose->owner(), g);
     EXPECT_EQ(g->memberCount(), 2);
     EXPECT_TRUE(h.boxes().empty());
+    EXPECT_EQ(h.command(), interrupted) << "the one-shot command gives way when done";
 }
 
 TEST_F(Selection_commands, NoElementOrNoGroupAtThePointShows257) {
@@ -319,6 +323,33 @@ TEST_F(Selection_commands, RotationAboutACentreRepeatsFromTheNewDirection) {
     EXPECT_EQ(h.step(), 2);
     h.point(-10, 0);   // from the turned reference another quarter
     expectSegment(a, C_point(-10, 0), C_point(-20, 0));
+}
+
+TEST_F(Selection_commands, TheKeyWTurnsByATypedAngle) {
+    CLINE* a = line(10, 0, 20, 0);
+    select({a});
+    start(14);
+    h.point(0, 0);
+    h.point(10, 0);
+    h.messages().answerNumber(90);
+    h.pressKey('W');
+    expectSegment(a, C_point(0, 10), C_point(0, 20));
+    EXPECT_EQ(h.step(), 2);
+}
+
+TEST_F(Selection_commands, CopiesOfLinkedElementsReferToEachOther) {
+    CLINE* measured = line(0, 0, 40, 0);
+    auto* d = static_cast<CDIMENSION*>(add(new CDIMENSION(measured, measured, C_point(0, 0), C_point(40, 0), C_point(20, 10))));
+    select({measured, d});
+    start(20);
+    h.point(0, 0);
+    h.point(0, 50);
+    h.point(0, 50);
+    ASSERT_EQ(ofType(7).size(), 2u);
+    ASSERT_EQ(ofType(11).size(), 2u);
+    auto* copy = static_cast<CDIMENSION*>(ofType(7)[1]);
+    EXPECT_EQ(copy->params().e1, ofType(11)[1]);
+    EXPECT_EQ(d->params().e1, measured);
 }
 
 TEST_F(Selection_commands, RotationRefusesACentreOnTheReferenceAndAZeroAngle) {
