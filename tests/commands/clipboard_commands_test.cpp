@@ -195,6 +195,26 @@ TEST_F(Clipboard_commands, CopyingTheSelectionWritesItsCopiesWithTheBasePoint) {
     EXPECT_TRUE(h.boxes().empty());
 }
 
+TEST_F(Clipboard_commands, AWindowCopiedToTheClipboardAsAOneShotCommand) {
+    line(0, 0, 10, 0);
+    line(0, 5, 10, 5);
+    line(100, 0, 110, 0);
+    start(2);
+    C_asm* interrupted = h.command();
+    start(182);
+    EXPECT_EQ(h.suspended(), interrupted);
+    h.point(-1, -1);
+    h.point(11, 6);
+    EXPECT_EQ(h.selection().count(), 2);
+    EXPECT_EQ(h.lastPrompt(), 758);
+    h.point(0, 0);
+    const Read_back r = readClipboard();
+    EXPECT_EQ(r.lines.size(), 2u);
+    EXPECT_TRUE(h.selection().isEmpty());
+    EXPECT_EQ(ofType(11).size(), 3u);
+    EXPECT_EQ(h.command(), interrupted);
+}
+
 TEST_F(Clipboard_commands, AnEmptySelectionWritesNothing) {
     start(191);
     h.point(0, 0);
