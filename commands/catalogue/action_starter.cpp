@@ -23,6 +23,8 @@ struct C_factory_table {
         register_placeholder_commands(entries);
         register_dimension_commands(entries);
         register_fit_commands(entries);
+        register_selection_commands(entries);
+        register_clipboard_commands(entries);
     }
 };
 

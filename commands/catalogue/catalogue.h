@@ -77,3 +77,7 @@ void register_placeholder_commands(T_command_factory* table);
 void register_dimension_commands(T_command_factory* table);
 /// Fits and the fit table.
 void register_fit_commands(T_command_factory* table);
+/// Selections, regrouping and their transforms.
+void register_selection_commands(T_command_factory* table);
+/// The clipboard drawing and pasting.
+void register_clipboard_commands(T_command_factory* table);

@@ -189,6 +189,10 @@ TEST_F(Catalogue_structure, NumbersOfLaterFamiliesHaveNoFactoryYet) {
     for (const Command& c : catalogue_tables()) built.insert(c.number);
     for (int n : {153, 155, 156, 157, 229}) built.insert(n);
     for (int n : {40, 56, 57, 58, 59, 85, 86, 88, 96, 97, 104, 115, 199, 204, 211, 212, 213, 215, 216, 228, 287, 288, 290, 292, 293}) built.insert(n);
+    // The selection and clipboard families (their own structure test holds their tables).
+    for (int n : {11,  13,  14,  15,  16,  17,  18,  19,  20,  61,  69,  76,  77,  101, 102, 103, 106, 111, 112, 113,
+                  138, 140, 182, 183, 189, 190, 191, 197, 207, 208, 217, 218, 249, 265, 266, 297, 299, 303, 304})
+        built.insert(n);
     for (int n = 0; n < command_count; ++n) {
         if (built.count(n)) EXPECT_NE(command_factory(n), nullptr) << n;
         else EXPECT_EQ(command_factory(n), nullptr) << n;
