@@ -21,6 +21,10 @@ struct C_factory_table {
         register_tangent_commands(entries);
         register_point_text_commands(entries);
         register_placeholder_commands(entries);
+        register_fillet_commands(entries);
+        register_transform_commands(entries);
+        register_stretch_commands(entries);
+        register_edit_commands(entries);
     }
 };
 

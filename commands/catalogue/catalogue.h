@@ -73,3 +73,7 @@ void register_tangent_commands(T_command_factory* table);
 void register_point_text_commands(T_command_factory* table);
 /// Retired and placeholder numbers.
 void register_placeholder_commands(T_command_factory* table);
+void register_fillet_commands(T_command_factory* table);
+void register_transform_commands(T_command_factory* table);
+void register_stretch_commands(T_command_factory* table);
+void register_edit_commands(T_command_factory* table);
