@@ -490,3 +490,51 @@ std::int16_t A_toggle_ellipse_axes::DoIt(C_asm_data* data, C_point, std::int16_t
     insert_and_draw(replacement);
     return 0;
 }
+
+namespace {
+
+constexpr int longest_name = 50;
+
+// The text asked with the question, offered as it stands; false when cancelled or empty.
+bool ask_text(int question, C_string& text) {
+    return C_message(question).editString(text) == 0 && text.length() > 0;
+}
+
+void refuse_long(int message) {
+    C_message::compose(1, message, 2, " 50 ").showBox();
+}
+
+} // namespace
+
+std::int16_t A_rename_element::DoIt(C_asm_data* data, C_point, std::int16_t) {
+    C_geometric* e = nth_picked(data, 0);
+    if (!e) {
+        C_message(791).showBox();
+        return 0;
+    }
+    e->blink(screen_display_of_drawing());
+    C_string name = e->name();
+    if (!ask_text(797, name)) return 0;
+    if (name.length() > longest_name) refuse_long(792);
+    else e->setName(name);
+    return 0;
+}
+
+std::int16_t A_set_st_attribute::DoIt(C_asm_data* data, C_point, std::int16_t) {
+    C_geometric* e = nth_picked(data, 0);
+    if (!e) {
+        C_message(791).showBox();
+        return 0;
+    }
+    C_string value = e->getAttribute("ST");
+    e->blink(screen_display_of_drawing());
+    if (!ask_text(799, value)) return 0;
+    if (value.length() > longest_name) {
+        refuse_long(800);
+        return 0;
+    }
+    C_string stored("1 1 ");
+    stored += value;
+    e->setAttribute("ST", stored.text());
+    return 0;
+}

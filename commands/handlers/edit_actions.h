@@ -90,3 +90,16 @@ class A_toggle_ellipse_axes : public C_action {
 public:
     std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
 };
+
+/// Asks a new name for the picked element (message 797, its name offered); more than 50
+/// characters: message 792. Nothing picked: message 791.
+class A_rename_element : public C_action {
+public:
+    std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
+};
+/// Asks the value of the picked element's attribute "ST" (message 799) and stores it as
+/// "1 1 <value>"; more than 50 characters: message 800. Nothing picked: message 791.
+class A_set_st_attribute : public C_action {
+public:
+    std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
+};

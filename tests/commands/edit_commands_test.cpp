@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <cmath>
 #include <vector>
 
+#include "commands/handlers/edit_actions.h"
+#include "commands/handlers/pick_inputs.h"
+#include "core/message.h"
 #include "elements/arc/arc.h"
 #include "elements/geometry/arc_data.h"
 #include "elements/geometry/segment.h"
@@ -189,6 +193,46 @@ TEST_F(Edit_commands, AGapAtTheCrossingOfTheFirstElement) {
     EXPECT_EQ(pieces_at(ofType(11), 0), (Ranges{{-50, -g}, {g, 50}}));
     h.point(-30, 20);   // the next element against the same first one
     EXPECT_EQ(pieces_at(ofType(11), 20), (Ranges{{-50, -g}, {g, 50}}));
+}
+
+TEST_F(Edit_commands, ALineWhollyInsideTheGapIsRemoved) {
+    add(new CLINE(C_point(0, -50), C_point(0, 50)));
+    add(new CLINE(C_point(-0.5, 10), C_point(0.5, 10)));
+    start(92);
+    h.point(0, 40);
+    h.point(0.4, 10);
+    EXPECT_EQ(ofType(11).size(), 1u);
+}
+
+// The name and attribute do-its in a one-step command of their own.
+C_asm* one_step(C_action* action) {
+    return new C_asm(action_repeating, 1, {make_step(0, 0, new C_any_element_pick_input, new C_echo, action, new C_message(489))});
+}
+
+TEST_F(Edit_commands, NamesOfAtMost50Characters) {
+    C_geometric* line = add(new CLINE(C_point(0, 0), C_point(100, 0)));
+    h.start(one_step(new A_rename_element));
+    const std::string fifty(50, 'n');
+    h.messages().answerText(fifty.c_str());
+    h.point(50, 0);
+    EXPECT_EQ(line->name(), fifty.c_str());
+    h.clearLogs();
+    h.messages().answerText((fifty + "x").c_str());
+    h.point(50, 0);
+    EXPECT_EQ(line->name(), fifty.c_str());
+    ASSERT_EQ(h.boxes(), std::vector<int>{792});
+    EXPECT_NE(h.boxTexts()[0].find(" 50 "), std::string::npos);
+}
+
+TEST_F(Edit_commands, TheStAttributeIsStoredWithItsPrefix) {
+    C_geometric* line = add(new CLINE(C_point(0, 0), C_point(100, 0)));
+    h.start(one_step(new A_set_st_attribute));
+    h.messages().answerText("abc");
+    h.point(50, 0);
+    EXPECT_EQ(line->getAttribute("ST"), "1 1 abc");
+    h.clearLogs();
+    h.point(200, 200);   // nothing there: the input refuses, nothing asked
+    EXPECT_TRUE(h.boxes().empty());
 }
 
 }  // namespace

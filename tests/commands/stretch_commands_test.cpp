@@ -106,11 +106,12 @@ TEST_F(Stretch_commands, AFenceStretchesTheEndInsideIt) {
 }
 
 TEST_F(Stretch_commands, ADimensionOf50MadeToShow60MovesItsSideBy10) {
-    C_geometric* left = add(new CLINE(C_point(0, -20), C_point(0, 20)));
-    C_geometric* right = add(new CLINE(C_point(50, -20), C_point(50, 20)));
+    C_geometric* left = add(new CLINE(C_point(0, -20), C_point(0, 0)));
+    C_geometric* right = add(new CLINE(C_point(50, -20), C_point(50, 0)));
     auto* dim = new CDIMENSION(left, right, C_point(0, 0), C_point(50, 0), C_point(25, 30));
     add(dim);
     ASSERT_NEAR(dim->measure(0), 50.0, 1e-9);
+    ASSERT_EQ(dim->links().count(), 2);   // it follows the two lines
     start(110);
     h.messages().answerNumber(60);
     h.point(25, 30);
@@ -223,6 +224,20 @@ TEST_F(Stretch_commands, AnElementOnAHiddenLayerKeepsItsLength) {
     EXPECT_TRUE(near(segment_of(line).end, C_point(100, 0)));
     EXPECT_EQ(lastQuestion(), "");
     EXPECT_EQ(h.step(), 0);
+}
+
+TEST_F(Stretch_commands, TheRightButtonEndsTheStretchAtTheElementUnderTheCursor) {
+    C_geometric* line = add(new CLINE(C_point(0, 0), C_point(100, 0)));
+    add(new CLINE(C_point(130, -50), C_point(130, 50)));
+    start(34);
+    h.run({click(90, -10), click(110, 10), click(100, 0)});
+    // Orthogonal input: the target runs along the x axis from the base point until it meets
+    // the line under the cursor.
+    settings.setOrthoOn(1);
+    settings.setOrthoAngle(0.0);
+    h.rightButton(131, 5);
+    EXPECT_TRUE(near(segment_of(line).end, C_point(130, 0), 1e-9)) << segment_of(line).end;
+    EXPECT_EQ(ofType(11).size(), 2u);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <vector>
 
+#include "commands/handlers/transform_actions.h"
 #include "core/pending_transform.h"
+#include "dimension/dimension.h"
 #include "elements/arc/fillet.h"
 #include "elements/geometry/segment.h"
 #include "elements/group/group.h"
@@ -264,6 +266,74 @@ TEST_F(Transform_commands, RegroupingMovesTheElementIntoAGroupButNeverIntoItself
     h.run({click(105, 0), click(105, 0)});
     EXPECT_EQ(group->owner(), h.database().rootGroup());
     EXPECT_EQ(h.boxes(), (std::vector<int>{257, 257}));
+}
+
+TEST_F(Transform_commands, AnAttachedDimensionIsNeitherMovedNorTurned) {
+    C_geometric* left = add(new CLINE(C_point(0, -20), C_point(0, 0)));
+    C_geometric* right = add(new CLINE(C_point(50, -20), C_point(50, 0)));
+    auto* dim = new CDIMENSION(left, right, C_point(0, 0), C_point(50, 0), C_point(25, 30));
+    add(dim);
+    ASSERT_EQ(dim->links().count(), 2);
+    for (int n : {64, 66}) {
+        start(n);
+        h.clearLogs();
+        h.point(25, 30);
+        EXPECT_EQ(h.boxes(), std::vector<int>{504}) << n;
+        EXPECT_EQ(h.step(), 0) << n;
+    }
+}
+
+TEST_F(Transform_commands, WithoutAPendingTransformationTheRepeatDoesNothing) {
+    C_geometric* a = add(new CLINE(C_point(0, 0), C_point(10, 0)));
+    start(185);
+    h.point(5, 0);
+    EXPECT_TRUE(same_segment(segment_of(a), C_point(0, 0), C_point(10, 0)));
+    EXPECT_EQ(ofType(11).size(), 1u);
+}
+
+TEST_F(Transform_commands, ARepeatedSeriesOfNoCopiesMakesNone) {
+    add(new CLINE(C_point(5, 0), C_point(15, 0)));
+    add(new CLINE(C_point(5, 100), C_point(15, 100)));
+    start(68);
+    h.run({click(10, 0), click(0, 0)});
+    h.messages().answerNumber(0);
+    h.messages().answerNumber(0);
+    h.point(10, 0);
+    start(185);
+    h.point(10, 100);
+    EXPECT_EQ(ofType(11).size(), 2u);
+    EXPECT_EQ(program_undo().kind, 2);
+    EXPECT_EQ(program_undo().current.count(), 0);
+}
+
+TEST_F(Transform_commands, TransferIntoThePlaneWithTheTargetOnTheBaseMapsWithoutMoving) {
+    C_geometric* old = add(new CLINE(C_point(10, 0), C_point(20, 0)));
+    const C_transform plane = program_axo().planeMatrix();
+    start(137);
+    h.run({click(15, 0), click(0, 0), click(0, 0)});
+    const auto lines = ofType(11);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0], old);
+    EXPECT_EQ(lines[0]->owner(), h.database().rootGroup());
+    EXPECT_TRUE(same_segment(segment_of(lines[0]), plane.apply(C_point(10, 0)), plane.apply(C_point(20, 0)), 1e-9));
+    EXPECT_EQ(h.step(), 2);
+    EXPECT_EQ(axo_transfer_mode, 0);
+}
+
+TEST_F(Transform_commands, RescaleAboutTheSecondElementsPickPoint) {
+    settings.setScale(1.0);
+    C_geometric* a = add(new CLINE(C_point(10, 0), C_point(20, 0)));
+    auto* b = new CLINE(C_point(0, 50), C_point(100, 50));
+    b->setScale(0.5);
+    add(b);
+    h.start(make_command(75));
+    h.run({click(15, 0), click(300, 300)});
+    h.messages().answerYesNo(true);
+    h.point(0, 50);
+    EXPECT_DOUBLE_EQ(settings.scale(), 1.0);
+    // Scaled about (0, 50) by 0.5 / 1.
+    EXPECT_TRUE(same_segment(segment_of(a), C_point(5, 25), C_point(10, 25), 1e-9)) << segment_of(a).start;
+    EXPECT_DOUBLE_EQ(a->getScale(), 2.0);
 }
 
 }  // namespace
