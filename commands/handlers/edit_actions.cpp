@@ -131,7 +131,7 @@ std::int16_t A_delete_element::DoIt(C_asm_data* data, C_point, std::int16_t) {
         draw_element(e, highlight_mode);
         db->remove(e);
     } else {
-        program_undo().record(data, C_transform(), nullptr, nullptr, nullptr, 9);
+        fresh_undo_record().record(data, C_transform(), nullptr, nullptr, nullptr, 9);
     }
     return 0;
 }
@@ -161,7 +161,7 @@ std::int16_t A_delete_shown_element_reset::DoIt(C_asm_data* data, C_point, std::
     }
     draw_element(e, highlight_mode);
     if (db) db->remove(e);
-    program_undo().record(data, C_transform(), nullptr, nullptr, nullptr, 9);
+    fresh_undo_record().record(data, C_transform(), nullptr, nullptr, nullptr, 9);
     return 0;
 }
 

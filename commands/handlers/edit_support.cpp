@@ -7,6 +7,7 @@
 #include "commands/framework/asm_data.h"
 #include "commands/handlers/handler_support.h"
 #include "commands/links/assoc_list.h"
+#include "core/database/undo.h"
 #include "core/pointer_map.h"
 #include "elements/base/geometric.h"
 #include "shell/settings/settings.h"
@@ -71,4 +72,9 @@ bool nearest_of(const std::vector<C_point>& points, const C_point& p, C_point& o
         }
     }
     return found;
+}
+
+C_undo_record& fresh_undo_record() {
+    program_undo().setValid(0);
+    return program_undo();
 }

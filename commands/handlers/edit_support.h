@@ -12,6 +12,7 @@
 
 class C_geometric;
 class C_pointer_map;
+class C_undo_record;
 
 /// Two elements are combined only when their scales differ by less than this.
 constexpr double element_scale_tolerance = 0.00001;
@@ -36,3 +37,7 @@ C_geometric* real_element(C_geometric* element);
 std::vector<C_point> intersections(C_geometric* a, C_geometric* b, bool withApparent);
 /// The point of the list nearest to p (the earlier one on a tie); false for an empty list.
 bool nearest_of(const std::vector<C_point>& points, const C_point& p, C_point& out);
+
+/// The undo record, made invalid first: a new recording does not free the copies that the
+/// record it replaces owns (fillet and chamfer kinds), invalidating does.
+C_undo_record& fresh_undo_record();

@@ -90,6 +90,16 @@ bool make_fillet(C_geometric* e1, C_geometric* e2, C_point p1, C_point p2, bool 
                 }
             }
         }
+        // The untrimmed references the computation gave the images go with them.
+        for (auto [e, image] : {std::pair{e1, i1}, std::pair{e2, i2}}) {
+            if (!image) continue;
+            C_geometric* reference = image->partner();
+            if (reference && reference != e->partner()) {
+                if (db) db->removeDupLink(reference);
+                delete reference;
+            }
+            image->setPartner(nullptr);
+        }
         delete i1;
         delete i2;
     } else {
@@ -103,7 +113,7 @@ bool make_fillet(C_geometric* e1, C_geometric* e2, C_point p1, C_point p2, bool 
     }
     if (fillet) {
         made.append(fillet);
-        program_undo().recordTrim(&changed, &before, &made, nullptr, nullptr, 14);
+        fresh_undo_record().recordTrim(&changed, &before, &made, nullptr, nullptr, 14);
     } else {
         for (int i = 0; i < before.count(); ++i) delete *before[i];
     }
@@ -201,7 +211,7 @@ std::int16_t A_change_fillet_radius::DoIt(C_asm_data* data, C_point, std::int16_
     for (C_geometric* e : {static_cast<C_geometric*>(fillet), e1, e2}) draw_element(e, normal_mode);
     update.execute();
     update.redraw(display, normal_mode);
-    program_undo().recordFillet(fillet, previous, 15);
+    fresh_undo_record().recordFillet(fillet, previous, 15);
     return 0;
 }
 
@@ -282,7 +292,7 @@ std::int16_t A_chamfer_lines::DoIt(C_asm_data* data, C_point cursor, std::int16_
     if (C_database* db = drawing()) db->rememberInsert(line);
     draw_element(line, normal_mode);
     made.append(line);
-    program_undo().recordTrim(&changed, &before, &made, nullptr, nullptr, 23);
+    fresh_undo_record().recordTrim(&changed, &before, &made, nullptr, nullptr, 23);
     return 0;
 }
 
@@ -315,7 +325,7 @@ std::int16_t A_corner_lines::DoIt(C_asm_data* data, C_point, std::int16_t) {
     update.execute();
     for (CLINE* l : {l1, l2}) draw_element(l, normal_mode);
     update.redraw(display, normal_mode);
-    program_undo().recordCorner(&changed, &before, nullptr, nullptr, 29);
+    fresh_undo_record().recordCorner(&changed, &before, nullptr, nullptr, 29);
     return 0;
 }
 

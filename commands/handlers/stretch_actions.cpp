@@ -81,7 +81,7 @@ void stretch_picked(C_asm_data* data, const C_box* window, C_tslist<C_point>* po
     }
     update.execute();
     update.redraw(display, normal_mode);
-    program_undo().recordStretch(&moved, window ? *window : C_box(), polygon, d, window ? 11 : 12);
+    fresh_undo_record().recordStretch(&moved, window ? *window : C_box(), polygon, d, window ? 11 : 12);
     list.clear();
 }
 

@@ -67,7 +67,7 @@ void record(C_asm_data* data, const C_transform& m, std::initializer_list<C_geom
     C_mglist la(4), lb(1), lc(static_cast<int>(c.size()) + 1);
     fill_list(la, a);
     for (C_geometric* e : c) lc.append(e);
-    program_undo().record(data, m, &la, &lb, &lc, kind);
+    fresh_undo_record().record(data, m, &la, &lb, &lc, kind);
 }
 
 // A copy inserted into the drawing and transformed (by reference when mirrored); null for a

@@ -290,4 +290,21 @@ TEST_F(Fillet_commands, TheCornerCutOfParallelLinesShowsMessage191) {
     EXPECT_EQ(h.step(), 0);
 }
 
+TEST_F(Fillet_commands, InAnAxonometricPlaneTheFilletIsMadeFlatAndMappedBack) {
+    program_axo().setCrosshairMode(1);
+    const C_transform plane = program_axo().planeMatrix();
+    auto mapped = [&](double x, double y) { return plane.apply(C_point(x, y)); };
+    first = add(new CLINE(mapped(0, 0), mapped(100, 0)));
+    second = add(new CLINE(mapped(0, 0), mapped(0, 100)));
+    startWith(22, {20});
+    h.clearLogs();
+    h.event(1002, mapped(1, 2));
+    program_axo().setCrosshairMode(0);
+    EXPECT_TRUE(h.boxes().empty());
+    EXPECT_TRUE(ofType(26).empty());
+    EXPECT_EQ(ofType(13).size(), 1u);   // the fillet's picture in the plane
+    EXPECT_TRUE(near(segment_of(first).start, mapped(20, 0), 1e-6)) << segment_of(first).start;
+    EXPECT_TRUE(near(segment_of(second).start, mapped(0, 20), 1e-6)) << segment_of(second).start;
+}
+
 }  // namespace
