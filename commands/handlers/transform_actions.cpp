@@ -23,8 +23,6 @@
 #include "shell/settings/settings.h"
 #include "shell/settings/typesets.h"
 
-std::int16_t axo_transfer_mode = 0;
-
 namespace {
 
 constexpr int type_dimension = 7;

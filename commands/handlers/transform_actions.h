@@ -130,6 +130,3 @@ class A_move_into_group : public C_action {
 public:
     std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
 };
-
-/// Set while an element is transferred into (1) or out of (2) the axonometric plane.
-extern std::int16_t axo_transfer_mode;

@@ -14,7 +14,9 @@
 #include "dimension/dimension.h"
 #include "elements/arc/fillet.h"
 #include "elements/geometry/segment.h"
+#include "elements/geometry/hatch_params.h"
 #include "elements/group/group.h"
+#include "elements/hatch/hatch.h"
 #include "elements/line/line.h"
 #include "tests/commands/command_fixture.h"
 
@@ -334,6 +336,26 @@ TEST_F(Transform_commands, RescaleAboutTheSecondElementsPickPoint) {
     // Scaled about (0, 50) by 0.5 / 1.
     EXPECT_TRUE(same_segment(segment_of(a), C_point(5, 25), C_point(10, 25), 1e-9)) << segment_of(a).start;
     EXPECT_DOUBLE_EQ(a->getScale(), 2.0);
+}
+
+TEST_F(Transform_commands, AHatchIsNoGroupToMoveInto) {
+    h.database().setGroupsOpen(0);
+    C_tslist<C_geometric> boundary;
+    boundary.append(new CLINE(C_point(100, 0), C_point(150, 0)));
+    boundary.append(new CLINE(C_point(150, 0), C_point(150, 50)));
+    boundary.append(new CLINE(C_point(150, 50), C_point(100, 50)));
+    boundary.append(new CLINE(C_point(100, 50), C_point(100, 0)));
+    C_hatch_params family;
+    family.distance = 5.0;
+    auto* hatch = new CHATCH(family, boundary, 0);
+    boundary.clear();
+    add(hatch);
+    C_geometric* line = add(new CLINE(C_point(0, 0), C_point(10, 0)));
+    h.start(make_command(298));
+    h.clearLogs();
+    h.run({click(5, 0), click(125, 0)});
+    EXPECT_EQ(h.boxes(), std::vector<int>{257});
+    EXPECT_EQ(line->owner(), h.database().rootGroup());
 }
 
 }  // namespace
