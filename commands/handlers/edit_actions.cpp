@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/handlers/edit_actions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -108,7 +109,11 @@ std::int16_t A_split_pair::DoIt(C_asm_data* data, C_point, std::int16_t) {
     C_geometric* a = nth_picked(data, 0);
     C_geometric* b = nth_picked(data, 1);
     if (!a || !b || a == b) return 0;
-    for (auto [e, other] : {std::pair{a, b}, std::pair{b, a}}) {
+    // Each is cut against the other as it was (a replaced element stays alive in the removed
+    // ring); the second is left when replacing the first destroyed it (its fillet).
+    C_watched_elements work({a, b});
+    while (C_geometric* e = work.take()) {
+        C_geometric* other = e == a ? b : a;
         if (!e->isLayerShown()) continue;
         C_tslist<C_geometric> pieces;
         e->explodeWith(other, pieces);
@@ -265,9 +270,12 @@ std::int16_t A_cut_along_polygon::DoIt(C_asm_data* data, C_point, std::int16_t) 
         return 0;
     }
     C_tslist<C_geometric> inside;
+    // Fillets first: taking one of their elements out of the drawing replaces them.
     std::vector<C_geometric*> all;
     while (C_geometric* e = found.get()) all.push_back(e);
-    for (C_geometric* e : all) {
+    std::stable_partition(all.begin(), all.end(), [](C_geometric* e) { return e->getType() == 26; });
+    C_watched_elements work(all);
+    while (C_geometric* e = work.take()) {
         if (!e->hasDisplayFlag() || !e->isLinked()) continue;
         C_tslist<C_geometric> pieces;
         e->explodeWith(cutters, pieces);

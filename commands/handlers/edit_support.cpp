@@ -78,3 +78,13 @@ C_undo_record& fresh_undo_record() {
     program_undo().setValid(0);
     return program_undo();
 }
+
+C_watched_elements::C_watched_elements(const std::vector<C_geometric*>& elements) {
+    for (C_geometric* e : elements) list_.appendElement(e);
+    list_.watchElements();
+}
+
+C_geometric* C_watched_elements::take() {
+    list_.dropDeletedElements();
+    return list_.takeElement();
+}

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "commands/framework/asm_data.h"
 #include "core/mglist.h"
 #include "core/point.h"
 
@@ -41,3 +42,17 @@ bool nearest_of(const std::vector<C_point>& points, const C_point& p, C_point& o
 /// The undo record, made invalid first: a new recording does not free the copies that the
 /// record it replaces owns (fillet and chamfer kinds), invalidating does.
 C_undo_record& fresh_undo_record();
+
+/// Elements to be worked through one by one while the work may destroy some of them (taking
+/// an element out of the drawing replaces the fillets it carried): take never answers a
+/// destroyed one.
+class C_watched_elements {
+public:
+    /// The elements, in order; watched from now on.
+    explicit C_watched_elements(const std::vector<C_geometric*>& elements);
+    /// The next element not destroyed; null at the end.
+    C_geometric* take();
+
+private:
+    C_asm_data list_;
+};

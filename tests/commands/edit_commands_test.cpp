@@ -235,4 +235,26 @@ TEST_F(Edit_commands, TheStAttributeIsStoredWithItsPrefix) {
     EXPECT_TRUE(h.boxes().empty());
 }
 
+TEST_F(Edit_commands, CuttingAndDeletingAroundAFilletKeepTheDrawingWhole) {
+    C_geometric* a = add(new CLINE(C_point(0, 0), C_point(100, 0)));
+    add(new CLINE(C_point(0, 0), C_point(0, 100)));
+    h.messages().answerNumber(20);
+    h.start(make_command(22));
+    h.point(1, 2);
+    ASSERT_EQ(ofType(26).size(), 1u);
+    // A window across the fillet and both lines.
+    start(81);
+    h.point(5, -5);
+    h.messages().answerYesNo(true);
+    h.point(60, 60);
+    EXPECT_FALSE(h.selection().isEmpty());
+    // Deleting a piece that was a fillet partner.
+    start(45);
+    h.point(90, 0);
+    h.cancel();
+    h.database().purgeRemoved();
+    (void)a;
+    for (C_geometric* e : elements()) EXPECT_NE(e->getType(), 0);
+}
+
 }  // namespace
