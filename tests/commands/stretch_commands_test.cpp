@@ -240,4 +240,15 @@ TEST_F(Stretch_commands, TheRightButtonEndsTheStretchAtTheElementUnderTheCursor)
     EXPECT_EQ(ofType(11).size(), 2u);
 }
 
+TEST_F(Stretch_commands, TheEndPointEchoLeavesAnElementDestroyedMeanwhileAlone) {
+    C_geometric* line = add(new CLINE(C_point(0, 0), C_point(100, 0)));
+    start(37);
+    h.point(90, 0);
+    h.move(120, 0);
+    h.database().deleteElement(line);
+    start(38);   // the end point command goes, and with it its echo
+    EXPECT_EQ(h.step(), 0);
+    EXPECT_TRUE(ofType(11).empty());
+}
+
 }  // namespace

@@ -358,4 +358,24 @@ TEST_F(Transform_commands, AHatchIsNoGroupToMoveInto) {
     EXPECT_EQ(line->owner(), h.database().rootGroup());
 }
 
+TEST_F(Transform_commands, CopiesGoToTheCurrentLayerOnlyWithCopyLayerMode207) {
+    settings.setCurrentLayer(5);
+    for (auto [mode, layer] : {std::pair{207, 5}, std::pair{208, 3}}) {
+        settings.setInsertCommand(mode);
+        const double y = 100.0 * mode;
+        auto* line = new CLINE(C_point(0, y), C_point(10, y));
+        line->attributes().layer = 3;
+        add(line);
+        start(65);
+        h.run({click(5, y), click(0, y), click(50, y), click(50, y)});
+        const auto lines = ofType(11);
+        EXPECT_EQ(lines.back()->getLayer(), layer) << mode;
+        // The repeated copy keeps the layer of the element copied.
+        start(185);
+        h.point(5, y);
+        EXPECT_EQ(ofType(11).back()->getLayer(), 3) << mode;
+    }
+    settings.setInsertCommand(207);
+}
+
 }  // namespace
