@@ -5,6 +5,7 @@
 #include <string>
 
 C_pending_transform pending_transform;
+std::int16_t axo_transfer_mode = 0;
 C_safe_host safe_host;
 
 void C_safe_host::setHostPath(const C_string* value) {

@@ -29,6 +29,10 @@ private:
 
 extern C_pending_transform pending_transform;
 
+/// 1 while an element is transferred into the axonometric plane, 2 while out of it, else 0;
+/// dimensions read it while they are transformed.
+extern std::int16_t axo_transfer_mode;
+
 /// The safe host of settings keys 57 and 58.
 class C_safe_host {
 public:

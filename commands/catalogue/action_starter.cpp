@@ -25,6 +25,10 @@ struct C_factory_table {
         register_fit_commands(entries);
         register_selection_commands(entries);
         register_clipboard_commands(entries);
+        register_fillet_commands(entries);
+        register_transform_commands(entries);
+        register_stretch_commands(entries);
+        register_edit_commands(entries);
     }
 };
 

@@ -81,3 +81,12 @@ void register_fit_commands(T_command_factory* table);
 void register_selection_commands(T_command_factory* table);
 /// The clipboard drawing and pasting.
 void register_clipboard_commands(T_command_factory* table);
+/// Fillets, chamfers and corners.
+void register_fillet_commands(T_command_factory* table);
+/// Moving, copying, rotating and mirroring elements, the repeat of the last transformation, the
+/// element scale, regrouping and the axonometric plane transfer.
+void register_transform_commands(T_command_factory* table);
+/// Stretching, end points and lengths.
+void register_stretch_commands(T_command_factory* table);
+/// Splitting, deleting, cutting, dividing and the perpendicular and gap constructions.
+void register_edit_commands(T_command_factory* table);

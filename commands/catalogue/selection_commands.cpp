@@ -4,6 +4,7 @@
 #include "commands/catalogue/catalogue.h"
 
 #include "commands/framework/handlers.h"
+#include "commands/handlers/common_actions.h"
 #include "commands/handlers/drag_echoes.h"
 #include "commands/handlers/echoes.h"
 #include "commands/handlers/handler_support.h"
@@ -135,7 +136,7 @@ public:
                 steps_last_first({
                     make_step(2, 0, new C_rotate_key_input, new C_rotate_selection_echo, new A_rotate_selection,
                               new C_message(387)),
-                    make_step(2, 0, new C_ref_pop_input, new C_echo, new A_distinct_points_check, new C_message(386)),
+                    make_step(2, 0, new C_ref_pop_input, new C_echo, new A_distinct_points, new C_message(386)),
                     make_step(1, 0, new C_ref_pop_input, new C_echo, new C_action, new C_message(28)),
                 })) {}
 };

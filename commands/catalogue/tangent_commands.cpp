@@ -7,6 +7,7 @@
 #include "commands/framework/handlers.h"
 #include "commands/handlers/common_actions.h"
 #include "commands/handlers/echoes.h"
+#include "commands/handlers/fillet_actions.h"
 #include "commands/handlers/pick_inputs.h"
 #include "commands/handlers/point_input.h"
 #include "commands/handlers/point_wrappers.h"
@@ -100,16 +101,7 @@ public:
                     make_step(2, 0, new C_arc_pick_input, new C_echo, new A_fillet_circles_candidates, new C_message(1139)),
                     make_step(1, 1, new C_arc_pick_input, new C_echo, new A_blink_first_picked, new C_message(1139)),
                 })) {
-        double radius = settings.filletRadius();
-        const C_message question(91);
-        int typed = question.askDouble(radius);
-        while (!(radius > 0.0)) {
-            C_message(136).showBox();
-            if (!typed) return;
-            typed = question.askDouble(radius);
-            if (!typed && !(radius > 0.0)) return;
-        }
-        settings.setFilletRadius(radius);
+        ask_fillet_radius();
     }
     ~fillet_circles() override { discard_pending(); }
 };

@@ -25,6 +25,11 @@ inline C_geometric* no_element_marker() {
     return reinterpret_cast<C_geometric*>(std::uintptr_t{1});
 }
 
+/// The element of a picked entry: null for null and for the no-element marker.
+inline C_geometric* real_element(C_geometric* e) {
+    return e == no_element_marker() ? nullptr : e;
+}
+
 /// Fault bits of C_asm_data::faults.
 enum : std::uint8_t {
     fault_point_stack = 0x01,       ///< a point below the stack was asked for

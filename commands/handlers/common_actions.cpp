@@ -5,6 +5,7 @@
 #include "commands/framework/asm_data.h"
 #include "commands/handlers/handler_support.h"
 #include "core/display/display.h"
+#include "core/message.h"
 #include "elements/base/geometric.h"
 #include "shell/settings/settings.h"
 
@@ -28,6 +29,14 @@ std::int16_t A_blink_picked::DoIt(C_asm_data* data, C_point, std::int16_t) {
 
 std::int16_t A_clear_picked::DoIt(C_asm_data* data, C_point, std::int16_t) {
     data->pickedElements()->clear();
+    return 0;
+}
+
+std::int16_t A_distinct_points::DoIt(C_asm_data* data, C_point, std::int16_t) {
+    if (*data->point(0) == *data->point(1)) {
+        C_message(479).showBox();
+        return 1;
+    }
     return 0;
 }
 

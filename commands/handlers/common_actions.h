@@ -23,6 +23,11 @@ class A_clear_picked : public C_action {
 public:
     std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
 };
+/// Points 0 and 1 equal: message 479 and 1; else 0.
+class A_distinct_points : public C_action {
+public:
+    std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
+};
 /// Answer 0, respectively 1, and do nothing else.
 class A_answer_zero : public C_action {
 public:

@@ -94,10 +94,6 @@ bool ratio_is_one(double a, double b) {
     return q > 0.999999 && q < 1.000001;
 }
 
-C_geometric* real_element(C_geometric* e) {
-    return e && e != no_element_marker() ? e : nullptr;
-}
-
 CDIMENSION* as_dimension(C_geometric* e) {
     e = real_element(e);
     return e && (e->getType() == dimension_type_code || e->getType() == vardim_type_code)

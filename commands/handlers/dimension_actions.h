@@ -31,8 +31,6 @@ int dimension_points_scale_check(C_asm_data* data);
 void warn_caught_dimension_point();
 /// The dimension of a picked entry; null for the marker and for other elements.
 CDIMENSION* as_dimension(C_geometric* e);
-/// The element of a picked entry; null for the marker.
-C_geometric* real_element(C_geometric* e);
 /// The dimension line moved so that the text sits at the point.
 void place_through(CDIMENSION& d, const C_point& p);
 /// The closed frame of a text line at the text position, turned by the angle: the corners

@@ -236,14 +236,6 @@ std::int16_t A_selection_box::DoIt(C_asm_data*, C_point, std::int16_t) {
     return 0;
 }
 
-std::int16_t A_distinct_points_check::DoIt(C_asm_data* data, C_point, std::int16_t) {
-    if (*data->point(0) == *data->point(1)) {
-        C_message(479).showBox();
-        return 1;
-    }
-    return 0;
-}
-
 std::int16_t A_move_selection::DoIt(C_asm_data* data, C_point, std::int16_t) {
     C_database* db = drawing();
     if (!db) return 0;
@@ -455,8 +447,6 @@ std::int16_t A_rescale_selection::DoIt(C_asm_data* data, C_point, std::int16_t) 
 }
 
 // --- the axonometric plane -----------------------------------------------------------------------
-
-std::int16_t axo_transfer_mode = 0;
 
 namespace {
 

@@ -58,11 +58,6 @@ class A_selection_box : public C_action {
 public:
     std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
 };
-/// Points 0 and 1 equal: message 479 and 1; else 0.
-class A_distinct_points_check : public C_action {
-public:
-    std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
-};
 /// Point 2 base, point 1 target, point 0 direction: the selection turned about the base
 /// towards the direction and moved to the target (elements on hidden layers stay); the
 /// target becomes the only point, the next base. 0.
@@ -124,9 +119,6 @@ private:
     double scale_;
 };
 
-/// 1 while the selection is carried into the axonometric plane, 2 while it is carried out of
-/// it, 0 otherwise.
-extern std::int16_t axo_transfer_mode;
 /// Point 1 base, point 0 target: every shown selected element is replaced by its image under
 /// the current plane's matrix about the base, moved to the target; the images become the
 /// selection and the target the only point. 0.

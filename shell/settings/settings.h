@@ -330,6 +330,9 @@ public:
     void setChamferLength(double l) { chamferLength_ = l; }
     double chamferAngle() const { return chamferAngle_; }
     void setChamferAngle(double a) { chamferAngle_ = a; }
+    /// The chamfer angle in angle units (units per turn x angle / 2 pi), and back.
+    double chamferAngleInUnits() const { return static_cast<double>(angleUnit_) * chamferAngle_ / 6.283185307179586; }
+    void setChamferAngleInUnits(double v) { chamferAngle_ = v / static_cast<double>(angleUnit_) * 6.283185307179586; }
     double sheetThickness() const { return sheetThickness_; }
     void setSheetThickness(double t) { sheetThickness_ = t; }
     int sheetMetalMode() const { return sheetMetalMode_; }

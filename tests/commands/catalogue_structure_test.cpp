@@ -193,6 +193,10 @@ TEST_F(Catalogue_structure, NumbersOfLaterFamiliesHaveNoFactoryYet) {
     for (int n : {11,  13,  14,  15,  16,  17,  18,  19,  20,  61,  69,  76,  77,  101, 102, 103, 106, 111, 112, 113,
                   138, 140, 182, 183, 189, 190, 191, 197, 207, 208, 217, 218, 249, 265, 266, 297, 299, 303, 304})
         built.insert(n);
+    // The editing families, checked in edit_catalogue_structure_test.
+    for (int n : {22, 25, 26, 34, 35, 37, 38, 44, 45, 46, 48, 49, 55, 64, 65, 66, 67, 68, 74, 75, 81, 82, 89, 90,
+                  91, 92, 108, 110, 117, 137, 139, 184, 185, 202, 203, 214, 248, 278, 296, 298, 306})
+        built.insert(n);
     for (int n = 0; n < command_count; ++n) {
         if (built.count(n)) EXPECT_NE(command_factory(n), nullptr) << n;
         else EXPECT_EQ(command_factory(n), nullptr) << n;

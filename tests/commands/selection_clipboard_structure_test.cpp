@@ -87,7 +87,7 @@ const std::vector<Command>& tables() {
         {249, "mirror_selection", 1, {{53, "C_line_pick_input", E, "A_mirror_selection", 0, 0}}},
         {14, "rotate_selection", 1,
          {{28, RPOP, E, A, 1, 0},
-          {386, RPOP, E, "A_distinct_points_check", 2, 0},
+          {386, RPOP, E, "A_distinct_points", 2, 0},
           {387, "C_rotate_key_input", "C_rotate_selection_echo", "A_rotate_selection", 2, 0}}},
         {15, "move_selection", 1,
          {{167, RPOP, E, "A_selection_box", 1, 1},
