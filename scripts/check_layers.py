@@ -70,6 +70,14 @@ EXCEPTIONS = [
      'the dimension reads its records of the older layout through the reader table'),
     ('dimension/vardim.cpp', 'core/database/database.h',
      'a variable dimension restored from the ring of removals is applied and replaced through the database services'),
+    # The text commands copy through the main screen's text buffer and start the outside
+    # editor that the program start chose.
+    ('commands/handlers/text_actions.cpp', 'shell/main_screen.h',
+     'copying and pasting texts go through the text buffer of the main screen'),
+    ('commands/handlers/text_actions.cpp', 'shell/program_start.h',
+     'editing a text in the outside editor starts the program the program start chose'),
+    ('commands/handlers/plane_actions.cpp', 'shell/screen_palette.h',
+     'stepping the fill colour of a plane wraps at the number of fill colours of the main window'),
     # The translator is module-based: its driver and message modules work on the global records
     # of every stage.
     ('felsway/src/driver', 'felsway/src',

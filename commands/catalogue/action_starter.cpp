@@ -21,6 +21,11 @@ struct C_factory_table {
         register_tangent_commands(entries);
         register_point_text_commands(entries);
         register_placeholder_commands(entries);
+        register_spline_commands(entries);
+        register_value_text_commands(entries);
+        register_text_commands(entries);
+        register_item_number_commands(entries);
+        register_hatch_commands(entries);
     }
 };
 

@@ -73,3 +73,8 @@ void register_tangent_commands(T_command_factory* table);
 void register_point_text_commands(T_command_factory* table);
 /// Retired and placeholder numbers.
 void register_placeholder_commands(T_command_factory* table);
+void register_spline_commands(T_command_factory* table);
+void register_value_text_commands(T_command_factory* table);
+void register_text_commands(T_command_factory* table);
+void register_item_number_commands(T_command_factory* table);
+void register_hatch_commands(T_command_factory* table);

@@ -188,6 +188,10 @@ TEST_F(Catalogue_structure, NumbersOfLaterFamiliesHaveNoFactoryYet) {
     std::set<int> built;
     for (const Command& c : catalogue_tables()) built.insert(c.number);
     for (int n : {153, 155, 156, 157, 229}) built.insert(n);
+    // The text, value-text, hatch, item number and spline families (their own structure test).
+    for (int n : {47, 63, 83, 114, 116, 118, 119, 120, 121, 130, 144, 150, 151, 152, 158, 177, 178, 179, 180, 181,
+                  186, 193, 194, 272, 277, 279, 289})
+        built.insert(n);
     for (int n = 0; n < command_count; ++n) {
         if (built.count(n)) EXPECT_NE(command_factory(n), nullptr) << n;
         else EXPECT_EQ(command_factory(n), nullptr) << n;
