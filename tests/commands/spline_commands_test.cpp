@@ -17,6 +17,13 @@ using namespace command_testing;
 
 class Spline_commands : public Command_test {
 protected:
+    // The catalogue numbers of the text questions asked.
+    std::vector<int> questions() {
+        std::vector<int> out;
+        for (const auto& e : h.messages().log())
+            if (e.event == C_scripted_message_sink::T_event::ask_text) out.push_back(e.number);
+        return out;
+    }
     C_spline* spline(int i = 0) {
         auto all = ofType(23);
         return i < static_cast<int>(all.size()) ? static_cast<C_spline*>(all[i]) : nullptr;
@@ -50,7 +57,7 @@ TEST_F(Spline_commands, OpenSplineThroughThePointsWithTheOfferedEndDirections) {
     // The inner knot's tangent is parallel to the chord between its neighbours.
     const C_point t = c.outTangent(1);
     EXPECT_NEAR(t.x * 10 - t.y * 20, 0.0, 1e-9);
-    EXPECT_EQ(h.messages().log().size() >= 2, true);
+    EXPECT_EQ(questions(), (std::vector<int>{578, 579}));
 }
 
 TEST_F(Spline_commands, TypedEndAnglesTurnTheEndTangents) {
@@ -73,7 +80,7 @@ TEST_F(Spline_commands, ClosedSplineRepeatsItsFirstKnot) {
     EXPECT_TRUE(s->isClosed());
     ASSERT_EQ(s->segmentCount(), 3);
     EXPECT_TRUE(near(s->curve().node(3), C_point(0, 0)));
-    EXPECT_TRUE(h.messages().log().empty() || h.boxes().empty());
+    EXPECT_TRUE(questions().empty());   // no end directions to ask
 }
 
 TEST_F(Spline_commands, APointGivenTwiceAfterOnePointMakesNothing) {

@@ -65,7 +65,8 @@ TEST_F(Value_text_commands, SymbolsWithoutLabelArePlacedTurnedTowardsTheDirectio
     EXPECT_NEAR(placed[0]->angle(), std::atan2(1.0, 0.0), 1e-9);
     EXPECT_TRUE(near(placed[1]->position(), C_point(40, 0)));
     EXPECT_NEAR(placed[1]->angle(), 0.0, 1e-12);
-    EXPECT_TRUE(h.messages().log().empty() || h.boxes().empty());
+    for (const auto& e : h.messages().log())   // no label is asked for this kind
+        EXPECT_NE(e.event, C_scripted_message_sink::T_event::ask_text);
 }
 
 TEST_F(Value_text_commands, LabelAskedAndPlacedTheTextStyleComesBack) {
