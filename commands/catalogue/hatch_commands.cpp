@@ -24,7 +24,7 @@ public:
     pick_hatch_pattern()
         : C_asm(action_one_shot, 1,
                 steps_last_first({
-                    make_step(0, 0, new C_scale_pick_input, new C_echo, new A_pick_hatch_pattern, new C_message(705)),
+                    make_step(0, 0, new C_top_element_pick_input, new C_echo, new A_pick_hatch_pattern, new C_message(705)),
                 })) {}
 };
 

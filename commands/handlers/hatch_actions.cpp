@@ -8,13 +8,10 @@
 #include "core/message.h"
 #include "elements/base/geometric.h"
 #include "elements/group/group.h"
-#include "shell/settings/typesets.h"
 
 C_geometric* hatch_pattern_element = nullptr;
 
 namespace {
-
-constexpr int any_depth = 32768;
 
 C_geometric* first_picked(C_asm_data* data) {
     auto it = data->elementIterator();
@@ -30,9 +27,6 @@ void blink_one(C_geometric* e) {
 }
 
 } // namespace
-
-C_scale_pick_input::C_scale_pick_input()
-    : C_element_pick_base(any_element_types, any_depth, cursor_first | hidden_refused | scale_skip_groups) {}
 
 std::int16_t A_delete_hatch::DoIt(C_asm_data* data, C_point, std::int16_t) {
     C_database* db = drawing();

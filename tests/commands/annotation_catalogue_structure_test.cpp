@@ -71,7 +71,7 @@ const std::vector<Command>& tables() {
         {272, "edit_text", 1, {{149, TEXT, E, "A_edit_text", 0, 0}}},
         // hatches
         {83, "delete_hatch", 1, {{375, "C_hatch_pick_input", E, "A_delete_hatch", 0, 0}}},
-        {150, "pick_hatch_pattern", 0, {{705, "C_scale_pick_input", E, "A_pick_hatch_pattern", 0, 0}}},
+        {150, "pick_hatch_pattern", 0, {{705, "C_top_element_pick_input", E, "A_pick_hatch_pattern", 0, 0}}},
         {158, "dissolve_hatch", 0, {{706, "C_hatch_pick_input", E, "A_dissolve_hatch", 0, 0}}},
         // item numbers, balloons, coordinate points
         {114, "place_item_number", 1,
