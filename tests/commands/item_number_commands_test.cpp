@@ -8,6 +8,7 @@
 #include "commands/handlers/item_number_actions.h"
 #include "elements/arc/arc.h"
 #include "elements/group/group.h"
+#include "elements/hatch/hatch.h"
 #include "elements/line/line.h"
 #include "elements/point/coordpoint.h"
 #include "elements/text/balloon.h"
@@ -85,17 +86,19 @@ TEST_F(Item_number_commands, TheEchoShowsTheNumberTheNextOneGets) {
     EXPECT_EQ(items().back()->number(), 7);
 }
 
-TEST_F(Item_number_commands, BalloonsTakeTheGroupAtTheirAnchorFirst) {
-    auto* group = new C_group();
-    (new CLINE(C_point(0, 0), C_point(10, 0)))->link(*group);
-    add(group);
-    add(new CLINE(C_point(0, 0.2), C_point(10, 0.2)));
-    h.database().setGroupsOpen(0);
+TEST_F(Item_number_commands, BalloonsTakeTheHatchAtTheirAnchorFirst) {
+    C_tslist<C_geometric> boundary;
+    const C_point c[4] = {C_point(0, 0), C_point(10, 0), C_point(10, 10), C_point(0, 10)};
+    for (int i = 0; i < 4; ++i) boundary.append(new CLINE(c[i], c[(i + 1) % 4]));
+    auto* hatch = new CHATCH(boundary);
+    boundary.clear();
+    add(hatch);
+    add(new CLINE(C_point(0, 0.2), C_point(10, 0.2)));   // nearer to the anchor than the hatch
     balloon_number_step = 5;
     start(289);
-    h.run({snap(5, 0.1), click(30, 30)});
+    h.run({snap(5, 0.15), click(30, 30)});
     ASSERT_EQ(balloons().size(), 1u);
-    EXPECT_EQ(balloons()[0]->target(), group);
+    EXPECT_EQ(balloons()[0]->target(), hatch);
     EXPECT_EQ(balloons()[0]->number(), 1);
     EXPECT_EQ(next_balloon_number, 6);
     // Anchored on nothing: no target.

@@ -184,6 +184,24 @@ TEST_F(Text_commands, EditingKeepsTheTopLeftCornerAndEmptyTextsGo) {
     EXPECT_TRUE(texts().empty());
 }
 
+TEST_F(Text_commands, ATitleFieldKeepsItsFieldWhenEdited) {
+    C_text_data d;
+    d.position = C_point(0, 0);
+    d.text = "Benennung\n";
+    d.countLines();
+    auto* field = new CTITLEFIELD(CTEXT(d));
+    add(field);
+    const int number = field->fieldNumber();
+    const std::string name = field->fieldName().str();
+    dialogAnswer_ = "Welle";
+    start(272);
+    h.point(0.5, 0.5);
+    ASSERT_EQ(ofType(36).size(), 1u);
+    EXPECT_EQ(field->textData().text.str(), "Welle\n");
+    EXPECT_EQ(field->fieldNumber(), number);
+    EXPECT_EQ(field->fieldName().str(), name);
+}
+
 TEST_F(Text_commands, OneShotEditGivesWayToTheSuspendedCommand) {
     addText("a\n", C_point(0, 0));
     start(63);
