@@ -70,6 +70,8 @@ EXCEPTIONS = [
      'the dimension reads its records of the older layout through the reader table'),
     ('dimension/vardim.cpp', 'core/database/database.h',
      'a variable dimension restored from the ring of removals is applied and replaced through the database services'),
+    # The text commands copy through the main screen's text buffer and start the outside
+    # editor that the program start chose.
     # The translator is module-based: its driver and message modules work on the global records
     # of every stage.
     ('felsway/src/driver', 'felsway/src',

@@ -41,9 +41,6 @@
 
 C_string product_name;
 C_string version_year;
-C_string text_editor_program;
-C_string spreadsheet_program;
-C_string word_processor_program;
 
 std::vector<std::string> split_command_line(std::string_view text) {
     std::vector<std::string> words;

@@ -8,14 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/outside_programs.h"
 #include "core/string.h"
 
 /// Texts that live for the whole run.
 extern C_string product_name;        // "Wendra"
 extern C_string version_year;        // "2011"
-extern C_string text_editor_program;
-extern C_string spreadsheet_program;
-extern C_string word_processor_program;
 
 /// At most this many words of the command line are kept.
 constexpr int command_line_word_limit = 100;

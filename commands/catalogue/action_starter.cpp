@@ -29,6 +29,11 @@ struct C_factory_table {
         register_transform_commands(entries);
         register_stretch_commands(entries);
         register_edit_commands(entries);
+        register_spline_commands(entries);
+        register_value_text_commands(entries);
+        register_text_commands(entries);
+        register_item_number_commands(entries);
+        register_hatch_commands(entries);
     }
 };
 

@@ -90,3 +90,13 @@ void register_transform_commands(T_command_factory* table);
 void register_stretch_commands(T_command_factory* table);
 /// Splitting, deleting, cutting, dividing and the perpendicular and gap constructions.
 void register_edit_commands(T_command_factory* table);
+/// Splines and their knots.
+void register_spline_commands(T_command_factory* table);
+/// Value texts and their labels.
+void register_value_text_commands(T_command_factory* table);
+/// Texts, names and the ST attribute.
+void register_text_commands(T_command_factory* table);
+/// Item numbers, balloons and coordinate points.
+void register_item_number_commands(T_command_factory* table);
+/// Deleting, dissolving and keeping hatches.
+void register_hatch_commands(T_command_factory* table);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "commands/handlers/item_number_actions.h"
 #include "commands/handlers/typed_entry.h"
 #include "core/database/database.h"
 #include "core/display/stroke_font.h"
@@ -135,6 +136,7 @@ int C_new_drawing_function::execute(int, const char*) {
     if (old) old->clearSelection();
     // The move and rotate handlers keep their reference point between commands.
     typed_entry.refPoint = C_point(0.0, 0.0);
+    reset_item_numbers();
     if (old) {
         C_geometric::bulkDelete = true;
         C_geometric::suppressLinkNotification = true;

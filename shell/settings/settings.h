@@ -458,7 +458,9 @@ public:
     int dimensionTextSwitch() const { return dimTextSwitch_; }
     void setDimensionTextSwitch(int on) { dimTextSwitch_ = static_cast<std::int16_t>(on); }
     int textInputMode() const { return textInput_; }
+    void setTextInputMode(int mode) { textInput_ = mode; }
     int textEditorChoice() const { return textEditorChoice_; }
+    void setTextEditorChoice(int choice) { textEditorChoice_ = choice; }
     int editorLoop() const { return editorLoop_; }
     const C_string& ntEditor() const { return ntEditor_; }
     const C_string& linuxEditor() const { return linuxEditor_; }

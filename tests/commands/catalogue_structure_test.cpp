@@ -197,6 +197,10 @@ TEST_F(Catalogue_structure, NumbersOfLaterFamiliesHaveNoFactoryYet) {
     for (int n : {22, 25, 26, 34, 35, 37, 38, 44, 45, 46, 48, 49, 55, 64, 65, 66, 67, 68, 74, 75, 81, 82, 89, 90,
                   91, 92, 108, 110, 117, 137, 139, 184, 185, 202, 203, 214, 248, 278, 296, 298, 306})
         built.insert(n);
+    // The text, value-text, hatch, item number and spline families (their own structure test).
+    for (int n : {47, 63, 83, 114, 116, 118, 119, 120, 121, 130, 144, 150, 151, 152, 158, 177, 178, 179, 180, 181,
+                  186, 193, 194, 272, 277, 279, 289})
+        built.insert(n);
     for (int n = 0; n < command_count; ++n) {
         if (built.count(n)) EXPECT_NE(command_factory(n), nullptr) << n;
         else EXPECT_EQ(command_factory(n), nullptr) << n;

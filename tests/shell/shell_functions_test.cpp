@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "commands/handlers/construction.h"
+#include "commands/handlers/item_number_actions.h"
 #include "core/display/recording_display.h"
 #include "core/pending_transform.h"
 #include "dialogs/btx.h"
@@ -261,8 +262,14 @@ TEST_F(Functions, NewDrawing) {
     EXPECT_EQ(f.execute(0, "arg"), 0);
     EXPECT_EQ(C_database::instance, db);
     db->setGroupsOpen(0);
+    next_item_number = 9;
+    next_balloon_number = 4;
     sink_.answerYesNo(true);
     EXPECT_EQ(f.execute(0, "arg"), 0);
+    // The item numbers start again, the balloons count on.
+    EXPECT_EQ(next_item_number, 1);
+    EXPECT_EQ(next_balloon_number, 4);
+    next_balloon_number = 1;
     const int empty = C_database().elementCount();
     EXPECT_EQ(C_database::instance->elementCount(), empty);
     EXPECT_EQ(C_database::instance->groupsOpen(), 0);
