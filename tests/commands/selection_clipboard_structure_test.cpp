@@ -6,12 +6,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <memory>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "commands/framework/handlers.h"
@@ -19,38 +15,12 @@
 #include "core/message.h"
 #include "elements/line/line.h"
 #include "tests/commands/command_fixture.h"
+#include "tests/commands/step_tables.h"
 
 namespace {
 
 using namespace command_testing;
-
-std::string name_of(const std::type_info& t) {
-    int status = 0;
-    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
-    std::string s = status == 0 && d ? d : t.name();
-    std::free(d);
-    return s;
-}
-
-template <class T>
-std::string class_of(const T* p) {
-    return p ? name_of(typeid(*p)) : "null";
-}
-
-struct Step {
-    int prompt;
-    const char* input;
-    const char* echo;
-    const char* action;
-    int next0, next1;
-};
-
-struct Command {
-    int number;
-    const char* name;
-    int kind;
-    std::vector<Step> steps;
-};
+using namespace step_tables;
 
 const char* const P = "C_point_input";
 const char* const R = "C_ref_point_input";
@@ -158,24 +128,7 @@ class Selection_clipboard_structure : public Command_test {};
 TEST_F(Selection_clipboard_structure, EveryFactoryBuildsItsStepTable) {
     for (const Command& c : tables()) {
         std::unique_ptr<C_asm> command(make_command(c.number));
-        ASSERT_TRUE(command) << c.number;
-        const std::string where = std::to_string(c.number) + " " + c.name;
-        EXPECT_EQ(class_of(command.get()), std::string("catalogue::") + c.name) << where;
-        EXPECT_EQ(command->kind(), c.kind) << where;
-        ASSERT_EQ(command->stepCount(), static_cast<int>(c.steps.size())) << where;
-        for (int i = 0; i < command->stepCount(); ++i) {
-            const C_asm_step* s = command->step(i);
-            const Step& t = c.steps[static_cast<std::size_t>(i)];
-            const std::string at = where + " step " + std::to_string(i);
-            ASSERT_TRUE(s && s->prompt) << at;
-            EXPECT_EQ(s->prompt->number(), t.prompt) << at;
-            EXPECT_EQ(class_of(s->input), t.input) << at;
-            EXPECT_EQ(class_of(s->echo), t.echo) << at;
-            EXPECT_EQ(class_of(s->action), t.action) << at;
-            EXPECT_EQ(class_of(s->help), "C_help") << at;
-            EXPECT_EQ(s->nextOn0, t.next0) << at;
-            EXPECT_EQ(s->nextOn1, t.next1) << at;
-        }
+        expect_steps(command.get(), c.number, c.name, c.kind, c.steps);
     }
 }
 
