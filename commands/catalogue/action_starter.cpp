@@ -21,6 +21,11 @@ struct C_factory_table {
         register_tangent_commands(entries);
         register_point_text_commands(entries);
         register_placeholder_commands(entries);
+        register_view_commands(entries);
+        register_contour_commands(entries);
+        register_origin_output_commands(entries);
+        register_group_order_commands(entries);
+        register_group_export_commands(entries);
     }
 };
 
