@@ -4,6 +4,7 @@
 #include "commands/handlers/plane_actions.h"
 
 #include "commands/framework/asm_data.h"
+#include "commands/handlers/contour_actions.h"
 #include "commands/handlers/handler_support.h"
 #include "core/database/database.h"
 #include "core/screen_colours.h"
@@ -11,6 +12,7 @@
 #include "elements/base/geometric.h"
 #include "elements/group/group.h"
 #include "elements/hatch/plane.h"
+#include "shell/settings/typesets.h"
 
 namespace group_order {
 
@@ -34,7 +36,77 @@ void blink_one(C_geometric* e) {
     one.clear();
 }
 
+bool is_text(const C_geometric* e) {
+    return e->getType() == 14 || e->getType() == 36;
+}
+
+// Makes the group hot for the life of the scope and gives the drawing its hot group back.
+class Hot_group_scope {
+public:
+    Hot_group_scope(C_database& db, C_group* group) : db_(db), kept_(db.hotGroup()) { db.group_hot(group); }
+    ~Hot_group_scope() {
+        if (!kept_ || kept_ == db_.rootGroup()) db_.resetHotGroup();
+        else db_.group_hot(kept_);
+    }
+    Hot_group_scope(const Hot_group_scope&) = delete;
+    Hot_group_scope& operator=(const Hot_group_scope&) = delete;
+
+private:
+    C_database& db_;
+    C_group* kept_;
+};
+
+// The plane of the boundary becomes the group's last member; false when the list is empty
+// (no plane), which then stays as it was.
+bool plane_into_group(C_tslist<C_geometric>& boundary, C_group& group) {
+    if (boundary.isEmpty()) return false;
+    auto* plane = new CPLANE(boundary);
+    plane->link(group);
+    return true;
+}
+
 } // namespace
+
+std::int16_t A_fill_region::DoIt(C_asm_data* data, C_point, std::int16_t) {
+    C_geometric* e = picked(data, 0);
+    C_database* db = drawing();
+    C_group* group = e ? e->asGroup() : nullptr;
+    if (!group || !db) return 77;
+    const C_point at = *data->point(0);
+    Hot_group_scope hot(*db, group);
+    C_geometric* start = db->findElementsAt(at, 0, db->hotGroup(), conic_text_types);
+    if (!start) return 79;
+    if (is_text(start)) return 720;
+    C_tslist<C_geometric> boundary;
+    if (!build_contour(start, at, boundary, db)) {
+        boundary.deleteAll();
+        return 0;   // the builder has shown its message
+    }
+    if (!plane_into_group(boundary, *group)) return 720;
+    draw_element(group, 0);
+    return 0;
+}
+
+std::int16_t A_plane_from_selection::DoIt(C_asm_data* data, C_point, std::int16_t) {
+    C_geometric* e = picked(data, 0);
+    C_database* db = drawing();
+    C_group* group = e ? e->asGroup() : nullptr;
+    if (!db) return 77;
+    C_tslist<C_geometric>* selection = db->selection();
+    if (selection->isEmpty()) return 719;
+    if (!group) return 77;
+    C_tslist<C_geometric> boundary;
+    C_tslist_iter<C_geometric> it(*selection);
+    while (C_geometric* s = it.next()) {
+        const bool inGroup = s->owner() && s->owner() != db->rootGroup();
+        if (C_geometric* member = inGroup ? s->copy() : s) boundary.append(member);
+    }
+    // Unmarked first: the plane takes the elements of the top group over.
+    db->clearSelection();
+    if (!plane_into_group(boundary, *group)) return 720;
+    draw_element(group, 0);
+    return 0;
+}
 
 int fill_colour_count() {
     return fill_rgb_size;

@@ -109,6 +109,9 @@ const std::vector<Command>& tables() {
         {95, false, "collect_three_points_2", 0, {{452, XY, E, A, 1, 1}, {453, XY, E, A, 2, 2}, {454, XY, E, A, 0, 0}}},
         {159, false, "show_argument_prompt", 1, {{-1, P, E, A, 0, 0}}},
         // group order and planes
+        {160, false, "plane_from_selection", 0, {{714, GROUP, E, "group_order::A_plane_from_selection", 0, 0}}},
+        {167, false, "plane_values", 1, {{732, "C_plane_pick_input", E, "A_element_info", 0, 0}}},
+        {168, false, "plane_in_group", 1, {{714, GROUP, E, "group_order::A_fill_region", 0, 0}}},
         {161, false, "bring_to_front", 1, {{718, GROUP, E, "group_order::A_relink_plane", 0, 0}}},
         {162, false, "swap_order", 1,
          {{715, GROUP, E, "A_blink_picked", 1, 1}, {715, GROUP, E, "group_order::A_swap_planes", 0, 0}}},
