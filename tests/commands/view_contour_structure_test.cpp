@@ -124,6 +124,9 @@ const std::vector<Command>& tables() {
          {{242, GROUP, E, "A_blink_picked", 1, 0}, {234, RPOP, E, "A_pick_group_point_1", 0, 0}}},
         {269, false, "pick_group_point_2", 0,
          {{242, GROUP, E, "A_blink_picked", 1, 0}, {234, RPOP, E, "A_pick_group_point_2", 0, 0}}},
+        {273, false, "nc_export_frame", 0,
+         {{242, GROUP, E, "A_blink_picked", 1, 0}, {234, RPOP, E, "A_hand_over_drawing", 0, 0}}},
+        {274, false, "nc_frame_number", 0, {{1132, GROUP, E, "A_number_operation", 0, 0}}},
     };
     return t;
 }
