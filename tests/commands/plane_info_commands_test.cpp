@@ -4,10 +4,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,13 +25,32 @@
 #include "elements/line/line.h"
 #include "elements/text/text.h"
 #include "tests/commands/command_fixture.h"
-#include "tests/dialogs/dialog_testing.h"
 
 namespace {
 
 using namespace command_testing;
-using dialog_testing::button;
-using dialog_testing::when_modal;
+
+// Runs the handler on the modal dialog as soon as one is up (the harness's display made the
+// application); fails after two seconds.
+void when_modal(std::function<void(QWidget*)> handler) {
+    auto* timer = new QTimer(QCoreApplication::instance());
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, ticks, handler] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal && ++*ticks <= 200) return;
+        timer->stop();
+        timer->deleteLater();
+        if (modal) handler(modal);
+        else ADD_FAILURE() << "no modal dialog appeared";
+    });
+    timer->start(10);
+}
+
+QAbstractButton* button(QWidget* w, const QString& text) {
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
 
 constexpr double pi = 3.141592653589793;
 
@@ -41,7 +64,6 @@ std::vector<C_geometric*> members(C_group* g) {
 class Plane_info_commands : public Command_test {
 protected:
     Plane_info_commands() {
-        dialog_testing::app();
         saved_decimals_ = settings.dimensionStyle().decimals;
         settings.dimensionStyle().decimals = 2;
         h.database().disableAutoRedraw();   // groups are picked whole
