@@ -11,6 +11,7 @@
 #include "core/display/display.h"
 #include "core/format.h"
 #include "core/message.h"
+#include "core/process.h"
 #include "elements/group/group.h"
 #include "shell/settings/settings.h"
 
@@ -27,6 +28,10 @@ void C_view_host::pixelSize(int& width, int& height) {
         width = static_cast<int>(std::lround((v.max.x - v.min.x) * d->scale()));
         height = static_cast<int>(std::lround((v.max.y - v.min.y) * d->scale()));
     }
+}
+
+void C_view_host::startProgramAt(const char*, const char* position, int) {
+    tool_starter().placeAndRun(position && *position ? position : nullptr);
 }
 
 C_view_host& view_services() {

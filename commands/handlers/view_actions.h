@@ -34,9 +34,11 @@ public:
     virtual void restoreCursor() {}
     /// Sets the upper-left (0) or lower-right (1) corner cursor.
     virtual void cornerCursor(int which) {}
-    /// Starts the outside program of built-in function 17: on the X display (empty: none) or
-    /// at the position "+x+y" (empty: none); sameScreen 0 places it on the other screen.
-    virtual void startProgramAt(const char* display, const char* position, int sameScreen) {}
+    /// Starts the outside program of built-in function 17 that waits for its window position:
+    /// on the X display (empty: none) or at the position "+x+y" (empty: none); sameScreen 0
+    /// places it on the other screen. The tool starter knows neither display nor screen: the
+    /// program starts on the program's own display, at the position when one is given.
+    virtual void startProgramAt(const char* display, const char* position, int sameScreen);
 };
 
 /// The installed host; null outside the program.

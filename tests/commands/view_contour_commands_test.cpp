@@ -1,18 +1,22 @@
 // tests/commands/view_contour_commands_test.cpp - the view, contour, group, origin, output and
 // group-order commands driven from their start to their result: zoom windows in any corner
 // order, pan at the same scale, the view ring stepping back, the drawing extent, sub-screen
-// refusals and minimum sizes, contours as selections (the window kept after each contour),
-// groups entered and deleted, the origin, the angles from elements, the argument prompt, the
-// drawing order and fill colours of planes, and plots that are not available.
+// refusals and minimum sizes, the outside program waiting for its position, contours as
+// selections (the window kept after each contour), groups entered and deleted, the origin, the
+// angles from elements, the argument prompt, the drawing order and fill colours of planes, and
+// plots that are not available.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "commands/handlers/contour_actions.h"
 #include "commands/handlers/plane_actions.h"
 #include "commands/handlers/view_actions.h"
 #include "core/display/display.h"
+#include "core/process.h"
 #include "elements/group/group.h"
 #include "elements/hatch/plane.h"
 #include "elements/line/line.h"
@@ -155,6 +159,32 @@ TEST_F(View_contour_commands, ProgramWindowPositionsAboveTenThousandChooseTheOth
     EXPECT_STREQ(host.position.text(), "+40+60");
     EXPECT_EQ(host.sameScreen, 1);
     view_host = nullptr;
+}
+
+// The outside program that waits for its window position starts there after the click.
+TEST_F(View_contour_commands, TheProgramWaitingForItsPositionStartsThere) {
+    C_tool_starter& starter = tool_starter();
+    const C_tool_starter::Hooks kept = starter.hooks;
+    std::vector<std::string> launched;
+    int commandStarted = 0;
+    starter.hooks.windowPlacement = [] { return 3; };
+    starter.hooks.startCommand = [&](int n, const char*) {
+        commandStarted = n;
+        return 0;
+    };
+    starter.hooks.launch = [&](const std::vector<std::string>& words, bool, int) {
+        launched = words;
+        return 0;
+    };
+    starter.execute(14, "xclock %POS% 80x24+0+0");
+    EXPECT_EQ(commandStarted, 62);
+    EXPECT_TRUE(launched.empty());
+    start(62);
+    h.event(1002, C_point(250.7, 30.2));
+    EXPECT_EQ(launched, (std::vector<std::string>{"xclock", "-geometry", "80x24+250+30"}));
+    starter.hooks = kept;
+    starter.words.clear();
+    starter.placeholderIndex = -1;
 }
 
 TEST_F(View_contour_commands, WindowContourKeepsItsWindowAfterEachContour) {
