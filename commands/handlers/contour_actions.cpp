@@ -12,10 +12,12 @@
 #include "core/box.h"
 #include "core/database/contour_builder.h"
 #include "core/database/database.h"
+#include "core/display/line_style.h"
 #include "core/message.h"
 #include "core/typeset.h"
 #include "elements/arc/arc.h"
 #include "elements/base/database_view.h"
+#include "elements/base/element.h"
 #include "elements/base/geometric.h"
 #include "elements/group/group.h"
 #include "elements/interaction/grid.h"
@@ -300,5 +302,40 @@ std::int16_t A_direction_from_line::DoIt(C_asm_data* data, C_point, std::int16_t
     blink_one(e);
     settings.setDirectionAngle(fold_half_turn(segment_angle(e)));
     settings.setDirectionMode(32);
+    return 0;
+}
+
+// --- points and line styles ----------------------------------------------------------------------
+
+std::int16_t A_distinct_points::DoIt(C_asm_data* data, C_point, std::int16_t) {
+    if (data->pointCount() >= 2 && *data->point(0) == *data->point(1)) {
+        C_message(479).showBox();
+        return 1;
+    }
+    return 0;
+}
+
+std::int16_t A_dissolve_dashes::DoIt(C_asm_data* data, C_point, std::int16_t) {
+    C_geometric* e = first_picked(data);
+    auto* element = dynamic_cast<C_element*>(e);
+    C_database* db = drawing();
+    if (!element || !db || element->lineType() <= 2) return 0;
+    const unsigned char type = e->getType();
+    const bool isLine = type == 11;
+    if (!isLine && type != 12 && type != 26) return 0;
+    C_linestyle style(element->lineType());
+    if (style.isInvalid()) return 0;
+    const C_attributes attributes = element->attributeRecord();
+    if (isLine) {
+        const C_segment s = *static_cast<const C_segment*>(e->getDataPoi());
+        style.setLine(s.start, s.end);
+    } else {
+        const C_arc_data a = *static_cast<const C_arc_data*>(e->getDataPoi());
+        style.setArc(a.cp, a.rad, a.start, a.span);
+    }
+    draw_element(e, highlight_mode);
+    db->remove(e);
+    while (C_geometric* dash = isLine ? style.lineDashes(attributes) : style.arcDashes(attributes))
+        insert_and_draw(dash);
     return 0;
 }

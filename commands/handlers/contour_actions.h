@@ -72,6 +72,17 @@ class A_select_layer : public C_action {
 public:
     std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
 };
+/// 14 (step 1) and 66 (step 2): 1 and message 479 when the last two points are equal.
+class A_distinct_points : public C_action {
+public:
+    std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
+};
+/// 141: a picked line, arc or fillet of a line style (line type above 2) is replaced by the
+/// style's dashes, each an element of its own; other elements stay.
+class A_dissolve_dashes : public C_action {
+public:
+    std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
+};
 /// 134 and 171: the group was picked; nothing else.
 class A_group_134 : public C_action {};
 class A_group_171 : public C_action {};

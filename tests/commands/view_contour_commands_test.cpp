@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/framework/asm_data.h"
 #include "commands/handlers/contour_actions.h"
 #include "commands/handlers/plane_actions.h"
 #include "commands/handlers/view_actions.h"
@@ -287,6 +288,41 @@ TEST_F(View_contour_commands, PlaneColoursWrapAndGroupsOfDifferentOwnersStay) {
     EXPECT_EQ(plane->fillColour(), 0);
     h.typedValue(10, 5);
     EXPECT_EQ(plane->fillColour(), 0);
+}
+
+TEST_F(View_contour_commands, EqualPointsAreRefused) {
+    A_distinct_points action;
+    C_asm_data data;
+    data.pushPoint(C_point(1, 2));
+    data.pushPoint(C_point(3, 4));
+    EXPECT_EQ(action.DoIt(&data, C_point(3, 4), 1002), 0);
+    data.pushPoint(C_point(3, 4));
+    EXPECT_EQ(action.DoIt(&data, C_point(3, 4), 1002), 1);
+    EXPECT_EQ(h.boxes(), std::vector<int>{479});
+}
+
+TEST_F(View_contour_commands, AStyledLineFallsApartIntoItsDashes) {
+    auto* styled = static_cast<CLINE*>(add(new CLINE(C_point(0, 0), C_point(100, 0))));
+    styled->setLineType(5);
+    auto* plain = add(new CLINE(C_point(0, 20), C_point(100, 20)));
+    A_dissolve_dashes action;
+    for (C_geometric* e : {static_cast<C_geometric*>(plain), static_cast<C_geometric*>(styled)}) {
+        C_asm_data data;
+        data.pushPoint(C_point(50, 0));
+        data.appendElement(e);
+        EXPECT_EQ(action.DoIt(&data, C_point(50, 0), 1002), 0);
+    }
+    std::vector<C_geometric*> lines = ofType(11);
+    ASSERT_GT(lines.size(), 2u);
+    int dashes = 0;
+    for (C_geometric* e : lines) {
+        EXPECT_NE(e, styled);
+        if (e == plain) continue;
+        ++dashes;
+        const auto* s = static_cast<const C_segment*>(e->getDataPoi());
+        EXPECT_TRUE(s->start.x >= -1e-9 && s->end.x <= 100 + 1e-9 && std::abs(s->start.y) < 1e-9) << s->start.x;
+    }
+    EXPECT_GT(dashes, 1);
 }
 
 TEST_F(View_contour_commands, PlotsThatCannotRunSayNotAvailable) {
