@@ -35,6 +35,7 @@
 #include "shell/screen_display.h"
 #include "shell/screen_palette.h"
 #include "shell/screen_view.h"
+#include "shell/screen_view_host.h"
 #include "shell/self_test.h"
 #include "shell/settings/settings.h"
 #include "shell/shortcuts.h"
@@ -223,6 +224,7 @@ int WinMain(int argc, char** argv) {
     sink.setPromptHandler([screen](const QString& text) { screen->promptLine()->setText(text.toLatin1().constData()); });
     set_message_sink(&sink);
     C_screen_view view;
+    C_screen_view_host viewHost;
     C_database_view::current = &view;
     settings.setView(&view);
     screen_display->zoomToBox(C_box(0.0, 0.0, 500.0, 300.0), 1);

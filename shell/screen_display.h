@@ -56,6 +56,10 @@ public:
     int isForwardingSuppressed() const override { return suppressed_; }
     C_tslist<C_display>* subScreens() const override { return const_cast<C_tslist<C_display>*>(&list_); }
 
+    /// Suppress and restore the forwarding around a change of this view alone.
+    void holdSubscreens() { suppressed_ = 1; }
+    void releaseSubscreens() { suppressed_ = 0; }
+
     /// Runs f with the forwarding suppressed (restored afterwards).
     template <class F> void alone(F&& f) {
         const int kept = suppressed_;

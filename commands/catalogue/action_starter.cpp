@@ -34,6 +34,11 @@ struct C_factory_table {
         register_text_commands(entries);
         register_item_number_commands(entries);
         register_hatch_commands(entries);
+        register_view_commands(entries);
+        register_contour_commands(entries);
+        register_origin_output_commands(entries);
+        register_group_order_commands(entries);
+        register_group_export_commands(entries);
     }
 };
 

@@ -100,3 +100,13 @@ void register_text_commands(T_command_factory* table);
 void register_item_number_commands(T_command_factory* table);
 /// Deleting, dissolving and keeping hatches.
 void register_hatch_commands(T_command_factory* table);
+/// Views and sub-screens.
+void register_view_commands(T_command_factory* table);
+/// Contours, groups, layers and offset contours.
+void register_contour_commands(T_command_factory* table);
+/// Origin, direction, plot and export, idle and point-taking commands.
+void register_origin_output_commands(T_command_factory* table);
+/// Group order and filled planes.
+void register_group_order_commands(T_command_factory* table);
+/// Group export and drawing numbers.
+void register_group_export_commands(T_command_factory* table);

@@ -33,7 +33,7 @@ std::int16_t A_clear_picked::DoIt(C_asm_data* data, C_point, std::int16_t) {
 }
 
 std::int16_t A_distinct_points::DoIt(C_asm_data* data, C_point, std::int16_t) {
-    if (*data->point(0) == *data->point(1)) {
+    if (data->pointCount() >= 2 && *data->point(0) == *data->point(1)) {
         C_message(479).showBox();
         return 1;
     }

@@ -23,7 +23,7 @@ class A_clear_picked : public C_action {
 public:
     std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
 };
-/// Points 0 and 1 equal: message 479 and 1; else 0.
+/// The last two points equal: message 479 and 1; else 0.
 class A_distinct_points : public C_action {
 public:
     std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;

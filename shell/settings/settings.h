@@ -216,6 +216,11 @@ public:
     int orthoOn() const { return orthoOn_; }
     void setOrthoOn(int on) { orthoOn_ = static_cast<std::int16_t>(on); }
     void clearOrtho() { orthoOn_ = 0; orthoAngle_ = 0.0; }
+    /// The direction angle taken from a line (radians) and the direction mode.
+    double directionAngle() const { return directionAngle_; }
+    void setDirectionAngle(double angle) { directionAngle_ = angle; }
+    int directionMode() const { return directionMode_; }
+    void setDirectionMode(int mode) { directionMode_ = mode; }
     const C_point& gridOrigin() const { return gridOrigin_; }
     void setGridOrigin(const C_point& p) { gridOrigin_ = p; }
     const C_point& gridDistance() const { return gridDistance_; }
@@ -621,6 +626,8 @@ private:
     C_text_data dimTextStyle_;
 
     double orthoAngle_ = 0.0;
+    double directionAngle_ = 0.0;
+    int directionMode_ = 0;
     std::int16_t orthoOn_ = 0;
     std::int16_t arcDisplay_ = 0;
     std::int16_t digitizerSwitch_[2] = {1, 0};

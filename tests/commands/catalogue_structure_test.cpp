@@ -162,6 +162,12 @@ TEST_F(Catalogue_structure, NumbersOfLaterFamiliesHaveNoFactoryYet) {
     for (int n : {47, 63, 83, 114, 116, 118, 119, 120, 121, 130, 144, 150, 151, 152, 158, 177, 178, 179, 180, 181,
                   186, 193, 194, 272, 277, 279, 289})
         built.insert(n);
+    // Views, contours, groups, origin, output and group order (view_contour_structure_test).
+    for (int n : {0, 12, 21, 24, 29, 32, 33, 36, 39, 42, 43, 53, 60, 62, 72, 78, 79, 84, 94, 95, 98, 100, 107,
+                  134, 145, 146, 147, 159, 160, 161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171, 205,
+                  206, 209, 210, 219, 220, 238, 239, 242, 243, 244, 245, 246, 247, 251, 252, 264, 267, 268,
+                  269, 273, 274, 291, 300, 301, 302, 305})
+        built.insert(n);
     for (int n = 0; n < command_count; ++n) {
         if (built.count(n)) EXPECT_NE(command_factory(n), nullptr) << n;
         else EXPECT_EQ(command_factory(n), nullptr) << n;

@@ -60,8 +60,13 @@ TEST_F(Command_starter, ANumberWithoutACommandLeavesTheRunningOne) {
     EXPECT_EQ(dispatcher_->currentAction(), chain);
     EXPECT_EQ(chain->current(), 1);
     EXPECT_TRUE(sink_.boxNumbers().empty());
-    EXPECT_EQ(dispatcher_->call(20, 0, "arg"), 0);   // no factory yet
-    EXPECT_EQ(dispatcher_->currentAction(), chain);
+    // A number whose factory is not built yet.
+    int unbuilt = 0;
+    while (unbuilt < command_count && command_factory(unbuilt)) ++unbuilt;
+    if (unbuilt < command_count) {
+        EXPECT_EQ(dispatcher_->call(20, unbuilt, "arg"), 0) << unbuilt;
+        EXPECT_EQ(dispatcher_->currentAction(), chain) << unbuilt;
+    }
     EXPECT_EQ(dispatcher_->call(20, 155, "arg"), 0);
     EXPECT_EQ(sink_.boxNumbers(), std::vector<int>{699});
     EXPECT_EQ(dispatcher_->currentAction(), chain);

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <QColor>
@@ -336,3 +337,103 @@ TEST_F(Program_test, TheStandardMenuOnARealScreen) {
 }
 
 } // namespace
+
+// The view commands started through built-in function 20 on the sample drawing: a zoom window
+// by two clicks, a pan to a click, the previous view, the whole drawing area and the drawing's
+// extent, each seen in the view box and on the screenshots.
+TEST_F(Program_test, ViewCommandsChangeWhatTheCanvasShows) {
+    if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    Xvfb x;
+    if (x.display().empty()) GTEST_SKIP() << "Xvfb did not start";
+    const std::string shot0 = (root_ / "whole.png").string(), shot1 = (root_ / "zoomed.png").string(),
+                      shot2 = (root_ / "panned.png").string(), shot3 = (root_ / "back.png").string();
+    writeUserFile("script.txt",
+                  "wait 300\n"
+                  "view\n"
+                  "locate 270 150\n"      // the side view, pen 3
+                  "grab " + shot0 + "\n"
+                  "call 20 12\n"
+                  "click 230 120 1002\n"
+                  "click 290 180 1002\n"
+                  "wait 100\n"
+                  "view\n"
+                  "locate 270 150\n"
+                  "grab " + shot1 + "\n"
+                  "call 20 100\n"
+                  "click 240 130 1002\n"
+                  "wait 100\n"
+                  "view\n"
+                  "locate 270 150\n"
+                  "grab " + shot2 + "\n"
+                  "call 20 78\n"
+                  "wait 100\n"
+                  "view\n"
+                  "grab " + shot3 + "\n"
+                  "call 20 79\n"
+                  "wait 100\n"
+                  "view\n"
+                  "call 20 205\n"
+                  "click 250 150 1002\n"
+                  "wait 100\n"
+                  "view\n"
+                  "quit\n");
+    auto e = env("xcb");
+    e["DISPLAY"] = x.display();
+    e["WENDRA_SELFTEST"] = (user() / "script.txt").string();
+    const auto r = program_testing::run({sample_path()}, e, root_);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Shown s = parse(r.out);
+    ASSERT_EQ(s.pixels.size(), 3u) << r.out;
+    ASSERT_EQ(s.views.size(), 6u) << r.out;
+    std::size_t started = 0;
+    for (std::size_t at = r.out.find("status 0\n"); at != std::string::npos; at = r.out.find("status 0\n", at + 1)) ++started;
+    EXPECT_EQ(started, 5u) << r.out;
+    for (const auto& v : s.views) EXPECT_DOUBLE_EQ(v[4], 1.0);
+    // A clicked point is off by up to half a pixel of the view it was clicked in.
+    const double slack = 1.0;
+
+    // The zoom window: the clicked box is shown whole and fills one direction.
+    const auto& zoomed = s.views[1];
+    EXPECT_LE(zoomed[0], 230 + slack);
+    EXPECT_LE(zoomed[1], 120 + slack);
+    EXPECT_GE(zoomed[2], 290 - slack);
+    EXPECT_GE(zoomed[3], 180 - slack);
+    EXPECT_TRUE(std::abs(zoomed[2] - zoomed[0] - 60) < slack || std::abs(zoomed[3] - zoomed[1] - 60) < slack);
+    EXPECT_NEAR((zoomed[0] + zoomed[2]) / 2, 260, slack);
+    EXPECT_NEAR((zoomed[1] + zoomed[3]) / 2, 150, slack);
+    // The pan: the same size about the click.
+    const auto& panned = s.views[2];
+    EXPECT_NEAR(panned[2] - panned[0], zoomed[2] - zoomed[0], 1e-5);   // six decimals printed
+    EXPECT_NEAR(panned[3] - panned[1], zoomed[3] - zoomed[1], 1e-5);
+    EXPECT_NEAR((panned[0] + panned[2]) / 2, 240, slack);
+    EXPECT_NEAR((panned[1] + panned[3]) / 2, 130, slack);
+    // The previous view is the zoom window again.
+    for (int k = 0; k < 4; ++k) EXPECT_DOUBLE_EQ(s.views[3][k], zoomed[k]) << k;
+    // The whole drawing area fits the canvas.
+    const auto& whole = s.views[4];
+    const bool heightFits = std::abs(whole[1]) < 1e-6 && std::abs(whole[3] - 297.0) < 1e-6;
+    const bool widthFits = std::abs(whole[0]) < 1e-6 && std::abs(whole[2] - 420.0) < 1e-6;
+    EXPECT_TRUE(heightFits || widthFits) << whole[0] << " " << whole[1] << " " << whole[2] << " " << whole[3];
+    // The drawing's extent: the sheet frame (x 10 to 410) with a tenth of its width around it.
+    const auto& extent = s.views[5];
+    EXPECT_LE(extent[0], 10 - 40);
+    EXPECT_GE(extent[2], 410 + 40);
+    EXPECT_NEAR((extent[0] + extent[2]) / 2, 210, slack);
+
+    // The screenshots: the side view's left edge (pen 3) is drawn where each view puts it and
+    // is gone from where the view before had it.
+    const QColor side("#ffc575");
+    const auto [p0, p1, p2] = std::tuple(s.pixels[0], s.pixels[1], s.pixels[2]);
+    EXPECT_GT(std::abs(p1.first - p0.first), 50);
+    EXPECT_GT(std::abs(p2.first - p1.first), 50);
+    QImage before(QString::fromStdString(shot0)), zoom(QString::fromStdString(shot1)),
+        pan(QString::fromStdString(shot2)), back(QString::fromStdString(shot3));
+    ASSERT_FALSE(before.isNull() || zoom.isNull() || pan.isNull() || back.isNull());
+    EXPECT_TRUE(colour_near(before, p0.first, p0.second, side));
+    EXPECT_TRUE(colour_near(zoom, p1.first, p1.second, side));
+    EXPECT_FALSE(colour_near(zoom, p0.first, p0.second, side));
+    EXPECT_TRUE(colour_near(pan, p2.first, p2.second, side));
+    EXPECT_FALSE(colour_near(pan, p1.first, p1.second, side));
+    EXPECT_TRUE(colour_near(back, p1.first, p1.second, side));
+    EXPECT_FALSE(colour_near(back, p2.first, p2.second, side));
+}

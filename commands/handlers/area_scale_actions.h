@@ -1,0 +1,67 @@
+// commands/handlers/area_scale_actions.h - the do-its that hand contours and a reference line
+// to the area and centroid module, and those that change the element scale of the selection.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "commands/framework/handlers.h"
+#include "core/slist.h"
+
+class C_geometric;
+
+/// The area-module export object: the elements handed over for the next computation (owned
+/// here) and the result elements of the last run. The area module sets run; without it the
+/// computation is not available (message 49).
+class C_math_export {
+public:
+    ~C_math_export();
+    C_tslist<C_geometric> exportList;
+    C_tslist<C_geometric> resultList;
+    /// The area-module command (subcode, argument); answers its status.
+    std::function<int(int subcode, const char* argument)> run;
+    /// Deletes the handed-over elements.
+    void clearExports();
+};
+
+C_math_export& math_export();
+/// Hands the element over; the export list owns it.
+void math_export_add(C_geometric* element);
+
+/// 142 and 143: the closed contour from the picked element at point 0 as a group named
+/// "CONTOUR_+" or "CONTOUR_-", handed to the area module; a contour error shows its message.
+class A_contour_plus : public C_action {
+public:
+    std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
+};
+class A_contour_minus : public C_action {
+public:
+    std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
+};
+/// 126: a copy of the picked horizontal or vertical line, named "REFERENCE", handed over and
+/// the computation started; -1 for no line, -1 and message 592 for a slanted one.
+class A_reference_line : public C_action {
+public:
+    std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
+};
+
+/// 76, step 1: after question 408 the shown elements of the selection are rescaled about
+/// point 1 by the picked element's scale over the drawing scale at the command's start.
+class A_adopt_element_scale : public C_action {
+public:
+    A_adopt_element_scale();
+    std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
+
+private:
+    double scale_;
+};
+/// 77: after question 403 the shown elements of the selection take the drawing scale of the
+/// command's start about point 0.
+class A_scale_selection : public C_action {
+public:
+    A_scale_selection();
+    std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
+
+private:
+    double scale_;
+};
