@@ -5,9 +5,8 @@
 // of deleted elements meet the functions.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Built with libFuzzer by scripts/fuzz.sh. Built with WENDRA_FUZZ_REPLAY it has a main of its
-// own that runs every file of the directories or files it is given (the corpus replay of the
-// unit tests).
+// Built with libFuzzer by scripts/fuzz.sh; the corpus replay of the unit tests links
+// fuzz/replay_main.cpp and defines WENDRA_FUZZ_REPLAY.
 #include <unistd.h>
 
 #include <cstddef>
@@ -287,35 +286,3 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     import(generator.script(1 + choices.next(8)), nullptr);
     return 0;
 }
-
-#ifdef WENDRA_FUZZ_REPLAY
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-int main(int argc, char** argv) {
-    namespace fs = std::filesystem;
-    int files = 0;
-    for (int i = 1; i < argc; ++i) {
-        std::vector<fs::path> paths;
-        if (fs::is_directory(argv[i])) {
-            for (const auto& entry : fs::directory_iterator(argv[i]))
-                if (entry.is_regular_file()) paths.push_back(entry.path());
-        } else {
-            paths.emplace_back(argv[i]);
-        }
-        for (const fs::path& p : paths) {
-            std::ifstream in(p, std::ios::binary);
-            if (!in) {
-                std::fprintf(stderr, "cannot read %s\n", p.c_str());
-                return 1;
-            }
-            std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-            ++files;
-        }
-    }
-    std::fprintf(stderr, "%d files replayed\n", files);
-    return files > 0 ? 0 : 1;
-}
-#endif
