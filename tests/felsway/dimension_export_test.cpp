@@ -89,7 +89,9 @@ TEST_F(Export, LinearDimensionPointsAtItsNoteLeadersAndWitnessLines) {
       const IgesEntity* p = part(f, d, i);
       ASSERT_NE(p, nullptr) << i;
       EXPECT_EQ(p->type, types[i][0]) << i;
-      if (types[i][1] >= 0) EXPECT_EQ(p->form, types[i][1]) << i;
+      if (types[i][1] >= 0) {
+        EXPECT_EQ(p->form, types[i][1]) << i;
+      }
     }
     // The leaders run from the dimension line's ends to its middle (20, -10).
     const IgesEntity* l1 = part(f, d, 1);

@@ -142,7 +142,9 @@ TEST(IgesRoundTrip, DrawingProgramDimensionsAndHatches) {
           const text_export::IgesEntity* part = f.at(d->integer(l.places[i]));
           ASSERT_NE(part, nullptr) << l.type << " part " << i;
           EXPECT_EQ(part->type, want[i]) << l.type << " part " << i;
-          if (want[i] == 106) EXPECT_EQ(part->form, 40);
+          if (want[i] == 106) {
+            EXPECT_EQ(part->form, 40);
+          }
         }
       }
     }
@@ -175,7 +177,9 @@ TEST(IgesRoundTrip, DrawingProgramDimensionsAndHatches) {
       boundary.push_back(curve->integer(0));
     }
     std::sort(boundary.begin(), boundary.end());
-    if (plus) EXPECT_EQ(boundary, (std::vector<int>{4, 8}));
+    if (plus) {
+      EXPECT_EQ(boundary, (std::vector<int>{4, 8}));
+    }
     if (!plus) continue;
     // Read back with dimension statements: the same measured points and values.
     RunResult in = runFelsway({"-iges2drw", level, dir / "drawing.igs", dir / "drawing.aql", dimensions});

@@ -315,36 +315,42 @@ private:
     }
     auto blankOf = [&](size_t i) { return static_cast<int>(num(a, i)); };
     if (f == "ZVCreateLine") {
-      Element e{"line"};
+      Element e;
+      e.kind = "line";
       e.points = {xy(a, 2), xy(a, 3)};
       e.blank = blankOf(4);
       return make(e);
     }
     if (f == "ZVCreateCircle") {
-      Element e{"circle"};
+      Element e;
+      e.kind = "circle";
       e.points = {xy(a, 3)};
       e.radius = num(a, 4);
       e.blank = blankOf(5);
       return make(e);
     }
     if (f == "ZVCreateArc") {
-      Element e{"arc"};
+      Element e;
+      e.kind = "arc";
       e.points = {xy(a, 3), xy(a, 4), xy(a, 5)};
       e.blank = blankOf(6);
       return make(e);
     }
     if (f == "ZVCreateEllipse") {
-      Element e{"ellipse"};
+      Element e;
+      e.kind = "ellipse";
       e.points = {xy(a, 3), xy(a, 4), xy(a, 5)};
       return make(e);
     }
     if (f == "ZVCreateEllipseArc") {
-      Element e{"ellipsearc"};
+      Element e;
+      e.kind = "ellipsearc";
       e.points = {xy(a, 3), xy(a, 4), xy(a, 5), xy(a, 6), xy(a, 7)};
       return make(e);
     }
     if (f == "ZVCreateSpline") {
-      Element e{"spline"};
+      Element e;
+      e.kind = "spline";
       e.periodic = a.size() > 2 && a[2].text == "periodic_urbs";
       e.degree = static_cast<int>(num(a, 3));
       if (a.size() > 4)
@@ -353,7 +359,8 @@ private:
       return make(e);
     }
     if (f == "ZVCreateTextAbsolute" || f == "ZVCreateTextAnglepos" || f == "ZVCreateTextBlock") {
-      Element e{"text"};
+      Element e;
+      e.kind = "text";
       if (a.size() > 5) {
         if (a[5].kind == Value::Group)
           for (const Value& t : a[5].items) e.text += t.text + "|";
@@ -365,18 +372,21 @@ private:
       return make(e);
     }
     if (f == "ZVCreateGroup") {
-      Element e{"group"};
+      Element e;
+      e.kind = "group";
       e.name = a.size() > 0 ? a[0].text : "";
       if (a.size() > 1) e.members = handles(a[1]);
       return make(e);
     }
     if (f == "ZVCreateContourOfElements" || f == "ZVCreateContourUnion") {
-      Element e{"contour"};
+      Element e;
+      e.kind = "contour";
       if (a.size() > 1) e.members = handles(a[1]);
       return make(e);
     }
     if (f == "ZVCreatePlaneOfContour" || f == "ZVCreatePlane") {
-      Element e{"plane"};
+      Element e;
+      e.kind = "plane";
       if (a.size() > 2) {
         if (a[2].kind == Value::Element) e.members = {a[2].element};
         else e.members = handles(a[2]);
@@ -385,7 +395,8 @@ private:
       return make(e);
     }
     if (f == "user_symbol") {
-      Element e{"instance"};
+      Element e;
+      e.kind = "instance";
       e.name = a.size() > 0 ? a[0].text : "";
       e.points = {xy(a, 1)};
       return make(e);
@@ -400,7 +411,8 @@ private:
       return std::make_pair(a[i].items[0].number, a[i].items[1].number);
     };
     if (f == "ZVCreateLinearDimension") {
-      Element e{"lineardim"};
+      Element e;
+      e.kind = "lineardim";
       e.name = a.size() > 0 ? a[0].text : "";
       e.text = dimensionText(2);
       e.points = {xy(a, 7), xy(a, 8), groupPoint(4)};
@@ -410,7 +422,8 @@ private:
       return make(e);
     }
     if (f == "ZVCreateRadiusDimension" || f == "ZVCreateDiameterDimension") {
-      Element e{f == "ZVCreateRadiusDimension" ? "radiusdim" : "diameterdim"};
+      Element e;
+      e.kind = f == "ZVCreateRadiusDimension" ? "radiusdim" : "diameterdim";
       e.text = dimensionText(1);
       e.points = {groupPoint(3)};
       e.name = a.size() > 4 ? a[4].text : "";
@@ -419,7 +432,8 @@ private:
       return make(e);
     }
     if (f == "ZVCreateAngularDimension") {
-      Element e{"angulardim"};
+      Element e;
+      e.kind = "angulardim";
       e.name = a.size() > 0 ? a[0].text : "";
       e.text = dimensionText(2);
       e.points = {groupPoint(4)};
@@ -431,7 +445,8 @@ private:
       return make(e);
     }
     if (f == "measure_chain") {
-      Element e{"chaindim"};
+      Element e;
+      e.kind = "chaindim";
       return make(e);
     }
     if (f == "angle_absolute") {
@@ -441,7 +456,8 @@ private:
       return v;
     }
     if (f == "ZVCreateSymbolComment" || f == "ZVCreateSymbolForm") {
-      Element e{"symbol"};
+      Element e;
+      e.kind = "symbol";
       return make(e);
     }
     static const char* known[] = {"prompt", "show_status_percent", "edit", "view_full", "ZVRestoreSystemDefaults",

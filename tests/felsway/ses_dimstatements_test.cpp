@@ -96,7 +96,9 @@ TEST_F(Statements, LinearKindsFromTheRotation) {
     EXPECT_EQ(dims.back()->name, row.kind);
     EXPECT_TRUE(nearPoint(dims.back()->points[1], row.p1.x, row.p1.y, 1e-6)) << text;
     EXPECT_NE(text.find(row.angleText), std::string::npos) << text;
-    if (std::string(row.kind) == "plc1plc2") EXPECT_EQ(d.kindData.as<LinearDimensionData>()->aligned, 1);
+    if (std::string(row.kind) == "plc1plc2") {
+      EXPECT_EQ(d.kindData.as<LinearDimensionData>()->aligned, 1);
+    }
   }
   // Points that lie along no direction of the rotation: no statement.
   road(true);
