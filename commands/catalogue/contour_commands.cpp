@@ -1,7 +1,7 @@
 // commands/catalogue/contour_commands.cpp - the contour, group and layer commands: closed
 // contours as a selection (also inside a window) or a group, the hot group, deleting groups,
 // the debug dump, the drawing scale and the current layer from an element, the selection of
-// a layer.
+// a layer, the offset contours of the selection.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/catalogue/catalogue.h"
 
@@ -13,6 +13,7 @@
 #include "commands/handlers/point_input.h"
 #include "core/database/database.h"
 #include "core/message.h"
+#include "shell/settings/settings.h"
 
 namespace catalogue {
 
@@ -137,6 +138,33 @@ public:
                                             new C_message(1288))})) {}
 };
 
+// Asks the offset distance at its start, offering the current one (message 211 for a value
+// that is not above 0: the offered value stays).
+class offset_contour : public C_asm {
+public:
+    offset_contour()
+        : C_asm(action_repeating, 1,
+                steps_last_first({make_step(0, 0, new C_point_input, new C_echo, new A_offset_contour,
+                                            new C_message(290))})) {
+        const double offered = settings.offsetDistanceScaled() * settings.lengthUnitFactor() * settings.scale();
+        double value = offered;
+        C_message(537).askDouble(value);
+        if (!(value > 0.0)) {
+            C_message(211).showBox();
+            value = offered;
+        }
+        settings.setOffsetDistance(value);
+    }
+};
+
+class offset_contour_through_point : public C_asm {
+public:
+    offset_contour_through_point()
+        : C_asm(action_repeating, 1,
+                steps_last_first({make_step(0, 0, new C_point_input, new C_echo, new A_offset_contour_through_point,
+                                            new C_message(1028))})) {}
+};
+
 } // namespace catalogue
 
 void register_contour_commands(T_command_factory* table) {
@@ -147,11 +175,13 @@ void register_contour_commands(T_command_factory* table) {
     table[43] = build_command<select_contour>;
     table[72] = build_command<scale_from_curve>;
     table[84] = build_command<hot_group_from_element>;
+    table[109] = build_command<offset_contour>;
     table[134] = build_command<pick_group>;
     table[169] = build_command<select_contour_in_window>;
     table[170] = build_command<select_element_contour>;
     table[171] = build_command<pick_group_2>;
     table[247] = build_command<contour_to_3d_group>;
+    table[263] = build_command<offset_contour_through_point>;
     table[291] = build_command<layer_from_element>;
     table[305] = build_command<select_layer_of_element>;
 }

@@ -8,6 +8,7 @@
 
 #include "commands/framework/asm_data.h"
 #include "commands/handlers/handler_support.h"
+#include "commands/handlers/offset_chain.h"
 #include "commands/handlers/typed_entry.h"
 #include "core/box.h"
 #include "core/database/contour_builder.h"
@@ -330,4 +331,101 @@ std::int16_t A_dissolve_dashes::DoIt(C_asm_data* data, C_point, std::int16_t) {
     while (C_geometric* dash = isLine ? style.lineDashes(attributes) : style.arcDashes(attributes))
         insert_and_draw(dash);
     return 0;
+}
+
+// --- offset contours -----------------------------------------------------------------------------
+
+namespace {
+
+constexpr int message_no_offset = 289;
+constexpr int message_cannot_offset_type = 161;
+
+// The types an offset contour takes from the selection.
+bool offset_type(const C_geometric* e) {
+    switch (e->getType()) {
+    case 11: case 12: case 13: case 14: case 16: case 17: case 26: case 36: return true;
+    default: return false;
+    }
+}
+
+// The closed contour through the selected element nearest to the point, among copies of the
+// selection; false when the selection is empty or no closed contour results.
+bool selected_contour(C_database& scratch, C_point at, C_tslist<C_geometric>& pieces) {
+    C_database* db = drawing();
+    if (!db || db->selection()->isEmpty()) return false;
+    C_geometric* start = nullptr;
+    double best = 0.0;
+    C_tslist_iter<C_geometric> it(*db->selection());
+    while (C_geometric* e = it.next()) {
+        C_geometric* copy = e->copy();
+        if (!copy) continue;
+        scratch.insert(copy);
+        if (!chain_types().contains(copy->getType())) continue;
+        const double d = copy->distance(at);
+        if (!start || d < best) {
+            start = copy;
+            best = d;
+        }
+    }
+    return start && build_contour(start, at, pieces, &scratch);
+}
+
+// Offsets the pieces on the side of the point; the parallels replace the selection.
+std::int16_t offset_pieces(C_tslist<C_geometric>& pieces, C_point at) {
+    C_tslist<C_geometric> parallels;
+    { C_offset_chain chain(pieces, at, parallels); }
+    pieces.deleteAll();
+    C_database* db = drawing();
+    if (parallels.isEmpty() || !db) {
+        parallels.deleteAll();
+        C_message(message_no_offset).showBox();
+        return 1;
+    }
+    db->clearSelection();
+    while (C_geometric* e = parallels.get()) {
+        insert_and_draw(e);
+        db->select(e);
+    }
+    return 0;
+}
+
+} // namespace
+
+std::int16_t A_offset_contour::DoIt(C_asm_data* data, C_point, std::int16_t) {
+    const C_point at = *data->point(0);
+    C_database scratch;
+    C_tslist<C_geometric> pieces;
+    if (!selected_contour(scratch, at, pieces)) return 1;
+    return offset_pieces(pieces, at);
+}
+
+std::int16_t A_offset_contour_through_point::DoIt(C_asm_data* data, C_point, std::int16_t) {
+    C_database* db = drawing();
+    if (!db) return 1;
+    {
+        C_tslist_iter<C_geometric> it(*db->selection());
+        while (C_geometric* e = it.next()) {
+            if (offset_type(e)) continue;
+            C_message(message_cannot_offset_type).showBox();
+            db->clearSelection();
+            return 1;
+        }
+    }
+    const C_point at = *data->point(0);
+    C_database scratch;
+    C_tslist<C_geometric> pieces;
+    if (!selected_contour(scratch, at, pieces)) return 1;
+    double distance = 0.0;
+    bool any = false;
+    C_tslist_iter<C_geometric> it(pieces);
+    while (C_geometric* e = it.next()) {
+        const double d = e->distance(at);
+        if (!any || d < distance) distance = d;
+        any = true;
+    }
+    const double saved = settings.offsetDistance();
+    settings.setOffsetDistance(distance * settings.lengthUnitFactor() * settings.scale());
+    const std::int16_t answer = offset_pieces(pieces, at);
+    settings.setOffsetDistance(saved);
+    return answer;
 }

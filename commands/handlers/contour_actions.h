@@ -1,7 +1,7 @@
 // commands/handlers/contour_actions.h - the do-its of the contour, group, layer and origin
 // commands: closed contours as a selection or a group (also inside a window), the hot group,
-// deleting groups, the debug dump, the selection of a layer, the drawing and grid origins and
-// the angles taken from elements.
+// deleting groups, the debug dump, the selection of a layer, the drawing and grid origins,
+// the angles taken from elements and the offset contours of the selection.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // The contour builder answers free copies of the pieces it walked. Pieces that are only
@@ -105,3 +105,18 @@ public:
 
 /// The angle folded into [-π/2, π/2] by steps of π.
 double fold_half_turn(double angle);
+
+/// 109: the closed contour through the selected element nearest to point 0 (built among
+/// copies of the selection) offset on the point's side by the settings' offset distance; the
+/// new elements replace the selection.
+class A_offset_contour : public C_action {
+public:
+    std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
+};
+/// 263: as 109, offset by the distance from point 0 to the contour; the settings' distance is
+/// the same afterwards. A selected element that cannot be offset: message 161, the selection
+/// cleared.
+class A_offset_contour_through_point : public C_action {
+public:
+    std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
+};

@@ -92,6 +92,8 @@ const std::vector<Command>& tables() {
         {170, false, "select_element_contour", 1,
          {{137, "C_contour_pick_input", E, "A_select_element_contour", 0, 0}}},
         {171, false, "pick_group_2", 0, {{489, GROUP, E, "A_group_171", 0, 0}}},
+        {109, false, "offset_contour", 1, {{290, P, E, "A_offset_contour", 0, 0}}},
+        {263, false, "offset_contour_through_point", 1, {{1028, P, E, "A_offset_contour_through_point", 0, 0}}},
         {247, false, "contour_to_3d_group", 1, {{137, "C_contour_pick_input", E, "A_contour_group", 0, 0}}},
         {291, false, "layer_from_element", 0, {{1158, "C_layer_pick_input", E, "A_blink_first_picked", 0, 0}}},
         {305, false, "select_layer_of_element", 0, {{1288, "C_top_element_pick_input", E, "A_select_layer", 0, 0}}},
