@@ -118,8 +118,8 @@ public:
                                             new C_message(166))})) {}
 };
 
-// Two points caught on elements (or free), then the dimension line's place. A new start lets
-// the caught-point warning come again.
+// Two points caught on elements (or free), then the dimension line's place. A new start forgets
+// a free point that an earlier command left behind, so only this command's points are warned of.
 class point_dimension : public C_asm {
 public:
     point_dimension()
