@@ -108,6 +108,27 @@ TEST_F(Point_element_dimension, AFreePointOfAnEarlierCommandIsNotWarnedAbout) {
     EXPECT_EQ(h.step(), 2);
 }
 
+TEST_F(Point_element_dimension, APointCaughtOnACrossingIsReportedOnceAndHooksNothing) {
+    // A crossing is caught only between elements of different scales.
+    add(new CLINE(C_point(1, 5), C_point(21, 5)));
+    auto* other = new CLINE(C_point(5, 1), C_point(5, 21));
+    other->setScale(2.0);
+    add(other);
+    start(41);
+    h.catchButton(5.2, 5.2);
+    h.point(30, 5);
+    EXPECT_EQ(h.step(), 2);
+    EXPECT_EQ(count(h.boxes(), 1029), 1);
+    h.point(15, 20);
+    ASSERT_EQ(dimensions().size(), 1u);
+    EXPECT_TRUE(spans(*dimensions()[0], C_point(5, 5), C_point(30, 5)));
+    EXPECT_EQ(dimensions()[0]->params().e1, nullptr);
+    // The report is not carried into the next dimension.
+    h.point(0, 40);
+    h.point(30, 40);
+    EXPECT_EQ(count(h.boxes(), 1029), 1);
+}
+
 TEST_F(Point_element_dimension, ElementDimensionMeasuresTheAngleOfTwoLinesInTheChosenQuadrant) {
     C_geometric* a = add(new CLINE(C_point(0, 0), C_point(20, 0)));
     C_geometric* b = add(new CLINE(C_point(0, 0), C_point(0, 20)));
