@@ -1,11 +1,14 @@
 // commands/catalogue/origin_output_commands.cpp - the idle command of 21 numbers, the command
 // that shows its starter's argument as prompt, the drawing and grid origins, the angles taken
-// from elements, the window plots and raster exports and the two three-point commands.
+// from elements, the dimension between two points and between two elements, the window plots
+// and raster exports and the two three-point commands.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/catalogue/catalogue.h"
 
 #include "commands/framework/handlers.h"
+#include "commands/handlers/common_actions.h"
 #include "commands/handlers/contour_actions.h"
+#include "commands/handlers/dimension_actions.h"
 #include "commands/handlers/echoes.h"
 #include "commands/handlers/output_actions.h"
 #include "commands/handlers/pick_inputs.h"
@@ -115,6 +118,41 @@ public:
                                             new C_message(166))})) {}
 };
 
+// Two points caught on elements (or free), then the dimension line's place. A new start forgets
+// a free point that an earlier command left behind, so only this command's points are warned of.
+class point_dimension : public C_asm {
+public:
+    point_dimension()
+        : C_asm(action_repeating, 3,
+                steps_last_first({
+                    make_step(0, 0, new C_pop_element_input, new C_linear_dimension_echo, new A_linear_dimension,
+                              new C_message(90)),
+                    make_step(2, 0, new C_dimension_point_input, new C_dimension_rubber_echo,
+                              new A_check_dimension_points, new C_message(97)),
+                    make_step(1, 1, new C_dimension_point_input, new C_echo, new A_blink_first_picked,
+                              new C_message(96)),
+                })) {
+        free_dimension_point_flag = 0;
+    }
+};
+
+// Two lines, their quadrant and the place of the dimension line; an arc or fillet picked first
+// goes straight to the place.
+class element_dimension : public C_asm {
+public:
+    element_dimension()
+        : C_asm(action_repeating, 4,
+                steps_last_first({
+                    make_step(0, 0, new C_pop_element_input, new C_angle_dimension_echo, new A_angle_dimension,
+                              new C_message(90)),
+                    make_step(3, 3, new C_pop_element_input, new C_angle_quadrant_echo, new C_action,
+                              new C_message(195)),
+                    make_step(2, 0, new C_line_pick_input, new C_echo, new A_check_angle_lines, new C_message(99)),
+                    make_step(1, 3, new C_open_curve_pick_input, new C_echo, new A_angle_first_element,
+                              new C_message(190)),
+                })) {}
+};
+
 std::vector<C_asm_step*> three_point_steps(int first) {
     return steps_last_first({
         make_step(0, 0, new C_xy_point_input, new C_echo, new C_action, new C_message(first + 2)),
@@ -165,8 +203,10 @@ void register_origin_output_commands(T_command_factory* table) {
     table[252] = make_idle<252>;
     table[24] = build_command<plot_window_to_file>;
     table[39] = build_command<grid_origin_at_point>;
+    table[41] = build_command<point_dimension>;
     table[42] = build_command<origin_at_point>;
     table[53] = build_command<ortho_angle_from_element>;
+    table[54] = build_command<element_dimension>;
     table[94] = build_command<collect_three_points>;
     table[95] = build_command<collect_three_points_2>;
     table[159] = build_command<show_argument_prompt>;

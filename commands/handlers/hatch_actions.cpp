@@ -2,12 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/handlers/hatch_actions.h"
 
+#include <algorithm>
+
 #include "commands/framework/asm_data.h"
 #include "commands/handlers/handler_support.h"
 #include "core/database/database.h"
 #include "core/message.h"
+#include "core/screen_colours.h"
+#include "core/display/drawmode.h"
 #include "elements/base/geometric.h"
 #include "elements/group/group.h"
+#include "elements/hatch/hatch.h"
 
 C_geometric* hatch_pattern_element = nullptr;
 
@@ -71,5 +76,21 @@ std::int16_t A_pick_hatch_pattern::DoIt(C_asm_data* data, C_point, std::int16_t)
     delete hatch_pattern_element;
     hatch_pattern_element = copy;
     blink_one(copy);
+    return 0;
+}
+
+std::int16_t A_cycle_hatch_colour::DoIt(C_asm_data* data, C_point, std::int16_t code) {
+    C_geometric* e = first_picked(data);
+    if (!e || e->getType() != hatch_type_code) return not_a_solid_hatch;
+    auto* hatch = static_cast<CHATCH*>(e);
+    if (!hatch->isSolid()) return not_a_solid_hatch;
+    const int n = std::max(fill_colour_count, 1);
+    int c = hatch->pen();
+    if (code == 1001 || code == 1002) c = c == 0 ? n - 1 : c - 1;
+    else if (code == 1003) c = c + 1 >= n ? 0 : c + 1;
+    draw_element(hatch, highlight_mode);
+    hatch->clearPlanes();
+    hatch->setPen(static_cast<unsigned char>(c));
+    draw_element(hatch, normal_mode);
     return 0;
 }

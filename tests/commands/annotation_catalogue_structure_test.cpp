@@ -1,7 +1,7 @@
 // tests/commands/annotation_catalogue_structure_test.cpp - the factories of the text, name,
-// value-text, hatch, item number, balloon, coordinate point and spline commands against their
-// step tables: the command class and kind, and per step the prompt, the input, echo, do-it and
-// help classes and the two next steps.
+// value-text, hatch, value dialog, item number, balloon, coordinate point and spline commands
+// against their step tables: the command class and kind, and per step the prompt, the input,
+// echo, do-it and help classes and the two next steps.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
@@ -43,6 +43,10 @@ const std::vector<Command>& tables() {
         {83, "delete_hatch", 1, {{375, "C_hatch_pick_input", E, "A_delete_hatch", 0, 0}}},
         {150, "pick_hatch_pattern", 0, {{705, "C_top_element_pick_input", E, "A_pick_hatch_pattern", 0, 0}}},
         {158, "dissolve_hatch", 0, {{706, "C_hatch_pick_input", E, "A_dissolve_hatch", 0, 0}}},
+        {295, "cycle_hatch_colour", 1, {{1223, "C_hatch_pick_input", E, "A_cycle_hatch_colour", 0, 0}}},
+        // value dialogs
+        {71, "element_values", 0, {{291, "C_drawn_element_pick_input", E, "A_element_info", 0, 0}}},
+        {93, "hatch_values", 0, {{460, "C_hatch_pick_input", E, "A_element_info", 0, 0}}},
         // item numbers, balloons, coordinate points
         {114, "place_item_number", 1,
          {{535, RPOP, E, "A_keep_first_code", 1, 0}, {536, POP, "C_item_number_echo", "A_place_item_number", 0, 0}}},

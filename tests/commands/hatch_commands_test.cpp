@@ -1,10 +1,13 @@
 // tests/commands/hatch_commands_test.cpp - the hatch commands driven from their start: a hatch
 // deleted (also out of the selection), dissolved into its members after a yes and kept after a
-// no, and the pattern element of the pattern hatch chosen twice.
+// no, the pattern element of the pattern hatch chosen twice, and a solid hatch's fill colour
+// stepped down and up with its wrap at both ends.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "commands/handlers/hatch_actions.h"
+#include "core/screen_colours.h"
+#include "elements/hatch/plane.h"
 #include "elements/hatch/hatch.h"
 #include "elements/line/line.h"
 #include "tests/commands/command_fixture.h"
@@ -15,20 +18,37 @@ using namespace command_testing;
 
 class Hatch_commands : public Command_test {
 protected:
+    Hatch_commands() : savedFillCount_(fill_colour_count) {}
     ~Hatch_commands() override {
         h.manager().cancelAction();
         delete hatch_pattern_element;
         hatch_pattern_element = nullptr;
+        fill_colour_count = savedFillCount_;
     }
     CHATCH* addSquareHatch() {
         C_tslist<C_geometric> boundary;
-        const C_point c[4] = {C_point(0, 0), C_point(10, 0), C_point(10, 10), C_point(0, 10)};
-        for (int i = 0; i < 4; ++i) boundary.append(new CLINE(c[i], c[(i + 1) % 4]));
+        squareAt(0, boundary);
         auto* hatch = new CHATCH(boundary);
         boundary.clear();
         add(hatch);
         return hatch;
     }
+    /// A hatch of one family with the pen over the square whose lower left corner is (x, 0).
+    CHATCH* addFamilyHatch(double x, unsigned char pen, unsigned char solid) {
+        C_tslist<C_geometric> boundary;
+        squareAt(x, boundary);
+        C_hatch_params family;
+        family.pen = pen;
+        auto* hatch = new CHATCH(family, boundary, solid);
+        boundary.clear();
+        add(hatch);
+        return hatch;
+    }
+    static void squareAt(double x, C_tslist<C_geometric>& boundary) {
+        const C_point c[4] = {C_point(x, 0), C_point(x + 10, 0), C_point(x + 10, 10), C_point(x, 10)};
+        for (int i = 0; i < 4; ++i) boundary.append(new CLINE(c[i], c[(i + 1) % 4]));
+    }
+    int savedFillCount_;
 };
 
 TEST_F(Hatch_commands, DeletingAHatchTakesItOutOfTheSelection) {
@@ -71,6 +91,48 @@ TEST_F(Hatch_commands, ThePatternElementIsACopyOfTheLastChoice) {
     EXPECT_NE(hatch_pattern_element, second);
     EXPECT_NEAR(hatch_pattern_element->getLength(), 20.0, 1e-9);
     EXPECT_EQ(ofType(11).size(), 2u);   // the drawing keeps its elements
+}
+
+TEST_F(Hatch_commands, TheFillColourStepsDownAndUpAndWrapsAtBothEnds) {
+    fill_colour_count = 5;
+    struct Case {
+        int from;
+        Event event;
+        int to;
+    };
+    const Case cases[] = {
+        {2, pick(5, 0), 1},  {2, click(5, 0), 1}, {2, snap(5, 0), 3},
+        {0, pick(5, 0), 4},  {0, click(5, 0), 4}, {4, snap(5, 0), 0},
+        {3, key('x', 5, 0), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " by " << c.event.code);
+        CHATCH* hatch = addFamilyHatch(0, static_cast<unsigned char>(c.from), 1);
+        start(295);
+        EXPECT_EQ(h.event(c.event), 0);
+        EXPECT_EQ(hatch->pen(), c.to);
+        EXPECT_EQ(h.step(), 0);   // repeating: the next hatch can be picked
+        // The planes were built again in the new colour.
+        ASSERT_FALSE(hatch->planeCache().empty());
+        for (const CPLANE* p : hatch->planeCache())
+            EXPECT_TRUE(p->fillColour() == 0 || p->fillColour() == c.to) << p->fillColour();
+        h.database().remove(hatch);
+    }
+    EXPECT_TRUE(h.boxes().empty());
+}
+
+TEST_F(Hatch_commands, AHatchOfLinesKeepsItsColourAndTheCommandStartsOver) {
+    fill_colour_count = 5;
+    CHATCH* lines = addFamilyHatch(0, 2, 0);
+    CHATCH* solid = addFamilyHatch(50, 2, 1);
+    start(295);
+    h.point(5, 0);
+    EXPECT_EQ(lines->pen(), 2);
+    EXPECT_TRUE(h.boxes().empty());   // refused without a message
+    EXPECT_EQ(h.step(), 0);
+    // The command is still there for the next pick.
+    h.catchButton(55, 0);
+    EXPECT_EQ(solid->pen(), 3);
 }
 
 } // namespace

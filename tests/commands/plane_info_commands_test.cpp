@@ -1,6 +1,7 @@
 // tests/commands/plane_info_commands_test.cpp - planes made inside a group from the contour at
 // a point or from the selection, and the element information do-it: the values each element
-// kind shows, what the edited values change, cancelled dialogs, planes and hatch families.
+// kind shows, what the edited values change, cancelled dialogs, planes and hatch families; the
+// value commands of a picked curve or text and of a picked hatch.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
@@ -358,6 +359,54 @@ TEST_F(Plane_info_commands, EveryHatchFamilyHasItsDialog) {
     EXPECT_DOUBLE_EQ(families[0].distance, 2.0);   // cancelled
     EXPECT_DOUBLE_EQ(families[1].distance, 5.0);
     EXPECT_EQ(families[1].layer, 12);
+}
+
+TEST_F(Plane_info_commands, CurveValuesTakeTheElementScaleAndGiveWayToTheCommandBefore) {
+    auto* line = static_cast<CLINE*>(add(new CLINE(C_point(40, 40), C_point(10, 0))));   // start, end
+    line->setScale(2.0);
+    start(0);
+    C_asm* before = h.command();
+    EXPECT_EQ(start(71), 0);
+    EXPECT_EQ(h.suspended(), before);
+    EXPECT_EQ(h.lastPrompt(), 291);
+    QString shownLength;
+    when_modal([&](QWidget* w) {
+        auto* d = element_dialog(w);
+        shownLength = d->line(6)->text();
+        d->line(6)->setText("50");
+        ok(w);
+    });
+    h.point(25, 20);
+    EXPECT_EQ(shownLength, "100.00");   // 50 times the element scale
+    EXPECT_DOUBLE_EQ(settings.scale(), 2.0);
+    const auto* s = static_cast<const C_segment*>(line->getDataPoi());
+    EXPECT_TRUE(near(s->end, C_point(10, 0)));
+    EXPECT_TRUE(near(s->start, C_point(25, 20), 1e-9));
+    EXPECT_EQ(h.command(), before);
+}
+
+TEST_F(Plane_info_commands, HatchValuesChangeThePickedHatchOnly) {
+    C_tslist<C_geometric> boundary;
+    boundary.append(new CLINE(C_point(0, 0), C_point(10, 0)));
+    boundary.append(new CLINE(C_point(10, 0), C_point(10, 10)));
+    boundary.append(new CLINE(C_point(10, 10), C_point(0, 0)));
+    C_hatch_params family;
+    family.distance = 2.0;
+    auto* hatch = new CHATCH(family, boundary, 0);
+    boundary.clear();
+    add(hatch);
+    add(new CLINE(C_point(50, 0), C_point(60, 0)));
+    EXPECT_EQ(start(93), 0);
+    EXPECT_EQ(h.lastPrompt(), 460);
+    h.point(55, 0);   // a line is no hatch
+    EXPECT_EQ(h.step(), 0);
+    ASSERT_NE(h.command(), nullptr);
+    when_modal([](QWidget* w) {
+        element_dialog(w)->line(2)->setText("5");
+        ok(w);
+    });
+    h.point(7, 3);
+    EXPECT_DOUBLE_EQ(hatch->families()[0].distance, 5.0);
 }
 
 TEST_F(Plane_info_commands, NothingPickedOrAKindWithoutDialogAnswersOne) {

@@ -1,7 +1,7 @@
 // tests/commands/view_contour_structure_test.cpp - the factories of the view, sub-screen,
-// contour, group, layer, origin, output, group-order and group export commands against their
-// step tables: class, kind, and per step the prompt, the handler classes and the next steps;
-// both variants of the commands that depend on open sub-screens.
+// contour, group, layer, origin, dimension, output, group-order and group export commands
+// against their step tables: class, kind, and per step the prompt, the handler classes and the
+// next steps; both variants of the commands that depend on open sub-screens.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
@@ -58,6 +58,7 @@ const char* const POP = "C_pop_element_input";
 const char* const RPOP = "C_ref_pop_input";
 const char* const GROUP = "C_group_like_pick_input";
 const char* const E = "C_echo";
+const char* const DIMPOINT = "C_dimension_point_input";
 const char* const BOX = "C_rectangle_echo";
 const char* const A = "C_action";
 
@@ -107,6 +108,16 @@ const std::vector<Command>& tables() {
         {42, false, "origin_at_point", 0, {{131, RPOP, E, "A_set_origin", 0, 0}}},
         {53, false, "ortho_angle_from_element", 0, {{166, "C_edge_pick_input", E, "A_ortho_from_element", 0, 0}}},
         {267, false, "direction_from_line", 0, {{166, "C_straight_pick_input", E, "A_direction_from_line", 0, 0}}},
+        // dimensions between two points and between two elements
+        {41, false, "point_dimension", 1,
+         {{96, DIMPOINT, E, "A_blink_first_picked", 1, 1},
+          {97, DIMPOINT, "C_dimension_rubber_echo", "A_check_dimension_points", 2, 0},
+          {90, POP, "C_linear_dimension_echo", "A_linear_dimension", 0, 0}}},
+        {54, false, "element_dimension", 1,
+         {{190, "C_open_curve_pick_input", E, "A_angle_first_element", 1, 3},
+          {99, "C_line_pick_input", E, "A_check_angle_lines", 2, 0},
+          {195, POP, "C_angle_quadrant_echo", A, 3, 3},
+          {90, POP, "C_angle_dimension_echo", "A_angle_dimension", 0, 0}}},
         {94, false, "collect_three_points", 0, {{455, XY, E, A, 1, 1}, {456, XY, E, A, 2, 2}, {457, XY, E, A, 0, 0}}},
         {95, false, "collect_three_points_2", 0, {{452, XY, E, A, 1, 1}, {453, XY, E, A, 2, 2}, {454, XY, E, A, 0, 0}}},
         {159, false, "show_argument_prompt", 1, {{-1, P, E, A, 0, 0}}},
