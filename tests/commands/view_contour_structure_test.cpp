@@ -5,12 +5,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <memory>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "commands/framework/handlers.h"
@@ -18,31 +14,14 @@
 #include "commands/handlers/view_actions.h"
 #include "core/message.h"
 #include "tests/commands/command_fixture.h"
+#include "tests/commands/step_tables.h"
 
 namespace {
 
 using namespace command_testing;
-
-std::string name_of(const std::type_info& t) {
-    int status = 0;
-    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
-    std::string s = status == 0 && d ? d : t.name();
-    std::free(d);
-    return s;
-}
-
-template <class T>
-std::string class_of(const T* p) {
-    return p ? name_of(typeid(*p)) : "null";
-}
-
-struct Step {
-    int prompt;   // -1: a text prompt
-    const char* input;
-    const char* echo;
-    const char* action;
-    int next0, next1;
-};
+using step_tables::class_of;
+using step_tables::expect_steps;
+using step_tables::Step;
 
 struct Command {
     int number;
@@ -161,24 +140,7 @@ TEST_F(View_contour_structure, EveryFactoryBuildsItsStepTable) {
     for (const Command& c : tables()) {
         host.count = c.subscreens ? 1 : 0;
         std::unique_ptr<C_asm> command(make_command(c.number));
-        const std::string where = std::to_string(c.number) + " " + c.name;
-        ASSERT_TRUE(command) << where;
-        EXPECT_EQ(class_of(command.get()), std::string("catalogue::") + c.name) << where;
-        EXPECT_EQ(command->kind(), c.kind) << where;
-        ASSERT_EQ(command->stepCount(), static_cast<int>(c.steps.size())) << where;
-        for (int i = 0; i < command->stepCount(); ++i) {
-            const C_asm_step* s = command->step(i);
-            const Step& t = c.steps[static_cast<std::size_t>(i)];
-            const std::string at = where + " step " + std::to_string(i);
-            ASSERT_TRUE(s && s->prompt) << at;
-            EXPECT_EQ(s->prompt->number(), t.prompt) << at;
-            EXPECT_EQ(class_of(s->input), t.input) << at;
-            EXPECT_EQ(class_of(s->echo), t.echo) << at;
-            EXPECT_EQ(class_of(s->action), t.action) << at;
-            EXPECT_EQ(class_of(s->help), "C_help") << at;
-            EXPECT_EQ(s->nextOn0, t.next0) << at;
-            EXPECT_EQ(s->nextOn1, t.next1) << at;
-        }
+        expect_steps(command.get(), c.number, c.name, c.kind, c.steps);
     }
 }
 
