@@ -14,6 +14,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "commands/catalogue/catalogue.h"
 #include "commands/handlers/common_actions.h"
 #include "commands/handlers/dimension_actions.h"
 #include "commands/handlers/dimension_edit_actions.h"
@@ -70,46 +71,17 @@ TEST_F(Dimension_echoes, EveryPreviewDrawsAtTheCursor) {
             h.move(e.at.x + 1.0, e.at.y + 2.0);
             EXPECT_EQ(h.step(), step);
             const C_asm_step* s = h.command()->step(step);
-            if (!base_echo(s->echo)) EXPECT_FALSE(h.display().lines().empty()) << "step " << step;
+            if (!base_echo(s->echo)) {
+                EXPECT_FALSE(h.display().lines().empty()) << "step " << step;
+            }
             h.event(e);
         }
         EXPECT_EQ(h.command()->data().faults(), 0) << "a handler read below the point stack";
     }
 }
 
-// The steps of the linear dimension between two points and of the angle, as the origin and
-// dimension commands build them.
-class linear_dimension_steps : public C_asm {
-public:
-    linear_dimension_steps()
-        : C_asm(action_repeating, 3,
-                steps_last_first({
-                    make_step(0, 0, new C_pop_element_input, new C_linear_dimension_echo, new A_linear_dimension,
-                              new C_message(90)),
-                    make_step(2, 0, new C_dimension_point_input, new C_dimension_rubber_echo,
-                              new A_check_dimension_points, new C_message(97)),
-                    make_step(1, 1, new C_dimension_point_input, new C_echo, new A_blink_first_picked,
-                              new C_message(96)),
-                })) {}
-};
-
-class angle_steps : public C_asm {
-public:
-    angle_steps()
-        : C_asm(action_repeating, 4,
-                steps_last_first({
-                    make_step(0, 0, new C_pop_element_input, new C_angle_dimension_echo, new A_angle_dimension,
-                              new C_message(90)),
-                    make_step(3, 3, new C_pop_element_input, new C_angle_quadrant_echo, new C_action,
-                              new C_message(195)),
-                    make_step(2, 0, new C_line_pick_input, new C_echo, new A_check_angle_lines, new C_message(99)),
-                    make_step(1, 3, new C_open_curve_pick_input, new C_echo, new A_angle_first_element,
-                              new C_message(190)),
-                })) {}
-};
-
 TEST_F(Dimension_echoes, LinearDimensionKeepsTheStyleFormAndChecksItsPoints) {
-    h.start(new linear_dimension_steps);
+    h.start(make_command(41));   // the point dimension
     h.point(0, 0);
     h.point(30, 40);
     h.move(15, 30);
@@ -137,7 +109,7 @@ TEST_F(Dimension_echoes, LinearDimensionKeepsTheStyleFormAndChecksItsPoints) {
 
 TEST_F(Dimension_echoes, AngleOverAnArcNeedsNoSecondLine) {
     CARC* arc = static_cast<CARC*>(add(new CARC(C_point(0, 0), C_point(10, 0), C_point(0, 10))));
-    h.start(new angle_steps);
+    h.start(make_command(54));   // the element dimension
     h.rightButton(7.0710678, 7.0710678);
     EXPECT_EQ(h.step(), 3);
     h.move(9, 9);
@@ -152,7 +124,7 @@ TEST_F(Dimension_echoes, AngleOverAnArcNeedsNoSecondLine) {
 TEST_F(Dimension_echoes, AngleTextOnTheVertexIsRefused) {
     add(new CLINE(C_point(0, 0), C_point(20, 0)));
     add(new CLINE(C_point(0, 0), C_point(0, 20)));
-    h.start(new angle_steps);
+    h.start(make_command(54));   // the element dimension
     h.rightButton(10, 0);
     h.rightButton(0, 10);
     h.point(7, 7);
