@@ -41,6 +41,14 @@ protected:
                 {"WDN_USERDIR", user().string()},
                 {"WENDRA_TEMP", (root_ / "temp").string()}};
     }
+    /// The program on the X server of `display`, driven by the self-test script "script.txt" of
+    /// the user directory.
+    program_testing::Run run_on_screen(const std::string& display, const std::vector<std::string>& args) {
+        auto e = env("xcb");
+        e["DISPLAY"] = display;
+        e["WENDRA_SELFTEST"] = (user() / "script.txt").string();
+        return program_testing::run(args, e, root_);
+    }
 };
 
 TEST_F(Program_test, AConversionWithoutItsFileFailsWithoutAWindow) {
@@ -154,10 +162,7 @@ TEST_F(Program_test, TheSampleDrawingOnARealScreen) {
                   "key 16777268\n"
                   "view\n"
                   "quit\n");
-    auto e = env("xcb");
-    e["DISPLAY"] = x.display();
-    e["WENDRA_SELFTEST"] = (user() / "script.txt").string();
-    const auto r = program_testing::run({sample_path()}, e, root_);
+    const auto r = run_on_screen(x.display(), {sample_path()});
     ASSERT_EQ(r.status, 0) << r.err;
     const Shown s = parse(r.out);
     ASSERT_EQ(s.pixels.size(), 7u) << r.out;
@@ -209,10 +214,7 @@ TEST_F(Program_test, ALineDrawnByTwoClicksAppearsOnTheCanvas) {
                   "elements\n"
                   "grab " + shot1 + "\n"
                   "quit\n");
-    auto e = env("xcb");
-    e["DISPLAY"] = x.display();
-    e["WENDRA_SELFTEST"] = (user() / "script.txt").string();
-    const auto r = program_testing::run({}, e, root_);
+    const auto r = run_on_screen(x.display(), {});
     ASSERT_EQ(r.status, 0) << r.err;
     std::istringstream in(r.out);
     std::vector<int> counts, statuses;
@@ -294,10 +296,7 @@ TEST_F(Program_test, TheStandardMenuOnARealScreen) {
                   "buttons\n"
                   "grab " + shot1 + "\n"
                   "quit\n");
-    auto e = env("xcb");
-    e["DISPLAY"] = x.display();
-    e["WENDRA_SELFTEST"] = (user() / "script.txt").string();
-    const auto r = program_testing::run({sample_path()}, e, root_);
+    const auto r = run_on_screen(x.display(), {sample_path()});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto lists = button_lists(r.out);
     ASSERT_EQ(lists.size(), 2u) << r.out;
@@ -377,10 +376,7 @@ TEST_F(Program_test, ViewCommandsChangeWhatTheCanvasShows) {
                   "wait 100\n"
                   "view\n"
                   "quit\n");
-    auto e = env("xcb");
-    e["DISPLAY"] = x.display();
-    e["WENDRA_SELFTEST"] = (user() / "script.txt").string();
-    const auto r = program_testing::run({sample_path()}, e, root_);
+    const auto r = run_on_screen(x.display(), {sample_path()});
     ASSERT_EQ(r.status, 0) << r.err;
     const Shown s = parse(r.out);
     ASSERT_EQ(s.pixels.size(), 3u) << r.out;
