@@ -243,6 +243,26 @@ C_drag_echo_base::T_frame C_move_echo::frame(C_asm_data*, const C_point& cursor)
     return f;
 }
 
+C_drag_echo_base::T_frame C_drag_echo_base::moveFrame(C_asm_data* data, const C_point& cursor) {
+    T_frame f;
+    f.full = translation(cursor - *data->point(0));
+    f.image = f.full;
+    f.reference = cursor;
+    f.target = cursor;
+    return f;
+}
+
+C_drag_echo_base::T_frame C_drag_echo_base::moveRotateFrame(C_asm_data* data, const C_point& cursor) {
+    const C_point p0 = *data->point(0), p1 = *data->point(1);
+    T_frame f;
+    f.angle = direction_angle(p0, cursor);
+    f.image = translation(p0 - p1);
+    f.full = rotation_about(p0, f.angle) * f.image;
+    f.reference = p0;
+    f.target = p0;
+    return f;
+}
+
 C_drag_echo_base::T_frame C_rotate_echo::frame(C_asm_data* data, const C_point& cursor) {
     const C_point p0 = *data->point(0);
     T_frame f;
@@ -253,43 +273,19 @@ C_drag_echo_base::T_frame C_rotate_echo::frame(C_asm_data* data, const C_point& 
 }
 
 C_drag_echo_base::T_frame C_move_elements_echo::frame(C_asm_data* data, const C_point& cursor) {
-    T_frame f;
-    f.full = translation(cursor - *data->point(0));
-    f.image = f.full;
-    f.reference = cursor;
-    f.target = cursor;
-    return f;
+    return moveFrame(data, cursor);
 }
 
 C_drag_echo_base::T_frame C_move_rotate_elements_echo::frame(C_asm_data* data, const C_point& cursor) {
-    const C_point p0 = *data->point(0), p1 = *data->point(1);
-    T_frame f;
-    f.angle = direction_angle(p0, cursor);
-    f.image = translation(p0 - p1);
-    f.full = rotation_about(p0, f.angle) * f.image;
-    f.reference = p0;
-    f.target = p0;
-    return f;
+    return moveRotateFrame(data, cursor);
 }
 
 C_drag_echo_base::T_frame C_move_element_echo::frame(C_asm_data* data, const C_point& cursor) {
-    T_frame f;
-    f.full = translation(cursor - *data->point(0));
-    f.image = f.full;
-    f.reference = cursor;
-    f.target = cursor;
-    return f;
+    return moveFrame(data, cursor);
 }
 
 C_drag_echo_base::T_frame C_move_rotate_element_echo::frame(C_asm_data* data, const C_point& cursor) {
-    const C_point p0 = *data->point(0), p1 = *data->point(1);
-    T_frame f;
-    f.angle = direction_angle(p0, cursor);
-    f.image = translation(p0 - p1);
-    f.full = rotation_about(p0, f.angle) * f.image;
-    f.reference = p0;
-    f.target = p0;
-    return f;
+    return moveRotateFrame(data, cursor);
 }
 
 C_drag_echo_base::T_frame C_rotate_element_echo::frame(C_asm_data* data, const C_point& cursor) {

@@ -57,6 +57,10 @@ protected:
         : show_(show), snap0_(snapToPoint0), snap1_(snapToPoint1), quiet_(deleteQuietly) {}
     /// The transformations and picture placement for the cursor.
     virtual T_frame frame(C_asm_data* data, const C_point& cursor) = 0;
+    /// A move by the cursor from point 0 (the moved image follows the cursor).
+    static T_frame moveFrame(C_asm_data* data, const C_point& cursor);
+    /// A move from point 1 to point 0, turned about point 0 towards the cursor.
+    static T_frame moveRotateFrame(C_asm_data* data, const C_point& cursor);
 
 private:
     void dropCopy();
