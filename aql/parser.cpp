@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cctype>
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -1114,11 +1116,23 @@ bool expression_word(const char* p, std::size_t n) {
     return false;
 }
 
+// The characters of names, by byte: 1 letters, 2 digits and "_".
+constexpr auto name_chars = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 'a'; c <= 'z'; ++c) t[static_cast<std::size_t>(c)] = 1;
+    for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<std::size_t>(c)] = 1;
+    for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = 2;
+    t['_'] = 2;
+    return t;
+}();
+
+unsigned char name_char_kind(char c) { return name_chars[static_cast<unsigned char>(c)]; }
+
 // The end of the name at p (a letter, then letters, digits and "_"), or null.
 char* plain_name_end(char* p) {
-    if (!is_letter(*p)) return nullptr;
+    if (name_char_kind(*p) != 1) return nullptr;
     ++p;
-    while (is_name_char(*p)) ++p;
+    while (name_char_kind(*p)) ++p;
     return p;
 }
 
@@ -1243,9 +1257,11 @@ char* aql_context::check_plain_statement(char* start, aql_node* scope) {
         }
     }
     // A user function checks the count of its arguments and its var parameters.
+    // The name as the scanner keeps it: its first 31 characters.
     char callee[32];
-    aql_copy_name(callee, sizeof callee, start);
-    if (std::size_t n = static_cast<std::size_t>(name_end - start); n < sizeof callee) callee[n] = 0;
+    const std::size_t n = std::min(static_cast<std::size_t>(name_end - start), sizeof callee - 1);
+    std::memcpy(callee, start, n);
+    callee[n] = 0;
     int distance = 0;
     if (aql_node* f = aql_find_function(scope, callee, &distance)) {
         aql_function_info* info = aql_function_info_of(f);
