@@ -25,6 +25,18 @@ bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_name_char(char c) { return is_letter(c) || is_digit(c) || c == '_'; }
 
+// The characters of names, by byte: 1 letters, 2 digits and "_".
+constexpr auto name_chars = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 'a'; c <= 'z'; ++c) t[static_cast<std::size_t>(c)] = 1;
+    for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<std::size_t>(c)] = 1;
+    for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = 2;
+    t['_'] = 2;
+    return t;
+}();
+
+unsigned char name_char_kind(char c) { return name_chars[static_cast<unsigned char>(c)]; }
+
 // Deepest nesting of statements and expressions the parser follows.
 constexpr int max_parse_depth = 3000;
 
@@ -39,12 +51,11 @@ bool aql_scan_name(char** cursor, char buffer[32]) {
         *cursor = p;
         return false;
     }
-    int n = 0;
-    buffer[n++] = *p++;
-    while (is_name_char(*p)) {
-        if (n < 31) buffer[n++] = *p;
-        ++p;
-    }
+    // The first 31 characters are kept.
+    const char* start = p++;
+    while (name_char_kind(*p)) ++p;
+    const std::size_t n = std::min(static_cast<std::size_t>(p - start), std::size_t{31});
+    std::memcpy(buffer, start, n);
     buffer[n] = 0;
     *cursor = aql_skip_blanks(p);
     return true;
@@ -1115,18 +1126,6 @@ bool expression_word(const char* p, std::size_t n) {
         if (w.length == n && std::memcmp(w.text, p, n) == 0) return true;
     return false;
 }
-
-// The characters of names, by byte: 1 letters, 2 digits and "_".
-constexpr auto name_chars = [] {
-    std::array<unsigned char, 256> t{};
-    for (int c = 'a'; c <= 'z'; ++c) t[static_cast<std::size_t>(c)] = 1;
-    for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<std::size_t>(c)] = 1;
-    for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = 2;
-    t['_'] = 2;
-    return t;
-}();
-
-unsigned char name_char_kind(char c) { return name_chars[static_cast<unsigned char>(c)]; }
 
 // The end of the name at p (a letter, then letters, digits and "_"), or null.
 char* plain_name_end(char* p) {
