@@ -692,6 +692,59 @@ TEST(KitDwgWriter, BitCodesRoundTrip) {
       EXPECT_EQ(dwg::crc16_fast(seed, bytes.data(), n), dwg::crc16(seed, bytes.data(), n)) << n << " " << seed;
 }
 
+// The stream at every bit a code can start on: the codes written whole, appended from another
+// stream, patched and read off halfway (the bytes then written on) equal a bit-by-bit writing.
+TEST(KitDwgWriter, BitStreamAtEveryOffset) {
+  struct Bits {
+    std::vector<bool> v;
+    void put(std::uint64_t x, int n) { for (int k = n - 1; k >= 0; --k) v.push_back((x >> k) & 1); }
+    void bytes(const std::vector<std::uint8_t>& b) { for (std::uint8_t c : b) put(c, 8); }
+    std::vector<std::uint8_t> packed() const {
+      std::vector<std::uint8_t> out((v.size() + 7) / 8, 0);
+      for (std::size_t i = 0; i < v.size(); ++i)
+        if (v[i]) out[i / 8] = static_cast<std::uint8_t>(out[i / 8] | 0x80 >> (i % 8));
+      return out;
+    }
+  };
+  for (int offset = 0; offset < 8; ++offset) {
+    dwg::BitWriter w, other;
+    Bits ref;
+    w.bits(offset, 0x55), ref.put(0x55 & ((1u << offset) - 1), offset);
+    w.rc(0xA5), ref.put(0xA5, 8);
+    w.rs(0x1234), ref.put(0x3412, 16);
+    w.rl(0x89ABCDEF), ref.put(0xEFCDAB89, 32);
+    w.bs(300), ref.put(0, 2), ref.put(0x2C01, 16);
+    w.bl(-2), ref.put(0, 2), ref.put(0xFEFFFFFF, 32);
+    w.bl(7), ref.put(1, 2), ref.put(7, 8);
+    w.rd(1.5), ref.put(0, 48), ref.put(0xF83F, 16);
+    for (std::uint64_t value : {0ull, 0x7Full, 0x1234ull, 0x123456789Aull, 0x0102030405060708ull}) {
+      int n = 0;
+      for (std::uint64_t x = value; x; x >>= 8) ++n;
+      w.h(4, value), ref.put(4, 4), ref.put(static_cast<std::uint64_t>(n), 4);
+      for (int k = n - 1; k >= 0; --k) ref.put(value >> (8 * k) & 0xFF, 8);
+    }
+    // Read off halfway, then written on: the trimmed tail comes back as zero bits.
+    EXPECT_EQ(w.bytes(), ref.packed()) << offset;
+    w.tv("Zeichen"), ref.put(1, 2), ref.put(7, 8);
+    for (char c : std::string("Zeichen")) ref.put(static_cast<unsigned char>(c), 8);
+    const std::uint64_t at = w.pos();
+    w.rl(0), ref.put(0, 32);
+    const std::vector<std::uint8_t> tailBytes = {0xDE, 0xAD, 0xBE, 0xEF, 0x01};
+    for (int k = 0; k < 13; ++k) other.bit(k % 3 == 0);
+    other.raw(tailBytes.data(), tailBytes.size());
+    w.append(other);
+    for (int k = 0; k < 13; ++k) ref.put(k % 3 == 0, 1);
+    ref.bytes(tailBytes);
+    w.patchRl(at, 0x0A0B0C0D);
+    for (int k = 0; k < 32; ++k) ref.v[at + static_cast<std::size_t>(k)] = (0x0D0C0B0Au >> (31 - k)) & 1;
+    EXPECT_EQ(w.pos(), ref.v.size()) << offset;
+    EXPECT_EQ(w.bytes(), ref.packed()) << offset;
+    w.clear();
+    w.bit(1);
+    EXPECT_EQ(w.bytes(), std::vector<std::uint8_t>{0x80}) << offset;
+  }
+}
+
 TEST(KitDwgWriter, FileInterfaceWritesWholeFilesOnly) {
   felsway_testing::TempDir tmp;
   auto db = everyKind();
