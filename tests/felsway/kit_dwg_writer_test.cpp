@@ -684,10 +684,10 @@ TEST(KitDwgWriter, BitCodesRoundTrip) {
   EXPECT_EQ(t, "Stra\xDF" "e");
   EXPECT_EQ(r.rl(), 0xDEADBEEFu);
   EXPECT_TRUE(r.ok());
-  // The objects' check value, four bytes a step, is the reader's for every length and seed.
+  // The objects' check value, eight bytes a step, is the reader's for every length and seed.
   std::vector<std::uint8_t> bytes(300);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
-  for (std::size_t n : {0, 1, 3, 4, 5, 8, 127, 300})
+  for (std::size_t n : {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 127, 300})
     for (std::uint16_t seed : {0x0000, 0xC0C1, 0xFFFF})
       EXPECT_EQ(dwg::crc16_fast(seed, bytes.data(), n), dwg::crc16(seed, bytes.data(), n)) << n << " " << seed;
 }

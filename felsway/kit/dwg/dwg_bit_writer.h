@@ -189,7 +189,7 @@ private:
   // The low n bits of v (n from 1 to 57, no bits above them set), highest first: or-ed into the
   // eight bytes from the current one, read and stored as one word highest byte first. The bytes
   // past pos_ are zero (bytes() trims them, the next field makes them again).
-  void put(unsigned n, std::uint64_t v) {
+  [[gnu::always_inline]] void put(unsigned n, std::uint64_t v) {
     const std::size_t at = static_cast<std::size_t>(pos_ >> 3);
     if (buf_.size() < at + 8) buf_.resize(at + kRoom);
     std::uint8_t* q = buf_.data() + at;

@@ -6,24 +6,25 @@
 
 namespace kit::dwg {
 
-// The sections' check value, four bytes a step (the same value as crc16).
+// The sections' check value, eight bytes a step (the same value as crc16): table k holds the
+// value of a byte followed by k zero bytes.
 std::uint16_t crc16_fast(std::uint16_t seed, const std::uint8_t* p, std::size_t n) {
   static const auto t = [] {
-    struct T { std::uint16_t v[4][256]; } t{};
+    struct T { std::uint16_t v[8][256]; } t{};
     for (unsigned i = 0; i < 256; ++i) {
       std::uint16_t c = static_cast<std::uint16_t>(i);
       for (int k = 0; k < 8; ++k) c = (c & 1) ? static_cast<std::uint16_t>((c >> 1) ^ 0xA001) : static_cast<std::uint16_t>(c >> 1);
       t.v[0][i] = c;
     }
-    for (int k = 1; k < 4; ++k)
+    for (int k = 1; k < 8; ++k)
       for (unsigned i = 0; i < 256; ++i)
         t.v[k][i] = static_cast<std::uint16_t>((t.v[k - 1][i] >> 8) ^ t.v[0][t.v[k - 1][i] & 0xFF]);
     return t;
   }();
   std::uint16_t crc = seed;
-  for (; n >= 4; n -= 4, p += 4)
-    crc = static_cast<std::uint16_t>(t.v[3][(crc ^ p[0]) & 0xFF] ^ t.v[2][((crc >> 8) ^ p[1]) & 0xFF] ^ t.v[1][p[2]] ^
-                                     t.v[0][p[3]]);
+  for (; n >= 8; n -= 8, p += 8)
+    crc = static_cast<std::uint16_t>(t.v[7][(crc ^ p[0]) & 0xFF] ^ t.v[6][((crc >> 8) ^ p[1]) & 0xFF] ^ t.v[5][p[2]] ^
+                                     t.v[4][p[3]] ^ t.v[3][p[4]] ^ t.v[2][p[5]] ^ t.v[1][p[6]] ^ t.v[0][p[7]]);
   for (; n; --n, ++p) crc = static_cast<std::uint16_t>((crc >> 8) ^ t.v[0][(crc ^ *p) & 0xFF]);
   return crc;
 }

@@ -8,7 +8,7 @@
 
 namespace kit::dwg {
 
-/// The sections' 16-bit check value (as dwg_bits.h's crc16), four bytes a step.
+/// The sections' 16-bit check value (as dwg_bits.h's crc16), eight bytes a step.
 std::uint16_t crc16_fast(std::uint16_t seed, const std::uint8_t* p, std::size_t n);
 /// The 32-bit check value of the 2004 file header.
 std::uint32_t crc32(const std::uint8_t* p, std::size_t n);

@@ -504,7 +504,24 @@ std::string Writer::classesSection() {
 // The object map: handles in ascending order with their offsets, as differences, in parts of
 // at most 2032 bytes, each with its size and check value (highest byte first).
 std::string Writer::objectMap(std::uint64_t) {
-  std::sort(map_.begin(), map_.end());
+  // The objects come in a few runs of rising handles (tables, blocks, dictionaries): the runs are
+  // merged, two at a time.
+  std::vector<std::size_t> runs{0};
+  for (std::size_t i = 1; i < map_.size(); ++i)
+    if (map_[i] < map_[i - 1]) runs.push_back(i);
+  runs.push_back(map_.size());
+  while (runs.size() > 2) {
+    std::vector<std::size_t> merged;
+    std::size_t k = 0;
+    for (; k + 2 < runs.size(); k += 2) {
+      std::inplace_merge(map_.begin() + static_cast<std::ptrdiff_t>(runs[k]), map_.begin() + static_cast<std::ptrdiff_t>(runs[k + 1]),
+                         map_.begin() + static_cast<std::ptrdiff_t>(runs[k + 2]));
+      merged.push_back(runs[k]);
+    }
+    if (k + 1 < runs.size()) merged.push_back(runs[k]);
+    merged.push_back(runs.back());
+    runs.swap(merged);
+  }
   std::string out;
   std::size_t i = 0;
   while (i < map_.size()) {
