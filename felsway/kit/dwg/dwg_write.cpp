@@ -69,13 +69,20 @@ unsigned lineWeightCode(int w) {
 }
 
 void put32(std::string& s, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+  const char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF), static_cast<char>(v >> 16 & 0xFF),
+                     static_cast<char>(v >> 24 & 0xFF)};
+  s.append(b, 4);
 }
 void put16(std::string& s, unsigned v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
+  const char b[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)};
+  s.append(b, 2);
 }
 void putBytes(std::string& s, const std::uint8_t* p, std::size_t n) { s.append(reinterpret_cast<const char*>(p), n); }
+// A modular short: 15 bits a short, lowest first, the high bit set on all but the last.
+void putMs(std::string& s, std::uint64_t u) {
+  for (; u >= 0x8000; u >>= 15) put16(s, static_cast<unsigned>(0x8000 | (u & 0x7FFF)));
+  put16(s, static_cast<unsigned>(u));
+}
 
 // One object being written: its data and its handles, joined when it is finished.
 struct Obj {
@@ -140,12 +147,10 @@ private:
     o.d.patchRl(o.sizeAt, static_cast<std::uint32_t>(o.d.pos()));
     o.d.append(o.h);
     const std::vector<std::uint8_t>& body = o.d.bytes();
-    BitWriter head;
-    head.ms(body.size());
     const std::size_t at = objects_.size();
     map_.emplace_back(o.handle, objectsAt_ + at);
-    objects_.append(head.bytes().begin(), head.bytes().end());
-    objects_.append(body.begin(), body.end());
+    putMs(objects_, body.size());
+    objects_.append(reinterpret_cast<const char*>(body.data()), body.size());
     std::uint16_t crc = crc16_fast(0xC0C1, reinterpret_cast<const std::uint8_t*>(objects_.data() + at), objects_.size() - at);
     put16(objects_, crc);
   }
