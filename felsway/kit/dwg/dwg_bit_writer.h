@@ -45,8 +45,7 @@ public:
   void rd(double d) {
     std::uint64_t v;
     std::memcpy(&v, &d, 8);
-    put(32, swap32(static_cast<std::uint32_t>(v)));  // lowest byte first
-    put(32, swap32(static_cast<std::uint32_t>(v >> 32)));
+    put64(__builtin_bswap64(v));  // lowest byte first
   }
   /// Eight bytes at once, at any bit.
   void bytes8(const std::uint8_t* b) { raw(b, 8); }
@@ -200,6 +199,22 @@ private:
     if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
     std::memcpy(q, &word, 8);
     pos_ += n;
+  }
+
+  // 64 bits, highest first: eight bytes or-ed from the current one, and the bits that spill into a ninth.
+  void put64(std::uint64_t v) {
+    const std::size_t at = static_cast<std::size_t>(pos_ >> 3);
+    if (buf_.size() < at + 9) buf_.resize(at + kRoom);
+    std::uint8_t* q = buf_.data() + at;
+    const unsigned used = pos_ & 7;
+    std::uint64_t word;
+    std::memcpy(&word, q, 8);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    word |= v >> used;
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    std::memcpy(q, &word, 8);
+    if (used) q[8] = static_cast<std::uint8_t>(v << (8 - used));
+    pos_ += 64;
   }
 
   mutable std::vector<std::uint8_t> buf_;  // at least the bytes written; bytes() trims the rest
