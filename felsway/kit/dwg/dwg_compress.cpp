@@ -2,29 +2,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kit/dwg/dwg_compress.h"
 
-#include <algorithm>
-#include <vector>
+#include <cstring>
 
 namespace kit::dwg {
 
-// The sections' check value, four bytes a step (the same value as crc16).
+// The sections' check value, eight bytes a step (the same value as crc16): table k holds the
+// value of a byte followed by k zero bytes.
 std::uint16_t crc16_fast(std::uint16_t seed, const std::uint8_t* p, std::size_t n) {
   static const auto t = [] {
-    struct T { std::uint16_t v[4][256]; } t{};
+    struct T { std::uint16_t v[8][256]; } t{};
     for (unsigned i = 0; i < 256; ++i) {
       std::uint16_t c = static_cast<std::uint16_t>(i);
       for (int k = 0; k < 8; ++k) c = (c & 1) ? static_cast<std::uint16_t>((c >> 1) ^ 0xA001) : static_cast<std::uint16_t>(c >> 1);
       t.v[0][i] = c;
     }
-    for (int k = 1; k < 4; ++k)
+    for (int k = 1; k < 8; ++k)
       for (unsigned i = 0; i < 256; ++i)
         t.v[k][i] = static_cast<std::uint16_t>((t.v[k - 1][i] >> 8) ^ t.v[0][t.v[k - 1][i] & 0xFF]);
     return t;
   }();
   std::uint16_t crc = seed;
-  for (; n >= 4; n -= 4, p += 4)
-    crc = static_cast<std::uint16_t>(t.v[3][(crc ^ p[0]) & 0xFF] ^ t.v[2][((crc >> 8) ^ p[1]) & 0xFF] ^ t.v[1][p[2]] ^
-                                     t.v[0][p[3]]);
+  for (; n >= 8; n -= 8, p += 8)
+    crc = static_cast<std::uint16_t>(t.v[7][(crc ^ p[0]) & 0xFF] ^ t.v[6][((crc >> 8) ^ p[1]) & 0xFF] ^ t.v[5][p[2]] ^
+                                     t.v[4][p[3]] ^ t.v[3][p[4]] ^ t.v[2][p[5]] ^ t.v[1][p[6]] ^ t.v[0][p[7]]);
   for (; n; --n, ++p) crc = static_cast<std::uint16_t>((crc >> 8) ^ t.v[0][(crc ^ *p) & 0xFF]);
   return crc;
 }
@@ -46,98 +46,148 @@ std::uint32_t crc32(const std::uint8_t* p, std::size_t n) {
 
 namespace {
 
-// A run length beyond its opcode's own bits: zero bytes of 255 each, then the rest (not zero).
-void longCount(std::string& out, std::size_t count) {
-  while (count > 0xFF) {
-    out += '\0';
-    count -= 0xFF;
+// The output of one stream, written through a cursor into room sized beforehand by its bound.
+struct Out {
+  std::uint8_t* q;
+
+  void byte(unsigned v) { *q++ = static_cast<std::uint8_t>(v); }
+  void bytes(const std::uint8_t* p, std::size_t n) {
+    std::memcpy(q, p, n);
+    q += n;
   }
-  out += static_cast<char>(count);
+  // A run length beyond its opcode's own bits: zero bytes of 255 each, then the rest (not zero).
+  void longCount(std::size_t count) {
+    while (count > 0xFF) {
+      *q++ = 0;
+      count -= 0xFF;
+    }
+    *q++ = static_cast<std::uint8_t>(count);
+  }
+  // A literal run of n bytes (n at least 4) where a run may stand: at the start, or after a copy.
+  void literalRun(const std::uint8_t* p, std::size_t n) {
+    if (n - 3 <= 0x0F) byte(static_cast<unsigned>(n - 3));
+    else byte(0), longCount(n - 0x12);
+    bytes(p, n);
+  }
+};
+
+// The most a stream of n bytes takes: every copy saves a byte, which pays for the code of the
+// literal run after it; a run of more than 18 literals costs a byte more per 22 bytes at worst.
+std::size_t bound(std::size_t n) { return n + n / 16 + 32; }
+
+std::uint32_t load32(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+std::uint64_t load64(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
 }
 
-// A literal run of n bytes (n at least 4) where a run may stand: at the start, or after a copy.
-void literalRun(std::string& out, const std::uint8_t* p, std::size_t n) {
-  if (n - 3 <= 0x0F) out += static_cast<char>(n - 3);
-  else out += '\0', longCount(out, n - 0x12);
-  out.append(reinterpret_cast<const char*>(p), n);
+// How far a and b agree, up to end (b's end), eight bytes a step.
+std::size_t agree(const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* end) {
+  const std::uint8_t* start = b;
+  while (end - b >= 8) {
+    const std::uint64_t x = load64(a) ^ load64(b);
+    if (x) return static_cast<std::size_t>(b - start) + static_cast<std::size_t>(__builtin_ctzll(x) >> 3);
+    a += 8;
+    b += 8;
+  }
+  while (b < end && *a == *b) ++a, ++b;
+  return static_cast<std::size_t>(b - start);
 }
+
+constexpr int kHashBits = 14;
+std::uint32_t hash4(const std::uint8_t* p) { return (load32(p) * 2654435761u) >> (32 - kHashBits); }
 
 }  // namespace
 
+void literal_stream(const std::uint8_t* p, std::size_t n, std::string& out) {
+  const std::size_t at = out.size();
+  out.resize(at + bound(n));
+  Out o{reinterpret_cast<std::uint8_t*>(out.data()) + at};
+  o.literalRun(p, n);
+  o.byte(0x11), o.byte(0), o.byte(0);
+  out.resize(static_cast<std::size_t>(o.q - reinterpret_cast<std::uint8_t*>(out.data())));
+}
+
 std::string literal_stream(const std::uint8_t* p, std::size_t n) {
   std::string out;
-  out.reserve(n + n / 255 + 8);
-  literalRun(out, p, n);
-  out += "\x11";
-  out.append(2, '\0');
+  literal_stream(p, n, out);
   return out;
 }
 
-std::string compress_r2004(const std::uint8_t* p, std::size_t n) {
-  if (n < 8) return literal_stream(p, n);
-  std::string out;
-  out.reserve(n / 2 + 16);
-  constexpr std::size_t kWindow = 0x3FFF + 1;  // offsets the two shorter copy codes reach
-  std::vector<std::int64_t> last(1 << 13, -1);
-  auto hash = [&](std::size_t i) {
-    return static_cast<std::size_t>((std::uint32_t(p[i] | p[i + 1] << 8 | p[i + 2] << 16) * 2654435761u) >> 19);
-  };
+void compress_r2004(const std::uint8_t* p, std::size_t n, std::string& out) {
+  if (n < 12 || n > kMaxStream) return literal_stream(p, n, out);
+  const std::size_t at = out.size();
+  out.resize(at + bound(n));
+  std::uint8_t* const base = reinterpret_cast<std::uint8_t*>(out.data());
+  Out o{base + at};
+  // The last place of each four-byte prefix, one more than it (zero: none yet).
+  std::uint16_t last[1 << kHashBits];
+  std::memset(last, 0, sizeof last);
+  constexpr std::size_t kWindow = 0x4000;  // the farthest back the two shorter copy codes reach
+  const std::uint8_t* const end = p + n;
   // The stream opens with at least four literals (a copy needs something behind it).
   std::size_t litStart = 0, i = 4;
-  for (std::size_t k = 0; k < 4 && k + 2 < n; ++k) last[hash(k)] = static_cast<std::int64_t>(k);
-  bool first = true;
-  std::string pending;        // the copy code waiting for the count of the literals after it
-  std::size_t countAt = 0;    // its byte whose low two bits take a count of 1 to 3
+  for (std::size_t k = 0; k < 4; ++k) last[hash4(p + k)] = static_cast<std::uint16_t>(k + 1);
+  std::uint8_t* countAt = nullptr;  // the last copy's byte whose low two bits take a count of 1 to 3
   auto flushLiterals = [&](std::size_t upTo) {
     const std::size_t count = upTo - litStart;
-    if (first) {
-      literalRun(out, p + litStart, count);
-      first = false;
-      return;
-    }
-    if (count >= 1 && count <= 3) pending[countAt] = static_cast<char>(pending[countAt] | count);
-    out += pending;
-    if (count >= 1 && count <= 3) out.append(reinterpret_cast<const char*>(p + litStart), count);
-    else if (count > 3) literalRun(out, p + litStart, count);
-    pending.clear();
+    if (!countAt) o.literalRun(p + litStart, count);
+    else if (count >= 4) o.literalRun(p + litStart, count);
+    else if (count) *countAt = static_cast<std::uint8_t>(*countAt | count), o.bytes(p + litStart, count);
   };
-  while (i + 3 <= n) {
-    const std::size_t h = hash(i);
-    const std::int64_t cand = last[h];
-    last[h] = static_cast<std::int64_t>(i);
-    std::size_t len = 0;
-    if (cand >= 0 && i - static_cast<std::size_t>(cand) <= kWindow) {
-      const std::uint8_t* a = p + cand;
-      while (i + len < n && len < 0xFFFF && a[len] == p[i + len]) ++len;
+  while (i + 4 <= n) {
+    const std::uint32_t h = hash4(p + i);
+    const std::size_t cand = last[h];
+    last[h] = static_cast<std::uint16_t>(i + 1);
+    std::size_t len = 0, dist = 0;
+    if (cand && i + 1 - cand <= kWindow && load32(p + cand - 1) == load32(p + i)) {
+      dist = i + 1 - cand;
+      len = 4 + agree(p + cand + 3, p + i + 4, end);
     }
-    if (len < 3) {
+    if (len == 0) {
       // Data that finds no copies is stepped through faster the longer it finds none.
       i += 1 + ((i - litStart) >> 6);
       continue;
     }
+    // A copy reaches back over literals that match too (the opening run keeps its four).
+    const std::size_t floor = countAt ? litStart : 4;
+    while (i > floor && dist < i && p[i - 1] == p[i - 1 - dist]) --i, ++len;
     flushLiterals(i);
-    const std::size_t offset = i - static_cast<std::size_t>(cand) - 1;
+    const std::size_t offset = dist - 1;
     if (len <= 14 && offset <= 0x3FF) {
       // Length and the offset's low bits in the code, the rest of the offset in a second byte.
-      countAt = 0;
-      pending += static_cast<char>((len + 1) << 4 | (offset & 3) << 2);
-      pending += static_cast<char>(offset >> 2);
+      countAt = o.q;
+      o.byte(static_cast<unsigned>((len + 1) << 4 | (offset & 3) << 2));
+      o.byte(static_cast<unsigned>(offset >> 2));
     } else {
-      if (len <= 0x21) pending += static_cast<char>(0x1E + len);
-      else pending += '\x20', longCount(pending, len - 0x21);
-      countAt = pending.size();
-      pending += static_cast<char>((offset & 0x3F) << 2);
-      pending += static_cast<char>(offset >> 6);
+      if (len <= 0x21) o.byte(static_cast<unsigned>(0x1E + len));
+      else o.byte(0x20), o.longCount(len - 0x21);
+      countAt = o.q;
+      o.byte(static_cast<unsigned>((offset & 0x3F) << 2));
+      o.byte(static_cast<unsigned>(offset >> 6));
     }
-    // The first places of a copy go into the table (all of a long copy would cost more than they give).
-    for (std::size_t k = i + 1; k < i + std::min<std::size_t>(len, 16) && k + 2 < n; ++k)
-      last[hash(k)] = static_cast<std::int64_t>(k);
-    i += len;
+    // Two places inside the copy go into the table: the one after its start and the one before its end.
+    const std::size_t next = i + len;
+    if (next + 4 <= n) {
+      last[hash4(p + i + 1)] = static_cast<std::uint16_t>(i + 2);
+      last[hash4(p + next - 2)] = static_cast<std::uint16_t>(next - 1);
+    }
+    i = next;
     litStart = i;
   }
   flushLiterals(n);
-  out += "\x11";
-  out.append(2, '\0');
+  o.byte(0x11), o.byte(0), o.byte(0);
+  out.resize(static_cast<std::size_t>(o.q - base));
+}
+
+std::string compress_r2004(const std::uint8_t* p, std::size_t n) {
+  std::string out;
+  compress_r2004(p, n, out);
   return out;
 }
 

@@ -69,13 +69,20 @@ unsigned lineWeightCode(int w) {
 }
 
 void put32(std::string& s, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+  const char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF), static_cast<char>(v >> 16 & 0xFF),
+                     static_cast<char>(v >> 24 & 0xFF)};
+  s.append(b, 4);
 }
 void put16(std::string& s, unsigned v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
+  const char b[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)};
+  s.append(b, 2);
 }
 void putBytes(std::string& s, const std::uint8_t* p, std::size_t n) { s.append(reinterpret_cast<const char*>(p), n); }
+// A modular short: 15 bits a short, lowest first, the high bit set on all but the last.
+void putMs(std::string& s, std::uint64_t u) {
+  for (; u >= 0x8000; u >>= 15) put16(s, static_cast<unsigned>(0x8000 | (u & 0x7FFF)));
+  put16(s, static_cast<unsigned>(u));
+}
 
 // One object being written: its data and its handles, joined when it is finished.
 struct Obj {
@@ -140,12 +147,10 @@ private:
     o.d.patchRl(o.sizeAt, static_cast<std::uint32_t>(o.d.pos()));
     o.d.append(o.h);
     const std::vector<std::uint8_t>& body = o.d.bytes();
-    BitWriter head;
-    head.ms(body.size());
     const std::size_t at = objects_.size();
     map_.emplace_back(o.handle, objectsAt_ + at);
-    objects_.append(head.bytes().begin(), head.bytes().end());
-    objects_.append(body.begin(), body.end());
+    putMs(objects_, body.size());
+    objects_.append(reinterpret_cast<const char*>(body.data()), body.size());
     std::uint16_t crc = crc16_fast(0xC0C1, reinterpret_cast<const std::uint8_t*>(objects_.data() + at), objects_.size() - at);
     put16(objects_, crc);
   }
@@ -504,7 +509,24 @@ std::string Writer::classesSection() {
 // The object map: handles in ascending order with their offsets, as differences, in parts of
 // at most 2032 bytes, each with its size and check value (highest byte first).
 std::string Writer::objectMap(std::uint64_t) {
-  std::sort(map_.begin(), map_.end());
+  // The objects come in a few runs of rising handles (tables, blocks, dictionaries): the runs are
+  // merged, two at a time.
+  std::vector<std::size_t> runs{0};
+  for (std::size_t i = 1; i < map_.size(); ++i)
+    if (map_[i] < map_[i - 1]) runs.push_back(i);
+  runs.push_back(map_.size());
+  while (runs.size() > 2) {
+    std::vector<std::size_t> merged;
+    std::size_t k = 0;
+    for (; k + 2 < runs.size(); k += 2) {
+      std::inplace_merge(map_.begin() + static_cast<std::ptrdiff_t>(runs[k]), map_.begin() + static_cast<std::ptrdiff_t>(runs[k + 1]),
+                         map_.begin() + static_cast<std::ptrdiff_t>(runs[k + 2]));
+      merged.push_back(runs[k]);
+    }
+    if (k + 1 < runs.size()) merged.push_back(runs[k]);
+    merged.push_back(runs.back());
+    runs.swap(merged);
+  }
   std::string out;
   std::size_t i = 0;
   while (i < map_.size()) {
@@ -618,10 +640,12 @@ Status Writer::container2004(std::string& out, const std::string& header, const 
                                    {"AcDb:AuxHeader", &aux, 11, {}}};
   struct PageAt { std::uint32_t number, size; };
   std::vector<PageAt> pageMap;
-  std::string body;  // the pages from 0x100 on
-  auto pad = [&](std::string& page) {
-    while (page.size() % 0x20) page += '\0';
-  };
+  std::string body;  // the pages from 0x100 on, each compressed into it behind the room for its head
+  std::size_t total = 0;
+  for (const Section& sec : sections) total += sec.data->size();
+  body.reserve(total / 2 + 0x1000);
+  auto pad = [&] { body.resize((body.size() + 0x1F) & ~std::size_t(0x1F), '\0'); };
+  auto bodyBytes = [&](std::size_t at) { return reinterpret_cast<std::uint8_t*>(body.data()) + at; };
   std::uint32_t number = 0;
   for (Section& sec : sections) {
     const std::string& d = *sec.data;
@@ -631,44 +655,52 @@ Status Writer::container2004(std::string& out, const std::string& header, const 
     if (starts.size() > 1 && d.size() - starts.back() < 4) starts.back() = d.size() - 4;
     for (std::size_t k = 0; k < starts.size(); ++k) {
       const std::size_t from = starts[k], to = k + 1 < starts.size() ? starts[k + 1] : d.size();
-      const std::string comp = compress_r2004(reinterpret_cast<const std::uint8_t*>(d.data()) + from, to - from);
-      const std::uint64_t address = 0x100 + body.size();
+      const std::size_t at = body.size();
+      body.resize(at + 32);
+      compress_r2004(reinterpret_cast<const std::uint8_t*>(d.data()) + from, to - from, body);
+      const std::size_t compSize = body.size() - at - 32;
       std::uint8_t head[32] = {};
-      auto set32 = [&](int at, std::uint32_t v) { for (int i = 0; i < 4; ++i) head[at + i] = static_cast<std::uint8_t>(v >> (8 * i)); };
+      auto set32 = [&](int i, std::uint32_t v) { for (int b = 0; b < 4; ++b) head[i + b] = static_cast<std::uint8_t>(v >> (8 * b)); };
       set32(0, 0x4163043B);
       set32(4, sec.id);
-      set32(8, static_cast<std::uint32_t>(comp.size()));
+      set32(8, static_cast<std::uint32_t>(compSize));
       set32(12, static_cast<std::uint32_t>(to - from));
       set32(16, static_cast<std::uint32_t>(from));
-      const std::uint32_t dataSum = page_checksum(0, reinterpret_cast<const std::uint8_t*>(comp.data()), comp.size());
+      const std::uint32_t dataSum = page_checksum(0, bodyBytes(at + 32), compSize);
       set32(24, page_checksum(dataSum, head, 32));
       set32(20, dataSum);
-      const std::uint32_t mask = 0x4164536B ^ static_cast<std::uint32_t>(address);
-      std::string page;
-      for (int i = 0; i < 32; i += 4) put32(page, (head[i] | head[i + 1] << 8 | head[i + 2] << 16 | std::uint32_t(head[i + 3]) << 24) ^ mask);
-      page += comp;
-      pad(page);
+      // The head masked with its place in the file.
+      const std::uint32_t mask = 0x4164536B ^ static_cast<std::uint32_t>(0x100 + at);
+      for (int i = 0; i < 32; i += 4) {
+        const std::uint32_t v = (head[i] | head[i + 1] << 8 | head[i + 2] << 16 | std::uint32_t(head[i + 3]) << 24) ^ mask;
+        for (int b = 0; b < 4; ++b) bodyBytes(at)[i + b] = static_cast<std::uint8_t>(v >> (8 * b));
+      }
+      pad();
       ++number;
-      sec.pages.push_back({number, static_cast<std::uint32_t>(comp.size()), from});
-      pageMap.push_back({number, static_cast<std::uint32_t>(page.size())});
-      body += page;
+      sec.pages.push_back({number, static_cast<std::uint32_t>(compSize), from});
+      pageMap.push_back({number, static_cast<std::uint32_t>(body.size() - at)});
     }
   }
-  auto systemPage = [&](std::uint32_t type, const std::string& data) {
-    const std::string comp = compress_r2004(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+  // A system page at the end of the body; its size as the page map counts it (padded) is returned.
+  auto systemPage = [&](std::uint32_t type, const std::string& data, bool padded) {
+    const std::size_t at = body.size();
+    body.resize(at + 20);
+    compress_r2004(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), body);
+    const std::size_t compSize = body.size() - at - 20;
     std::string head;
     put32(head, type);
     put32(head, static_cast<std::uint32_t>(data.size()));
-    put32(head, static_cast<std::uint32_t>(comp.size()));
+    put32(head, static_cast<std::uint32_t>(compSize));
     put32(head, 2);
     put32(head, 0);
-    std::uint32_t sum = page_checksum(page_checksum(0, reinterpret_cast<const std::uint8_t*>(head.data()), 20),
-                                      reinterpret_cast<const std::uint8_t*>(comp.data()), comp.size());
+    std::uint32_t sum = page_checksum(page_checksum(0, reinterpret_cast<const std::uint8_t*>(head.data()), 20), bodyBytes(at + 20),
+                                      compSize);
     head.resize(16);
     put32(head, sum);
-    std::string page = head + comp;
-    pad(page);
-    return page;
+    std::memcpy(bodyBytes(at), head.data(), 20);
+    const std::size_t size = ((body.size() - at) + 0x1F) & ~std::size_t(0x1F);
+    if (padded) pad();
+    return static_cast<std::uint32_t>(size);
   };
   // The section map.
   std::string smap;
@@ -695,25 +727,37 @@ Status Writer::container2004(std::string& out, const std::string& header, const 
     }
   }
   const std::uint32_t sectionMapId = ++number;
-  const std::string sectionPage = systemPage(0x4163003B, smap);
-  pageMap.push_back({sectionMapId, static_cast<std::uint32_t>(sectionPage.size())});
-  body += sectionPage;
-  // The page map, itself its last entry; its size does not change with the entry's value.
+  pageMap.push_back({sectionMapId, systemPage(0x4163003B, smap, true)});
+  // The page map, itself its last entry: written again until the size it names holds it (the
+  // size only grows, so this ends). It is the last page, left unpadded: the copy of the file
+  // header follows it.
   const std::uint32_t pageMapId = ++number;
-  const std::uint64_t pageMapAt = 0x100 + body.size();
+  const std::size_t mapAt = body.size();
+  const std::uint64_t pageMapAt = 0x100 + mapAt;
   std::string pmap;
   for (const PageAt& p : pageMap) put32(pmap, p.number), put32(pmap, p.size);
   put32(pmap, pageMapId);
   put32(pmap, 0);
-  std::string mapPage = systemPage(0x41630E3B, pmap);
-  pmap.resize(pmap.size() - 4);
-  put32(pmap, static_cast<std::uint32_t>(mapPage.size()));
-  mapPage = systemPage(0x41630E3B, pmap);
-  body += mapPage;
+  std::uint32_t mapSize = 0;
+  for (;;) {
+    body.resize(mapAt);
+    pmap.resize(pmap.size() - 4);
+    put32(pmap, mapSize);
+    const std::uint32_t size = systemPage(0x41630E3B, pmap, false);
+    if (size <= mapSize) break;
+    mapSize = size;
+  }
+  // Behind it an empty head of a page map, then the copy of the file header's encrypted part.
+  put32(body, 0x41630E3B);
+  put32(body, 0);
+  put32(body, 0);
+  put32(body, 2);
+  put32(body, 0);
+  const std::uint64_t secondAt = 0x100 + body.size();
 
   // The file header: plain, then the encrypted part at 0x80.
   out.clear();
-  out.reserve(0x100 + body.size());
+  out.reserve(0x100 + body.size() + 0x6C);
   out += "AC1018";
   out.append(5, '\0');
   out += '\0';    // maintenance release
@@ -740,8 +784,8 @@ Status Writer::container2004(std::string& out, const std::string& header, const 
   put32(h, 0);
   put32(h, 1);
   put32(h, pageMapId);                 // last page
-  put64(h, pageMapAt + mapPage.size() - 0x100);  // end of the last page
-  put64(h, 0x100 + body.size());      // where a second header would stand
+  put64(h, pageMapAt + mapSize - 0x100);  // end of the last page
+  put64(h, secondAt);                  // the copy of this header
   put32(h, 0);                         // gaps
   put32(h, number);                    // pages
   put32(h, 0x20);
@@ -763,6 +807,8 @@ Status Writer::container2004(std::string& out, const std::string& header, const 
     out += static_cast<char>(plain ^ static_cast<std::uint8_t>(seed >> 16));
   }
   out += body;
+  const std::string copy = out.substr(0x80, 0x6C);
+  out += copy;
   return status_ok();
 }
 
