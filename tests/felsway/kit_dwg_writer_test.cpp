@@ -377,7 +377,7 @@ std::string firstDifference(const std::string& a, const std::string& b) {
 TEST(KitDwgWriter, EveryKindReadsBackToTheSameDatabase) {
   auto db = everyKind();
   const std::string want = body(*db);
-  for (int version : {kVersionAC1015, kVersionAC1018}) {
+  for (int version : {kVersionAC1015, kVersionAC1018, kVersionAC1024, kVersionAC1027, kVersionAC1032}) {
     std::vector<std::string> warnings;
     std::string bytes = writeDwg(*db, version, &warnings);
     EXPECT_TRUE(warnings.empty()) << warnings.front();
@@ -419,7 +419,7 @@ TEST(KitDwgWriter, FrameSectionsAndCheckValues) {
   EXPECT_TRUE(split.value().warnings.empty()) << split.value().warnings.front();
   // An empty drawing is a file too.
   auto empty = Database::create();
-  for (int version : {kVersionAC1015, kVersionAC1018}) {
+  for (int version : {kVersionAC1015, kVersionAC1018, kVersionAC1024, kVersionAC1027, kVersionAC1032}) {
     auto back = dwg::read(writeDwg(*empty, version), "empty.dwg", ReadOptions());
     ASSERT_TRUE(back.ok()) << back.error().message;
     EXPECT_EQ(body(*empty), body(*back.value()));
@@ -488,8 +488,9 @@ TEST(KitDwgWriter, ReleasesWrittenAndSubstitutedWithANote) {
   struct Case { int asked, written; };
   for (Case c : {Case{kVersionAC1009, kVersionAC1015}, Case{kVersionAC1012, kVersionAC1015},
                  Case{kVersionAC1014, kVersionAC1015}, Case{kVersionAC1015, kVersionAC1015},
-                 Case{kVersionAC1018, kVersionAC1018}, Case{kVersionAC1021, kVersionAC1018},
-                 Case{kVersionAC1024, kVersionAC1018}, Case{kVersionAC1032, kVersionAC1018}}) {
+                 Case{kVersionAC1018, kVersionAC1018}, Case{kVersionAC1021, kVersionAC1024},
+                 Case{kVersionAC1024, kVersionAC1024}, Case{kVersionAC1027, kVersionAC1027},
+                 Case{kVersionAC1032, kVersionAC1032}}) {
     std::vector<std::string> warnings;
     int written = 0;
     std::string out;

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # tests/felsway/judges/check_librecad_dwg.py - a second judge of the kit's DWG writing: Debian's LibreCAD opens a
-# drawing written by felsway -dwgout (releases 2000 and 2004) under Xvfb and draws what it draws of the same
+# drawing written by felsway -dwgout (releases 2000, 2004, 2010, 2013 and 2018) under Xvfb and draws what it draws of the same
 # drawing's DXF export.
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
@@ -31,6 +31,8 @@ env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=os.path.join(work, "run"),
            WENDRA_TEMP=os.path.join(work, "exchange"))
 os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
 passed = failed = 0
+# The releases written besides 2000, each opened in turn.
+DWG_RELEASES = ("2004", "2010", "2013", "2018")
 
 
 def check(ok, what):
@@ -145,19 +147,20 @@ try:
     for fixture in fixtures:
         stem = os.path.splitext(os.path.basename(fixture))[0]
         files = {}
-        for args, ext in ((["-drw2dxf", "-acad2000"], "dxf"), (["-dwgout", "-acad2000"], "dwg"),
-                          (["-dwgout", "-acad2004"], "2004.dwg")):
+        for args, ext in [(["-drw2dxf", "-acad2000"], "dxf"), (["-dwgout", "-acad2000"], "dwg")] + [
+                (["-dwgout", "-acad" + r], r + ".dwg") for r in DWG_RELEASES]:
             target = os.path.join(work, "%s.%s" % (stem, ext))
             run = subprocess.run([felsway] + args + [target, fixture, cfg], capture_output=True, timeout=120, cwd=work,
                                  env=env)
             if check(run.returncode == 0, "%s %s: exit %d" % (stem, args[0], run.returncode)):
                 files[ext] = target
-        if len(files) < 3:
+        if len(files) < 2 + len(DWG_RELEASES):
             continue
         lit = {ext: show(p, os.path.join(work, "%s_%s.png" % (stem, ext.replace(".", "_")))) for ext, p in files.items()}
-        print("%s: lit pixels, DXF twin %d, DWG 2000 %d, DWG 2004 %d" % (stem, lit["dxf"], lit["dwg"], lit["2004.dwg"]))
+        print("%s: lit pixels, DXF twin %d, DWG 2000 %d, %s" % (stem, lit["dxf"], lit["dwg"], ", ".join(
+            "DWG %s %d" % (r, lit[r + ".dwg"]) for r in DWG_RELEASES)))
         check(lit["dxf"] > 50, "%s: the twin draws nothing (%d)" % (stem, lit["dxf"]))
-        for ext in ("dwg", "2004.dwg"):
+        for ext in ["dwg"] + [r + ".dwg" for r in DWG_RELEASES]:
             check(abs(lit[ext] - lit["dxf"]) <= 0.02 * lit["dxf"] + 5, "%s: the %s file draws %d pixels, its twin %d" %
                   (stem, ext, lit[ext], lit["dxf"]))
 finally:
