@@ -379,7 +379,7 @@ std::string firstDifference(const std::string& a, const std::string& b) {
 TEST(KitDwgWriter, EveryKindReadsBackToTheSameDatabase) {
   auto db = everyKind();
   const std::string want = body(*db);
-  for (int version : {kVersionAC1015, kVersionAC1018}) {
+  for (int version : {kVersionAC1015, kVersionAC1018, kVersionAC1024, kVersionAC1027, kVersionAC1032}) {
     std::vector<std::string> warnings;
     std::string bytes = writeDwg(*db, version, &warnings);
     EXPECT_TRUE(warnings.empty()) << warnings.front();
@@ -421,7 +421,7 @@ TEST(KitDwgWriter, FrameSectionsAndCheckValues) {
   EXPECT_TRUE(split.value().warnings.empty()) << split.value().warnings.front();
   // An empty drawing is a file too.
   auto empty = Database::create();
-  for (int version : {kVersionAC1015, kVersionAC1018}) {
+  for (int version : {kVersionAC1015, kVersionAC1018, kVersionAC1024, kVersionAC1027, kVersionAC1032}) {
     auto back = dwg::read(writeDwg(*empty, version), "empty.dwg", ReadOptions());
     ASSERT_TRUE(back.ok()) << back.error().message;
     EXPECT_EQ(body(*empty), body(*back.value()));
@@ -598,8 +598,9 @@ TEST(KitDwgWriter, ReleasesWrittenAndSubstitutedWithANote) {
   struct Case { int asked, written; };
   for (Case c : {Case{kVersionAC1009, kVersionAC1015}, Case{kVersionAC1012, kVersionAC1015},
                  Case{kVersionAC1014, kVersionAC1015}, Case{kVersionAC1015, kVersionAC1015},
-                 Case{kVersionAC1018, kVersionAC1018}, Case{kVersionAC1021, kVersionAC1018},
-                 Case{kVersionAC1024, kVersionAC1018}, Case{kVersionAC1032, kVersionAC1018}}) {
+                 Case{kVersionAC1018, kVersionAC1018}, Case{kVersionAC1021, kVersionAC1024},
+                 Case{kVersionAC1024, kVersionAC1024}, Case{kVersionAC1027, kVersionAC1027},
+                 Case{kVersionAC1032, kVersionAC1032}}) {
     std::vector<std::string> warnings;
     int written = 0;
     std::string out;
@@ -614,6 +615,41 @@ TEST(KitDwgWriter, ReleasesWrittenAndSubstitutedWithANote) {
   }
   std::string out;
   EXPECT_FALSE(dwg::write(*db, 5, out).ok());
+}
+
+// Texts longer than a file holds are cut with a note (names cannot be: records take at most 255 bytes);
+// from 2010 on texts are UTF-16, without escapes, and a cut leaves no half of a surrogate pair.
+TEST(KitDwgWriter, LongTextsAreCutWithANote) {
+  auto db = Database::create();
+  Database& d = *db;
+  EXPECT_FALSE(LayerTableRecord().setName(std::string(256, 'L')).ok());
+  auto t = std::make_unique<Text>();
+  t->setDatabaseDefaults(d);
+  ASSERT_TRUE(t->setTextString(std::string(32766, 'x') + "\xF0\x9D\x84\x9E" + "yz").ok());  // U+1D11E at the cut
+  add(d, d.modelSpace(), std::move(t));
+  auto greek = std::make_unique<Text>();
+  greek->setDatabaseDefaults(d);
+  ASSERT_TRUE(greek->setTextString("\xCE\xA9 \xE2\x82\xAC").ok());  // Omega, euro sign
+  add(d, d.modelSpace(), std::move(greek));
+  struct Row { int version; std::size_t textLength; };
+  for (Row r : {Row{kVersionAC1015, 32767}, Row{kVersionAC1018, 32767}, Row{kVersionAC1024, 32766},
+                Row{kVersionAC1032, 32766}}) {
+    std::vector<std::string> warnings;
+    const std::string bytes = writeDwg(*db, r.version, &warnings);
+    const std::string all = [&] { std::string x; for (const std::string& w : warnings) x += w + "|"; return x; }();
+    EXPECT_NE(all.find("1 texts were cut to the length the DWG file allows"), std::string::npos) << r.version << all;
+    auto back = dwg::read(bytes, "long.dwg", ReadOptions());
+    ASSERT_TRUE(back.ok()) << back.error().message;
+    std::vector<std::string> texts;
+    for (Id id : back.value()->get<BlockTableRecord>(back.value()->modelSpace())->entities)
+      if (const Text* x = back.value()->get<Text>(id)) texts.push_back(x->text);
+    ASSERT_EQ(texts.size(), 2u);
+    // Before 2007 the text is cut to 32767 bytes of its code page (the escape of U+1D11E cut too); from
+    // 2007 on to 32767 UTF-16 units, the pair of U+1D11E left out as a whole.
+    EXPECT_EQ(texts[0].size(), r.textLength) << r.version;
+    EXPECT_EQ(texts[0].find_first_not_of('x'), r.version >= kVersionAC1024 ? std::string::npos : 32766u) << r.version;
+    EXPECT_EQ(texts[1], "\xCE\xA9 \xE2\x82\xAC") << r.version;  // an escape before 2007, UTF-16 after
+  }
 }
 
 // The bit codes written are read back to the same values, in their shortest forms.
