@@ -8,7 +8,6 @@
 #include "cadscript/cad_functions.h"
 #include "cadscript/cad_impl.h"
 #include "core/file_stream.h"
-#include "core/string.h"
 
 namespace {
 
