@@ -232,6 +232,16 @@ int count_lines(const char* p, const char* end) {
 
 } // namespace
 
+void aql_context::extend_line_index(int file, std::size_t block) {
+    const char* start = include_buffers[file]->text();
+    std::vector<int>& blocks = include_lines[file];
+    if (blocks.empty()) blocks.push_back(1);
+    while (blocks.size() <= block) {
+        const char* b = start + (blocks.size() - 1) * locate_block;
+        blocks.push_back(blocks.back() + count_lines(b, b + locate_block));
+    }
+}
+
 void aql_context::locate(const char* position, const char** file, int* line) {
     const char* start = nullptr;
     const char* name = "_memory_";
@@ -243,15 +253,10 @@ void aql_context::locate(const char* position, const char** file, int* line) {
                 name = short_messages ? "_memory_" : f->name();
                 // The block index grows only up to the block asked for: the text before a
                 // position the parser reports is decoded already, so a line counted once stays.
-                std::vector<int>& blocks = include_lines[i];
                 const std::size_t k = static_cast<std::size_t>(position - start) / locate_block;
-                if (blocks.empty()) blocks.push_back(1);
-                while (blocks.size() <= k) {
-                    const char* b = start + (blocks.size() - 1) * locate_block;
-                    blocks.push_back(blocks.back() + count_lines(b, b + locate_block));
-                }
+                extend_line_index(i, k);
                 *file = name;
-                *line = blocks[k] + count_lines(start + k * locate_block, position + 1);
+                *line = include_lines[i][k] + count_lines(start + k * locate_block, position + 1);
                 return;
             }
         }
@@ -372,7 +377,9 @@ int aql_context::load_source(const char* path, aql_node** list, aql_node* scope)
         if (aql_verbose) std::printf("---- reading from %s\n", resolved.c_str());
         char* body = nullptr;
         // An enciphered program (first word "key") is deciphered in its buffer first.
-        if (aql_decipher_source(file->text(), file->size(), &body) == aql_source_refused)
+        const aql_source_form form = aql_decipher_source(file->text(), file->size(), &body);
+        include_plain[include_count - 1] = form == aql_source_plain;
+        if (form == aql_source_refused)
             result_code = -3;
         else
             parse_statements(&body, list, scope);
@@ -1381,5 +1388,48 @@ bool aql_context::run_text_statements(const aql_node* s) {
     const bool returned = execute(list);
     release_constant_texts(constant_texts, texts);
     tree_pool->rollback(mark);
+    pass_text_statements(s);
     return returned;
+}
+
+namespace {
+
+// What stays of the passed text before the next statement: an error's context shows the
+// lines before it.
+constexpr std::ptrdiff_t passed_margin = 16 * 1024;
+
+} // namespace
+
+void aql_context::pass_text_statements(const aql_node* s) {
+    const std::size_t block = aql_text_release_block();
+    if (block == SIZE_MAX || debug_mode) return;
+    if (s->a.t != passed_end || passed_file < 0) {
+        passed_file = -1;
+        for (int i = 0; i < include_count; ++i) {
+            const fut_file* f = include_buffers[i];
+            if (include_plain[i] && f->text() && s->a.t >= f->text() && s->b.t <= f->text() + f->size()) {
+                passed_file = i;
+                break;
+            }
+        }
+        passed_start = s->a.t;
+    }
+    passed_end = s->b.t;
+    if (passed_file < 0) return;
+    const char* to = passed_end - passed_margin;
+    if (to - passed_start < static_cast<std::ptrdiff_t>(block) || to <= passed_start) return;
+    fut_file* f = include_buffers[passed_file];
+    // Lines after the given-back text are counted from the index, which must span it first.
+    extend_line_index(passed_file, static_cast<std::size_t>(to - f->text()) / locate_block + 1);
+    f->release(passed_start, to);
+    passed_start = to;
+}
+
+bool aql_context::restore_passed_text() {
+    passed_file = -1;
+    passed_start = passed_end = nullptr;
+    bool whole = true;
+    for (int i = 0; i < include_count; ++i)
+        if (include_buffers[i]->has_released() && !include_buffers[i]->restore()) whole = false;
+    return whole;
 }
