@@ -227,6 +227,7 @@ struct aql_text_statements {
     aql_node* scope_symbols;      // the main scope's symbol list when they were parsed
     std::uint32_t first_serial;   // the globals declared before them
     std::uint32_t next_serial;    // and after them
+    bool all_plain;               // every one passed check_plain_statement
 };
 
 struct aql_hash_table {
@@ -423,6 +424,10 @@ struct aql_context {
     /// The end (after the blanks that follow) of a plain call or assignment of a call at start
     /// that the parser would accept without a message, or null when the parser must tell.
     char* check_plain_statement(char* start, aql_node* scope);
+    /// The tree of the plain statement at the cursor as the parser makes it, built directly.
+    aql_node* build_plain_statement(char** cursor, const char* position);
+    int build_plain_arguments(char** cursor, aql_node** list);
+    aql_node* build_plain_operand(char** c);
     /// Finds or declares the target of the plain assignment at start, as its parse would.
     void bind_plain_target(char* start, aql_node* scope);
     /// The assignment or call at the cursor (the end of parse_statements).

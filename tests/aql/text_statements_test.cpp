@@ -222,16 +222,17 @@ TEST(KeptAsText, TextGivenBackAsTheRunPassesIt) {
         body += "n = max(E" + std::to_string(i) + ", n)\n";
         if (i == 1200) body += "function f(a)\n  return (a + 1)\nend\ns = \"a\\tb\"\n";
         if (i == 1500) body += "include inc.aql\n";
-        if (i == 2000) body += "if n > 0 then k = len(s) end\n";
+        // A string constant of a tree decoded in place: the line index counts its marks.
+        if (i == 2000) body += "if n > 0 then k = len(s)\n  u = \"p\\nq\"\nend\n";
     }
     std::string inc;
     for (int i = 0; i < 800; ++i) inc += "I" + std::to_string(i) + " = max(" + std::to_string(i) + ", 1)\n";
     write_file(dir.path() / "inc.aql", inc);
-    write_file(dir.path() / "t.aql", body + "[n] ` ` [f(n)] ` ` [k] ` ` [I799] ` ` [s] nl\nc = len(3)\n[E2999] nl\n");
+    write_file(dir.path() / "t.aql", body + "[n] ` ` [f(n)] ` ` [k] ` ` [len(u)] ` ` [I799] ` ` [s] nl\nc = len(3)\n[E2999] nl\n");
     const run_result kept = run_in_process(dir.path(), {"t.aql"}, SIZE_MAX, 2);
     const run_result text = run_in_process(dir.path(), {"t.aql"}, 0, 2);
-    EXPECT_EQ(kept.out, "2999 3000 3 799 a\tb\n2999\n-- again\n2999 3000 3 799 a\tb\n2999\n");
-    EXPECT_NE(kept.err.find("line 6009 : invalid argument to len"), std::string::npos) << kept.err;
+    EXPECT_EQ(kept.out, "2999 3000 3 3 799 a\tb\n2999\n-- again\n2999 3000 3 3 799 a\tb\n2999\n");
+    EXPECT_NE(kept.err.find("line 6011 : invalid argument to len"), std::string::npos) << kept.err;
     EXPECT_EQ(text.out, kept.out);
     EXPECT_EQ(text.err, kept.err);
     EXPECT_EQ(text.code, kept.code);
