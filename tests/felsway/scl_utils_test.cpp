@@ -103,6 +103,29 @@ TEST(Scl, DxfGroupPairs) {
   fclose(f);
 }
 
+// The group code is read as strtol reads its line, bounded to the int range.
+TEST(Scl, DxfGroupCodesAsStrtolReadsThem) {
+  const struct {
+    const char* line;
+    int code;
+  } cases[] = {{"  0", 0},   {" 10", 10},       {"-5", -5},     {"+7", 7},   {"\t 3", 3},
+               {"12abc", 12}, {"abc", 0},       {"", 0},        {" ", 0},    {"- 4", 0},
+               {"999999999999", 2147483647},    {"-999999999999", -2147483647},
+               {"2147483647", 2147483647},      {"1005\r", 1005}};
+  TempDir dir;
+  for (const auto& c : cases) {
+    writeFile(dir / "p.dxf", std::string(c.line) + "\nvalue\n");
+    FILE* f = fopen((dir / "p.dxf").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    int code = -1;
+    std::string value;
+    EXPECT_EQ(scl521(f, &code, value), 0) << c.line;
+    EXPECT_EQ(code, c.code) << c.line;
+    EXPECT_EQ(value, "value");
+    fclose(f);
+  }
+}
+
 TEST(Scl, DateTexts) {
   time_t when = 0;
   struct tm t = {};

@@ -197,38 +197,47 @@ void scl_to_backslashes(char* text) {
 
 namespace {
 
-// One whole line without its line end ("\r\n" or "\n"), however long; false at the end of the file.
-bool wholeLine(FILE* file, std::string& out) {
+// One whole line into the reused buffer, its line end ("\r\n" or "\n") cut off, however long;
+// null at the end of the file. The line stays terminated: getline ends it after the '\n'.
+const char* nextLine(FILE* file, size_t* length) {
   static char* buffer = nullptr;  // reused by every call: one line at a time
   static size_t capacity = 0;
   ssize_t n = getline(&buffer, &capacity, file);
-  if (n < 0) return false;
+  if (n < 0) return nullptr;
   if (n > 0 && buffer[n - 1] == '\n') {
     --n;
     if (n > 0 && buffer[n - 1] == '\r') --n;
   }
-  out.assign(buffer, static_cast<size_t>(n));
-  return true;
+  *length = static_cast<size_t>(n);
+  return buffer;
 }
 
-int groupCode(const std::string& line) {
-  long v = strtol(line.c_str(), nullptr, 10);
-  if (v > 2147483647L) v = 2147483647L;
-  if (v < -2147483647L) v = -2147483647L;
-  return static_cast<int>(v);
+// The group code as strtol reads the line (leading blanks, a sign, digits up to the first
+// other character), bounded to the int range.
+int groupCode(const char* p) {
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  long long v = 0;
+  for (; *p >= '0' && *p <= '9'; ++p)
+    if (v <= 2147483647LL) v = v * 10 + (*p - '0');
+  if (v > 2147483647LL) v = 2147483647LL;
+  return static_cast<int>(negative ? -v : v);
 }
 
 }  // namespace
 
 int scl521(FILE* file, int* code, std::string& value) {
   trc_enter("scl520");
-  static std::string codeLine;
-  if (!file || !wholeLine(file, codeLine) || !wholeLine(file, value)) {
+  size_t n = 0;
+  const char* line = file ? nextLine(file, &n) : nullptr;
+  int c = line ? groupCode(line) : 0;
+  if (!line || !(line = nextLine(file, &n))) {
     trc_exit();
     return -1;
   }
-  if (code) *code = groupCode(codeLine);
-  show_progress(nullptr, ftell(file), 0);
+  value.assign(line, n);
+  if (code) *code = c;
   dxfLineCounter += 2;
   trc_exit();
   return 0;

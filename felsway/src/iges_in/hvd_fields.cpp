@@ -152,7 +152,10 @@ char* hvd800(int type, int firstLine, int lineCount) {
   text[0] = 0;
   size_t length = 0;
   for (long k = firstLine;; ++k) {
-    if (!f || (last > 0 && k > last) || fseek(f, (k - 1) * kRecordLength, SEEK_SET) != 0) {
+    // The entities come in the order of their records: a seek only where the stream is not
+    // there already (glibc's fseek costs a system call even inside the buffer).
+    const long offset = (k - 1) * kRecordLength;
+    if (!f || (last > 0 && k > last) || (ftell(f) != offset && fseek(f, offset, SEEK_SET) != 0)) {
       mfa100("hvd800-1", 160, 1);
       free(text);
       return nullptr;

@@ -5,6 +5,7 @@
 // in its own or a neighbouring cell, so lookups stay constant-time and exact to the
 // tolerance whatever order the points come in (a search tree keyed by coordinates
 // degenerates into a list for the sorted coordinates of real drawings).
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -211,20 +212,22 @@ int ses_length_variable(double v, int proposed) {
 
 namespace {
 
-// The offset as a number or as a length variable.
-std::string offsetText(double value) {
-  if (settings.pointMode != 0) return ses_format_real(value);
+// Appends the offset as a number or as a length variable.
+void appendOffset(std::string& line, double value) {
+  if (settings.pointMode != 0) return ses_append_real(line, value);
   int proposed = scriptState.lengthCounter;
   int n = ses_length_variable(value, proposed);
   if (n < 0) {
     mfa110("ses1000", 370, 2);
-    return "L0";
+    line += "L0";
+    return;
   }
   if (n == 0) {
     ++scriptState.lengthCounter;
     n = proposed;
   }
-  return "L" + std::to_string(n);
+  char buffer[16] = {'L'};
+  line.append(buffer, std::to_chars(buffer + 1, buffer + sizeof buffer, n).ptr);
 }
 
 int writePoint(const char* module, int entry, const IgsAttributes* attributes, const Vector3d* r,
@@ -266,22 +269,35 @@ int writePoint(const char* module, int entry, const IgsAttributes* attributes, c
     tail = "," + std::to_string(blank) + "," + ses870(attributes ? attributes->colour : 0) + "," +
            ses_source_group(entry) + ")";
   }
-  std::string ref = E(n);
   double f = scriptState.unitFactor;
+  // One line reused by every point; the offsets' length variable lines go out before it.
+  static std::string line;
+  line.clear();
+  ses_append_element(line, k);
   if (within(cx) && within(cy)) {
-    ses_line(E(k) + "=" + ref);
-  } else if (within(cx)) {
-    ses_line(E(k) + "=ZVCreatePointSameX(" + ref + "," + offsetText(dy * f) + tail);
-    ++scriptState.statementCounter;
-  } else if (within(cy)) {
-    ses_line(E(k) + "=ZVCreatePointSameY(" + ref + "," + offsetText(dx * f) + tail);
-    ++scriptState.statementCounter;
+    line += '=';
+    ses_append_element(line, n);
   } else {
-    std::string a = offsetText(dx * f);
-    std::string b = offsetText(dy * f);
-    ses_line(E(k) + "=ZVCreatePointRelative(" + ref + "," + a + "," + b + tail);
+    std::string offsets;
+    if (within(cx)) {
+      line += "=ZVCreatePointSameX(";
+      appendOffset(offsets, dy * f);
+    } else if (within(cy)) {
+      line += "=ZVCreatePointSameY(";
+      appendOffset(offsets, dx * f);
+    } else {
+      line += "=ZVCreatePointRelative(";
+      appendOffset(offsets, dx * f);
+      offsets += ',';
+      appendOffset(offsets, dy * f);
+    }
+    ses_append_element(line, n);
+    line += ',';
+    line += offsets;
+    line += tail;
     ++scriptState.statementCounter;
   }
+  ses_line(line);
   ++scriptState.elementCounter;
   return k;
 }

@@ -77,6 +77,10 @@ void ses_real(double value);
 void ses_end_line();
 /// A real as the stream writes it (%.10g).
 std::string ses_format_real(double value);
+/// Room for one real of ses_format_real_to.
+constexpr std::size_t kRealChars = 40;
+/// The same into buffer (kRealChars long, not terminated); the count of characters.
+std::size_t ses_format_real_to(char* buffer, double value);
 
 // Session defaults, worlds and layers.
 int ses100();
