@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <cstdint>
 #include <cstring>
 
 #include "driver/stt_driver.h"
@@ -241,6 +242,24 @@ int scl521(FILE* file, int* code, std::string& value) {
   dxfLineCounter += 2;
   trc_exit();
   return 0;
+}
+
+const char* scl_plain_decimal(const char* first, const char* last, double* value) {
+  // m / 10^k with m below 10^15 is one correctly rounded division of two exact doubles: the
+  // value a correctly rounding reader gives.
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* p = first;
+  bool negative = p < last && *p == '-';
+  if (negative) ++p;
+  std::uint64_t m = 0;
+  int digits = 0, fraction = 0;
+  for (; p < last && *p >= '0' && *p <= '9'; ++p, ++digits) m = m * 10 + static_cast<unsigned>(*p - '0');
+  if (p < last && *p == '.')
+    for (++p; p < last && *p >= '0' && *p <= '9'; ++p, ++digits, ++fraction) m = m * 10 + static_cast<unsigned>(*p - '0');
+  if (digits == 0 || digits > 15 || (p < last && (*p == 'e' || *p == 'E'))) return nullptr;
+  double v = static_cast<double>(m) / kPowers[fraction];
+  *value = negative ? -v : v;
+  return p;
 }
 
 int scl520(FILE* file, int* code, char* value, int size) {

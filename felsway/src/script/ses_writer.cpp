@@ -60,6 +60,7 @@ namespace {
 
 // A script left open (a run that failed before its end) never replaces the target.
 void discardScript() {
+  scriptState.pending.clear();
   if (scriptState.stream) fclose(scriptState.stream);
   scriptState.stream = nullptr;
   if (!scriptState.temporary.empty()) unlink(scriptState.temporary.c_str());
@@ -95,6 +96,7 @@ bool openScript(const std::string& target) {
 // kept) when anything of the script was not written.
 int publishScript() {
   if (!scriptState.stream) return scriptState.writeFailed ? -7 : 0;
+  ses_flush_script();
   bool failed = scriptState.writeFailed || fflush(scriptState.stream) != 0 || ferror(scriptState.stream);
   if (fclose(scriptState.stream) != 0) failed = true;
   scriptState.stream = nullptr;
@@ -130,12 +132,32 @@ void ses_module_release() {
 
 // ---- Line primitives ------------------------------------------------------------------
 
+namespace {
+constexpr std::size_t kFlushAt = 1 << 16;
+
+// Every primitive appends here; the stream gets the text in large blocks (its errors stick
+// in writeFailed, checked once when the script is published).
+void append(const char* text, std::size_t n) {
+  if (!scriptState.stream) return;
+  scriptState.pending.append(text, n);
+  if (scriptState.pending.size() >= kFlushAt) ses_flush_script();
+}
+}  // namespace
+
+void ses_flush_script() {
+  std::string& p = scriptState.pending;
+  if (p.empty()) return;
+  if (scriptState.stream && fwrite(p.data(), 1, p.size(), scriptState.stream) != p.size()) scriptState.writeFailed = true;
+  p.clear();
+}
+
 void ses_text(const char* text) {
-  if (scriptState.stream && text && fputs(text, scriptState.stream) < 0) scriptState.writeFailed = true;
+  if (text) append(text, std::strlen(text));
 }
 
 void ses_int(long value) {
-  if (scriptState.stream && fprintf(scriptState.stream, "%ld", value) < 0) scriptState.writeFailed = true;
+  char buffer[24];
+  append(buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer));
 }
 
 namespace {
@@ -203,9 +225,7 @@ void ses_real(double value) { ses_text(ses_format_real(value).c_str()); }
 
 // The stream's errors stick: publishScript checks them once, at the end, so a line needs no
 // flush of its own (the script is read only after it has been renamed into place).
-void ses_end_line() {
-  if (scriptState.stream && fputc('\n', scriptState.stream) == EOF) scriptState.writeFailed = true;
-}
+void ses_end_line() { append("\n", 1); }
 
 void ses_line(const std::string& text) {
   ses_text(text.c_str());
