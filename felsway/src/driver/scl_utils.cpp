@@ -199,17 +199,33 @@ void scl_to_backslashes(char* text) {
 namespace {
 
 // One whole line into the reused buffer, its line end ("\r\n" or "\n") cut off, however long;
-// null at the end of the file. The line stays terminated: getline ends it after the '\n'.
+// null at the end of the file. The buffer stays terminated. The characters come without the
+// stream's lock (one thread reads the input): most lines of a DXF file are a few characters.
 const char* nextLine(FILE* file, size_t* length) {
   static char* buffer = nullptr;  // reused by every call: one line at a time
   static size_t capacity = 0;
-  ssize_t n = getline(&buffer, &capacity, file);
-  if (n < 0) return nullptr;
-  if (n > 0 && buffer[n - 1] == '\n') {
+  size_t n = 0;
+  int c = 0;
+  for (;;) {
+    c = getc_unlocked(file);
+    if (c == EOF) break;
+    if (n + 2 > capacity) {
+      size_t fresh = capacity < 128 ? 128 : capacity * 2;
+      char* grown = static_cast<char*>(realloc(buffer, fresh));
+      if (!grown) return nullptr;
+      buffer = grown;
+      capacity = fresh;
+    }
+    buffer[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  if (n == 0) return nullptr;
+  buffer[n] = 0;
+  if (buffer[n - 1] == '\n') {
     --n;
     if (n > 0 && buffer[n - 1] == '\r') --n;
   }
-  *length = static_cast<size_t>(n);
+  *length = n;
   return buffer;
 }
 

@@ -36,11 +36,14 @@ struct Registry {
   static std::uint64_t key(std::int64_t cx, std::int64_t cy) {
     return (static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ull) ^ static_cast<std::uint64_t>(cy);
   }
+  // floor(v / tolerance), bounded to +-4e18 (NaN to the lower bound); the floor by truncation,
+  // without the library call.
   std::int64_t cell(double v) const {
-    double c = std::floor(v / (tolerance > 0 ? tolerance : 1e-12));
+    double c = v / (tolerance > 0 ? tolerance : 1e-12);
     if (!(c > -4e18)) c = -4e18;
     if (!(c < 4e18)) c = 4e18;
-    return static_cast<std::int64_t>(c);
+    auto f = static_cast<std::int64_t>(c);
+    return static_cast<double>(f) > c ? f - 1 : f;
   }
   int find(double x, double y, int context) const {
     if (!std::isfinite(x) || !std::isfinite(y) || cellCount == 0) return 0;
