@@ -52,38 +52,41 @@ constexpr int kNullLink = -3;
 constexpr int kRemovedLink = -99;
 
 struct IgsEntity {
+  // The fields every walk of the table reads (type, state, sons) share the first cache line;
+  // the small fields are packed together.
   int type = 0;
+  char state = 0;  // 'w' 'r' 'd' 'c' 'i' 'e' 'o'; 0 constructed
+  char dependence = 0;  // 'p' physically dependent, 'n' otherwise
+  bool onPath = false;
   int form = 0;
+  EntityLink* sons = nullptr;  // ordered by the son order key
+  int sonCount = 0;
+  int fatherCount = 0;
+  EntityLink* sonCursor = nullptr;
+  EntityLink* nestedCursor = nullptr;
+  EntityLink* fathers = nullptr;  // newest first
+  EntityLink* fatherCursor = nullptr;
   int writtenType = 0;
   int writtenForm = 0;
   int groupFlag = 0;
   int levelBits = 0;
-  char dependence = 0;  // 'p' physically dependent, 'n' otherwise
+  int outputCount = 0;
+  int associativityCount = 0;
+  int propertyCount = 0;
+  // Bookkeeping of the link operations: greatest son key, traversal mark; last son and the
+  // son inserted last below (an ordered insertion at the end needs no walk; ordered insertions
+  // of one key start at the hint).
+  int sonMaxOrder = 0;
+  unsigned visitMark = 0;
   IgsDirectoryEntry directory;
-  int sonCount = 0;
-  EntityLink* sons = nullptr;  // ordered by the son order key
-  EntityLink* sonCursor = nullptr;
-  EntityLink* nestedCursor = nullptr;
-  int fatherCount = 0;
-  EntityLink* fathers = nullptr;  // newest first
-  EntityLink* fatherCursor = nullptr;
-  char state = 0;  // 'w' 'r' 'd' 'c' 'i' 'e' 'o'; 0 constructed
   std::unique_ptr<ElementHeader> elementHeader;  // OUT direction
   std::unique_ptr<IgsTransformMatrix> matrix;
   OwnedRecord parameters;  // class by type (and form for 402)
-  int outputCount = 0;
   std::unique_ptr<int[]> outputIds;  // IN: the converters' ids; OUT: one entry, the element id
-  int associativityCount = 0;
   std::unique_ptr<int[]> associativities;
-  int propertyCount = 0;
   std::unique_ptr<int[]> properties;
-  // Bookkeeping of the link operations: last son and greatest son key (an ordered insertion
-  // at the end needs no walk), traversal marks.
   EntityLink* sonTail = nullptr;
-  EntityLink* sonHint = nullptr;  // the son inserted last: ordered insertions of one key start there
-  int sonMaxOrder = 0;
-  unsigned visitMark = 0;
-  bool onPath = false;
+  EntityLink* sonHint = nullptr;
 
   IgsEntity() = default;
   ~IgsEntity() { freeOwned(); }
