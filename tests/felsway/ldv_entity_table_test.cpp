@@ -101,6 +101,25 @@ TEST_F(EntityTable101, DirectoryEntryFieldsAndDefaults) {
   EXPECT_EQ(d.dependence, 'n');
 }
 
+// An 8-column field as "%ld" reads it: blanks and tabs before an optional sign and digits.
+TEST_F(EntityTable101, DirectoryFieldFormsReadAsScanfReadsThem) {
+  sectionRecord.d = 20;
+  sectionRecord.p = 40;
+  ASSERT_EQ(ldv130(20), 0);
+  const struct {
+    const char* field;
+    int type;
+  } cases[] = {{"     110", 110}, {"110     ", 110}, {"\t    110", 110}, {" \t  +110", 110}, {"    -110", -110},
+               {"  12 34 ", 12},  {"        ", 0},   {"  +     ", 0},     {"      x1", 0},    {"1", 1},
+               {"99999999", 99999999}};
+  int i = 0;
+  for (const auto& c : cases) {
+    std::string line = std::string(c.field) + (std::strlen(c.field) < 8 ? "" : "       7");
+    ASSERT_EQ(ldv954(line.c_str()), 0) << c.field;
+    EXPECT_EQ(entityTable[++i].type, c.type) << '"' << c.field << '"';
+  }
+}
+
 TEST_F(EntityTable101, BadPointersAndCountsTakeTheirDefaults) {
   sectionRecord.d = 10;
   sectionRecord.p = 20;

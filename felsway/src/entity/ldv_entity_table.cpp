@@ -3,7 +3,9 @@
 #include "entity/ldv_entity_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +41,19 @@ bool fieldValue(const char* line, std::size_t length, std::size_t column, std::s
   if (!line || column >= length) return false;
   std::size_t end = std::min(length, column + width);
   std::size_t i = column;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Most fields are blanks before a few digits: eight columns compared at once.
+    while (i + 8 <= end) {
+      std::uint64_t word;
+      std::memcpy(&word, line + i, sizeof word);
+      std::uint64_t other = word ^ 0x2020202020202020ull;  // zero bytes where the blanks are
+      if (other != 0) {
+        i += static_cast<std::size_t>(std::countr_zero(other)) / 8;
+        break;
+      }
+      i += 8;
+    }
+  }
   while (i < end && (line[i] == ' ' || line[i] == '\t')) ++i;
   bool negative = false;
   if (i < end && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';

@@ -253,10 +253,15 @@ const char* hvd200(const char* position, int* flags, int* value) {
     mfa110("hvd200", 930, 1);
     return nullptr;
   }
-  errno = 0;
-  char* end = nullptr;
-  long v = strtol(digits, &end, 10);
-  if (end == digits || *end || errno == ERANGE || v > INT_MAX || v < INT_MIN) {
+  // digits holds an optional sign and at most eleven digits: read as strtol reads it.
+  const char* q = digits;
+  bool negative = *q == '-';
+  if (*q == '+' || *q == '-') ++q;
+  bool none = *q == 0;
+  long v = 0;
+  for (; *q; ++q) v = v * 10 + (*q - '0');
+  if (negative) v = -v;
+  if (none || v > INT_MAX || v < INT_MIN) {
     // A lone sign, or more than a 32-bit integer holds.
     *value = 0;
     mfa110("hvd200", 570, 1);
