@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "convert/cee_convert.h"
@@ -27,8 +28,32 @@ struct RegistryEntry {
   int next;  // the next entry of the same cell, -1 at the end
 };
 
+// Blocks of entries that never move: the registry grows without copying what it holds, and
+// only the entries written take memory.
+class EntryBlocks {
+public:
+  const RegistryEntry& operator[](std::size_t i) const { return blocks_[i >> kShift][i & kMask]; }
+  RegistryEntry& operator[](std::size_t i) { return blocks_[i >> kShift][i & kMask]; }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  void push_back(const RegistryEntry& e) {
+    if ((count_ >> kShift) == blocks_.size()) blocks_.emplace_back(new RegistryEntry[kMask + 1]);
+    (*this)[count_++] = e;
+  }
+  void clear() {
+    blocks_.clear();
+    count_ = 0;
+  }
+
+private:
+  static constexpr std::size_t kShift = 12;
+  static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
+  std::vector<std::unique_ptr<RegistryEntry[]>> blocks_;
+  std::size_t count_ = 0;
+};
+
 // The cells in one open-addressing table (a cell's entries chained in the order they came),
-// the entries in one array: a lookup of the nine cells around a point costs no allocation and
+// the entries in blocks: a lookup of the nine cells around a point costs no allocation and
 // few cache lines.
 struct Registry {
   double tolerance = 0;
@@ -80,7 +105,7 @@ private:
     int tail = -1;
   };
   std::vector<Slot> slots;  // a power of two long, at most half full
-  std::vector<RegistryEntry> entries;
+  EntryBlocks entries;
   std::size_t cellCount = 0;
 
   static std::size_t mix(std::uint64_t k) {
