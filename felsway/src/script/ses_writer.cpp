@@ -487,10 +487,15 @@ std::string ses870(int colour) {
   short r = 0, g = 0, b = 0;
   int c = zti540(colour, &r, &g, &b);
   char buffer[48];
-  if (c < 0 && !ses_classic()) snprintf(buffer, sizeof buffer, "{%d,%d,%d}", r, g, b);
-  else if (c != 0) snprintf(buffer, sizeof buffer, "{%d}", c < 0 ? -c : c);
-  else snprintf(buffer, sizeof buffer, "{0}");
-  return buffer;
+  if (c < 0 && !ses_classic()) {
+    snprintf(buffer, sizeof buffer, "{%d,%d,%d}", r, g, b);
+    return buffer;
+  }
+  // {<n>}: every element statement has it.
+  buffer[0] = '{';
+  char* end = std::to_chars(buffer + 1, buffer + sizeof buffer - 1, c < 0 ? -static_cast<long>(c) : c).ptr;
+  *end++ = '}';
+  return std::string(buffer, end);
 }
 
 std::string ses_source_group(int entry) {
