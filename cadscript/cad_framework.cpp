@@ -79,9 +79,7 @@ std::unordered_set<const C_geometric*>& contours() {
 void element_destroyed(const C_geometric* element) {
     if (!state) return;
     if (state->target == element) state->target = nullptr;
-    const int reference = state->references.erase(element);
-    if (reference == 0) return;
-    state->elements[static_cast<std::size_t>(reference - 1)] = nullptr;
+    if (state->elements.forget(element) == 0) return;
     if (contour_set) contour_set->erase(element);
 }
 
@@ -168,7 +166,7 @@ void free_script_point_table() {
     free_script_contours();
     delete contour_set;
     contour_set = nullptr;
-    std::free(state->points);
+    for (script_point* block : state->pointBlocks) std::free(block);
     C_geometric::removeDeletionObserver(element_destroyed);
     delete state;
     state = nullptr;
@@ -346,7 +344,7 @@ bool __get_type_nr(const aql_value* v, int& type, int& serial) {
             script_report(report_wrong_kind, "__get_type_nr");
             return false;
         }
-        s.points[serial].used = 1;
+        s.point(serial).used = 1;
         if (!node) return false;
         double x = 0.0, y = 0.0;
         bool hasX = node->value->kind == aql_kind_real && script_number(node->value, x);
@@ -404,11 +402,7 @@ bool __get_type_nr(const aql_value* v, int& type, int& serial) {
     }
 }
 
-C_geometric* script_element(int reference) {
-    C_cad_state& s = cad_state();
-    if (reference < 1 || reference > static_cast<int>(s.elements.size())) return nullptr;
-    return s.elements[static_cast<std::size_t>(reference - 1)];
-}
+C_geometric* script_element(int reference) { return cad_state().elements.element(reference); }
 
 C_geometric* current_script_element(const char* where) {
     C_geometric* e = script_element(cad_state().current_element);
@@ -431,18 +425,15 @@ bool read_point_handle(const aql_value* v, C_point& p, const char* where) {
 
 int add_script_point(double x, double y) {
     C_cad_state& s = cad_state();
-    if (s.pointCount == s.pointCapacity) {
-        // Doubling keeps a large import linear; the indices are 32-bit.
-        if (s.pointCapacity > std::numeric_limits<int>::max() / 2) return -1;
-        int capacity = s.pointCapacity ? s.pointCapacity * 2 : first_point_capacity;
-        void* grown = std::realloc(s.points, static_cast<std::size_t>(capacity) * sizeof(script_point));
-        if (!grown) return -1;
-        s.points = static_cast<script_point*>(grown);
-        std::memset(s.points + s.pointCapacity, 0,
-                    static_cast<std::size_t>(capacity - s.pointCapacity) * sizeof(script_point));
-        s.pointCapacity = capacity;
+    if (s.pointCount == s.pointCapacity()) {
+        // A new block: the records made so far stay where they are, and the table holds at
+        // most one block more than it needs. The indices are 32-bit.
+        if (s.pointCount > std::numeric_limits<int>::max() - point_block_size) return -1;
+        void* block = std::calloc(point_block_size, sizeof(script_point));
+        if (!block) return -1;
+        s.pointBlocks.push_back(static_cast<script_point*>(block));
     }
-    s.points[s.pointCount] = {0, x, y};
+    s.point(s.pointCount) = {0, x, y};
     return s.pointCount++;
 }
 
@@ -452,40 +443,50 @@ void make_point_handle(aql_value* result, int index, double x, double y) {
     aql_value_set_new_group(&handle);
     aql_value v = aql_value_invalid();
     aql_value_set_int(&v, point_handle_type);
-    aql_group_append(handle.g, &v);
+    aql_group_append_move(handle.g, &v);
     aql_value_set_int(&v, index);
-    aql_group_append(handle.g, &v);
+    aql_group_append_move(handle.g, &v);
     aql_value_set_real(&v, x);
-    aql_group_append(handle.g, &v);
+    aql_group_append_move(handle.g, &v);
     aql_value_set_real(&v, y);
-    aql_group_append(handle.g, &v);
+    aql_group_append_move(handle.g, &v);
     aql_value_release(result);
     *result = handle;
 }
 
 int script_reference(C_geometric* element) {
-    C_cad_state& s = cad_state();
-    if (const int known = s.references.find(element)) return known;
-    if (s.elements.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max())) return 0;
-    s.elements.push_back(element);
-    const int reference = static_cast<int>(s.elements.size());
-    s.references.insert(element, reference);
-    return reference;
+    C_element_table& table = cad_state().elements;
+    if (const int known = table.find(element)) return known;
+    return table.add(element);
 }
 
-void make_element_handle(aql_value* result, C_geometric* element) {
+namespace {
+
+void set_element_handle(aql_value* result, int reference) {
     C_cad_state& s = cad_state();
     aql_value handle = aql_value_invalid();
     aql_value_set_new_group(&handle);
     aql_value v = aql_value_invalid();
     aql_value_set_int(&v, element_handle_type);
-    aql_group_append(handle.g, &v);
+    aql_group_append_move(handle.g, &v);
     aql_value_set_int(&v, s.elementSerial++);
-    aql_group_append(handle.g, &v);
-    aql_value_set_int(&v, script_reference(element));
-    aql_group_append(handle.g, &v);
+    aql_group_append_move(handle.g, &v);
+    aql_value_set_int(&v, reference);
+    aql_group_append_move(handle.g, &v);
     aql_value_release(result);
     *result = handle;
+}
+
+} // namespace
+
+void make_element_handle(aql_value* result, C_geometric* element) {
+    set_element_handle(result, script_reference(element));
+}
+
+void make_new_element_handle(aql_value* result, C_geometric* element) {
+    // The index forgets every element that is destroyed, so a new one, even at the address of
+    // an old one, is not in it.
+    set_element_handle(result, cad_state().elements.add(element));
 }
 
 // --- finishing ------------------------------------------------------------------------------------
@@ -565,7 +566,7 @@ bool finish_script_element(aql_value* result, int colour, int hide, C_element* e
         return false;
     }
     apply_script_element_attributes(colour, hide, element);
-    make_element_handle(result, element);
+    make_new_element_handle(result, element);
     return link_into_target(element);
 }
 

@@ -37,8 +37,6 @@ constexpr int message_spline_degree = 1095;
 /// Worlds 0..99 and set-world lines per script.
 constexpr int world_count = 100;
 constexpr int set_world_limit = 10000;
-/// The first allocation of the point table; it doubles when full.
-constexpr int first_point_capacity = 500;
 /// The screen colours an RGB colour is compared with.
 constexpr int screen_colour_limit = 32;
 /// Layers the layer functions accept.
@@ -56,80 +54,99 @@ struct C_script_world {
     double scale = 1.0;
 };
 
-/// The module state: one for the whole program run.
-/// Element -> reference, an open-addressing table (linear probing, deletion by moving the
-/// entries after a hole back): one probe per element made or destroyed, where a node map
-/// allocated and chased pointers for each.
-class C_reference_map {
+/// The element table of a program run: reference r is element r - 1 of the list, null once the
+/// element is gone. Beside it an index from element to reference, an open-addressing table
+/// (linear probing, deletion by moving the entries after a hole back) whose slots hold only
+/// the reference, the element being read from the list: 8 to 16 bytes per element, one probe
+/// per element made or destroyed.
+class C_element_table {
 public:
+    /// The element of the reference; null when the table holds none.
+    C_geometric* element(int reference) const {
+        if (reference < 1 || static_cast<std::size_t>(reference) > elements_.size()) return nullptr;
+        return elements_[static_cast<std::size_t>(reference - 1)];
+    }
     /// The reference of the element, 0 when it has none.
-    int find(const C_geometric* element) const {
+    int find(const C_geometric* e) const {
         if (slots_.empty()) return 0;
-        for (std::size_t i = home(element);; i = (i + 1) & mask()) {
-            if (!slots_[i].element) return 0;
-            if (slots_[i].element == element) return slots_[i].reference;
+        for (std::size_t i = home(e);; i = (i + 1) & mask()) {
+            const std::int32_t r = slots_[i];
+            if (r == 0) return 0;
+            if (element(r) == e) return r;
         }
     }
-    /// Enters the element with the reference (it must have none yet).
-    void insert(const C_geometric* element, int reference) {
+    /// Enters an element that has no reference yet; its reference, 0 when the table is full.
+    int add(C_geometric* e) {
+        if (elements_.size() >= static_cast<std::size_t>(INT32_MAX)) return 0;
         if ((count_ + 1) * 2 > slots_.size()) grow();
-        std::size_t i = home(element);
-        while (slots_[i].element) i = (i + 1) & mask();
-        slots_[i] = {element, reference};
+        elements_.push_back(e);
+        const auto r = static_cast<std::int32_t>(elements_.size());
+        place(e, r);
         ++count_;
+        return r;
     }
-    /// Forgets the element; answers its reference, 0 when it had none.
-    int erase(const C_geometric* element) {
+    /// Forgets the element (its reference then finds none); its reference, 0 when it had none.
+    int forget(const C_geometric* e) {
         if (slots_.empty()) return 0;
-        std::size_t i = home(element);
-        while (slots_[i].element != element) {
-            if (!slots_[i].element) return 0;
-            i = (i + 1) & mask();
+        std::size_t i = home(e);
+        for (;; i = (i + 1) & mask()) {
+            if (slots_[i] == 0) return 0;
+            if (element(slots_[i]) == e) break;
         }
-        const int reference = slots_[i].reference;
+        const std::int32_t r = slots_[i];
         // Entries after the hole that would no longer be found move back into it.
-        for (std::size_t j = (i + 1) & mask(); slots_[j].element; j = (j + 1) & mask()) {
-            const std::size_t h = home(slots_[j].element);
+        for (std::size_t j = (i + 1) & mask(); slots_[j] != 0; j = (j + 1) & mask()) {
+            const std::size_t h = home(element(slots_[j]));
             if (((j - h) & mask()) >= ((j - i) & mask())) {
                 slots_[i] = slots_[j];
                 i = j;
             }
         }
-        slots_[i] = {};
+        slots_[i] = 0;
         --count_;
-        return reference;
+        elements_[static_cast<std::size_t>(r - 1)] = nullptr;
+        return r;
     }
 
 private:
-    struct slot {
-        const C_geometric* element = nullptr;
-        int reference = 0;
-    };
-    std::vector<slot> slots_;  // a power of two long, at most half full
-    std::size_t count_ = 0;
+    std::vector<C_geometric*> elements_;
+    std::vector<std::int32_t> slots_;  // references, 0 empty; a power of two long, at most half full
+    std::size_t count_ = 0;            // references in slots_
 
     std::size_t mask() const { return slots_.size() - 1; }
     // The address in units of 16 bytes: elements made one after the other lie a few slots
     // apart, so that entering and forgetting them in that order stays within few cache lines.
-    std::size_t home(const C_geometric* element) const {
-        const auto k = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(element));
+    std::size_t home(const C_geometric* e) const {
+        const auto k = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(e));
         return static_cast<std::size_t>(k >> 4) & mask();
     }
+    void place(const C_geometric* e, std::int32_t r) {
+        std::size_t i = home(e);
+        while (slots_[i] != 0) i = (i + 1) & mask();
+        slots_[i] = r;
+    }
     void grow() {
-        std::vector<slot> old;
+        std::vector<std::int32_t> old;
         old.swap(slots_);
-        slots_.assign(old.empty() ? 1024 : old.size() * 2, slot{});
-        count_ = 0;
-        for (const slot& s : old)
-            if (s.element) insert(s.element, s.reference);
+        slots_.assign(old.empty() ? 1024 : old.size() * 2, 0);
+        for (const std::int32_t r : old)
+            if (r != 0) place(element(r), r);
     }
 };
 
+/// Records per block of the point table.
+constexpr int point_block_size = 500;
+
+/// The module state: one for the whole program run.
 struct C_cad_state {
-    // Point table: records 0..pointCount-1 of pointCapacity.
-    script_point* points = nullptr;
+    // Point table: records 0..pointCount-1 in zeroed blocks of 500 records, one more block
+    // each time the table is full; records never move.
+    std::vector<script_point*> pointBlocks;
     int pointCount = 0;
-    int pointCapacity = 0;
+    script_point& point(int index) {
+        return pointBlocks[static_cast<std::size_t>(index / point_block_size)][index % point_block_size];
+    }
+    int pointCapacity() const { return static_cast<int>(pointBlocks.size()) * point_block_size; }
 
     C_point current_point;
     /// The reference loaded from the last element handle read (0: none).
@@ -150,9 +167,7 @@ struct C_cad_state {
     std::uint16_t set_world_list[set_world_limit] = {};
     int setWorldCursor = 0;
 
-    // Element table: reference r is elements[r - 1]; null once the element is gone.
-    std::vector<C_geometric*> elements;
-    C_reference_map references;
+    C_element_table elements;
 
     C_group* target = nullptr;
     C_display* display = nullptr;
@@ -206,6 +221,8 @@ int add_script_point(double x, double y);
 void make_point_handle(aql_value* result, int index, double x, double y);
 /// {12, serial, reference}; the element enters the element table.
 void make_element_handle(aql_value* result, C_geometric* element);
+/// The same for an element made just now (the table cannot hold it yet).
+void make_new_element_handle(aql_value* result, C_geometric* element);
 /// The element's table reference (entering it when new); 0 when the table is full.
 int script_reference(C_geometric* element);
 

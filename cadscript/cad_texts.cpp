@@ -102,9 +102,11 @@ C_point text_alignment_offset(const char* word, double W, double V) {
     } else {
         return C_point(0.0, 0.0);
     }
-    const std::string v = std::string(variant) + "v", m = std::string(variant) + "m";
-    if (v == word) return C_point(x, 0.0);
-    if (m == word) return C_point(x, -V / 2.0);
+    // The word is the variant and "v" (at the base line) or "m" (the middle), or anything else.
+    const std::size_t n = std::strlen(variant);
+    const char last = std::strncmp(word, variant, n) == 0 && word[n] && !word[n + 1] ? word[n] : 0;
+    if (last == 'v') return C_point(x, 0.0);
+    if (last == 'm') return C_point(x, -V / 2.0);
     return C_point(x, -V);
 }
 

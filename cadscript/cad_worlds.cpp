@@ -1,12 +1,13 @@
 // cadscript/cad_worlds.cpp - worlds: the current world that new elements are placed in, the world
 // functions, and the pre-scan that tells each "ZVSetWorld" line which world to switch to.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "cadscript/cad_functions.h"
 #include "cadscript/cad_impl.h"
 #include "core/file_stream.h"
-#include "core/string.h"
 
 namespace {
 
@@ -54,6 +55,89 @@ void define_world(aql_value* args, int count, aql_value* result, int minimum, co
     s.world_table[s.currentWorld] = {s.worldX, s.worldY, s.worldScale};
 }
 
+// What the drawing file's line reader keeps of a line.
+constexpr std::size_t max_line_length = 2047;
+
+// The lines the pre-scan looks at, counted as the script runs them.
+struct world_scan {
+    C_cad_state& s;
+    std::uint16_t counter = 0;
+    std::uint16_t remembered = 0;
+    int recorded = 0;
+
+    // One line as the line reader gives it: at most its first 2047 bytes, up to a NUL.
+    void line(const char* begin, std::size_t n) {
+        char t[max_line_length + 1];
+        if (n > max_line_length) n = max_line_length;
+        std::memcpy(t, begin, n);
+        t[n] = 0;
+        if (std::strstr(t, "ZVCreateWorldRotaScale") || std::strstr(t, "ZVCreateWorldFirstRota")) {
+            if (counter < world_count) ++counter;   // the run's number stops at 100 too
+        } else if (std::strstr(t, "ZVSetWorld")) {
+            counter = remembered;
+            if (recorded < set_world_limit) s.set_world_list[recorded++] = counter;
+        } else if (std::strstr(t, "W0=C0")) {
+            remembered = counter;
+        }
+    }
+};
+
+// Hands scan the lines of the file that hold a 'W' (each word looked for holds one; most lines
+// of a script hold none), read in large blocks and searched with memchr: line by line, the
+// pre-scan of a large script took as long as a tenth of its run.
+void scan_lines(C_input_file& in, world_scan& scan) {
+    std::vector<char> block(std::size_t{1} << 20);
+    char* const base = block.data();
+    std::size_t kept = 0;         // the unfinished line at the block's start
+    bool skipping = false;        // within a line whose first 2047 bytes were scanned already
+    for (bool more = true; more;) {
+        const long before = in.offset();
+        const std::size_t room = block.size() - kept;
+        more = in.read(base + kept, static_cast<unsigned>(room), 0) != 0;
+        const std::size_t end = kept + (more ? room : static_cast<std::size_t>(in.offset() - before));
+        std::size_t start = 0;
+        if (skipping) {
+            const void* lf = std::memchr(base, '\n', end);
+            if (!lf) continue;
+            start = static_cast<std::size_t>(static_cast<const char*>(lf) - base) + 1;
+            skipping = false;
+        }
+        // Every line that holds a 'W' and ends within the block (or at the file's end).
+        while (start < end) {
+            const void* w = std::memchr(base + start, 'W', end - start);
+            if (!w) break;
+            const char* at = static_cast<const char*>(w);
+            const void* lf = std::memchr(at, '\n', static_cast<std::size_t>(base + end - at));
+            if (!lf && more) break;
+            const char* from = base + start;
+            for (const char* c = at; c > base + start; --c)
+                if (c[-1] == '\n') {
+                    from = c;
+                    break;
+                }
+            const char* to = lf ? static_cast<const char*>(lf) : base + end;
+            scan.line(from, static_cast<std::size_t>(to - from));
+            start = static_cast<std::size_t>(to - base) + 1;
+        }
+        if (!more) break;
+        // The unfinished line goes to the block's start; one longer than any line the reader
+        // gives is scanned at once and the rest of it skipped.
+        std::size_t tail = start < end ? start : end;
+        for (std::size_t i = end; i > tail; --i)
+            if (base[i - 1] == '\n') {
+                tail = i;
+                break;
+            }
+        kept = end - tail;
+        std::memmove(base, base + tail, kept);
+        if (kept > max_line_length) {
+            scan.line(base, kept);
+            kept = 0;
+            skipping = true;
+        }
+    }
+}
+
 } // namespace
 
 void ZVGetWorld(aql_value*, aql_value*, int, aql_value* result) {
@@ -93,27 +177,12 @@ void ZVSetWorld(aql_value*, aql_value*, int, aql_value*) {
 
 void prescan_script_worlds(const char* path) {
     C_cad_state& s = cad_state();
-    std::uint16_t counter = 0;
-    std::uint16_t remembered = 0;
-    int recorded = 0;
     std::memset(s.set_world_list, 0, sizeof s.set_world_list);
+    world_scan scan{s};
     int status = -1;
     if (path) {
         C_input_file in(path, &status);
-        C_string line;
-        while (status == 0 && in.readLine(line, 0)) {
-            const char* t = line.text();
-            // Each word looked for holds a 'W': most lines of a script hold none.
-            if (!std::strchr(t, 'W')) continue;
-            if (std::strstr(t, "ZVCreateWorldRotaScale") || std::strstr(t, "ZVCreateWorldFirstRota")) {
-                if (counter < world_count) ++counter;   // the run's number stops at 100 too
-            } else if (std::strstr(t, "ZVSetWorld")) {
-                counter = remembered;
-                if (recorded < set_world_limit) s.set_world_list[recorded++] = counter;
-            } else if (std::strstr(t, "W0=C0")) {
-                remembered = counter;
-            }
-        }
+        if (status == 0) scan_lines(in, scan);
     }
     s.setWorldCursor = 0;
     s.currentWorld = 0;

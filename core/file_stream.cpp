@@ -208,7 +208,7 @@ int C_output_file::writeString(const C_string& s) {
     int length = s.length();
     if (length > max_string_length) length = max_string_length;
     std::int16_t n = static_cast<std::int16_t>(length);
-    write(&n, 2, swapBytes);
+    writeValue(n);
     write(s.text(), static_cast<unsigned>(length), 0);
     return 1;
 }

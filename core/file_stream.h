@@ -13,6 +13,7 @@
 // temporary file in the same folder, which `close` renames over the target when nothing failed
 // and unlinks otherwise.
 #pragma once
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -74,6 +75,21 @@ protected:
     std::unique_ptr<unsigned char[]> buffer_;
 };
 
+/// A number's bytes in file order (big-endian).
+template <class T>
+    requires(std::is_arithmetic_v<T> && (sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8))
+std::array<unsigned char, sizeof(T)> file_order(T value) {
+    using U = std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                                 std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>;
+    U u = std::bit_cast<U>(value);
+    if constexpr (std::endian::native == std::endian::little) {
+        if constexpr (sizeof(T) == 2) u = __builtin_bswap16(u);
+        else if constexpr (sizeof(T) == 4) u = __builtin_bswap32(u);
+        else u = __builtin_bswap64(u);
+    }
+    return std::bit_cast<std::array<unsigned char, sizeof(T)>>(u);
+}
+
 class C_output_file : public C_file_stream {
 public:
     /// Opens the file for writing (binary, permission 0666 before umask) by creating a new
@@ -119,6 +135,14 @@ public:
     template <class T>
         requires std::is_arithmetic_v<T>
     int writeValue(T value) {
+        // The common case in one store: the value's bytes turned to file order in a register.
+        if constexpr (sizeof value == 2 || sizeof value == 4 || sizeof value == 8) {
+            if (sizeof value < static_cast<std::size_t>(end_ - cur_) && !writeFailed) {
+                std::memcpy(cur_, file_order(value).data(), sizeof value);
+                cur_ += sizeof value;
+                return 1;
+            }
+        }
         return C_output_file::write(&value, sizeof value, sizeof value > 1 ? swapBytes : 0);
     }
 

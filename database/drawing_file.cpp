@@ -92,13 +92,17 @@ bool C_input_layer_source::read(void* data, std::size_t count) {
 
 void C_database::renumberIdentifiers() {
     std::uint32_t next = 0;
-    std::vector<C_geometric*> all;
+    // The elements with a partner or links, in numbering order: their references are numbered
+    // after the drawing.
+    std::vector<C_geometric*> referring;
+    auto refers = [](const C_geometric* e) { return e->partner() || e->links().first(); };
     // A symbol hatch writes its pattern, which lies in no group, inside its record: the
     // pattern and its members are numbered with the hatch, in the order they are written.
     auto number = [&](auto& self, C_group& group) -> void {
         walk_preorder(group, [&](C_geometric* e) {
             e->setFileId(++next);
-            all.push_back(e);
+            if (refers(e)) referring.push_back(e);
+            if (e->getType() != symbol_hatch_type_code) return;
             if (auto* hatch = dynamic_cast<CSHATCH*>(e)) {
                 if (C_geometric* pattern = hatch->pattern()) {
                     pattern->setFileId(++next);
@@ -111,7 +115,7 @@ void C_database::renumberIdentifiers() {
     for (int i = 0; i < dupLinks_.count(); ++i) {
         if (C_geometric* e = *dupLinks_[i]) {
             e->setFileId(++next);
-            all.push_back(e);
+            if (refers(e)) referring.push_back(e);
         }
     }
     // Partners and link targets outside the drawing get identifiers of their own, so that no
@@ -121,7 +125,7 @@ void C_database::renumberIdentifiers() {
         if (e && !e->isLinked() && !dupSet_.count(e) && e != root_.get() && extra.insert(e).second)
             e->setFileId(++next);
     };
-    for (C_geometric* e : all) {
+    for (C_geometric* e : referring) {
         if (!e->referencesResolved()) continue;
         outside(e->partner());
         for (const C_assoc_node* node = e->links().first(); node; node = node->next) outside(node->other);

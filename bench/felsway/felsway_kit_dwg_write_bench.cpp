@@ -1,9 +1,11 @@
-// bench/felsway/felsway_kit_dwg_write_bench.cpp - the kit writing 200,000 lines, arcs and texts as a DWG file and,
-// in the same run, as a DXF file of the newest release the kit writes.
+// bench/felsway/felsway_kit_dwg_write_bench.cpp - the kit writing 200,000 lines, arcs and texts as a DWG file of
+// 2018, 2004 and 2000 and, in the same run, as a DXF file of 2018.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // Both writers make the file's bytes in memory from the same database (the file interface then only
-// writes them out), so the two times compare the formats' writers themselves.
+// writes them out), so the times compare the formats' writers themselves. A DWG request of 2018 is
+// written in the release the writer gives it (see dwg_written_version); its row is the one to set
+// against the DXF row.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -23,11 +25,11 @@ const kit::Database& drawing() {
   return *db;
 }
 
-void BM_KitWriteDwg(benchmark::State& state) {
+void writeDwg(benchmark::State& state, int version) {
   const kit::Database& db = drawing();
   std::string out;
   for (auto _ : state) {
-    kit::Status s = kit::dwg::write(db, kit::kVersionAC1032, out);
+    kit::Status s = kit::dwg::write(db, version, out);
     if (!s.ok()) {
       state.SkipWithError(s.message.c_str());
       return;
@@ -36,9 +38,14 @@ void BM_KitWriteDwg(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * out.size()));
   state.counters["entities"] = kEntities;
+  state.counters["written"] = kit::dwg::dwg_written_version(version);
 }
 
-void BM_KitWriteDxf(benchmark::State& state) {
+void BM_KitWriteDwg2018(benchmark::State& state) { writeDwg(state, kit::kVersionAC1032); }
+void BM_KitWriteDwg2004(benchmark::State& state) { writeDwg(state, kit::kVersionAC1018); }
+void BM_KitWriteDwg2000(benchmark::State& state) { writeDwg(state, kit::kVersionAC1015); }
+
+void BM_KitWriteDxf2018(benchmark::State& state) {
   const kit::Database& db = drawing();
   std::string out;
   for (auto _ : state) {
@@ -54,7 +61,9 @@ void BM_KitWriteDxf(benchmark::State& state) {
   state.counters["entities"] = kEntities;
 }
 
-BENCHMARK(BM_KitWriteDwg)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_KitWriteDxf)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KitWriteDwg2018)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KitWriteDxf2018)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KitWriteDwg2004)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KitWriteDwg2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "aql/aql_func.h"
 #include "core/message.h"
@@ -166,15 +167,22 @@ TEST_F(Framework, HandlesAndPointIndicesCarryOnAcrossRuns) {
     EXPECT_EQ(elements().size(), 2u);
 }
 
-TEST_F(Framework, PointTableGrowsByDoubling) {
+TEST_F(Framework, PointTableGrowsByBlocksOf500Records) {
     ASSERT_EQ(run("C0=ZVGetWorld ()\nP=ZVCreatePointOrigin(C0,\"\")\ni = 0\nwhile i < 1200 do\n"
                   " P=ZVCreatePointRelative(P,1,0,0,{0},{})\n i = i + 1\nend\n"),
               0);
     EXPECT_EQ(value("P"), "{1,1200,1200,0}");
-    EXPECT_EQ(cad_state().pointCount, 1201);
-    EXPECT_EQ(cad_state().pointCapacity, 2000);
-    EXPECT_EQ(cad_state().points[1199].used, 1);   // read as the argument of the next point
-    EXPECT_EQ(cad_state().points[1200].used, 0);
+    C_cad_state& s = cad_state();
+    EXPECT_EQ(s.pointCount, 1201);
+    EXPECT_EQ(s.pointCapacity(), 1500);
+    // Each record keeps its point and flag across the blocks' edges.
+    for (int i : {0, 499, 500, 999, 1000, 1199}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(s.point(i).used, 1);   // read as the argument of the next point
+        EXPECT_EQ(s.point(i).x, i);
+    }
+    EXPECT_EQ(s.point(1200).used, 0);
+    EXPECT_EQ(s.point(1201).used, 0);    // zeroed beyond the count
 }
 
 struct Refusal_case {
@@ -216,33 +224,44 @@ TEST_F(Framework, DeletedElementsAreRefused) {
     EXPECT_EQ(static_cast<C_group*>(elements()[0])->memberCount(), 0);
 }
 
-// The element table's map against a node map over the same random inserts and erasures,
-// enough of them for the table to grow and for erasures to move entries back into holes.
-TEST(ReferenceMap, AnswersAsAMapDoes) {
-    C_reference_map map;
+// The element table against a node map over the same random entries and erasures, enough of
+// them for the index to grow and for erasures to move entries back into holes: references are
+// given in order, and a forgotten one finds no element.
+TEST(ElementTable, AnswersAsAMapDoes) {
+    C_element_table table;
     std::unordered_map<const C_geometric*, int> model;
+    std::vector<const C_geometric*> given;
     unsigned seed = 99;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 4; };
-    // Pointers close together, as the heap gives them, and far apart.
+    // Pointers close together, as the heap gives them, and far apart; never read.
     auto pointer = [](unsigned k) {
-        return reinterpret_cast<const C_geometric*>(static_cast<std::uintptr_t>(0x10000 + (k % 3000) * 48 +
-                                                                                (k % 7 == 0 ? 0x7f0000000000ull : 0)));
+        return reinterpret_cast<C_geometric*>(static_cast<std::uintptr_t>(0x10000 + (k % 3000) * 48 +
+                                                                          (k % 7 == 0 ? 0x7f0000000000ull : 0)));
     };
     for (int round = 0; round < 60000; ++round) {
-        const C_geometric* e = pointer(next());
+        C_geometric* e = pointer(next());
         if (next() % 3 == 0) {
             const auto it = model.find(e);
-            EXPECT_EQ(map.erase(e), it == model.end() ? 0 : it->second);
-            if (it != model.end()) model.erase(it);
+            EXPECT_EQ(table.forget(e), it == model.end() ? 0 : it->second);
+            if (it != model.end()) {
+                EXPECT_EQ(table.element(it->second), nullptr);
+                model.erase(it);
+            }
         } else if (!model.count(e)) {
-            map.insert(e, round + 1);
-            model[e] = round + 1;
+            given.push_back(e);
+            ASSERT_EQ(table.add(e), static_cast<int>(given.size()));
+            model[e] = static_cast<int>(given.size());
         }
         const C_geometric* probe = pointer(next());
         const auto it = model.find(probe);
-        ASSERT_EQ(map.find(probe), it == model.end() ? 0 : it->second) << round;
+        ASSERT_EQ(table.find(probe), it == model.end() ? 0 : it->second) << round;
     }
-    for (const auto& [e, reference] : model) EXPECT_EQ(map.find(e), reference);
+    for (const auto& [e, reference] : model) {
+        EXPECT_EQ(table.find(e), reference);
+        EXPECT_EQ(table.element(reference), e);
+    }
+    EXPECT_EQ(table.element(0), nullptr);
+    EXPECT_EQ(table.element(static_cast<int>(given.size()) + 1), nullptr);
 }
 
 TEST_F(Framework, PointHandlesThatNoPointMadeAreRefused) {

@@ -24,7 +24,9 @@ TEST(TextAlignment, OffsetsByWord) {
         double x, y;
     } cases[] = {{"beginv", 0, 0},      {"beginm", 0, -1},   {"begin", 0, -2},     {"beginu", 0, -2},
                  {"middlev", -4, 0},    {"middlem", -4, -1}, {"middle", -4, -2},   {"endv", -8, 0},
-                 {"endm", -8, -1},      {"xend", -8, -2},    {"left", 0, 0},       {"", 0, 0}};
+                 {"endm", -8, -1},      {"xend", -8, -2},    {"left", 0, 0},       {"", 0, 0},
+                 // Only the variant and one letter exactly: more or less is the top line.
+                 {"beginvx", 0, -2},    {"xbeginv", 0, -2},  {"endmv", -8, -2},    {"middlev ", -4, -2}};
     for (const auto& c : cases) EXPECT_TRUE(near(text_alignment_offset(c.word, 8, 2), c.x, c.y)) << c.word;
 }
 

@@ -3,6 +3,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cad_fixture.h"
 
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/file_stream.h"
+#include "core/string.h"
 #include "elements/line/line.h"
 
 using namespace cad_testing;
@@ -116,6 +122,75 @@ TEST_F(Worlds, AnUnreadableScriptRecordsNoWorld) {
     EXPECT_EQ(cad_state().set_world_list[0], 0);
     EXPECT_EQ(cad_state().currentWorld, 0);
     EXPECT_EQ(cad_state().setWorldCursor, 0);
+}
+
+// The pre-scan as it read the script line by line, through the drawing file's line reader.
+std::vector<std::uint16_t> line_by_line_prescan(const std::string& text) {
+    std::vector<std::uint16_t> list;
+    std::uint16_t counter = 0, remembered = 0;
+    C_input_file in(text.data(), text.size());
+    C_string line;
+    while (in.readLine(line, 0)) {
+        const char* t = line.text();
+        if (std::strstr(t, "ZVCreateWorldRotaScale") || std::strstr(t, "ZVCreateWorldFirstRota")) {
+            if (counter < world_count) ++counter;
+        } else if (std::strstr(t, "ZVSetWorld")) {
+            counter = remembered;
+            if (list.size() < static_cast<std::size_t>(set_world_limit)) list.push_back(counter);
+        } else if (std::strstr(t, "W0=C0")) {
+            remembered = counter;
+        }
+    }
+    return list;
+}
+
+// The block scan finds the lines the line reader gave: world lines among filler of every length,
+// lines cut at 2047 bytes with a word just inside or just past the cut, CR LF and lone CR, a NUL
+// before a word, lines across the 1 MB block edges, one line longer than a block, and a last line
+// without its line feed.
+TEST_F(Worlds, PreScanFindsTheLinesTheLineReaderGave) {
+    for (unsigned seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE(seed);
+        auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) % 1000; };
+        // Mostly set-world lines, so that the list goes up and down.
+        auto word = [&next]() -> std::string {
+            const unsigned k = next() % 10;
+            return k < 5 ? "C0=ZVSetWorld(W0)" : k < 6 ? "C0=ZVCreateWorldFirstRota(P,0,2)"
+                   : k < 7 ? "C0=ZVCreateWorldRotaScale(P,0,2,P,1)" : "W0=C0";
+        };
+        // First a line that fills a whole block (of 1 MB) and holds a word just past it.
+        std::string text = std::string((std::size_t{1} << 20) + 10, 'a') + word() + "\n";
+        int huge = 0;
+        while (text.size() < (std::size_t{5} << 20)) {
+            const unsigned pick = next();
+            std::string line;
+            if (pick < 20) {
+                line = word();
+            } else if (pick < 30) {
+                // A word at, just inside or just past the reader's cut.
+                line = word();
+                line = std::string(2047 - line.size() + next() % 3 - 1, 'x') + line + std::string(next(), 'y');
+            } else if (pick < 33) {
+                line = std::string("ab\0cd", 5) + word();   // the reader's text ends at the NUL
+            } else if (pick < 35 && huge < 3) {
+                // Longer than a block: the word counts at its start only.
+                ++huge;
+                const std::string big((std::size_t{1} << 20) + next(), 'z');
+                line = pick == 33 ? word() + big : big + word();
+            } else {
+                line = std::string(next(), 'f') + (pick % 2 ? "W" : "");
+            }
+            text += line;
+            text += pick % 4 == 0 ? "\r\n" : pick % 4 == 1 ? "\rq\n" : "\n";   // CR LF, a lone CR, LF
+        }
+        text += word();   // no line feed at the end
+        const std::vector<std::uint16_t> expected = line_by_line_prescan(text);
+        ASSERT_GT(expected.size(), 20u);
+        prescan_script_worlds(write("scan.aql", text).c_str());
+        const C_cad_state& s = cad_state();
+        for (std::size_t i = 0; i < static_cast<std::size_t>(set_world_limit); ++i)
+            ASSERT_EQ(s.set_world_list[i], i < expected.size() ? expected[i] : 0) << i;
+    }
 }
 
 } // namespace

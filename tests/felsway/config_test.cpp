@@ -147,6 +147,12 @@ TEST_F(Config, KitRoadReleaseAndType) {
   EXPECT_EQ(config_release_code("R14", true), 21);
   EXPECT_EQ(config_release_code("R14", false), -1);  // "-acad" takes the bare numbers only
   EXPECT_EQ(config_release_code("9", false), 11);
+  // The DWG releases after 2010: each word of a release family names its first release.
+  EXPECT_EQ(config_release_code("2012", false), 29);
+  EXPECT_EQ(config_release_code("2013", false), 31);
+  EXPECT_EQ(config_release_code("2017", false), 31);
+  EXPECT_EQ(config_release_code("R2018", true), 33);
+  EXPECT_EQ(config_release_code("2019", false), -1);
 }
 
 TEST_F(Config, DirectoriesAndTheirFallbacks) {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -377,7 +379,7 @@ std::string firstDifference(const std::string& a, const std::string& b) {
 TEST(KitDwgWriter, EveryKindReadsBackToTheSameDatabase) {
   auto db = everyKind();
   const std::string want = body(*db);
-  for (int version : {kVersionAC1015, kVersionAC1018}) {
+  for (int version : {kVersionAC1015, kVersionAC1018, kVersionAC1024, kVersionAC1027, kVersionAC1032}) {
     std::vector<std::string> warnings;
     std::string bytes = writeDwg(*db, version, &warnings);
     EXPECT_TRUE(warnings.empty()) << warnings.front();
@@ -419,7 +421,7 @@ TEST(KitDwgWriter, FrameSectionsAndCheckValues) {
   EXPECT_TRUE(split.value().warnings.empty()) << split.value().warnings.front();
   // An empty drawing is a file too.
   auto empty = Database::create();
-  for (int version : {kVersionAC1015, kVersionAC1018}) {
+  for (int version : {kVersionAC1015, kVersionAC1018, kVersionAC1024, kVersionAC1027, kVersionAC1032}) {
     auto back = dwg::read(writeDwg(*empty, version), "empty.dwg", ReadOptions());
     ASSERT_TRUE(back.ok()) << back.error().message;
     EXPECT_EQ(body(*empty), body(*back.value()));
@@ -439,7 +441,6 @@ TEST(KitDwgWriter, PagesAndMapsOf2004) {
   }
   const std::string bytes = writeDwg(*db, kVersionAC1018);
   EXPECT_EQ(bytes.substr(0, 6), "AC1018");
-  EXPECT_EQ(bytes.size() % 0x20, 0u);
   Result<dwg::FileSections> split = dwg::split_file(bytes, "pages.dwg");
   ASSERT_TRUE(split.ok()) << split.error().message;
   EXPECT_TRUE(split.value().warnings.empty()) << split.value().warnings.front();
@@ -475,7 +476,9 @@ TEST(KitDwgWriter, PagesAndMapsOf2004) {
           << c.what << " " << n << " " << compressed;
       EXPECT_EQ(got, n) << c.what;
       EXPECT_TRUE(out == c.bytes) << c.what << " " << n << " " << compressed;
-      if (compressed) EXPECT_LE(stream.size(), c.most * double(n) + 8) << c.what;
+      if (compressed) {
+        EXPECT_LE(stream.size(), c.most * double(n) + 8) << c.what;
+      }
     }
   }
   auto back = dwg::read(bytes, "pages.dwg", ReadOptions());
@@ -483,13 +486,121 @@ TEST(KitDwgWriter, PagesAndMapsOf2004) {
   EXPECT_EQ(body(*db), body(*back.value()));
 }
 
+// The compressor on data of every kind and many sizes: each stream decompresses byte for byte to
+// its input, ends where the reader ends, and never exceeds a literal run by more than a sixteenth.
+TEST(KitDwgWriter, CompressionRoundTripsWithinItsBound) {
+  std::uint64_t state = 88172645463325252ull;
+  auto next = [&] {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return static_cast<std::uint8_t>(state >> 24);
+  };
+  // Copies at a chosen distance and length between literal runs of chosen lengths.
+  auto copies = [&](std::size_t n, std::size_t distance, std::size_t copyLen, std::size_t litLen) {
+    std::vector<std::uint8_t> v;
+    while (v.size() < n) {
+      for (std::size_t k = 0; k < litLen && v.size() < n; ++k) v.push_back(next());
+      for (std::size_t k = 0; k < copyLen && v.size() < n; ++k)
+        v.push_back(v.size() >= distance ? v[v.size() - distance] : next());
+    }
+    return v;
+  };
+  struct Kind {
+    const char* what;
+    std::function<std::vector<std::uint8_t>(std::size_t)> make;
+  };
+  const std::vector<Kind> kinds = {
+      {"noise", [&](std::size_t n) { std::vector<std::uint8_t> v(n); for (auto& b : v) b = next(); return v; }},
+      {"zeros", [](std::size_t n) { return std::vector<std::uint8_t>(n, 0); }},
+      {"period 3", [](std::size_t n) { std::vector<std::uint8_t> v(n); for (std::size_t i = 0; i < n; ++i) v[i] = std::uint8_t(i % 3); return v; }},
+      {"period 7", [](std::size_t n) { std::vector<std::uint8_t> v(n); for (std::size_t i = 0; i < n; ++i) v[i] = std::uint8_t(i % 7 * 40); return v; }},
+      {"near copies, single literals", [&](std::size_t n) { return copies(n, 9, 5, 1); }},
+      {"near copies, three literals", [&](std::size_t n) { return copies(n, 700, 14, 3); }},
+      {"copies of 15 over runs of 4", [&](std::size_t n) { return copies(n, 1000, 15, 4); }},
+      {"long copies over runs of 18", [&](std::size_t n) { return copies(n, 40, 0x21, 18); }},
+      {"longer copies over runs of 19", [&](std::size_t n) { return copies(n, 3000, 300, 19); }},
+      {"copies at the window's edge", [&](std::size_t n) { return copies(n, 0x4000, 40, 273); }},
+      {"copies beyond the window", [&](std::size_t n) { return copies(n, 0x4001, 600, 274); }},
+      {"runs of 4 and copies of 4", [&](std::size_t n) { return copies(n, 0x3FF, 4, 4); }},
+  };
+  std::vector<std::size_t> sizes;
+  for (std::size_t n = 4; n <= 80; ++n) sizes.push_back(n);
+  for (std::size_t n : {127, 255, 256, 273, 274, 529, 1000, 4097, 16385, 0x7400 - 1, 0x7400, 0xFFFF, 0x10000, 70000})
+    sizes.push_back(n);
+  for (const Kind& k : kinds) {
+    for (std::size_t n : sizes) {
+      const std::vector<std::uint8_t> data = k.make(n);
+      // Appended behind bytes already there, which stay.
+      std::string stream = "head";
+      dwg::compress_r2004(data.data(), n, stream);
+      ASSERT_EQ(stream.substr(0, 4), "head");
+      const auto* packed = reinterpret_cast<const std::uint8_t*>(stream.data()) + 4;
+      const std::size_t size = stream.size() - 4;
+      EXPECT_LE(size, n + n / 16 + 32) << k.what << " " << n;
+      ASSERT_GE(size, 3u);
+      EXPECT_EQ(stream.substr(stream.size() - 3), std::string("\x11\0\0", 3)) << k.what << " " << n;
+      std::vector<std::uint8_t> out(n + 64, 0xEE);
+      std::size_t got = 0;
+      ASSERT_TRUE(dwg::decompress_r2004(packed, size, out.data(), out.size(), &got)) << k.what << " " << n;
+      ASSERT_EQ(got, n) << k.what << " " << n;
+      out.resize(n);
+      ASSERT_TRUE(out == data) << k.what << " " << n;
+      EXPECT_EQ(dwg::compress_r2004(data.data(), n), stream.substr(4)) << k.what << " " << n;
+    }
+  }
+  // What repeats shrinks: a page of the objects' kind of data to a fraction.
+  const std::vector<std::uint8_t> near = copies(0x7400, 120, 100, 8);
+  EXPECT_LT(dwg::compress_r2004(near.data(), near.size()).size(), near.size() / 4);
+}
+
+// 2004: the encrypted part of the file header stands a second time at the file's end, where the
+// header names it, behind an empty page-map head - as in the authoring program's files.
+TEST(KitDwgWriter, HeaderCopyAtTheEndOf2004) {
+  auto decrypted = [](const std::string& f) {
+    std::string h(0x6C, '\0');
+    std::uint32_t seed = 1;
+    for (int i = 0; i < 0x6C; ++i) {
+      seed = seed * 0x343FD + 0x269EC3;
+      h[static_cast<std::size_t>(i)] = static_cast<char>(f[0x80 + static_cast<std::size_t>(i)] ^ static_cast<char>(seed >> 16));
+    }
+    return h;
+  };
+  auto le64 = [](const std::string& s, std::size_t at) { return le32(s, at) | std::uint64_t(le32(s, at + 4)) << 32; };
+  auto db = everyKind();
+  std::vector<std::pair<std::string, std::string>> files = {{"written 2004", writeDwg(*db, kVersionAC1018)},
+                                                            {"written empty", writeDwg(*Database::create(), kVersionAC1018)}};
+  for (const char* name : {"2004_Arc.dwg", "2010_Spline.dwg", "2018_Arc.dwg"}) {
+    std::ifstream in(std::string(KIT_DWG_DIR) + "/" + name, std::ios::binary);
+    files.emplace_back(name, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  }
+  std::string emptyHead;
+  for (const auto& [name, f] : files) {
+    ASSERT_GT(f.size(), 0x100u) << name;
+    const std::string h = decrypted(f);
+    ASSERT_EQ(h.substr(0, 11), "AcFssFcAJMB") << name;
+    const std::uint64_t second = le64(h, 0x34);
+    ASSERT_EQ(second + 0x6C, f.size()) << name;
+    EXPECT_EQ(f.substr(second), f.substr(0x80, 0x6C)) << name;
+    // The page map ends where the empty head begins.
+    const std::uint64_t pageMap = le64(h, 0x54) + 0x100;
+    ASSERT_LT(pageMap + 20, second) << name;
+    EXPECT_EQ(pageMap + 20 + le32(f, pageMap + 8), second - 20) << name;
+    if (emptyHead.empty()) emptyHead = f.substr(second - 20, 20);
+    EXPECT_EQ(f.substr(second - 20, 20), emptyHead) << name;
+  }
+  // The kit's reader still finds every page with its checksum.
+  Result<dwg::FileSections> split = dwg::split_file(files.front().second, "copy.dwg");
+  ASSERT_TRUE(split.ok()) << split.error().message;
+  EXPECT_TRUE(split.value().warnings.empty()) << split.value().warnings.front();
+}
+
 TEST(KitDwgWriter, ReleasesWrittenAndSubstitutedWithANote) {
   auto db = everyKind();
   struct Case { int asked, written; };
   for (Case c : {Case{kVersionAC1009, kVersionAC1015}, Case{kVersionAC1012, kVersionAC1015},
                  Case{kVersionAC1014, kVersionAC1015}, Case{kVersionAC1015, kVersionAC1015},
-                 Case{kVersionAC1018, kVersionAC1018}, Case{kVersionAC1021, kVersionAC1018},
-                 Case{kVersionAC1024, kVersionAC1018}, Case{kVersionAC1032, kVersionAC1018}}) {
+                 Case{kVersionAC1018, kVersionAC1018}, Case{kVersionAC1021, kVersionAC1024},
+                 Case{kVersionAC1024, kVersionAC1024}, Case{kVersionAC1027, kVersionAC1027},
+                 Case{kVersionAC1032, kVersionAC1032}}) {
     std::vector<std::string> warnings;
     int written = 0;
     std::string out;
@@ -504,6 +615,41 @@ TEST(KitDwgWriter, ReleasesWrittenAndSubstitutedWithANote) {
   }
   std::string out;
   EXPECT_FALSE(dwg::write(*db, 5, out).ok());
+}
+
+// Texts longer than a file holds are cut with a note (names cannot be: records take at most 255 bytes);
+// from 2010 on texts are UTF-16, without escapes, and a cut leaves no half of a surrogate pair.
+TEST(KitDwgWriter, LongTextsAreCutWithANote) {
+  auto db = Database::create();
+  Database& d = *db;
+  EXPECT_FALSE(LayerTableRecord().setName(std::string(256, 'L')).ok());
+  auto t = std::make_unique<Text>();
+  t->setDatabaseDefaults(d);
+  ASSERT_TRUE(t->setTextString(std::string(32766, 'x') + "\xF0\x9D\x84\x9E" + "yz").ok());  // U+1D11E at the cut
+  add(d, d.modelSpace(), std::move(t));
+  auto greek = std::make_unique<Text>();
+  greek->setDatabaseDefaults(d);
+  ASSERT_TRUE(greek->setTextString("\xCE\xA9 \xE2\x82\xAC").ok());  // Omega, euro sign
+  add(d, d.modelSpace(), std::move(greek));
+  struct Row { int version; std::size_t textLength; };
+  for (Row r : {Row{kVersionAC1015, 32767}, Row{kVersionAC1018, 32767}, Row{kVersionAC1024, 32766},
+                Row{kVersionAC1032, 32766}}) {
+    std::vector<std::string> warnings;
+    const std::string bytes = writeDwg(*db, r.version, &warnings);
+    const std::string all = [&] { std::string x; for (const std::string& w : warnings) x += w + "|"; return x; }();
+    EXPECT_NE(all.find("1 texts were cut to the length the DWG file allows"), std::string::npos) << r.version << all;
+    auto back = dwg::read(bytes, "long.dwg", ReadOptions());
+    ASSERT_TRUE(back.ok()) << back.error().message;
+    std::vector<std::string> texts;
+    for (Id id : back.value()->get<BlockTableRecord>(back.value()->modelSpace())->entities)
+      if (const Text* x = back.value()->get<Text>(id)) texts.push_back(x->text);
+    ASSERT_EQ(texts.size(), 2u);
+    // Before 2007 the text is cut to 32767 bytes of its code page (the escape of U+1D11E cut too); from
+    // 2007 on to 32767 UTF-16 units, the pair of U+1D11E left out as a whole.
+    EXPECT_EQ(texts[0].size(), r.textLength) << r.version;
+    EXPECT_EQ(texts[0].find_first_not_of('x'), r.version >= kVersionAC1024 ? std::string::npos : 32766u) << r.version;
+    EXPECT_EQ(texts[1], "\xCE\xA9 \xE2\x82\xAC") << r.version;  // an escape before 2007, UTF-16 after
+  }
 }
 
 // The bit codes written are read back to the same values, in their shortest forms.
@@ -574,12 +720,65 @@ TEST(KitDwgWriter, BitCodesRoundTrip) {
   EXPECT_EQ(t, "Stra\xDF" "e");
   EXPECT_EQ(r.rl(), 0xDEADBEEFu);
   EXPECT_TRUE(r.ok());
-  // The objects' check value, four bytes a step, is the reader's for every length and seed.
+  // The objects' check value, eight bytes a step, is the reader's for every length and seed.
   std::vector<std::uint8_t> bytes(300);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
-  for (std::size_t n : {0, 1, 3, 4, 5, 8, 127, 300})
+  for (std::size_t n : {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 127, 300})
     for (std::uint16_t seed : {0x0000, 0xC0C1, 0xFFFF})
       EXPECT_EQ(dwg::crc16_fast(seed, bytes.data(), n), dwg::crc16(seed, bytes.data(), n)) << n << " " << seed;
+}
+
+// The stream at every bit a code can start on: the codes written whole, appended from another
+// stream, patched and read off halfway (the bytes then written on) equal a bit-by-bit writing.
+TEST(KitDwgWriter, BitStreamAtEveryOffset) {
+  struct Bits {
+    std::vector<bool> v;
+    void put(std::uint64_t x, int n) { for (int k = n - 1; k >= 0; --k) v.push_back((x >> k) & 1); }
+    void bytes(const std::vector<std::uint8_t>& b) { for (std::uint8_t c : b) put(c, 8); }
+    std::vector<std::uint8_t> packed() const {
+      std::vector<std::uint8_t> out((v.size() + 7) / 8, 0);
+      for (std::size_t i = 0; i < v.size(); ++i)
+        if (v[i]) out[i / 8] = static_cast<std::uint8_t>(out[i / 8] | 0x80 >> (i % 8));
+      return out;
+    }
+  };
+  for (int offset = 0; offset < 8; ++offset) {
+    dwg::BitWriter w, other;
+    Bits ref;
+    w.bits(offset, 0x55), ref.put(0x55 & ((1u << offset) - 1), offset);
+    w.rc(0xA5), ref.put(0xA5, 8);
+    w.rs(0x1234), ref.put(0x3412, 16);
+    w.rl(0x89ABCDEF), ref.put(0xEFCDAB89, 32);
+    w.bs(300), ref.put(0, 2), ref.put(0x2C01, 16);
+    w.bl(-2), ref.put(0, 2), ref.put(0xFEFFFFFF, 32);
+    w.bl(7), ref.put(1, 2), ref.put(7, 8);
+    w.rd(1.5), ref.put(0, 48), ref.put(0xF83F, 16);
+    for (std::uint64_t value : {0ull, 0x7Full, 0x1234ull, 0x123456789Aull, 0x0102030405060708ull}) {
+      int n = 0;
+      for (std::uint64_t x = value; x; x >>= 8) ++n;
+      w.h(4, value), ref.put(4, 4), ref.put(static_cast<std::uint64_t>(n), 4);
+      for (int k = n - 1; k >= 0; --k) ref.put(value >> (8 * k) & 0xFF, 8);
+    }
+    // Read off halfway, then written on: the trimmed tail comes back as zero bits.
+    EXPECT_EQ(w.bytes(), ref.packed()) << offset;
+    w.tv("Zeichen"), ref.put(1, 2), ref.put(7, 8);
+    for (char c : std::string("Zeichen")) ref.put(static_cast<unsigned char>(c), 8);
+    const std::uint64_t at = w.pos();
+    w.rl(0), ref.put(0, 32);
+    const std::vector<std::uint8_t> tailBytes = {0xDE, 0xAD, 0xBE, 0xEF, 0x01};
+    for (int k = 0; k < 13; ++k) other.bit(k % 3 == 0);
+    other.raw(tailBytes.data(), tailBytes.size());
+    w.append(other);
+    for (int k = 0; k < 13; ++k) ref.put(k % 3 == 0, 1);
+    ref.bytes(tailBytes);
+    w.patchRl(at, 0x0A0B0C0D);
+    for (int k = 0; k < 32; ++k) ref.v[at + static_cast<std::size_t>(k)] = (0x0D0C0B0Au >> (31 - k)) & 1;
+    EXPECT_EQ(w.pos(), ref.v.size()) << offset;
+    EXPECT_EQ(w.bytes(), ref.packed()) << offset;
+    w.clear();
+    w.bit(1);
+    EXPECT_EQ(w.bytes(), std::vector<std::uint8_t>{0x80}) << offset;
+  }
 }
 
 TEST(KitDwgWriter, FileInterfaceWritesWholeFilesOnly) {

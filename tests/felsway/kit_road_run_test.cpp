@@ -83,8 +83,10 @@ TEST(KitRoadRun, DwgOutputHoldsTheDrawingOfTheDxfExport) {
                 {{"-drw2dxf", "-acad2000"}, writeConfig(dir, "DX_TYPE dwg\n"), "AC1015", nullptr},
                 {{"-dwgout", "-acad14"}, cfg, "AC1015", "AC1014"},
                 {{"-dwgout", "-acad2004"}, cfg, "AC1018", nullptr},
-                {{"-dwgout", "-acad2007"}, cfg, "AC1018", "AC1021"},
-                {{"-dwgout", "-acad2010"}, cfg, "AC1018", "AC1024"}};
+                {{"-dwgout", "-acad2007"}, cfg, "AC1024", "AC1021"},
+                {{"-dwgout", "-acad2010"}, cfg, "AC1024", nullptr},
+                {{"-dwgout", "-acad2013"}, cfg, "AC1027", nullptr},
+                {{"-dwgout", "-acad2018"}, cfg, "AC1032", nullptr}};
     for (const Row& r : rows) {
       std::vector<std::string> args = r.args;
       args.insert(args.end(), {dir / "out.dwg", fixture(drawing), r.config});
@@ -118,7 +120,7 @@ TEST(KitRoadRun, EveryReleaseWordWritesItsVersionWhole) {
   } rows[] = {{"25", "AC1009"},   {"26", "AC1009"},   {"9", "AC1009"},    {"10", "AC1009"},
               {"11", "AC1009"},   {"12", "AC1009"},   {"13", "AC1015"},   {"14", "AC1015"},
               {"2000", "AC1015"}, {"2004", "AC1018"}, {"2006", "AC1018"}, {"2007", "AC1021"},
-              {"2009", "AC1021"}, {"2010", "AC1024"}};
+              {"2009", "AC1021"}, {"2010", "AC1024"}, {"2013", "AC1024"}, {"2018", "AC1024"}};
   for (const Row& r : rows) {
     std::string target = dir / (std::string("out") + r.word + ".dxf");
     RunResult run = runFelsway({"-drw2dxf", std::string("-acad") + r.word, target, fixture("dimensions.txt"), cfg},

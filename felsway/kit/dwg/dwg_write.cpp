@@ -10,6 +10,7 @@
 
 #include "kit/dwg/dwg_bit_writer.h"
 #include "kit/dwg/dwg_bits.h"
+#include "kit/dwg/dwg_compress.h"
 #include "kit/dwg/dwg_writer.h"
 #include "kit/kit_database.h"
 #include "kit/kit_files.h"
@@ -67,44 +68,31 @@ unsigned lineWeightCode(int w) {
   return 31;
 }
 
-}  // namespace
-
-// The sections' check value, four bytes a step (the same value as crc16).
-std::uint16_t crc16_fast(std::uint16_t seed, const std::uint8_t* p, std::size_t n) {
-  static const auto t = [] {
-    struct T { std::uint16_t v[4][256]; } t{};
-    for (unsigned i = 0; i < 256; ++i) {
-      std::uint16_t c = static_cast<std::uint16_t>(i);
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? static_cast<std::uint16_t>((c >> 1) ^ 0xA001) : static_cast<std::uint16_t>(c >> 1);
-      t.v[0][i] = c;
-    }
-    for (int k = 1; k < 4; ++k)
-      for (unsigned i = 0; i < 256; ++i)
-        t.v[k][i] = static_cast<std::uint16_t>((t.v[k - 1][i] >> 8) ^ t.v[0][t.v[k - 1][i] & 0xFF]);
-    return t;
-  }();
-  std::uint16_t crc = seed;
-  for (; n >= 4; n -= 4, p += 4)
-    crc = static_cast<std::uint16_t>(t.v[3][(crc ^ p[0]) & 0xFF] ^ t.v[2][((crc >> 8) ^ p[1]) & 0xFF] ^ t.v[1][p[2]] ^
-                                     t.v[0][p[3]]);
-  for (; n; --n, ++p) crc = static_cast<std::uint16_t>((crc >> 8) ^ t.v[0][(crc ^ *p) & 0xFF]);
-  return crc;
-}
-
-namespace {
-
 void put32(std::string& s, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+  const char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF), static_cast<char>(v >> 16 & 0xFF),
+                     static_cast<char>(v >> 24 & 0xFF)};
+  s.append(b, 4);
 }
 void put16(std::string& s, unsigned v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
+  const char b[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)};
+  s.append(b, 2);
 }
 void putBytes(std::string& s, const std::uint8_t* p, std::size_t n) { s.append(reinterpret_cast<const char*>(p), n); }
+// A modular short: 15 bits a short, lowest first, the high bit set on all but the last.
+void putMs(std::string& s, std::uint64_t u) {
+  for (; u >= 0x8000; u >>= 15) put16(s, static_cast<unsigned>(0x8000 | (u & 0x7FFF)));
+  put16(s, static_cast<unsigned>(u));
+}
+
+// A signed modular char of a value that is not negative: 0x40 of the last byte is its sign.
+void putMc(std::string& s, std::uint64_t u) {
+  for (; u >= 0x40; u >>= 7) s += static_cast<char>(0x80 | (u & 0x7F));
+  s += static_cast<char>(u);
+}
 
 // One object being written: its data and its handles, joined when it is finished.
 struct Obj {
-  BitWriter d, h;
+  BitWriter d, s, h;  // data, strings (2007 on), handles
   std::uint64_t handle = 0;
   std::uint64_t sizeAt = 0;
 };
@@ -125,6 +113,7 @@ private:
   std::uint64_t vxControl_ = 0;
   std::unordered_map<std::uint64_t, std::uint64_t> synthetic_;  // owner handle * 4 + slot -> a handle made for it
   std::set<std::string> skipped_;
+  std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> inserts_;  // block -> its references (2010 on)
   std::size_t cutTexts_ = 0;
 
   // ---- helpers --------------------------------------------------------------------------
@@ -135,6 +124,49 @@ private:
     if (it != synthetic_.end()) return it->second;
     return synthetic_[key] = next_++;
   }
+  // Texts of 2007 on: UTF-16 in the string stream, at most 32767 units.
+  static std::vector<std::uint16_t> utf16(const std::string& s) {
+    std::vector<std::uint16_t> w;
+    w.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+      const unsigned char c = static_cast<unsigned char>(s[i]);
+      std::uint32_t cp = c;
+      std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+      bool good = n > 0 && i + n <= s.size();
+      if (good && n > 1) {
+        cp = c & (0x7F >> n);
+        for (std::size_t k = 1; k < n; ++k) {
+          const unsigned char x = static_cast<unsigned char>(s[i + k]);
+          if ((x & 0xC0) != 0x80) good = false;
+          cp = cp << 6 | (x & 0x3F);
+        }
+      }
+      if (!good) cp = c, n = 1;  // a byte that is no UTF-8 stands for its Latin-1 character
+      i += n;
+      if (cp >= 0x10000) {
+        cp -= 0x10000;
+        w.push_back(static_cast<std::uint16_t>(0xD800 | cp >> 10));
+        w.push_back(static_cast<std::uint16_t>(0xDC00 | (cp & 0x3FF)));
+      } else {
+        w.push_back(static_cast<std::uint16_t>(cp));
+      }
+    }
+    return w;
+  }
+  std::vector<std::uint16_t> text16(const std::string& s) {
+    std::vector<std::uint16_t> w = utf16(s);
+    if (w.size() > 32767) {
+      w.resize(32767);
+      if (w.back() >= 0xD800 && w.back() < 0xDC00) w.pop_back();  // no half of a pair left
+      ++cutTexts_;
+    }
+    return w;
+  }
+  void tu(BitWriter& w, const std::string& s) {
+    const std::vector<std::uint16_t> u = text16(s);
+    w.bs(static_cast<int>(u.size()));
+    for (std::uint16_t c : u) w.rs(c);
+  }
   std::string text8(const std::string& s) {
     std::string t = encode_cp1252(s);
     if (t.size() > 32767) {
@@ -144,6 +176,41 @@ private:
     return t;
   }
   void tv(BitWriter& w, const std::string& s) { w.tv(text8(s)); }
+  /// A text of an object: in its data before 2007, in its string stream from 2007 on.
+  void tv(Obj& o, const std::string& s) {
+    if (v_ >= R2007) tu(o.s, s);
+    else tv(o.d, s);
+  }
+  /// An object's type: a short before 2010, from 2010 on two bits and one or two bytes.
+  void objectType(BitWriter& w, int type) {
+    if (v_ < R2010) return w.bs(type);
+    if (type < 0x100) {
+      w.bb(0);
+      w.rc(static_cast<unsigned>(type));
+    } else if (type >= 0x1F0 && type < 0x2F0) {
+      w.bb(1);
+      w.rc(static_cast<unsigned>(type - 0x1F0));
+    } else {
+      w.bb(2);
+      w.rs(static_cast<unsigned>(type));
+    }
+  }
+  /// Closes a data stream of 2007 on: its strings, their size in bits and the flag that they are there.
+  static void closeStrings(BitWriter& d, const BitWriter& s) {
+    const std::uint64_t n = s.pos();
+    if (n == 0) {
+      d.b(false);
+      return;
+    }
+    d.append(s);
+    if (n >= 0x8000) {
+      d.rs(static_cast<unsigned>((n >> 15) & 0xFFFF));
+      d.rs(static_cast<unsigned>(0x8000 | (n & 0x7FFF)));
+    } else {
+      d.rs(static_cast<unsigned>(n));
+    }
+    d.b(true);
+  }
   std::uint64_t h(Id id) const { return id && db_.object(id) ? id.handle : 0; }
 
   // One object at a time is written: its streams are reused from object to object.
@@ -151,26 +218,35 @@ private:
   Obj& start(int type, std::uint64_t handle, const Object* src) {
     Obj& o = scratch_;
     o.d.clear();
+    o.s.clear();
     o.h.clear();
     o.handle = handle;
-    o.d.bs(type);
+    objectType(o.d, type);
     o.sizeAt = o.d.pos();
-    o.d.rl(0);
+    if (v_ < R2010) o.d.rl(0);
     o.d.h(0, handle);
     if (src) xdata(o.d, *src);
     o.d.bs(0);
     return o;
   }
   void finish(Obj& o) {
-    o.d.patchRl(o.sizeAt, static_cast<std::uint32_t>(o.d.pos()));
-    o.d.append(o.h);
+    std::uint64_t handleBits = 0;
+    if (v_ >= R2010) {
+      // The handles stand at the object's end; their size in bits (to the last byte's end) leads.
+      closeStrings(o.d, o.s);
+      const std::uint64_t dataEnd = o.d.pos();
+      o.d.append(o.h);
+      handleBits = o.d.bytes().size() * 8 - dataEnd;
+    } else {
+      o.d.patchRl(o.sizeAt, static_cast<std::uint32_t>(o.d.pos()));
+      o.d.append(o.h);
+    }
     const std::vector<std::uint8_t>& body = o.d.bytes();
-    BitWriter head;
-    head.ms(body.size());
     const std::size_t at = objects_.size();
     map_.emplace_back(o.handle, objectsAt_ + at);
-    objects_.append(head.bytes().begin(), head.bytes().end());
-    objects_.append(body.begin(), body.end());
+    putMs(objects_, body.size());
+    if (v_ >= R2010) putMc(objects_, handleBits);
+    objects_.append(reinterpret_cast<const char*>(body.data()), body.size());
     std::uint16_t crc = crc16_fast(0xC0C1, reinterpret_cast<const std::uint8_t*>(objects_.data() + at), objects_.size() - at);
     put16(objects_, crc);
   }
@@ -179,6 +255,7 @@ private:
   void objectCommon(Obj& o, std::uint64_t owner) {
     o.d.bl(0);  // reactors
     if (v_ >= R2004) o.d.b(true);  // no extension dictionary
+    if (v_ >= R2013) o.d.b(false);  // no binary data of its own
     o.h.h(kSoftPointer, owner);
     if (v_ < R2004) o.h.h(kHardOwner, 0);  // no extension dictionary
   }
@@ -202,16 +279,55 @@ private:
     }
   }
   void entityCommon(Obj& o, const Entity& e, int mode, std::uint64_t owner, std::uint64_t prev, std::uint64_t next);
+  // Dimension values of 2007 on: DIMFXL, DIMJOGANG, DIMTFILL, DIMTFILLCLR.
+  void dim2007(BitWriter& d) {
+    d.bd(1.0);
+    d.bd(std::atan(1.0));
+    d.bs(0);
+    cmc(d, 0);
+  }
+  // Of 2010 on: DIMTXTDIRECTION, DIMALTMZF, DIMALTMZS, DIMMZF, DIMMZS.
+  template <class Texts>
+  void dim2010(Texts& t, BitWriter& d) {
+    d.b(false);
+    d.bd(100.0);
+    tv(t, "");
+    d.bd(100.0);
+    tv(t, "");
+  }
+  // Lighting of views and viewports from 2007 on: default lights, one distant light, brightness, contrast, ambient colour.
+  void lighting(BitWriter& d) {
+    d.b(true);
+    d.rc(1);
+    d.bd(0);
+    d.bd(0);
+    cmc(d, 250);
+  }
+  void backgroundStyleSun(Obj& o) {
+    o.h.h(kSoftPointer, 0);
+    o.h.h(kHardPointer, 0);
+    o.h.h(kHardOwner, 0);
+  }
+  // Attributes from 2010 on: their version; from 2018 on their kind (a single line).
+  void attributeHead(Obj& o) {
+    if (v_ >= R2010) o.d.rc(0);
+    if (v_ >= R2018) o.d.rc(1);
+  }
   void recordHead(Obj& o, const SymbolTableRecord& r, const std::string& name) {
-    tv(o.d, name);
-    o.d.b((r.flags & 64) != 0);
-    o.d.bs(0);
+    tv(o, name);
+    // Files of 2007 on set the flag on every record; a block record without it is not read as
+    // one by other readers.
+    o.d.b((r.flags & 64) != 0 || (v_ >= R2007 && cast<BlockTableRecord>(&r)));
+    if (v_ < R2007) o.d.bs(0);  // external reference index
     o.d.b((r.flags & 16) != 0);
   }
 
   // ---- sections ------------------------------------------------------------------------
+  // The maintenance release: from 2010 on above 3 (the sections' sizes get their high part).
+  int maintenance() const { return v_ >= R2018 ? 4 : v_ >= R2013 ? 8 : v_ >= R2010 ? 6 : 0; }
   std::string headerSection();
   std::string classesSection();
+  std::string sentinelSection(const std::uint8_t* startMark, const std::uint8_t* endMark, Obj& o);
   std::string objectMap(std::uint64_t at);
   Status container2004(std::string& out, const std::string& header, const std::string& classes, const std::string& map);
 
@@ -258,7 +374,18 @@ void Writer::xdata(BitWriter& d, const Object& o) {
     for (const XdataItem& it : g.items) {
       int code = it.code - 1000;
       const std::string* s = it.text();
-      if (code == 0) {
+      if (code == 0 && v_ >= R2007) {
+        // From 2007 on: the length in UTF-16 units, then the units.
+        std::vector<std::uint16_t> t = utf16(s ? *s : std::string());
+        if (t.size() > 255) {
+          t.resize(255);
+          if (t.back() >= 0xD800 && t.back() < 0xDC00) t.pop_back();
+          ++cutTexts_;
+        }
+        b += '\0';
+        put16(b, static_cast<unsigned>(t.size()));
+        for (std::uint16_t c : t) put16(b, c);
+      } else if (code == 0) {
         std::string t = text8(s ? *s : std::string());
         if (t.size() > 255) t.resize(255), ++cutTexts_;
         b += '\0';
@@ -320,6 +447,7 @@ void Writer::entityCommon(Obj& o, const Entity& e, int mode, std::uint64_t owner
   const bool noLinks = v_ >= R2004 || ((prev == 0 || prev + 1 == self) && (next == 0 || next == self + 1));
   if (v_ >= R2004) d.b(true);  // no extension dictionary
   else d.b(noLinks);
+  if (v_ >= R2013) d.b(false);  // no binary data of its own
   d.bs(e.color.colorIndex());
   d.bd(e.linetypeScale);
   unsigned ltFlags = 3;
@@ -327,6 +455,15 @@ void Writer::entityCommon(Obj& o, const Entity& e, int mode, std::uint64_t owner
   else if (e.linetype == db_.byBlockLinetype()) ltFlags = 1;
   d.bb(ltFlags);
   d.bb(0);  // plot style by layer
+  if (v_ >= R2007) {
+    d.bb(0);  // material by layer
+    d.rc(0);  // casts and receives shadows
+  }
+  if (v_ >= R2010) {
+    d.b(false);  // no visual styles of its own
+    d.b(false);
+    d.b(false);
+  }
   d.bs(e.visible ? 0 : 1);
   d.rc(lineWeightCode(e.lineWeight));
   if (mode == 0) o.h.h(kSoftPointer, owner);
@@ -343,7 +480,10 @@ void Writer::entityCommon(Obj& o, const Entity& e, int mode, std::uint64_t owner
 // ---- header values ---------------------------------------------------------------------
 
 std::string Writer::headerSection() {
-  BitWriter w;
+  Obj hd;  // data, strings and (from 2007 on) handles of the header values
+  BitWriter& w = hd.d;
+  auto text = [&](const std::string& t) { tv(hd, t); };
+  auto ref = [&](unsigned code, std::uint64_t value) { (v_ >= R2007 ? hd.h : w).h(code, value); };
   const HeaderValues& hv = db_.header;
   const DimStyleTableRecord* ds = db_.get<DimStyleTableRecord>(db_.currentDimStyle());
   const DimVars dv = ds ? ds->vars : DimVars();
@@ -352,17 +492,18 @@ std::string Writer::headerSection() {
   std::uint32_t day = static_cast<std::uint32_t>(2440588 + now / 86400);
   std::uint32_t ms = static_cast<std::uint32_t>((now % 86400) * 1000);
   auto bits = [&](std::initializer_list<int> v) { for (int b : v) w.b(b != 0); };
+  if (v_ >= R2013) w.bits(3, 0);  // no releases required
   w.bd(412148564080.0);
   w.bd(1.0);
   w.bd(1.0);
   w.bd(1.0);
-  w.tv("m");
-  w.tv("");
-  w.tv("");
-  w.tv("");
+  text("m");
+  text("");
+  text("");
+  text("");
   w.bl(24);
   w.bl(0);
-  if (v_ < R2004) w.h(kHardPointer, 0);  // current viewport entity header
+  if (v_ < R2004) ref(kHardPointer, 0);  // current viewport entity header
   bits({1, 1});                       // DIMASO, DIMSHO
   bits({0, 0, 1, 1, 0, 1, 0});        // PLINEGEN ORTHOMODE REGENMODE FILLMODE QTEXTMODE PSLTSCALE LIMCHECK
   if (v_ >= R2004) w.b(false);
@@ -390,7 +531,7 @@ std::string Writer::headerSection() {
   w.bd(0.5);                            // FACETRES
   w.bd(1.0);                            // CMLSCALE
   w.bd(1.0);                            // CELTSCALE
-  w.tv("acad");                         // MENUNAME
+  if (v_ < R2007) text("acad");         // MENUNAME
   w.bl(day); w.bl(ms);                  // TDCREATE
   w.bl(day); w.bl(ms);                  // TDUPDATE
   if (v_ >= R2004) w.bl(0), w.bl(0), w.bl(0);
@@ -398,11 +539,12 @@ std::string Writer::headerSection() {
   w.bl(0); w.bl(0);                     // TDUSRTIMER
   cmc(w, 256);                          // CECOLOR
   w.h(0, next_);                        // HANDSEED
-  w.h(kHardPointer, h(db_.currentLayer()));
-  w.h(kHardPointer, h(db_.currentTextStyle()));
-  w.h(kHardPointer, h(db_.byLayerLinetype()));
-  w.h(kHardPointer, h(db_.currentDimStyle()));
-  w.h(kHardPointer, 0);                 // CMLSTYLE
+  ref(kHardPointer, h(db_.currentLayer()));
+  ref(kHardPointer, h(db_.currentTextStyle()));
+  ref(kHardPointer, h(db_.byLayerLinetype()));
+  if (v_ >= R2007) ref(kHardPointer, 0);  // CMATERIAL
+  ref(kHardPointer, h(db_.currentDimStyle()));
+  ref(kHardPointer, 0);                 // CMLSTYLE
   w.bd(0);                              // PSVPSCALE
   // Paper space, then model space.
   for (int space = 0; space < 2; ++space) {
@@ -415,19 +557,21 @@ std::string Writer::headerSection() {
     w.bd3(Point3());                    // UCSORG
     w.bd3(Point3(1, 0, 0));             // UCSXDIR
     w.bd3(Point3(0, 1, 0));             // UCSYDIR
-    w.h(kHardPointer, 0);               // UCSNAME
-    w.h(kHardPointer, 0);               // UCSORTHOREF
+    ref(kHardPointer, 0);               // UCSNAME
+    ref(kHardPointer, 0);               // UCSORTHOREF
     w.bs(0);                            // UCSORTHOVIEW
-    w.h(kHardPointer, 0);               // UCSBASE
+    ref(kHardPointer, 0);               // UCSBASE
     for (int i = 0; i < 6; ++i) w.bd3(Point3());  // the origins of the orthographic views
   }
-  tv(w, dv.dimpost);
-  tv(w, dv.dimapost);
+  text(dv.dimpost);
+  text(dv.dimapost);
   for (double v : {dv.dimscale, dv.dimasz, dv.dimexo, dv.dimdli, dv.dimexe, dv.dimrnd, dv.dimdle, dv.dimtp, dv.dimtm}) w.bd(v);
+  if (v_ >= R2007) dim2007(w);
   for (int v : {dv.dimtol, dv.dimlim, dv.dimtih, dv.dimtoh, dv.dimse1, dv.dimse2}) w.b(v != 0);
   w.bs(dv.dimtad);
   w.bs(dv.dimzin);
   w.bs(0);  // DIMAZIN
+  if (v_ >= R2007) w.bs(0);  // DIMARCSYM
   for (double v : {dv.dimtxt, dv.dimcen, dv.dimtsz, dv.dimaltf, dv.dimlfac, dv.dimtvp, dv.dimtfac, dv.dimgap, 0.0}) w.bd(v);
   w.b(dv.dimalt != 0);
   w.bs(dv.dimaltd);
@@ -441,95 +585,148 @@ std::string Writer::headerSection() {
   for (int v : {dv.dimtolj, dv.dimtzin, dv.dimaltz, dv.dimalttz}) w.bs(v);
   w.b(dv.dimupt != 0);
   w.bs(dv.dimatfit);
-  w.h(kHardPointer, h(dv.dimtxsty) ? dv.dimtxsty.handle : h(db_.currentTextStyle()));
-  for (int i = 0; i < 4; ++i) w.h(kHardPointer, 0);  // DIMLDRBLK DIMBLK DIMBLK1 DIMBLK2
+  if (v_ >= R2007) w.b(false);  // DIMFXLON
+  if (v_ >= R2010) dim2010(hd, w);
+  ref(kHardPointer, h(dv.dimtxsty) ? dv.dimtxsty.handle : h(db_.currentTextStyle()));
+  for (int i = 0; i < 4; ++i) ref(kHardPointer, 0);  // DIMLDRBLK DIMBLK DIMBLK1 DIMBLK2
+  if (v_ >= R2007)
+    for (int i = 0; i < 3; ++i) ref(kHardPointer, 0);  // DIMLTYPE DIMLTEX1 DIMLTEX2
   w.bs(-2);  // DIMLWD
   w.bs(-2);  // DIMLWE
   for (Id t : {db_.blockTable(), db_.layerTable(), db_.textStyleTable(), db_.linetypeTable(), db_.viewTable(),
                db_.ucsTable(), db_.viewportTable(), db_.regAppTable(), db_.dimStyleTable()})
-    w.h(kHardOwner, h(t));
-  if (v_ < R2004) w.h(kHardOwner, vxControl_);
-  w.h(kHardPointer, h(db_.groupDictionary()));
+    ref(kHardOwner, h(t));
+  if (v_ < R2004) ref(kHardOwner, vxControl_);
+  ref(kHardPointer, h(db_.groupDictionary()));
   Id mlineStyles = Id();
   if (const Dictionary* nod = db_.get<Dictionary>(db_.namedObjects())) mlineStyles = nod->find("ACAD_MLINESTYLE");
-  w.h(kHardPointer, h(mlineStyles));
-  w.h(kHardPointer, h(db_.namedObjects()));
+  ref(kHardPointer, h(mlineStyles));
+  ref(kHardPointer, h(db_.namedObjects()));
   w.bs(1);    // TSTACKALIGN
   w.bs(70);   // TSTACKSIZE
-  w.tv("");   // HYPERLINKBASE
-  w.tv("");   // STYLESHEET
-  w.h(kHardPointer, h(db_.layoutDictionary()));
-  w.h(kHardPointer, 0);  // plot settings
-  w.h(kHardPointer, h(db_.plotStyleDictionary()));
-  if (v_ >= R2004) w.h(kHardPointer, 0), w.h(kHardPointer, 0);  // materials, colours
+  text("");   // HYPERLINKBASE
+  text("");   // STYLESHEET
+  ref(kHardPointer, h(db_.layoutDictionary()));
+  ref(kHardPointer, 0);  // plot settings
+  ref(kHardPointer, h(db_.plotStyleDictionary()));
+  if (v_ >= R2004) ref(kHardPointer, 0), ref(kHardPointer, 0);  // materials, colours
+  if (v_ >= R2007) ref(kHardPointer, 0);  // visual styles
+  if (v_ >= R2013) ref(kHardPointer, 0);
   // Line weight by layer, line weights not shown, long names, plot styles by colour.
   w.bl(29 | 0x0200 | 0x0800);
   w.bs(hv.insertionUnits);
   w.bs(0);  // CEPSNTYPE by layer
-  w.tv("{5A6B7C8D-0000-4000-8000-00000000F00D}");
-  w.tv("{5A6B7C8D-0000-4000-8000-00000000F00E}");
+  text("{5A6B7C8D-0000-4000-8000-00000000F00D}");
+  text("{5A6B7C8D-0000-4000-8000-00000000F00E}");
   if (v_ >= R2004) {
     for (int i = 0; i < 6; ++i) w.rc(i == 4 ? 1 : 0);  // SORTENTS INDEXCTL HIDETEXT XCLIPFRAME DIMASSOC HALOGAP
     w.bs(257);  // OBSCUREDCOLOR
     w.bs(257);  // INTERSECTIONCOLOR
     w.rc(0);
     w.rc(0);
-    w.tv("");   // PROJECTNAME
+    text("");   // PROJECTNAME
   }
-  w.h(kHardPointer, h(db_.paperSpace()));
-  w.h(kHardPointer, h(db_.modelSpace()));
-  w.h(kHardPointer, h(db_.byLayerLinetype()));
-  w.h(kHardPointer, h(db_.byBlockLinetype()));
-  w.h(kHardPointer, h(db_.continuousLinetype()));
-  for (int v : {4, 0x412, 5, 0}) w.bs(v);
+  ref(kHardPointer, h(db_.paperSpace()));
+  ref(kHardPointer, h(db_.modelSpace()));
+  ref(kHardPointer, h(db_.byLayerLinetype()));
+  ref(kHardPointer, h(db_.byBlockLinetype()));
+  ref(kHardPointer, h(db_.continuousLinetype()));
+  if (v_ >= R2007) {
+    // Camera, walking, solids' history, lofting, the geographic place (the default's), light glyphs,
+    // interference and shadows.
+    w.b(false);
+    w.bl(0);
+    w.bl(10);
+    for (double v : {1.0, 2.0, 6.0, 2.0, 50.0, 0.0}) w.bd(v);
+    w.rc(0);
+    w.rc(1);
+    for (double v : {0.25, 4.0, 2 * std::atan(1.0), 2 * std::atan(1.0), 0.0, 0.0}) w.bd(v);
+    w.bs(7);
+    w.rc(1);
+    for (double v : {37.795, -122.394, 0.0}) w.bd(v);
+    w.bl(-8000);
+    for (int v : {1, 1, 2, 0}) w.rc(static_cast<unsigned>(v));
+    w.b(true);
+    cmc(w, 1);
+    for (int i = 0; i < 3; ++i) ref(kHardPointer, 0);
+    w.rc(0);
+    w.bd(0);
+  } else {
+    for (int v : {4, 0x412, 5, 0}) w.bs(v);
+  }
+  return sentinelSection(kHeaderStart, kHeaderEnd, hd);
+}
 
+// A section framed by sentinels: its size, its data (from 2007 on the data's size in bits first,
+// the strings and the handles after the data), its check value.
+std::string Writer::sentinelSection(const std::uint8_t* startMark, const std::uint8_t* endMark, Obj& o) {
+  BitWriter all;
+  const BitWriter* data = &o.d;
+  if (v_ >= R2007) {
+    all.rl(0);
+    all.append(o.d);
+    closeStrings(all, o.s);
+    all.patchRl(0, static_cast<std::uint32_t>(all.pos()));
+    all.append(o.h);
+    data = &all;
+  }
   std::string s;
-  putBytes(s, kHeaderStart, 16);
+  putBytes(s, startMark, 16);
   std::string body;
-  put32(body, static_cast<std::uint32_t>(w.bytes().size()));
-  body.append(w.bytes().begin(), w.bytes().end());
+  put32(body, static_cast<std::uint32_t>(data->bytes().size()));
+  if (v_ >= R2010) put32(body, 0);  // the size's high part (the maintenance release above 3)
+  body.append(data->bytes().begin(), data->bytes().end());
   std::uint16_t crc = crc16(0xC0C1, reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
   s += body;
   put16(s, crc);
-  putBytes(s, kHeaderEnd, 16);
+  putBytes(s, endMark, 16);
   return s;
 }
 
 std::string Writer::classesSection() {
-  BitWriter w;
+  Obj c;
+  BitWriter& w = c.d;
   if (v_ >= R2004) {
     w.bs(kClasses[sizeof kClasses / sizeof kClasses[0] - 1].number);
     w.rc(0);
     w.rc(0);
     w.b(true);
   }
-  for (const ClassEntry& c : kClasses) {
-    w.bs(c.number);
+  for (const ClassEntry& k : kClasses) {
+    w.bs(k.number);
     w.bs(0);  // proxy flags
-    w.tv("ObjectDBX Classes");
-    w.tv(c.cppName);
-    w.tv(c.dxfName);
+    tv(c, "ObjectDBX Classes");
+    tv(c, k.cppName);
+    tv(c, k.dxfName);
     w.b(false);  // not a zombie
-    w.bs(c.entity ? 0x1F2 : 0x1F3);
+    w.bs(k.entity ? 0x1F2 : 0x1F3);
     if (v_ >= R2004)
       for (int i = 0; i < 5; ++i) w.bl(0);  // objects of the class, the release that made it, two unknowns
   }
-  std::string s;
-  putBytes(s, kClassesStart, 16);
-  std::string body;
-  put32(body, static_cast<std::uint32_t>(w.bytes().size()));
-  body.append(w.bytes().begin(), w.bytes().end());
-  std::uint16_t crc = crc16(0xC0C1, reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
-  s += body;
-  put16(s, crc);
-  putBytes(s, kClassesEnd, 16);
-  return s;
+  return sentinelSection(kClassesStart, kClassesEnd, c);
 }
 
 // The object map: handles in ascending order with their offsets, as differences, in parts of
 // at most 2032 bytes, each with its size and check value (highest byte first).
 std::string Writer::objectMap(std::uint64_t) {
-  std::sort(map_.begin(), map_.end());
+  // The objects come in a few runs of rising handles (tables, blocks, dictionaries): the runs are
+  // merged, two at a time.
+  std::vector<std::size_t> runs{0};
+  for (std::size_t i = 1; i < map_.size(); ++i)
+    if (map_[i] < map_[i - 1]) runs.push_back(i);
+  runs.push_back(map_.size());
+  while (runs.size() > 2) {
+    std::vector<std::size_t> merged;
+    std::size_t k = 0;
+    for (; k + 2 < runs.size(); k += 2) {
+      std::inplace_merge(map_.begin() + static_cast<std::ptrdiff_t>(runs[k]), map_.begin() + static_cast<std::ptrdiff_t>(runs[k + 1]),
+                         map_.begin() + static_cast<std::ptrdiff_t>(runs[k + 2]));
+      merged.push_back(runs[k]);
+    }
+    if (k + 1 < runs.size()) merged.push_back(runs[k]);
+    merged.push_back(runs.back());
+    runs.swap(merged);
+  }
   std::string out;
   std::size_t i = 0;
   while (i < map_.size()) {
@@ -563,122 +760,6 @@ std::string Writer::objectMap(std::uint64_t) {
 }
 
 // ---- the container of 2004 -----------------------------------------------------------------
-
-}  // namespace
-
-namespace {
-
-// A run length beyond its opcode's own bits: zero bytes of 255 each, then the rest (not zero).
-void longCount(std::string& out, std::size_t count) {
-  while (count > 0xFF) {
-    out += '\0';
-    count -= 0xFF;
-  }
-  out += static_cast<char>(count);
-}
-
-// A literal run of n bytes (n at least 4) where a run may stand: at the start, or after a copy.
-void literalRun(std::string& out, const std::uint8_t* p, std::size_t n) {
-  if (n - 3 <= 0x0F) out += static_cast<char>(n - 3);
-  else out += '\0', longCount(out, n - 0x12);
-  out.append(reinterpret_cast<const char*>(p), n);
-}
-
-}  // namespace
-
-std::string literal_stream(const std::uint8_t* p, std::size_t n) {
-  std::string out;
-  out.reserve(n + n / 255 + 8);
-  literalRun(out, p, n);
-  out += "\x11";
-  out.append(2, '\0');
-  return out;
-}
-
-std::string compress_r2004(const std::uint8_t* p, std::size_t n) {
-  if (n < 8) return literal_stream(p, n);
-  std::string out;
-  out.reserve(n / 2 + 16);
-  constexpr std::size_t kWindow = 0x3FFF + 1;  // offsets the two shorter copy codes reach
-  std::vector<std::int64_t> last(1 << 13, -1);
-  auto hash = [&](std::size_t i) {
-    return static_cast<std::size_t>((std::uint32_t(p[i] | p[i + 1] << 8 | p[i + 2] << 16) * 2654435761u) >> 19);
-  };
-  // The stream opens with at least four literals (a copy needs something behind it).
-  std::size_t litStart = 0, i = 4;
-  for (std::size_t k = 0; k < 4 && k + 2 < n; ++k) last[hash(k)] = static_cast<std::int64_t>(k);
-  bool first = true;
-  std::string pending;        // the copy code waiting for the count of the literals after it
-  std::size_t countAt = 0;    // its byte whose low two bits take a count of 1 to 3
-  auto flushLiterals = [&](std::size_t upTo) {
-    const std::size_t count = upTo - litStart;
-    if (first) {
-      literalRun(out, p + litStart, count);
-      first = false;
-      return;
-    }
-    if (count >= 1 && count <= 3) pending[countAt] = static_cast<char>(pending[countAt] | count);
-    out += pending;
-    if (count >= 1 && count <= 3) out.append(reinterpret_cast<const char*>(p + litStart), count);
-    else if (count > 3) literalRun(out, p + litStart, count);
-    pending.clear();
-  };
-  while (i + 3 <= n) {
-    const std::size_t h = hash(i);
-    const std::int64_t cand = last[h];
-    last[h] = static_cast<std::int64_t>(i);
-    std::size_t len = 0;
-    if (cand >= 0 && i - static_cast<std::size_t>(cand) <= kWindow) {
-      const std::uint8_t* a = p + cand;
-      while (i + len < n && len < 0xFFFF && a[len] == p[i + len]) ++len;
-    }
-    if (len < 3) {
-      // Data that finds no copies is stepped through faster the longer it finds none.
-      i += 1 + ((i - litStart) >> 6);
-      continue;
-    }
-    flushLiterals(i);
-    const std::size_t offset = i - static_cast<std::size_t>(cand) - 1;
-    if (len <= 14 && offset <= 0x3FF) {
-      // Length and the offset's low bits in the code, the rest of the offset in a second byte.
-      countAt = 0;
-      pending += static_cast<char>((len + 1) << 4 | (offset & 3) << 2);
-      pending += static_cast<char>(offset >> 2);
-    } else {
-      if (len <= 0x21) pending += static_cast<char>(0x1E + len);
-      else pending += '\x20', longCount(pending, len - 0x21);
-      countAt = pending.size();
-      pending += static_cast<char>((offset & 0x3F) << 2);
-      pending += static_cast<char>(offset >> 6);
-    }
-    // The first places of a copy go into the table (all of a long copy would cost more than they give).
-    for (std::size_t k = i + 1; k < i + std::min<std::size_t>(len, 16) && k + 2 < n; ++k)
-      last[hash(k)] = static_cast<std::int64_t>(k);
-    i += len;
-    litStart = i;
-  }
-  flushLiterals(n);
-  out += "\x11";
-  out.append(2, '\0');
-  return out;
-}
-
-namespace {
-
-std::uint32_t crc32(const std::uint8_t* p, std::size_t n) {
-  static const auto table = [] {
-    struct T { std::uint32_t v[256]; } t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t.v[i] = c;
-    }
-    return t;
-  }();
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < n; ++i) c = table.v[(c ^ p[i]) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
 
 void put64(std::string& s, std::uint64_t v) {
   put32(s, static_cast<std::uint32_t>(v));
@@ -727,8 +808,8 @@ Status Writer::container2004(std::string& out, const std::string& header, const 
   put32(deps, 0);  // no files
   // The auxiliary header: its sentinel, the releases that wrote the file, the handle seed.
   std::string aux("\xFF\x77\x01", 3);
-  put16(aux, 0x1F);  // release 2004 as the header of 2000 counts it
-  put16(aux, 0);
+  put16(aux, v_ >= R2018 ? 0x21 : 0x1F);  // the writing program's release as the header of 2000 counts it
+  put16(aux, static_cast<unsigned>(maintenance()));
   put32(aux, 1);     // saves
   put32(aux, 0xFFFFFFFFu);
   put16(aux, 1);
@@ -759,10 +840,12 @@ Status Writer::container2004(std::string& out, const std::string& header, const 
                                    {"AcDb:AuxHeader", &aux, 11, {}}};
   struct PageAt { std::uint32_t number, size; };
   std::vector<PageAt> pageMap;
-  std::string body;  // the pages from 0x100 on
-  auto pad = [&](std::string& page) {
-    while (page.size() % 0x20) page += '\0';
-  };
+  std::string body;  // the pages from 0x100 on, each compressed into it behind the room for its head
+  std::size_t total = 0;
+  for (const Section& sec : sections) total += sec.data->size();
+  body.reserve(total / 2 + 0x1000);
+  auto pad = [&] { body.resize((body.size() + 0x1F) & ~std::size_t(0x1F), '\0'); };
+  auto bodyBytes = [&](std::size_t at) { return reinterpret_cast<std::uint8_t*>(body.data()) + at; };
   std::uint32_t number = 0;
   for (Section& sec : sections) {
     const std::string& d = *sec.data;
@@ -772,44 +855,52 @@ Status Writer::container2004(std::string& out, const std::string& header, const 
     if (starts.size() > 1 && d.size() - starts.back() < 4) starts.back() = d.size() - 4;
     for (std::size_t k = 0; k < starts.size(); ++k) {
       const std::size_t from = starts[k], to = k + 1 < starts.size() ? starts[k + 1] : d.size();
-      const std::string comp = compress_r2004(reinterpret_cast<const std::uint8_t*>(d.data()) + from, to - from);
-      const std::uint64_t address = 0x100 + body.size();
+      const std::size_t at = body.size();
+      body.resize(at + 32);
+      compress_r2004(reinterpret_cast<const std::uint8_t*>(d.data()) + from, to - from, body);
+      const std::size_t compSize = body.size() - at - 32;
       std::uint8_t head[32] = {};
-      auto set32 = [&](int at, std::uint32_t v) { for (int i = 0; i < 4; ++i) head[at + i] = static_cast<std::uint8_t>(v >> (8 * i)); };
+      auto set32 = [&](int i, std::uint32_t v) { for (int b = 0; b < 4; ++b) head[i + b] = static_cast<std::uint8_t>(v >> (8 * b)); };
       set32(0, 0x4163043B);
       set32(4, sec.id);
-      set32(8, static_cast<std::uint32_t>(comp.size()));
+      set32(8, static_cast<std::uint32_t>(compSize));
       set32(12, static_cast<std::uint32_t>(to - from));
       set32(16, static_cast<std::uint32_t>(from));
-      const std::uint32_t dataSum = page_checksum(0, reinterpret_cast<const std::uint8_t*>(comp.data()), comp.size());
+      const std::uint32_t dataSum = page_checksum(0, bodyBytes(at + 32), compSize);
       set32(24, page_checksum(dataSum, head, 32));
       set32(20, dataSum);
-      const std::uint32_t mask = 0x4164536B ^ static_cast<std::uint32_t>(address);
-      std::string page;
-      for (int i = 0; i < 32; i += 4) put32(page, (head[i] | head[i + 1] << 8 | head[i + 2] << 16 | std::uint32_t(head[i + 3]) << 24) ^ mask);
-      page += comp;
-      pad(page);
+      // The head masked with its place in the file.
+      const std::uint32_t mask = 0x4164536B ^ static_cast<std::uint32_t>(0x100 + at);
+      for (int i = 0; i < 32; i += 4) {
+        const std::uint32_t v = (head[i] | head[i + 1] << 8 | head[i + 2] << 16 | std::uint32_t(head[i + 3]) << 24) ^ mask;
+        for (int b = 0; b < 4; ++b) bodyBytes(at)[i + b] = static_cast<std::uint8_t>(v >> (8 * b));
+      }
+      pad();
       ++number;
-      sec.pages.push_back({number, static_cast<std::uint32_t>(comp.size()), from});
-      pageMap.push_back({number, static_cast<std::uint32_t>(page.size())});
-      body += page;
+      sec.pages.push_back({number, static_cast<std::uint32_t>(compSize), from});
+      pageMap.push_back({number, static_cast<std::uint32_t>(body.size() - at)});
     }
   }
-  auto systemPage = [&](std::uint32_t type, const std::string& data) {
-    const std::string comp = compress_r2004(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+  // A system page at the end of the body; its size as the page map counts it (padded) is returned.
+  auto systemPage = [&](std::uint32_t type, const std::string& data, bool padded) {
+    const std::size_t at = body.size();
+    body.resize(at + 20);
+    compress_r2004(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), body);
+    const std::size_t compSize = body.size() - at - 20;
     std::string head;
     put32(head, type);
     put32(head, static_cast<std::uint32_t>(data.size()));
-    put32(head, static_cast<std::uint32_t>(comp.size()));
+    put32(head, static_cast<std::uint32_t>(compSize));
     put32(head, 2);
     put32(head, 0);
-    std::uint32_t sum = page_checksum(page_checksum(0, reinterpret_cast<const std::uint8_t*>(head.data()), 20),
-                                      reinterpret_cast<const std::uint8_t*>(comp.data()), comp.size());
+    std::uint32_t sum = page_checksum(page_checksum(0, reinterpret_cast<const std::uint8_t*>(head.data()), 20), bodyBytes(at + 20),
+                                      compSize);
     head.resize(16);
     put32(head, sum);
-    std::string page = head + comp;
-    pad(page);
-    return page;
+    std::memcpy(bodyBytes(at), head.data(), 20);
+    const std::size_t size = ((body.size() - at) + 0x1F) & ~std::size_t(0x1F);
+    if (padded) pad();
+    return static_cast<std::uint32_t>(size);
   };
   // The section map.
   std::string smap;
@@ -836,32 +927,44 @@ Status Writer::container2004(std::string& out, const std::string& header, const 
     }
   }
   const std::uint32_t sectionMapId = ++number;
-  const std::string sectionPage = systemPage(0x4163003B, smap);
-  pageMap.push_back({sectionMapId, static_cast<std::uint32_t>(sectionPage.size())});
-  body += sectionPage;
-  // The page map, itself its last entry; its size does not change with the entry's value.
+  pageMap.push_back({sectionMapId, systemPage(0x4163003B, smap, true)});
+  // The page map, itself its last entry: written again until the size it names holds it (the
+  // size only grows, so this ends). It is the last page, left unpadded: the copy of the file
+  // header follows it.
   const std::uint32_t pageMapId = ++number;
-  const std::uint64_t pageMapAt = 0x100 + body.size();
+  const std::size_t mapAt = body.size();
+  const std::uint64_t pageMapAt = 0x100 + mapAt;
   std::string pmap;
   for (const PageAt& p : pageMap) put32(pmap, p.number), put32(pmap, p.size);
   put32(pmap, pageMapId);
   put32(pmap, 0);
-  std::string mapPage = systemPage(0x41630E3B, pmap);
-  pmap.resize(pmap.size() - 4);
-  put32(pmap, static_cast<std::uint32_t>(mapPage.size()));
-  mapPage = systemPage(0x41630E3B, pmap);
-  body += mapPage;
+  std::uint32_t mapSize = 0;
+  for (;;) {
+    body.resize(mapAt);
+    pmap.resize(pmap.size() - 4);
+    put32(pmap, mapSize);
+    const std::uint32_t size = systemPage(0x41630E3B, pmap, false);
+    if (size <= mapSize) break;
+    mapSize = size;
+  }
+  // Behind it an empty head of a page map, then the copy of the file header's encrypted part.
+  put32(body, 0x41630E3B);
+  put32(body, 0);
+  put32(body, 0);
+  put32(body, 2);
+  put32(body, 0);
+  const std::uint64_t secondAt = 0x100 + body.size();
 
   // The file header: plain, then the encrypted part at 0x80.
   out.clear();
-  out.reserve(0x100 + body.size());
-  out += "AC1018";
+  out.reserve(0x100 + body.size() + 0x6C);
+  out += version_name(v_);
   out.append(5, '\0');
-  out += '\0';    // maintenance release
+  out += static_cast<char>(maintenance());
   out += '\x03';
   put32(out, 0);  // no preview
-  out += '\x1F';  // the writing program's version
-  out += '\0';
+  out += static_cast<char>(v_ >= R2018 ? 0x21 : 0x1F);  // the writing program's version
+  out += static_cast<char>(v_ >= R2010 ? maintenance() : 0);
   put16(out, 30);  // code page ANSI 1252
   out.append(3, '\0');
   put32(out, 0);  // not secured
@@ -881,8 +984,8 @@ Status Writer::container2004(std::string& out, const std::string& header, const 
   put32(h, 0);
   put32(h, 1);
   put32(h, pageMapId);                 // last page
-  put64(h, pageMapAt + mapPage.size() - 0x100);  // end of the last page
-  put64(h, 0x100 + body.size());      // where a second header would stand
+  put64(h, pageMapAt + mapSize - 0x100);  // end of the last page
+  put64(h, secondAt);                  // the copy of this header
   put32(h, 0);                         // gaps
   put32(h, number);                    // pages
   put32(h, 0x20);
@@ -904,6 +1007,8 @@ Status Writer::container2004(std::string& out, const std::string& header, const 
     out += static_cast<char>(plain ^ static_cast<std::uint8_t>(seed >> 16));
   }
   out += body;
+  const std::string copy = out.substr(0x80, 0x6C);
+  out += copy;
   return status_ok();
 }
 
@@ -952,13 +1057,14 @@ void Writer::record(const SymbolTableRecord& r, std::uint64_t table) {
     else o.d.bs(l->off ? -c : c);
     o.h.h(kHardPointer, 0);  // external reference block
     o.h.h(kHardPointer, h(db_.normalPlotStyle()));
+    if (v_ >= R2007) o.h.h(kHardPointer, 0);  // material
     o.h.h(kHardPointer, h(l->linetype) ? l->linetype.handle : h(db_.continuousLinetype()));
     finish(o);
   } else if (const LinetypeTableRecord* lt = cast<LinetypeTableRecord>(&r)) {
     Obj& o = start(kLtype, r.id().handle, &r);
     objectCommon(o, table);
     recordHead(o, r, r.name());
-    tv(o.d, lt->comments);
+    tv(o, lt->comments);
     o.d.bd(lt->patternLength);
     o.d.rc('A');
     std::size_t n = std::min<std::size_t>(lt->dashes.size(), 255);
@@ -972,7 +1078,8 @@ void Writer::record(const SymbolTableRecord& r, std::uint64_t table) {
       o.d.bd(0);     // rotation
       o.d.bs(0);     // no shape, no text
     }
-    for (int i = 0; i < 256; ++i) o.d.rc(0);  // the texts of complex line types
+    if (v_ < R2007)
+      for (int i = 0; i < 256; ++i) o.d.rc(0);  // the texts of complex line types (from 2007 on only with texts)
     o.h.h(kHardPointer, 0);
     for (std::size_t i = 0; i < n; ++i) o.h.h(kHardPointer, 0);  // shape files
     finish(o);
@@ -987,8 +1094,8 @@ void Writer::record(const SymbolTableRecord& r, std::uint64_t table) {
     o.d.bd(s->oblique);
     o.d.rc(static_cast<unsigned>(s->generationFlags));
     o.d.bd(s->lastHeight);
-    tv(o.d, s->fontFile);
-    tv(o.d, s->bigFontFile);
+    tv(o, s->fontFile);
+    tv(o, s->bigFontFile);
     o.h.h(kHardPointer, 0);
     finish(o);
   } else if (const DimStyleTableRecord* m = cast<DimStyleTableRecord>(&r)) {
@@ -997,13 +1104,15 @@ void Writer::record(const SymbolTableRecord& r, std::uint64_t table) {
     objectCommon(o, table);
     recordHead(o, r, r.name());
     BitWriter& d = o.d;
-    tv(d, x.dimpost);
-    tv(d, x.dimapost);
+    tv(o, x.dimpost);
+    tv(o, x.dimapost);
     for (double v : {x.dimscale, x.dimasz, x.dimexo, x.dimdli, x.dimexe, x.dimrnd, x.dimdle, x.dimtp, x.dimtm}) d.bd(v);
+    if (v_ >= R2007) dim2007(d);
     for (int v : {x.dimtol, x.dimlim, x.dimtih, x.dimtoh, x.dimse1, x.dimse2}) d.b(v != 0);
     d.bs(x.dimtad);
     d.bs(x.dimzin);
     d.bs(0);
+    if (v_ >= R2007) d.bs(0);  // DIMARCSYM
     for (double v : {x.dimtxt, x.dimcen, x.dimtsz, x.dimaltf, x.dimlfac, x.dimtvp, x.dimtfac, x.dimgap, 0.0}) d.bd(v);
     d.b(x.dimalt != 0);
     d.bs(x.dimaltd);
@@ -1017,12 +1126,16 @@ void Writer::record(const SymbolTableRecord& r, std::uint64_t table) {
     for (int v : {x.dimtolj, x.dimtzin, x.dimaltz, x.dimalttz}) d.bs(v);
     d.b(x.dimupt != 0);
     d.bs(x.dimatfit);
+    if (v_ >= R2007) d.b(false);  // DIMFXLON
+    if (v_ >= R2010) dim2010(o, d);
     d.bs(-2);
     d.bs(-2);
     d.b(false);
     o.h.h(kHardPointer, 0);
     o.h.h(kHardPointer, h(x.dimtxsty) ? x.dimtxsty.handle : h(db_.currentTextStyle()));
     for (int i = 0; i < 4; ++i) o.h.h(kHardPointer, 0);  // arrow blocks
+    if (v_ >= R2007)
+      for (int i = 0; i < 3; ++i) o.h.h(kHardPointer, 0);  // line types of the dimension and extension lines
     finish(o);
   } else if (const ViewportTableRecord* p = cast<ViewportTableRecord>(&r)) {
     Obj& o = start(kVport, r.id().handle, &r);
@@ -1040,6 +1153,7 @@ void Writer::record(const SymbolTableRecord& r, std::uint64_t table) {
     d.bd(0);   // clipping
     d.bits(4, 0);  // view mode
     d.rc(0);   // render mode
+    if (v_ >= R2007) lighting(d);
     d.rd2(p->lowerLeft);
     d.rd2(p->upperRight);
     d.b(false);   // UCSFOLLOW
@@ -1062,7 +1176,12 @@ void Writer::record(const SymbolTableRecord& r, std::uint64_t table) {
     d.bd3(Point3(0, 1, 0));
     d.bd(0);
     d.bs(0);
+    if (v_ >= R2007) {
+      d.bs(0);  // grid flags
+      d.bs(5);  // a major grid line every fifth
+    }
     o.h.h(kHardPointer, 0);
+    if (v_ >= R2007) backgroundStyleSun(o);
     o.h.h(kHardPointer, 0);  // named UCS
     o.h.h(kHardPointer, 0);  // base UCS
     finish(o);
@@ -1081,8 +1200,17 @@ void Writer::record(const SymbolTableRecord& r, std::uint64_t table) {
     o.d.bd(0);
     o.d.bits(4, 0);
     o.d.rc(0);
+    if (v_ >= R2007) {
+      lighting(o.d);
+      o.d.b(false);  // model space
+    }
     o.d.b(false);  // no UCS of its own
+    if (v_ >= R2007) o.d.b(false);  // camera not plotted
     o.h.h(kHardPointer, 0);
+    if (v_ >= R2007) {
+      backgroundStyleSun(o);
+      o.h.h(kSoftPointer, 0);  // live section
+    }
     finish(o);
   } else if (const UcsTableRecord* u = cast<UcsTableRecord>(&r)) {
     Obj& o = start(kUcs, r.id().handle, &r);
@@ -1139,14 +1267,25 @@ void Writer::blockHeader(const BlockTableRecord& b, std::uint64_t table) {
   d.b(false);  // loaded
   if (v_ >= R2004) d.bl(static_cast<std::int64_t>(list.size()));
   d.bd3(b.origin);
-  d.tv("");    // path of an external reference
-  d.rc(0);     // no insert handles
-  tv(d, b.description);
+  tv(o, "");    // path of an external reference
+  // From 2010 on a block lists the references to it, as the files of those releases do.
+  static const std::vector<std::uint64_t> none;
+  auto refs = inserts_.find(b.id().handle);
+  const std::vector<std::uint64_t>& inserted = v_ >= R2010 && refs != inserts_.end() ? refs->second : none;
+  for (std::size_t i = 0; i < inserted.size(); ++i) d.rc(1);
+  d.rc(0);
+  tv(o, b.description);
   d.bl(0);     // no preview
+  if (v_ >= R2007) {
+    d.bs(0);     // insertion units
+    d.b(true);   // explodable
+    d.rc(0);     // any scaling
+  }
   o.h.h(kHardPointer, 0);
   o.h.h(kHardOwner, made(b.id(), 0, b.blockBegin));
   ownedList(o, list);
   o.h.h(kHardOwner, made(b.id(), 1, b.blockEnd));
+  for (std::uint64_t r : inserted) o.h.h(kSoftPointer, r);
   o.h.h(kHardPointer, h(b.layout));
   finish(o);
 }
@@ -1160,7 +1299,7 @@ void Writer::blockEntities(const BlockTableRecord& b) {
   {
     Obj& o = start(kBlock, made(b.id(), 0, b.blockBegin), begin);
     entityCommon(o, *begin, 0, b.id().handle, 0, 0);
-    tv(o.d, b.name());
+    tv(o, b.name());
     finish(o);
   }
   std::vector<const Entity*> list = members(b);
@@ -1201,7 +1340,7 @@ void Writer::textBody(Obj& o, const Text& t) {
   if (!(flags & 0x08)) d.rd(t.rotation);
   d.rd(t.height);
   if (!(flags & 0x10)) d.rd(t.widthFactor);
-  tv(d, t.text);
+  tv(o, t.text);
   if (!(flags & 0x20)) d.bs(gen);
   if (!(flags & 0x40)) d.bs(t.hAlign);
   if (!(flags & 0x80)) d.bs(t.vAlign);
@@ -1267,6 +1406,10 @@ void Writer::entity(const Entity& e, int mode, std::uint64_t owner, std::uint64_
     BitWriter& d = o.d;
     const bool fit = s->hasFitData() && s->controlPoints.empty();
     d.bl(fit ? 2 : 1);
+    if (v_ >= R2013) {
+      d.bl(fit ? 1 : (s->closed ? 4 : 0));  // by fit points; closed
+      d.bl(fit ? 0 : 15);                  // knots by chord length, or as given
+    }
     d.bl(s->degree);
     if (fit) {
       d.bd(s->fitTolerance);
@@ -1295,19 +1438,24 @@ void Writer::entity(const Entity& e, int mode, std::uint64_t owner, std::uint64_
     Obj& o = start(kAttdef, self, &e);
     entityCommon(o, e, mode, owner, prev, next);
     textBody(o, *ad);
-    tv(o.d, ad->tag);
+    attributeHead(o);
+    tv(o, ad->tag);
     o.d.bs(0);
     o.d.rc(static_cast<unsigned>(ad->flags));
-    tv(o.d, ad->prompt);
+    if (v_ >= R2007) o.d.b(false);  // position not locked
+    if (v_ >= R2010) o.d.rc(0);      // version of the definition
+    tv(o, ad->prompt);
     o.h.h(kHardPointer, h(ad->style) ? ad->style.handle : h(db_.currentTextStyle()));
     finish(o);
   } else if (const Attribute* at = cast<Attribute>(&e)) {
     Obj& o = start(kAttrib, self, &e);
     entityCommon(o, e, mode, owner, prev, next);
     textBody(o, *at);
-    tv(o.d, at->tag);
+    attributeHead(o);
+    tv(o, at->tag);
     o.d.bs(0);
     o.d.rc(static_cast<unsigned>(at->flags));
+    if (v_ >= R2007) o.d.b(false);  // position not locked
     o.h.h(kHardPointer, h(at->style) ? at->style.handle : h(db_.currentTextStyle()));
     finish(o);
   } else if (const Text* t = cast<Text>(&e)) {
@@ -1324,15 +1472,18 @@ void Writer::entity(const Entity& e, int mode, std::uint64_t owner, std::uint64_
     d.bd3(m->normal);
     d.bd3(m->direction);
     d.bd(m->width);
+    if (v_ >= R2007) d.bd(0);  // height of the frame
     d.bd(m->height);
     d.bs(m->attachment);
     d.bs(m->drawingDirection);
     d.bd(0);
     d.bd(0);
-    tv(d, m->contents);
+    tv(o, m->contents);
     d.bs(1);
     d.bd(m->lineSpacingFactor);
     d.b(false);
+    if (v_ >= R2010) d.bl(0);    // no background
+    if (v_ >= R2018) d.b(true);  // not annotative
     o.h.h(kHardPointer, h(m->style) ? m->style.handle : h(db_.currentTextStyle()));
     finish(o);
   } else if (const Polyline2d* pl = cast<Polyline2d>(&e)) {
@@ -1368,6 +1519,7 @@ void Writer::entity(const Entity& e, int mode, std::uint64_t owner, std::uint64_
         v.d.bd(x.endWidth);
       }
       v.d.bd(x.bulge);
+      if (v_ >= R2010) v.d.bl(0);  // vertex number
       v.d.bd(0);  // tangent direction
       finish(v);
     }
@@ -1504,8 +1656,10 @@ void Writer::entity(const Entity& e, int mode, std::uint64_t owner, std::uint64_
     d.bd3(Vector3(1, 0, 0));  // horizontal direction
     d.bd3(Vector3());         // offset to the block's insertion point
     d.bd3(Vector3());         // offset of the annotation
-    d.bd(0);                  // box height
-    d.bd(0);                  // box width
+    if (v_ < R2010) {
+      d.bd(0);                // box height
+      d.bd(0);                // box width
+    }
     d.b(false);               // hook line on the x direction
     d.b(le->hasArrowHead);
     d.bs(0);
@@ -1538,11 +1692,12 @@ void Writer::dimension(const Dimension& m, int mode, std::uint64_t owner, std::u
   Obj& o = start(type, m.id().handle, &m);
   entityCommon(o, m, mode, owner, prev, next);
   BitWriter& d = o.d;
+  if (v_ >= R2010) d.rc(0);  // version
   d.bd3(m.normal);
   d.rd2(m.textPosition.xy());
   d.bd(m.textPosition.z);
   d.rc((m.useSetTextPosition ? 0 : 1) | (m.blockOnly ? 2 : 0));
-  tv(d, m.userText);
+  tv(o, m.userText);
   d.bd(m.textRotation);
   d.bd(0);                  // horizontal direction
   d.bd3(Vector3(1, 1, 1));  // insertion scale
@@ -1551,6 +1706,11 @@ void Writer::dimension(const Dimension& m, int mode, std::uint64_t owner, std::u
   d.bs(1);                  // line spacing style
   d.bd(1);                  // line spacing factor
   d.bd(0);                  // measurement
+  if (v_ >= R2007) {
+    d.b(false);
+    d.b(false);  // arrows not flipped
+    d.b(false);
+  }
   d.rd2(Point2(0, 0));      // insertion point of clones
   if (const OrdinateDimension* x = cast<OrdinateDimension>(&m)) {
     d.bd3(x->origin);
@@ -1605,11 +1765,11 @@ void Writer::hatch(const Hatch& ha, int mode, std::uint64_t owner, std::uint64_t
     d.bl(0);
     d.bd(0);
     d.bl(0);
-    d.tv("");
+    tv(o, "");
   }
   d.bd(ha.elevation);
   d.bd3(ha.normal);
-  tv(d, ha.patternName);
+  tv(o, ha.patternName);
   d.b(ha.solidFill);
   d.b(ha.associative);
   d.bl(static_cast<std::int64_t>(ha.loops.size()));
@@ -1640,6 +1800,7 @@ void Writer::hatch(const Hatch& ha, int mode, std::uint64_t owner, std::uint64_t
               d.rd2(e.controlPoints[i]);
               if (rational) d.bd(e.weights[i]);
             }
+            if (v_ >= R2010) d.bl(0);  // no fit points
             break;
           }
           default:
@@ -1705,9 +1866,10 @@ void Writer::viewport(const Viewport& p, int mode, std::uint64_t owner, std::uin
   d.rd2(Point2(10, 10));  // snap spacing
   d.rd2(Point2(10, 10));  // grid spacing
   d.bs(1000);             // circle zoom
+  if (v_ >= R2007) d.bs(5);  // a major grid line every fifth
   d.bl(static_cast<std::int64_t>(frozen.size()));
   d.bl(p.status == 0 ? 0x20000 : 0);
-  d.tv("");  // plot style sheet
+  tv(o, "");  // plot style sheet
   d.rc(0);   // render mode
   d.b(false);
   d.b(false);
@@ -1717,10 +1879,17 @@ void Writer::viewport(const Viewport& p, int mode, std::uint64_t owner, std::uin
   d.bd(0);
   d.bs(0);
   if (v_ >= R2004) d.bs(0);  // shade plot mode
+  if (v_ >= R2007) lighting(d);
   for (std::uint64_t f : frozen) o.h.h(kHardPointer, f);
   o.h.h(kHardPointer, 0);  // clip boundary
   o.h.h(kHardPointer, 0);  // named UCS
   o.h.h(kHardPointer, 0);  // base UCS
+  if (v_ >= R2007) {
+    o.h.h(kSoftPointer, 0);  // background
+    o.h.h(kHardPointer, 0);  // visual style
+    o.h.h(kHardPointer, 0);  // shade plot
+    o.h.h(kHardOwner, 0);    // sun
+  }
   finish(o);
 }
 
@@ -1738,7 +1907,7 @@ void Writer::nonGraphical(const Object& ob) {
     o.d.bl(static_cast<std::int64_t>(items.size()));
     o.d.bs(1);  // cloning: keep existing
     o.d.rc(dct->hardOwner ? 1 : 0);
-    for (const auto& it : items) tv(o.d, it.first);
+    for (const auto& it : items) tv(o, it.first);
     for (const auto& it : items) o.h.h(dct->hardOwner ? kHardOwner : kSoftOwner, it.second);
     if (wd) o.h.h(kHardPointer, h(wd->defaultEntry));
     finish(o);
@@ -1751,26 +1920,26 @@ void Writer::nonGraphical(const Object& ob) {
     objectCommon(o, owner);
     BitWriter& d = o.d;
     // Plot settings.
-    d.tv("");
-    d.tv("none_device");
+    tv(o, "");
+    tv(o, "none_device");
     d.bs(688);
     for (int i = 0; i < 6; ++i) d.bd(0);  // margins, paper size
-    d.tv("");
+    tv(o, "");
     d.bd2(Point2(0, 0));
     d.bs(1);  // millimetres
     d.bs(0);
     d.bs(5);  // plot the layout
     d.bd2(Point2(0, 0));
     d.bd2(Point2(0, 0));
-    d.tv("");
+    tv(o, "");
     d.bd(1);
     d.bd(1);
-    d.tv("");
+    tv(o, "");
     d.bs(0);
     d.bd(1);
     d.bd2(Point2(0, 0));
     // The layout itself.
-    tv(d, l->name);
+    tv(o, l->name);
     d.bs(l->tabOrder);
     d.bs(1);
     d.bd3(Point3());
@@ -1808,8 +1977,9 @@ Status Writer::run(std::string& out) {
       made(p->id(), 2, p->sequenceEnd);
     } else if (const Polyline3d* p3 = cast<Polyline3d>(ob.get())) {
       made(p3->id(), 2, p3->sequenceEnd);
-    } else if (const BlockReference* r = cast<BlockReference>(ob.get()); r && !r->attributes.empty()) {
-      made(r->id(), 2, r->sequenceEnd);
+    } else if (const BlockReference* r = cast<BlockReference>(ob.get())) {
+      if (!r->attributes.empty()) made(r->id(), 2, r->sequenceEnd);
+      if (v_ >= R2010 && h(r->block) && written(r->id())) inserts_[r->block.handle].push_back(r->id().handle);
     }
   }
 
@@ -1906,6 +2076,9 @@ Status Writer::run(std::string& out) {
 
 int dwg_written_version(int version) {
   if (!version_name(version)) return -1;
+  if (version >= R2018) return R2018;
+  if (version >= R2013) return R2013;
+  if (version >= R2007) return R2010;  // 2007 has a container of its own: its files are written as 2010
   return version >= R2004 ? R2004 : R2000;
 }
 

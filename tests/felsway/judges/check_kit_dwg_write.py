@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # tests/felsway/judges/check_kit_dwg_write.py - the kit's DWG writing judged from the outside: the text exports
 # of every element kind go through felsway -dwgout and felsway_pc6 -dwgout, and through -drw2dxf for their DXF
-# twins; @mlightcad/libredwg-web reads each DWG file (releases 2000 and 2004), ezdxf (Debian's python3-ezdxf) its twin, and every entity
+# twins; @mlightcad/libredwg-web reads each DWG file (releases 2000, 2004, 2010, 2013, 2018), ezdxf (Debian's python3-ezdxf) its twin, and every entity
 # of the twin (found by its handle) must be in the DWG file with its kind, layer, colour, line type, texts and
 # geometry (1e-9 relative).
 # SPDX-License-Identifier: GPL-3.0-or-later
@@ -124,8 +124,9 @@ def compare(tag, j, e):
         check(j["patternName"] == e.dxf.pattern_name and j["numberOfBoundaryPaths"] == len(e.paths), tag + ": pattern and loops")
 
 
-# felsway writes DWG 2000 and 2004, felsway_pc6 knows no release after 2000.
-for program, name, release in ((felsway, "felsway", "2000"), (felsway, "felsway", "2004"), (pc6, "felsway_pc6", "2000")):
+# felsway writes DWG 2000, 2004, 2010, 2013 and 2018, felsway_pc6 knows no release after 2000.
+RUNS = [(felsway, "felsway", r) for r in ("2000", "2004", "2010", "2013", "2018")] + [(pc6, "felsway_pc6", "2000")]
+for program, name, release in RUNS:
     for fixture in fixtures:
         stem = os.path.splitext(os.path.basename(fixture))[0]
         twin = os.path.join(work, "%s_%s_%s.dxf" % (name, release, stem))

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 # tests/felsway/judges/check_librecad_dwg.py - a second judge of the kit's DWG writing: Debian's LibreCAD opens a
-# drawing written by felsway -dwgout (releases 2000 and 2004) under Xvfb and draws what it draws of the same
-# drawing's DXF export.
+# drawing written by felsway -dwgout (releases 2000, 2004, 2010, 2013 and 2018) under Xvfb and draws what it
+# draws of the same drawing's DXF export.
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Usage: check_librecad_dwg.py FELSWAY WORKDIR FIXTURE... Exits 77 (skipped) without librecad, Xvfb, xdotool or
-# xwd. For each fixture, the DXF twin and the DWG file are opened in turn, zoomed to the drawing ("za"), and
-# the window's pixels sampled: the DWG file must draw as many drawing pixels as its twin (within 2 %), and
-# some at all. The screenshots are left in WORKDIR as PNG files.
+# xwd. For each fixture, the DXF twin and the DWG files are opened in turn, zoomed to the drawing ("za"), and
+# the window's pixels sampled: each DWG file must draw as many drawing pixels as its twin (within 2 %), and
+# some at all. The screenshots are left in WORKDIR as PNG files. LibreCAD 2.2 opens no DWG file of 2018 (it
+# refuses the authoring program's own): a release whose reference file LibreCAD refuses is left out, and said so.
 import os
 import shutil
 import struct
@@ -31,6 +32,11 @@ env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=os.path.join(work, "run"),
            WENDRA_TEMP=os.path.join(work, "exchange"))
 os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
 passed = failed = 0
+# The releases written besides 2000, each opened in turn.
+DWG_RELEASES = ("2004", "2010", "2013", "2018")
+# A file of the authoring program for the releases LibreCAD may not read at all: when LibreCAD refuses it,
+# it refuses every file of the release, and the release is left out of the comparison (and said so).
+REFERENCES = {"2018": os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dwg", "2018_Arc.dwg")}
 
 
 def check(ok, what):
@@ -91,8 +97,9 @@ def drawn(w, h, rows):
     return n
 
 
-def show(path, png):
-    """Opens path in LibreCAD, dismisses its note on DWG files, zooms to the drawing; the lit pixels."""
+def show(path, png, required=True):
+    """Opens path in LibreCAD, dismisses its note on DWG files, zooms to the drawing; the lit pixels (0 when
+    LibreCAD opens no window of the file, a failure when the file is required to open)."""
     proc = subprocess.Popen([tools["librecad"], path], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         title = "LibreCAD - [%s]" % os.path.basename(path)
@@ -105,7 +112,9 @@ def show(path, png):
             if main:
                 break
             time.sleep(0.5)
-        if not check(bool(main), "%s: LibreCAD opened no window %s" % (path, title)):
+        if not main:
+            if required:
+                check(False, "%s: LibreCAD opened no window %s" % (path, title))
             return 0
         time.sleep(2)
         # Typed keys go to the command line: "za" zooms to the drawing.
@@ -142,22 +151,31 @@ try:
     cfg = os.path.join(work, "export.config")
     with open(cfg, "w") as f:
         f.write("TR_PROT   %s/\nTR_TEMP   %s/\n" % (work, work))
+    unread = set()
+    for release, reference in REFERENCES.items():
+        if show(reference, os.path.join(work, "reference_%s.png" % release), required=False) == 0:
+            unread.add(release)
+            print("LibreCAD opens no DWG file of release %s (the authoring program's %s neither): left out" %
+                  (release, os.path.basename(reference)))
     for fixture in fixtures:
         stem = os.path.splitext(os.path.basename(fixture))[0]
         files = {}
-        for args, ext in ((["-drw2dxf", "-acad2000"], "dxf"), (["-dwgout", "-acad2000"], "dwg"),
-                          (["-dwgout", "-acad2004"], "2004.dwg")):
+        for args, ext in [(["-drw2dxf", "-acad2000"], "dxf"), (["-dwgout", "-acad2000"], "dwg")] + [
+                (["-dwgout", "-acad" + r], r + ".dwg") for r in DWG_RELEASES]:
             target = os.path.join(work, "%s.%s" % (stem, ext))
             run = subprocess.run([felsway] + args + [target, fixture, cfg], capture_output=True, timeout=120, cwd=work,
                                  env=env)
             if check(run.returncode == 0, "%s %s: exit %d" % (stem, args[0], run.returncode)):
                 files[ext] = target
-        if len(files) < 3:
+        if len(files) < 2 + len(DWG_RELEASES):
             continue
-        lit = {ext: show(p, os.path.join(work, "%s_%s.png" % (stem, ext.replace(".", "_")))) for ext, p in files.items()}
-        print("%s: lit pixels, DXF twin %d, DWG 2000 %d, DWG 2004 %d" % (stem, lit["dxf"], lit["dwg"], lit["2004.dwg"]))
+        judged = [r for r in DWG_RELEASES if r not in unread]
+        lit = {ext: show(p, os.path.join(work, "%s_%s.png" % (stem, ext.replace(".", "_")))) for ext, p in files.items()
+               if ext.split(".")[0] not in unread}
+        print("%s: lit pixels, DXF twin %d, DWG 2000 %d, %s" % (stem, lit["dxf"], lit["dwg"], ", ".join(
+            "DWG %s %d" % (r, lit[r + ".dwg"]) for r in judged)))
         check(lit["dxf"] > 50, "%s: the twin draws nothing (%d)" % (stem, lit["dxf"]))
-        for ext in ("dwg", "2004.dwg"):
+        for ext in ["dwg"] + [r + ".dwg" for r in judged]:
             check(abs(lit[ext] - lit["dxf"]) <= 0.02 * lit["dxf"] + 5, "%s: the %s file draws %d pixels, its twin %d" %
                   (stem, ext, lit[ext], lit["dxf"]))
 finally:

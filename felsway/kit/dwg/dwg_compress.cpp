@@ -1,0 +1,194 @@
+// felsway/kit/dwg/dwg_compress.cpp - the LZ77 of 2004 written, and the check values of sections and file header.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "kit/dwg/dwg_compress.h"
+
+#include <cstring>
+
+namespace kit::dwg {
+
+// The sections' check value, eight bytes a step (the same value as crc16): table k holds the
+// value of a byte followed by k zero bytes.
+std::uint16_t crc16_fast(std::uint16_t seed, const std::uint8_t* p, std::size_t n) {
+  static const auto t = [] {
+    struct T { std::uint16_t v[8][256]; } t{};
+    for (unsigned i = 0; i < 256; ++i) {
+      std::uint16_t c = static_cast<std::uint16_t>(i);
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? static_cast<std::uint16_t>((c >> 1) ^ 0xA001) : static_cast<std::uint16_t>(c >> 1);
+      t.v[0][i] = c;
+    }
+    for (int k = 1; k < 8; ++k)
+      for (unsigned i = 0; i < 256; ++i)
+        t.v[k][i] = static_cast<std::uint16_t>((t.v[k - 1][i] >> 8) ^ t.v[0][t.v[k - 1][i] & 0xFF]);
+    return t;
+  }();
+  std::uint16_t crc = seed;
+  for (; n >= 8; n -= 8, p += 8)
+    crc = static_cast<std::uint16_t>(t.v[7][(crc ^ p[0]) & 0xFF] ^ t.v[6][((crc >> 8) ^ p[1]) & 0xFF] ^ t.v[5][p[2]] ^
+                                     t.v[4][p[3]] ^ t.v[3][p[4]] ^ t.v[2][p[5]] ^ t.v[1][p[6]] ^ t.v[0][p[7]]);
+  for (; n; --n, ++p) crc = static_cast<std::uint16_t>((crc >> 8) ^ t.v[0][(crc ^ *p) & 0xFF]);
+  return crc;
+}
+
+std::uint32_t crc32(const std::uint8_t* p, std::size_t n) {
+  static const auto table = [] {
+    struct T { std::uint32_t v[256]; } t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t.v[i] = c;
+    }
+    return t;
+  }();
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < n; ++i) c = table.v[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+namespace {
+
+// The output of one stream, written through a cursor into room sized beforehand by its bound.
+struct Out {
+  std::uint8_t* q;
+
+  void byte(unsigned v) { *q++ = static_cast<std::uint8_t>(v); }
+  void bytes(const std::uint8_t* p, std::size_t n) {
+    std::memcpy(q, p, n);
+    q += n;
+  }
+  // A run length beyond its opcode's own bits: zero bytes of 255 each, then the rest (not zero).
+  void longCount(std::size_t count) {
+    while (count > 0xFF) {
+      *q++ = 0;
+      count -= 0xFF;
+    }
+    *q++ = static_cast<std::uint8_t>(count);
+  }
+  // A literal run of n bytes (n at least 4) where a run may stand: at the start, or after a copy.
+  void literalRun(const std::uint8_t* p, std::size_t n) {
+    if (n - 3 <= 0x0F) byte(static_cast<unsigned>(n - 3));
+    else byte(0), longCount(n - 0x12);
+    bytes(p, n);
+  }
+};
+
+// The most a stream of n bytes takes: every copy saves a byte, which pays for the code of the
+// literal run after it; a run of more than 18 literals costs a byte more per 22 bytes at worst.
+std::size_t bound(std::size_t n) { return n + n / 16 + 32; }
+
+std::uint32_t load32(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+std::uint64_t load64(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// How far a and b agree, up to end (b's end), eight bytes a step.
+std::size_t agree(const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* end) {
+  const std::uint8_t* start = b;
+  while (end - b >= 8) {
+    const std::uint64_t x = load64(a) ^ load64(b);
+    if (x) return static_cast<std::size_t>(b - start) + static_cast<std::size_t>(__builtin_ctzll(x) >> 3);
+    a += 8;
+    b += 8;
+  }
+  while (b < end && *a == *b) ++a, ++b;
+  return static_cast<std::size_t>(b - start);
+}
+
+constexpr int kHashBits = 14;
+std::uint32_t hash4(const std::uint8_t* p) { return (load32(p) * 2654435761u) >> (32 - kHashBits); }
+
+}  // namespace
+
+void literal_stream(const std::uint8_t* p, std::size_t n, std::string& out) {
+  const std::size_t at = out.size();
+  out.resize(at + bound(n));
+  Out o{reinterpret_cast<std::uint8_t*>(out.data()) + at};
+  o.literalRun(p, n);
+  o.byte(0x11), o.byte(0), o.byte(0);
+  out.resize(static_cast<std::size_t>(o.q - reinterpret_cast<std::uint8_t*>(out.data())));
+}
+
+std::string literal_stream(const std::uint8_t* p, std::size_t n) {
+  std::string out;
+  literal_stream(p, n, out);
+  return out;
+}
+
+void compress_r2004(const std::uint8_t* p, std::size_t n, std::string& out) {
+  if (n < 12 || n > kMaxStream) return literal_stream(p, n, out);
+  const std::size_t at = out.size();
+  out.resize(at + bound(n));
+  std::uint8_t* const base = reinterpret_cast<std::uint8_t*>(out.data());
+  Out o{base + at};
+  // The last place of each four-byte prefix, one more than it (zero: none yet).
+  std::uint16_t last[1 << kHashBits];
+  std::memset(last, 0, sizeof last);
+  constexpr std::size_t kWindow = 0x4000;  // the farthest back the two shorter copy codes reach
+  const std::uint8_t* const end = p + n;
+  // The stream opens with at least four literals (a copy needs something behind it).
+  std::size_t litStart = 0, i = 4;
+  for (std::size_t k = 0; k < 4; ++k) last[hash4(p + k)] = static_cast<std::uint16_t>(k + 1);
+  std::uint8_t* countAt = nullptr;  // the last copy's byte whose low two bits take a count of 1 to 3
+  auto flushLiterals = [&](std::size_t upTo) {
+    const std::size_t count = upTo - litStart;
+    if (!countAt) o.literalRun(p + litStart, count);
+    else if (count >= 4) o.literalRun(p + litStart, count);
+    else if (count) *countAt = static_cast<std::uint8_t>(*countAt | count), o.bytes(p + litStart, count);
+  };
+  while (i + 4 <= n) {
+    const std::uint32_t h = hash4(p + i);
+    const std::size_t cand = last[h];
+    last[h] = static_cast<std::uint16_t>(i + 1);
+    std::size_t len = 0, dist = 0;
+    if (cand && i + 1 - cand <= kWindow && load32(p + cand - 1) == load32(p + i)) {
+      dist = i + 1 - cand;
+      len = 4 + agree(p + cand + 3, p + i + 4, end);
+    }
+    if (len == 0) {
+      // Data that finds no copies is stepped through faster the longer it finds none.
+      i += 1 + ((i - litStart) >> 6);
+      continue;
+    }
+    // A copy reaches back over literals that match too (the opening run keeps its four).
+    const std::size_t floor = countAt ? litStart : 4;
+    while (i > floor && dist < i && p[i - 1] == p[i - 1 - dist]) --i, ++len;
+    flushLiterals(i);
+    const std::size_t offset = dist - 1;
+    if (len <= 14 && offset <= 0x3FF) {
+      // Length and the offset's low bits in the code, the rest of the offset in a second byte.
+      countAt = o.q;
+      o.byte(static_cast<unsigned>((len + 1) << 4 | (offset & 3) << 2));
+      o.byte(static_cast<unsigned>(offset >> 2));
+    } else {
+      if (len <= 0x21) o.byte(static_cast<unsigned>(0x1E + len));
+      else o.byte(0x20), o.longCount(len - 0x21);
+      countAt = o.q;
+      o.byte(static_cast<unsigned>((offset & 0x3F) << 2));
+      o.byte(static_cast<unsigned>(offset >> 6));
+    }
+    // Two places inside the copy go into the table: the one after its start and the one before its end.
+    const std::size_t next = i + len;
+    if (next + 4 <= n) {
+      last[hash4(p + i + 1)] = static_cast<std::uint16_t>(i + 2);
+      last[hash4(p + next - 2)] = static_cast<std::uint16_t>(next - 1);
+    }
+    i = next;
+    litStart = i;
+  }
+  flushLiterals(n);
+  o.byte(0x11), o.byte(0), o.byte(0);
+  out.resize(static_cast<std::size_t>(o.q - base));
+}
+
+std::string compress_r2004(const std::uint8_t* p, std::size_t n) {
+  std::string out;
+  compress_r2004(p, n, out);
+  return out;
+}
+
+}  // namespace kit::dwg
