@@ -399,6 +399,11 @@ struct aql_context {
     bool keep_as_text(char** cursor, aql_node**& tail, const char* position, aql_node* scope, aql_node*& run);
     /// Parses the statements kept as text again, runs them and forgets them; true when one returned.
     bool run_text_statements(const aql_node* s);
+    /// The end (after the blanks that follow) of a plain call or assignment of a call at start
+    /// that the parser would accept without a message, or null when the parser must tell.
+    char* check_plain_statement(char* start, aql_node* scope);
+    /// Finds or declares the target of the plain assignment at start, as its parse would.
+    void bind_plain_target(char* start, aql_node* scope);
     /// The assignment or call at the cursor (the end of parse_statements).
     void parse_assignment_or_call(char** cursor, aql_node**& tail, const char* position, aql_node* scope);
 

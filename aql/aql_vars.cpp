@@ -140,10 +140,11 @@ namespace {
 
 // One bit for the hashes of the function names declared so far, in any program: a name whose
 // bit is clear names no function in any scope, and the walk of the symbol lists is skipped
-// (most calls of an import script go to built-in functions).
-std::uint64_t function_name_bits[4];
+// (most calls of an import script go to built-in functions; its include file declares some
+// forty functions, which leave few of 4096 bits set).
+std::uint64_t function_name_bits[64];
 
-unsigned function_name_bit(std::uint32_t hash) { return (hash * 0x9E3779B1u) >> 24; }
+unsigned function_name_bit(std::uint32_t hash) { return (hash * 0x9E3779B1u) >> 20; }
 
 } // namespace
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cctype>
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -23,6 +25,18 @@ bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_name_char(char c) { return is_letter(c) || is_digit(c) || c == '_'; }
 
+// The characters of names, by byte: 1 letters, 2 digits and "_".
+constexpr auto name_chars = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 'a'; c <= 'z'; ++c) t[static_cast<std::size_t>(c)] = 1;
+    for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<std::size_t>(c)] = 1;
+    for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = 2;
+    t['_'] = 2;
+    return t;
+}();
+
+unsigned char name_char_kind(char c) { return name_chars[static_cast<unsigned char>(c)]; }
+
 // Deepest nesting of statements and expressions the parser follows.
 constexpr int max_parse_depth = 3000;
 
@@ -37,12 +51,11 @@ bool aql_scan_name(char** cursor, char buffer[32]) {
         *cursor = p;
         return false;
     }
-    int n = 0;
-    buffer[n++] = *p++;
-    while (is_name_char(*p)) {
-        if (n < 31) buffer[n++] = *p;
-        ++p;
-    }
+    // The first 31 characters are kept.
+    const char* start = p++;
+    while (name_char_kind(*p)) ++p;
+    const std::size_t n = std::min(static_cast<std::size_t>(p - start), std::size_t{31});
+    std::memcpy(buffer, start, n);
     buffer[n] = 0;
     *cursor = aql_skip_blanks(p);
     return true;
@@ -1062,7 +1075,8 @@ void aql_context::parse_assignment_or_call(char** cursor, aql_node**& tail, cons
 //
 // A translator script holds hundreds of thousands of top-level assignments and calls; their
 // trees would take a kilobyte and more each. Past the budget, each such statement is parsed as
-// usual (so that its errors are reported and nothing runs when there are any), then its tree
+// usual (so that its errors are reported and nothing runs when there are any; a plain call or
+// assignment of a call is checked by a scan of its text instead), then its tree
 // is given back and its text kept: a run of them becomes one st_reparse statement, parsed
 // again, run and given back when the program reaches it. Parsing decodes string constants in
 // place, so the text of each statement is restored after the first parse and after each later
@@ -1081,38 +1095,234 @@ void release_constant_texts(std::vector<aql_string_rep*>& texts, std::size_t kee
     texts.resize(keep);
 }
 
+// --- the plain statements of a translator script, checked without a tree ---
+//
+// Most statements kept as text are one call or an assignment of one call whose arguments are
+// numbers, strings, names and groups of them, on one line:
+//     E5=ZVCreatePointRelative(E1,5062.8,9563.8,0,{0},{})
+//     edit(LY0,,"active",)
+// For these a scan of the text tells that the parser would accept the statement without a
+// message and where it would leave the cursor; anything else (a blank the scan does not take,
+// an escape sequence, an operator, a word of the language, a line end) is left to the parser.
+
+bool plain_space(char c) { return c == ' ' || c == '\t'; }
+
+char* skip_plain_spaces(char* p) {
+    while (plain_space(*p)) ++p;
+    return p;
+}
+
+// Words that the expression parser takes at an operand's start or after an operand.
+bool expression_word(const char* p, std::size_t n) {
+    struct word {
+        const char* text;
+        std::size_t length;
+    };
+    static constexpr word words[] = {{"or", 2},   {"OR", 2},    {"and", 3},   {"AND", 3},   {"in", 2},   {"mod", 3},
+                                     {"where", 5}, {"sort", 4},  {"not", 3},   {"NOT", 3},   {"nl", 2},   {"true", 4},
+                                     {"false", 5}, {"valid", 5}, {"select", 6}, {"from", 4}, {"FUNCTION", 8}};
+    if (n < 2 || n > 8 || !std::strchr("oOaAimwsnNtfvF", p[0])) return false;
+    for (const word& w : words)
+        if (w.length == n && std::memcmp(w.text, p, n) == 0) return true;
+    return false;
+}
+
+// The end of the name at p (a letter, then letters, digits and "_"), or null.
+char* plain_name_end(char* p) {
+    if (name_char_kind(*p) != 1) return nullptr;
+    ++p;
+    while (name_char_kind(*p)) ++p;
+    return p;
+}
+
+// A number without exponent, as the number scanner reads it, or a sign and such a number;
+// the end, or null.
+char* plain_number_end(char* p) {
+    char* start = p;
+    if (*p == '-' || *p == '+') ++p;
+    if (p[0] == '0' && p[1] == 'x') return nullptr;
+    int digits = 0;
+    while (is_digit(*p)) ++p, ++digits;
+    if (*p == '.') {
+        ++p;
+        while (is_digit(*p)) ++p, ++digits;
+    }
+    if (digits == 0 || p - start > 30) return nullptr;
+    // "e", a letter or a second point would change the number or make it none.
+    if (is_name_char(*p) || *p == '.' || *p == '$') return nullptr;
+    return p;
+}
+
+// A string constant without escapes and "@" sequences; the end after its closing quote, or null.
+char* plain_string_end(char* p) {
+    for (++p;; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"') return p + 1;
+        if (c <= 22 || c == '\\' || c == '@') return nullptr;
+    }
+}
+
+// A number, string or name operand: its end, or null. A name must stand alone (no qualifier,
+// no call) and be no word of the language.
+char* plain_operand_end(char* p) {
+    if (*p == '"') return plain_string_end(p);
+    if (is_letter(*p)) {
+        char* e = plain_name_end(p);
+        if (expression_word(p, static_cast<std::size_t>(e - p))) return nullptr;
+        const char next = *skip_plain_spaces(e);
+        if (next == '.' || next == '(' || next == '[') return nullptr;
+        return e;
+    }
+    if (is_digit(*p) || *p == '-' || *p == '+' || *p == '.') return plain_number_end(p);
+    return nullptr;
+}
+
+// A group of plain operands, separated by commas or by blanks: the end after its "}", or null.
+char* plain_group_end(char* p) {
+    p = skip_plain_spaces(p + 1);
+    if (*p == '}') return p + 1;
+    while (true) {
+        p = plain_operand_end(p);
+        if (!p) return nullptr;
+        char* q = skip_plain_spaces(p);
+        if (*q == '}') return q + 1;
+        if (*q == ',') {
+            q = skip_plain_spaces(q + 1);
+            if (*q == '}') return nullptr;
+            p = q;
+            continue;
+        }
+        // Separated by blanks alone: a sign or a word would join the two elements.
+        if (q == p || !(*q == '"' || is_digit(*q) || is_letter(*q))) return nullptr;
+        if (is_letter(*q)) {
+            char* e = plain_name_end(q);
+            if (expression_word(q, static_cast<std::size_t>(e - q))) return nullptr;
+        }
+        p = q;
+    }
+}
+
+// The argument list at p ("(" ... ")", arguments may be left out); the end after ")" and the
+// count, or null.
+char* plain_arguments_end(char* p, int* count) {
+    p = skip_plain_spaces(p + 1);
+    *count = 0;
+    if (*p == ')') return p + 1;
+    while (true) {
+        if (*p == '{')
+            p = plain_group_end(p);
+        else if (*p != ',' && *p != ')')
+            p = plain_operand_end(p);
+        if (!p) return nullptr;
+        if (++*count > aql_max_arguments) return nullptr;
+        p = skip_plain_spaces(p);
+        if (*p == ')') return p + 1;
+        if (*p != ',') return nullptr;
+        p = skip_plain_spaces(p + 1);
+    }
+}
+
+} // namespace
+
+char* aql_context::check_plain_statement(char* start, aql_node* scope) {
+    if (comma_decimal || strict_declaration) return nullptr;
+    char* name_end = plain_name_end(start);
+    if (!name_end) return nullptr;
+    char* p = skip_plain_spaces(name_end);
+    char* target_end = nullptr;
+    if (*p == '=') {
+        target_end = name_end;
+        char* callee = skip_plain_spaces(p + 1);
+        name_end = plain_name_end(callee);
+        if (!name_end || expression_word(callee, static_cast<std::size_t>(name_end - callee))) return nullptr;
+        p = skip_plain_spaces(name_end);
+        start = callee;
+    }
+    if (*p != '(') return nullptr;
+    int count = 0;
+    char* end = plain_arguments_end(p, &count);
+    if (!end) return nullptr;
+    // The parser leaves the cursor after the blanks that follow.
+    while (static_cast<unsigned char>(*end) >= 1 && static_cast<unsigned char>(*end) <= 32) ++end;
+    if (static_cast<signed char>(*end) < 0) return nullptr;
+    if (target_end) {
+        // Nothing may follow that the expression parser would take as more of the right side.
+        char next = *end;
+        if (is_letter(next)) {
+            char* e = plain_name_end(end);
+            if (expression_word(end, static_cast<std::size_t>(e - end))) return nullptr;
+        } else if (next != 0 && next != ';' && next != '$' && next != '`') {
+            return nullptr;
+        }
+    }
+    // A user function checks the count of its arguments and its var parameters.
+    // The name as the scanner keeps it: its first 31 characters.
+    char callee[32];
+    const std::size_t n = std::min(static_cast<std::size_t>(name_end - start), sizeof callee - 1);
+    std::memcpy(callee, start, n);
+    callee[n] = 0;
+    int distance = 0;
+    if (aql_node* f = aql_find_function(scope, callee, &distance)) {
+        aql_function_info* info = aql_function_info_of(f);
+        if (count != info->parameter_count) return nullptr;
+        for (int k = 1; k <= count; ++k)
+            if (info->parameters[k]->c.i) return nullptr;
+    }
+    return end;
+}
+
+// The assignment's target found or declared, as parse_assignment does it.
+void aql_context::bind_plain_target(char* start, aql_node* scope) {
+    char name[32];
+    char* p = start;
+    if (!aql_scan_name(&p, name) || *p != '=') return;
+    int distance;
+    std::intptr_t slot;
+    bool is_var;
+    aql_lookup_variable(scope, name, &distance, &slot, &is_var);
+    if (distance == aql_distance_unbound) aql_declare_global(name);
+}
+
+namespace {
+
 } // namespace
 
 bool aql_context::keep_as_text(char** cursor, aql_node**& tail, const char* position, aql_node* scope,
                                aql_node*& run) {
     if (expression_mode || tree_pool->held() < aql_statement_tree_budget()) return false;
     char* start = *cursor;
-    char pristine[text_window];
     // A statement of the translator ends with its line: the window ends there too.
     std::size_t window = strnlen(start, text_window);
     if (const void* line_end = std::memchr(start, '\n', window))
         window = static_cast<std::size_t>(static_cast<const char*>(line_end) - start) + 1;
-    std::memcpy(pristine, start, window);
     const std::uint32_t serial = aql_next_global_serial();
-    const mem_pool::mark mark = tree_pool->remember();
-    const std::size_t texts = constant_texts.size();
-    const int errors = syntax_error_count;
-    const int code = result_code;
-    const long reports = aql_reports_recorded();
-    aql_node* made = nullptr;
-    aql_node** made_tail = &made;
-    parse_assignment_or_call(cursor, made_tail, position, scope);
-    const std::size_t length = static_cast<std::size_t>(*cursor - start);
-    if (!made || length == 0 || length > window || syntax_error_count != errors || result_code != code ||
-        aql_reports_recorded() != reports) {
-        // An error, a message, or a statement longer than the window: kept as a tree.
-        append_statement(tail, made);
-        run = nullptr;
-        return true;
+    char* plain_end = check_plain_statement(start, scope);
+    if (plain_end && static_cast<std::size_t>(plain_end - start) <= window) {
+        bind_plain_target(start, scope);
+        *cursor = plain_end;
+    } else {
+        char pristine[text_window];
+        std::memcpy(pristine, start, window);
+        const mem_pool::mark mark = tree_pool->remember();
+        const std::size_t texts = constant_texts.size();
+        const int errors = syntax_error_count;
+        const int code = result_code;
+        const long reports = aql_reports_recorded();
+        aql_node* made = nullptr;
+        aql_node** made_tail = &made;
+        parse_assignment_or_call(cursor, made_tail, position, scope);
+        const std::size_t length = static_cast<std::size_t>(*cursor - start);
+        if (!made || length == 0 || length > window || syntax_error_count != errors || result_code != code ||
+            aql_reports_recorded() != reports) {
+            // An error, a message, or a statement longer than the window: kept as a tree.
+            append_statement(tail, made);
+            run = nullptr;
+            return true;
+        }
+        std::memcpy(start, pristine, length);
+        release_constant_texts(constant_texts, texts);
+        tree_pool->rollback(mark);
     }
-    std::memcpy(start, pristine, length);
-    release_constant_texts(constant_texts, texts);
-    tree_pool->rollback(mark);
     auto* record = run ? static_cast<aql_text_statements*>(run->c.p) : nullptr;
     if (record && tail == &run->next && record->escape_char == escape_char && record->comma_decimal == comma_decimal &&
         record->strict_declaration == strict_declaration && record->scope_symbols == scope->b.n &&

@@ -138,6 +138,54 @@ TEST(KeptAsText, SeesWhatTheFirstParseSaw) {
     }
 }
 
+// Calls and assignments of calls on one line are checked by a scan of their text instead of a
+// parse. Statements at the edge of what the scan takes give with a budget of 0 what they give
+// with their trees kept: the same output, the same messages on the same lines, the same code.
+TEST(KeptAsText, PlainStatementsCheckedAsTheParserChecksThem) {
+    const char* functions = "function two(a, b)\n  return (a + b)\nend\nfunction bump(var v)\n  v = v + 1\nend\n";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"accepted forms",
+         "a = max(1, -2.5, +3, .5, 4.)\nb=min(a,,2 )\ng = len({\"1\" 0.5, x ,{}})\nh = len({E1 E2 \"z\"})\n"
+         "show(a)\nt = two(1, 2)\n[a] ` ` [b] ` ` [g] ` ` [h] ` ` [t] nl\n"},
+        {"empty argument lists", "a = len()\nb = len( )\nc = len(,)\n[valid(a)] [valid(b)] [valid(c)] nl\n"},
+        {"a sign after a blank joins group elements", "g = {1 -2}\nn = len({1 -2})\nm = len({1, -2})\n[n] [m] nl\n"},
+        {"the right side goes on", "a = max(1, 2)\n+ 3\nb = max(1, 2)\nmod 2\n[a] ` ` [b] nl\n"},
+        {"a comparison on the next line", "a = max(1, 2)\nin = 3\n[a] nl\n"},
+        {"a comment after the call", "a = max(1, 2) // two\nb = max(a, 3)/* three */\n[a] [b] nl\n"},
+        {"words of the language as arguments", "a = valid(x)\nb = len(true)\nc = max(not, 1)\n[a] [b] [c] nl\n"},
+        {"qualified and called names", "a = len(program.unit)\nb = len(max (1, 2))\nc = len(d.e)\n[a] [b] nl\n"},
+        {"escapes in strings", "a = len(\"x\\ny\")\nb = len(\"@@\")\n[a] [b] nl\n"},
+        // "@a" followed by the quote is one letter: the string runs on to the line's end.
+        {"an at sign sequence that takes the closing quote", "a = 1\nc = len(\"@a\")\n[a] nl\n"},
+        {"numbers the scan leaves to the parser", "a = max(1e3, 0x10)\nb = max(2147483647, 1)\n[a] [b] nl\n"},
+        {"a missing bracket", "a = max(1, 2\nb = max(1, 2)\n[b] nl\n"},
+        {"a missing comma", "a = max(1 2)\n[a] nl\n"},
+        {"a letter after a number", "a = max(5x, 2)\n[a] nl\n"},
+        {"an open string", "a = len(\"abc)\n[a] nl\n"},
+        {"a comma before the group's end", "a = len({1, 2,})\n[a] nl\n"},
+        {"too many arguments",
+         "a = max(" + [] {
+             std::string args = "1";
+             for (int i = 0; i < 60; ++i) args += ",1";
+             return args;
+         }() + ")\n[a] nl\n"},
+        {"a user function's argument count", "a = two(1)\n[a] nl\n"},
+        {"a var parameter", "k = 1\nbump(k)\nbump(3)\n[k] nl\n"},
+        {"a call by name of a function defined later", "a = later(2)\nfunction later(x)\n  return (x)\nend\n[a] nl\n"},
+        {"an assignment without a call", "a = 5\nb = \"s\"\nc = a\n[a] [b] [c] nl\n"},
+        {"a blank line end and a byte above 127", "a = max(1, 2) \t\n\xe4 = 1\n[a] nl\n"},
+    };
+    for (const auto& [what, body] : cases) {
+        temp_dir dir;
+        write_file(dir.path() / "t.aql", std::string(functions) + body);
+        const run_result kept = run_in_process(dir.path(), {"t.aql", "w1"}, SIZE_MAX);
+        const run_result text = run_in_process(dir.path(), {"t.aql", "w1"}, 0);
+        EXPECT_EQ(text.out, kept.out) << what;
+        EXPECT_EQ(text.err, kept.err) << what;
+        EXPECT_EQ(text.code, kept.code) << what;
+    }
+}
+
 // A run-time error inside a run of statements kept as text names its own line.
 TEST(KeptAsText, RunTimeErrorsNameTheirLine) {
     temp_dir dir;
