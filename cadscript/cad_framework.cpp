@@ -524,7 +524,7 @@ void apply_script_element_attributes(int colour, int hide, C_element* element) {
         bool made = false;
         char tx[400], ty[400], tscale[400];
         bool tagged = false;
-        C_string tag;
+        std::shared_ptr<const C_string> tag;
     };
     static world_texts w;
     if (!w.made || std::memcmp(&w.x, &s.worldX, sizeof w.x) != 0 || std::memcmp(&w.y, &s.worldY, sizeof w.y) != 0 ||
@@ -543,7 +543,7 @@ void apply_script_element_attributes(int colour, int hide, C_element* element) {
         element->setAttribute("world_yp", w.ty);
         element->setAttribute("scale", w.tscale);
         if (untagged) {
-            w.tag = element->tag();
+            w.tag = element->sharedTag();
             w.tagged = true;
         }
     }

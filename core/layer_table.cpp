@@ -57,7 +57,10 @@ void C_layer_table::clearExportMark(int n) {
     if (valid(n)) layers_[n].state &= ~std::uint32_t{layer_export_mark};
 }
 
-C_string C_layer_table::layerName(int n) const { return valid(n) ? layers_[n].name : C_string(); }
+const C_string& C_layer_table::layerName(int n) const {
+    static const C_string none;
+    return valid(n) ? layers_[n].name : none;
+}
 
 void C_layer_table::setLayerName(int n, const char* text) {
     if (!valid(n)) return;

@@ -94,7 +94,8 @@ public:
     /// state AND 0x0a: non-zero when the layer is editable or show-all is on.
     int shownState(int n) const { return state(n) & 0x0a; }
 
-    C_string layerName(int n) const;
+    /// The layer's name; a null text for a number outside the table.
+    const C_string& layerName(int n) const;
     /// Combines text with the present name by the merge mode: 1 nothing; 2 only an empty name
     /// is set, then the layer is marked used; 4 appends ("+=" in front when a name exists,
     /// used bit untouched); any other mode replaces the name and marks the layer used unless

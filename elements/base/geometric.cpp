@@ -410,9 +410,11 @@ bool scan_tag(const char* t, std::size_t length, Visit visit) {
 
 } // namespace
 
+const C_string C_geometric::no_tag;
+
 C_string C_geometric::getAttribute(const char* name) const {
-    if (tag_.isEmpty()) return C_string();
-    const char* t = tag_.text();
+    if (tag().isEmpty()) return C_string();
+    const char* t = tag().text();
     std::size_t length = std::strlen(t);
     if (name && *name) {
         std::string found;
@@ -451,11 +453,13 @@ void C_geometric::setAttribute(const char* name, const char* value) {
         record += '@';
         record += value;
         record += '@';
-        tag_ += record.c_str();
+        C_string tag = this->tag();
+        tag += record.c_str();
+        tag_ = std::make_shared<const C_string>(std::move(tag));
         return;
     }
     std::string source = named ? getAttribute(nullptr).str() : std::string(value);
-    tag_ = static_cast<const char*>(nullptr);
+    tag_ = nullptr;
     std::size_t p = 0;
     while (p < source.size()) {
         std::size_t end = source.find(listing_separator, p);
@@ -689,7 +693,7 @@ void C_geometric::printPrivate() const {
     std::printf("next\t\t\t\t%lu\n", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(next_)));
     std::printf("symbolicPointer\t%llu\n", static_cast<unsigned long long>(symbolicPointer_));
     std::printf("group\t\t\t\t%lu\n", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(group_)));
-    std::printf("tag\t\t\t\t%s\n", tag_.text());
+    std::printf("tag\t\t\t\t%s\n", tag().text());
     std::printf("flags\t\t\t\t%d\n", flags_);
     std::printf("name\t\t\t\t%s\n", name_.text());
 }

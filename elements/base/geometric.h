@@ -8,6 +8,7 @@
 // `using C_geometric::name;` so that the other form stays visible.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "links/assoc_list.h"
 #include "core/box.h"
@@ -202,10 +203,14 @@ public:
     /// Sets, replaces or removes (empty value) one attribute; an empty name replaces the whole
     /// tag from a listing.
     void setAttribute(const char* name, const char* value);
-    const C_string& tag() const { return tag_; }
+    const C_string& tag() const { return tag_ ? *tag_ : no_tag; }
     /// Replaces the tag as a whole (records as setAttribute writes them): gives an element the
     /// attributes another one was given.
-    void setTag(const C_string& tag) { tag_ = tag; }
+    void setTag(const C_string& tag) { tag_ = tag.isNull() ? nullptr : std::make_shared<const C_string>(tag); }
+    /// The tag as it is held: elements given the same tag share one text (a tag never changes
+    /// in place; setAttribute makes a new one).
+    std::shared_ptr<const C_string> sharedTag() const { return tag_; }
+    void setTag(std::shared_ptr<const C_string> tag) { tag_ = std::move(tag); }
 
     void setName(const char* text) { name_ = text; }
     void setName(const C_string& text) { name_ = text; }
@@ -423,7 +428,8 @@ private:
     C_group* group_ = nullptr;
     std::uint64_t symbolicPointer_ = 0;
     C_assoc_list links_;
-    C_string tag_;
+    static const C_string no_tag;
+    std::shared_ptr<const C_string> tag_;
     std::uint8_t flags_ = 0;
     C_string name_;
     std::uint32_t fileId_ = 0;

@@ -40,7 +40,7 @@ void C_geometric::storeHeader(C_output_file& out, unsigned char type) const {
         if (n > 0) out.write(link_data_bytes(node->data), static_cast<unsigned>(n), C_file_stream::swapBytes);
     }
     out.writeValue(static_cast<std::int16_t>(0));
-    out.writeString(tag_);
+    out.writeString(tag());
     out.writeValue(static_cast<std::uint8_t>(flags_ & ~state_linked));
     out.writeString(name_);
 }
@@ -77,7 +77,9 @@ int C_geometric::retrieveHeader(C_input_file& in, C_pointer_map& map) {
             link_data_free(block);
         if (!in.readValue(role)) return 0;
     }
-    if (in.readString(tag_) != 2) return 0;
+    C_string tag;
+    if (in.readString(tag) != 2) return 0;
+    setTag(tag.isNull() ? nullptr : std::make_shared<const C_string>(std::move(tag)));
     std::uint8_t state = 0;
     if (!in.readValue(state)) return 0;
     // The ring and traversal bits describe this run only; a file that has them set must not

@@ -253,6 +253,22 @@ TEST_F(GeometricTest, TagAttributes) {
     e.readKissAttribute();
 }
 
+// Elements given one tag share its text; changing one element's attributes leaves the others'.
+TEST_F(GeometricTest, SharedTagsChangeApart) {
+    Probe a, b, c;
+    a.setAttribute("world_xp", "1.000000");
+    b.setTag(a.sharedTag());
+    c.setTag(a.tag());
+    EXPECT_EQ(b.sharedTag(), a.sharedTag());
+    b.setAttribute("world_xp", "2.000000");
+    c.setAttribute("", "");
+    EXPECT_EQ(a.tag(), "world_xp@8@1.000000@");
+    EXPECT_EQ(b.tag(), "world_xp@8@2.000000@");
+    EXPECT_TRUE(c.tag().isEmpty());
+    b.setTag(C_string());
+    EXPECT_TRUE(b.tag().isNull());
+}
+
 // --- state bits, defaults -------------------------------------------------------------------
 
 TEST_F(GeometricTest, StateBitsAndVisibility) {

@@ -30,17 +30,23 @@ TEST_F(EntityTable101, AllocationAndIndexRule) {
   EXPECT_EQ(pointer_from_entry(3), 5);
 }
 
-TEST_F(EntityTable101, GrowthDoublesAndKeepsTheEntries) {
+TEST_F(EntityTable101, GrowthDoublesThenStepsBy500AndKeepsTheEntriesInPlace) {
   ASSERT_EQ(ldv130(100), 0);
   for (int i = 1; i <= 100; ++i) ldv125();
   entityTable[100].parameters.create<IgsLine>()->line.end = Vector3d(3, 0, 0);
   entityTable[100].type = 110;
+  const IgsEntity* before = &entityTable[100];
   std::vector<int> capacities;
-  for (int i = 101; i <= 1700; ++i) {
+  for (int i = 101; i <= 10000; ++i) {
     ASSERT_EQ(ldv125(), i);
     if (capacities.empty() || capacities.back() != entityTable.capacity) capacities.push_back(entityTable.capacity);
+    entityTable[i].form = i;
   }
-  EXPECT_EQ(capacities, (std::vector<int>{202, 404, 808, 1616, 3232}));
+  std::vector<int> expected = {202, 404, 808};
+  for (int c = 1308; c <= 10308; c += 500) expected.push_back(c);
+  EXPECT_EQ(capacities, expected);
+  EXPECT_EQ(&entityTable[100], before);  // growing moves no entry
+  for (int i = 101; i <= 10000; ++i) ASSERT_EQ(entityTable[i].form, i);
   ASSERT_NE(entityTable[100].parameters.as<IgsLine>(), nullptr);
   EXPECT_EQ(entityTable[100].parameters.as<IgsLine>()->line.end.x, 3);
   EXPECT_EQ(entityTable[100].state, 'w');
@@ -99,6 +105,25 @@ TEST_F(EntityTable101, DirectoryEntryFieldsAndDefaults) {
   EXPECT_EQ(d.directory.lineWeight, 2);  // 10 gradations / width 1.0 * 0.25, truncated
   EXPECT_EQ(d.directory.sequence, 0);
   EXPECT_EQ(d.dependence, 'n');
+}
+
+// An 8-column field as "%ld" reads it: blanks and tabs before an optional sign and digits.
+TEST_F(EntityTable101, DirectoryFieldFormsReadAsScanfReadsThem) {
+  sectionRecord.d = 20;
+  sectionRecord.p = 40;
+  ASSERT_EQ(ldv130(20), 0);
+  const struct {
+    const char* field;
+    int type;
+  } cases[] = {{"     110", 110}, {"110     ", 110}, {"\t    110", 110}, {" \t  +110", 110}, {"    -110", -110},
+               {"  12 34 ", 12},  {"        ", 0},   {"  +     ", 0},     {"      x1", 0},    {"1", 1},
+               {"99999999", 99999999}};
+  int i = 0;
+  for (const auto& c : cases) {
+    std::string line = std::string(c.field) + (std::strlen(c.field) < 8 ? "" : "       7");
+    ASSERT_EQ(ldv954(line.c_str()), 0) << c.field;
+    EXPECT_EQ(entityTable[++i].type, c.type) << '"' << c.field << '"';
+  }
 }
 
 TEST_F(EntityTable101, BadPointersAndCountsTakeTheirDefaults) {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "felsway_testing.h"
@@ -101,6 +104,58 @@ TEST(Scl, DxfGroupPairs) {
   EXPECT_EQ(scl520(f, &code, value, sizeof value), -1);  // the file ends after a group code
   EXPECT_EQ(dxfLineCounter - before, 4);
   fclose(f);
+}
+
+// The group code is read as strtol reads its line, bounded to the int range.
+TEST(Scl, DxfGroupCodesAsStrtolReadsThem) {
+  const struct {
+    const char* line;
+    int code;
+  } cases[] = {{"  0", 0},   {" 10", 10},       {"-5", -5},     {"+7", 7},   {"\t 3", 3},
+               {"12abc", 12}, {"abc", 0},       {"", 0},        {" ", 0},    {"- 4", 0},
+               {"999999999999", 2147483647},    {"-999999999999", -2147483647},
+               {"2147483647", 2147483647},      {"1005\r", 1005}};
+  TempDir dir;
+  for (const auto& c : cases) {
+    writeFile(dir / "p.dxf", std::string(c.line) + "\nvalue\n");
+    FILE* f = fopen((dir / "p.dxf").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    int code = -1;
+    std::string value;
+    EXPECT_EQ(scl521(f, &code, value), 0) << c.line;
+    EXPECT_EQ(code, c.code) << c.line;
+    EXPECT_EQ(value, "value");
+    fclose(f);
+  }
+}
+
+// The plain decimals read as from_chars reads them, bit for bit and to the same end; every
+// other text is left to from_chars.
+TEST(Scl, PlainDecimalsAsFromCharsReadsThem) {
+  auto agree = [](const std::string& text) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    double fast = 0, slow = 0;
+    const char* end = scl_plain_decimal(first, last, &fast);
+    if (!end) return true;
+    auto r = std::from_chars(first, last, slow);
+    EXPECT_EQ(r.ec, std::errc()) << text;
+    EXPECT_EQ(end, r.ptr) << text;
+    EXPECT_EQ(std::memcmp(&fast, &slow, sizeof fast), 0) << text << " " << fast << " " << slow;
+    return true;
+  };
+  for (const char* t : {"0", "-0", "0.0", "-0.0", "8443.8", "-4", ".5", "-.5", "5.", "0.1", "0.3", "123456789012345",
+                        "1.7976931348623", "0.000000000000001", "9007199254740.993", "12abc", "1.5,"})
+    agree(t);
+  double v = 0;
+  for (const char* t : {"", "-", ".", "-.", "1e5", "1.5E-3", "1234567890123456", "0.0000000000000001", "inf", "nan", "+5", "x1"})
+    EXPECT_EQ(scl_plain_decimal(t, t + std::strlen(t), &v), nullptr) << t;
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 100000; ++i) {
+    std::string t = (random() % 2 ? "-" : "") + std::to_string(random() % 1000000000000000ull);
+    t.insert(t.size() - static_cast<std::size_t>(random() % std::min<std::size_t>(t.size(), 15)), ".");
+    agree(t);
+  }
 }
 
 TEST(Scl, DateTexts) {

@@ -42,6 +42,7 @@ protected:
   }
   // The script written so far, with "E1=ZVCreatePointOrigin()" in front, evaluated.
   Script written() {
+    ses_flush_script();
     std::fflush(stream);
     std::rewind(stream);
     text.clear();

@@ -73,6 +73,12 @@ TEST_F(Sections, ShortAndDamagedRecordsStayInTheBuffer) {
   char buffer[kRecordBufferSize];
   ASSERT_NE(stt_read_record(buffer, sizeof buffer, translatorSession.inputFile), nullptr);
   EXPECT_STREQ(buffer, "abc def\n");  // control characters become blanks, the NUL ends the record
+  // What follows a NUL starts the next record.
+  open(std::string("ab\0", 3) + "cd" + std::string(100, 'e'));
+  ASSERT_NE(stt_read_record(buffer, sizeof buffer, translatorSession.inputFile), nullptr);
+  EXPECT_STREQ(buffer, "ab\n");
+  ASSERT_NE(stt_read_record(buffer, sizeof buffer, translatorSession.inputFile), nullptr);
+  EXPECT_EQ(std::string(buffer), "cd" + std::string(78, 'e') + "\n");
   char tiny[3];
   open(join(igesRecords(), "\n"));
   ASSERT_NE(stt_read_record(tiny, sizeof tiny, translatorSession.inputFile), nullptr);

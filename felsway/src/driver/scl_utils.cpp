@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <cstdint>
 #include <cstring>
 
 #include "driver/stt_driver.h"
@@ -197,41 +198,84 @@ void scl_to_backslashes(char* text) {
 
 namespace {
 
-// One whole line without its line end ("\r\n" or "\n"), however long; false at the end of the file.
-bool wholeLine(FILE* file, std::string& out) {
+// One whole line into the reused buffer, its line end ("\r\n" or "\n") cut off, however long;
+// null at the end of the file. The buffer stays terminated. The characters come without the
+// stream's lock (one thread reads the input): most lines of a DXF file are a few characters.
+const char* nextLine(FILE* file, size_t* length) {
   static char* buffer = nullptr;  // reused by every call: one line at a time
   static size_t capacity = 0;
-  ssize_t n = getline(&buffer, &capacity, file);
-  if (n < 0) return false;
-  if (n > 0 && buffer[n - 1] == '\n') {
+  size_t n = 0;
+  int c = 0;
+  for (;;) {
+    c = getc_unlocked(file);
+    if (c == EOF) break;
+    if (n + 2 > capacity) {
+      size_t fresh = capacity < 128 ? 128 : capacity * 2;
+      char* grown = static_cast<char*>(realloc(buffer, fresh));
+      if (!grown) return nullptr;
+      buffer = grown;
+      capacity = fresh;
+    }
+    buffer[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  if (n == 0) return nullptr;
+  buffer[n] = 0;
+  if (buffer[n - 1] == '\n') {
     --n;
     if (n > 0 && buffer[n - 1] == '\r') --n;
   }
-  out.assign(buffer, static_cast<size_t>(n));
-  return true;
+  *length = n;
+  return buffer;
 }
 
-int groupCode(const std::string& line) {
-  long v = strtol(line.c_str(), nullptr, 10);
-  if (v > 2147483647L) v = 2147483647L;
-  if (v < -2147483647L) v = -2147483647L;
-  return static_cast<int>(v);
+// The group code as strtol reads the line (leading blanks, a sign, digits up to the first
+// other character), bounded to the int range.
+int groupCode(const char* p) {
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  long long v = 0;
+  for (; *p >= '0' && *p <= '9'; ++p)
+    if (v <= 2147483647LL) v = v * 10 + (*p - '0');
+  if (v > 2147483647LL) v = 2147483647LL;
+  return static_cast<int>(negative ? -v : v);
 }
 
 }  // namespace
 
 int scl521(FILE* file, int* code, std::string& value) {
   trc_enter("scl520");
-  static std::string codeLine;
-  if (!file || !wholeLine(file, codeLine) || !wholeLine(file, value)) {
+  size_t n = 0;
+  const char* line = file ? nextLine(file, &n) : nullptr;
+  int c = line ? groupCode(line) : 0;
+  if (!line || !(line = nextLine(file, &n))) {
     trc_exit();
     return -1;
   }
-  if (code) *code = groupCode(codeLine);
-  show_progress(nullptr, ftell(file), 0);
+  value.assign(line, n);
+  if (code) *code = c;
   dxfLineCounter += 2;
   trc_exit();
   return 0;
+}
+
+const char* scl_plain_decimal(const char* first, const char* last, double* value) {
+  // m / 10^k with m below 10^15 is one correctly rounded division of two exact doubles: the
+  // value a correctly rounding reader gives.
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* p = first;
+  bool negative = p < last && *p == '-';
+  if (negative) ++p;
+  std::uint64_t m = 0;
+  int digits = 0, fraction = 0;
+  for (; p < last && *p >= '0' && *p <= '9'; ++p, ++digits) m = m * 10 + static_cast<unsigned>(*p - '0');
+  if (p < last && *p == '.')
+    for (++p; p < last && *p >= '0' && *p <= '9'; ++p, ++digits, ++fraction) m = m * 10 + static_cast<unsigned>(*p - '0');
+  if (digits == 0 || digits > 15 || (p < last && (*p == 'e' || *p == 'E'))) return nullptr;
+  double v = static_cast<double>(m) / kPowers[fraction];
+  *value = negative ? -v : v;
+  return p;
 }
 
 int scl520(FILE* file, int* code, char* value, int size) {

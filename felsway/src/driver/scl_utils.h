@@ -46,6 +46,9 @@ void scl_to_backslashes(char* text);
 int scl520(FILE* file, int* code, char* value, int size);
 /// The same with the whole value line kept.
 int scl521(FILE* file, int* code, std::string& value);
+/// A real as std::from_chars reads it (the same value and end), for the plain decimals of at
+/// most 15 digits without an exponent; null for every other text (the caller asks from_chars).
+const char* scl_plain_decimal(const char* first, const char* last, double* value);
 /// Line counter of the DXF reader, raised by 2 per pair.
 extern long dxfLineCounter;
 /// Current date and time as text of the given kind (module-wide buffer); time through when.

@@ -34,16 +34,22 @@ bool sectionLetterAt(const char* record, int column) {
   return record[column] == 'G' || record[column] == 'S';
 }
 
-// Reads the record characters only.
-// One thread reads the input: the characters come without the stream's lock.
+// Reads the record characters only: up to count of them, ended early by the end of the file
+// or by a NUL (which is consumed); control characters become blanks. One block read; the
+// characters behind a NUL go back to the stream (the input is a file: its terminate section
+// was found by seeking).
 int readColumns(char* buffer, int count, FILE* file) {
-  int n = 0;
-  while (n < count) {
-    int c = getc_unlocked(file);
-    if (c == EOF || c == 0) break;
-    buffer[n++] = isControl(c) ? ' ' : static_cast<char>(c);
+  if (count <= 0) return 0;
+  std::size_t n = fread(buffer, 1, static_cast<std::size_t>(count), file);
+  if (const void* zero = std::memchr(buffer, 0, n)) {
+    std::size_t used = static_cast<std::size_t>(static_cast<const char*>(zero) - buffer);
+    std::size_t behind = n - used - 1;
+    if (behind > 0) fseek(file, -static_cast<long>(behind), SEEK_CUR);
+    n = used;
   }
-  return n;
+  for (std::size_t i = 0; i < n; ++i)
+    if (isControl(static_cast<unsigned char>(buffer[i]))) buffer[i] = ' ';
+  return static_cast<int>(n);
 }
 
 void copyField(char* target, size_t size, const char* text) {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <new>
 
 #include "convert/cee_convert.h"
@@ -245,7 +246,7 @@ struct DxfVertex {
 struct DxfPolylineHeader {
   int flags = 0;
   double startWidth = 0, endWidth = 0;
-  std::vector<DxfVertex> vertices;  // the chain in file order
+  std::deque<DxfVertex> vertices;  // the chain in file order; grows without copying what it holds
 };
 
 }  // namespace

@@ -70,6 +70,7 @@ double dxf_real(const std::string& v) {
   while (p < end && (*p == ' ' || *p == '\t')) ++p;
   if (p < end && *p == '+') ++p;
   double d = 0;
+  if (scl_plain_decimal(p, end, &d)) return d;
   auto r = std::from_chars(p, end, d);
   if (r.ec != std::errc() || !std::isfinite(d)) return 0;
   return d;

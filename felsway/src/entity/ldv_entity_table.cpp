@@ -3,7 +3,9 @@
 #include "entity/ldv_entity_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +41,19 @@ bool fieldValue(const char* line, std::size_t length, std::size_t column, std::s
   if (!line || column >= length) return false;
   std::size_t end = std::min(length, column + width);
   std::size_t i = column;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Most fields are blanks before a few digits: eight columns compared at once.
+    while (i + 8 <= end) {
+      std::uint64_t word;
+      std::memcpy(&word, line + i, sizeof word);
+      std::uint64_t other = word ^ 0x2020202020202020ull;  // zero bytes where the blanks are
+      if (other != 0) {
+        i += static_cast<std::size_t>(std::countr_zero(other)) / 8;
+        break;
+      }
+      i += 8;
+    }
+  }
   while (i < end && (line[i] == ' ' || line[i] == '\t')) ++i;
   bool negative = false;
   if (i < end && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
@@ -189,14 +204,31 @@ int ldv061() {
   return 0;
 }
 
+bool EntityStore::growTo(std::size_t n) {
+  if (n <= size_) return true;
+  const std::size_t runs = (n + kMask) >> kShift;
+  const std::size_t count = (runs << kShift) - size_;
+  std::unique_ptr<IgsEntity[]> block(new (std::nothrow) IgsEntity[count]);
+  if (!block) return false;
+  try {
+    blocks_.reserve(blocks_.size() + 1);
+    runs_.reserve(runs);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (std::size_t k = size_ >> kShift; k < runs; ++k) runs_.push_back(block.get() + ((k << kShift) - size_));
+  blocks_.push_back(std::move(block));
+  size_ = runs << kShift;
+  return true;
+}
+
 int ldv130(int n) {
   TraceScope trace("ldv130");
   EntityTable& t = entityTable;
   t.entries.reset();
   t.capacity = 0;
   if (n < 0 || n >= INT_MAX) return -1;
-  t.entries.reset(new (std::nothrow) IgsEntity[static_cast<std::size_t>(n) + 1]);
-  if (!t.entries) return -1;
+  if (!t.entries.growTo(static_cast<std::size_t>(n) + 1)) return -1;
   t.capacity = n + 1;
   return 0;
 }
@@ -204,18 +236,17 @@ int ldv130(int n) {
 int ldv131() {
   TraceScope trace("ldv131");
   EntityTable& t = entityTable;
-  // Doubling keeps filling a table of n entries linear in n (a fixed step would make it quadratic).
+  // Twice the capacity up to 500 entries, then steps of 500: the new entries come as a block
+  // beside the old ones, which stay in place, so filling a table of n entries stays linear in n.
   int old = t.capacity;
-  int fresh = old < 1 ? 2 : (old > INT_MAX / 2 ? INT_MAX : 2 * old);
-  IgsEntity* grown = fresh > old ? IgsEntity::growArray(t.entries.get(), old, fresh) : nullptr;
+  int fresh = old < 1 ? 2 : (old > INT_MAX - 500 ? INT_MAX : std::min(old + 500, old <= INT_MAX / 2 ? 2 * old : INT_MAX));
+  bool grown = fresh > old && t.entries.growTo(static_cast<std::size_t>(fresh));
   if (!grown) {
     if (settings.testLevel >= 5)
       std::printf("-> ldv131 : Datenstruktur zu klein\n          vergroessern von %d auf %d nicht moeglich !!!!\n",
                   old, fresh);
     return -1;
   }
-  t.entries.release();  // growArray deleted the old array
-  t.entries.reset(grown);
   if (settings.testLevel >= 5)
     std::printf("-> ldv131 : Datenstruktur zu klein\n          vergroessern von %d auf %d\n", old, fresh);
   t.capacity = fresh;

@@ -8,7 +8,9 @@
 // counts that come from a file are checked against the table before they are used.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "entity/igs_attributes.h"
 #include "entity/igs_owned.h"
@@ -52,38 +54,41 @@ constexpr int kNullLink = -3;
 constexpr int kRemovedLink = -99;
 
 struct IgsEntity {
+  // The fields every walk of the table reads (type, state, sons) share the first cache line;
+  // the small fields are packed together.
   int type = 0;
+  char state = 0;  // 'w' 'r' 'd' 'c' 'i' 'e' 'o'; 0 constructed
+  char dependence = 0;  // 'p' physically dependent, 'n' otherwise
+  bool onPath = false;
   int form = 0;
+  EntityLink* sons = nullptr;  // ordered by the son order key
+  int sonCount = 0;
+  int fatherCount = 0;
+  EntityLink* sonCursor = nullptr;
+  EntityLink* nestedCursor = nullptr;
+  EntityLink* fathers = nullptr;  // newest first
+  EntityLink* fatherCursor = nullptr;
   int writtenType = 0;
   int writtenForm = 0;
   int groupFlag = 0;
   int levelBits = 0;
-  char dependence = 0;  // 'p' physically dependent, 'n' otherwise
+  int outputCount = 0;
+  int associativityCount = 0;
+  int propertyCount = 0;
+  // Bookkeeping of the link operations: greatest son key, traversal mark; last son and the
+  // son inserted last below (an ordered insertion at the end needs no walk; ordered insertions
+  // of one key start at the hint).
+  int sonMaxOrder = 0;
+  unsigned visitMark = 0;
   IgsDirectoryEntry directory;
-  int sonCount = 0;
-  EntityLink* sons = nullptr;  // ordered by the son order key
-  EntityLink* sonCursor = nullptr;
-  EntityLink* nestedCursor = nullptr;
-  int fatherCount = 0;
-  EntityLink* fathers = nullptr;  // newest first
-  EntityLink* fatherCursor = nullptr;
-  char state = 0;  // 'w' 'r' 'd' 'c' 'i' 'e' 'o'; 0 constructed
   std::unique_ptr<ElementHeader> elementHeader;  // OUT direction
   std::unique_ptr<IgsTransformMatrix> matrix;
   OwnedRecord parameters;  // class by type (and form for 402)
-  int outputCount = 0;
   std::unique_ptr<int[]> outputIds;  // IN: the converters' ids; OUT: one entry, the element id
-  int associativityCount = 0;
   std::unique_ptr<int[]> associativities;
-  int propertyCount = 0;
   std::unique_ptr<int[]> properties;
-  // Bookkeeping of the link operations: last son and greatest son key (an ordered insertion
-  // at the end needs no walk), traversal marks.
   EntityLink* sonTail = nullptr;
-  EntityLink* sonHint = nullptr;  // the son inserted last: ordered insertions of one key start there
-  int sonMaxOrder = 0;
-  unsigned visitMark = 0;
-  bool onPath = false;
+  EntityLink* sonHint = nullptr;
 
   IgsEntity() = default;
   ~IgsEntity() { freeOwned(); }
@@ -132,8 +137,36 @@ void matrix_links_free(MatrixLink* list);
 
 constexpr int kScanPasses = 17;
 
+/// The table's entries in blocks that never move: growing adds a block and copies nothing, so
+/// a reference to an entry stays good while the table grows. Entry i is found through a map of
+/// runs of 4096 entries; the first block (one ldv130 allocation) is contiguous.
+class EntityStore {
+public:
+  IgsEntity& operator[](std::size_t i) const { return runs_[i >> kShift][i & kMask]; }
+  explicit operator bool() const { return !blocks_.empty(); }
+  /// The first block (ldv130's entries, contiguous), null when empty.
+  IgsEntity* get() const { return blocks_.empty() ? nullptr : blocks_.front().get(); }
+  /// Frees every entry.
+  void reset() {
+    runs_.clear();
+    blocks_.clear();
+    size_ = 0;
+  }
+  /// Constructed entries (a multiple of 4096), at least every index below the table's capacity.
+  std::size_t size() const { return size_; }
+  /// Adds one block so that n entries exist; false (nothing changed) without memory.
+  bool growTo(std::size_t n);
+
+private:
+  static constexpr std::size_t kShift = 12;
+  static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
+  std::vector<std::unique_ptr<IgsEntity[]>> blocks_;
+  std::vector<IgsEntity*> runs_;  // runs_[k]: entries k * 4096 .. k * 4096 + 4095
+  std::size_t size_ = 0;
+};
+
 struct EntityTable {
-  std::unique_ptr<IgsEntity[]> entries;  // element 0 never used
+  EntityStore entries;  // element 0 never used
   int capacity = 0;     // allocated entries, element 0 included
   int entityCount = 0;  // entries the iterators visit (1 .. entityCount)
   int lastIndex = 0;    // highest index handed out
@@ -159,7 +192,8 @@ int ldv060();
 int ldv061();
 /// Allocates n + 1 constructed entries (the old array is released); -1 and capacity 0 without memory.
 int ldv130(int n);
-/// Doubles the capacity (at least 2); -1 (table unchanged) without memory.
+/// Grows the capacity to the smaller of capacity + 500 and twice the capacity (at least 2); the
+/// entries stay where they are. -1 (table unchanged) without memory.
 int ldv131();
 /// A new index in state 'w' (growing the table first when full); -1 when it cannot grow.
 int ldv125();

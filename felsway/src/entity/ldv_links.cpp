@@ -243,6 +243,12 @@ int ldv005(int* index, int* id, int* code) {
   static const int kPassTypes[kScanPasses] = {8888, 408, 308, 402, 230, 102, 402, 444, 216,
                                               222,  202, 206, 210, 218, 220, 0,   0};
   int last = t.entityCount < t.capacity ? t.entityCount : t.capacity - 1;
+  // What ldv006 refuses, passed over without the call: every pass walks the whole table.
+  auto waiting = [&](int i, int type, int* id, int* code) {
+    const IgsEntity& e = t.entries[i];
+    if (e.state != 'w' || (type != 0 ? e.type != type : e.sons == nullptr)) return -1;
+    return ldv006(i, type, id, code);
+  };
   for (int pass = 0; pass < kScanPasses; ++pass) {
     int& cursor = t.scanCursors[pass];
     if (cursor < 1) cursor = 1;
@@ -251,20 +257,20 @@ int ldv005(int* index, int* id, int* code) {
       bool hit = false;
       switch (pass) {
         case 1:
-          hit = ldv006(i, 408, id, code) == 0 && ldv001(i, 308) == 1 && ldv020(i, 308) != 0;
+          hit = waiting(i, 408, id, code) == 0 && ldv001(i, 308) == 1 && ldv020(i, 308) != 0;
           break;
         case 2:
-          hit = ldv006(i, 308, id, code) == 0 && ldv001(i, 308) == 1;
+          hit = waiting(i, 308, id, code) == 0 && ldv001(i, 308) == 1;
           break;
         case 3:
-          hit = ldv006(i, 402, id, code) == 0 && ldv001(i, 402) == 1 &&
+          hit = waiting(i, 402, id, code) == 0 && ldv001(i, 402) == 1 &&
                 !(in && t.entries[i].directory.form == 13);
           break;
         case 5:
-          hit = ldv006(i, 102, id, code) == 0 && ldv001(i, 102) == 1;
+          hit = waiting(i, 102, id, code) == 0 && ldv001(i, 102) == 1;
           break;
         case 15:
-          hit = ldv006(i, 0, id, code) == 0 && ldv001(i, 0) == 1;
+          hit = waiting(i, 0, id, code) == 0 && ldv001(i, 0) == 1;
           break;
         case 16: {
           IgsEntity& e = t.entries[i];
@@ -276,7 +282,7 @@ int ldv005(int* index, int* id, int* code) {
           break;
         }
         default:
-          hit = ldv006(i, kPassTypes[pass], id, code) == 0;
+          hit = waiting(i, kPassTypes[pass], id, code) == 0;
           break;
       }
       if (hit) {

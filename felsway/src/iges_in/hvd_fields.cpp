@@ -12,6 +12,7 @@
 #include <string>
 
 #include "driver/config.h"
+#include "driver/scl_utils.h"
 #include "driver/stt_sections.h"
 #include "messages/mfa_messages.h"
 #include "messages/sta_statistics.h"
@@ -152,7 +153,10 @@ char* hvd800(int type, int firstLine, int lineCount) {
   text[0] = 0;
   size_t length = 0;
   for (long k = firstLine;; ++k) {
-    if (!f || (last > 0 && k > last) || fseek(f, (k - 1) * kRecordLength, SEEK_SET) != 0) {
+    // The entities come in the order of their records: a seek only where the stream is not
+    // there already (glibc's fseek costs a system call even inside the buffer).
+    const long offset = (k - 1) * kRecordLength;
+    if (!f || (last > 0 && k > last) || (ftell(f) != offset && fseek(f, offset, SEEK_SET) != 0)) {
       mfa100("hvd800-1", 160, 1);
       free(text);
       return nullptr;
@@ -249,10 +253,15 @@ const char* hvd200(const char* position, int* flags, int* value) {
     mfa110("hvd200", 930, 1);
     return nullptr;
   }
-  errno = 0;
-  char* end = nullptr;
-  long v = strtol(digits, &end, 10);
-  if (end == digits || *end || errno == ERANGE || v > INT_MAX || v < INT_MIN) {
+  // digits holds an optional sign and at most eleven digits: read as strtol reads it.
+  const char* q = digits;
+  bool negative = *q == '-';
+  if (*q == '+' || *q == '-') ++q;
+  bool none = *q == 0;
+  long v = 0;
+  for (; *q; ++q) v = v * 10 + (*q - '0');
+  if (negative) v = -v;
+  if (none || v > INT_MAX || v < INT_MIN) {
     // A lone sign, or more than a 32-bit integer holds.
     *value = 0;
     mfa110("hvd200", 570, 1);
@@ -402,7 +411,8 @@ const char* hvd320_fine(const char* position, int* flags, double* value) {
     mfa110("hvd320", 450, 1);
     return fieldEnd(at);
   };
-  std::string number;
+  char number[72];  // the field without its blanks; longer than 63 characters it is malformed
+  std::size_t length = 0;
   int plus = 0, minus = 0;
   bool dot = false, exponent = false;
   char previous = 0;  // the previous character of the text, blanks included
@@ -410,43 +420,46 @@ const char* hvd320_fine(const char* position, int* flags, double* value) {
     char c = *p;
     if (c == ' ') continue;
     if (c >= '0' && c <= '9') {
-      number += c;
+      number[length++] = c;
     } else if (c == '.') {
       if (dot) return malformed(p);
       dot = true;
-      number += c;
+      number[length++] = c;
     } else if (c == '+' || c == '-') {
       int& n = c == '+' ? plus : minus;
       if (++n >= 3) return malformed(p);
-      if (!exponent && !number.empty()) return malformed(p);
+      if (!exponent && length != 0) return malformed(p);
       if (exponent && !(previous == 'E' || previous == 'e' || previous == 'D')) return malformed(p);
-      number += c;
+      number[length++] = c;
     } else if (c == 'E' || c == 'e' || c == 'D') {
       if (exponent) return malformed(p);
       char next = p[1];
       if (!(next >= '0' && next <= '9') && next != '+' && next != '-') return malformed(p);
       exponent = true;
       if (c == 'D') *flags |= kFieldExponentD;
-      number += 'E';
+      number[length++] = 'E';
     } else {
       return malformed(p);
     }
-    if (number.size() > 63) return malformed(p);
+    if (length > 63) return malformed(p);
   }
   if (*p == 0) {
     mfa110("hvd320", 930, 1);
     return nullptr;
   }
+  number[length] = 0;
   double v = 0;
   // from_chars reads what "%lf" reads (correctly rounded, in the C locale) without the scanf
   // machinery; a sign of + (which it does not take) and whatever it refuses go to sscanf.
-  const char* first = number.c_str();
-  const char* last = first + number.size();
+  const char* first = number;
+  const char* last = first + length;
   if (*first == '+' && first[1] != '+' && first[1] != '-') ++first;
-  auto read = std::from_chars(first, last, v);
-  if (read.ec != std::errc() || read.ptr == first) {
-    v = 0;
-    if (sscanf(number.c_str(), "%lf", &v) != 1) return malformed(p);
+  if (!scl_plain_decimal(first, last, &v)) {
+    auto read = std::from_chars(first, last, v);
+    if (read.ec != std::errc() || read.ptr == first) {
+      v = 0;
+      if (sscanf(number, "%lf", &v) != 1) return malformed(p);
+    }
   }
   if (!std::isfinite(v)) return malformed(p);
   if (std::fabs(v) < ALLG_SYST_EPSL / 1e10) v = 0;

@@ -16,9 +16,6 @@
 RunTimeRecord runTimes[2];
 int stageNumber = 0;
 
-void trc_enter(const char*) {}
-void trc_exit() {}
-
 void RunTimeRecord::clear() { *this = RunTimeRecord(); }
 
 void RunTimeRecord::release() {

@@ -4,10 +4,11 @@
 
 #include <ctime>
 
-/// Called on entry of every module function with its trace name; empty hook.
-void trc_enter(const char* traceName);
+/// Called on entry of every module function with its trace name; empty hook (inline: the
+/// millions of calls of a large file cost nothing).
+inline void trc_enter(const char*) {}
 /// Called before every return of a module function; empty hook.
-void trc_exit();
+inline void trc_exit() {}
 
 /// Duration of a translation.
 struct RunTimeRecord {

@@ -19,6 +19,10 @@ std::string ses_quoted_name(const std::string& name);
 std::string ses_quoted_text(const std::string& text);
 /// "E<n>".
 std::string E(int n);
+/// Appends "E<n>".
+void ses_append_element(std::string& line, int n);
+/// Appends the real as ses_format_real writes it.
+void ses_append_real(std::string& line, double value);
 /// The current element counter, which then advances.
 int ses_next_element();
 /// The object database version is the classic one.

@@ -5,8 +5,10 @@
 // in its own or a neighbouring cell, so lookups stay constant-time and exact to the
 // tolerance whatever order the points come in (a search tree keyed by coordinates
 // degenerates into a list for the sorted coordinates of real drawings).
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "convert/cee_convert.h"
@@ -26,8 +28,32 @@ struct RegistryEntry {
   int next;  // the next entry of the same cell, -1 at the end
 };
 
+// Blocks of entries that never move: the registry grows without copying what it holds, and
+// only the entries written take memory.
+class EntryBlocks {
+public:
+  const RegistryEntry& operator[](std::size_t i) const { return blocks_[i >> kShift][i & kMask]; }
+  RegistryEntry& operator[](std::size_t i) { return blocks_[i >> kShift][i & kMask]; }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  void push_back(const RegistryEntry& e) {
+    if ((count_ >> kShift) == blocks_.size()) blocks_.emplace_back(new RegistryEntry[kMask + 1]);
+    (*this)[count_++] = e;
+  }
+  void clear() {
+    blocks_.clear();
+    count_ = 0;
+  }
+
+private:
+  static constexpr std::size_t kShift = 12;
+  static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
+  std::vector<std::unique_ptr<RegistryEntry[]>> blocks_;
+  std::size_t count_ = 0;
+};
+
 // The cells in one open-addressing table (a cell's entries chained in the order they came),
-// the entries in one array: a lookup of the nine cells around a point costs no allocation and
+// the entries in blocks: a lookup of the nine cells around a point costs no allocation and
 // few cache lines.
 struct Registry {
   double tolerance = 0;
@@ -35,11 +61,14 @@ struct Registry {
   static std::uint64_t key(std::int64_t cx, std::int64_t cy) {
     return (static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ull) ^ static_cast<std::uint64_t>(cy);
   }
+  // floor(v / tolerance), bounded to +-4e18 (NaN to the lower bound); the floor by truncation,
+  // without the library call.
   std::int64_t cell(double v) const {
-    double c = std::floor(v / (tolerance > 0 ? tolerance : 1e-12));
+    double c = v / (tolerance > 0 ? tolerance : 1e-12);
     if (!(c > -4e18)) c = -4e18;
     if (!(c < 4e18)) c = 4e18;
-    return static_cast<std::int64_t>(c);
+    auto f = static_cast<std::int64_t>(c);
+    return static_cast<double>(f) > c ? f - 1 : f;
   }
   int find(double x, double y, int context) const {
     if (!std::isfinite(x) || !std::isfinite(y) || cellCount == 0) return 0;
@@ -76,7 +105,7 @@ private:
     int tail = -1;
   };
   std::vector<Slot> slots;  // a power of two long, at most half full
-  std::vector<RegistryEntry> entries;
+  EntryBlocks entries;
   std::size_t cellCount = 0;
 
   static std::size_t mix(std::uint64_t k) {
@@ -211,20 +240,22 @@ int ses_length_variable(double v, int proposed) {
 
 namespace {
 
-// The offset as a number or as a length variable.
-std::string offsetText(double value) {
-  if (settings.pointMode != 0) return ses_format_real(value);
+// Appends the offset as a number or as a length variable.
+void appendOffset(std::string& line, double value) {
+  if (settings.pointMode != 0) return ses_append_real(line, value);
   int proposed = scriptState.lengthCounter;
   int n = ses_length_variable(value, proposed);
   if (n < 0) {
     mfa110("ses1000", 370, 2);
-    return "L0";
+    line += "L0";
+    return;
   }
   if (n == 0) {
     ++scriptState.lengthCounter;
     n = proposed;
   }
-  return "L" + std::to_string(n);
+  char buffer[16] = {'L'};
+  line.append(buffer, std::to_chars(buffer + 1, buffer + sizeof buffer, n).ptr);
 }
 
 int writePoint(const char* module, int entry, const IgsAttributes* attributes, const Vector3d* r,
@@ -266,22 +297,35 @@ int writePoint(const char* module, int entry, const IgsAttributes* attributes, c
     tail = "," + std::to_string(blank) + "," + ses870(attributes ? attributes->colour : 0) + "," +
            ses_source_group(entry) + ")";
   }
-  std::string ref = E(n);
   double f = scriptState.unitFactor;
+  // One line reused by every point; the offsets' length variable lines go out before it.
+  static std::string line;
+  line.clear();
+  ses_append_element(line, k);
   if (within(cx) && within(cy)) {
-    ses_line(E(k) + "=" + ref);
-  } else if (within(cx)) {
-    ses_line(E(k) + "=ZVCreatePointSameX(" + ref + "," + offsetText(dy * f) + tail);
-    ++scriptState.statementCounter;
-  } else if (within(cy)) {
-    ses_line(E(k) + "=ZVCreatePointSameY(" + ref + "," + offsetText(dx * f) + tail);
-    ++scriptState.statementCounter;
+    line += '=';
+    ses_append_element(line, n);
   } else {
-    std::string a = offsetText(dx * f);
-    std::string b = offsetText(dy * f);
-    ses_line(E(k) + "=ZVCreatePointRelative(" + ref + "," + a + "," + b + tail);
+    std::string offsets;
+    if (within(cx)) {
+      line += "=ZVCreatePointSameX(";
+      appendOffset(offsets, dy * f);
+    } else if (within(cy)) {
+      line += "=ZVCreatePointSameY(";
+      appendOffset(offsets, dx * f);
+    } else {
+      line += "=ZVCreatePointRelative(";
+      appendOffset(offsets, dx * f);
+      offsets += ',';
+      appendOffset(offsets, dy * f);
+    }
+    ses_append_element(line, n);
+    line += ',';
+    line += offsets;
+    line += tail;
     ++scriptState.statementCounter;
   }
+  ses_line(line);
   ++scriptState.elementCounter;
   return k;
 }

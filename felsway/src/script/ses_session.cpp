@@ -1,6 +1,7 @@
 // felsway/src/script/ses_session.cpp - ses100-ses104: session defaults, view worlds, layers; ses210-ses231: element arguments.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -222,7 +223,16 @@ void ses210(int lineType, double width) {
     if (lineType < 1 || lineType > 7) lineType = 1;
     snprintf(buffer, sizeof buffer, "{\"%s\"%#.3g}", names[lineType - 1], width);
   } else {
-    snprintf(buffer, sizeof buffer, "{\"%d\" %s}", lineType, ses_format_real(width).c_str());
+    // {"<type>" <width>}, built without printf: every element statement has it.
+    char* p = buffer;
+    *p++ = '{';
+    *p++ = '"';
+    p = std::to_chars(p, buffer + sizeof buffer, lineType).ptr;
+    *p++ = '"';
+    *p++ = ' ';
+    p += ses_format_real_to(p, width);
+    *p++ = '}';
+    *p = 0;
   }
   ses_text(buffer);
   ++scriptState.statementCounter;

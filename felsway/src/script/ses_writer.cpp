@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +60,7 @@ namespace {
 
 // A script left open (a run that failed before its end) never replaces the target.
 void discardScript() {
+  scriptState.pending.clear();
   if (scriptState.stream) fclose(scriptState.stream);
   scriptState.stream = nullptr;
   if (!scriptState.temporary.empty()) unlink(scriptState.temporary.c_str());
@@ -93,6 +96,7 @@ bool openScript(const std::string& target) {
 // kept) when anything of the script was not written.
 int publishScript() {
   if (!scriptState.stream) return scriptState.writeFailed ? -7 : 0;
+  ses_flush_script();
   bool failed = scriptState.writeFailed || fflush(scriptState.stream) != 0 || ferror(scriptState.stream);
   if (fclose(scriptState.stream) != 0) failed = true;
   scriptState.stream = nullptr;
@@ -128,33 +132,100 @@ void ses_module_release() {
 
 // ---- Line primitives ------------------------------------------------------------------
 
+namespace {
+constexpr std::size_t kFlushAt = 1 << 16;
+
+// Every primitive appends here; the stream gets the text in large blocks (its errors stick
+// in writeFailed, checked once when the script is published).
+void append(const char* text, std::size_t n) {
+  if (!scriptState.stream) return;
+  scriptState.pending.append(text, n);
+  if (scriptState.pending.size() >= kFlushAt) ses_flush_script();
+}
+}  // namespace
+
+void ses_flush_script() {
+  std::string& p = scriptState.pending;
+  if (p.empty()) return;
+  if (scriptState.stream && fwrite(p.data(), 1, p.size(), scriptState.stream) != p.size()) scriptState.writeFailed = true;
+  p.clear();
+}
+
 void ses_text(const char* text) {
-  if (scriptState.stream && text && fputs(text, scriptState.stream) < 0) scriptState.writeFailed = true;
+  if (text) append(text, std::strlen(text));
 }
 
 void ses_int(long value) {
-  if (scriptState.stream && fprintf(scriptState.stream, "%ld", value) < 0) scriptState.writeFailed = true;
+  char buffer[24];
+  append(buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer));
+}
+
+namespace {
+
+constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13};
+
+// A value between 1e-4 and 1e10 that some decimal of at most ten significant digits reads back
+// as: that decimal is what "%.10g" writes (a double has more than 15 digits, so no other decimal
+// of ten digits lies as close). The ten-digit integer r = value * 10^k is checked by dividing it
+// back, which is exact to the last bit; nullptr when the value needs another road.
+char* shortDecimal(char* out, double value) {
+  double a = std::fabs(value);
+  if (!(a >= 1e-4 && a < 1e10)) return nullptr;
+  int x = 9;  // the decimal exponent, or one off near a power of ten (then the check fails or holds alike)
+  static constexpr double kFloors[] = {1e9, 1e8, 1e7, 1e6, 1e5, 1e4, 1e3, 1e2, 1e1, 1e0, 1e-1, 1e-2, 1e-3};
+  for (double f : kFloors) {
+    if (a >= f) break;
+    --x;
+  }
+  int k = 9 - x;
+  double t = a * kPowers[k] + 0.5;
+  if (!(t < 1e10)) return nullptr;
+  auto n = static_cast<std::uint64_t>(t);
+  if (static_cast<double>(n) / kPowers[k] != a) return nullptr;
+  while (k > 0 && n % 10 == 0) {
+    n /= 10;
+    --k;
+  }
+  char digits[24];
+  char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  int count = static_cast<int>(end - digits);
+  if (value < 0) *out++ = '-';
+  if (k == 0) return std::copy(digits, end, out);
+  if (count > k) {
+    out = std::copy(digits, end - k, out);
+    *out++ = '.';
+    return std::copy(end - k, end, out);
+  }
+  *out++ = '0';
+  *out++ = '.';
+  for (int i = count; i < k; ++i) *out++ = '0';
+  return std::copy(digits, end, out);
+}
+
+}  // namespace
+
+std::size_t ses_format_real_to(char* buffer, double value) {
+  if (value == 0) value = 0.0;
+  if (char* end = shortDecimal(buffer, value)) return static_cast<std::size_t>(end - buffer);
+  // to_chars with a precision writes what "%.10g" writes, several times faster.
+  if (std::isfinite(value)) {
+    auto r = std::to_chars(buffer, buffer + kRealChars - 1, value, std::chars_format::general, 10);
+    if (r.ec == std::errc()) return static_cast<std::size_t>(r.ptr - buffer);
+  }
+  int n = snprintf(buffer, kRealChars, "%.10g", value);
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
 std::string ses_format_real(double value) {
-  char buffer[40];
-  if (value == 0) value = 0.0;
-  // to_chars with a precision writes what "%.10g" writes, several times faster.
-  if (std::isfinite(value)) {
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);
-    if (r.ec == std::errc()) return std::string(buffer, r.ptr);
-  }
-  snprintf(buffer, sizeof buffer, "%.10g", value);
-  return buffer;
+  char buffer[kRealChars];
+  return std::string(buffer, ses_format_real_to(buffer, value));
 }
 
 void ses_real(double value) { ses_text(ses_format_real(value).c_str()); }
 
 // The stream's errors stick: publishScript checks them once, at the end, so a line needs no
 // flush of its own (the script is read only after it has been renamed into place).
-void ses_end_line() {
-  if (scriptState.stream && fputc('\n', scriptState.stream) == EOF) scriptState.writeFailed = true;
-}
+void ses_end_line() { append("\n", 1); }
 
 void ses_line(const std::string& text) {
   ses_text(text.c_str());
@@ -171,7 +242,20 @@ std::string ses_escaped(const std::string& text, ScriptString kind) {
 std::string ses_quoted_name(const std::string& name) { return "\"" + ses_escaped(name, ScriptString::Name) + "\""; }
 std::string ses_quoted_text(const std::string& text) { return "\"" + ses_escaped(text) + "\""; }
 
-std::string E(int n) { return "E" + std::to_string(n); }
+std::string E(int n) {
+  char buffer[16] = {'E'};
+  return std::string(buffer, std::to_chars(buffer + 1, buffer + sizeof buffer, n).ptr);
+}
+
+void ses_append_element(std::string& line, int n) {
+  char buffer[16] = {'E'};
+  line.append(buffer, std::to_chars(buffer + 1, buffer + sizeof buffer, n).ptr);
+}
+
+void ses_append_real(std::string& line, double value) {
+  char buffer[kRealChars];
+  line.append(buffer, ses_format_real_to(buffer, value));
+}
 
 int ses_next_element() { return scriptState.elementCounter++; }
 
@@ -403,10 +487,15 @@ std::string ses870(int colour) {
   short r = 0, g = 0, b = 0;
   int c = zti540(colour, &r, &g, &b);
   char buffer[48];
-  if (c < 0 && !ses_classic()) snprintf(buffer, sizeof buffer, "{%d,%d,%d}", r, g, b);
-  else if (c != 0) snprintf(buffer, sizeof buffer, "{%d}", c < 0 ? -c : c);
-  else snprintf(buffer, sizeof buffer, "{0}");
-  return buffer;
+  if (c < 0 && !ses_classic()) {
+    snprintf(buffer, sizeof buffer, "{%d,%d,%d}", r, g, b);
+    return buffer;
+  }
+  // {<n>}: every element statement has it.
+  buffer[0] = '{';
+  char* end = std::to_chars(buffer + 1, buffer + sizeof buffer - 1, c < 0 ? -static_cast<long>(c) : c).ptr;
+  *end++ = '}';
+  return std::string(buffer, end);
 }
 
 std::string ses_source_group(int entry) {

@@ -31,6 +31,8 @@ struct ScriptState {
   /// The script goes to a temporary beside the target and replaces the target only when it
   /// was written whole (ses820, or the end-of-input hook for a run that converts nothing).
   FILE* stream = nullptr;
+  /// What the line primitives wrote and the stream has not been handed yet (ses_flush_script).
+  std::string pending;
   std::string target;
   std::string temporary;
   bool writeFailed = false;
@@ -72,11 +74,17 @@ std::vector<std::string>& foreignFontList();
 
 // Line primitives.
 void ses_text(const char* text);
+/// Hands the pending text to the stream (the primitives do it every 64 KB, the end of the script does it).
+void ses_flush_script();
 void ses_int(long value);
 void ses_real(double value);
 void ses_end_line();
 /// A real as the stream writes it (%.10g).
 std::string ses_format_real(double value);
+/// Room for one real of ses_format_real_to.
+constexpr std::size_t kRealChars = 40;
+/// The same into buffer (kRealChars long, not terminated); the count of characters.
+std::size_t ses_format_real_to(char* buffer, double value);
 
 // Session defaults, worlds and layers.
 int ses100();

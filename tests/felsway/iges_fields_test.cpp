@@ -1,0 +1,60 @@
+// tests/felsway/iges_fields_test.cpp - the IGES parameter field readers: integers and reals, their flags and where they stop.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "iges_in/hvd_fields.h"
+
+namespace {
+
+TEST(IgesFields, Integers) {
+  hvdParameterDelimiter = ',';
+  hvdRecordDelimiter = ';';
+  const struct {
+    const char* text;
+    int value;
+    int flags;
+    int next;  // characters up to where the reader stops, -1 for none
+  } cases[] = {
+      {"110,5;", 110, 0, 4},         {"  -42,", -42, 0, 6},       {"+7;", 7, kFieldEnd, 2},
+      {"1 2 3,", 123, 0, 6},         {",5;", 0, kFieldDefaulted, 1}, {"2147483647,", 2147483647, 0, 11},
+      {"-2147483648,", -2147483647 - 1, 0, 12}, {"2147483648,", 0, 0, 10}, {"-,", 0, 0, 1},
+      {"12a,", 0, 0, 3},             {"99999999999,", 0, 0, 11},  {"123456789012,", 0, 0, 12},
+  };
+  for (const auto& c : cases) {
+    int flags = -1, value = -1;
+    const char* end = hvd200(c.text, &flags, &value);
+    EXPECT_EQ(value, c.value) << c.text;
+    EXPECT_EQ(flags, c.flags) << c.text;
+    EXPECT_EQ(end ? static_cast<int>(end - c.text) : -1, c.next) << c.text;
+  }
+}
+
+TEST(IgesFields, Reals) {
+  hvdParameterDelimiter = ',';
+  hvdRecordDelimiter = ';';
+  const struct {
+    const char* text;
+    double value;
+    int flags;
+    int next;
+  } cases[] = {
+      {"8443.8,", 8443.8, kFieldReal, 7},          {"-4.,", -4.0, kFieldReal, 4},
+      {".5;", 0.5, kFieldReal | kFieldEnd, 2},     {"1 2.5,", 12.5, kFieldReal, 6},
+      {"1.0D2,", 100.0, kFieldReal | kFieldExponentD, 6}, {"+1.5E-3,", 0.0015, kFieldReal, 8},
+      {"0.1,", 0.1, kFieldReal, 4},                {"123456789.123456789,", 123456789.123456789, kFieldReal, 20},
+      {",", 0.0, kFieldReal | kFieldDefaulted, 1}, {"1.2.3,", 0.0, kFieldReal, 5},
+  };
+  for (const auto& c : cases) {
+    int flags = -1;
+    double value = -1;
+    const char* end = hvd320_fine(c.text, &flags, &value);
+    EXPECT_EQ(value, c.value) << c.text;
+    EXPECT_EQ(flags, c.flags) << c.text;
+    EXPECT_EQ(end ? static_cast<int>(end - c.text) : -1, c.next) << c.text;
+  }
+}
+
+}  // namespace
