@@ -237,6 +237,9 @@ inline std::uint64_t bytes_equal(std::uint64_t x, unsigned char c) {
     return ~(((t & low7) + low7) | t | low7);
 }
 
+// The count of high bits of bytes_equal's answer.
+inline int marks(std::uint64_t m) { return static_cast<int>(((m >> 7) * 0x0101010101010101ull) >> 56); }
+
 // count_lines, eight bytes at a time up to a word that holds the text's end.
 int count_lines_fast(const char* p, const char* end) {
     int n = 0;
@@ -244,7 +247,7 @@ int count_lines_fast(const char* p, const char* end) {
         std::uint64_t x;
         std::memcpy(&x, p, 8);
         if (bytes_equal(x, 0)) break;
-        n += __builtin_popcountll(bytes_equal(x, '\n')) - __builtin_popcountll(bytes_equal(x, 2));
+        n += marks(bytes_equal(x, '\n')) - marks(bytes_equal(x, 2));
         p += 8;
     }
     return n + count_lines(p, end);
