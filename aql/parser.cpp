@@ -1634,8 +1634,10 @@ void aql_context::pass_text_statements(const aql_node* s) {
     }
     passed_end = s->b.t;
     if (passed_file < 0) return;
+    // The next statement's margin and a whole block behind it, or nothing yet.
+    const auto least = static_cast<std::ptrdiff_t>(std::min<std::size_t>(block, PTRDIFF_MAX / 2)) + passed_margin;
+    if (passed_end - passed_start < least) return;
     const char* to = passed_end - passed_margin;
-    if (to - passed_start < static_cast<std::ptrdiff_t>(block) || to <= passed_start) return;
     fut_file* f = include_buffers[passed_file];
     // Lines after the given-back text are counted from the index, which must span it first.
     extend_line_index(passed_file, static_cast<std::size_t>(to - f->text()) / locate_block + 1);
