@@ -151,6 +151,42 @@ std::unordered_map<const C_group*, T> reduce_tree(const C_group& top, T start, L
     return values;
 }
 
+// Whether a plain group holds an element at some depth. A group with an element of its own
+// answers at that member; groups met on the way are answered with it, so that every group is
+// looked into once.
+class Filled_groups {
+public:
+    bool operator()(const C_group* top) {
+        if (auto known = known_.find(top); known != known_.end()) return known->second;
+        std::vector<std::pair<const C_group*, C_member_iter>> path;
+        path.emplace_back(top, C_member_iter(*top));
+        while (!path.empty()) {
+            C_geometric* m = path.back().second.next();
+            if (!m) {
+                known_[path.back().first] = false;
+                path.pop_back();
+                continue;
+            }
+            const C_group* g = plain(m);
+            if (g) {
+                auto known = known_.find(g);
+                if (known == known_.end()) {
+                    path.emplace_back(g, C_member_iter(*g));
+                    continue;
+                }
+                if (!known->second) continue;
+            }
+            // An element below every group of the path.
+            for (const auto& level : path) known_[level.first] = true;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::unordered_map<const C_group*, bool> known_;
+};
+
 // isLayerShown of members, where that of a plain group (all members below it shown) is found
 // once per tree instead of once per level.
 class Shown_members {
@@ -1335,16 +1371,15 @@ void C_group::storeClose(C_output_file& out, int mode, const Store_frame& frame)
 
 void C_group::storeTree(C_output_file& out, const Store_frame* self) const {
     int mode = settings.outputMode();
-    // Which groups hold an element at some depth, found once for the whole tree.
-    auto filled = reduce_tree<bool>(*this, false, [](C_geometric*) { return true; },
-                                    [](bool a, bool b) { return a || b; });
+    // Which groups hold an element at some depth, each group asked once.
+    Filled_groups filled;
     // A member goes to the file when inactive layers are saved, its layer is shown or it is a
     // group; the '@' export leaves auxiliary elements out unless asked; empty groups write
     // nothing.
     auto written = [&](C_geometric* m, C_group* g) {
         if (!(g || settings.saveInactiveLayers() || m->isLayerShown())) return false;
         if (export_mode(mode) && m->isAuxiliary() && !export_auxiliary_elements) return false;
-        return !g || filled[g];
+        return !g || filled(g);
     };
     struct Level {
         Store_frame frame;

@@ -534,6 +534,39 @@ TEST_F(DrawingFileTest, EmptyGroupsLeaveNoTrace) {
     EXPECT_TRUE(members(*back.rootGroup()).empty());
 }
 
+// Groups that hold only empty groups are left out at every depth; a group whose element lies
+// below an empty sibling is kept with its whole path.
+TEST_F(DrawingFileTest, GroupsOfEmptyGroupsLeaveNoTrace) {
+    C_database db;
+    auto* outer = new C_group;
+    db.insert(outer);
+    auto* hollow = new C_group;   // only empty groups below it
+    hollow->link(*outer);
+    (new C_group)->link(*hollow);
+    auto* mid = new C_group;      // an empty group first, then one holding a line
+    mid->link(*outer);
+    (new C_group)->link(*mid);
+    auto* deep = new C_group;
+    deep->link(*mid);
+    (new CLINE(C_point(0, 0), C_point(1, 0)))->link(*deep);
+    auto* alone = new C_group;    // a second top group of empty groups
+    db.insert(alone);
+    (new C_group)->link(*alone);
+    Bytes file = save(db);
+    C_database back;
+    ASSERT_TRUE(read_drawing_buffer(file.data(), file.size(), back).ok());
+    std::vector<C_geometric*> top = members(*back.rootGroup());
+    ASSERT_EQ(top.size(), 1u);
+    ASSERT_NE(top[0]->asGroup(), nullptr);
+    std::vector<C_geometric*> below = members(*top[0]->asGroup());
+    ASSERT_EQ(below.size(), 1u) << "the hollow group is left out";
+    ASSERT_NE(below[0]->asGroup(), nullptr);
+    std::vector<C_geometric*> inMid = members(*below[0]->asGroup());
+    ASSERT_EQ(inMid.size(), 1u) << "the empty group of mid is left out";
+    ASSERT_NE(inMid[0]->asGroup(), nullptr);
+    EXPECT_EQ(members(*inMid[0]->asGroup()).size(), 1u);
+}
+
 TEST_F(DrawingFileTest, Version450HasNoReferencesAndRelinksByLinks) {
     Builder f;
     f.append(text_header("4.5 0"));
