@@ -169,6 +169,8 @@ aql_context::aql_context(const char* path, aql_session* owner) {
     globals.buckets = static_cast<aql_global_entry**>(mem_calloc(aql_globals_buckets, sizeof(aql_global_entry*)));
     globals.count = 0;
     globals.grows = true;
+    // A program's globals live as long as it: carved one after another, without a block header.
+    globals.entry_pool = new mem_pool(64 * 1024, "aql globals");
     if (path) {
         top_level_list = true;
         result_code = load_source(path, &main_function->a.n, main_function);
@@ -193,10 +195,10 @@ aql_context::~aql_context() {
         while (e) {
             aql_global_entry* next = e->next;
             aql_value_release(&e->value);
-            mem_free(e);
             e = next;
         }
     }
+    delete globals.entry_pool;
     mem_free(globals.buckets);
     for (aql_value* v = stack_base; v < stack_base + aql_stack_slots; ++v) aql_value_release(v);
     mem_free(stack_base);
@@ -225,6 +227,11 @@ int aql_context::run(aql_value* argument) {
     run_argument = argument;
     std::srand(static_cast<unsigned>(std::clock() + std::time(nullptr)));
     aql_link_declarations();
+    // A second run needs the text of the first one's statements kept as text back.
+    if (!restore_passed_text()) {
+        run_argument = saved_argument;
+        return -3;
+    }
     if (main_function) {
         call_user_function(main_function, nullptr, 0, &result_value);
         aql_output().flush_all();

@@ -214,6 +214,10 @@ std::uint32_t aql_next_global_serial();
 /// past it, top-level assignments and calls are kept as text (default 4 MB).
 void aql_set_statement_tree_budget(std::size_t bytes);
 std::size_t aql_statement_tree_budget();
+/// Bytes of text of statements kept as text that have run, given back to the system at once
+/// (default 1 MB; SIZE_MAX keeps all text).
+void aql_set_text_release_block(std::size_t bytes);
+std::size_t aql_text_release_block();
 
 /// The parse state of a run of top-level statements kept as text.
 struct aql_text_statements {
@@ -223,6 +227,7 @@ struct aql_text_statements {
     aql_node* scope_symbols;      // the main scope's symbol list when they were parsed
     std::uint32_t first_serial;   // the globals declared before them
     std::uint32_t next_serial;    // and after them
+    bool all_plain;               // every one passed check_plain_statement
 };
 
 struct aql_hash_table {
@@ -232,6 +237,8 @@ struct aql_hash_table {
     /// than buckets: an import script declares a global for every point and element.
     int count;
     bool grows;
+    /// Where the entries are carved (freed with it), or null for entries of mem_alloc.
+    mem_pool* entry_pool = nullptr;
 };
 
 constexpr int aql_stack_slots = 2500;
@@ -352,6 +359,11 @@ struct aql_context {
     /// Per include buffer: the line at the start of every block of locate_block bytes, filled
     /// as far as locate has been asked, so that an error line takes constant time.
     std::vector<int> include_lines[aql_max_includes];
+    /// Per include buffer: its text is the file's bytes (not deciphered), so that the pages the
+    /// run has passed may be given back and read from the file again.
+    bool include_plain[aql_max_includes] = {};
+    /// Extends the line index of an include buffer to hold the given block.
+    void extend_line_index(int file, std::size_t block);
     aql_value result_value;
     int result_code = 0;
     int stop_on_error = 0;
@@ -399,9 +411,23 @@ struct aql_context {
     bool keep_as_text(char** cursor, aql_node**& tail, const char* position, aql_node* scope, aql_node*& run);
     /// Parses the statements kept as text again, runs them and forgets them; true when one returned.
     bool run_text_statements(const aql_node* s);
+    /// The text of runs of statements kept as text that have run one after the other and is
+    /// not given back yet: top-level statements run once, in order, so that nothing of this
+    /// run comes back to it.
+    int passed_file = -1;
+    const char* passed_start = nullptr;
+    const char* passed_end = nullptr;
+    /// Notes that the run s has run, and gives the passed text back in blocks.
+    void pass_text_statements(const aql_node* s);
+    /// Reads the given-back text again (for a second run of the program); false when it cannot.
+    bool restore_passed_text();
     /// The end (after the blanks that follow) of a plain call or assignment of a call at start
     /// that the parser would accept without a message, or null when the parser must tell.
     char* check_plain_statement(char* start, aql_node* scope);
+    /// The tree of the plain statement at the cursor as the parser makes it, built directly.
+    aql_node* build_plain_statement(char** cursor, const char* position);
+    int build_plain_arguments(char** cursor, aql_node** list);
+    aql_node* build_plain_operand(char** c);
     /// Finds or declares the target of the plain assignment at start, as its parse would.
     void bind_plain_target(char* start, aql_node* scope);
     /// The assignment or call at the cursor (the end of parse_statements).

@@ -19,6 +19,7 @@ aql_hash_table& glob_table() {
         t->size = aql_glob_buckets;
         t->count = 0;
         t->grows = false;
+        t->entry_pool = nullptr;
         t->buckets = static_cast<aql_global_entry**>(space->alloc(sizeof(aql_global_entry*) * aql_glob_buckets));
         std::memset(t->buckets, 0, sizeof(aql_global_entry*) * aql_glob_buckets);
     }
@@ -29,6 +30,7 @@ bool glob_made = false;
 std::uint32_t next_serial = 0;
 aql_global_view view;
 std::size_t tree_budget = std::size_t{4} << 20;
+std::size_t release_block = std::size_t{1} << 20;
 
 // The hash of a global's name. Scripts number their variables (E1, E2, ...) and mostly refer to
 // the latest ones: a name's digits at its end count as a number added to the hash of the rest,
@@ -74,7 +76,8 @@ void table_grow(aql_hash_table& t) {
 aql_global_entry* table_add(aql_hash_table& t, const char* name) {
     if (t.grows && ++t.count > t.size) table_grow(t);
     const std::size_t length = strnlen(name, 32);
-    auto* e = static_cast<aql_global_entry*>(mem_alloc(offsetof(aql_global_entry, name) + length + 1));
+    const std::size_t bytes = offsetof(aql_global_entry, name) + length + 1;
+    auto* e = static_cast<aql_global_entry*>(t.entry_pool ? t.entry_pool->alloc(bytes) : mem_alloc(bytes));
     aql_copy_name(e->name, length + 1, name);
     e->hash = global_hash(name);
     e->serial = next_serial < UINT32_MAX - 1 ? next_serial++ : next_serial;
@@ -199,6 +202,8 @@ aql_global_view& aql_current_global_view() { return view; }
 std::uint32_t aql_next_global_serial() { return next_serial; }
 void aql_set_statement_tree_budget(std::size_t bytes) { tree_budget = bytes; }
 std::size_t aql_statement_tree_budget() { return tree_budget; }
+void aql_set_text_release_block(std::size_t bytes) { release_block = bytes; }
+std::size_t aql_text_release_block() { return release_block; }
 
 aql_value* aql_declare_glob(const char* name) {
     glob_made = true;

@@ -4,10 +4,12 @@
 
 #include "core/platform.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -283,3 +285,36 @@ fut_file::fut_file(const char* name) : name_(fut_extend(name)) {
 }
 
 fut_file::~fut_file() { std::free(buffer_); }
+
+void fut_file::release(const char* from, const char* to) {
+    if (!text_ || from < text_ || to > text_ + size_ || from >= to) return;
+    static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const auto first = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
+    const auto last = reinterpret_cast<std::uintptr_t>(to) / page * page;
+    if (first >= last) return;
+    if (madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) != 0) return;
+    const std::size_t a = first - reinterpret_cast<std::uintptr_t>(text_), b = last - reinterpret_cast<std::uintptr_t>(text_);
+    if (!released_.empty() && released_.back().second == a)
+        released_.back().second = b;
+    else
+        released_.emplace_back(a, b);
+}
+
+bool fut_file::restore() {
+    if (released_.empty()) return true;
+    const int fd = open_regular_file(name_.text());
+    if (fd < 0) return false;
+    bool whole = true;
+    for (const auto& [a, b] : released_) {
+        std::size_t done = a;
+        while (done < b) {
+            const ssize_t got = pread(fd, text_ + done, b - done, static_cast<off_t>(done));
+            if (got <= 0) break;
+            done += static_cast<std::size_t>(got);
+        }
+        if (done < b) whole = false;
+    }
+    ::close(fd);
+    released_.clear();
+    return whole;
+}

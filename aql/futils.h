@@ -4,6 +4,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 #include <cstddef>
 
 #include "aql/string.h"
@@ -48,10 +50,18 @@ public:
     /// Why the file could not be loaded, in words; empty when it was.
     const std::string& failure() const { return failure_; }
 
+    /// Gives the whole pages of the text in [from, to) back to the system; they read as zeros
+    /// until restore() reads them from the file again.
+    void release(const char* from, const char* to);
+    bool has_released() const { return !released_.empty(); }
+    /// Reads the released pages back from the file; false when it cannot be read.
+    bool restore();
+
 private:
     aql_string name_;
     std::string failure_;
     char* buffer_ = nullptr;
     char* text_ = nullptr;
     std::size_t size_ = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> released_;  // byte ranges of the text
 };

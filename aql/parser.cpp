@@ -230,7 +230,40 @@ int count_lines(const char* p, const char* end) {
     return n;
 }
 
+// Bytes equal to c in the word x, each as its high bit.
+inline std::uint64_t bytes_equal(std::uint64_t x, unsigned char c) {
+    const std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    const std::uint64_t t = x ^ (0x0101010101010101ull * c);
+    return ~(((t & low7) + low7) | t | low7);
+}
+
+// The count of high bits of bytes_equal's answer.
+inline int marks(std::uint64_t m) { return static_cast<int>(((m >> 7) * 0x0101010101010101ull) >> 56); }
+
+// count_lines, eight bytes at a time up to a word that holds the text's end.
+int count_lines_fast(const char* p, const char* end) {
+    int n = 0;
+    while (end - p >= 8) {
+        std::uint64_t x;
+        std::memcpy(&x, p, 8);
+        if (bytes_equal(x, 0)) break;
+        n += marks(bytes_equal(x, '\n')) - marks(bytes_equal(x, 2));
+        p += 8;
+    }
+    return n + count_lines(p, end);
+}
+
 } // namespace
+
+void aql_context::extend_line_index(int file, std::size_t block) {
+    const char* start = include_buffers[file]->text();
+    std::vector<int>& blocks = include_lines[file];
+    if (blocks.empty()) blocks.push_back(1);
+    while (blocks.size() <= block) {
+        const char* b = start + (blocks.size() - 1) * locate_block;
+        blocks.push_back(blocks.back() + count_lines_fast(b, b + locate_block));
+    }
+}
 
 void aql_context::locate(const char* position, const char** file, int* line) {
     const char* start = nullptr;
@@ -243,15 +276,10 @@ void aql_context::locate(const char* position, const char** file, int* line) {
                 name = short_messages ? "_memory_" : f->name();
                 // The block index grows only up to the block asked for: the text before a
                 // position the parser reports is decoded already, so a line counted once stays.
-                std::vector<int>& blocks = include_lines[i];
                 const std::size_t k = static_cast<std::size_t>(position - start) / locate_block;
-                if (blocks.empty()) blocks.push_back(1);
-                while (blocks.size() <= k) {
-                    const char* b = start + (blocks.size() - 1) * locate_block;
-                    blocks.push_back(blocks.back() + count_lines(b, b + locate_block));
-                }
+                extend_line_index(i, k);
                 *file = name;
-                *line = blocks[k] + count_lines(start + k * locate_block, position + 1);
+                *line = include_lines[i][k] + count_lines(start + k * locate_block, position + 1);
                 return;
             }
         }
@@ -372,7 +400,9 @@ int aql_context::load_source(const char* path, aql_node** list, aql_node* scope)
         if (aql_verbose) std::printf("---- reading from %s\n", resolved.c_str());
         char* body = nullptr;
         // An enciphered program (first word "key") is deciphered in its buffer first.
-        if (aql_decipher_source(file->text(), file->size(), &body) == aql_source_refused)
+        const aql_source_form form = aql_decipher_source(file->text(), file->size(), &body);
+        include_plain[include_count - 1] = form == aql_source_plain;
+        if (form == aql_source_refused)
             result_code = -3;
         else
             parse_statements(&body, list, scope);
@@ -486,10 +516,25 @@ bool is_plain_variable(const aql_node* e) {
 
 // A call of `name` with the argument text at the cursor: a user call when a function of that
 // name is visible, else a call by name. Answers the call record (kind 6 or 26) or null.
+namespace {
+
+aql_node* make_call(aql_context* c, char** cursor, const char* name, const char* position, aql_node* scope,
+                    aql_node* args, int count);
+
+} // namespace
+
 aql_node* aql_parse_call(aql_context* c, char** cursor, const char* name, const char* position, aql_node* scope) {
     aql_node* args = nullptr;
     int count = parse_arguments(c, cursor, &args);
     if (count < 0) return nullptr;
+    return make_call(c, cursor, name, position, scope, args, count);
+}
+
+namespace {
+
+// The call record of `name` with its arguments parsed.
+aql_node* make_call(aql_context* c, char** cursor, const char* name, const char* position, aql_node* scope,
+                    aql_node* args, int count) {
     int distance = 0;
     aql_node* f = aql_find_function(scope, name, &distance);
     if (f) {
@@ -520,6 +565,8 @@ aql_node* aql_parse_call(aql_context* c, char** cursor, const char* name, const 
     call->b.n = args;
     return call;
 }
+
+} // namespace
 
 namespace {
 
@@ -1297,7 +1344,8 @@ bool aql_context::keep_as_text(char** cursor, aql_node**& tail, const char* posi
         window = static_cast<std::size_t>(static_cast<const char*>(line_end) - start) + 1;
     const std::uint32_t serial = aql_next_global_serial();
     char* plain_end = check_plain_statement(start, scope);
-    if (plain_end && static_cast<std::size_t>(plain_end - start) <= window) {
+    const bool plain = plain_end && static_cast<std::size_t>(plain_end - start) <= window;
+    if (plain) {
         bind_plain_target(start, scope);
         *cursor = plain_end;
     } else {
@@ -1329,6 +1377,7 @@ bool aql_context::keep_as_text(char** cursor, aql_node**& tail, const char* posi
         record->next_serial == serial && *cursor - run->a.t <= text_run_limit) {
         run->b.t = *cursor;
         record->next_serial = aql_next_global_serial();
+        record->all_plain = record->all_plain && plain;
         return true;
     }
     record = static_cast<aql_text_statements*>(tree_pool->alloc(sizeof(aql_text_statements)));
@@ -1338,12 +1387,167 @@ bool aql_context::keep_as_text(char** cursor, aql_node**& tail, const char* posi
     record->scope_symbols = scope->b.n;
     record->first_serial = serial;
     record->next_serial = aql_next_global_serial();
+    record->all_plain = plain;
     run = new_node(st_reparse, position);
     run->a.t = start;
     run->b.t = *cursor;
     run->c.p = record;
     append_statement(tail, run);
     return true;
+}
+
+// --- the trees of plain statements, built from their text ---
+//
+// A plain statement (see check_plain_statement) gives with these the tree the parser gives it:
+// the same nodes, values, positions and bindings, made with the parser's own scanners but
+// without its walk through every level of the expression grammar.
+
+// An operand of a plain argument list or group, as parse_or gives it.
+aql_node* aql_context::build_plain_operand(char** c) {
+    char* p = aql_skip_blanks(*c);
+    std::uint16_t sign = 0;
+    const char* sign_position = *c;
+    if (*p == '-' || *p == '+') {
+        // The additive level takes the sign; the factor is the number after it.
+        sign = *p == '-' ? ex_negate : ex_unary_plus;
+        *c = p + 1;
+        p = aql_skip_blanks(*c);
+    }
+    *c = p;
+    aql_node* result;
+    if (*p == '"') {
+        char* begin;
+        char* end;
+        if (!aql_read_text_item(c, &begin, &end, '"')) return nullptr;
+        result = new_node(ex_string, p);
+        result->a.t = pool_text(begin, end);
+        result->b.i = end - begin;
+        constant_text(result);
+    } else if (name_char_kind(*p) == 1) {
+        char name[32];
+        aql_scan_name(c, name);
+        aql_designator* d = parse_designator(c, name, current_scope);
+        result = new_node(ex_designator, p);
+        result->a.des = d;
+    } else {
+        std::int32_t i = 0;
+        double d = 0;
+        const int kind = aql_scan_number(c, &i, &d, comma_decimal);
+        if (kind != 1 && kind != 2) return nullptr;
+        result = new_node(kind == 1 ? ex_integer : ex_real, p);
+        if (kind == 1)
+            result->a.i = i;
+        else
+            result->a.d = d;
+    }
+    if (sign) {
+        aql_node* n = new_node(sign, sign_position);
+        n->b.n = result;
+        result = n;
+    }
+    return result;
+}
+
+// The argument list at the cursor, as parse_arguments gives it; the count, or -1.
+int aql_context::build_plain_arguments(char** cursor, aql_node** list) {
+    char* p = *cursor;
+    if (!aql_scan_keyword(&p, "(")) return -1;
+    *list = nullptr;
+    aql_node** tail = list;
+    int count = 0;
+    if (aql_scan_keyword(&p, ")")) {
+        *cursor = p;
+        return 0;
+    }
+    while (true) {
+        aql_node* arg = new_node(st_argument, p);
+        p = aql_skip_blanks(p);
+        if (*p == '{') {
+            aql_node* group = new_node(ex_group, p);
+            char* q = p + 1;
+            aql_node** elements = &group->a.n;
+            char* e = aql_skip_blanks(q);
+            if (*e == '}') {
+                q = e + 1;
+                while (aql_scan_blank(*q) && *q != '\n') ++q;
+            } else {
+                while (true) {
+                    aql_node* element = new_node(ex_group, q);
+                    element->a.n = build_plain_operand(&q);
+                    if (!element->a.n) return -1;
+                    *elements = element;
+                    elements = &element->b.n;
+                    if (aql_scan_keyword(&q, ",")) continue;
+                    e = aql_skip_blanks(q);
+                    if (*e == '}') {
+                        q = e + 1;
+                        while (aql_scan_blank(*q) && *q != '\n') ++q;
+                        break;
+                    }
+                }
+            }
+            p = q;
+            arg->a.n = group;
+        } else if (*p != ',' && *p != ')') {
+            arg->a.n = build_plain_operand(&p);
+            if (!arg->a.n) return -1;
+        }
+        *tail = arg;
+        tail = &arg->next;
+        ++count;
+        if (aql_scan_keyword(&p, ",")) continue;
+        if (aql_scan_keyword(&p, ")")) break;
+        return -1;
+    }
+    *cursor = p;
+    return count;
+}
+
+// The tree of the plain statement at the cursor (the cursor left where the parser leaves it),
+// or null when it is not one.
+aql_node* aql_context::build_plain_statement(char** cursor, const char* position) {
+    char name[32];
+    char* q = *cursor;
+    if (!aql_scan_name(&q, name)) return nullptr;
+    if (*q == '(') {
+        aql_node* args = nullptr;
+        const int count = build_plain_arguments(&q, &args);
+        if (count < 0) return nullptr;
+        aql_node* call = make_call(this, &q, name, position, main_function, args, count);
+        if (!call) return nullptr;
+        *cursor = q;
+        return call;
+    }
+    if (*q != '=') return nullptr;
+    char* callee = aql_skip_blanks(q + 1);
+    // The target found or declared, as parse_assignment does it.
+    int distance;
+    std::intptr_t slot;
+    bool is_var;
+    aql_value* cell = aql_lookup_variable(main_function, name, &distance, &slot, &is_var);
+    if (distance == aql_distance_unbound) {
+        cell = aql_declare_global(name);
+        distance = aql_distance_global;
+    }
+    char callee_name[32];
+    q = callee;
+    if (!aql_scan_name(&q, callee_name) || *q != '(') return nullptr;
+    aql_node* args = nullptr;
+    const int count = build_plain_arguments(&q, &args);
+    if (count < 0) return nullptr;
+    aql_node* call = make_call(this, &q, callee_name, callee, current_scope, args, count);
+    if (!call) return nullptr;
+    aql_node* rhs = new_node(ex_call, callee);
+    rhs->a.n = call;
+    aql_node* n = new_node(is_var ? st_assign_var : st_assign, position);
+    n->a.i = distance;
+    if (distance == aql_distance_global)
+        n->b.cell = cell;
+    else
+        n->b.i = slot;
+    n->c.n = rhs;
+    *cursor = q;
+    return n;
 }
 
 bool aql_context::run_text_statements(const aql_node* s) {
@@ -1367,9 +1571,30 @@ bool aql_context::run_text_statements(const aql_node* s) {
     const mem_pool::mark mark = tree_pool->remember();
     const std::size_t texts = constant_texts.size();
     aql_node* list = nullptr;
+    aql_node** tail = &list;
     char* cursor = start;
+    if (record->all_plain && !debug_mode && !undefined_name_callback) {
+        // Every statement of the run is plain: their trees are built from the text.
+        aql_node* const saved_scope = current_scope;
+        current_scope = main_function;
+        while (true) {
+            char* p = cursor;
+            while (aql_is_blank(*p)) ++p;
+            cursor = p;
+            if (!*p || p >= parse_stop || name_char_kind(*p) != 1) break;
+            current_position = p;
+            aql_node* n = build_plain_statement(&cursor, p);
+            if (!n) {
+                cursor = p;
+                break;
+            }
+            *tail = n;
+            tail = &n->next;
+        }
+        current_scope = saved_scope;
+    }
     top_level_list = false;
-    parse_statements(&cursor, &list, main_function);
+    parse_statements(&cursor, tail, main_function);
     std::memcpy(start, pristine.data(), pristine.size());
     view = saved_view;
     parse_stop = saved_stop;
@@ -1381,5 +1606,50 @@ bool aql_context::run_text_statements(const aql_node* s) {
     const bool returned = execute(list);
     release_constant_texts(constant_texts, texts);
     tree_pool->rollback(mark);
+    pass_text_statements(s);
     return returned;
+}
+
+namespace {
+
+// What stays of the passed text before the next statement: an error's context shows the
+// lines before it.
+constexpr std::ptrdiff_t passed_margin = 16 * 1024;
+
+} // namespace
+
+void aql_context::pass_text_statements(const aql_node* s) {
+    const std::size_t block = aql_text_release_block();
+    if (block == SIZE_MAX || debug_mode) return;
+    if (s->a.t != passed_end || passed_file < 0) {
+        passed_file = -1;
+        for (int i = 0; i < include_count; ++i) {
+            const fut_file* f = include_buffers[i];
+            if (include_plain[i] && f->text() && s->a.t >= f->text() && s->b.t <= f->text() + f->size()) {
+                passed_file = i;
+                break;
+            }
+        }
+        passed_start = s->a.t;
+    }
+    passed_end = s->b.t;
+    if (passed_file < 0) return;
+    // The next statement's margin and a whole block behind it, or nothing yet.
+    const auto least = static_cast<std::ptrdiff_t>(std::min<std::size_t>(block, PTRDIFF_MAX / 2)) + passed_margin;
+    if (passed_end - passed_start < least) return;
+    const char* to = passed_end - passed_margin;
+    fut_file* f = include_buffers[passed_file];
+    // Lines after the given-back text are counted from the index, which must span it first.
+    extend_line_index(passed_file, static_cast<std::size_t>(to - f->text()) / locate_block + 1);
+    f->release(passed_start, to);
+    passed_start = to;
+}
+
+bool aql_context::restore_passed_text() {
+    passed_file = -1;
+    passed_start = passed_end = nullptr;
+    bool whole = true;
+    for (int i = 0; i < include_count; ++i)
+        if (include_buffers[i]->has_released() && !include_buffers[i]->restore()) whole = false;
+    return whole;
 }

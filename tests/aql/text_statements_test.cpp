@@ -23,7 +23,9 @@ using namespace aql_testing;
 fs::path scripts_dir() { return fs::path(std::getenv("WENDRA_SOURCE_DIR")) / "tests/aql/scripts"; }
 
 // Runs the script in a child process as aqlrun runs it, with the given statement tree budget;
-// runs == 2 runs the same session twice.
+// runs == 2 runs the same session twice. With a budget of 0 the text of the statements that
+// have run is given back as soon as a whole page of it lies behind the margin; runs == 3 runs
+// once and writes "released" on standard error when some text was given back.
 run_result run_in_process(const fs::path& dir, const std::vector<std::string>& words, std::size_t budget,
                           int runs = 1) {
     const fs::path out_file = dir / ".stdout", err_file = dir / ".stderr";
@@ -37,11 +39,21 @@ run_result run_in_process(const fs::path& dir, const std::vector<std::string>& w
         sys_set_message_sink(aqlrun::report);
         aql_register_libraries();
         aql_set_statement_tree_budget(budget);
+        aql_set_text_release_block(budget == 0 ? 1 : SIZE_MAX);
         std::vector<const char*> argv;
         for (const std::string& w : words) argv.push_back(w.c_str());
         int code;
         if (runs == 1) {
             code = aql_run_file_args(argv[0], static_cast<int>(argv.size()), argv.data());
+        } else if (runs == 3) {
+            aql_session s;
+            aql_session_create(&s, argv[0], nullptr);
+            code = aql_session_run_args(&s, static_cast<int>(argv.size()), argv.data());
+            bool released = false;
+            for (int i = 0; i < s.context->include_count; ++i)
+                if (s.context->include_buffers[i]->has_released()) released = true;
+            if (released) std::fputs("released\n", stderr);
+            aql_session_destroy(&s);
         } else {
             aql_session s;
             aql_session_create(&s, argv[0], nullptr);
@@ -196,6 +208,37 @@ TEST(KeptAsText, RunTimeErrorsNameTheirLine) {
     EXPECT_EQ(text.out, kept.out);
     EXPECT_EQ(text.err, kept.err);
     EXPECT_EQ(text.code, kept.code);
+}
+
+// The text of statements that have run is given back page by page while the program runs.
+// What comes after it still sees what it saw: functions and statements kept as trees between
+// the runs, string constants, an include's statements, the lines of run-time errors, and a
+// second run of the same session, which reads the given-back text again.
+TEST(KeptAsText, TextGivenBackAsTheRunPassesIt) {
+    temp_dir dir;
+    std::string body = "n = 0\n";
+    for (int i = 0; i < 3000; ++i) {
+        body += "E" + std::to_string(i) + " = max(n, " + std::to_string(i) + ", 0.5)\n";
+        body += "n = max(E" + std::to_string(i) + ", n)\n";
+        if (i == 1200) body += "function f(a)\n  return (a + 1)\nend\ns = \"a\\tb\"\n";
+        if (i == 1500) body += "include inc.aql\n";
+        // A string constant of a tree decoded in place: the line index counts its marks.
+        if (i == 2000) body += "if n > 0 then k = len(s)\n  u = \"p\\nq\"\nend\n";
+    }
+    std::string inc;
+    for (int i = 0; i < 800; ++i) inc += "I" + std::to_string(i) + " = max(" + std::to_string(i) + ", 1)\n";
+    write_file(dir.path() / "inc.aql", inc);
+    write_file(dir.path() / "t.aql", body + "[n] ` ` [f(n)] ` ` [k] ` ` [len(u)] ` ` [I799] ` ` [s] nl\nc = len(3)\n[E2999] nl\n");
+    const run_result kept = run_in_process(dir.path(), {"t.aql"}, SIZE_MAX, 2);
+    const run_result text = run_in_process(dir.path(), {"t.aql"}, 0, 2);
+    EXPECT_EQ(kept.out, "2999 3000 3 3 799 a\tb\n2999\n-- again\n2999 3000 3 3 799 a\tb\n2999\n");
+    EXPECT_NE(kept.err.find("line 6011 : invalid argument to len"), std::string::npos) << kept.err;
+    EXPECT_EQ(text.out, kept.out);
+    EXPECT_EQ(text.err, kept.err);
+    EXPECT_EQ(text.code, kept.code);
+    // The text was given back indeed (the script is far longer than the margin kept).
+    EXPECT_NE(run_in_process(dir.path(), {"t.aql"}, 0, 3).err.find("released"), std::string::npos);
+    EXPECT_EQ(run_in_process(dir.path(), {"t.aql"}, SIZE_MAX, 3).err.find("released"), std::string::npos);
 }
 
 } // namespace
