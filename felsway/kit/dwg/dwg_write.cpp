@@ -1348,9 +1348,21 @@ void Writer::textBody(Obj& o, const Text& t) {
 
 void Writer::entity(const Entity& e, int mode, std::uint64_t owner, std::uint64_t prev, std::uint64_t next) {
   const std::uint64_t self = e.id().handle;
-  if (const Line* l = cast<Line>(&e)) {
-    Obj& o = start(kLine, self, &e);
+  // The kind's object with the common part of every entity written.
+  auto begin = [&](int type) -> Obj& {
+    Obj& o = start(type, self, &e);
     entityCommon(o, e, mode, owner, prev, next);
+    return o;
+  };
+  // Centre, radius, thickness and normal: a circle, and an arc before its angles.
+  auto circle = [](Obj& o, const auto& c) {
+    o.d.bd3(c.center);
+    o.d.bd(c.radius);
+    o.d.bt(c.thickness);
+    o.d.be(c.normal);
+  };
+  if (const Line* l = cast<Line>(&e)) {
+    Obj& o = begin(kLine);
     bool zZero = l->start.z == 0 && l->end.z == 0;
     o.d.b(zZero);
     o.d.rd(l->start.x);
@@ -1365,34 +1377,24 @@ void Writer::entity(const Entity& e, int mode, std::uint64_t owner, std::uint64_
     o.d.be(l->normal);
     finish(o);
   } else if (const Point* p = cast<Point>(&e)) {
-    Obj& o = start(kPoint, self, &e);
-    entityCommon(o, e, mode, owner, prev, next);
+    Obj& o = begin(kPoint);
     o.d.bd3(p->position);
     o.d.bt(p->thickness);
     o.d.be(p->normal);
     o.d.bd(0);
     finish(o);
   } else if (const Circle* c = cast<Circle>(&e)) {
-    Obj& o = start(kCircle, self, &e);
-    entityCommon(o, e, mode, owner, prev, next);
-    o.d.bd3(c->center);
-    o.d.bd(c->radius);
-    o.d.bt(c->thickness);
-    o.d.be(c->normal);
+    Obj& o = begin(kCircle);
+    circle(o, *c);
     finish(o);
   } else if (const Arc* a = cast<Arc>(&e)) {
-    Obj& o = start(kArc, self, &e);
-    entityCommon(o, e, mode, owner, prev, next);
-    o.d.bd3(a->center);
-    o.d.bd(a->radius);
-    o.d.bt(a->thickness);
-    o.d.be(a->normal);
+    Obj& o = begin(kArc);
+    circle(o, *a);
     o.d.bd(a->startAngle);
     o.d.bd(a->endAngle);
     finish(o);
   } else if (const Ellipse* el = cast<Ellipse>(&e)) {
-    Obj& o = start(kEllipse, self, &e);
-    entityCommon(o, e, mode, owner, prev, next);
+    Obj& o = begin(kEllipse);
     o.d.bd3(el->center);
     o.d.bd3(el->majorAxis);
     o.d.bd3(el->normal);
@@ -1401,8 +1403,7 @@ void Writer::entity(const Entity& e, int mode, std::uint64_t owner, std::uint64_
     o.d.bd(el->endParam);
     finish(o);
   } else if (const Spline* s = cast<Spline>(&e)) {
-    Obj& o = start(kSpline, self, &e);
-    entityCommon(o, e, mode, owner, prev, next);
+    Obj& o = begin(kSpline);
     BitWriter& d = o.d;
     const bool fit = s->hasFitData() && s->controlPoints.empty();
     d.bl(fit ? 2 : 1);
@@ -1435,8 +1436,7 @@ void Writer::entity(const Entity& e, int mode, std::uint64_t owner, std::uint64_
     }
     finish(o);
   } else if (const AttributeDefinition* ad = cast<AttributeDefinition>(&e)) {
-    Obj& o = start(kAttdef, self, &e);
-    entityCommon(o, e, mode, owner, prev, next);
+    Obj& o = begin(kAttdef);
     textBody(o, *ad);
     attributeHead(o);
     tv(o, ad->tag);
@@ -1448,8 +1448,7 @@ void Writer::entity(const Entity& e, int mode, std::uint64_t owner, std::uint64_
     o.h.h(kHardPointer, h(ad->style) ? ad->style.handle : h(db_.currentTextStyle()));
     finish(o);
   } else if (const Attribute* at = cast<Attribute>(&e)) {
-    Obj& o = start(kAttrib, self, &e);
-    entityCommon(o, e, mode, owner, prev, next);
+    Obj& o = begin(kAttrib);
     textBody(o, *at);
     attributeHead(o);
     tv(o, at->tag);
@@ -1459,14 +1458,12 @@ void Writer::entity(const Entity& e, int mode, std::uint64_t owner, std::uint64_
     o.h.h(kHardPointer, h(at->style) ? at->style.handle : h(db_.currentTextStyle()));
     finish(o);
   } else if (const Text* t = cast<Text>(&e)) {
-    Obj& o = start(kText, self, &e);
-    entityCommon(o, e, mode, owner, prev, next);
+    Obj& o = begin(kText);
     textBody(o, *t);
     o.h.h(kHardPointer, h(t->style) ? t->style.handle : h(db_.currentTextStyle()));
     finish(o);
   } else if (const MText* m = cast<MText>(&e)) {
-    Obj& o = start(kMtext, self, &e);
-    entityCommon(o, e, mode, owner, prev, next);
+    Obj& o = begin(kMtext);
     BitWriter& d = o.d;
     d.bd3(m->location);
     d.bd3(m->normal);
@@ -1491,8 +1488,7 @@ void Writer::entity(const Entity& e, int mode, std::uint64_t owner, std::uint64_
     for (Id v : pl->vertices)
       if (const Vertex2d* x = db_.get<Vertex2d>(v); x && !x->isErased()) vs.push_back(x);
     const std::uint64_t seqend = made(e.id(), 2, pl->sequenceEnd);
-    Obj& o = start(kPolyline2d, self, &e);
-    entityCommon(o, e, mode, owner, prev, next);
+    Obj& o = begin(kPolyline2d);
     int flags = (pl->closed ? 1 : 0) | (pl->type == Polyline2d::FitCurve ? 2 : 0) |
                 (pl->type == Polyline2d::QuadSpline || pl->type == Polyline2d::CubicSpline ? 4 : 0);
     o.d.bs(flags);
@@ -1534,8 +1530,7 @@ void Writer::entity(const Entity& e, int mode, std::uint64_t owner, std::uint64_
     for (Id v : p3->vertices)
       if (const Vertex2d* x = db_.get<Vertex2d>(v); x && !x->isErased()) vs.push_back(x);
     const std::uint64_t seqend = made(e.id(), 2, p3->sequenceEnd);
-    Obj& o = start(kPolyline3d, self, &e);
-    entityCommon(o, e, mode, owner, prev, next);
+    Obj& o = begin(kPolyline3d);
     o.d.rc((p3->flags & 4) ? 1 : 0);
     o.d.rc((p3->flags & 1) ? 1 : 0);
     if (v_ >= R2004) o.d.bl(static_cast<std::int64_t>(vs.size()));
@@ -1557,8 +1552,7 @@ void Writer::entity(const Entity& e, int mode, std::uint64_t owner, std::uint64_
     entityCommon(q, *se, 0, self, 0, 0);
     finish(q);
   } else if (const LwPolyline* lw = cast<LwPolyline>(&e)) {
-    Obj& o = start(kClassLwpolyline, self, &e);
-    entityCommon(o, e, mode, owner, prev, next);
+    Obj& o = begin(kClassLwpolyline);
     bool bulges = false;
     for (double b : lw->bulges)
       if (b != 0) bulges = true;
@@ -1581,8 +1575,7 @@ void Writer::entity(const Entity& e, int mode, std::uint64_t owner, std::uint64_
       for (std::size_t i = 0; i < lw->points.size(); ++i) d.bd(lw->bulgeAt(i));
     finish(o);
   } else if (const Solid* so = cast<Solid>(&e)) {
-    Obj& o = start(kSolid, self, &e);
-    entityCommon(o, e, mode, owner, prev, next);
+    Obj& o = begin(kSolid);
     o.d.bt(so->thickness);
     o.d.bd(so->corners[0].z);
     for (const Point3& c : so->corners) o.d.rd2(c.xy());
@@ -1594,8 +1587,7 @@ void Writer::entity(const Entity& e, int mode, std::uint64_t owner, std::uint64_
       if (const Attribute* x = db_.get<Attribute>(a); x && !x->isErased()) as.push_back(x);
     const bool multiple = br->columns > 1 || br->rows > 1;
     const std::uint64_t seqend = as.empty() ? 0 : made(e.id(), 2, br->sequenceEnd);
-    Obj& o = start(multiple ? kMinsert : kInsert, self, &e);
-    entityCommon(o, e, mode, owner, prev, next);
+    Obj& o = begin(multiple ? kMinsert : kInsert);
     BitWriter& d = o.d;
     d.bd3(br->position);
     const Vector3& s = br->scale;
@@ -1643,8 +1635,7 @@ void Writer::entity(const Entity& e, int mode, std::uint64_t owner, std::uint64_
   } else if (const Dimension* dm = cast<Dimension>(&e)) {
     dimension(*dm, mode, owner, prev, next);
   } else if (const Leader* le = cast<Leader>(&e)) {
-    Obj& o = start(kLeader, self, &e);
-    entityCommon(o, e, mode, owner, prev, next);
+    Obj& o = begin(kLeader);
     BitWriter& d = o.d;
     d.b(false);
     d.bs(le->annotationType);
