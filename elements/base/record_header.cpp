@@ -35,17 +35,16 @@ void C_geometric::storeHeader(C_output_file& out, unsigned char type, const unsi
     const C_string& tagText = tag();
     const std::size_t tagLength = static_cast<std::size_t>(tagText.length());
     const std::size_t nameLength = static_cast<std::size_t>(name_.length());
-    // The bytes of the record so far: when they fit the block, they are composed in it and
-    // written at once; the same bytes as the value-by-value writes below.
+    // The record so far is composed in a block and written at once when it fits (as nearly
+    // every record does); the same bytes as the value-by-value writes below.
     constexpr std::size_t block_size = 512;
-    std::size_t size = 4 + 1 + 4 + (partnerField ? 4 : 0) + 2 + 2 + tagLength + 1 + 2 + nameLength + tailSize;
-    for (const C_assoc_node* node = links_.first(); node && size <= block_size; node = node->next) {
-        std::int16_t n = static_cast<std::int16_t>(link_data_size(node->data));
-        size += 8 + (n > 0 ? static_cast<std::size_t>(n) : 0);
-    }
-    if (size <= block_size) {
+    constexpr std::size_t after_links = 2 + 2 + 1 + 2;   // end of links, two lengths, state
+    constexpr std::size_t fixed = 4 + 1 + 4 + 4 + after_links;
+    if (fixed + tagLength + nameLength + tailSize <= block_size) {
         unsigned char block[block_size];
         unsigned char* at = block;
+        // Where the links end at the latest: the rest of the record comes after them.
+        const unsigned char* linksEnd = block + (block_size - after_links - tagLength - nameLength - tailSize);
         auto put = [&at](auto value) {
             if constexpr (sizeof value == 1) {
                 *at++ = static_cast<unsigned char>(value);
@@ -55,6 +54,7 @@ void C_geometric::storeHeader(C_output_file& out, unsigned char type, const unsi
             }
         };
         auto put_bytes = [&at](const void* bytes, std::size_t n) {
+            if (n == 0) return;
             std::memcpy(at, bytes, n);
             at += n;
         };
@@ -62,29 +62,38 @@ void C_geometric::storeHeader(C_output_file& out, unsigned char type, const unsi
         put(type);
         put(fileId_);
         if (partnerField) put(identifier_of(partner_, resolved));
+        bool fits = true;
         for (const C_assoc_node* node = links_.first(); node; node = node->next) {
+            std::int16_t n = static_cast<std::int16_t>(link_data_size(node->data));
+            const std::size_t bytes = n > 0 ? static_cast<std::size_t>(n) : 0;
+            if (static_cast<std::size_t>(linksEnd - at) < 8 + bytes) {
+                fits = false;
+                break;
+            }
             put(node->role);
             put(identifier_of(node->other, resolved));
-            std::int16_t n = static_cast<std::int16_t>(link_data_size(node->data));
             put(n);
-            if (n > 0) {
+            if (bytes) {
                 // The block lands reversed, as the reversing write of the stream gives it.
-                const unsigned char* bytes = link_data_bytes(node->data);
+                const unsigned char* data = link_data_bytes(node->data);
                 if (C_file_stream::swapBytes)
-                    for (std::int16_t i = 0; i < n; ++i) *at++ = bytes[n - 1 - i];
+                    for (std::size_t i = 0; i < bytes; ++i) *at++ = data[bytes - 1 - i];
                 else
-                    put_bytes(bytes, static_cast<std::size_t>(n));
+                    put_bytes(data, bytes);
             }
         }
-        put(static_cast<std::int16_t>(0));
-        put(static_cast<std::int16_t>(tagLength));
-        put_bytes(tagText.text(), tagLength);
-        put(static_cast<std::uint8_t>(flags_ & ~state_linked));
-        put(static_cast<std::int16_t>(nameLength));
-        put_bytes(name_.text(), nameLength);
-        if (tailSize) put_bytes(tail, tailSize);
-        out.write(block, static_cast<unsigned>(at - block), 0);
-        return;
+        if (fits) {
+            put(static_cast<std::int16_t>(0));
+            put(static_cast<std::int16_t>(tagLength));
+            put_bytes(tagText.text(), tagLength);
+            put(static_cast<std::uint8_t>(flags_ & ~state_linked));
+            put(static_cast<std::int16_t>(nameLength));
+            put_bytes(name_.text(), nameLength);
+            put_bytes(tail, tailSize);
+            out.write(block, static_cast<unsigned>(at - block), 0);
+            return;
+        }
+        // Links of more than the block holds: nothing was written yet, the writes below go on.
     }
     out.writeValue(element_record_marker);
     out.writeValue(type);
