@@ -5,6 +5,7 @@
 #include "cadscript/cad_functions.h"
 #include "cadscript/cad_impl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -92,9 +93,6 @@ void deliver_report(const char* text) {
     s.lastReport = text ? text : "";
     if (report_hook) report_hook(s.lastReport.c_str());
 }
-
-// Reals beyond this are no coordinates, lengths or angles a drawing can hold.
-constexpr double number_limit = 1e300;
 
 } // namespace
 
@@ -212,19 +210,6 @@ bool script_count_ok(int count, int minimum, const char* function) {
 }
 
 // --- getters --------------------------------------------------------------------------------------
-
-bool script_number(const aql_value* v, double& out) {
-    if (!v) return false;
-    if (v->kind == aql_kind_integer) {
-        out = v->i;
-        return true;
-    }
-    if (v->kind == aql_kind_real && std::isfinite(v->d) && std::fabs(v->d) < number_limit) {
-        out = v->d;
-        return true;
-    }
-    return false;
-}
 
 bool __get_real(const aql_value* v, double& out) {
     if (script_number(v, out)) return true;
@@ -411,6 +396,25 @@ C_geometric* current_script_element(const char* where) {
 }
 
 bool read_point_handle(const aql_value* v, C_point& p, const char* where) {
+    // The handle as the point functions make it, {1, index, x, y} with a known index and two
+    // usable reals, is read in one pass; anything else takes the general road, which answers
+    // the same for it.
+    if (v && v->kind == aql_kind_group) {
+        const aql_group_node* type = aql_group_first(v->g);
+        const aql_group_node* index = type ? type->next : nullptr;
+        const aql_group_node* x = index ? index->next : nullptr;
+        const aql_group_node* y = x ? x->next : nullptr;
+        C_cad_state& s = cad_state();
+        if (y && type->value->kind == aql_kind_integer && type->value->i == point_handle_type &&
+            index->value->kind == aql_kind_integer && index->value->i >= 0 && index->value->i < s.pointCount &&
+            x->value->kind == aql_kind_real && usable_script_real(x->value->d) && y->value->kind == aql_kind_real &&
+            usable_script_real(y->value->d)) {
+            s.point(index->value->i).used = 1;
+            s.current_point = C_point(x->value->d, y->value->d);
+            p = s.current_point;
+            return true;
+        }
+    }
     int type, serial;
     if (!__get_type_nr(v, type, serial)) return false;
     if (type != point_handle_type) {
@@ -501,7 +505,16 @@ void apply_script_element_attributes(int colour, int hide, C_element* element) {
     if (c > 20) c = (c - 1) % 20 + 1;
     a.colour = static_cast<unsigned char>(c);
     a.pen = static_cast<unsigned char>(c - 1);
-    int lineType = std::atoi(s.lineTypeName.c_str()) & 0xFF;
+    // Line types are short runs of digits, read here as atoi reads them; anything else by atoi.
+    const std::string& typeText = s.lineTypeName;
+    int lineType = 0;
+    if (!typeText.empty() && typeText.size() <= 3 &&
+        std::all_of(typeText.begin(), typeText.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        for (char c : typeText) lineType = lineType * 10 + (c - '0');
+    } else {
+        lineType = std::atoi(typeText.c_str());
+    }
+    lineType &= 0xFF;
     if (lineType > 3 && lineType != 61) lineType = 0;
     a.lineType = static_cast<unsigned char>(lineType);
     s.lineTypeName.assign(1, '0');

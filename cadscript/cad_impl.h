@@ -201,8 +201,23 @@ bool __get_color(const aql_value* v, int& colour);
 /// Reads a handle: loads current_point, current_element or the world state by its type.
 bool __get_type_nr(const aql_value* v, int& type, int& serial);
 
+/// Reals beyond this are no coordinates, lengths or angles a drawing can hold.
+constexpr double number_limit = 1e300;
+/// A real that a number argument may be: finite and below the limit (NaN fails the comparison).
+inline bool usable_script_real(double d) { return d < number_limit && d > -number_limit; }
 /// A number without a report (the getters' silent test).
-bool script_number(const aql_value* v, double& out);
+inline bool script_number(const aql_value* v, double& out) {
+    if (!v) return false;
+    if (v->kind == aql_kind_integer) {
+        out = v->i;
+        return true;
+    }
+    if (v->kind == aql_kind_real && usable_script_real(v->d)) {
+        out = v->d;
+        return true;
+    }
+    return false;
+}
 /// The element of a reference; null (no report) when the table holds none.
 C_geometric* script_element(int reference);
 /// The element of current_element; reports 1092 with the name and answers null when gone.

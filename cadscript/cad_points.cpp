@@ -1,6 +1,7 @@
 // cadscript/cad_points.cpp - the functions that make no element: lengths and angles, points as
 // point handles derived from one another, and the layer of the elements that follow.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -57,6 +58,9 @@ void derive_point(aql_value* args, int count, aql_value* result, int minimum, co
 
 // The layer text as a decimal number, as atoi reads it; one that no int holds reads as -1.
 int layer_number(const char* text) {
+    // A text that cannot start a number (after blanks, a sign or a digit) reads as 0 at once.
+    const auto first = static_cast<unsigned char>(*text);
+    if (!std::isdigit(first) && first != '+' && first != '-' && !std::isspace(first)) return 0;
     errno = 0;
     long n = std::strtol(text, nullptr, 10);
     if (errno == ERANGE || n > 100000 || n < -100000) return -1;

@@ -60,8 +60,10 @@ void finish_text(aql_value* result, C_text_data& t, const C_text_arguments& a, C
 } // namespace
 
 std::string strip_text_codes(const char* text) {
-    std::string out;
-    for (const char* p = text; *p; ++p) {
+    const char* code = std::strchr(text, '%');
+    if (!code) return std::string(text);   // no code: the text as it is
+    std::string out(text, static_cast<std::size_t>(code - text));
+    for (const char* p = code; *p; ++p) {
         if (p[0] == '%' && (p[1] == 'u' || p[1] == 'o')) {
             ++p;
             continue;
@@ -73,13 +75,22 @@ std::string strip_text_codes(const char* text) {
 
 void map_script_font(C_text_data& text, const char* foreignFont, double widthFactor) {
     const C_import_settings& s = import_settings();
-    text.font = "std";
-    text.widthFactor = static_cast<float>(s.otherFontFactor * widthFactor);
+    const C_string* mapped = nullptr;
     for (const C_import_settings::Font_map& pair : s.fontMap)
         if (pair.foreign == foreignFont) {
-            text.font = pair.drawing;
+            mapped = &pair.drawing;
             break;
         }
+    // The font is given once, and not at all when the text has that font already.
+    const bool same = mapped ? !mapped->isNull() && !text.font.isNull() && std::strcmp(text.font.text(), mapped->text()) == 0
+                             : !text.font.isNull() && std::strcmp(text.font.text(), "std") == 0;
+    if (!same) {
+        if (mapped)
+            text.font = *mapped;
+        else
+            text.font = "std";
+    }
+    text.widthFactor = static_cast<float>(s.otherFontFactor * widthFactor);
     for (const C_import_settings::Font_factor& pair : s.fontFactors)
         if (pair.foreign == foreignFont) {
             text.widthFactor = static_cast<float>(widthFactor * pair.factor);

@@ -292,7 +292,8 @@ private:
     void refresh(C_display* display) const;
     void drawOriginMarker(C_display* display) const;
     /// Gives every element of the drawing (members at any depth, partners, link targets) a new
-    /// identifier counted from 1 in the order of the walk.
+    /// identifier counted from 1 in the order of the walk; the same walk recomputes the group
+    /// boxes (C_group::recomputeBox) of the drawing.
     void renumberIdentifiers();
     /// After the records of a load: re-linking, the partners of the load checked against the
     /// duplicate-link section, one-sided links dropped, discarded elements released.

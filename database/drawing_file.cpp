@@ -92,44 +92,48 @@ bool C_input_layer_source::read(void* data, std::size_t count) {
 
 void C_database::renumberIdentifiers() {
     std::uint32_t next = 0;
-    // The elements with a partner or links, in numbering order: their references are numbered
-    // after the drawing.
-    std::vector<C_geometric*> referring;
-    auto refers = [](const C_geometric* e) { return e->partner() || e->links().first(); };
-    // A symbol hatch writes its pattern, which lies in no group, inside its record: the
-    // pattern and its members are numbered with the hatch, in the order they are written.
-    auto number = [&](auto& self, C_group& group) -> void {
-        walk_preorder(group, [&](C_geometric* e) {
-            e->setFileId(++next);
-            if (refers(e)) referring.push_back(e);
-            if (e->getType() != symbol_hatch_type_code) return;
-            if (auto* hatch = dynamic_cast<CSHATCH*>(e)) {
-                if (C_geometric* pattern = hatch->pattern()) {
-                    pattern->setFileId(++next);
-                    if (C_group* g = as_group(pattern)) self(self, *g);
-                }
-            }
-        });
-    };
-    number(number, *root_);
-    for (int i = 0; i < dupLinks_.count(); ++i) {
-        if (C_geometric* e = *dupLinks_[i]) {
-            e->setFileId(++next);
-            if (refers(e)) referring.push_back(e);
-        }
-    }
-    // Partners and link targets outside the drawing get identifiers of their own, so that no
-    // identifier of the file names two elements.
-    std::unordered_set<const C_geometric*> extra;
-    auto outside = [&](C_geometric* e) {
-        if (e && !e->isLinked() && !dupSet_.count(e) && e != root_.get() && extra.insert(e).second)
-            e->setFileId(++next);
-    };
-    for (C_geometric* e : referring) {
-        if (!e->referencesResolved()) continue;
+    // Partners and link targets outside the drawing get identifiers of their own after the
+    // drawing's, so that no identifier of the file names two elements: noted in the order the
+    // walk meets them (the partner before the links), numbered at the end. Nothing the walk
+    // changes decides what lies outside.
+    std::vector<C_geometric*> outsiders;
+    auto note_outsiders = [&](const C_geometric* e) {
+        if (!e->referencesResolved()) return;
+        auto outside = [&](C_geometric* o) {
+            if (o && !o->isLinked() && o != root_.get() && !dupSet_.count(o)) outsiders.push_back(o);
+        };
         outside(e->partner());
         for (const C_assoc_node* node = e->links().first(); node; node = node->next) outside(node->other);
-    }
+    };
+    // An identifier that stays is not stored again: a drawing saved again dirties no element.
+    // (Every identifier is below the counter of new ones already, which setFileId keeps.)
+    auto number_one = [&](C_geometric* e) {
+        if (e->fileId() != ++next) e->setFileId(next);
+        if (e->partner() || e->links().first()) note_outsiders(e);
+    };
+    // A symbol hatch writes its pattern, which lies in no group, inside its record: the
+    // pattern and its members are numbered with the hatch, in the order they are written.
+    auto number = [&](auto& self, C_geometric* e) -> void {
+        number_one(e);
+        if (e->getType() != symbol_hatch_type_code) return;
+        if (auto* hatch = dynamic_cast<CSHATCH*>(e)) {
+            if (C_geometric* pattern = hatch->pattern()) {
+                pattern->setFileId(++next);
+                if (C_group* g = as_group(pattern)) walk_preorder(*g, [&](C_geometric* m) { self(self, m); });
+            }
+        }
+    };
+    auto visit = [&](C_geometric* e) { number(number, e); };
+    // The group boxes in the same walk: they only grow while a drawing is edited (an empty
+    // sub-group adds the origin); reading builds them from the members. Exact boxes make a
+    // drawing read back store the same bytes.
+    root_->recomputeBoxVisiting([](C_geometric* e, void* context) { (*static_cast<decltype(visit)*>(context))(e); },
+                                &visit);
+    for (int i = 0; i < dupLinks_.count(); ++i)
+        if (C_geometric* e = *dupLinks_[i]) number_one(e);
+    std::unordered_set<const C_geometric*> extra;
+    for (C_geometric* o : outsiders)
+        if (extra.insert(o).second) o->setFileId(++next);
 }
 
 int C_database::store(C_output_file& out) {
@@ -159,10 +163,6 @@ int C_database::store(C_output_file& out) {
 int C_database::storeNative(C_output_file& out, int mode) {
     curve3DGroupCount = 0;
     renumberIdentifiers();
-    // Group boxes only grow while a drawing is edited (an empty sub-group adds the origin);
-    // reading builds them from the members. Exact boxes make a drawing read back store the
-    // same bytes.
-    root_->recomputeBox();
     if (mode >= 1 && mode <= 4) storeDupList(out);
     root_->storeMembers(out);
     return 1;

@@ -233,12 +233,10 @@ void C_element::storeHeader(C_output_file& out, unsigned char type) const {
         out.writeLine(format_string("#%d %d %d %d default", colour, red, green, blue), 0);
         return;
     }
-    C_geometric::storeHeader(out, type);
-    out.writeValue(attributes_.pen);
-    out.writeValue(attributes_.lineType);
-    out.writeValue(attributes_.colour);
-    out.writeValue(attributes_.layer);
-    out.writeValue(attributes_.scale);
+    unsigned char tail[4 + sizeof attributes_.scale] = {attributes_.pen, attributes_.lineType, attributes_.colour,
+                                                        attributes_.layer};
+    std::memcpy(tail + 4, file_order(attributes_.scale).data(), sizeof attributes_.scale);
+    C_geometric::storeHeader(out, type, tail, sizeof tail);
 }
 
 int C_element::retrieveHeader(C_input_file& in, C_pointer_map& map) {

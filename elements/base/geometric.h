@@ -7,6 +7,7 @@
 // copyTransformed, cloneTransformed): a class that replaces one form should add
 // `using C_geometric::name;` so that the other form stays visible.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -231,8 +232,10 @@ public:
     // --- record prefix -------------------------------------------------------------------
 
     /// Marker, type code, identifier, partner identifier (output modes 1-4), links, tag,
-    /// state byte, name.
-    void storeHeader(C_output_file& out, unsigned char type) const;
+    /// state byte, name, then the tail's bytes as they are (a class's fixed values after the
+    /// prefix). A record of usual size goes to the stream in one write.
+    void storeHeader(C_output_file& out, unsigned char type, const unsigned char* tail = nullptr,
+                     std::size_t tailSize = 0) const;
     /// The reverse, from just after the type code: the identifier goes into symbolicPointer and
     /// into the map, links and partner keep file identifiers until remapReferences. Answers 1,
     /// or 0 when the stream ran out or the record is damaged (the stream is then failed).

@@ -2,6 +2,7 @@
 // marker, type code, identifiers, links, tag, state byte and name.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstdint>
+#include <cstring>
 
 #include "links/assoc_list.h"
 #include "core/file_stream.h"
@@ -24,13 +25,80 @@ std::uint32_t identifier_of(const C_geometric* element, bool resolved) {
 
 } // namespace
 
-void C_geometric::storeHeader(C_output_file& out, unsigned char type) const {
+void C_geometric::storeHeader(C_output_file& out, unsigned char type, const unsigned char* tail,
+                              std::size_t tailSize) const {
     bool resolved = !unresolved_;
+    const bool partnerField = [] {
+        int mode = settings.outputMode();
+        return mode >= 1 && mode <= 4;
+    }();
+    const C_string& tagText = tag();
+    const std::size_t tagLength = static_cast<std::size_t>(tagText.length());
+    const std::size_t nameLength = static_cast<std::size_t>(name_.length());
+    // The record so far is composed in a block and written at once when it fits (as nearly
+    // every record does); the same bytes as the value-by-value writes below.
+    constexpr std::size_t block_size = 512;
+    constexpr std::size_t after_links = 2 + 2 + 1 + 2;   // end of links, two lengths, state
+    constexpr std::size_t fixed = 4 + 1 + 4 + 4 + after_links;
+    if (fixed + tagLength + nameLength + tailSize <= block_size) {
+        unsigned char block[block_size];
+        unsigned char* at = block;
+        // Where the links end at the latest: the rest of the record comes after them.
+        const unsigned char* linksEnd = block + (block_size - after_links - tagLength - nameLength - tailSize);
+        auto put = [&at](auto value) {
+            if constexpr (sizeof value == 1) {
+                *at++ = static_cast<unsigned char>(value);
+            } else {
+                std::memcpy(at, file_order(value).data(), sizeof value);
+                at += sizeof value;
+            }
+        };
+        auto put_bytes = [&at](const void* bytes, std::size_t n) {
+            if (n == 0) return;
+            std::memcpy(at, bytes, n);
+            at += n;
+        };
+        put(element_record_marker);
+        put(type);
+        put(fileId_);
+        if (partnerField) put(identifier_of(partner_, resolved));
+        bool fits = true;
+        for (const C_assoc_node* node = links_.first(); node; node = node->next) {
+            std::int16_t n = static_cast<std::int16_t>(link_data_size(node->data));
+            const std::size_t bytes = n > 0 ? static_cast<std::size_t>(n) : 0;
+            if (static_cast<std::size_t>(linksEnd - at) < 8 + bytes) {
+                fits = false;
+                break;
+            }
+            put(node->role);
+            put(identifier_of(node->other, resolved));
+            put(n);
+            if (bytes) {
+                // The block lands reversed, as the reversing write of the stream gives it.
+                const unsigned char* data = link_data_bytes(node->data);
+                if (C_file_stream::swapBytes)
+                    for (std::size_t i = 0; i < bytes; ++i) *at++ = data[bytes - 1 - i];
+                else
+                    put_bytes(data, bytes);
+            }
+        }
+        if (fits) {
+            put(static_cast<std::int16_t>(0));
+            put(static_cast<std::int16_t>(tagLength));
+            put_bytes(tagText.text(), tagLength);
+            put(static_cast<std::uint8_t>(flags_ & ~state_linked));
+            put(static_cast<std::int16_t>(nameLength));
+            put_bytes(name_.text(), nameLength);
+            put_bytes(tail, tailSize);
+            out.write(block, static_cast<unsigned>(at - block), 0);
+            return;
+        }
+        // Links of more than the block holds: nothing was written yet, the writes below go on.
+    }
     out.writeValue(element_record_marker);
     out.writeValue(type);
     out.writeValue(fileId_);
-    int mode = settings.outputMode();
-    if (mode >= 1 && mode <= 4) out.writeValue(identifier_of(partner_, resolved));
+    if (partnerField) out.writeValue(identifier_of(partner_, resolved));
     for (const C_assoc_node* node = links_.first(); node; node = node->next) {
         out.writeValue(node->role);
         out.writeValue(identifier_of(node->other, resolved));
@@ -40,9 +108,10 @@ void C_geometric::storeHeader(C_output_file& out, unsigned char type) const {
         if (n > 0) out.write(link_data_bytes(node->data), static_cast<unsigned>(n), C_file_stream::swapBytes);
     }
     out.writeValue(static_cast<std::int16_t>(0));
-    out.writeString(tag());
+    out.writeString(tagText);
     out.writeValue(static_cast<std::uint8_t>(flags_ & ~state_linked));
     out.writeString(name_);
+    if (tailSize) out.write(tail, static_cast<unsigned>(tailSize), 0);
 }
 
 int C_geometric::retrieveHeader(C_input_file& in, C_pointer_map& map) {

@@ -1052,6 +1052,10 @@ void C_group::addMemberBox(C_geometric* element) {
 }
 
 void C_group::recomputeBox() {
+    recomputeBoxVisiting(nullptr, nullptr);
+}
+
+void C_group::recomputeBoxVisiting(T_tree_visit visit, void* context) {
     if (!ring_) return;
     // After its members, each nested group's box is its members' union (an empty one keeps its
     // box); its owner then takes it in. Only the top reports to its owner.
@@ -1078,13 +1082,21 @@ void C_group::recomputeBox() {
             if (!levels.empty()) take(levels.back(), done);
             continue;
         }
+        if (visit) visit(m, context);
         C_group* g = plain(m);
         if (g && g->ring_) {
             levels.push_back({g, C_member_iter(*g), false});
             continue;
         }
         // The first member is brought up to date too: a stale sub-group box would stay.
-        if (!g) m->recomputeBox();
+        if (!g) {
+            m->recomputeBox();
+            // The members of other group-likes keep their own box walk; the visit goes on into them.
+            if (C_group* like = visit ? m->asGroup() : nullptr) {
+                C_tree_iter inner(*like, true);
+                while (C_geometric* e = inner.next()) visit(e, context);
+            }
+        }
         take(levels.back(), m);
     }
     if (isLinked() && owner()) owner()->addMemberBox(this);

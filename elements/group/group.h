@@ -234,6 +234,12 @@ public:
     int countElements() const override;
     void addMemberBox(C_geometric* element) override;
     void recomputeBox() override;
+    /// What recomputeBoxVisiting calls for each element of the tree.
+    using T_tree_visit = void (*)(C_geometric* element, void* context);
+    /// recomputeBox, calling visit in the same walk for every element of the tree in the order
+    /// of C_tree_iter(*this, true): depth first, each element before its members, the members
+    /// of the other group-like classes included. One pass where a store needs both.
+    void recomputeBoxVisiting(T_tree_visit visit, void* context);
     void print() const override;
     void intersectVisibleParts(C_geometric* other, C_tslist<C_point>& real, C_tslist<C_point>& apparent,
                                int& realCount, int& apparentCount) override;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 
 #include "display/display.h"
@@ -154,10 +155,10 @@ void CLINE::store(C_output_file& out) const {
 }
 
 void CLINE::storeSegment(C_output_file& out) const {
-    out.writeValue(segment_.start.x);
-    out.writeValue(segment_.start.y);
-    out.writeValue(segment_.end.x);
-    out.writeValue(segment_.end.y);
+    unsigned char bytes[4 * sizeof(double)];
+    const double values[4] = {segment_.start.x, segment_.start.y, segment_.end.x, segment_.end.y};
+    for (int i = 0; i < 4; ++i) std::memcpy(bytes + i * sizeof(double), file_order(values[i]).data(), sizeof(double));
+    out.write(bytes, sizeof bytes, 0);
 }
 
 int CLINE::retrieveSegment(C_input_file& in) {

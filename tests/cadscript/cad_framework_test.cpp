@@ -185,6 +185,82 @@ TEST_F(Framework, PointTableGrowsByBlocksOf500Records) {
     EXPECT_EQ(s.point(1201).used, 0);    // zeroed beyond the count
 }
 
+TEST_F(Framework, PointHandlesReadInOnePassAsTheGeneralReaderReadsThem) {
+    // read_point_handle takes the usual handle in one pass: against __get_type_nr, which reads
+    // every handle, for handles of that shape and each way of missing it.
+    ASSERT_EQ(run(head), 0);
+    C_cad_state& s = cad_state();
+    const int count = s.pointCount;
+    ASSERT_GE(count, 2);
+    struct Item {
+        char kind;   // i integer, r real, s string
+        double value;
+    };
+    const std::vector<std::vector<Item>> rows = {
+        {{'i', 1}, {'i', 1}, {'r', 1.5}, {'r', -2.5}},
+        {{'i', 1}, {'i', 0}, {'r', 3}, {'r', 4}, {'i', 9}},   // one more value
+        {{'i', 1}, {'i', 1}, {'i', 5}, {'r', 2.5}},            // integer x: the current x stays
+        {{'i', 1}, {'i', 1}, {'r', 1.5}, {'i', 5}},
+        {{'i', 1}, {'i', 1}, {'r', 1.5}},                      // no y
+        {{'i', 1}, {'i', 1}},
+        {{'i', 1}, {'i', -1}, {'r', 1.5}, {'r', 2.5}},
+        {{'i', 1}, {'i', static_cast<double>(count)}, {'r', 1.5}, {'r', 2.5}},
+        {{'i', 1}, {'r', 1.0}, {'r', 1.5}, {'r', 2.5}},        // a real index
+        {{'i', 1}, {'i', 1}, {'r', NAN}, {'r', 2.5}},
+        {{'i', 1}, {'i', 1}, {'r', 1.5}, {'r', 2e300}},
+        {{'i', 1}, {'i', 1}, {'s', 0}, {'r', 2.5}},
+        {{'i', 2}, {'i', 1}, {'r', 1.5}, {'r', 2.5}},
+        {{'r', 1}, {'i', 1}, {'r', 1.5}, {'r', 2.5}},
+        {},
+    };
+    struct Outcome {
+        bool ok;
+        double x, y;
+        int used0, used1, reports;
+    };
+    auto start = [&] {
+        s.current_point = C_point(7, 8);
+        s.point(0).used = 0;
+        s.point(1).used = 0;
+        return s.reportCount;
+    };
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        SCOPED_TRACE(r);
+        aql_value handle = aql_value_invalid();
+        aql_value_set_new_group(&handle);
+        for (const Item& item : rows[r]) {
+            aql_value v = aql_value_invalid();
+            if (item.kind == 'i')
+                aql_value_set_int(&v, static_cast<std::int32_t>(item.value));
+            else if (item.kind == 'r')
+                aql_value_set_real(&v, item.value);
+            else
+                aql_value_set_text(&v, "x");
+            aql_group_append_move(handle.g, &v);
+        }
+        int reports = start();
+        C_point p(-1, -1);
+        const bool ok = read_point_handle(&handle, p, "test");
+        const Outcome one{ok, ok ? p.x : 0, ok ? p.y : 0, s.point(0).used, s.point(1).used, s.reportCount - reports};
+        const Outcome oneCurrent{ok, s.current_point.x, s.current_point.y, 0, 0, 0};
+        reports = start();
+        int type = 0, serial = 0;
+        const bool got = __get_type_nr(&handle, type, serial);
+        const bool general = got && type == point_handle_type;
+        const Outcome two{general, general ? s.current_point.x : 0, general ? s.current_point.y : 0, s.point(0).used,
+                          s.point(1).used, s.reportCount - reports + (got && !general ? 1 : 0)};
+        EXPECT_EQ(one.ok, two.ok);
+        EXPECT_EQ(one.x, two.x);
+        EXPECT_EQ(one.y, two.y);
+        EXPECT_EQ(one.used0, two.used0);
+        EXPECT_EQ(one.used1, two.used1);
+        EXPECT_EQ(one.reports, two.reports);
+        EXPECT_EQ(oneCurrent.x, s.current_point.x);
+        EXPECT_EQ(oneCurrent.y, s.current_point.y);
+        aql_value_release(&handle);
+    }
+}
+
 struct Refusal_case {
     const char* name;
     const char* script;   // after head; must leave G without the line L

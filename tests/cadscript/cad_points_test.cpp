@@ -67,6 +67,23 @@ TEST_F(Points, LayersByNumberAndByName) {
     EXPECT_EQ(cad_state().current_layer, 0);
 }
 
+TEST_F(Points, LayerTextsReadAsNumbersOrNames) {
+    // A text that reads as a number names that layer; one that reads as 0 is a layer name.
+    ASSERT_EQ(run("A=ZVCreateLayer(\"0\", \"active\", {0})\nB=ZVCreateLayer(\"walls\", \"active\", {0})\n"
+                  "C=ZVCreateLayer(\"7x\", \"active\", {0})\n"),
+              0);
+    const int zero = find_script_layer("0"), walls = find_script_layer("walls");
+    EXPECT_STREQ(settings.layerTable().layerName(zero).text(), "0");
+    EXPECT_STREQ(settings.layerTable().layerName(walls).text(), "walls");
+    const struct {
+        const char* text;
+        int layer;
+    } cases[] = {{"7", 7},      {" 7", 7},   {"+7", 7},   {"\t12", 12}, {"07", 7},     {"7x", 7},
+                 {"-7", 0},     {"300", 0},  {"x7", 0},   {"", 0},       {"00", 0},  {"walls", walls},
+                 {" walls", 0}, {"-0", 0}, {"doors", 0}};
+    for (const auto& c : cases) EXPECT_EQ(find_script_layer(c.text), c.layer) << "'" << c.text << "'";
+}
+
 TEST_F(Points, LayersOutsideOneToTwoHundredFiftyFiveAreRefused) {
     for (const char* layer : {"256", "-3", "99999999999"}) {
         SCOPED_TRACE(layer);

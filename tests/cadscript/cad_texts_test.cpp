@@ -16,6 +16,10 @@ TEST(TextCodes, PercentUAndOAreRemoved) {
     EXPECT_EQ(strip_text_codes("A%oB"), "AB");
     EXPECT_EQ(strip_text_codes("50%"), "50%");
     EXPECT_EQ(strip_text_codes("%d%%"), "%d%%");
+    EXPECT_EQ(strip_text_codes("ABC"), "ABC");
+    EXPECT_EQ(strip_text_codes(""), "");
+    EXPECT_EQ(strip_text_codes("AB%u"), "AB");
+    EXPECT_EQ(strip_text_codes("A%%uB"), "A%B");
 }
 
 TEST(TextAlignment, OffsetsByWord) {
@@ -63,6 +67,15 @@ TEST_F(Texts, FontsComeFromTheImportTables) {
     EXPECT_FLOAT_EQ(t.widthFactor, 3.0f);
     map_script_font(t, "arial", 2.0);   // exact names only
     EXPECT_STREQ(t.font.text(), "std");
+    map_script_font(t, "ARIAL", 1.0);   // from the font it has to the pair's, and kept
+    EXPECT_STREQ(t.font.text(), "normal");
+    map_script_font(t, "ARIAL", 1.0);
+    EXPECT_STREQ(t.font.text(), "normal");
+    C_text_data unnamed;
+    unnamed.font = C_string();
+    map_script_font(unnamed, "ROMAN", 1.0);
+    EXPECT_STREQ(unnamed.font.text(), "std");
+    EXPECT_FALSE(unnamed.font.isNull());
     for (int i = 2; i < import_font_pair_limit; ++i) ASSERT_TRUE(s.addFontMap("x", "y"));
     EXPECT_FALSE(s.addFontMap("one", "too many"));
 }

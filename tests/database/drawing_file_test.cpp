@@ -30,6 +30,7 @@
 #include "core/file_stream.h"
 #include "core/path.h"
 #include "core/pointer_map.h"
+#include "links/assoc_list.h"
 #include "elements/point/coordpoint.h"
 #include "elements/arc/arcwc.h"
 #include "elements/arc/fillet.h"
@@ -1639,6 +1640,59 @@ TEST_F(DrawingFileTest, NegativeLinkByteCountHasNoBlock) {
     EXPECT_EQ(m[0]->links().first()->data, nullptr);
     EXPECT_EQ(m[1]->links().first()->other, m[0]);
     EXPECT_EQ(static_cast<CLINE*>(m[2])->endPoint().y, 2);
+}
+
+TEST_F(DrawingFileTest, RecordHeadsOfEverySizeKeepTheirLayout) {
+    // The head of a record is composed in a block of 512 bytes when it fits: records below, at
+    // and just past the block (in the links, in the texts) and texts cut at 32767 characters.
+    struct Row {
+        int tag, name, links, data;
+    };
+    const Row rows[] = {
+        {0, 0, 0, 0},   {3, 2, 2, 5},   {0, 0, 4, 112},  // 512 bytes with the attributes
+        {1, 0, 4, 112}, {0, 1, 4, 112}, {480, 0, 0, 0},  {481, 0, 0, 0},
+        {0, 0, 2, 300}, {0, 0, 70, 0},  {600, 700, 1, 9}, {40000, 3, 1, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "tag " << row.tag << " name " << row.name << " links " << row.links
+                                        << " of " << row.data);
+        C_database db;
+        auto* a = new CLINE(C_point(1, 2), C_point(3, 4));
+        auto* b = new CLINE(C_point(5, 6), C_point(7, 8));
+        const std::string tag(static_cast<std::size_t>(row.tag), 't'), name(static_cast<std::size_t>(row.name), 'n');
+        if (row.tag) a->setTag(C_string(tag.c_str()));
+        if (row.name) a->setName(name.c_str());
+        std::vector<Bytes> blocks;
+        for (int i = 1; i <= row.links; ++i) {
+            Bytes data(static_cast<std::size_t>(row.data));
+            for (std::size_t k = 0; k < data.size(); ++k) data[k] = static_cast<unsigned char>(i * 7 + k);
+            blocks.push_back(data);
+            a->associate(static_cast<std::int16_t>(i), b, data.empty() ? nullptr : link_data_new(data.data(), row.data));
+        }
+        db.insert(a);
+        db.insert(b);
+        Bytes file = save(db);
+
+        // The links in list order (the last made first), each block reversed.
+        auto record = [&](C_geometric* e, C_geometric* other, int sign, const std::string& t, const std::string& n,
+                          double x0, double y0, double x1, double y1) {
+            Builder r;
+            r.u32(0xCCCCCCCC).u8(11).u32(e->fileId()).u32(0);
+            for (int i = row.links; i >= 1; --i) {
+                r.u16(static_cast<std::uint16_t>(sign * i)).u32(other->fileId()).u16(static_cast<unsigned>(row.data));
+                const Bytes& data = blocks[static_cast<std::size_t>(i - 1)];
+                r.b.insert(r.b.end(), data.rbegin(), data.rend());
+            }
+            r.u16(0).str(t.substr(0, 32767)).u8(0x0b).str(n.substr(0, 32767));
+            r.attributes(0, 0, 1, 1, 1.0).f64(x0).f64(y0).f64(x1).f64(y1);
+            return r.b;
+        };
+        Builder expected;
+        expected.append(native_header(*db.header())).append(layer_section_for_layer_one());
+        expected.u32(0xCCCCCCCC).u8(30);
+        expected.append(record(a, b, 1, tag, name, 1, 2, 3, 4)).append(record(b, a, -1, "", "", 5, 6, 7, 8));
+        EXPECT_EQ(file, expected.b);
+    }
 }
 
 } // namespace
