@@ -250,6 +250,21 @@ constexpr int aql_deferred_slots = 10;
 constexpr int aql_globals_buckets = 1500;
 constexpr int aql_glob_buckets = 120;
 
+/// A plain statement read from its text, ready to run: the built-in it calls by name, its
+/// arguments and, for an assignment, the target's binding.
+struct aql_plain_call {
+    char name[32];
+    int count;
+    bool assigns;
+    int distance;
+    std::intptr_t slot;
+    aql_value* cell;
+    aql_value args[aql_argument_array];  // all zero bytes (invalid) past the arguments
+    /// Names of this run's calls found to be no function and no variable.
+    char builtins[4][32];
+    int builtin_count;
+};
+
 /// One loaded script and its run state.
 struct aql_context {
     aql_context(const char* path, aql_session* owner);
@@ -430,6 +445,13 @@ struct aql_context {
     aql_node* build_plain_operand(char** c);
     /// Finds or declares the target of the plain assignment at start, as its parse would.
     void bind_plain_target(char* start, aql_node* scope);
+    /// Reads the plain statement at the cursor into a call of a built-in with its arguments
+    /// evaluated, as the statement's tree would evaluate them; false (nothing left of it but
+    /// the target's binding) when its tree must be built instead.
+    bool read_plain_call(char** cursor, aql_plain_call* call);
+    bool read_plain_operand(char** c, aql_value* out);
+    /// Runs a call read by read_plain_call as execute runs its tree; true when the run stops.
+    bool run_plain_call(aql_plain_call* call);
     /// The assignment or call at the cursor (the end of parse_statements).
     void parse_assignment_or_call(char** cursor, aql_node**& tail, const char* position, aql_node* scope);
 

@@ -1550,60 +1550,285 @@ aql_node* aql_context::build_plain_statement(char** cursor, const char* position
     return n;
 }
 
+// --- plain statements run straight from their text ---
+//
+// A plain statement that calls a built-in by name needs no tree: its arguments are constants,
+// variables and groups of them, which read the same at once as when the tree is evaluated
+// (nothing in them has an effect), so they are evaluated as they are read, into the argument
+// array that call_named_function would fill, and the built-in is called as it calls it. A
+// statement that calls a function of the script, names an unbound variable or otherwise leaves
+// the common road gets its tree.
+
+// An operand of a plain argument list or group, evaluated as the node build_plain_operand
+// makes of it; false when it is to be left to the tree.
+bool aql_context::read_plain_operand(char** c, aql_value* out) {
+    char* p = aql_skip_blanks(*c);
+    char sign = 0;
+    if (*p == '-' || *p == '+') {
+        sign = *p;
+        *c = p + 1;
+        p = aql_skip_blanks(*c);
+    }
+    *c = p;
+    if (*p == '"') {
+        if (sign) return false;
+        char* begin;
+        char* end;
+        if (!aql_read_text_item(c, &begin, &end, '"')) return false;
+        out->kind = aql_kind_string;
+        out->s = aql_string_rep_new(begin, static_cast<int>(end - begin));
+        return true;
+    }
+    if (name_char_kind(*p) == 1) {
+        if (sign) return false;
+        char name[32];
+        aql_scan_name(c, name);
+        // As parse_designator: no qualifier follows a plain name, the blanks after it are passed.
+        *c = aql_skip_blanks(*c);
+        int distance;
+        std::intptr_t slot;
+        bool is_var;
+        aql_value* cell = aql_lookup_variable(main_function, name, &distance, &slot, &is_var);
+        if (distance == aql_distance_unbound) return false;
+        const aql_value* v = distance == aql_distance_global ? cell : slot_of(distance, slot, nullptr);
+        if (is_var && v->kind == aql_kind_reference) v = v->ref;
+        aql_value_copy(out, v);
+        return true;
+    }
+    std::int32_t i = 0;
+    double d = 0;
+    const int kind = aql_scan_number(c, &i, &d, comma_decimal);
+    if (kind == 1) {
+        out->kind = aql_kind_integer;
+        // ex_negate of an integer wraps.
+        out->i = sign == '-' ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(i)) : i;
+        return true;
+    }
+    if (kind == 2) {
+        out->kind = aql_kind_real;
+        out->d = sign == '-' ? -d : d;
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Two names of 32 bytes, zero after their end.
+bool same_name(const char* a, const char* b) {
+    std::uint64_t x[4], y[4];
+    std::memcpy(x, a, sizeof x);
+    std::memcpy(y, b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+}
+
+} // namespace
+
+bool aql_context::read_plain_call(char** cursor, aql_plain_call* call) {
+    char name[32] = {};
+    char* q = *cursor;
+    if (!aql_scan_name(&q, name)) return false;
+    call->assigns = false;
+    if (*q == '=') {
+        // The target found or declared, as parse_assignment does it.
+        bool is_var;
+        call->cell = aql_lookup_variable(main_function, name, &call->distance, &call->slot, &is_var);
+        if (call->distance == aql_distance_unbound) {
+            call->cell = aql_declare_global(name);
+            call->distance = aql_distance_global;
+        }
+        // A new name may hide a built-in this run has called.
+        for (int k = 0; k < call->builtin_count; ++k)
+            if (same_name(call->builtins[k], name)) call->builtin_count = 0;
+        if (is_var) return false;
+        call->assigns = true;
+        q = aql_skip_blanks(q + 1);
+        std::memset(name, 0, sizeof name);
+        if (!aql_scan_name(&q, name)) return false;
+    }
+    if (*q != '(') return false;
+    // Called by name (make_call): no function of the script and no variable of that name.
+    bool known = false;
+    for (int k = 0; k < call->builtin_count && !known; ++k) known = same_name(call->builtins[k], name);
+    if (!known) {
+        int distance = 0;
+        if (aql_find_function(main_function, name, &distance)) return false;
+        std::intptr_t slot;
+        bool is_var;
+        aql_lookup_variable(main_function, name, &distance, &slot, &is_var);
+        if (distance != aql_distance_unbound) return false;
+        if (call->builtin_count < 4) std::memcpy(call->builtins[call->builtin_count++], name, sizeof name);
+    }
+    std::memcpy(call->name, name, sizeof name);
+    // The arguments as build_plain_arguments reads them.
+    char* p = q;
+    aql_scan_keyword(&p, "(");
+    int count = 0;
+    bool whole = true;
+    if (!aql_scan_keyword(&p, ")")) {
+        while (whole) {
+            p = aql_skip_blanks(p);
+            aql_value* arg = &call->args[count];
+            if (*p == '{') {
+                aql_value_set_new_group(arg);
+                char* g = p + 1;
+                char* e = aql_skip_blanks(g);
+                if (*e == '}') {
+                    g = e + 1;
+                    while (aql_scan_blank(*g) && *g != '\n') ++g;
+                } else {
+                    while (true) {
+                        aql_value element = aql_value_invalid();
+                        if (!read_plain_operand(&g, &element)) {
+                            aql_value_release(&element);
+                            whole = false;
+                            break;
+                        }
+                        aql_group_append_move(arg->g, &element);
+                        if (aql_scan_keyword(&g, ",")) continue;
+                        e = aql_skip_blanks(g);
+                        if (*e == '}') {
+                            g = e + 1;
+                            while (aql_scan_blank(*g) && *g != '\n') ++g;
+                            break;
+                        }
+                    }
+                }
+                p = g;
+            } else if (*p != ',' && *p != ')') {
+                whole = read_plain_operand(&p, arg);
+            }
+            if (!whole || ++count > aql_max_arguments) {
+                whole = false;
+                break;
+            }
+            if (aql_scan_keyword(&p, ",")) continue;
+            if (aql_scan_keyword(&p, ")")) break;
+            whole = false;
+        }
+    }
+    call->count = count;
+    if (!whole) {
+        for (aql_value& v : call->args) aql_value_clear(&v);
+        std::memset(static_cast<void*>(call->args), 0, sizeof call->args);
+        return false;
+    }
+    *cursor = p;
+    return true;
+}
+
+bool aql_context::run_plain_call(aql_plain_call* call) {
+    // As execute runs an st_assign or st_call, and call_named_function the call by name.
+    aql_value* target = nullptr;
+    aql_value v = aql_value_invalid();
+    if (!stop_flag) {
+        if (call->assigns)
+            target = call->distance == aql_distance_global ? call->cell : slot_of(call->distance, call->slot, nullptr);
+        dispatch_builtin(call->name, call->args, call->count, target ? &v : &result_value);
+    }
+    // The arguments given back and the array all zero bytes again (a built-in may write past
+    // its arguments).
+    for (aql_value& a : call->args) aql_value_release(&a);
+    std::memset(static_cast<void*>(call->args), 0, sizeof call->args);
+    if (target) {
+        aql_value_release(target);
+        *target = v;
+    }
+    if (stop_flag) {
+        if (aql_signal_pending_flag) aql_check_signals();
+        if (stop_flag == 2) aql_report_message(171, aql_severity, "floating point or integer overflow");
+        return true;
+    }
+    return false;
+}
+
 bool aql_context::run_text_statements(const aql_node* s) {
     const auto* record = static_cast<const aql_text_statements*>(s->c.p);
     char* start = const_cast<char*>(s->a.t);
     const std::string pristine(s->a.t, s->b.t);
-    const char saved_escape = escape_char;
-    const bool saved_comma = comma_decimal, saved_strict = strict_declaration;
-    aql_node* const saved_symbols = main_function->b.n;
-    const char* saved_stop = parse_stop;
-    const char* saved_position = current_position;
     aql_global_view& view = aql_current_global_view();
-    const aql_global_view saved_view = view;
-    escape_char = record->escape_char;
-    comma_decimal = record->comma_decimal;
-    strict_declaration = record->strict_declaration;
-    main_function->b.n = record->scope_symbols;
-    view.limit = record->first_serial;
-    view.replay = true;
-    parse_stop = s->b.t;
+    // The parse state of the run and the program's own, swapped in and out around each parse.
+    struct parse_state {
+        char escape;
+        bool comma, strict;
+        aql_node* symbols;
+        aql_global_view view;
+        const char* stop;
+    };
+    parse_state parsing = {record->escape_char, record->comma_decimal, record->strict_declaration,
+                           record->scope_symbols, {record->first_serial, true}, s->b.t};
+    parse_state running{};
+    auto enter = [&] {
+        running = {escape_char, comma_decimal, strict_declaration, main_function->b.n, view, parse_stop};
+        escape_char = parsing.escape;
+        comma_decimal = parsing.comma;
+        strict_declaration = parsing.strict;
+        main_function->b.n = parsing.symbols;
+        view = parsing.view;
+        parse_stop = parsing.stop;
+    };
+    auto leave = [&] {
+        parsing.view = view;
+        escape_char = running.escape;
+        comma_decimal = running.comma;
+        strict_declaration = running.strict;
+        main_function->b.n = running.symbols;
+        view = running.view;
+        parse_stop = running.stop;
+    };
+    const char* saved_position = current_position;
     const mem_pool::mark mark = tree_pool->remember();
     const std::size_t texts = constant_texts.size();
     aql_node* list = nullptr;
     aql_node** tail = &list;
     char* cursor = start;
+    bool returned = false;
+    bool stopped = false;
     if (record->all_plain && !debug_mode && !undefined_name_callback) {
-        // Every statement of the run is plain: their trees are built from the text.
-        aql_node* const saved_scope = current_scope;
-        current_scope = main_function;
+        // Every statement of the run is plain: each is read and run in turn, a call of a
+        // built-in straight from its text, any other from its tree. Nothing a plain statement
+        // reads is changed by running the ones before it, except the variables, which its
+        // tree would read when it runs, just after them.
+        aql_plain_call call;
+        std::memset(static_cast<void*>(call.args), 0, sizeof call.args);
+        call.builtin_count = 0;
         while (true) {
             char* p = cursor;
             while (aql_is_blank(*p)) ++p;
             cursor = p;
-            if (!*p || p >= parse_stop || name_char_kind(*p) != 1) break;
+            // A statement run may have turned the debugger on: the rest steps through it.
+            if (!*p || p >= parsing.stop || name_char_kind(*p) != 1 || debug_mode || undefined_name_callback) break;
+            enter();
             current_position = p;
-            aql_node* n = build_plain_statement(&cursor, p);
-            if (!n) {
+            aql_node* const run_scope = current_scope;
+            current_scope = main_function;
+            const bool direct = read_plain_call(&cursor, &call);
+            aql_node* n = direct ? nullptr : build_plain_statement(&cursor, p);
+            current_scope = run_scope;
+            leave();
+            if (!direct && !n) {
                 cursor = p;
                 break;
             }
-            *tail = n;
-            tail = &n->next;
+            current_position = p;
+            if (direct ? run_plain_call(&call) : execute(n)) {
+                returned = stopped = true;
+                break;
+            }
         }
-        current_scope = saved_scope;
+        if (!stopped && cursor != start) saved_position = current_position;
     }
-    top_level_list = false;
-    parse_statements(&cursor, tail, main_function);
-    std::memcpy(start, pristine.data(), pristine.size());
-    view = saved_view;
-    parse_stop = saved_stop;
-    main_function->b.n = saved_symbols;
-    escape_char = saved_escape;
-    comma_decimal = saved_comma;
-    strict_declaration = saved_strict;
-    current_position = saved_position;
-    const bool returned = execute(list);
+    if (!stopped) {
+        enter();
+        top_level_list = false;
+        parse_statements(&cursor, tail, main_function);
+        std::memcpy(start, pristine.data(), pristine.size());
+        leave();
+        current_position = saved_position;
+        returned = execute(list);
+    } else {
+        std::memcpy(start, pristine.data(), pristine.size());
+    }
     release_constant_texts(constant_texts, texts);
     tree_pool->rollback(mark);
     pass_text_statements(s);
