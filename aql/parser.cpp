@@ -1326,8 +1326,7 @@ void aql_context::bind_plain_target(char* start, aql_node* scope) {
     int distance;
     std::intptr_t slot;
     bool is_var;
-    aql_lookup_variable(scope, name, &distance, &slot, &is_var);
-    if (distance == aql_distance_unbound) aql_declare_global(name);
+    aql_bind_global(scope, name, &distance, &slot, &is_var);
 }
 
 namespace {
@@ -1615,7 +1614,7 @@ bool aql_context::read_plain_operand(char** c, aql_value* out) {
 namespace {
 
 // Two names of 32 bytes, zero after their end.
-bool same_name(const char* a, const char* b) {
+inline __attribute__((always_inline)) bool same_name(const char* a, const char* b) {
     std::uint64_t x[4], y[4];
     std::memcpy(x, a, sizeof x);
     std::memcpy(y, b, sizeof y);
@@ -1632,11 +1631,7 @@ bool aql_context::read_plain_call(char** cursor, aql_plain_call* call) {
     if (*q == '=') {
         // The target found or declared, as parse_assignment does it.
         bool is_var;
-        call->cell = aql_lookup_variable(main_function, name, &call->distance, &call->slot, &is_var);
-        if (call->distance == aql_distance_unbound) {
-            call->cell = aql_declare_global(name);
-            call->distance = aql_distance_global;
-        }
+        call->cell = aql_bind_global(main_function, name, &call->distance, &call->slot, &is_var);
         // A new name may hide a built-in this run has called.
         for (int k = 0; k < call->builtin_count; ++k)
             if (same_name(call->builtins[k], name)) call->builtin_count = 0;
@@ -1648,16 +1643,22 @@ bool aql_context::read_plain_call(char** cursor, aql_plain_call* call) {
     }
     if (*q != '(') return false;
     // Called by name (make_call): no function of the script and no variable of that name.
-    bool known = false;
-    for (int k = 0; k < call->builtin_count && !known; ++k) known = same_name(call->builtins[k], name);
-    if (!known) {
+    call->memo = nullptr;
+    for (int k = 0; k < call->builtin_count && !call->memo; ++k)
+        if (same_name(call->builtins[k], name)) call->memo = &call->memos[k];
+    if (!call->memo) {
         int distance = 0;
         if (aql_find_function(main_function, name, &distance)) return false;
         std::intptr_t slot;
         bool is_var;
         aql_lookup_variable(main_function, name, &distance, &slot, &is_var);
         if (distance != aql_distance_unbound) return false;
-        if (call->builtin_count < 4) std::memcpy(call->builtins[call->builtin_count++], name, sizeof name);
+        if (call->builtin_count < 4) {
+            const int k = call->builtin_count++;
+            std::memcpy(call->builtins[k], name, sizeof name);
+            call->memo = &call->memos[k];
+            call->memo->forget();
+        }
     }
     std::memcpy(call->name, name, sizeof name);
     // The arguments as build_plain_arguments reads them.
@@ -1724,7 +1725,7 @@ bool aql_context::run_plain_call(aql_plain_call* call) {
     if (!stop_flag) {
         if (call->assigns)
             target = call->distance == aql_distance_global ? call->cell : slot_of(call->distance, call->slot, nullptr);
-        dispatch_builtin(call->name, call->args, call->count, target ? &v : &result_value);
+        dispatch_builtin(call->name, call->args, call->count, target ? &v : &result_value, call->memo);
     }
     // The arguments given back and the array all zero bytes again (a built-in may write past
     // its arguments).
@@ -1792,6 +1793,7 @@ bool aql_context::run_text_statements(const aql_node* s) {
         aql_plain_call call;
         std::memset(static_cast<void*>(call.args), 0, sizeof call.args);
         call.builtin_count = 0;
+        for (aql_dispatch_memo& m : call.memos) m.valid = false;
         while (true) {
             char* p = cursor;
             while (aql_is_blank(*p)) ++p;
@@ -1816,6 +1818,7 @@ bool aql_context::run_text_statements(const aql_node* s) {
                 break;
             }
         }
+        for (aql_dispatch_memo& m : call.memos) m.forget();
         if (!stopped && cursor != start) saved_position = current_position;
     }
     if (!stopped) {
