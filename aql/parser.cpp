@@ -1337,17 +1337,21 @@ bool aql_context::keep_as_text(char** cursor, aql_node**& tail, const char* posi
                                aql_node*& run) {
     if (expression_mode || tree_pool->held() < aql_statement_tree_budget()) return false;
     char* start = *cursor;
-    // A statement of the translator ends with its line: the window ends there too.
-    std::size_t window = strnlen(start, text_window);
-    if (const void* line_end = std::memchr(start, '\n', window))
-        window = static_cast<std::size_t>(static_cast<const char*>(line_end) - start) + 1;
     const std::uint32_t serial = aql_next_global_serial();
+    // A statement of the translator ends with its line: the window (the text up to the first
+    // line feed, at most text_window bytes) ends there too. A plain statement's text holds no
+    // NUL, so it lies in the window when it is short enough and no line feed comes before its
+    // last byte.
     char* plain_end = check_plain_statement(start, scope);
-    const bool plain = plain_end && static_cast<std::size_t>(plain_end - start) <= window;
+    const std::size_t plain_length = plain_end ? static_cast<std::size_t>(plain_end - start) : 0;
+    const bool plain = plain_end && plain_length <= text_window && !std::memchr(start, '\n', plain_length - 1);
     if (plain) {
         bind_plain_target(start, scope);
         *cursor = plain_end;
     } else {
+        std::size_t window = strnlen(start, text_window);
+        if (const void* line_end = std::memchr(start, '\n', window))
+            window = static_cast<std::size_t>(static_cast<const char*>(line_end) - start) + 1;
         char pristine[text_window];
         std::memcpy(pristine, start, window);
         const mem_pool::mark mark = tree_pool->remember();
@@ -1746,7 +1750,6 @@ bool aql_context::run_plain_call(aql_plain_call* call) {
 bool aql_context::run_text_statements(const aql_node* s) {
     const auto* record = static_cast<const aql_text_statements*>(s->c.p);
     char* start = const_cast<char*>(s->a.t);
-    const std::string pristine(s->a.t, s->b.t);
     aql_global_view& view = aql_current_global_view();
     // The parse state of the run and the program's own, swapped in and out around each parse.
     struct parse_state {
@@ -1822,15 +1825,17 @@ bool aql_context::run_text_statements(const aql_node* s) {
         if (!stopped && cursor != start) saved_position = current_position;
     }
     if (!stopped) {
+        // Parsing decodes string constants in place: the text is restored after it. (Reading
+        // plain statements changes none of their text.)
+        char* const rest = cursor;
+        const std::string pristine(static_cast<const char*>(rest), s->b.t);
         enter();
         top_level_list = false;
         parse_statements(&cursor, tail, main_function);
-        std::memcpy(start, pristine.data(), pristine.size());
+        std::memcpy(rest, pristine.data(), pristine.size());
         leave();
         current_position = saved_position;
         returned = execute(list);
-    } else {
-        std::memcpy(start, pristine.data(), pristine.size());
     }
     release_constant_texts(constant_texts, texts);
     tree_pool->rollback(mark);
