@@ -35,7 +35,7 @@ std::size_t release_block = std::size_t{1} << 20;
 // The hash of a global's name. Scripts number their variables (E1, E2, ...) and mostly refer to
 // the latest ones: a name's digits at its end count as a number added to the hash of the rest,
 // so that such names fall into neighbouring buckets, and their lookups into few cache lines.
-std::uint32_t global_hash(const char* name) {
+std::uint32_t global_hash_of_parts(const char* name) {
     const std::size_t length = std::strlen(name);
     std::size_t rest = length;
     while (rest > 0 && length - rest < 9 && name[rest - 1] >= '0' && name[rest - 1] <= '9') --rest;
@@ -43,6 +43,26 @@ std::uint32_t global_hash(const char* name) {
     for (std::size_t i = 0; i < rest; ++i) h = h * 61 + static_cast<std::uint32_t>(static_cast<signed char>(name[i]));
     for (std::size_t i = rest; i < length; ++i) number = number * 10 + static_cast<std::uint32_t>(name[i] - '0');
     return h * 0x9E3779B1u + number;
+}
+
+// The same in one pass: the hash of the name up to its last character that is no digit, and the
+// number of the digits after it (more than 9 of them: as above).
+std::uint32_t global_hash(const char* name) {
+    std::uint32_t h = 0, rest_hash = 0, number = 0;
+    int digits = 0;
+    for (const char* p = name; *p; ++p) {
+        const auto c = static_cast<std::uint32_t>(static_cast<signed char>(*p));
+        h = h * 61 + c;
+        if (c - '0' < 10) {
+            number = number * 10 + (c - '0');
+            ++digits;
+        } else {
+            rest_hash = h;
+            number = 0;
+            digits = 0;
+        }
+    }
+    return digits <= 9 ? rest_hash * 0x9E3779B1u + number : global_hash_of_parts(name);
 }
 
 // The entry of that name among those below the limit.
