@@ -61,6 +61,13 @@ bool aql_scan_name(char** cursor, char buffer[32]) {
     return true;
 }
 
+namespace {
+
+constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+} // namespace
+
 int aql_scan_number(char** cursor, std::int32_t* integer, double* real, bool comma_decimal) {
     char* start = *cursor;
     char* p = aql_skip_blanks(start);
@@ -162,9 +169,6 @@ int aql_scan_number(char** cursor, std::int32_t* integer, double* real, bool com
     }
     // Both the digits (below 2^53) and the power of ten are exact doubles: their quotient is
     // the correctly rounded value, as strtod gives it.
-    static constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (!exponent && mantissa_digits <= 19 && mantissa <= (std::uint64_t{1} << 53) && fraction_digits <= 22) {
         const double d = static_cast<double>(mantissa) / powers_of_ten[fraction_digits];
         *real = negative ? -d : d;
@@ -1562,6 +1566,36 @@ aql_node* aql_context::build_plain_statement(char** cursor, const char* position
 // statement that calls a function of the script, names an unbound variable or otherwise leaves
 // the common road gets its tree.
 
+namespace {
+
+// The short decimal number at the cursor (digits, a point and digits, no sign) as
+// aql_scan_number reads it, the cursor left where it leaves it: 1 an integer, 2 a real; 0 (the
+// cursor untouched) when the number is one of the others.
+int plain_decimal(char** cursor, std::int32_t* integer, double* real, bool comma_decimal) {
+    char* p = *cursor;
+    if (!is_digit(*p) || (p[0] == '0' && p[1] == 'x')) return 0;
+    std::uint64_t mantissa = 0;
+    int digits = 0, fraction_digits = 0;
+    for (; is_digit(*p); ++p, ++digits) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    const bool fraction = *p == '.';
+    if (fraction)
+        for (++p; is_digit(*p); ++p, ++digits, ++fraction_digits) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (*p == 'e' || *p == 'E' || *p == '.' || (comma_decimal && *p == ',') || digits > 19 ||
+        mantissa > (std::uint64_t{1} << 53))
+        return 0;
+    if (!fraction) {
+        if (digits > 9) return 0;
+        *integer = static_cast<std::int32_t>(mantissa);
+        *cursor = aql_skip_blanks(p);
+        return 1;
+    }
+    *real = static_cast<double>(mantissa) / powers_of_ten[fraction_digits];
+    *cursor = aql_skip_blanks(p);
+    return 2;
+}
+
+} // namespace
+
 // An operand of a plain argument list or group, evaluated as the node build_plain_operand
 // makes of it; false when it is to be left to the tree.
 bool aql_context::read_plain_operand(char** c, aql_value* out) {
@@ -1600,7 +1634,8 @@ bool aql_context::read_plain_operand(char** c, aql_value* out) {
     }
     std::int32_t i = 0;
     double d = 0;
-    const int kind = aql_scan_number(c, &i, &d, comma_decimal);
+    int kind = plain_decimal(c, &i, &d, comma_decimal);
+    if (kind == 0) kind = aql_scan_number(c, &i, &d, comma_decimal);
     if (kind == 1) {
         out->kind = aql_kind_integer;
         // ex_negate of an integer wraps.

@@ -215,6 +215,14 @@ TEST(KeptAsText, PlainCallsRunStraightFromTheirText) {
          "a = max(-2147483647, -5, +3)\nb = min(-0.0, 1)\nc = max(-.5, -1.25)\nd = len({1 2 \"x\", a, -3})\n"
          "e = len({})\nf = substr(\"abcdef\", 2, 3)\n",
          "[a] ` ` [b] ` ` [c] ` ` [d] ` ` [e] ` ` [f] nl\n"},
+        // Read without the number scanner where they are short: the same values to the last bit.
+        {"numbers at the edges of the short reading",
+         "a = max(0.1, -1)\nb = max(123456789, 0)\nc = max(1234567890, 0)\nd = max(9007199254740993.5, 0)\n"
+         "e = max(0.0000000000000000000001, 0)\nf = max(1.00000000000000000001, 0)\ng = max(4., 0)\n"
+         "h = max(007, 0)\nk = max(2147483647, 0)\nm = max(2.828427129, 0)\n",
+         "[a - 0.1] ` ` [b - 123456789] ` ` [c - 1234567890] ` ` [d - 9007199254740993.5] ` ` "
+         "[e - 0.0000000000000000000001] ` ` [f - 1.00000000000000000001] ` ` [g - 4.] ` ` [h - 007] ` ` "
+         "[k - 2147483647] ` ` [m - 2.828427129] nl\n"},
         {"variables read after the statements before them ran",
          "a = max(1, 2)\nb = max(a, 5)\na = max(b, 7)\nc = max(a, b)\ng = len({a b c})\n", "[a] [b] [c] [g] nl\n"},
         {"left-out arguments", "a = max(1,,2)\nb = len(,)\nc = substr(\"abc\",,)\n",
