@@ -276,8 +276,9 @@ struct aql_plain_call {
     aql_value* cell;
     aql_value args[aql_argument_array];  // all zero bytes (invalid) past the arguments
     /// Names of this run's calls found to be no function and no variable, and their dispatch.
-    char builtins[4][32];
-    aql_dispatch_memo memos[4];
+    static constexpr int builtin_capacity = 8;
+    char builtins[builtin_capacity][32];
+    aql_dispatch_memo memos[builtin_capacity];
     int builtin_count;
     aql_dispatch_memo* memo;  // of this call, or null
 };

@@ -1692,7 +1692,7 @@ bool aql_context::read_plain_call(char** cursor, aql_plain_call* call) {
         bool is_var;
         aql_lookup_variable(main_function, name, &distance, &slot, &is_var);
         if (distance != aql_distance_unbound) return false;
-        if (call->builtin_count < 4) {
+        if (call->builtin_count < aql_plain_call::builtin_capacity) {
             const int k = call->builtin_count++;
             std::memcpy(call->builtins[k], name, sizeof name);
             call->memo = &call->memos[k];
