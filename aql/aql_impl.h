@@ -250,6 +250,39 @@ constexpr int aql_deferred_slots = 10;
 constexpr int aql_globals_buckets = 1500;
 constexpr int aql_glob_buckets = 120;
 
+/// What dispatch_builtin asks the libraries for a name, kept for further calls of that name as
+/// long as no library is registered or unregistered.
+struct aql_dispatch_memo {
+    unsigned long generation;
+    bool valid;  // false: not filled in yet
+    bool holds;  // aql_libraries_holding's answer
+    aql_library_holders holders;
+    aql_value descriptors[aql_library_holders::capacity];  // each holder's find (a reference held)
+    void forget() {
+        if (valid)
+            for (aql_value& d : descriptors) aql_value_clear(&d);
+        valid = false;
+    }
+};
+
+/// A plain statement read from its text, ready to run: the built-in it calls by name, its
+/// arguments and, for an assignment, the target's binding.
+struct aql_plain_call {
+    char name[32];
+    int count;
+    bool assigns;
+    int distance;
+    std::intptr_t slot;
+    aql_value* cell;
+    aql_value args[aql_argument_array];  // all zero bytes (invalid) past the arguments
+    /// Names of this run's calls found to be no function and no variable, and their dispatch.
+    static constexpr int builtin_capacity = 8;
+    char builtins[builtin_capacity][32];
+    aql_dispatch_memo memos[builtin_capacity];
+    int builtin_count;
+    aql_dispatch_memo* memo;  // of this call, or null
+};
+
 /// One loaded script and its run state.
 struct aql_context {
     aql_context(const char* path, aql_session* owner);
@@ -308,7 +341,8 @@ struct aql_context {
     void evaluate_query(const aql_query* q, const aql_value* group, aql_value* result);
     void sort_group(const aql_value* group, const aql_node* keys, aql_value* result);
     void call_named_function(const aql_node* call, aql_value* result);
-    void dispatch_builtin(const char* name, aql_value* args, int count, aql_value* result);
+    void dispatch_builtin(const char* name, aql_value* args, int count, aql_value* result,
+                          aql_dispatch_memo* memo = nullptr);
     void call_user_function(aql_node* function, const aql_node* arguments, int distance, aql_value* result);
     void call_with_argument_array(aql_node* function, aql_value** arguments, int distance, aql_value* result);
     void call_method(const aql_value* method, aql_value* args, int count, const aql_node* arguments,
@@ -430,6 +464,13 @@ struct aql_context {
     aql_node* build_plain_operand(char** c);
     /// Finds or declares the target of the plain assignment at start, as its parse would.
     void bind_plain_target(char* start, aql_node* scope);
+    /// Reads the plain statement at the cursor into a call of a built-in with its arguments
+    /// evaluated, as the statement's tree would evaluate them; false (nothing left of it but
+    /// the target's binding) when its tree must be built instead.
+    bool read_plain_call(char** cursor, aql_plain_call* call);
+    bool read_plain_operand(char** c, aql_value* out);
+    /// Runs a call read by read_plain_call as execute runs its tree; true when the run stops.
+    bool run_plain_call(aql_plain_call* call);
     /// The assignment or call at the cursor (the end of parse_statements).
     void parse_assignment_or_call(char** cursor, aql_node**& tail, const char* position, aql_node* scope);
 
@@ -486,6 +527,8 @@ aql_node* aql_find_function(aql_node* scope, const char* name, int* distance);
 void aql_note_function_name(std::uint32_t hash);
 std::intptr_t aql_declare_local(aql_node* scope, const char* name);
 aql_value* aql_declare_global(const char* name);
+/// aql_lookup_variable, and aql_declare_global when the name is unbound (distance global then).
+aql_value* aql_bind_global(aql_node* scope, const char* name, int* distance, std::intptr_t* slot, bool* is_var);
 aql_value* aql_declare_glob(const char* name);
 inline aql_function_info* aql_function_info_of(aql_node* function) { return static_cast<aql_function_info*>(function->d.p); }
 void aql_finish_function(aql_node* function);

@@ -508,7 +508,8 @@ void aql_context::call_named_function(const aql_node* call, aql_value* result) {
     aql_value_release(&callee);
 }
 
-void aql_context::dispatch_builtin(const char* name, aql_value* args, int count, aql_value* result) {
+void aql_context::dispatch_builtin(const char* name, aql_value* args, int count, aql_value* result,
+                                   aql_dispatch_memo* memo) {
     if (aql_native_stack_low()) {
         aql_report_message(191, aql_severity, "aql stack overflow");
         return;
@@ -528,9 +529,30 @@ void aql_context::dispatch_builtin(const char* name, aql_value* args, int count,
             e.severity = 0;
         }
     };
-    auto ask = [&](aql_function_library* lib) {
+    // The memo answers for the libraries as they are now what they answered before.
+    if (memo && (!memo->valid || memo->generation != aql_library_generation())) {
+        memo->forget();
+        memo->generation = aql_library_generation();
+        memo->holds = aql_libraries_holding(name, &memo->holders);
+        if (memo->holds)
+            for (int i = 0; i < memo->holders.count; ++i) {
+                memo->descriptors[i] = aql_value_invalid();
+                memo->holders.libraries[i]->find(name, &memo->descriptors[i]);
+            }
+        for (int i = memo->holds ? memo->holders.count : 0; i < aql_library_holders::capacity; ++i)
+            memo->descriptors[i] = aql_value_invalid();
+        memo->valid = memo->generation == aql_library_generation();
+        if (!memo->valid) {
+            for (aql_value& d : memo->descriptors) aql_value_clear(&d);
+            memo = nullptr;
+        }
+    }
+    auto ask = [&](aql_function_library* lib, int holder) {
         aql_value descriptor = aql_value_invalid();
-        lib->find(name, &descriptor);
+        if (holder >= 0)
+            aql_value_assign(&descriptor, &memo->descriptors[holder]);
+        else
+            lib->find(name, &descriptor);
         if (descriptor.kind == aql_kind_object) {
             auto* row = static_cast<const aql_builtin_row*>(descriptor.o->data);
             // A row without a function is never called.
@@ -546,18 +568,19 @@ void aql_context::dispatch_builtin(const char* name, aql_value* args, int count,
     // library was registered or unregistered meanwhile (then the walk goes on along the list).
     aql_library_holders holders;
     aql_function_library* from = aql_function_libraries();
-    if (aql_libraries_holding(name, &holders)) {
+    if (memo ? memo->holds : aql_libraries_holding(name, &holders)) {
+        if (memo) holders = memo->holders;
         const unsigned long generation = aql_library_generation();
         from = nullptr;
         for (int i = 0; i < holders.count && !done; ++i) {
-            ask(holders.libraries[i]);
+            ask(holders.libraries[i], memo ? i : -1);
             if (aql_library_generation() != generation) {
                 from = holders.libraries[i]->next;
                 break;
             }
         }
     }
-    for (aql_function_library* lib = from; lib && !done; lib = lib->next) ask(lib);
+    for (aql_function_library* lib = from; lib && !done; lib = lib->next) ask(lib, -1);
     for (aql_callable_source* cs = aql_callable_sources(); cs && !done; cs = cs->next_callable) {
         if (!cs->source) continue;
         aql_value obj = aql_value_invalid();

@@ -35,7 +35,7 @@ std::size_t release_block = std::size_t{1} << 20;
 // The hash of a global's name. Scripts number their variables (E1, E2, ...) and mostly refer to
 // the latest ones: a name's digits at its end count as a number added to the hash of the rest,
 // so that such names fall into neighbouring buckets, and their lookups into few cache lines.
-std::uint32_t global_hash(const char* name) {
+std::uint32_t global_hash_of_parts(const char* name) {
     const std::size_t length = std::strlen(name);
     std::size_t rest = length;
     while (rest > 0 && length - rest < 9 && name[rest - 1] >= '0' && name[rest - 1] <= '9') --rest;
@@ -43,6 +43,26 @@ std::uint32_t global_hash(const char* name) {
     for (std::size_t i = 0; i < rest; ++i) h = h * 61 + static_cast<std::uint32_t>(static_cast<signed char>(name[i]));
     for (std::size_t i = rest; i < length; ++i) number = number * 10 + static_cast<std::uint32_t>(name[i] - '0');
     return h * 0x9E3779B1u + number;
+}
+
+// The same in one pass: the hash of the name up to its last character that is no digit, and the
+// number of the digits after it (more than 9 of them: as above).
+std::uint32_t global_hash(const char* name) {
+    std::uint32_t h = 0, rest_hash = 0, number = 0;
+    int digits = 0;
+    for (const char* p = name; *p; ++p) {
+        const auto c = static_cast<std::uint32_t>(static_cast<signed char>(*p));
+        h = h * 61 + c;
+        if (c - '0' < 10) {
+            number = number * 10 + (c - '0');
+            ++digits;
+        } else {
+            rest_hash = h;
+            number = 0;
+            digits = 0;
+        }
+    }
+    return digits <= 9 ? rest_hash * 0x9E3779B1u + number : global_hash_of_parts(name);
 }
 
 // The entry of that name among those below the limit.
@@ -73,13 +93,13 @@ void table_grow(aql_hash_table& t) {
     t.size = size;
 }
 
-aql_global_entry* table_add(aql_hash_table& t, const char* name) {
+aql_global_entry* table_add(aql_hash_table& t, const char* name, std::uint32_t hash) {
     if (t.grows && ++t.count > t.size) table_grow(t);
     const std::size_t length = strnlen(name, 32);
     const std::size_t bytes = offsetof(aql_global_entry, name) + length + 1;
     auto* e = static_cast<aql_global_entry*>(t.entry_pool ? t.entry_pool->alloc(bytes) : mem_alloc(bytes));
     aql_copy_name(e->name, length + 1, name);
-    e->hash = global_hash(name);
+    e->hash = hash;
     e->serial = next_serial < UINT32_MAX - 1 ? next_serial++ : next_serial;
     e->value = aql_value_invalid();
     std::uint32_t b = e->hash % static_cast<std::uint32_t>(t.size);
@@ -109,7 +129,11 @@ void aql_finish_function(aql_node* f) {
     }
 }
 
-aql_value* aql_lookup_variable(aql_node* scope, const char* name, int* distance, std::intptr_t* slot, bool* is_var) {
+namespace {
+
+// aql_lookup_variable with the global hash of the name given.
+aql_value* lookup_variable(aql_node* scope, const char* name, std::uint32_t hash, int* distance, std::intptr_t* slot,
+                           bool* is_var) {
     *is_var = false;
     *slot = 0;
     int d = 0;
@@ -124,7 +148,6 @@ aql_value* aql_lookup_variable(aql_node* scope, const char* name, int* distance,
                 return nullptr;
             }
     }
-    const std::uint32_t hash = global_hash(name);
     if (aql_current)
         if (aql_global_entry* e = table_find(aql_current->globals, name, hash)) {
             *distance = aql_distance_global;
@@ -137,6 +160,32 @@ aql_value* aql_lookup_variable(aql_node* scope, const char* name, int* distance,
         }
     *distance = aql_distance_unbound;
     return nullptr;
+}
+
+// aql_declare_global with the global hash of the name given.
+aql_value* declare_global(const char* name, std::uint32_t hash) {
+    if (view.replay) {
+        // Parsed again: the global this declaration made the first time.
+        if (aql_global_entry* e = table_find(aql_current->globals, name, hash, UINT32_MAX)) {
+            if (e->serial >= view.limit) view.limit = e->serial + 1;
+            return &e->value;
+        }
+    }
+    return &table_add(aql_current->globals, name, hash)->value;
+}
+
+} // namespace
+
+aql_value* aql_lookup_variable(aql_node* scope, const char* name, int* distance, std::intptr_t* slot, bool* is_var) {
+    return lookup_variable(scope, name, global_hash(name), distance, slot, is_var);
+}
+
+aql_value* aql_bind_global(aql_node* scope, const char* name, int* distance, std::intptr_t* slot, bool* is_var) {
+    const std::uint32_t hash = global_hash(name);
+    aql_value* cell = lookup_variable(scope, name, hash, distance, slot, is_var);
+    if (*distance != aql_distance_unbound) return cell;
+    *distance = aql_distance_global;
+    return declare_global(name, hash);
 }
 
 namespace {
@@ -187,16 +236,7 @@ std::intptr_t aql_declare_local(aql_node* scope, const char* name) {
     return sym->b.i;
 }
 
-aql_value* aql_declare_global(const char* name) {
-    if (view.replay) {
-        // Parsed again: the global this declaration made the first time.
-        if (aql_global_entry* e = table_find(aql_current->globals, name, global_hash(name), UINT32_MAX)) {
-            if (e->serial >= view.limit) view.limit = e->serial + 1;
-            return &e->value;
-        }
-    }
-    return &table_add(aql_current->globals, name)->value;
-}
+aql_value* aql_declare_global(const char* name) { return declare_global(name, global_hash(name)); }
 
 aql_global_view& aql_current_global_view() { return view; }
 std::uint32_t aql_next_global_serial() { return next_serial; }
@@ -207,7 +247,7 @@ std::size_t aql_text_release_block() { return release_block; }
 
 aql_value* aql_declare_glob(const char* name) {
     glob_made = true;
-    return &table_add(glob_table(), name)->value;
+    return &table_add(glob_table(), name, global_hash(name))->value;
 }
 
 aql_value* aql_context::slot_of_outer(int distance, std::intptr_t slot) {

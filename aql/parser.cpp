@@ -61,6 +61,13 @@ bool aql_scan_name(char** cursor, char buffer[32]) {
     return true;
 }
 
+namespace {
+
+constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+} // namespace
+
 int aql_scan_number(char** cursor, std::int32_t* integer, double* real, bool comma_decimal) {
     char* start = *cursor;
     char* p = aql_skip_blanks(start);
@@ -162,9 +169,6 @@ int aql_scan_number(char** cursor, std::int32_t* integer, double* real, bool com
     }
     // Both the digits (below 2^53) and the power of ten are exact doubles: their quotient is
     // the correctly rounded value, as strtod gives it.
-    static constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (!exponent && mantissa_digits <= 19 && mantissa <= (std::uint64_t{1} << 53) && fraction_digits <= 22) {
         const double d = static_cast<double>(mantissa) / powers_of_ten[fraction_digits];
         *real = negative ? -d : d;
@@ -1326,8 +1330,7 @@ void aql_context::bind_plain_target(char* start, aql_node* scope) {
     int distance;
     std::intptr_t slot;
     bool is_var;
-    aql_lookup_variable(scope, name, &distance, &slot, &is_var);
-    if (distance == aql_distance_unbound) aql_declare_global(name);
+    aql_bind_global(scope, name, &distance, &slot, &is_var);
 }
 
 namespace {
@@ -1338,17 +1341,21 @@ bool aql_context::keep_as_text(char** cursor, aql_node**& tail, const char* posi
                                aql_node*& run) {
     if (expression_mode || tree_pool->held() < aql_statement_tree_budget()) return false;
     char* start = *cursor;
-    // A statement of the translator ends with its line: the window ends there too.
-    std::size_t window = strnlen(start, text_window);
-    if (const void* line_end = std::memchr(start, '\n', window))
-        window = static_cast<std::size_t>(static_cast<const char*>(line_end) - start) + 1;
     const std::uint32_t serial = aql_next_global_serial();
+    // A statement of the translator ends with its line: the window (the text up to the first
+    // line feed, at most text_window bytes) ends there too. A plain statement's text holds no
+    // NUL, so it lies in the window when it is short enough and no line feed comes before its
+    // last byte.
     char* plain_end = check_plain_statement(start, scope);
-    const bool plain = plain_end && static_cast<std::size_t>(plain_end - start) <= window;
+    const std::size_t plain_length = plain_end ? static_cast<std::size_t>(plain_end - start) : 0;
+    const bool plain = plain_end && plain_length <= text_window && !std::memchr(start, '\n', plain_length - 1);
     if (plain) {
         bind_plain_target(start, scope);
         *cursor = plain_end;
     } else {
+        std::size_t window = strnlen(start, text_window);
+        if (const void* line_end = std::memchr(start, '\n', window))
+            window = static_cast<std::size_t>(static_cast<const char*>(line_end) - start) + 1;
         char pristine[text_window];
         std::memcpy(pristine, start, window);
         const mem_pool::mark mark = tree_pool->remember();
@@ -1550,60 +1557,321 @@ aql_node* aql_context::build_plain_statement(char** cursor, const char* position
     return n;
 }
 
+// --- plain statements run straight from their text ---
+//
+// A plain statement that calls a built-in by name needs no tree: its arguments are constants,
+// variables and groups of them, which read the same at once as when the tree is evaluated
+// (nothing in them has an effect), so they are evaluated as they are read, into the argument
+// array that call_named_function would fill, and the built-in is called as it calls it. A
+// statement that calls a function of the script, names an unbound variable or otherwise leaves
+// the common road gets its tree.
+
+namespace {
+
+// The short decimal number at the cursor (digits, a point and digits, no sign) as
+// aql_scan_number reads it, the cursor left where it leaves it: 1 an integer, 2 a real; 0 (the
+// cursor untouched) when the number is one of the others.
+int plain_decimal(char** cursor, std::int32_t* integer, double* real, bool comma_decimal) {
+    char* p = *cursor;
+    if (!is_digit(*p) || (p[0] == '0' && p[1] == 'x')) return 0;
+    std::uint64_t mantissa = 0;
+    int digits = 0, fraction_digits = 0;
+    for (; is_digit(*p); ++p, ++digits) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    const bool fraction = *p == '.';
+    if (fraction)
+        for (++p; is_digit(*p); ++p, ++digits, ++fraction_digits) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (*p == 'e' || *p == 'E' || *p == '.' || (comma_decimal && *p == ',') || digits > 19 ||
+        mantissa > (std::uint64_t{1} << 53))
+        return 0;
+    if (!fraction) {
+        if (digits > 9) return 0;
+        *integer = static_cast<std::int32_t>(mantissa);
+        *cursor = aql_skip_blanks(p);
+        return 1;
+    }
+    *real = static_cast<double>(mantissa) / powers_of_ten[fraction_digits];
+    *cursor = aql_skip_blanks(p);
+    return 2;
+}
+
+} // namespace
+
+// An operand of a plain argument list or group, evaluated as the node build_plain_operand
+// makes of it; false when it is to be left to the tree.
+bool aql_context::read_plain_operand(char** c, aql_value* out) {
+    char* p = aql_skip_blanks(*c);
+    char sign = 0;
+    if (*p == '-' || *p == '+') {
+        sign = *p;
+        *c = p + 1;
+        p = aql_skip_blanks(*c);
+    }
+    *c = p;
+    if (*p == '"') {
+        if (sign) return false;
+        char* begin;
+        char* end;
+        if (!aql_read_text_item(c, &begin, &end, '"')) return false;
+        out->kind = aql_kind_string;
+        out->s = aql_string_rep_new(begin, static_cast<int>(end - begin));
+        return true;
+    }
+    if (name_char_kind(*p) == 1) {
+        if (sign) return false;
+        char name[32];
+        aql_scan_name(c, name);
+        // As parse_designator: no qualifier follows a plain name, the blanks after it are passed.
+        *c = aql_skip_blanks(*c);
+        int distance;
+        std::intptr_t slot;
+        bool is_var;
+        aql_value* cell = aql_lookup_variable(main_function, name, &distance, &slot, &is_var);
+        if (distance == aql_distance_unbound) return false;
+        const aql_value* v = distance == aql_distance_global ? cell : slot_of(distance, slot, nullptr);
+        if (is_var && v->kind == aql_kind_reference) v = v->ref;
+        aql_value_copy(out, v);
+        return true;
+    }
+    std::int32_t i = 0;
+    double d = 0;
+    int kind = plain_decimal(c, &i, &d, comma_decimal);
+    if (kind == 0) kind = aql_scan_number(c, &i, &d, comma_decimal);
+    if (kind == 1) {
+        out->kind = aql_kind_integer;
+        // ex_negate of an integer wraps.
+        out->i = sign == '-' ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(i)) : i;
+        return true;
+    }
+    if (kind == 2) {
+        out->kind = aql_kind_real;
+        out->d = sign == '-' ? -d : d;
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Two names of 32 bytes, zero after their end.
+inline __attribute__((always_inline)) bool same_name(const char* a, const char* b) {
+    std::uint64_t x[4], y[4];
+    std::memcpy(x, a, sizeof x);
+    std::memcpy(y, b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+}
+
+} // namespace
+
+bool aql_context::read_plain_call(char** cursor, aql_plain_call* call) {
+    char name[32] = {};
+    char* q = *cursor;
+    if (!aql_scan_name(&q, name)) return false;
+    call->assigns = false;
+    if (*q == '=') {
+        // The target found or declared, as parse_assignment does it.
+        bool is_var;
+        call->cell = aql_bind_global(main_function, name, &call->distance, &call->slot, &is_var);
+        // A new name may hide a built-in this run has called.
+        for (int k = 0; k < call->builtin_count; ++k)
+            if (same_name(call->builtins[k], name)) call->builtin_count = 0;
+        if (is_var) return false;
+        call->assigns = true;
+        q = aql_skip_blanks(q + 1);
+        std::memset(name, 0, sizeof name);
+        if (!aql_scan_name(&q, name)) return false;
+    }
+    if (*q != '(') return false;
+    // Called by name (make_call): no function of the script and no variable of that name.
+    call->memo = nullptr;
+    for (int k = 0; k < call->builtin_count && !call->memo; ++k)
+        if (same_name(call->builtins[k], name)) call->memo = &call->memos[k];
+    if (!call->memo) {
+        int distance = 0;
+        if (aql_find_function(main_function, name, &distance)) return false;
+        std::intptr_t slot;
+        bool is_var;
+        aql_lookup_variable(main_function, name, &distance, &slot, &is_var);
+        if (distance != aql_distance_unbound) return false;
+        if (call->builtin_count < aql_plain_call::builtin_capacity) {
+            const int k = call->builtin_count++;
+            std::memcpy(call->builtins[k], name, sizeof name);
+            call->memo = &call->memos[k];
+            call->memo->forget();
+        }
+    }
+    std::memcpy(call->name, name, sizeof name);
+    // The arguments as build_plain_arguments reads them.
+    char* p = q;
+    aql_scan_keyword(&p, "(");
+    int count = 0;
+    bool whole = true;
+    if (!aql_scan_keyword(&p, ")")) {
+        while (whole) {
+            p = aql_skip_blanks(p);
+            aql_value* arg = &call->args[count];
+            if (*p == '{') {
+                aql_value_set_new_group(arg);
+                char* g = p + 1;
+                char* e = aql_skip_blanks(g);
+                if (*e == '}') {
+                    g = e + 1;
+                    while (aql_scan_blank(*g) && *g != '\n') ++g;
+                } else {
+                    while (true) {
+                        aql_value element = aql_value_invalid();
+                        if (!read_plain_operand(&g, &element)) {
+                            aql_value_release(&element);
+                            whole = false;
+                            break;
+                        }
+                        aql_group_append_move(arg->g, &element);
+                        if (aql_scan_keyword(&g, ",")) continue;
+                        e = aql_skip_blanks(g);
+                        if (*e == '}') {
+                            g = e + 1;
+                            while (aql_scan_blank(*g) && *g != '\n') ++g;
+                            break;
+                        }
+                    }
+                }
+                p = g;
+            } else if (*p != ',' && *p != ')') {
+                whole = read_plain_operand(&p, arg);
+            }
+            if (!whole || ++count > aql_max_arguments) {
+                whole = false;
+                break;
+            }
+            if (aql_scan_keyword(&p, ",")) continue;
+            if (aql_scan_keyword(&p, ")")) break;
+            whole = false;
+        }
+    }
+    call->count = count;
+    if (!whole) {
+        for (aql_value& v : call->args) aql_value_clear(&v);
+        std::memset(static_cast<void*>(call->args), 0, sizeof call->args);
+        return false;
+    }
+    *cursor = p;
+    return true;
+}
+
+bool aql_context::run_plain_call(aql_plain_call* call) {
+    // As execute runs an st_assign or st_call, and call_named_function the call by name.
+    aql_value* target = nullptr;
+    aql_value v = aql_value_invalid();
+    if (!stop_flag) {
+        if (call->assigns)
+            target = call->distance == aql_distance_global ? call->cell : slot_of(call->distance, call->slot, nullptr);
+        dispatch_builtin(call->name, call->args, call->count, target ? &v : &result_value, call->memo);
+    }
+    // The arguments given back and the array all zero bytes again (a built-in may write past
+    // its arguments).
+    for (aql_value& a : call->args) aql_value_release(&a);
+    std::memset(static_cast<void*>(call->args), 0, sizeof call->args);
+    if (target) {
+        aql_value_release(target);
+        *target = v;
+    }
+    if (stop_flag) {
+        if (aql_signal_pending_flag) aql_check_signals();
+        if (stop_flag == 2) aql_report_message(171, aql_severity, "floating point or integer overflow");
+        return true;
+    }
+    return false;
+}
+
 bool aql_context::run_text_statements(const aql_node* s) {
     const auto* record = static_cast<const aql_text_statements*>(s->c.p);
     char* start = const_cast<char*>(s->a.t);
-    const std::string pristine(s->a.t, s->b.t);
-    const char saved_escape = escape_char;
-    const bool saved_comma = comma_decimal, saved_strict = strict_declaration;
-    aql_node* const saved_symbols = main_function->b.n;
-    const char* saved_stop = parse_stop;
-    const char* saved_position = current_position;
     aql_global_view& view = aql_current_global_view();
-    const aql_global_view saved_view = view;
-    escape_char = record->escape_char;
-    comma_decimal = record->comma_decimal;
-    strict_declaration = record->strict_declaration;
-    main_function->b.n = record->scope_symbols;
-    view.limit = record->first_serial;
-    view.replay = true;
-    parse_stop = s->b.t;
+    // The parse state of the run and the program's own, swapped in and out around each parse.
+    struct parse_state {
+        char escape;
+        bool comma, strict;
+        aql_node* symbols;
+        aql_global_view view;
+        const char* stop;
+    };
+    parse_state parsing = {record->escape_char, record->comma_decimal, record->strict_declaration,
+                           record->scope_symbols, {record->first_serial, true}, s->b.t};
+    parse_state running{};
+    auto enter = [&] {
+        running = {escape_char, comma_decimal, strict_declaration, main_function->b.n, view, parse_stop};
+        escape_char = parsing.escape;
+        comma_decimal = parsing.comma;
+        strict_declaration = parsing.strict;
+        main_function->b.n = parsing.symbols;
+        view = parsing.view;
+        parse_stop = parsing.stop;
+    };
+    auto leave = [&] {
+        parsing.view = view;
+        escape_char = running.escape;
+        comma_decimal = running.comma;
+        strict_declaration = running.strict;
+        main_function->b.n = running.symbols;
+        view = running.view;
+        parse_stop = running.stop;
+    };
+    const char* saved_position = current_position;
     const mem_pool::mark mark = tree_pool->remember();
     const std::size_t texts = constant_texts.size();
     aql_node* list = nullptr;
     aql_node** tail = &list;
     char* cursor = start;
+    bool returned = false;
+    bool stopped = false;
     if (record->all_plain && !debug_mode && !undefined_name_callback) {
-        // Every statement of the run is plain: their trees are built from the text.
-        aql_node* const saved_scope = current_scope;
-        current_scope = main_function;
+        // Every statement of the run is plain: each is read and run in turn, a call of a
+        // built-in straight from its text, any other from its tree. Nothing a plain statement
+        // reads is changed by running the ones before it, except the variables, which its
+        // tree would read when it runs, just after them.
+        aql_plain_call call;
+        std::memset(static_cast<void*>(call.args), 0, sizeof call.args);
+        call.builtin_count = 0;
+        for (aql_dispatch_memo& m : call.memos) m.valid = false;
         while (true) {
             char* p = cursor;
             while (aql_is_blank(*p)) ++p;
             cursor = p;
-            if (!*p || p >= parse_stop || name_char_kind(*p) != 1) break;
+            // A statement run may have turned the debugger on: the rest steps through it.
+            if (!*p || p >= parsing.stop || name_char_kind(*p) != 1 || debug_mode || undefined_name_callback) break;
+            enter();
             current_position = p;
-            aql_node* n = build_plain_statement(&cursor, p);
-            if (!n) {
+            aql_node* const run_scope = current_scope;
+            current_scope = main_function;
+            const bool direct = read_plain_call(&cursor, &call);
+            aql_node* n = direct ? nullptr : build_plain_statement(&cursor, p);
+            current_scope = run_scope;
+            leave();
+            if (!direct && !n) {
                 cursor = p;
                 break;
             }
-            *tail = n;
-            tail = &n->next;
+            current_position = p;
+            if (direct ? run_plain_call(&call) : execute(n)) {
+                returned = stopped = true;
+                break;
+            }
         }
-        current_scope = saved_scope;
+        for (aql_dispatch_memo& m : call.memos) m.forget();
+        if (!stopped && cursor != start) saved_position = current_position;
     }
-    top_level_list = false;
-    parse_statements(&cursor, tail, main_function);
-    std::memcpy(start, pristine.data(), pristine.size());
-    view = saved_view;
-    parse_stop = saved_stop;
-    main_function->b.n = saved_symbols;
-    escape_char = saved_escape;
-    comma_decimal = saved_comma;
-    strict_declaration = saved_strict;
-    current_position = saved_position;
-    const bool returned = execute(list);
+    if (!stopped) {
+        // Parsing decodes string constants in place: the text is restored after it. (Reading
+        // plain statements changes none of their text.)
+        char* const rest = cursor;
+        const std::string pristine(static_cast<const char*>(rest), s->b.t);
+        enter();
+        top_level_list = false;
+        parse_statements(&cursor, tail, main_function);
+        std::memcpy(rest, pristine.data(), pristine.size());
+        leave();
+        current_position = saved_position;
+        returned = execute(list);
+    }
     release_constant_texts(constant_texts, texts);
     tree_pool->rollback(mark);
     pass_text_statements(s);

@@ -198,6 +198,60 @@ TEST(KeptAsText, PlainStatementsCheckedAsTheParserChecksThem) {
     }
 }
 
+// Plain calls of built-ins run straight from their text, the other plain statements of the
+// same run from their trees, in the order written: each case gives with a budget of 0 what it
+// gives with its trees kept (output, messages and their lines, code). The statements of a case
+// end with a call, so that they form one run of plain statements (an assignment before the
+// output line is not plain: "[" could go on with its right side).
+TEST(KeptAsText, PlainCallsRunStraightFromTheirText) {
+    const char* functions = "function two(a, b)\n  return (a + b)\nend\nfunction bump(var v)\n  v = v + 1\nend\n";
+    struct plain_case {
+        const char* what;
+        const char* statements;
+        const char* output;
+    };
+    const std::vector<plain_case> cases = {
+        {"constants, signs and groups",
+         "a = max(-2147483647, -5, +3)\nb = min(-0.0, 1)\nc = max(-.5, -1.25)\nd = len({1 2 \"x\", a, -3})\n"
+         "e = len({})\nf = substr(\"abcdef\", 2, 3)\n",
+         "[a] ` ` [b] ` ` [c] ` ` [d] ` ` [e] ` ` [f] nl\n"},
+        // Read without the number scanner where they are short: the same values to the last bit.
+        {"numbers at the edges of the short reading",
+         "a = max(0.1, -1)\nb = max(123456789, 0)\nc = max(1234567890, 0)\nd = max(9007199254740993.5, 0)\n"
+         "e = max(0.0000000000000000000001, 0)\nf = max(1.00000000000000000001, 0)\ng = max(4., 0)\n"
+         "h = max(007, 0)\nk = max(2147483647, 0)\nm = max(2.828427129, 0)\n",
+         "[a - 0.1] ` ` [b - 123456789] ` ` [c - 1234567890] ` ` [d - 9007199254740993.5] ` ` "
+         "[e - 0.0000000000000000000001] ` ` [f - 1.00000000000000000001] ` ` [g - 4.] ` ` [h - 007] ` ` "
+         "[k - 2147483647] ` ` [m - 2.828427129] nl\n"},
+        {"variables read after the statements before them ran",
+         "a = max(1, 2)\nb = max(a, 5)\na = max(b, 7)\nc = max(a, b)\ng = len({a b c})\n", "[a] [b] [c] [g] nl\n"},
+        {"left-out arguments", "a = max(1,,2)\nb = len(,)\nc = substr(\"abc\",,)\n",
+         "[valid(a)] ` ` [valid(b)] ` ` [valid(c)] nl\n"},
+        // The name of a built-in called before becomes a variable: the next call goes to it.
+        {"a target hiding a built-in", "a = len(\"x\")\nlen = len(\"abc\")\nb = len(\"yz\")\n",
+         "[a] ` ` [valid(len)] ` ` [valid(b)] nl\n"},
+        {"calls of the script's functions between", "k = max(1, 2)\nt = two(k, 3)\nbump(k)\nu = max(t, k)\n",
+         "[k] ` ` [t] ` ` [u] nl\n"},
+        {"an unbound name as argument", "a = len(aql_arg_1)\nb = len(nothing)\nc = max(1, 2)\n",
+         "[a] ` ` [valid(b)] ` ` [c] nl\n"},
+        {"errors of built-ins on their lines", "a = len(3)\nb = max(1, 2)\nc = substr(5)\nd = max(b, 4)\nlen(1, 2)\n",
+         "[d] nl\n"},
+        // After the error the run stops: the statements after it do not run.
+        {"a stop on the first error", "error_response(\"stop\")\na = max(1, 2)\nc = len(3)\nd = max(4, 5)\n", "[d] nl\n"},
+        // break turns the debugger on: the statements after it step through its prompt.
+        {"the debugger turned on by a call", "a = max(1, 2)\nbreak()\nb = max(a, 3)\nc = max(b, 4)\n", "[c] nl\n"},
+    };
+    for (const plain_case& c : cases) {
+        temp_dir dir;
+        write_file(dir.path() / "t.aql", std::string(functions) + c.statements + "max(0, 0)\n" + c.output);
+        const run_result kept = run_in_process(dir.path(), {"t.aql", "w1"}, SIZE_MAX);
+        const run_result text = run_in_process(dir.path(), {"t.aql", "w1"}, 0);
+        EXPECT_EQ(text.out, kept.out) << c.what;
+        EXPECT_EQ(text.err, kept.err) << c.what;
+        EXPECT_EQ(text.code, kept.code) << c.what;
+    }
+}
+
 // A run-time error inside a run of statements kept as text names its own line.
 TEST(KeptAsText, RunTimeErrorsNameTheirLine) {
     temp_dir dir;
