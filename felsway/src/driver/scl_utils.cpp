@@ -204,11 +204,23 @@ namespace {
 const char* nextLine(FILE* file, size_t* length) {
   static char* buffer = nullptr;  // reused by every call: one line at a time
   static size_t capacity = 0;
-  // getdelim finds the line end in the stream's buffer (memchr) and keeps NUL bytes as a
-  // character loop would; a last line without its newline comes whole.
-  ssize_t got = getdelim(&buffer, &capacity, '\n', file);
-  if (got <= 0) return nullptr;
-  size_t n = static_cast<size_t>(got);
+  size_t n = 0;
+  int c = 0;
+  for (;;) {
+    c = getc_unlocked(file);
+    if (c == EOF) break;
+    if (n + 2 > capacity) {
+      size_t fresh = capacity < 128 ? 128 : capacity * 2;
+      char* grown = static_cast<char*>(realloc(buffer, fresh));
+      if (!grown) return nullptr;
+      buffer = grown;
+      capacity = fresh;
+    }
+    buffer[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  if (n == 0) return nullptr;
+  buffer[n] = 0;
   if (buffer[n - 1] == '\n') {
     --n;
     if (n > 0 && buffer[n - 1] == '\r') --n;

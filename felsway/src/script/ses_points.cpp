@@ -237,22 +237,25 @@ int writePoint(const char* module, int entry, const IgsAttributes* attributes, c
   double e = ALLG_SYST_EPSL / 100;
   double cx = attributed ? tdx : dx, cy = attributed ? tdy : dy;
   auto within = [e](double v) { return !std::isnan(v) && std::fabs(v) <= e; };
-  std::string tail = ",0,{0},{})";
+  // The attributed tail is made before the line, for every attributed point, as the colour
+  // lookup marks a colour definition done.
+  char colour[kAttributeChars], source[kAttributeChars];
+  std::size_t colourLength = 0, sourceLength = 0;
   if (attributed) {
-    int blank = attributes && attributes->status.blank == 1 ? 1 : 0;
-    tail = "," + std::to_string(blank) + "," + ses870(attributes ? attributes->colour : 0) + "," +
-           ses_source_group(entry) + ")";
+    colourLength = ses870_to(colour, attributes ? attributes->colour : 0);
+    sourceLength = ses_source_group_to(source, entry);
   }
   double f = scriptState.unitFactor;
-  // One line reused by every point; the offsets' length variable lines go out before it.
-  static std::string line;
+  // One line and one offset text reused by every point; the offsets' length variable lines go
+  // out before the line.
+  static std::string line, offsets;
   line.clear();
   ses_append_element(line, k);
   if (within(cx) && within(cy)) {
     line += '=';
     ses_append_element(line, n);
   } else {
-    std::string offsets;
+    offsets.clear();
     if (within(cx)) {
       line += "=ZVCreatePointSameX(";
       appendOffset(offsets, dy * f);
@@ -268,7 +271,15 @@ int writePoint(const char* module, int entry, const IgsAttributes* attributes, c
     ses_append_element(line, n);
     line += ',';
     line += offsets;
-    line += tail;
+    if (attributed) {
+      line += attributes && attributes->status.blank == 1 ? ",1," : ",0,";
+      line.append(colour, colourLength);
+      line += ',';
+      line.append(source, sourceLength);
+      line += ')';
+    } else {
+      line += ",0,{0},{})";
+    }
     ++scriptState.statementCounter;
   }
   ses_line(line);

@@ -155,6 +155,19 @@ void ses_text(const char* text) {
   if (text) append(text, std::strlen(text));
 }
 
+void ses_chars(const char* text, std::size_t n) { append(text, n); }
+
+void ses_element(int n) {
+  char buffer[16] = {'E'};
+  append(buffer, static_cast<std::size_t>(std::to_chars(buffer + 1, buffer + sizeof buffer, n).ptr - buffer));
+}
+
+void ses_escaped_text(const char* text, ScriptString kind) {
+  char* e = fon_escape_script_text(text ? text : "", kind);
+  if (e) append(e, std::strlen(e));
+  std::free(e);
+}
+
 void ses_int(long value) {
   char buffer[24];
   append(buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer));
@@ -221,7 +234,10 @@ std::string ses_format_real(double value) {
   return std::string(buffer, ses_format_real_to(buffer, value));
 }
 
-void ses_real(double value) { ses_text(ses_format_real(value).c_str()); }
+void ses_real(double value) {
+  char buffer[kRealChars];
+  append(buffer, ses_format_real_to(buffer, value));
+}
 
 // The stream's errors stick: publishScript checks them once, at the end, so a line needs no
 // flush of its own (the script is read only after it has been renamed into place).
@@ -483,31 +499,44 @@ std::vector<std::string>& foreignFontList() { return foreignFonts; }
 
 // ---- Element attributes ---------------------------------------------------------------
 
-std::string ses870(int colour) {
+std::size_t ses870_to(char* buffer, int colour) {
   short r = 0, g = 0, b = 0;
   int c = zti540(colour, &r, &g, &b);
-  char buffer[48];
   if (c < 0 && !ses_classic()) {
-    snprintf(buffer, sizeof buffer, "{%d,%d,%d}", r, g, b);
-    return buffer;
+    int n = snprintf(buffer, kAttributeChars, "{%d,%d,%d}", r, g, b);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
   }
   // {<n>}: every element statement has it.
   buffer[0] = '{';
-  char* end = std::to_chars(buffer + 1, buffer + sizeof buffer - 1, c < 0 ? -static_cast<long>(c) : c).ptr;
+  char* end = std::to_chars(buffer + 1, buffer + kAttributeChars - 1, c < 0 ? -static_cast<long>(c) : c).ptr;
   *end++ = '}';
-  return std::string(buffer, end);
+  return static_cast<std::size_t>(end - buffer);
+}
+
+std::string ses870(int colour) {
+  char buffer[kAttributeChars];
+  return std::string(buffer, ses870_to(buffer, colour));
+}
+
+std::size_t ses_source_group_to(char* buffer, int entry) {
+  if (!settings.nameFlag || entry <= 0 || !entityTable.valid(entry)) {
+    buffer[0] = '{';
+    buffer[1] = '}';
+    return 2;
+  }
+  const IgsEntity& e = entityTable[entry];
+  int n;
+  if (dxfMode() || dwgMode())
+    n = snprintf(buffer, kAttributeChars, "{\"-\",%d}", e.directory.sequence);
+  else
+    n = snprintf(buffer, kAttributeChars, "{\"-\",%d,%d,%d,%d}", e.type, e.form, e.directory.sequence,
+                 e.directory.parameterPointer);
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
 std::string ses_source_group(int entry) {
-  if (!settings.nameFlag || entry <= 0 || !entityTable.valid(entry)) return "{}";
-  const IgsEntity& e = entityTable[entry];
-  char buffer[96];
-  if (dxfMode() || dwgMode())
-    snprintf(buffer, sizeof buffer, "{\"-\",%d}", e.directory.sequence);
-  else
-    snprintf(buffer, sizeof buffer, "{\"-\",%d,%d,%d,%d}", e.type, e.form, e.directory.sequence,
-             e.directory.parameterPointer);
-  return buffer;
+  char buffer[kAttributeChars];
+  return std::string(buffer, ses_source_group_to(buffer, entry));
 }
 
 void ses_source_info(int element, int entry, const char* name) {

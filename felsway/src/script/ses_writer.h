@@ -74,6 +74,10 @@ std::vector<std::string>& foreignFontList();
 
 // Line primitives.
 void ses_text(const char* text);
+/// The first n characters of text.
+void ses_chars(const char* text, std::size_t n);
+/// "E<n>".
+void ses_element(int n);
 /// Hands the pending text to the stream (the primitives do it every 64 KB, the end of the script does it).
 void ses_flush_script();
 void ses_int(long value);
@@ -102,8 +106,13 @@ void ses_write_layer0_activation();
 const char* ses_mode_prefix();
 
 // Attributes.
+/// Room for one text of ses870_to or ses_source_group_to.
+constexpr std::size_t kAttributeChars = 96;
 std::string ses870(int colour);
+/// The same into buffer (kAttributeChars long, not terminated); the count of characters.
+std::size_t ses870_to(char* buffer, int colour);
 std::string ses_source_group(int entry);
+std::size_t ses_source_group_to(char* buffer, int entry);
 void ses_source_info(int element, int entry, const char* name);
 
 // Points, lengths and clipping.
