@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "convert/cee_convert.h"
@@ -186,22 +187,32 @@ int ses_length_variable(double v, int proposed) {
 
 namespace {
 
-// Appends the offset as a number or as a length variable.
-void appendOffset(std::string& line, double value) {
-  if (settings.pointMode != 0) return ses_append_real(line, value);
+// Writes the offset as a number or as a length variable at out (room for kRealChars); the end.
+char* putOffset(char* out, double value) {
+  if (settings.pointMode != 0) return out + ses_format_real_to(out, value);
   int proposed = scriptState.lengthCounter;
   int n = ses_length_variable(value, proposed);
+  *out++ = 'L';
   if (n < 0) {
     mfa110("ses1000", 370, 2);
-    line += "L0";
-    return;
+    *out++ = '0';
+    return out;
   }
   if (n == 0) {
     ++scriptState.lengthCounter;
     n = proposed;
   }
-  char buffer[16] = {'L'};
-  line.append(buffer, std::to_chars(buffer + 1, buffer + sizeof buffer, n).ptr);
+  return std::to_chars(out, out + 16, n).ptr;
+}
+
+char* putElement(char* out, int n) {
+  *out++ = 'E';
+  return std::to_chars(out, out + 16, n).ptr;
+}
+
+char* putText(char* out, const char* text, std::size_t n) {
+  std::memcpy(out, text, n);
+  return out + n;
 }
 
 int writePoint(const char* module, int entry, const IgsAttributes* attributes, const Vector3d* r,
@@ -246,43 +257,46 @@ int writePoint(const char* module, int entry, const IgsAttributes* attributes, c
     sourceLength = ses_source_group_to(source, entry);
   }
   double f = scriptState.unitFactor;
-  // One line and one offset text reused by every point; the offsets' length variable lines go
-  // out before the line.
-  static std::string line, offsets;
-  line.clear();
-  ses_append_element(line, k);
+  // The line built in one buffer; the offsets' length variable lines go out before it.
+  char offsets[2 * kRealChars + 8];
+  char line[sizeof offsets + 2 * kAttributeChars + 80];
+  char* o = offsets;
+  char* l = putElement(line, k);
   if (within(cx) && within(cy)) {
-    line += '=';
-    ses_append_element(line, n);
+    *l++ = '=';
+    l = putElement(l, n);
   } else {
-    offsets.clear();
+    static constexpr char kSameX[] = "=ZVCreatePointSameX(", kSameY[] = "=ZVCreatePointSameY(",
+                          kRelative[] = "=ZVCreatePointRelative(";
     if (within(cx)) {
-      line += "=ZVCreatePointSameX(";
-      appendOffset(offsets, dy * f);
+      l = putText(l, kSameX, sizeof kSameX - 1);
+      o = putOffset(o, dy * f);
     } else if (within(cy)) {
-      line += "=ZVCreatePointSameY(";
-      appendOffset(offsets, dx * f);
+      l = putText(l, kSameY, sizeof kSameY - 1);
+      o = putOffset(o, dx * f);
     } else {
-      line += "=ZVCreatePointRelative(";
-      appendOffset(offsets, dx * f);
-      offsets += ',';
-      appendOffset(offsets, dy * f);
+      l = putText(l, kRelative, sizeof kRelative - 1);
+      o = putOffset(o, dx * f);
+      *o++ = ',';
+      o = putOffset(o, dy * f);
     }
-    ses_append_element(line, n);
-    line += ',';
-    line += offsets;
+    l = putElement(l, n);
+    *l++ = ',';
+    l = putText(l, offsets, static_cast<std::size_t>(o - offsets));
     if (attributed) {
-      line += attributes && attributes->status.blank == 1 ? ",1," : ",0,";
-      line.append(colour, colourLength);
-      line += ',';
-      line.append(source, sourceLength);
-      line += ')';
+      l = putText(l, attributes && attributes->status.blank == 1 ? ",1," : ",0,", 3);
+      l = putText(l, colour, colourLength);
+      *l++ = ',';
+      l = putText(l, source, sourceLength);
+      *l++ = ')';
     } else {
-      line += ",0,{0},{})";
+      static constexpr char kTail[] = ",0,{0},{})";
+      l = putText(l, kTail, sizeof kTail - 1);
     }
     ++scriptState.statementCounter;
   }
-  ses_line(line);
+  *l++ = '\n';
+  ses_chars(line, static_cast<std::size_t>(l - line));
   ++scriptState.elementCounter;
   return k;
 }

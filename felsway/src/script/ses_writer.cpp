@@ -184,18 +184,26 @@ constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 
 char* shortDecimal(char* out, double value) {
   double a = std::fabs(value);
   if (!(a >= 1e-4 && a < 1e10)) return nullptr;
-  int x = 9;  // the decimal exponent, or one off near a power of ten (then the check fails or holds alike)
-  static constexpr double kFloors[] = {1e9, 1e8, 1e7, 1e6, 1e5, 1e4, 1e3, 1e2, 1e1, 1e0, 1e-1, 1e-2, 1e-3};
-  for (double f : kFloors) {
-    if (a >= f) break;
-    --x;
-  }
+  // The decimal exponent, or one off near a power of ten (then the check fails or holds alike):
+  // -4 and one more for every power from 1e-3 to 1e9 not above the value.
+  static constexpr double kFloors[] = {1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  int x = -4;
+  for (double f : kFloors) x += a >= f;
   int k = 9 - x;
   double t = a * kPowers[k] + 0.5;
   if (!(t < 1e10)) return nullptr;
   auto n = static_cast<std::uint64_t>(t);
   if (static_cast<double>(n) / kPowers[k] != a) return nullptr;
-  while (k > 0 && n % 10 == 0) {
+  // The trailing zeros of the fraction dropped, four at a time first.
+  while (k >= 4 && n % 10000 == 0) {
+    n /= 10000;
+    k -= 4;
+  }
+  if (k >= 2 && n % 100 == 0) {
+    n /= 100;
+    k -= 2;
+  }
+  if (k >= 1 && n % 10 == 0) {
     n /= 10;
     --k;
   }
