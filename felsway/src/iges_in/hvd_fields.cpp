@@ -406,6 +406,20 @@ const char* hvd320_fine(const char* position, int* flags, double* value) {
     mfa110("hvd320", 220, 1);
     return p + 1;
   }
+  // The common field, [-]digits[.digits] right before its delimiter: read as the road below
+  // reads it, without the copy.
+  {
+    const char* q = *p == '-' ? p + 1 : p;
+    while (*q >= '0' && *q <= '9') ++q;
+    if (*q == '.')
+      for (++q; *q >= '0' && *q <= '9';) ++q;
+    double v = 0;
+    if (*q && isDelimiter(*q) && scl_plain_decimal(p, q, &v) == q) {
+      if (std::fabs(v) < ALLG_SYST_EPSL / 1e10) v = 0;
+      *value = v;
+      return closeField(q, flags);
+    }
+  }
   auto malformed = [&](const char* at) -> const char* {
     *value = 0;
     mfa110("hvd320", 450, 1);
