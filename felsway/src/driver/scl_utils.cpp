@@ -205,18 +205,21 @@ const char* nextLine(FILE* file, size_t* length) {
   static char* buffer = nullptr;  // reused by every call: one line at a time
   static size_t capacity = 0;
   size_t n = 0;
-  int c = 0;
+  // The buffer and its room in locals: the character stores then reload nothing but the
+  // stream's pointers.
+  char* out = buffer;
+  size_t room = capacity;
   for (;;) {
-    c = getc_unlocked(file);
+    int c = getc_unlocked(file);
     if (c == EOF) break;
-    if (n + 2 > capacity) {
-      size_t fresh = capacity < 128 ? 128 : capacity * 2;
-      char* grown = static_cast<char*>(realloc(buffer, fresh));
+    if (n + 2 > room) {
+      size_t fresh = room < 128 ? 128 : room * 2;
+      char* grown = static_cast<char*>(realloc(out, fresh));
       if (!grown) return nullptr;
-      buffer = grown;
-      capacity = fresh;
+      buffer = out = grown;
+      capacity = room = fresh;
     }
-    buffer[n++] = static_cast<char>(c);
+    out[n++] = static_cast<char>(c);
     if (c == '\n') break;
   }
   if (n == 0) return nullptr;
