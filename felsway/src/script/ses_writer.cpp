@@ -177,23 +177,32 @@ namespace {
 
 constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13};
 
-// A value between 1e-4 and 1e10 that some decimal of at most ten significant digits reads back
-// as: that decimal is what "%.10g" writes (a double has more than 15 digits, so no other decimal
-// of ten digits lies as close). The ten-digit integer r = value * 10^k is checked by dividing it
-// back, which is exact to the last bit; nullptr when the value needs another road.
+// A value between 1e-4 and 1e10 as "%.10g" writes it: the ten significant digits are the
+// integer nearest to value * 10^k (ties to even), found exactly from the rounded product and
+// its error (fma), the exponent from comparisons with the powers of ten. nullptr for the values
+// outside (and one rounding up to 1e10), which take another road.
 char* shortDecimal(char* out, double value) {
   double a = std::fabs(value);
   if (!(a >= 1e-4 && a < 1e10)) return nullptr;
-  // The decimal exponent, or one off near a power of ten (then the check fails or holds alike):
-  // -4 and one more for every power from 1e-3 to 1e9 not above the value.
+  // The decimal exponent: -4 and one more for every power from 1e-3 to 1e9 not above the value
+  // (each double power is the nearest double above the power itself, so no double lies between).
   static constexpr double kFloors[] = {1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
   int x = -4;
   for (double f : kFloors) x += a >= f;
   int k = 9 - x;
-  double t = a * kPowers[k] + 0.5;
-  if (!(t < 1e10)) return nullptr;
+  // a * 10^k = t + error exactly, t in [1e9, 1e10]; t has a fraction of whole units of its last
+  // place, the error is below half of one, so the fraction of t decides unless it is one half.
+  const double t = a * kPowers[k];
+  const double error = std::fma(a, kPowers[k], -t);
   auto n = static_cast<std::uint64_t>(t);
-  if (static_cast<double>(n) / kPowers[k] != a) return nullptr;
+  const double fraction = t - static_cast<double>(n);
+  if (fraction > 0.5 || (fraction == 0.5 && (error > 0 || (error == 0 && (n & 1)))))
+    ++n;
+  if (n >= 10000000000ull) {  // rounded up to the next power of ten
+    if (k == 0) return nullptr;
+    n = 1000000000ull;
+    --k;
+  }
   // The trailing zeros of the fraction dropped, four at a time first.
   while (k >= 4 && n % 10000 == 0) {
     n /= 10000;
