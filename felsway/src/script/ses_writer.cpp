@@ -60,7 +60,7 @@ namespace {
 
 // A script left open (a run that failed before its end) never replaces the target.
 void discardScript() {
-  scriptState.pending.clear();
+  scriptState.pendingSize = 0;
   if (scriptState.stream) fclose(scriptState.stream);
   scriptState.stream = nullptr;
   if (!scriptState.temporary.empty()) unlink(scriptState.temporary.c_str());
@@ -132,30 +132,31 @@ void ses_module_release() {
 
 // ---- Line primitives ------------------------------------------------------------------
 
-namespace {
-constexpr std::size_t kFlushAt = 1 << 16;
+char ses_pending_text[kPendingRoom];
 
-// Every primitive appends here; the stream gets the text in large blocks (its errors stick
-// in writeFailed, checked once when the script is published).
-void append(const char* text, std::size_t n) {
-  if (!scriptState.stream) return;
-  scriptState.pending.append(text, n);
-  if (scriptState.pending.size() >= kFlushAt) ses_flush_script();
-}
+namespace {
+// Every primitive appends to the pending text; the stream gets it in large blocks (its errors
+// stick in writeFailed, checked once when the script is published).
+void append(const char* text, std::size_t n) { ses_chars(text, n); }
 }  // namespace
 
+void ses_chars_slow(const char* text, std::size_t n) {
+  if (!scriptState.stream) return;
+  ses_flush_script();
+  if (n <= kPendingRoom) {
+    std::memcpy(ses_pending_text, text, n);
+    scriptState.pendingSize = n;
+  } else if (fwrite(text, 1, n, scriptState.stream) != n) {
+    scriptState.writeFailed = true;
+  }
+}
+
 void ses_flush_script() {
-  std::string& p = scriptState.pending;
-  if (p.empty()) return;
-  if (scriptState.stream && fwrite(p.data(), 1, p.size(), scriptState.stream) != p.size()) scriptState.writeFailed = true;
-  p.clear();
+  std::size_t n = scriptState.pendingSize;
+  if (n == 0) return;
+  if (scriptState.stream && fwrite(ses_pending_text, 1, n, scriptState.stream) != n) scriptState.writeFailed = true;
+  scriptState.pendingSize = 0;
 }
-
-void ses_text(const char* text) {
-  if (text) append(text, std::strlen(text));
-}
-
-void ses_chars(const char* text, std::size_t n) { append(text, n); }
 
 void ses_element(int n) {
   char buffer[16] = {'E'};
