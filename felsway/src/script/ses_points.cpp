@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "convert/cee_convert.h"
@@ -17,7 +18,7 @@ OriginRecord originRecord;
 // ---- The point registry -------------------------------------------------------------------
 
 const PointRegistry::Slot* PointRegistry::lookup(std::uint64_t k) const {
-  const std::size_t mask = slots_.size() - 1;
+  const std::size_t mask = slotCount_ - 1;
   for (std::size_t i = mix(k) & mask;; i = (i + 1) & mask) {
     const Slot& s = slots_[i];
     if (s.head < 0) return nullptr;
@@ -58,12 +59,16 @@ int PointRegistry::findOrAdd(double x, double y, int context, int element) {
 }
 
 void PointRegistry::add(double x, double y, int context, int element) {
-  if ((tiles_ + 1) * 2 > slots_.size()) grow();
+  if ((tiles_ + 1) * 2 > slotCount_) grow();
   const std::uint64_t k = key(cell(x) >> kTileShift, cell(y) >> kTileShift);
   const int index = static_cast<int>(count_);
-  if ((count_ >> kBlockShift) == blocks_.size()) blocks_.emplace_back(new Entry[kBlockMask + 1]);
+  if ((count_ >> kBlockShift) == blocks_.size()) {
+    HugeBlock block;
+    if (!block.allocate((kBlockMask + 1) * sizeof(Entry))) throw std::bad_alloc();
+    blocks_.push_back(std::move(block));
+  }
   ++count_;
-  const std::size_t mask = slots_.size() - 1;
+  const std::size_t mask = slotCount_ - 1;
   for (std::size_t i = mix(k) & mask;; i = (i + 1) & mask) {
     Slot& s = slots_[i];
     if (s.head < 0) {
@@ -81,22 +86,30 @@ void PointRegistry::add(double x, double y, int context, int element) {
 }
 
 void PointRegistry::grow() {
-  std::vector<Slot> old;
-  old.swap(slots_);
-  slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{0, -1});
-  const std::size_t mask = slots_.size() - 1;
-  for (const Slot& s : old) {
+  const std::size_t count = slotCount_ ? slotCount_ * 2 : 1024;
+  HugeBlock memory;
+  if (!memory.allocate(count * sizeof(Slot))) throw std::bad_alloc();
+  auto* fresh = static_cast<Slot*>(memory.data());
+  for (std::size_t i = 0; i < count; ++i) fresh[i] = Slot{0, -1};
+  const std::size_t mask = count - 1;
+  for (std::size_t j = 0; j < slotCount_; ++j) {
+    const Slot& s = slots_[j];
     if (s.head < 0) continue;
     std::size_t i = mix(s.key) & mask;
-    while (slots_[i].head >= 0) i = (i + 1) & mask;
-    slots_[i] = s;
+    while (fresh[i].head >= 0) i = (i + 1) & mask;
+    fresh[i] = s;
   }
+  slotMemory_ = std::move(memory);
+  slots_ = fresh;
+  slotCount_ = count;
 }
 
 void PointRegistry::clear() {
   blocks_.clear();
   count_ = 0;
-  std::vector<Slot>().swap(slots_);
+  slotMemory_.reset();
+  slots_ = nullptr;
+  slotCount_ = 0;
   tiles_ = 0;
 }
 

@@ -10,8 +10,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
+
+#include "driver/scl_memory.h"
 
 class PointRegistry {
 public:
@@ -45,16 +46,16 @@ private:
     int head;  // the newest entry of the tile; -1: an empty slot
   };
   static constexpr int kTileShift = 3;
-  static constexpr std::size_t kBlockShift = 12;
+  static constexpr std::size_t kBlockShift = 16;  // 65536 entries of 32 bytes: one huge page
   static constexpr std::size_t kBlockMask = (std::size_t{1} << kBlockShift) - 1;
 
   const Entry& entry(int i) const {
     auto k = static_cast<std::size_t>(i);
-    return blocks_[k >> kBlockShift][k & kBlockMask];
+    return static_cast<const Entry*>(blocks_[k >> kBlockShift].data())[k & kBlockMask];
   }
   Entry& entry(int i) {
     auto k = static_cast<std::size_t>(i);
-    return blocks_[k >> kBlockShift][k & kBlockMask];
+    return static_cast<Entry*>(blocks_[k >> kBlockShift].data())[k & kBlockMask];
   }
   static std::uint64_t key(std::int64_t tx, std::int64_t ty) {
     return (static_cast<std::uint64_t>(tx) * 0x9E3779B97F4A7C15ull) ^ static_cast<std::uint64_t>(ty);
@@ -70,8 +71,10 @@ private:
   void grow();
 
   // Entries in blocks that never move: the registry grows without copying what it holds.
-  std::vector<std::unique_ptr<Entry[]>> blocks_;
+  std::vector<HugeBlock> blocks_;
   std::size_t count_ = 0;
-  std::vector<Slot> slots_;  // a power of two long, at most half full
+  HugeBlock slotMemory_;
+  Slot* slots_ = nullptr;  // slotCount_ long, a power of two, at most half full
+  std::size_t slotCount_ = 0;
   std::size_t tiles_ = 0;
 };
