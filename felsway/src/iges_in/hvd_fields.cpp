@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -167,8 +168,14 @@ char* hvd800(int type, int firstLine, int lineCount) {
       free(text);
       return nullptr;
     }
-    for (int i = 0; i < 64; ++i)
-      if (record[i] == 0) record[i] = ' ';
+    // NULs become blanks; eight columns at a time, a word without a zero byte stays as it is.
+    for (int i = 0; i < 64; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, record + i, sizeof word);
+      if (((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) == 0) continue;
+      for (int j = i; j < i + 8; ++j)
+        if (record[j] == 0) record[j] = ' ';
+    }
     record[64] = 0;
     const char* piece = record;
     if (k == firstLine) {
