@@ -205,21 +205,48 @@ const char* nextLine(FILE* file, size_t* length) {
   static char* buffer = nullptr;  // reused by every call: one line at a time
   static size_t capacity = 0;
   size_t n = 0;
-  // The buffer and its room in locals: the character stores then reload nothing but the
-  // stream's pointers.
-  char* out = buffer;
-  size_t room = capacity;
+  // Room for more characters and the terminator.
+  auto reserve = [&](size_t more) {
+    if (n + more + 1 <= capacity) return true;
+    size_t fresh = capacity < 128 ? 128 : capacity;
+    while (fresh < n + more + 1) fresh *= 2;
+    char* grown = static_cast<char*>(realloc(buffer, fresh));
+    if (!grown) return false;
+    buffer = grown;
+    capacity = fresh;
+    return true;
+  };
   for (;;) {
-    int c = getc_unlocked(file);
-    if (c == EOF) break;
-    if (n + 2 > room) {
-      size_t fresh = room < 128 ? 128 : room * 2;
-      char* grown = static_cast<char*>(realloc(out, fresh));
-      if (!grown) return nullptr;
-      buffer = out = grown;
-      capacity = room = fresh;
+#ifdef __GLIBC__
+    // The characters the stream holds already, up to the line end at once: what getc_unlocked
+    // hands out one by one, taken through the same pointers of the stream.
+    // Lines are short: a plain copy loop with everything in registers beats memchr and memcpy.
+    const char* held = file->_IO_read_ptr;
+    if (held < file->_IO_read_end) {
+      if (!reserve(64)) return nullptr;
+      const size_t count = static_cast<size_t>(file->_IO_read_end - held);
+      const size_t room = capacity - n - 1;
+      char* out = buffer + n;
+      char* const stop = out + (count < room ? count : room);
+      bool ended = false;
+      while (out < stop) {
+        const char c = *held++;
+        *out++ = c;
+        if (c == '\n') {
+          ended = true;
+          break;
+        }
+      }
+      n = static_cast<size_t>(out - buffer);
+      file->_IO_read_ptr = const_cast<char*>(held);
+      if (ended) break;
+      continue;
     }
-    out[n++] = static_cast<char>(c);
+#endif
+    int c = getc_unlocked(file);  // refills the stream's buffer
+    if (c == EOF) break;
+    if (!reserve(1)) return nullptr;
+    buffer[n++] = static_cast<char>(c);
     if (c == '\n') break;
   }
   if (n == 0) return nullptr;
