@@ -200,8 +200,9 @@ namespace {
 
 // One whole line into the reused buffer, its line end ("\r\n" or "\n") cut off, however long;
 // null at the end of the file. The buffer stays terminated. The characters come without the
-// stream's lock (one thread reads the input): most lines of a DXF file are a few characters.
-const char* nextLine(FILE* file, size_t* length) {
+// stream's lock (one thread reads the input): most lines of a DXF file are a few characters,
+// so the function is inlined into the pair reader (two calls a pair).
+[[gnu::always_inline]] inline const char* nextLine(FILE* file, size_t* length) {
   static char* buffer = nullptr;  // reused by every call: one line at a time
   static size_t capacity = 0;
   size_t n = 0;
