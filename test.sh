@@ -5,8 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 BUILD_DIR=${BUILD_DIR:-build}
 ASAN_BUILD_DIR=${ASAN_BUILD_DIR:-build-asan}
-# Line tables only: stack traces keep file and line, the two builds stay small on disk.
-LINE_TABLES=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+# Line tables only, compressed: stack traces keep file and line, the two builds stay small on
+# disk.
+LINE_TABLES=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -gz -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -gz -DNDEBUG")
 BUILD_DIR="$BUILD_DIR" bash scripts/build.sh "${LINE_TABLES[@]}"
 # The fixed-time fuzz run of the drawing-file reader comes first, so that CTest's summary
 # closes the output.

@@ -55,6 +55,10 @@ class Installation(unittest.TestCase):
         folder = tempfile.mkdtemp(prefix='copy-', dir=self.root)
         target = os.path.join(folder, program)
         shutil.copy2(os.path.join(self.bin, program), target)
+        # Programs of a build with shared libraries take them along (their run path is ../lib).
+        libs = os.path.join(self.prefix, 'lib')
+        if os.path.isdir(libs):
+            shutil.copytree(libs, os.path.join(self.root, 'lib'), dirs_exist_ok=True)
         return folder, target
 
     def test_layout(self):
