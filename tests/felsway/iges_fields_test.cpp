@@ -46,6 +46,13 @@ TEST(IgesFields, Reals) {
       {"1.0D2,", 100.0, kFieldReal | kFieldExponentD, 6}, {"+1.5E-3,", 0.0015, kFieldReal, 8},
       {"0.1,", 0.1, kFieldReal, 4},                {"123456789.123456789,", 123456789.123456789, kFieldReal, 20},
       {",", 0.0, kFieldReal | kFieldDefaulted, 1}, {"1.2.3,", 0.0, kFieldReal, 5},
+      // Around the plain decimal's short road: signs, blanks, digit counts, tiny values.
+      {"-0,", 0.0, kFieldReal, 3},                 {"  7;", 7.0, kFieldReal | kFieldEnd, 3},
+      {"5 ,", 5.0, kFieldReal, 3},                 {"-12.5;", -12.5, kFieldReal | kFieldEnd, 5},
+      {"123456789012345,", 123456789012345.0, kFieldReal, 16},
+      {"1234567890123456,", 1234567890123456.0, kFieldReal, 17},
+      {"0.000000000000001,", 0.0, kFieldReal, 18}, {"-.25,", -0.25, kFieldReal, 5},
+      {"-,", 0.0, kFieldReal, 1},                  {"7", 0.0, kFieldReal, -1},
   };
   for (const auto& c : cases) {
     int flags = -1;

@@ -52,6 +52,23 @@ TEST_F(EntityTable101, GrowthDoublesThenStepsBy500AndKeepsTheEntriesInPlace) {
   EXPECT_EQ(entityTable[100].state, 'w');
 }
 
+TEST_F(EntityTable101, LargeFirstAllocationIsContiguousAndGrowthKeepsItInPlace) {
+  ASSERT_EQ(ldv130(70000), 0);  // more entries than one chunk of the store's memory holds
+  IgsEntity* first = entityTable.entries.get();
+  for (int i = 0; i <= 70000; i += 997) ASSERT_EQ(&entityTable[i], first + i) << i;
+  for (int i = 1; i <= 70000; ++i) ASSERT_EQ(ldv125(), i);
+  entityTable[70000].parameters.create<IgsLine>()->line.end = Vector3d(7, 0, 0);
+  const IgsEntity* last = &entityTable[70000];
+  for (int i = 70001; i <= 90000; ++i) {
+    ASSERT_EQ(ldv125(), i);
+    entityTable[i].form = i;
+  }
+  EXPECT_EQ(&entityTable[70000], last);
+  EXPECT_EQ(entityTable[70000].parameters.as<IgsLine>()->line.end.x, 7);
+  for (int i = 70001; i <= 90000; ++i) ASSERT_EQ(entityTable[i].form, i);
+  for (int i = 1; i <= 90000; i += 1111) ASSERT_EQ(entityTable[i].state, 'w') << i;
+}
+
 TEST_F(EntityTable101, FailedGrowthLeavesTheTableAsItWas) {
   ASSERT_EQ(ldv130(2), 0);
   ldv125();

@@ -35,6 +35,9 @@ TEST(ScriptReals, CasesAtTheEdges) {
       {1.00000000005, "1"},                     {0.000123456789012, "0.000123456789"},
       {3.14159265358979, "3.141592654"},        {1e300, "1e+300"},
       {std::numeric_limits<double>::denorm_min(), "4.940656458e-324"},
+      {1234567890.5, "1234567890"},             {1234567891.5, "1234567892"},  // ties to even
+      // the double of 2.8284271245 lies just above the tie
+      {2.8284271245, "2.828427125"},            {0.00012345678905, "0.0001234567891"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ses_format_real(c.value), c.text) << c.value;
@@ -70,6 +73,18 @@ TEST(ScriptReals, AgreeWithPrintfEverywhere) {
     for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), 9.9999999995 * p, 9.999999999 * p,
                      9.99999999949999 * p, 9.99999999950001 * p, 1.00000000005 * p})
       check(v);
+  }
+  // Halfway between two ten-digit decimals and a few bits to either side: exact ties (ties to
+  // even, only for whole numbers of eleven digits) and the nearest values the rounding must tell apart.
+  for (int i = 0; i < 100000; ++i) {
+    const std::uint64_t n = 1000000000ull + random() % 9000000000ull;
+    const int k = static_cast<int>(random() % 14);
+    double v = (static_cast<double>(n) + 0.5) / std::pow(10.0, k);
+    for (int step = 0; step < 3; ++step) v = std::nextafter(v, 0.0);
+    for (int step = 0; step < 7; ++step, v = std::nextafter(v, 1e300)) {
+      check(v);
+      check(-v);
+    }
   }
   EXPECT_EQ(differences, 0);
 }

@@ -200,22 +200,53 @@ namespace {
 
 // One whole line into the reused buffer, its line end ("\r\n" or "\n") cut off, however long;
 // null at the end of the file. The buffer stays terminated. The characters come without the
-// stream's lock (one thread reads the input): most lines of a DXF file are a few characters.
-const char* nextLine(FILE* file, size_t* length) {
+// stream's lock (one thread reads the input): most lines of a DXF file are a few characters,
+// so the function is inlined into the pair reader (two calls a pair).
+[[gnu::always_inline]] inline const char* nextLine(FILE* file, size_t* length) {
   static char* buffer = nullptr;  // reused by every call: one line at a time
   static size_t capacity = 0;
   size_t n = 0;
-  int c = 0;
+  // Room for more characters and the terminator.
+  auto reserve = [&](size_t more) {
+    if (n + more + 1 <= capacity) return true;
+    size_t fresh = capacity < 128 ? 128 : capacity;
+    while (fresh < n + more + 1) fresh *= 2;
+    char* grown = static_cast<char*>(realloc(buffer, fresh));
+    if (!grown) return false;
+    buffer = grown;
+    capacity = fresh;
+    return true;
+  };
   for (;;) {
-    c = getc_unlocked(file);
-    if (c == EOF) break;
-    if (n + 2 > capacity) {
-      size_t fresh = capacity < 128 ? 128 : capacity * 2;
-      char* grown = static_cast<char*>(realloc(buffer, fresh));
-      if (!grown) return nullptr;
-      buffer = grown;
-      capacity = fresh;
+#ifdef __GLIBC__
+    // The characters the stream holds already, up to the line end at once: what getc_unlocked
+    // hands out one by one, taken through the same pointers of the stream.
+    // Lines are short: a plain copy loop with everything in registers beats memchr and memcpy.
+    const char* held = file->_IO_read_ptr;
+    if (held < file->_IO_read_end) {
+      if (!reserve(64)) return nullptr;
+      const size_t count = static_cast<size_t>(file->_IO_read_end - held);
+      const size_t room = capacity - n - 1;
+      char* out = buffer + n;
+      char* const stop = out + (count < room ? count : room);
+      bool ended = false;
+      while (out < stop) {
+        const char c = *held++;
+        *out++ = c;
+        if (c == '\n') {
+          ended = true;
+          break;
+        }
+      }
+      n = static_cast<size_t>(out - buffer);
+      file->_IO_read_ptr = const_cast<char*>(held);
+      if (ended) break;
+      continue;
     }
+#endif
+    int c = getc_unlocked(file);  // refills the stream's buffer
+    if (c == EOF) break;
+    if (!reserve(1)) return nullptr;
     buffer[n++] = static_cast<char>(c);
     if (c == '\n') break;
   }

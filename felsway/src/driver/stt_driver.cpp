@@ -212,6 +212,10 @@ int runImport() {
     }
     return leave(14);
   }
+  // A DXF file is read from its start to its end: a large buffer takes it in few reads (one
+  // input file is open at a time; the buffer is the stream's until it is closed).
+  static char inputBuffer[1 << 18];
+  if (dxfRun()) setvbuf(s.inputFile, inputBuffer, _IOFBF, sizeof inputBuffer);
   fseek(s.inputFile, 0, SEEK_END);
   long length = ftell(s.inputFile);
   fseek(s.inputFile, 0, SEEK_SET);

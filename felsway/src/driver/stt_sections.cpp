@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -47,7 +48,16 @@ int readColumns(char* buffer, int count, FILE* file) {
     if (behind > 0) fseek(file, -static_cast<long>(behind), SEEK_CUR);
     n = used;
   }
-  for (std::size_t i = 0; i < n; ++i)
+  // Eight characters at a time: a word without a byte below 32 (the common case) stays as it is.
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, buffer + i, sizeof word);
+    if (((word - 0x2020202020202020ull) & ~word & 0x8080808080808080ull) == 0) continue;
+    for (std::size_t k = i; k < i + 8; ++k)
+      if (isControl(static_cast<unsigned char>(buffer[k]))) buffer[k] = ' ';
+  }
+  for (; i < n; ++i)
     if (isControl(static_cast<unsigned char>(buffer[i]))) buffer[i] = ' ';
   return static_cast<int>(n);
 }

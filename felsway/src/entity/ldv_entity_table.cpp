@@ -207,19 +207,40 @@ int ldv061() {
 bool EntityStore::growTo(std::size_t n) {
   if (n <= size_) return true;
   const std::size_t runs = (n + kMask) >> kShift;
-  const std::size_t count = (runs << kShift) - size_;
-  std::unique_ptr<IgsEntity[]> block(new (std::nothrow) IgsEntity[count]);
-  if (!block) return false;
+  const std::size_t fresh = runs - runs_.size();
+  constexpr std::size_t runBytes = sizeof(IgsEntity) << kShift;
   try {
-    blocks_.reserve(blocks_.size() + 1);
+    chunks_.reserve(chunks_.size() + 1);
+    growths_.reserve(growths_.size() + 1);
     runs_.reserve(runs);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  for (std::size_t k = size_ >> kShift; k < runs; ++k) runs_.push_back(block.get() + ((k << kShift) - size_));
-  blocks_.push_back(std::move(block));
+  if (chunks_.empty() || chunks_.back().runs - chunks_.back().used < fresh) {
+    Chunk chunk;
+    chunk.runs = std::max(fresh, kChunkRuns);
+    if (!chunk.memory.allocate(chunk.runs * runBytes)) return false;
+    chunks_.push_back(std::move(chunk));
+  }
+  Chunk& chunk = chunks_.back();
+  auto* first = static_cast<IgsEntity*>(chunk.memory.data()) + (chunk.used << kShift);
+  for (std::size_t i = 0; i < (fresh << kShift); ++i) new (first + i) IgsEntity();
+  chunk.used += fresh;
+  growths_.push_back({runs_.size(), fresh});
+  for (std::size_t k = 0; k < fresh; ++k) runs_.push_back(first + (k << kShift));
   size_ = runs << kShift;
   return true;
+}
+
+void EntityStore::reset() {
+  for (const Growth& g : growths_) {
+    IgsEntity* first = runs_[g.firstRun];
+    for (std::size_t i = g.runs << kShift; i-- > 0;) first[i].~IgsEntity();
+  }
+  growths_.clear();
+  runs_.clear();
+  chunks_.clear();
+  size_ = 0;
 }
 
 int ldv130(int n) {

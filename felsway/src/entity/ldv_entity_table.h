@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "driver/scl_memory.h"
 #include "entity/igs_attributes.h"
 #include "entity/igs_owned.h"
 #include "entity/igs_params.h"
@@ -137,30 +138,43 @@ void matrix_links_free(MatrixLink* list);
 
 constexpr int kScanPasses = 17;
 
-/// The table's entries in blocks that never move: growing adds a block and copies nothing, so
-/// a reference to an entry stays good while the table grows. Entry i is found through a map of
-/// runs of 4096 entries; the first block (one ldv130 allocation) is contiguous.
+/// The table's entries in runs of 4096 that never move: growing adds runs and copies nothing, so
+/// a reference to an entry stays good while the table grows. Entry i is found through the map of
+/// runs; the runs of one growth (the first: ldv130's entries) are contiguous. Runs are carved
+/// from chunks of memory in huge pages (HugeBlock), constructed as they are added.
 class EntityStore {
 public:
+  EntityStore() = default;
+  ~EntityStore() { reset(); }
+  EntityStore(const EntityStore&) = delete;
+  EntityStore& operator=(const EntityStore&) = delete;
+
   IgsEntity& operator[](std::size_t i) const { return runs_[i >> kShift][i & kMask]; }
-  explicit operator bool() const { return !blocks_.empty(); }
-  /// The first block (ldv130's entries, contiguous), null when empty.
-  IgsEntity* get() const { return blocks_.empty() ? nullptr : blocks_.front().get(); }
-  /// Frees every entry.
-  void reset() {
-    runs_.clear();
-    blocks_.clear();
-    size_ = 0;
-  }
+  explicit operator bool() const { return !runs_.empty(); }
+  /// The first growth's entries (ldv130's, contiguous), null when empty.
+  IgsEntity* get() const { return runs_.empty() ? nullptr : runs_.front(); }
+  /// Frees every entry: the growths in the order they came, each from its last entry back.
+  void reset();
   /// Constructed entries (a multiple of 4096), at least every index below the table's capacity.
   std::size_t size() const { return size_; }
-  /// Adds one block so that n entries exist; false (nothing changed) without memory.
+  /// Adds the runs so that n entries exist; false (nothing changed) without memory.
   bool growTo(std::size_t n);
 
 private:
   static constexpr std::size_t kShift = 12;
   static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
-  std::vector<std::unique_ptr<IgsEntity[]>> blocks_;
+  static constexpr std::size_t kChunkRuns = 15;  // 15 runs of 272-byte entries fill 8 huge pages
+  struct Chunk {
+    HugeBlock memory;
+    std::size_t runs = 0;
+    std::size_t used = 0;
+  };
+  struct Growth {
+    std::size_t firstRun;
+    std::size_t runs;
+  };
+  std::vector<Chunk> chunks_;
+  std::vector<Growth> growths_;
   std::vector<IgsEntity*> runs_;  // runs_[k]: entries k * 4096 .. k * 4096 + 4095
   std::size_t size_ = 0;
 };

@@ -252,8 +252,22 @@ int ldv005(int* index, int* id, int* code) {
   for (int pass = 0; pass < kScanPasses; ++pass) {
     int& cursor = t.scanCursors[pass];
     if (cursor < 1) cursor = 1;
+    const int type = kPassTypes[pass];
+    const bool anyType = pass >= 15;
     while (cursor <= last) {
-      int i = cursor++;
+      // Every pass takes waiting entries only, all but the last two of its type only: the others
+      // are passed over in a tight loop.
+      int i = cursor;
+      while (i <= last) {
+        const IgsEntity& e = t.entries[i];
+        if (e.state == 'w' && (anyType || e.type == type)) break;
+        ++i;
+      }
+      if (i > last) {
+        cursor = i;
+        break;
+      }
+      cursor = i + 1;
       bool hit = false;
       switch (pass) {
         case 1:

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -167,8 +168,14 @@ char* hvd800(int type, int firstLine, int lineCount) {
       free(text);
       return nullptr;
     }
-    for (int i = 0; i < 64; ++i)
-      if (record[i] == 0) record[i] = ' ';
+    // NULs become blanks; eight columns at a time, a word without a zero byte stays as it is.
+    for (int i = 0; i < 64; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, record + i, sizeof word);
+      if (((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) == 0) continue;
+      for (int j = i; j < i + 8; ++j)
+        if (record[j] == 0) record[j] = ' ';
+    }
     record[64] = 0;
     const char* piece = record;
     if (k == firstLine) {
@@ -405,6 +412,20 @@ const char* hvd320_fine(const char* position, int* flags, double* value) {
     *flags |= kFieldDefaulted;
     mfa110("hvd320", 220, 1);
     return p + 1;
+  }
+  // The common field, [-]digits[.digits] right before its delimiter: read as the road below
+  // reads it, without the copy.
+  {
+    const char* q = *p == '-' ? p + 1 : p;
+    while (*q >= '0' && *q <= '9') ++q;
+    if (*q == '.')
+      for (++q; *q >= '0' && *q <= '9';) ++q;
+    double v = 0;
+    if (*q && isDelimiter(*q) && scl_plain_decimal(p, q, &v) == q) {
+      if (std::fabs(v) < ALLG_SYST_EPSL / 1e10) v = 0;
+      *value = v;
+      return closeField(q, flags);
+    }
   }
   auto malformed = [&](const char* at) -> const char* {
     *value = 0;

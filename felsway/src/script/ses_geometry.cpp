@@ -1,6 +1,7 @@
 // felsway/src/script/ses_geometry.cpp - ses200-ses330: point, line, circle, arc and ellipse statements.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cmath>
+#include <initializer_list>
 
 #include "convert/cee_convert.h"
 #include "driver/config.h"
@@ -14,9 +15,22 @@ bool dxfOwn() { return modeFlags.has(ModeFlags::DXF) && settings.kitRoad == 0; }
 // "E<n>=<function>(<Z>,<line type>," with the message context and the layer and z steps done.
 int begin(int entry, const IgsAttributes& a, const char* function) {
   int n = scriptState.elementCounter;
-  ses_text((E(n) + "=" + function + "(").c_str());
+  ses_element(n);
+  ses_chars("=", 1);
+  ses_text(function);
+  ses_chars("(", 1);
   ses_element_head(entry, a);
   return n;
+}
+
+// "E<a>,E<b>,...", the elements of a statement.
+void elements(std::initializer_list<int> list) {
+  bool first = true;
+  for (int n : list) {
+    if (!first) ses_chars(",", 1);
+    first = false;
+    ses_element(n);
+  }
 }
 
 // Ends the statement and records it.
@@ -71,7 +85,7 @@ int ses240(int entry, const IgsLine& line, const TransformMatrix* m, IdList& ids
     return -1;
   }
   int n = begin(entry, a, "ZVCreateLine");
-  ses_text((E(S) + "," + E(T)).c_str());
+  elements({S, T});
   finish(entry, a, n, ids);
   return 0;
 }
@@ -96,7 +110,8 @@ int ses280(int entry, IgsCircularArc& arc, const TransformMatrix* m, IdList& ids
       return -1;
     }
     int n = begin(entry, a, "ZVCreateEllipse");
-    ses_text(("\"no_axes\"," + E(C) + "," + E(S) + "," + E(A)).c_str());
+    ses_text("\"no_axes\",");
+    elements({C, S, A});
     ses_statement_tail(entry, a);
     ++scriptState.elementCounter;
     ++scriptState.statementCounter;
@@ -114,7 +129,8 @@ int ses280(int entry, IgsCircularArc& arc, const TransformMatrix* m, IdList& ids
     int from = S, to = V;
     if (m->R33 < 0) from = V, to = S;
     int k = begin(entry, a, "ZVCreateEllipseArc");
-    ses_text(("\"no_axes\"," + E(C) + "," + E(S) + "," + E(A) + "," + E(from) + "," + E(to)).c_str());
+    ses_text("\"no_axes\",");
+    elements({C, S, A, from, to});
     ses_statement_tail(entry, a);
     ses1100(n, ids);
     ses1100(k, ids);
@@ -138,8 +154,10 @@ int ses280(int entry, IgsCircularArc& arc, const TransformMatrix* m, IdList& ids
         return -1;
       }
       int n = begin(entry, a, "ZVCreateArcCenter");
-      ses_text(("\"no_axes\"," + E(S) + "," + E(C) + "," + E(T) + "," + ses_format_real(point_distance(tc, ts)))
-                   .c_str());
+      ses_text("\"no_axes\",");
+      elements({S, C, T});
+      ses_chars(",", 1);
+      ses_real(point_distance(tc, ts));
       finish(entry, a, n, ids);
       return 0;
     }
@@ -152,7 +170,8 @@ int ses280(int entry, IgsCircularArc& arc, const TransformMatrix* m, IdList& ids
       return -1;
     }
     int n = begin(entry, a, "ZVCreateArc");
-    ses_text(("\"no_axes\"," + E(S) + "," + E(M) + "," + E(T)).c_str());
+    ses_text("\"no_axes\",");
+    elements({S, M, T});
     finish(entry, a, n, ids);
     return 0;
   }
@@ -168,7 +187,10 @@ int ses280(int entry, IgsCircularArc& arc, const TransformMatrix* m, IdList& ids
   arc.arcTransformed.end = te;
   int C = ses1000(nullptr, tc);
   int n = begin(entry, a, "ZVCreateCircle");
-  ses_text(("\"no_axes\"," + E(C) + "," + ses_format_real(scriptState.unitFactor * r)).c_str());
+  ses_text("\"no_axes\",");
+  ses_element(C);
+  ses_chars(",", 1);
+  ses_real(scriptState.unitFactor * r);
   finish(entry, a, n, ids);
   return 0;
 }

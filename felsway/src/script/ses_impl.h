@@ -13,6 +13,8 @@ void ses_line(const std::string& text);
 /// Every string the script takes from outside data goes through these: the text escaped for a
 /// script string literal (fon_escape_script_text), and the same in double quotes.
 std::string ses_escaped(const std::string& text, ScriptString kind = ScriptString::Text);
+/// The text escaped as ses_escaped gives it, written to the script.
+void ses_escaped_text(const char* text, ScriptString kind = ScriptString::Text);
 /// A name (layer, block, group, font, file, unit) as a quoted literal that reads back byte for byte.
 std::string ses_quoted_name(const std::string& name);
 /// A note's text as a quoted literal.

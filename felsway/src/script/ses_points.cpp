@@ -1,14 +1,9 @@
 // felsway/src/script/ses_points.cpp - ses1000, ses1001: point statements, the point registry, length variables, view clipping.
 // SPDX-License-Identifier: GPL-3.0-or-later
-//
-// The point registry is a hash grid of cells one tolerance wide: a point matches an entry
-// in its own or a neighbouring cell, so lookups stay constant-time and exact to the
-// tolerance whatever order the points come in (a search tree keyed by coordinates
-// degenerates into a list for the sorted coordinates of real drawings).
 #include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <memory>
+#include <cstring>
+#include <new>
 #include <vector>
 
 #include "convert/cee_convert.h"
@@ -16,146 +11,111 @@
 #include "driver/config.h"
 #include "messages/mfa_messages.h"
 #include "script/ses_impl.h"
+#include "script/ses_registry.h"
 
 OriginRecord originRecord;
 
-namespace {
+// ---- The point registry -------------------------------------------------------------------
 
-struct RegistryEntry {
-  double x, y;
-  int context;
-  int element;
-  int next;  // the next entry of the same cell, -1 at the end
-};
-
-// Blocks of entries that never move: the registry grows without copying what it holds, and
-// only the entries written take memory.
-class EntryBlocks {
-public:
-  const RegistryEntry& operator[](std::size_t i) const { return blocks_[i >> kShift][i & kMask]; }
-  RegistryEntry& operator[](std::size_t i) { return blocks_[i >> kShift][i & kMask]; }
-  std::size_t size() const { return count_; }
-  bool empty() const { return count_ == 0; }
-  void push_back(const RegistryEntry& e) {
-    if ((count_ >> kShift) == blocks_.size()) blocks_.emplace_back(new RegistryEntry[kMask + 1]);
-    (*this)[count_++] = e;
+const PointRegistry::Slot* PointRegistry::lookup(std::uint64_t k) const {
+  const std::size_t mask = slotCount_ - 1;
+  for (std::size_t i = mix(k) & mask;; i = (i + 1) & mask) {
+    const Slot& s = slots_[i];
+    if (s.head < 0) return nullptr;
+    if (s.key == k) return &s;
   }
-  void clear() {
-    blocks_.clear();
-    count_ = 0;
-  }
+}
 
-private:
-  static constexpr std::size_t kShift = 12;
-  static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
-  std::vector<std::unique_ptr<RegistryEntry[]>> blocks_;
-  std::size_t count_ = 0;
-};
-
-// The cells in one open-addressing table (a cell's entries chained in the order they came),
-// the entries in blocks: a lookup of the nine cells around a point costs no allocation and
-// few cache lines.
-struct Registry {
-  double tolerance = 0;
-
-  static std::uint64_t key(std::int64_t cx, std::int64_t cy) {
-    return (static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ull) ^ static_cast<std::uint64_t>(cy);
-  }
-  // floor(v / tolerance), bounded to +-4e18 (NaN to the lower bound); the floor by truncation,
-  // without the library call.
-  std::int64_t cell(double v) const {
-    double c = v / (tolerance > 0 ? tolerance : 1e-12);
-    if (!(c > -4e18)) c = -4e18;
-    if (!(c < 4e18)) c = 4e18;
-    auto f = static_cast<std::int64_t>(c);
-    return static_cast<double>(f) > c ? f - 1 : f;
-  }
-  int find(double x, double y, int context) const {
-    if (!std::isfinite(x) || !std::isfinite(y) || cellCount == 0) return 0;
-    std::int64_t cx = cell(x), cy = cell(y);
-    for (std::int64_t i = cx - 1; i <= cx + 1; ++i)
-      for (std::int64_t j = cy - 1; j <= cy + 1; ++j) {
-        const Slot* s = lookup(key(i, j));
-        if (!s) continue;
-        for (int k = s->head; k >= 0; k = entries[static_cast<std::size_t>(k)].next) {
-          const RegistryEntry& e = entries[static_cast<std::size_t>(k)];
-          if (e.context == context && std::fabs(e.x - x) <= tolerance && std::fabs(e.y - y) <= tolerance)
-            return e.element;
+int PointRegistry::find(double x, double y, int context) const {
+  if (!std::isfinite(x) || !std::isfinite(y) || tiles_ == 0) return 0;
+  const std::int64_t cx = cell(x), cy = cell(y);
+  // The tiles holding the nine cells; of the matches the first in cell order, then insertion.
+  int best = -1;
+  std::int64_t bestX = 0, bestY = 0;
+  for (std::int64_t tx = (cx - 1) >> kTileShift; tx <= (cx + 1) >> kTileShift; ++tx)
+    for (std::int64_t ty = (cy - 1) >> kTileShift; ty <= (cy + 1) >> kTileShift; ++ty) {
+      const Slot* s = lookup(key(tx, ty));
+      if (!s) continue;
+      for (int k = s->head; k >= 0; k = entry(k).next) {
+        const Entry& e = entry(k);
+        if (e.context != context || !(std::fabs(e.x - x) <= tolerance) || !(std::fabs(e.y - y) <= tolerance)) continue;
+        const std::int64_t ex = cell(e.x), ey = cell(e.y);
+        if (ex < cx - 1 || ex > cx + 1 || ey < cy - 1 || ey > cy + 1) continue;
+        if (best < 0 || ex < bestX || (ex == bestX && (ey < bestY || (ey == bestY && k < best)))) {
+          best = k;
+          bestX = ex;
+          bestY = ey;
         }
       }
-    return 0;
-  }
-  int findOrAdd(double x, double y, int context, int element) {
-    int found = find(x, y, context);
-    if (found) return found;
-    if (std::isfinite(x) && std::isfinite(y)) add(key(cell(x), cell(y)), {x, y, context, element, -1});
-    return 0;
-  }
-  void clear() {
-    slots.clear();
-    entries.clear();
-    cellCount = 0;
-  }
-  bool empty() const { return entries.empty(); }
+    }
+  return best < 0 ? 0 : entry(best).element;
+}
 
-private:
-  struct Slot {
-    std::uint64_t key;
-    int head = -1;  // -1: an empty slot
-    int tail = -1;
-  };
-  std::vector<Slot> slots;  // a power of two long, at most half full
-  EntryBlocks entries;
-  std::size_t cellCount = 0;
+int PointRegistry::findOrAdd(double x, double y, int context, int element) {
+  int found = find(x, y, context);
+  if (found) return found;
+  if (std::isfinite(x) && std::isfinite(y)) add(x, y, context, element);
+  return 0;
+}
 
-  static std::size_t mix(std::uint64_t k) {
-    k ^= k >> 33;
-    k *= 0xff51afd7ed558ccdull;
-    k ^= k >> 33;
-    return static_cast<std::size_t>(k);
+void PointRegistry::add(double x, double y, int context, int element) {
+  if ((tiles_ + 1) * 2 > slotCount_) grow();
+  const std::uint64_t k = key(cell(x) >> kTileShift, cell(y) >> kTileShift);
+  const int index = static_cast<int>(count_);
+  if ((count_ >> kBlockShift) == blocks_.size()) {
+    HugeBlock block;
+    if (!block.allocate((kBlockMask + 1) * sizeof(Entry))) throw std::bad_alloc();
+    blocks_.push_back(std::move(block));
   }
-  const Slot* lookup(std::uint64_t k) const {
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = mix(k) & mask;; i = (i + 1) & mask) {
-      const Slot& s = slots[i];
-      if (s.head < 0) return nullptr;
-      if (s.key == k) return &s;
+  ++count_;
+  const std::size_t mask = slotCount_ - 1;
+  for (std::size_t i = mix(k) & mask;; i = (i + 1) & mask) {
+    Slot& s = slots_[i];
+    if (s.head < 0) {
+      s = {k, index};
+      ++tiles_;
+      entry(index) = {x, y, context, element, -1};
+      return;
+    }
+    if (s.key == k) {
+      entry(index) = {x, y, context, element, s.head};
+      s.head = index;
+      return;
     }
   }
-  void add(std::uint64_t k, const RegistryEntry& e) {
-    if ((cellCount + 1) * 2 > slots.size()) grow();
-    const int index = static_cast<int>(entries.size());
-    entries.push_back(e);
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = mix(k) & mask;; i = (i + 1) & mask) {
-      Slot& s = slots[i];
-      if (s.head < 0) {
-        s = {k, index, index};
-        ++cellCount;
-        return;
-      }
-      if (s.key == k) {
-        entries[static_cast<std::size_t>(s.tail)].next = index;
-        s.tail = index;
-        return;
-      }
-    }
-  }
-  void grow() {
-    std::vector<Slot> old;
-    old.swap(slots);
-    slots.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
-    const std::size_t mask = slots.size() - 1;
-    for (const Slot& s : old) {
-      if (s.head < 0) continue;
-      std::size_t i = mix(s.key) & mask;
-      while (slots[i].head >= 0) i = (i + 1) & mask;
-      slots[i] = s;
-    }
-  }
-};
+}
 
-Registry registry;
+void PointRegistry::grow() {
+  const std::size_t count = slotCount_ ? slotCount_ * 2 : 1024;
+  HugeBlock memory;
+  if (!memory.allocate(count * sizeof(Slot))) throw std::bad_alloc();
+  auto* fresh = static_cast<Slot*>(memory.data());
+  for (std::size_t i = 0; i < count; ++i) fresh[i] = Slot{0, -1};
+  const std::size_t mask = count - 1;
+  for (std::size_t j = 0; j < slotCount_; ++j) {
+    const Slot& s = slots_[j];
+    if (s.head < 0) continue;
+    std::size_t i = mix(s.key) & mask;
+    while (fresh[i].head >= 0) i = (i + 1) & mask;
+    fresh[i] = s;
+  }
+  slotMemory_ = std::move(memory);
+  slots_ = fresh;
+  slotCount_ = count;
+}
+
+void PointRegistry::clear() {
+  blocks_.clear();
+  count_ = 0;
+  slotMemory_.reset();
+  slots_ = nullptr;
+  slotCount_ = 0;
+  tiles_ = 0;
+}
+
+namespace {
+
+PointRegistry registry;
 
 // Length registry: a binary tree by magnitude, walked without recursion.
 struct LengthNode {
@@ -240,22 +200,32 @@ int ses_length_variable(double v, int proposed) {
 
 namespace {
 
-// Appends the offset as a number or as a length variable.
-void appendOffset(std::string& line, double value) {
-  if (settings.pointMode != 0) return ses_append_real(line, value);
+// Writes the offset as a number or as a length variable at out (room for kRealChars); the end.
+char* putOffset(char* out, double value) {
+  if (settings.pointMode != 0) return out + ses_format_real_to(out, value);
   int proposed = scriptState.lengthCounter;
   int n = ses_length_variable(value, proposed);
+  *out++ = 'L';
   if (n < 0) {
     mfa110("ses1000", 370, 2);
-    line += "L0";
-    return;
+    *out++ = '0';
+    return out;
   }
   if (n == 0) {
     ++scriptState.lengthCounter;
     n = proposed;
   }
-  char buffer[16] = {'L'};
-  line.append(buffer, std::to_chars(buffer + 1, buffer + sizeof buffer, n).ptr);
+  return std::to_chars(out, out + 16, n).ptr;
+}
+
+char* putElement(char* out, int n) {
+  *out++ = 'E';
+  return std::to_chars(out, out + 16, n).ptr;
+}
+
+char* putText(char* out, const char* text, std::size_t n) {
+  std::memcpy(out, text, n);
+  return out + n;
 }
 
 int writePoint(const char* module, int entry, const IgsAttributes* attributes, const Vector3d* r,
@@ -291,41 +261,55 @@ int writePoint(const char* module, int entry, const IgsAttributes* attributes, c
   double e = ALLG_SYST_EPSL / 100;
   double cx = attributed ? tdx : dx, cy = attributed ? tdy : dy;
   auto within = [e](double v) { return !std::isnan(v) && std::fabs(v) <= e; };
-  std::string tail = ",0,{0},{})";
+  // The attributed tail is made before the line, for every attributed point, as the colour
+  // lookup marks a colour definition done.
+  char colour[kAttributeChars], source[kAttributeChars];
+  std::size_t colourLength = 0, sourceLength = 0;
   if (attributed) {
-    int blank = attributes && attributes->status.blank == 1 ? 1 : 0;
-    tail = "," + std::to_string(blank) + "," + ses870(attributes ? attributes->colour : 0) + "," +
-           ses_source_group(entry) + ")";
+    colourLength = ses870_to(colour, attributes ? attributes->colour : 0);
+    sourceLength = ses_source_group_to(source, entry);
   }
   double f = scriptState.unitFactor;
-  // One line reused by every point; the offsets' length variable lines go out before it.
-  static std::string line;
-  line.clear();
-  ses_append_element(line, k);
+  // The line built in one buffer; the offsets' length variable lines go out before it.
+  char offsets[2 * kRealChars + 8];
+  char line[sizeof offsets + 2 * kAttributeChars + 80];
+  char* o = offsets;
+  char* l = putElement(line, k);
   if (within(cx) && within(cy)) {
-    line += '=';
-    ses_append_element(line, n);
+    *l++ = '=';
+    l = putElement(l, n);
   } else {
-    std::string offsets;
+    static constexpr char kSameX[] = "=ZVCreatePointSameX(", kSameY[] = "=ZVCreatePointSameY(",
+                          kRelative[] = "=ZVCreatePointRelative(";
     if (within(cx)) {
-      line += "=ZVCreatePointSameX(";
-      appendOffset(offsets, dy * f);
+      l = putText(l, kSameX, sizeof kSameX - 1);
+      o = putOffset(o, dy * f);
     } else if (within(cy)) {
-      line += "=ZVCreatePointSameY(";
-      appendOffset(offsets, dx * f);
+      l = putText(l, kSameY, sizeof kSameY - 1);
+      o = putOffset(o, dx * f);
     } else {
-      line += "=ZVCreatePointRelative(";
-      appendOffset(offsets, dx * f);
-      offsets += ',';
-      appendOffset(offsets, dy * f);
+      l = putText(l, kRelative, sizeof kRelative - 1);
+      o = putOffset(o, dx * f);
+      *o++ = ',';
+      o = putOffset(o, dy * f);
     }
-    ses_append_element(line, n);
-    line += ',';
-    line += offsets;
-    line += tail;
+    l = putElement(l, n);
+    *l++ = ',';
+    l = putText(l, offsets, static_cast<std::size_t>(o - offsets));
+    if (attributed) {
+      l = putText(l, attributes && attributes->status.blank == 1 ? ",1," : ",0,", 3);
+      l = putText(l, colour, colourLength);
+      *l++ = ',';
+      l = putText(l, source, sourceLength);
+      *l++ = ')';
+    } else {
+      static constexpr char kTail[] = ",0,{0},{})";
+      l = putText(l, kTail, sizeof kTail - 1);
+    }
     ++scriptState.statementCounter;
   }
-  ses_line(line);
+  *l++ = '\n';
+  ses_chars(line, static_cast<std::size_t>(l - line));
   ++scriptState.elementCounter;
   return k;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "convert/cee_convert.h"
@@ -203,10 +204,11 @@ void ses220(int, int level) {
     scriptState.zState = 0;
   } else if (sourceLayers()) {
     ses_text("MZ");
-  } else if (level < 0) {
-    ses_text(("Z_" + std::to_string(-level)).c_str());
   } else {
-    ses_text(("Z" + std::to_string(level)).c_str());
+    char buffer[24] = {'Z', '_'};
+    char* p = level < 0 ? buffer + 2 : buffer + 1;
+    p = std::to_chars(p, buffer + sizeof buffer, level < 0 ? -static_cast<long>(level) : level).ptr;
+    ses_chars(buffer, static_cast<std::size_t>(p - buffer));
   }
 }
 
@@ -240,8 +242,12 @@ void ses210(int lineType, double width) {
 
 void ses230(int, int level) {
   if (!sourceLayers() || level == scriptState.lastLayer) return;
-  ses_line(level < 0 ? "edit(LY_" + std::to_string(-level) + ",,\"active\",)"
-                     : "edit(LY" + std::to_string(level) + ",,\"active\",)");
+  char buffer[48] = "edit(LY_";
+  char* p = level < 0 ? buffer + 8 : buffer + 7;
+  p = std::to_chars(p, buffer + 24, level < 0 ? -static_cast<long>(level) : level).ptr;
+  static constexpr char kActive[] = ",,\"active\",)\n";
+  std::memcpy(p, kActive, sizeof kActive - 1);
+  ses_chars(buffer, static_cast<std::size_t>(p - buffer) + sizeof kActive - 1);
   scriptState.lastLayer = level;
 }
 
@@ -300,8 +306,10 @@ void ses_element_head(int entry, const IgsAttributes& a) {
 }
 
 void ses_statement_tail(int entry, const IgsAttributes& a) {
-  std::string tail = std::string(a.status.blank == 1 ? ",1" : ",0") + "," + ses870(a.colour) + "," +
-                     ses_source_group(entry) + ")";
-  ses_text(tail.c_str());
-  ses_end_line();
+  char buffer[kAttributeChars];
+  ses_chars(a.status.blank == 1 ? ",1," : ",0,", 3);
+  ses_chars(buffer, ses870_to(buffer, a.colour));
+  ses_chars(",", 1);
+  ses_chars(buffer, ses_source_group_to(buffer, entry));
+  ses_chars(")\n", 2);
 }

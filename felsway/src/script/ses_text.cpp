@@ -179,20 +179,36 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
       ses_line(E(n) + "=ZVCreateTextBlock(" + font + ",0,1,\"mnone\",\"" + align + "\",{\"" +
                escaped(plain(s).c_str()) + "\" }," + E(p) + "," + height + "," + degrees + "," + width + tail);
     } else {
-      std::string text = plain(s);
+      // The plain text decoded in place in one reused string, the statement written piece by piece.
+      static std::string text;
+      char* raw = s.plainText();
+      text.assign(raw ? raw : "");
+      std::free(raw);
       if (!joined) {
-        std::vector<char> buffer(text.begin(), text.end());
-        buffer.push_back(0);
-        fon_decode_text(buffer.data(), s.fontCode);
-        text = buffer.data();
+        fon_decode_text(text.data(), s.fontCode);
+        text.resize(std::strlen(text.c_str()));
       }
       n = ses_next_element();
-      if (std::fabs(angle) > ALLG_SYST_EPSL)
-        ses_line(E(n) + "=ZVCreateTextAnglepos(" + font + ",0,1,\"mnone\",\"" + align + "\",\"" +
-                 escaped(text.c_str()) + "\"," + E(p) + "," + height + "," + degrees + "," + width + tail);
-      else
-        ses_line(E(n) + "=ZVCreateTextAbsolute(" + font + ",0,1,\"mnone\",\"" + align + "\",\"" +
-                 escaped(text.c_str()) + "\"," + E(p) + "," + height + "," + width + tail);
+      const bool angled = std::fabs(angle) > ALLG_SYST_EPSL;
+      ses_element(n);
+      ses_text(angled ? "=ZVCreateTextAnglepos(" : "=ZVCreateTextAbsolute(");
+      ses_chars(font.data(), font.size());
+      ses_text(",0,1,\"mnone\",\"");
+      ses_chars(align.data(), align.size());
+      ses_text("\",\"");
+      ses_escaped_text(text.c_str());
+      ses_text("\",");
+      ses_element(p);
+      ses_chars(",", 1);
+      ses_chars(height.data(), height.size());
+      ses_chars(",", 1);
+      if (angled) {
+        ses_chars(degrees.data(), degrees.size());
+        ses_chars(",", 1);
+      }
+      ses_chars(width.data(), width.size());
+      ses_chars(tail.data(), tail.size());
+      ses_end_line();
     }
     ++scriptState.statementCounter;
     if (s.flags != 0) {

@@ -60,7 +60,7 @@ namespace {
 
 // A script left open (a run that failed before its end) never replaces the target.
 void discardScript() {
-  scriptState.pending.clear();
+  scriptState.pendingSize = 0;
   if (scriptState.stream) fclose(scriptState.stream);
   scriptState.stream = nullptr;
   if (!scriptState.temporary.empty()) unlink(scriptState.temporary.c_str());
@@ -132,27 +132,41 @@ void ses_module_release() {
 
 // ---- Line primitives ------------------------------------------------------------------
 
-namespace {
-constexpr std::size_t kFlushAt = 1 << 16;
+char ses_pending_text[kPendingRoom];
 
-// Every primitive appends here; the stream gets the text in large blocks (its errors stick
-// in writeFailed, checked once when the script is published).
-void append(const char* text, std::size_t n) {
-  if (!scriptState.stream) return;
-  scriptState.pending.append(text, n);
-  if (scriptState.pending.size() >= kFlushAt) ses_flush_script();
-}
+namespace {
+// Every primitive appends to the pending text; the stream gets it in large blocks (its errors
+// stick in writeFailed, checked once when the script is published).
+void append(const char* text, std::size_t n) { ses_chars(text, n); }
 }  // namespace
 
-void ses_flush_script() {
-  std::string& p = scriptState.pending;
-  if (p.empty()) return;
-  if (scriptState.stream && fwrite(p.data(), 1, p.size(), scriptState.stream) != p.size()) scriptState.writeFailed = true;
-  p.clear();
+void ses_chars_slow(const char* text, std::size_t n) {
+  if (!scriptState.stream) return;
+  ses_flush_script();
+  if (n <= kPendingRoom) {
+    std::memcpy(ses_pending_text, text, n);
+    scriptState.pendingSize = n;
+  } else if (fwrite(text, 1, n, scriptState.stream) != n) {
+    scriptState.writeFailed = true;
+  }
 }
 
-void ses_text(const char* text) {
-  if (text) append(text, std::strlen(text));
+void ses_flush_script() {
+  std::size_t n = scriptState.pendingSize;
+  if (n == 0) return;
+  if (scriptState.stream && fwrite(ses_pending_text, 1, n, scriptState.stream) != n) scriptState.writeFailed = true;
+  scriptState.pendingSize = 0;
+}
+
+void ses_element(int n) {
+  char buffer[16] = {'E'};
+  append(buffer, static_cast<std::size_t>(std::to_chars(buffer + 1, buffer + sizeof buffer, n).ptr - buffer));
+}
+
+void ses_escaped_text(const char* text, ScriptString kind) {
+  char* e = fon_escape_script_text(text ? text : "", kind);
+  if (e) append(e, std::strlen(e));
+  std::free(e);
 }
 
 void ses_int(long value) {
@@ -164,25 +178,42 @@ namespace {
 
 constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13};
 
-// A value between 1e-4 and 1e10 that some decimal of at most ten significant digits reads back
-// as: that decimal is what "%.10g" writes (a double has more than 15 digits, so no other decimal
-// of ten digits lies as close). The ten-digit integer r = value * 10^k is checked by dividing it
-// back, which is exact to the last bit; nullptr when the value needs another road.
+// A value between 1e-4 and 1e10 as "%.10g" writes it: the ten significant digits are the
+// integer nearest to value * 10^k (ties to even), found exactly from the rounded product and
+// its error (fma), the exponent from comparisons with the powers of ten. nullptr for the values
+// outside (and one rounding up to 1e10), which take another road.
 char* shortDecimal(char* out, double value) {
   double a = std::fabs(value);
   if (!(a >= 1e-4 && a < 1e10)) return nullptr;
-  int x = 9;  // the decimal exponent, or one off near a power of ten (then the check fails or holds alike)
-  static constexpr double kFloors[] = {1e9, 1e8, 1e7, 1e6, 1e5, 1e4, 1e3, 1e2, 1e1, 1e0, 1e-1, 1e-2, 1e-3};
-  for (double f : kFloors) {
-    if (a >= f) break;
-    --x;
-  }
+  // The decimal exponent: -4 and one more for every power from 1e-3 to 1e9 not above the value
+  // (each double power is the nearest double above the power itself, so no double lies between).
+  static constexpr double kFloors[] = {1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  int x = -4;
+  for (double f : kFloors) x += a >= f;
   int k = 9 - x;
-  double t = a * kPowers[k] + 0.5;
-  if (!(t < 1e10)) return nullptr;
+  // a * 10^k = t + error exactly, t in [1e9, 1e10]; t has a fraction of whole units of its last
+  // place, the error is below half of one, so the fraction of t decides unless it is one half.
+  const double t = a * kPowers[k];
+  const double error = std::fma(a, kPowers[k], -t);
   auto n = static_cast<std::uint64_t>(t);
-  if (static_cast<double>(n) / kPowers[k] != a) return nullptr;
-  while (k > 0 && n % 10 == 0) {
+  const double fraction = t - static_cast<double>(n);
+  if (fraction > 0.5 || (fraction == 0.5 && (error > 0 || (error == 0 && (n & 1)))))
+    ++n;
+  if (n >= 10000000000ull) {  // rounded up to the next power of ten
+    if (k == 0) return nullptr;
+    n = 1000000000ull;
+    --k;
+  }
+  // The trailing zeros of the fraction dropped, four at a time first.
+  while (k >= 4 && n % 10000 == 0) {
+    n /= 10000;
+    k -= 4;
+  }
+  if (k >= 2 && n % 100 == 0) {
+    n /= 100;
+    k -= 2;
+  }
+  if (k >= 1 && n % 10 == 0) {
     n /= 10;
     --k;
   }
@@ -221,7 +252,10 @@ std::string ses_format_real(double value) {
   return std::string(buffer, ses_format_real_to(buffer, value));
 }
 
-void ses_real(double value) { ses_text(ses_format_real(value).c_str()); }
+void ses_real(double value) {
+  char buffer[kRealChars];
+  append(buffer, ses_format_real_to(buffer, value));
+}
 
 // The stream's errors stick: publishScript checks them once, at the end, so a line needs no
 // flush of its own (the script is read only after it has been renamed into place).
@@ -483,31 +517,44 @@ std::vector<std::string>& foreignFontList() { return foreignFonts; }
 
 // ---- Element attributes ---------------------------------------------------------------
 
-std::string ses870(int colour) {
+std::size_t ses870_to(char* buffer, int colour) {
   short r = 0, g = 0, b = 0;
   int c = zti540(colour, &r, &g, &b);
-  char buffer[48];
   if (c < 0 && !ses_classic()) {
-    snprintf(buffer, sizeof buffer, "{%d,%d,%d}", r, g, b);
-    return buffer;
+    int n = snprintf(buffer, kAttributeChars, "{%d,%d,%d}", r, g, b);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
   }
   // {<n>}: every element statement has it.
   buffer[0] = '{';
-  char* end = std::to_chars(buffer + 1, buffer + sizeof buffer - 1, c < 0 ? -static_cast<long>(c) : c).ptr;
+  char* end = std::to_chars(buffer + 1, buffer + kAttributeChars - 1, c < 0 ? -static_cast<long>(c) : c).ptr;
   *end++ = '}';
-  return std::string(buffer, end);
+  return static_cast<std::size_t>(end - buffer);
+}
+
+std::string ses870(int colour) {
+  char buffer[kAttributeChars];
+  return std::string(buffer, ses870_to(buffer, colour));
+}
+
+std::size_t ses_source_group_to(char* buffer, int entry) {
+  if (!settings.nameFlag || entry <= 0 || !entityTable.valid(entry)) {
+    buffer[0] = '{';
+    buffer[1] = '}';
+    return 2;
+  }
+  const IgsEntity& e = entityTable[entry];
+  int n;
+  if (dxfMode() || dwgMode())
+    n = snprintf(buffer, kAttributeChars, "{\"-\",%d}", e.directory.sequence);
+  else
+    n = snprintf(buffer, kAttributeChars, "{\"-\",%d,%d,%d,%d}", e.type, e.form, e.directory.sequence,
+                 e.directory.parameterPointer);
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
 std::string ses_source_group(int entry) {
-  if (!settings.nameFlag || entry <= 0 || !entityTable.valid(entry)) return "{}";
-  const IgsEntity& e = entityTable[entry];
-  char buffer[96];
-  if (dxfMode() || dwgMode())
-    snprintf(buffer, sizeof buffer, "{\"-\",%d}", e.directory.sequence);
-  else
-    snprintf(buffer, sizeof buffer, "{\"-\",%d,%d,%d,%d}", e.type, e.form, e.directory.sequence,
-             e.directory.parameterPointer);
-  return buffer;
+  char buffer[kAttributeChars];
+  return std::string(buffer, ses_source_group_to(buffer, entry));
 }
 
 void ses_source_info(int element, int entry, const char* name) {

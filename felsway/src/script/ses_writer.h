@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,9 @@ struct ScriptState {
   /// The script goes to a temporary beside the target and replaces the target only when it
   /// was written whole (ses820, or the end-of-input hook for a run that converts nothing).
   FILE* stream = nullptr;
-  /// What the line primitives wrote and the stream has not been handed yet (ses_flush_script).
-  std::string pending;
+  /// How much of ses_pending_text the line primitives wrote and the stream has not been handed
+  /// yet (ses_flush_script).
+  std::size_t pendingSize = 0;
   std::string target;
   std::string temporary;
   bool writeFailed = false;
@@ -73,7 +75,25 @@ const std::vector<std::string>& ses_own_fonts();
 std::vector<std::string>& foreignFontList();
 
 // Line primitives.
-void ses_text(const char* text);
+/// The text the primitives gather for the stream, kPendingRoom long.
+constexpr std::size_t kPendingRoom = 1 << 16;
+extern char ses_pending_text[kPendingRoom];
+/// ses_chars for a piece that does not fit, or without an open script.
+void ses_chars_slow(const char* text, std::size_t n);
+/// The first n characters of text (nothing while no script is open).
+inline void ses_chars(const char* text, std::size_t n) {
+  if (scriptState.stream && n <= kPendingRoom - scriptState.pendingSize) {
+    std::memcpy(ses_pending_text + scriptState.pendingSize, text, n);
+    scriptState.pendingSize += n;
+    return;
+  }
+  ses_chars_slow(text, n);
+}
+inline void ses_text(const char* text) {
+  if (text) ses_chars(text, std::strlen(text));
+}
+/// "E<n>".
+void ses_element(int n);
 /// Hands the pending text to the stream (the primitives do it every 64 KB, the end of the script does it).
 void ses_flush_script();
 void ses_int(long value);
@@ -102,8 +122,13 @@ void ses_write_layer0_activation();
 const char* ses_mode_prefix();
 
 // Attributes.
+/// Room for one text of ses870_to or ses_source_group_to.
+constexpr std::size_t kAttributeChars = 96;
 std::string ses870(int colour);
+/// The same into buffer (kAttributeChars long, not terminated); the count of characters.
+std::size_t ses870_to(char* buffer, int colour);
 std::string ses_source_group(int entry);
+std::size_t ses_source_group_to(char* buffer, int entry);
 void ses_source_info(int element, int entry, const char* name);
 
 // Points, lengths and clipping.

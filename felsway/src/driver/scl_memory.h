@@ -1,0 +1,29 @@
+// felsway/src/driver/scl_memory.h - HugeBlock: large heap blocks whose memory comes in transparent huge pages.
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// A table of many megabytes touched 4 KB at a time costs a page fault per page; advised for
+// transparent huge pages before it is touched, it costs one per 2 MB and fewer TLB misses.
+#pragma once
+
+#include <cstddef>
+
+/// Raw storage of at least bytes, from the heap; when it is 2 MB or more it starts on a 2 MB
+/// boundary and its whole 2 MB pages are advised as huge pages. Moves, never copies.
+class HugeBlock {
+public:
+  HugeBlock() = default;
+  ~HugeBlock() { reset(); }
+  HugeBlock(HugeBlock&& other) noexcept : raw_(other.raw_), data_(other.data_) { other.raw_ = other.data_ = nullptr; }
+  HugeBlock& operator=(HugeBlock&& other) noexcept;
+  HugeBlock(const HugeBlock&) = delete;
+  HugeBlock& operator=(const HugeBlock&) = delete;
+
+  /// Frees what it holds and takes a new block; false (holding none) without memory.
+  bool allocate(std::size_t bytes);
+  void reset();
+  void* data() const { return data_; }
+
+private:
+  void* raw_ = nullptr;
+  void* data_ = nullptr;
+};

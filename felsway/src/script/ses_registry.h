@@ -1,0 +1,80 @@
+// felsway/src/script/ses_registry.h - PointRegistry: the points written so far, found again within the tolerance.
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// A point matches an entry of its context whose coordinates differ by at most the tolerance,
+// among the entries of the nine cells (one tolerance wide) around the point's cell. Of several
+// matches the first counts in the order of those cells (by x, then y) and, within a cell, of
+// insertion. The cells are kept in tiles of 8 x 8 in one open-addressing table, so a lookup
+// reads one tile's chain, two or four near a tile border, instead of nine table slots.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "driver/scl_memory.h"
+
+class PointRegistry {
+public:
+  double tolerance = 0;
+
+  /// The element of the matching entry, 0 when none (or the point is not finite).
+  int find(double x, double y, int context) const;
+  /// The matching entry's element, or 0 after adding the point as element (a finite point only).
+  int findOrAdd(double x, double y, int context, int element);
+  void clear();
+  bool empty() const { return count_ == 0; }
+
+  /// floor(v / tolerance), bounded to +-4e18 (NaN to the lower bound).
+  std::int64_t cell(double v) const {
+    double c = v / (tolerance > 0 ? tolerance : 1e-12);
+    if (!(c > -4e18)) c = -4e18;
+    if (!(c < 4e18)) c = 4e18;
+    auto f = static_cast<std::int64_t>(c);
+    return static_cast<double>(f) > c ? f - 1 : f;
+  }
+
+private:
+  struct Entry {
+    double x, y;
+    int context;
+    int element;
+    int next;  // the entry added before it in the same tile, -1 at the end
+  };
+  struct Slot {
+    std::uint64_t key;
+    int head;  // the newest entry of the tile; -1: an empty slot
+  };
+  static constexpr int kTileShift = 3;
+  static constexpr std::size_t kBlockShift = 16;  // 65536 entries of 32 bytes: one huge page
+  static constexpr std::size_t kBlockMask = (std::size_t{1} << kBlockShift) - 1;
+
+  const Entry& entry(int i) const {
+    auto k = static_cast<std::size_t>(i);
+    return static_cast<const Entry*>(blocks_[k >> kBlockShift].data())[k & kBlockMask];
+  }
+  Entry& entry(int i) {
+    auto k = static_cast<std::size_t>(i);
+    return static_cast<Entry*>(blocks_[k >> kBlockShift].data())[k & kBlockMask];
+  }
+  static std::uint64_t key(std::int64_t tx, std::int64_t ty) {
+    return (static_cast<std::uint64_t>(tx) * 0x9E3779B97F4A7C15ull) ^ static_cast<std::uint64_t>(ty);
+  }
+  static std::size_t mix(std::uint64_t k) {
+    k ^= k >> 33;
+    k *= 0xff51afd7ed558ccdull;
+    k ^= k >> 33;
+    return static_cast<std::size_t>(k);
+  }
+  const Slot* lookup(std::uint64_t k) const;
+  void add(double x, double y, int context, int element);
+  void grow();
+
+  // Entries in blocks that never move: the registry grows without copying what it holds.
+  std::vector<HugeBlock> blocks_;
+  std::size_t count_ = 0;
+  HugeBlock slotMemory_;
+  Slot* slots_ = nullptr;  // slotCount_ long, a power of two, at most half full
+  std::size_t slotCount_ = 0;
+  std::size_t tiles_ = 0;
+};
