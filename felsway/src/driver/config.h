@@ -62,6 +62,10 @@ extern ConfigRecord configRecord;
 /// Directories and files of the run.
 struct TranslatorSession {
   FILE* workFile = nullptr;  // configuration while read; import: parameter temp; export: 4th section temp
+  // Where the parameter reader left workFile (workFileRead null: not known). Once the temporary
+  // is read back, that reader alone moves it, and glibc's ftell costs a system call.
+  FILE* workFileRead = nullptr;
+  long workFilePosition = 0;
   std::string configurationName;
   std::string secondFileName;  // the script to write (import) or the text export / element file (export)
   FILE* catalogueFile = nullptr;

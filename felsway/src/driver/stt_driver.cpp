@@ -343,6 +343,7 @@ int stt200() {
     sta800(0, 0, 'D');
     fclose(s.workFile);
     s.workFile = fopen(s.sectionNames[3].c_str(), "rb");
+    s.workFileRead = nullptr;
     s.sectionFiles[3] = s.workFile;
     if (!s.workFile) {
       mfa100("stt200", 140, 50);

@@ -157,17 +157,23 @@ char* hvd800(int type, int firstLine, int lineCount) {
     // The entities come in the order of their records: a seek only where the stream is not
     // there already (glibc's fseek costs a system call even inside the buffer).
     const long offset = (k - 1) * kRecordLength;
-    if (!f || (last > 0 && k > last) || (ftell(f) != offset && fseek(f, offset, SEEK_SET) != 0)) {
+    TranslatorSession& s = translatorSession;
+    const bool there = f && s.workFileRead == f && s.workFilePosition == offset;
+    s.workFileRead = nullptr;
+    if (!f || (last > 0 && k > last) || (!there && ftell(f) != offset && fseek(f, offset, SEEK_SET) != 0)) {
       mfa100("hvd800-1", 160, 1);
       free(text);
       return nullptr;
     }
     char record[kRecordLength + 1] = {};
-    if (fread(record, 1, kRecordLength, f) < 64) {
+    const size_t got = fread(record, 1, kRecordLength, f);
+    if (got < 64) {
       mfa100("hvd800-2", 160, 1);
       free(text);
       return nullptr;
     }
+    s.workFileRead = f;
+    s.workFilePosition = offset + static_cast<long>(got);
     // NULs become blanks; eight columns at a time, a word without a zero byte stays as it is.
     for (int i = 0; i < 64; i += 8) {
       std::uint64_t word;

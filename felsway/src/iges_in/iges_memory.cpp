@@ -65,6 +65,7 @@ int iges_import_buffer(const char* data, std::size_t size, const std::string& sc
     }
     fflush(work);
     rewind(work);
+    s.workFileRead = nullptr;
     pov_register();
     ldv966();
     result = 0;
