@@ -1473,11 +1473,7 @@ int aql_context::build_plain_arguments(char** cursor, aql_node** list) {
             aql_node* group = new_node(ex_group, p);
             char* q = p + 1;
             aql_node** elements = &group->a.n;
-            char* e = aql_skip_blanks(q);
-            if (*e == '}') {
-                q = e + 1;
-                while (aql_scan_blank(*q) && *q != '\n') ++q;
-            } else {
+            if (!aql_scan_group_end(&q)) {
                 while (true) {
                     aql_node* element = new_node(ex_group, q);
                     element->a.n = build_plain_operand(&q);
@@ -1485,12 +1481,7 @@ int aql_context::build_plain_arguments(char** cursor, aql_node** list) {
                     *elements = element;
                     elements = &element->b.n;
                     if (aql_scan_keyword(&q, ",")) continue;
-                    e = aql_skip_blanks(q);
-                    if (*e == '}') {
-                        q = e + 1;
-                        while (aql_scan_blank(*q) && *q != '\n') ++q;
-                        break;
-                    }
+                    if (aql_scan_group_end(&q)) break;
                 }
             }
             p = q;
@@ -1712,11 +1703,7 @@ bool aql_context::read_plain_call(char** cursor, aql_plain_call* call) {
             if (*p == '{') {
                 aql_value_set_new_group(arg);
                 char* g = p + 1;
-                char* e = aql_skip_blanks(g);
-                if (*e == '}') {
-                    g = e + 1;
-                    while (aql_scan_blank(*g) && *g != '\n') ++g;
-                } else {
+                if (!aql_scan_group_end(&g)) {
                     while (true) {
                         aql_value element = aql_value_invalid();
                         if (!read_plain_operand(&g, &element)) {
@@ -1726,12 +1713,7 @@ bool aql_context::read_plain_call(char** cursor, aql_plain_call* call) {
                         }
                         aql_group_append_move(arg->g, &element);
                         if (aql_scan_keyword(&g, ",")) continue;
-                        e = aql_skip_blanks(g);
-                        if (*e == '}') {
-                            g = e + 1;
-                            while (aql_scan_blank(*g) && *g != '\n') ++g;
-                            break;
-                        }
+                        if (aql_scan_group_end(&g)) break;
                     }
                 }
                 p = g;

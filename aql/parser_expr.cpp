@@ -12,17 +12,6 @@ namespace {
 bool is_letter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
-// The "}" that closes a group, with the blanks after it up to the end of its line: an error
-// right after the group is then reported on the group's own line, and the next line is parsed.
-bool scan_group_end(char** c) {
-    char* p = aql_skip_blanks(*c);
-    if (*p != '}') return false;
-    ++p;
-    while (aql_scan_blank(*p) && *p != '\n') ++p;
-    *c = p;
-    return true;
-}
-
 constexpr int max_expression_depth = 3000;
 
 // True when the next character after blanks ends an operand for every level of the expression
@@ -426,7 +415,7 @@ aql_node* aql_context::parse_factor(char** c) {
         ++*c;
         result = new_node(ex_group, position);
         aql_node** tail = &result->a.n;
-        if (!scan_group_end(c)) {
+        if (!aql_scan_group_end(c)) {
             while (true) {
                 if (!**c) break;
                 aql_node* element = new_node(ex_group, *c);
@@ -444,7 +433,7 @@ aql_node* aql_context::parse_factor(char** c) {
                     }
                     continue;
                 }
-                if (scan_group_end(c)) break;
+                if (aql_scan_group_end(c)) break;
                 // Elements may also be separated by blanks alone, as the translator writes
                 // them ({"3" 0.35}, { E12 E13}); an element that does not parse is reported
                 // above.
@@ -544,4 +533,13 @@ aql_designator* aql_context::parse_designator(char** c, const char* name, aql_no
     }
     *c = aql_skip_blanks(*c);
     return d;
+}
+
+bool aql_scan_group_end(char** c) {
+    char* p = aql_skip_blanks(*c);
+    if (*p != '}') return false;
+    ++p;
+    while (aql_scan_blank(*p) && *p != '\n') ++p;
+    *c = p;
+    return true;
 }

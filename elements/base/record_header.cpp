@@ -28,10 +28,8 @@ std::uint32_t identifier_of(const C_geometric* element, bool resolved) {
 void C_geometric::storeHeader(C_output_file& out, unsigned char type, const unsigned char* tail,
                               std::size_t tailSize) const {
     bool resolved = !unresolved_;
-    const bool partnerField = [] {
-        int mode = settings.outputMode();
-        return mode >= 1 && mode <= 4;
-    }();
+    const int mode = settings.outputMode();
+    const bool partnerField = mode >= 1 && mode <= 4;
     const C_string& tagText = tag();
     const std::size_t tagLength = static_cast<std::size_t>(tagText.length());
     const std::size_t nameLength = static_cast<std::size_t>(name_.length());

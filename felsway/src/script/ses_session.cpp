@@ -197,6 +197,16 @@ void ses_layer_status() {
 
 // ---- Element arguments and z-levels -------------------------------------------------------
 
+namespace {
+
+// A level as layer names carry it: its number, "_" and the number for a level below zero; the end.
+char* put_level(char* p, char* end, int level) {
+  if (level < 0) *p++ = '_';
+  return std::to_chars(p, end, level < 0 ? -static_cast<long>(level) : static_cast<long>(level)).ptr;
+}
+
+}  // namespace
+
 void ses220(int, int level) {
   if (scriptState.zMechanism) {
     if (scriptState.zState == -1) printf("z-mechanism badly initialized\n");
@@ -205,9 +215,8 @@ void ses220(int, int level) {
   } else if (sourceLayers()) {
     ses_text("MZ");
   } else {
-    char buffer[24] = {'Z', '_'};
-    char* p = level < 0 ? buffer + 2 : buffer + 1;
-    p = std::to_chars(p, buffer + sizeof buffer, level < 0 ? -static_cast<long>(level) : level).ptr;
+    char buffer[24] = {'Z'};
+    char* p = put_level(buffer + 1, buffer + sizeof buffer, level);
     ses_chars(buffer, static_cast<std::size_t>(p - buffer));
   }
 }
@@ -242,9 +251,8 @@ void ses210(int lineType, double width) {
 
 void ses230(int, int level) {
   if (!sourceLayers() || level == scriptState.lastLayer) return;
-  char buffer[48] = "edit(LY_";
-  char* p = level < 0 ? buffer + 8 : buffer + 7;
-  p = std::to_chars(p, buffer + 24, level < 0 ? -static_cast<long>(level) : level).ptr;
+  char buffer[48] = "edit(LY";
+  char* p = put_level(buffer + 7, buffer + 24, level);
   static constexpr char kActive[] = ",,\"active\",)\n";
   std::memcpy(p, kActive, sizeof kActive - 1);
   ses_chars(buffer, static_cast<std::size_t>(p - buffer) + sizeof kActive - 1);
