@@ -274,7 +274,7 @@ struct aql_plain_call {
     int distance;
     std::intptr_t slot;
     aql_value* cell;
-    aql_value args[aql_argument_array];  // all zero bytes (invalid) past the arguments
+    alignas(16) aql_value args[aql_argument_array];  // all zero bytes (invalid) past the arguments
     /// Names of this run's calls found to be no function and no variable, and their dispatch.
     static constexpr int builtin_capacity = 8;
     char builtins[builtin_capacity][32];
@@ -457,13 +457,24 @@ struct aql_context {
     bool restore_passed_text();
     /// The end (after the blanks that follow) of a plain call or assignment of a call at start
     /// that the parser would accept without a message, or null when the parser must tell.
-    char* check_plain_statement(char* start, aql_node* scope);
+    /// target: the end of an assignment's target name, else null.
+    char* check_plain_statement(char* start, aql_node* scope, char** target = nullptr);
+    /// The callee names check_plain_statement found to be no function of the scope.
+    struct plain_callee_memo {
+        static constexpr int capacity = 8;
+        aql_node* scope = nullptr;
+        aql_node* symbols = nullptr;  // the scope's symbol list they were looked up in
+        int count = 0;
+        int next = 0;
+        char names[capacity][32] = {};  // zero after each name's end
+    };
+    plain_callee_memo plain_callees;
     /// The tree of the plain statement at the cursor as the parser makes it, built directly.
     aql_node* build_plain_statement(char** cursor, const char* position);
     int build_plain_arguments(char** cursor, aql_node** list);
     aql_node* build_plain_operand(char** c);
     /// Finds or declares the target of the plain assignment at start, as its parse would.
-    void bind_plain_target(char* start, aql_node* scope);
+    void bind_plain_target(const char* start, const char* end, aql_node* scope);
     /// Reads the plain statement at the cursor into a call of a built-in with its arguments
     /// evaluated, as the statement's tree would evaluate them; false (nothing left of it but
     /// the target's binding) when its tree must be built instead.

@@ -12,6 +12,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "aql/aql_crypt.h"
 #include "aql/aql_impl.h"
 #include "aql/sys.h"
@@ -244,9 +248,32 @@ inline std::uint64_t bytes_equal(std::uint64_t x, unsigned char c) {
 // The count of high bits of bytes_equal's answer.
 inline int marks(std::uint64_t m) { return static_cast<int>(((m >> 7) * 0x0101010101010101ull) >> 56); }
 
-// count_lines, eight bytes at a time up to a word that holds the text's end.
-int count_lines_fast(const char* p, const char* end) {
+// count_lines, eight bytes at a time up to a word that holds the text's end; bytes up to
+// text_end may be read.
+int count_lines_fast(const char* p, const char* end, const char* text_end) {
     int n = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: each byte lane counts its newlines and marks (at most 16 of each
+    // per lane before the lanes are summed), and a lane that meets the text's end sends the rest
+    // to the word loop below.
+    const __m128i newline = _mm_set1_epi8('\n');
+    const __m128i mark = _mm_set1_epi8(2);
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 16 * 16 && text_end - p >= 16 * 16) {
+        __m128i lines = zero, marks_seen = zero, ends = zero;
+        for (int k = 0; k < 16; ++k) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            lines = _mm_sub_epi8(lines, _mm_cmpeq_epi8(x, newline));
+            marks_seen = _mm_sub_epi8(marks_seen, _mm_cmpeq_epi8(x, mark));
+            ends = _mm_or_si128(ends, _mm_cmpeq_epi8(x, zero));
+        }
+        if (_mm_movemask_epi8(ends)) break;
+        const __m128i l = _mm_sad_epu8(lines, zero);
+        const __m128i m = _mm_sad_epu8(marks_seen, zero);
+        n += _mm_cvtsi128_si32(l) + _mm_extract_epi16(l, 4) - _mm_cvtsi128_si32(m) - _mm_extract_epi16(m, 4);
+        p += 16 * 16;
+    }
+#endif
     while (end - p >= 8) {
         std::uint64_t x;
         std::memcpy(&x, p, 8);
@@ -261,11 +288,12 @@ int count_lines_fast(const char* p, const char* end) {
 
 void aql_context::extend_line_index(int file, std::size_t block) {
     const char* start = include_buffers[file]->text();
+    const char* text_end = start + include_buffers[file]->size();
     std::vector<int>& blocks = include_lines[file];
     if (blocks.empty()) blocks.push_back(1);
     while (blocks.size() <= block) {
         const char* b = start + (blocks.size() - 1) * locate_block;
-        blocks.push_back(blocks.back() + count_lines_fast(b, b + locate_block));
+        blocks.push_back(blocks.back() + count_lines_fast(b, b + locate_block, text_end));
     }
 }
 
@@ -1253,6 +1281,14 @@ char* plain_group_end(char* p) {
     }
 }
 
+// Two names of 32 bytes, zero after their end.
+inline __attribute__((always_inline)) bool same_name(const char* a, const char* b) {
+    std::uint64_t x[4], y[4];
+    std::memcpy(x, a, sizeof x);
+    std::memcpy(y, b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+}
+
 // The argument list at p ("(" ... ")", arguments may be left out); the end after ")" and the
 // count, or null.
 char* plain_arguments_end(char* p, int* count) {
@@ -1275,12 +1311,13 @@ char* plain_arguments_end(char* p, int* count) {
 
 } // namespace
 
-char* aql_context::check_plain_statement(char* start, aql_node* scope) {
+char* aql_context::check_plain_statement(char* start, aql_node* scope, char** target) {
     if (comma_decimal || strict_declaration) return nullptr;
     char* name_end = plain_name_end(start);
     if (!name_end) return nullptr;
     char* p = skip_plain_spaces(name_end);
     char* target_end = nullptr;
+    if (target) *target = nullptr;
     if (*p == '=') {
         target_end = name_end;
         char* callee = skip_plain_spaces(p + 1);
@@ -1308,25 +1345,47 @@ char* aql_context::check_plain_statement(char* start, aql_node* scope) {
     }
     // A user function checks the count of its arguments and its var parameters.
     // The name as the scanner keeps it: its first 31 characters.
-    char callee[32];
+    char callee[32] = {};
     const std::size_t n = std::min(static_cast<std::size_t>(name_end - start), sizeof callee - 1);
     std::memcpy(callee, start, n);
-    callee[n] = 0;
+    // Names found to be no function of the scope are known so while its symbols stay the same
+    // (a function declared later is put in front of them).
+    plain_callee_memo& memo = plain_callees;
+    const bool memo_holds = !scope->c.n;
+    if (memo_holds && (memo.scope != scope || memo.symbols != scope->b.n)) {
+        memo.scope = scope;
+        memo.symbols = scope->b.n;
+        memo.count = 0;
+    }
+    if (memo_holds)
+        for (int k = 0; k < memo.count; ++k)
+            if (same_name(memo.names[k], callee)) {
+                if (target) *target = target_end;
+                return end;
+            }
     int distance = 0;
     if (aql_node* f = aql_find_function(scope, callee, &distance)) {
         aql_function_info* info = aql_function_info_of(f);
         if (count != info->parameter_count) return nullptr;
         for (int k = 1; k <= count; ++k)
             if (info->parameters[k]->c.i) return nullptr;
+    } else if (memo_holds) {
+        std::memcpy(memo.names[memo.next], callee, sizeof callee);
+        memo.next = (memo.next + 1) % plain_callee_memo::capacity;
+        if (memo.count < plain_callee_memo::capacity) ++memo.count;
     }
+    if (target) *target = target_end;
     return end;
 }
 
-// The assignment's target found or declared, as parse_assignment does it.
-void aql_context::bind_plain_target(char* start, aql_node* scope) {
+// The assignment's target (its name from start to end) found or declared, as parse_assignment
+// does it.
+void aql_context::bind_plain_target(const char* start, const char* end, aql_node* scope) {
+    // The name as the scanner keeps it: its first 31 characters.
     char name[32];
-    char* p = start;
-    if (!aql_scan_name(&p, name) || *p != '=') return;
+    const std::size_t n = std::min(static_cast<std::size_t>(end - start), sizeof name - 1);
+    std::memcpy(name, start, n);
+    name[n] = 0;
     int distance;
     std::intptr_t slot;
     bool is_var;
@@ -1346,11 +1405,12 @@ bool aql_context::keep_as_text(char** cursor, aql_node**& tail, const char* posi
     // line feed, at most text_window bytes) ends there too. A plain statement's text holds no
     // NUL, so it lies in the window when it is short enough and no line feed comes before its
     // last byte.
-    char* plain_end = check_plain_statement(start, scope);
+    char* target_end = nullptr;
+    char* plain_end = check_plain_statement(start, scope, &target_end);
     const std::size_t plain_length = plain_end ? static_cast<std::size_t>(plain_end - start) : 0;
     const bool plain = plain_end && plain_length <= text_window && !std::memchr(start, '\n', plain_length - 1);
     if (plain) {
-        bind_plain_target(start, scope);
+        if (target_end) bind_plain_target(start, target_end, scope);
         *cursor = plain_end;
     } else {
         std::size_t window = strnlen(start, text_window);
@@ -1643,12 +1703,22 @@ bool aql_context::read_plain_operand(char** c, aql_value* out) {
 
 namespace {
 
-// Two names of 32 bytes, zero after their end.
-inline __attribute__((always_inline)) bool same_name(const char* a, const char* b) {
-    std::uint64_t x[4], y[4];
-    std::memcpy(x, a, sizeof x);
-    std::memcpy(y, b, sizeof y);
-    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+// Whether the n bytes at p (aligned to 16, n a multiple of 16) are all zero; unrolled, since n
+// is known.
+template <std::size_t n>
+bool all_zero_bytes(const void* p) {
+    static_assert(n % 16 == 0);
+    const auto* b = static_cast<const unsigned char*>(p);
+#if defined(__SSE2__)
+    __m128i any = _mm_setzero_si128();
+#pragma GCC unroll 128
+    for (std::size_t i = 0; i < n; i += 16) any = _mm_or_si128(any, _mm_load_si128(reinterpret_cast<const __m128i*>(b + i)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF;
+#else
+    unsigned char any = 0;
+    for (std::size_t i = 0; i < n; ++i) any |= b[i];
+    return any == 0;
+#endif
 }
 
 } // namespace
@@ -1748,10 +1818,14 @@ bool aql_context::run_plain_call(aql_plain_call* call) {
             target = call->distance == aql_distance_global ? call->cell : slot_of(call->distance, call->slot, nullptr);
         dispatch_builtin(call->name, call->args, call->count, target ? &v : &result_value, call->memo);
     }
-    // The arguments given back and the array all zero bytes again (a built-in may write past
-    // its arguments).
-    for (aql_value& a : call->args) aql_value_release(&a);
-    std::memset(static_cast<void*>(call->args), 0, sizeof call->args);
+    // The arguments given back and the array all zero bytes again. A built-in may write past
+    // its arguments: the rest is given back too when any byte of the array is not zero then.
+    for (int i = 0; i < call->count; ++i) aql_value_release(&call->args[i]);
+    std::memset(static_cast<void*>(call->args), 0, sizeof(aql_value) * static_cast<std::size_t>(call->count));
+    if (!all_zero_bytes<sizeof call->args>(call->args)) {
+        for (aql_value& a : call->args) aql_value_release(&a);
+        std::memset(static_cast<void*>(call->args), 0, sizeof call->args);
+    }
     if (target) {
         aql_value_release(target);
         *target = v;

@@ -184,6 +184,10 @@ TEST(KeptAsText, PlainStatementsCheckedAsTheParserChecksThem) {
         {"a user function's argument count", "a = two(1)\n[a] nl\n"},
         {"a var parameter", "k = 1\nbump(k)\nbump(3)\n[k] nl\n"},
         {"a call by name of a function defined later", "a = later(2)\nfunction later(x)\n  return (x)\nend\n[a] nl\n"},
+        // The scan knows "max" for no function of the script, until one of that name is declared.
+        {"a built-in's name declared as a function later",
+         "a = max(1, 2)\nb = max(3, 4)\nfunction max(x)\n  return (x)\nend\nc = max(5, 6)\nd = max(7)\ne = max(8)\n"
+         "[a] [b] [c] [d] [e] nl\n"},
         {"an assignment without a call", "a = 5\nb = \"s\"\nc = a\n[a] [b] [c] nl\n"},
         {"a blank line end and a byte above 127", "a = max(1, 2) \t\n\xe4 = 1\n[a] nl\n"},
     };
