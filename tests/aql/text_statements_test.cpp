@@ -256,6 +256,36 @@ TEST(KeptAsText, PlainCallsRunStraightFromTheirText) {
     }
 }
 
+// A built-in that writes past its arguments, and one that answers whether every slot past its
+// arguments is all zero bytes, as a call finds them.
+void scribble(aql_value*, aql_value* args, int count, aql_value*) {
+    aql_value_set_text(&args[count], "left behind");
+    aql_value_set_int(&args[aql_argument_array - 1], 7);
+}
+void clean_past(aql_value*, aql_value* args, int count, aql_value* result) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(args + count);
+    const auto n = sizeof(aql_value) * static_cast<std::size_t>(aql_argument_array - count);
+    aql_value_set_int(result, std::all_of(bytes, bytes + n, [](unsigned char b) { return b == 0; }) ? 1 : 0);
+}
+const aql_builtin_row scribbling_rows[] = {{"scribble", scribble}, {"clean_past", clean_past}, {nullptr, nullptr}};
+aql_function_library scribbling_library;
+
+// Every call of a built-in finds the slots past its arguments all zero bytes, whatever the
+// call before it left there.
+TEST(KeptAsText, ArgumentsPastTheCallsOwnAreCleanForEachCall) {
+    if (!scribbling_library.registered) aql_register_library(&scribbling_library, "scribbling test functions", scribbling_rows);
+    temp_dir dir;
+    write_file(dir.path() / "t.aql",
+               "scribble(1, \"s\", {2})\na = clean_past(1)\nscribble()\nb = clean_past()\nscribble(1, 2, 3)\n"
+               "c = clean_past(4, 5)\nmax(0, 0)\n[a] ` ` [b] ` ` [c] nl\n");
+    const run_result kept = run_in_process(dir.path(), {"t.aql"}, SIZE_MAX);
+    const run_result text = run_in_process(dir.path(), {"t.aql"}, 0);
+    EXPECT_EQ(kept.out, "1 1 1\n");
+    EXPECT_EQ(text.out, kept.out);
+    EXPECT_EQ(text.err, kept.err);
+    EXPECT_EQ(text.code, kept.code);
+}
+
 // A run-time error inside a run of statements kept as text names its own line.
 TEST(KeptAsText, RunTimeErrorsNameTheirLine) {
     temp_dir dir;
