@@ -281,6 +281,16 @@ struct aql_plain_call {
     aql_dispatch_memo memos[builtin_capacity];
     int builtin_count;
     aql_dispatch_memo* memo;  // of this call, or null
+    /// Texts of this run's string constants, shared by the values read from the same constant
+    /// text as the tree's values share its constant's text (a reference held each).
+    static constexpr int text_capacity = 8;
+    aql_string_rep* texts[text_capacity];
+    int text_count;
+    int text_next;
+    /// The text of the constant from begin to end, shared when it is one of texts.
+    aql_string_rep* constant_text(const char* begin, const char* end);
+    /// Gives the texts back.
+    void forget_texts();
 };
 
 /// One loaded script and its run state.
@@ -479,7 +489,7 @@ struct aql_context {
     /// evaluated, as the statement's tree would evaluate them; false (nothing left of it but
     /// the target's binding) when its tree must be built instead.
     bool read_plain_call(char** cursor, aql_plain_call* call);
-    bool read_plain_operand(char** c, aql_value* out);
+    bool read_plain_operand(char** c, aql_value* out, aql_plain_call* call);
     /// Runs a call read by read_plain_call as execute runs its tree; true when the run stops.
     bool run_plain_call(aql_plain_call* call);
     /// The assignment or call at the cursor (the end of parse_statements).

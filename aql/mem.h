@@ -120,10 +120,17 @@ public:
 
     /// A record from the free list, else a slot carved.
     void* alloc() {
-        if (free_ && !mem_check_mode) {
-            free_record* f = free_;
-            free_ = f->next;
-            return f;
+        if (!mem_check_mode) {
+            if (free_) {
+                free_record* f = free_;
+                free_ = f->next;
+                return f;
+            }
+            if (current_ && current_->free + slot_size_ <= current_->end) {
+                void* p = current_->free;
+                current_->free += slot_size_;
+                return p;
+            }
         }
         return alloc_slow();
     }
@@ -149,7 +156,12 @@ public:
 private:
     friend long mem_analyse(bool print);
     friend void mem_reset_statistics();
-    struct chunk;
+    struct chunk {
+        chunk* prev;
+        char* free;
+        char* end;
+        std::uint64_t pad;
+    };
     struct free_record {
         free_record* next;
     };

@@ -1649,7 +1649,34 @@ int plain_decimal(char** cursor, std::int32_t* integer, double* real, bool comma
 
 // An operand of a plain argument list or group, evaluated as the node build_plain_operand
 // makes of it; false when it is to be left to the tree.
-bool aql_context::read_plain_operand(char** c, aql_value* out) {
+aql_string_rep* aql_plain_call::constant_text(const char* begin, const char* end) {
+    const auto length = static_cast<std::int32_t>(end - begin);
+    for (int k = 0; k < text_count; ++k) {
+        aql_string_rep* r = texts[k];
+        if (r->length == length && r->buffer && std::memcmp(r->buffer, begin, static_cast<std::size_t>(length)) == 0) {
+            aql_string_rep_ref(r);
+            return r;
+        }
+    }
+    aql_string_rep* r = aql_string_rep_new(begin, length);
+    // Only a text that holds its bytes is shared (an empty one has no buffer).
+    if (!r->buffer || r->length != length) return r;
+    if (text_count == text_capacity)
+        aql_string_rep_release(texts[text_next]);
+    else
+        ++text_count;
+    texts[text_next] = r;
+    text_next = (text_next + 1) % text_capacity;
+    aql_string_rep_ref(r);
+    return r;
+}
+
+void aql_plain_call::forget_texts() {
+    for (int k = 0; k < text_count; ++k) aql_string_rep_release(texts[k]);
+    text_count = text_next = 0;
+}
+
+bool aql_context::read_plain_operand(char** c, aql_value* out, aql_plain_call* call) {
     char* p = aql_skip_blanks(*c);
     char sign = 0;
     if (*p == '-' || *p == '+') {
@@ -1664,7 +1691,7 @@ bool aql_context::read_plain_operand(char** c, aql_value* out) {
         char* end;
         if (!aql_read_text_item(c, &begin, &end, '"')) return false;
         out->kind = aql_kind_string;
-        out->s = aql_string_rep_new(begin, static_cast<int>(end - begin));
+        out->s = call->constant_text(begin, end);
         return true;
     }
     if (name_char_kind(*p) == 1) {
@@ -1776,7 +1803,7 @@ bool aql_context::read_plain_call(char** cursor, aql_plain_call* call) {
                 if (!aql_scan_group_end(&g)) {
                     while (true) {
                         aql_value element = aql_value_invalid();
-                        if (!read_plain_operand(&g, &element)) {
+                        if (!read_plain_operand(&g, &element, call)) {
                             aql_value_release(&element);
                             whole = false;
                             break;
@@ -1788,7 +1815,7 @@ bool aql_context::read_plain_call(char** cursor, aql_plain_call* call) {
                 }
                 p = g;
             } else if (*p != ',' && *p != ')') {
-                whole = read_plain_operand(&p, arg);
+                whole = read_plain_operand(&p, arg, call);
             }
             if (!whole || ++count > aql_max_arguments) {
                 whole = false;
@@ -1887,6 +1914,7 @@ bool aql_context::run_text_statements(const aql_node* s) {
         aql_plain_call call;
         std::memset(static_cast<void*>(call.args), 0, sizeof call.args);
         call.builtin_count = 0;
+        call.text_count = call.text_next = 0;
         for (aql_dispatch_memo& m : call.memos) m.valid = false;
         while (true) {
             char* p = cursor;
@@ -1913,6 +1941,7 @@ bool aql_context::run_text_statements(const aql_node* s) {
             }
         }
         for (aql_dispatch_memo& m : call.memos) m.forget();
+        call.forget_texts();
         if (!stopped && cursor != start) saved_position = current_position;
     }
     if (!stopped) {

@@ -229,6 +229,10 @@ TEST(KeptAsText, PlainCallsRunStraightFromTheirText) {
          "[k - 2147483647] ` ` [m - 2.828427129] nl\n"},
         {"variables read after the statements before them ran",
          "a = max(1, 2)\nb = max(a, 5)\na = max(b, 7)\nc = max(a, b)\ng = len({a b c})\n", "[a] [b] [c] [g] nl\n"},
+        // Values read from the same constant text share it; a change of one leaves the others.
+        {"one string constant in several statements",
+         "a = max(\"ab\", \"a\")\nb = max(\"ab\", \"a\")\nc = max(\"ab\", \"\")\nd = len({\"ab\" \"ab\"})\n",
+         "a = a + \"c\"\nb = b + \"d\"\n[a] ` ` [b] ` ` [c] ` ` [d] nl\n"},
         {"left-out arguments", "a = max(1,,2)\nb = len(,)\nc = substr(\"abc\",,)\n",
          "[valid(a)] ` ` [valid(b)] ` ` [valid(c)] nl\n"},
         // The name of a built-in called before becomes a variable: the next call goes to it.
