@@ -545,7 +545,38 @@ inline bool aql_scan_keyword(char** cursor, const char* word) {
     return true;
 }
 
+/// The hash of a global's name fed a character at a time (see aql_global_hash).
+struct aql_global_hasher {
+    std::uint32_t h = 0, rest = 0, number = 0;
+    int digits = 0;
+    void add(char ch) {
+        const auto c = static_cast<std::uint32_t>(static_cast<signed char>(ch));
+        h = h * 61 + c;
+        if (c - '0' < 10) {
+            number = number * 10 + (c - '0');
+            ++digits;
+        } else {
+            rest = h;
+            number = 0;
+            digits = 0;
+        }
+    }
+    /// The hash of the characters added; false when they end in more than 9 digits (then
+    /// aql_global_hash of the name tells).
+    bool hash(std::uint32_t* out) const {
+        if (digits > 9) return false;
+        *out = rest * 0x9E3779B1u + number;
+        return true;
+    }
+};
+/// The hash the tables of globals give a name.
+std::uint32_t aql_global_hash(const char* name);
 aql_value* aql_lookup_variable(aql_node* scope, const char* name, int* distance, std::intptr_t* slot, bool* is_var);
+/// aql_lookup_variable and aql_bind_global with the name's aql_global_hash given.
+aql_value* aql_lookup_variable_hashed(aql_node* scope, const char* name, std::uint32_t hash, int* distance,
+                                      std::intptr_t* slot, bool* is_var);
+aql_value* aql_bind_global_hashed(aql_node* scope, const char* name, std::uint32_t hash, int* distance,
+                                  std::intptr_t* slot, bool* is_var);
 aql_node* aql_find_function(aql_node* scope, const char* name, int* distance);
 /// Records that a function of a name with that hash (aql_name_hash) has been declared.
 void aql_note_function_name(std::uint32_t hash);

@@ -67,6 +67,27 @@ bool aql_scan_name(char** cursor, char buffer[32]) {
 
 namespace {
 
+// aql_scan_name, and the aql_global_hash of the name it keeps.
+bool scan_name_hashed(char** cursor, char buffer[32], std::uint32_t* hash) {
+    char* p = aql_skip_blanks(*cursor);
+    buffer[0] = 0;
+    if (!is_letter(*p) && *p != '$') {
+        *cursor = p;
+        return false;
+    }
+    const char* start = p;
+    aql_global_hasher hasher;
+    hasher.add(*p++);
+    for (; name_char_kind(*p); ++p)
+        if (p - start < 31) hasher.add(*p);
+    const std::size_t n = std::min(static_cast<std::size_t>(p - start), std::size_t{31});
+    std::memcpy(buffer, start, n);
+    buffer[n] = 0;
+    *cursor = aql_skip_blanks(p);
+    if (!hasher.hash(hash)) *hash = aql_global_hash(buffer);
+    return true;
+}
+
 constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
@@ -1697,13 +1718,14 @@ bool aql_context::read_plain_operand(char** c, aql_value* out, aql_plain_call* c
     if (name_char_kind(*p) == 1) {
         if (sign) return false;
         char name[32];
-        aql_scan_name(c, name);
+        std::uint32_t hash;
+        scan_name_hashed(c, name, &hash);
         // As parse_designator: no qualifier follows a plain name, the blanks after it are passed.
         *c = aql_skip_blanks(*c);
         int distance;
         std::intptr_t slot;
         bool is_var;
-        aql_value* cell = aql_lookup_variable(main_function, name, &distance, &slot, &is_var);
+        aql_value* cell = aql_lookup_variable_hashed(main_function, name, hash, &distance, &slot, &is_var);
         if (distance == aql_distance_unbound) return false;
         const aql_value* v = distance == aql_distance_global ? cell : slot_of(distance, slot, nullptr);
         if (is_var && v->kind == aql_kind_reference) v = v->ref;
@@ -1753,12 +1775,13 @@ bool all_zero_bytes(const void* p) {
 bool aql_context::read_plain_call(char** cursor, aql_plain_call* call) {
     char name[32] = {};
     char* q = *cursor;
-    if (!aql_scan_name(&q, name)) return false;
+    std::uint32_t hash;
+    if (!scan_name_hashed(&q, name, &hash)) return false;
     call->assigns = false;
     if (*q == '=') {
         // The target found or declared, as parse_assignment does it.
         bool is_var;
-        call->cell = aql_bind_global(main_function, name, &call->distance, &call->slot, &is_var);
+        call->cell = aql_bind_global_hashed(main_function, name, hash, &call->distance, &call->slot, &is_var);
         // A new name may hide a built-in this run has called.
         for (int k = 0; k < call->builtin_count; ++k)
             if (same_name(call->builtins[k], name)) call->builtin_count = 0;

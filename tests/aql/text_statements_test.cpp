@@ -233,6 +233,12 @@ TEST(KeptAsText, PlainCallsRunStraightFromTheirText) {
         {"one string constant in several statements",
          "a = max(\"ab\", \"a\")\nb = max(\"ab\", \"a\")\nc = max(\"ab\", \"\")\nd = len({\"ab\" \"ab\"})\n",
          "a = a + \"c\"\nb = b + \"d\"\n[a] ` ` [b] ` ` [c] ` ` [d] nl\n"},
+        // A name is kept to its first 31 characters; one ending in more than 9 digits is hashed
+        // in its parts.
+        {"long names and names ending in many digits",
+         "a_name_of_more_than_thirty_one_characters = max(1, 2)\nb = max(a_name_of_more_than_thirty_one_charactersX, 0)\n"
+         "E12345678901 = max(3, 4)\nc = max(E12345678901, 0)\nE12345678901 = max(c, 5)\n",
+         "[a_name_of_more_than_thirty_one_characters] ` ` [b] ` ` [c] ` ` [E12345678901] nl\n"},
         {"left-out arguments", "a = max(1,,2)\nb = len(,)\nc = substr(\"abc\",,)\n",
          "[valid(a)] ` ` [valid(b)] ` ` [valid(c)] nl\n"},
         // The name of a built-in called before becomes a variable: the next call goes to it.
