@@ -139,6 +139,19 @@ public:
   T* create() {
     return adopt(new (std::nothrow) T());
   }
+  /// Refers to a record someone else owns and keeps alive meanwhile (the previous record is
+  /// deleted first); reset forgets it without deleting it.
+  template <class T>
+  T* borrow(T* record) {
+    reset();
+    if (record) {
+      p_ = record;
+      tag_ = &recordTypeTag<T>;
+    }
+    return record;
+  }
+  /// True when the record held is borrowed, not owned.
+  bool borrowed() const { return p_ && !del_; }
   /// The record as a T, or null when none is held or it is of another class.
   template <class T>
   T* as() const {
@@ -150,9 +163,9 @@ public:
   }
   void* raw() const { return p_; }
   explicit operator bool() const { return p_ != nullptr; }
-  /// Deletes the record as the class it was given.
+  /// Deletes the record as the class it was given (a borrowed one is only forgotten).
   void reset() {
-    if (p_) del_(p_);
+    if (p_ && del_) del_(p_);
     p_ = nullptr;
     tag_ = nullptr;
     del_ = nullptr;
