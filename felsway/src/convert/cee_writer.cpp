@@ -364,8 +364,8 @@ int cee160(int father, const TransformMatrix* outer, const TransformMatrix* grou
         if (settings.textMode == 3 || (!b1Level() && !plusLevel()) || blankRule) break;
         if (auto* r = entry.parameters.as<IgsGeneralNote>()) {
           TransformMatrix m = combine();
-          if (entry.parameters.borrowed()) {
-            // The writer decodes and joins texts in place: it writes a copy of the entity's note.
+          if (entry.parameters.borrowed() && ses440_changes(*r, index)) {
+            // The writer would change the entity's own note: it writes a copy.
             IgsGeneralNote copy;
             copy.copyFrom(*r);
             result = ses440(index, copy, &m, local);

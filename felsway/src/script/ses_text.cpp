@@ -40,6 +40,14 @@ double viewScale() {
 
 }  // namespace
 
+bool ses440_changes(const IgsGeneralNote& note, int entry) {
+  int form = entityTable.valid(entry) ? entityTable[entry].form : 0;
+  if (form == 2 || form == 6 || ses_classic()) return true;
+  for (int u = 0; u < note.textCount && note.texts; ++u)
+    if (note.texts[u].formatted) return true;
+  return false;
+}
+
 int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& ids) {
   mfa130(entry, 0);
   if (note.textCount <= 0 || !note.texts) return -99;
