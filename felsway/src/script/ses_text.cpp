@@ -189,9 +189,13 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
     } else {
       // The plain text decoded in place in one reused string, the statement written piece by piece.
       static std::string text;
-      char* raw = s.plainText();
-      text.assign(raw ? raw : "");
-      std::free(raw);
+      if (!s.formatted) {
+        text.assign(s.text.c_str());  // the plain text of an unformatted string is the string
+      } else {
+        char* raw = s.plainText();
+        text.assign(raw ? raw : "");
+        std::free(raw);
+      }
       if (!joined) {
         fon_decode_text(text.data(), s.fontCode);
         text.resize(std::strlen(text.c_str()));
