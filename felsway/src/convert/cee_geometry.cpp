@@ -226,9 +226,8 @@ int cee440(int entry, IgsGeneralNote* out, std::unique_ptr<IgsTransformMatrix>* 
         std::free(text);
         return -1;
       }
-      s.text.set(text);
       int length = static_cast<int>(std::strlen(text));
-      std::free(text);
+      s.text.adopt(text);  // the field reader's malloc'd copy becomes the string
       if (length != nc) {
         mfa130(0, 0);
         mfa110("cee440", 810, 1);
