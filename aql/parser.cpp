@@ -1221,7 +1221,12 @@ bool expression_word(const char* p, std::size_t n) {
     static constexpr word words[] = {{"or", 2},   {"OR", 2},    {"and", 3},   {"AND", 3},   {"in", 2},   {"mod", 3},
                                      {"where", 5}, {"sort", 4},  {"not", 3},   {"NOT", 3},   {"nl", 2},   {"true", 4},
                                      {"false", 5}, {"valid", 5}, {"select", 6}, {"from", 4}, {"FUNCTION", 8}};
-    if (n < 2 || n > 8 || !std::strchr("oOaAimwsnNtfvF", p[0])) return false;
+    if (n < 2 || n > 8) return false;
+    switch (p[0]) {
+    case 'o': case 'O': case 'a': case 'A': case 'i': case 'm': case 'w':
+    case 's': case 'n': case 'N': case 't': case 'f': case 'v': case 'F': break;
+    default: return false;
+    }
     for (const word& w : words)
         if (w.length == n && std::memcmp(w.text, p, n) == 0) return true;
     return false;
