@@ -54,7 +54,7 @@ void finish_text(aql_value* result, C_text_data& t, const C_text_arguments& a, C
                  double rotation) {
     const double W = t.lineWidth();
     t.position = reference + rotated(text_alignment_offset(a.alignment, W, V), rotation);
-    finish_script_element(result, a.colour, a.hide, new CTEXT(t));
+    finish_script_element(result, a.colour, a.hide, new CTEXT(std::move(t)));
 }
 
 } // namespace
