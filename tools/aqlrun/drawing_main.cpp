@@ -54,8 +54,9 @@ int summarise_refusals() {
 void core_report(const char* place, int code) { std::fprintf(stderr, "aqlrun: %s%s (code %d)\n", place, core_error_text(code), code); }
 
 // The drawing lives until the program ends: taking every element apart just before the exit
-// would only cost time. Held here, it stays reachable for leak checks.
-C_database* drawing = nullptr;
+// would only cost time. Held here, it stays reachable for leak checks (volatile: the store is
+// kept although nothing reads it).
+C_database* volatile drawing = nullptr;
 
 int import_into_drawing(const char* out, const char* config, const char* script) {
     core_error_hook = core_report;
@@ -66,7 +67,7 @@ int import_into_drawing(const char* out, const char* config, const char* script)
     drawing = new C_database;
     C_database& db = *drawing;
     C_database::instance = &db;
-    const int load = run_import_script(script, db.rootGroup());
+    const int load = run_import_script(script, db.rootGroup(), nullptr, true);
     std::fflush(stdout);
     if (load == -3) aqlrun::report_unloadable(script);
     if (load != 0) {
