@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include "aql/aql.h"
 #include "cadscript/cad_functions.h"
@@ -66,18 +65,15 @@ private:
 
 const aql_builtin_row* import_refused_functions() { return refused_rows; }
 
-int run_import_script(const char* scriptPath, C_group* target, int* runCode, bool keepSession) {
+int run_import_script(const char* scriptPath, C_group* target, int* runCode) {
     register_wrs_functions();
     Import_guard guard;
     prescan_script_worlds(scriptPath);
-    // A kept session lives on the heap from the start: the program object may note its address.
-    aql_session local;
-    aql_session& session = keepSession ? *new aql_session : local;
+    aql_session session;
     aql_session_create(&session, scriptPath, nullptr);
     const int load = aql_session_result_code(&session);
     if (load != 0) {
         aql_session_destroy(&session);
-        if (&session != &local) delete &session;
         return load;
     }
     set_import_target_group(target);
@@ -90,14 +86,7 @@ int run_import_script(const char* scriptPath, C_group* target, int* runCode, boo
     aql_group_append(argument.g, &v);
     const int run = aql_session_run(&session, &argument);
     aql_value_release(&argument);
-    if (&session != &local) {
-        // The run has flushed and closed the script's output files; what the session still
-        // holds is memory.
-        static auto* kept = new std::vector<aql_session*>;
-        kept->push_back(&session);
-    } else {
-        aql_session_destroy(&session);
-    }
+    aql_session_destroy(&session);
     free_script_contours();
     if (runCode) *runCode = run;
     return 0;

@@ -15,9 +15,7 @@ class C_group;
 /// During the run the built-ins that start programs or load code (system, exec, load_library,
 /// dllcall) are refused with a script report: an imported file cannot make the import run them;
 /// the files its `file` statements write (the error file) are not opened through a link.
-/// keepSession (a program that ends after the import): the interpreter's session of a script
-/// that was run is not taken apart but held, reachable, until the program ends.
-int run_import_script(const char* scriptPath, C_group* target, int* runCode = nullptr, bool keepSession = false);
+int run_import_script(const char* scriptPath, C_group* target, int* runCode = nullptr);
 
 struct aql_builtin_row;
 /// The rows that an import run refuses, ended by a row of nulls.

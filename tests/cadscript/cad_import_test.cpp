@@ -92,30 +92,6 @@ TEST_F(Import, TheErrorFileOfAnImportIsNotWrittenThroughALink) {
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir_ / "dxf_aql.err")));
 }
 
-// A session kept for the end of the program: the output file the script still had open is
-// complete when the import returns, its elements are in the target, and a second kept run and
-// failed loads behave as without keeping.
-TEST_F(Import, AKeptSessionLeavesTheScriptsFilesComplete) {
-    const std::string out = (dir_ / "kept_out.txt").string();
-    const std::string err = (dir_ / "kept_aql.err").string();
-    const std::string script =
-        write("kept.aql", "file \"" + err + "\" error_output\nfile \"" + out + "\"\n`first` nl\n"
-                          "C0=ZVGetWorld ()\nO=ZVCreatePointOrigin(C0,\"\")\nA=ZVCreatePointRelative(O,1,0,0,{0},{})\n"
-                          "L=ZVCreateLine(0,{\"1\" 0.1},O,A,0,{1},{})\nundefined_function(1)\n`last` nl\n");
-    for (int run = 1; run <= 2; ++run) {
-        int code = 0;
-        EXPECT_EQ(run_import_script(script.c_str(), db().rootGroup(), &code, true), 0);
-        EXPECT_EQ(code, -1);
-        EXPECT_EQ(aql_testing::read_file(out), "first\nlast\n") << run;
-        EXPECT_TRUE(fs::is_regular_file(err)) << run;
-        EXPECT_EQ(db().rootGroup()->memberCount(), run);
-    }
-    EXPECT_EQ(run_import_script((dir_ / "missing.aql").string().c_str(), db().rootGroup(), nullptr, true), -3);
-    const std::string broken = write("kept_broken.aql", "while do\n");
-    EXPECT_EQ(run_import_script(broken.c_str(), db().rootGroup(), nullptr, true), -2);
-    EXPECT_EQ(db().rootGroup()->memberCount(), 2);
-}
-
 TEST_F(Import, SettingsComeFromTheTranslatorConfiguration) {
     const std::string config = write("felsway.config",
                                      "TR_LANG english\n"
@@ -222,8 +198,8 @@ TEST_F(Programs, AqlrunImportsIntoADrawingFile) {
     aql_testing::run_result clean = run_program("aqlrun", dir_, {"--drawing", "clean.wdn", "clean.aql"});
     EXPECT_EQ(clean.code, 0) << clean.err;
     EXPECT_EQ(clean.err.find("refused"), std::string::npos) << clean.err;
-    // aqlrun leaves the session and the drawing in place at its end: what the script wrote to its
-    // files is there all the same.
+    // aqlrun leaves the drawing in place at its end: the saved drawing and what the script wrote
+    // to its files are complete all the same.
     write("files.aql", "file \"files_aql.err\" error_output\nfile \"files_out.txt\"\n`made` nl\n"
                        "C0=ZVGetWorld ()\nO=ZVCreatePointOrigin(C0,\"\")\nA=ZVCreatePointRelative(O,10,0,0,{0},{})\n"
                        "E1=ZVCreateLine(0,{\"2\" 0.1},O,A,0,{5},{})\nundefined_function(1)\n`done` nl\n");
