@@ -230,6 +230,50 @@ TEST_F(Import, ViewsPlaceTheirEntitiesAndGroupThem) {
   EXPECT_EQ(groups[1]->name, "VIEW.2");
 }
 
+// Every view converts its entities again from their records: what the writer of one view
+// does to a note (joining its strings, decoding them) must not reach the next view, and the
+// lines, arcs and points of every view are the file's.
+TEST_F(Import, EveryViewWritesTheEntitiesAsTheFileHasThem) {
+  struct Case {
+    int form;
+    std::vector<std::string> texts;  // of each view
+  } cases[] = {
+      {0, {"AB", "CD"}},
+      {2, {"ABCD"}},  // the strings joined into one text
+  };
+  extra = "TR_VIEW ja\n";
+  for (const Case& c : cases) {
+    IgesBuilder b;
+    int view1 = b.add(410, "1,1.,0,0,0,0,0,0;");
+    int view2 = b.add(410, "2,1.,0,0,0,0,0,0;");
+    b.add(212, "2,2,4.,2.5,1,,0.,0,0,0.,0.,0.,2HAB,2,4.,2.5,1,,0.,0,0,4.,0.,0.,2HCD;", {c.form});
+    b.add(110, "0.,0.,0.,10.,0.,0.;");
+    b.add(100, "0.,5.,5.,10.,5.,5.,10.;");
+    b.add(116, "3.,4.;");
+    b.add(404, "2," + std::to_string(view1) + ",0.,0.," + std::to_string(view2) + ",100.,0.,0;");
+    Script s = convert(b.text(), {"-iges2drw", "-plus"});
+    ASSERT_EQ(run.code, 0) << run.out;
+    auto texts = s.ofKind("text");
+    ASSERT_EQ(texts.size(), 2 * c.texts.size()) << "form " << c.form << "\n" << script;
+    for (size_t i = 0; i < texts.size(); ++i)
+      EXPECT_EQ(texts[i]->text, c.texts[i % c.texts.size()]) << "form " << c.form << ", text " << i;
+    auto lines = s.ofKind("line");
+    auto arcs = s.ofKind("arc");
+    ASSERT_EQ(lines.size(), 2u) << script;
+    ASSERT_EQ(arcs.size(), 2u) << script;
+    for (int v = 0; v < 2; ++v) {
+      double dx = 100 * v;  // the second view's origin
+      EXPECT_TRUE(nearPoint(lines[v]->points[0], dx, 0) && nearPoint(lines[v]->points[1], dx + 10, 0)) << script;
+      EXPECT_TRUE(nearPoint(arcs[v]->points[0], dx + 10, 5) && nearPoint(arcs[v]->points[2], dx + 5, 10)) << script;
+    }
+    size_t points = 0;
+    for (size_t at = script.find("=ZVCreatePointElement("); at != std::string::npos;
+         at = script.find("=ZVCreatePointElement(", at + 1))
+      ++points;
+    EXPECT_EQ(points, 2u) << script;
+  }
+}
+
 // ---- Damaged files -----------------------------------------------------------------
 
 struct Damage {

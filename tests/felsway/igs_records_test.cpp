@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "driver/config.h"
 #include "entity/igs_attributes.h"
@@ -93,6 +95,47 @@ TEST(RecordClasses, CopyRefusesAMismatchedClass) {
   EXPECT_EQ(record_copy(line, arc, 100, 0), -1);
   EXPECT_EQ(record_copy(line, arc, 110, 0), -1);
   EXPECT_EQ(line.as<IgsCircularArc>(), nullptr);
+}
+
+// A borrowed record is read as its class like an owned one, survives moves as borrowed, is
+// duplicated into an owned copy and is never freed by its holder (the owner frees it once;
+// AddressSanitizer and LeakSanitizer check both).
+TEST(RecordClasses, BorrowedRecordsAreReadAsTheirClassAndNeverFreed) {
+  auto check = [](auto* tag, const char* name) {
+    using T = std::remove_pointer_t<decltype(tag)>;
+    OwnedRecord owner;
+    T* own = owner.create<T>();
+    ASSERT_NE(own, nullptr) << name;
+    own->attributes.layerName.set("L7");
+    {
+      OwnedRecord holder;
+      holder.create<IgsLayer>();  // replaced (and freed) by the borrowed record
+      EXPECT_EQ(holder.borrow(own), own) << name;
+      EXPECT_TRUE(holder.borrowed()) << name;
+      EXPECT_FALSE(owner.borrowed()) << name;
+      EXPECT_EQ(holder.as<T>(), own) << name;
+      EXPECT_EQ(holder.as<IgsLayer>(), nullptr) << name;
+      EXPECT_EQ(record_attributes(holder), &own->attributes) << name;
+      OwnedRecord copy;
+      ASSERT_EQ(record_duplicate(copy, holder), 0) << name;
+      EXPECT_FALSE(copy.borrowed()) << name;
+      ASSERT_NE(copy.as<T>(), nullptr) << name;
+      EXPECT_NE(copy.as<T>(), own) << name;
+      EXPECT_STREQ(copy.as<T>()->attributes.layerName.c_str(), "L7") << name;
+      OwnedRecord moved(std::move(holder));
+      EXPECT_FALSE(holder);
+      EXPECT_TRUE(moved.borrowed()) << name;
+      moved.reset();
+      EXPECT_FALSE(moved);
+      holder.borrow(own);
+    }  // the holder goes out of scope still borrowing
+    EXPECT_EQ(owner.as<T>(), own) << name;
+    EXPECT_STREQ(own->attributes.layerName.c_str(), "L7") << name;
+  };
+  check(static_cast<IgsPoint*>(nullptr), "point");
+  check(static_cast<IgsLine*>(nullptr), "line");
+  check(static_cast<IgsCircularArc*>(nullptr), "arc");
+  check(static_cast<IgsGeneralNote*>(nullptr), "note");
 }
 
 TEST(RecordClasses, UnknownTypeIsReportedAndStillFreed) {

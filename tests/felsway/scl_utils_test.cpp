@@ -129,6 +129,62 @@ TEST(Scl, DxfGroupCodesAsStrtolReadsThem) {
   }
 }
 
+// Pairs come the same whether a line lies whole in the stream's buffer or across refills:
+// every file read with buffers of 1 byte to 4 KB against a reader of whole lines.
+TEST(Scl, DxfPairsAcrossStreamBuffers) {
+  using namespace std::string_literals;
+  const std::string files[] = {
+      "  0\nSECTION\n  2\nENTITIES\n",
+      "  0\r\nLINE\r\n 10\r\n1.5\r\n",
+      " \n5\n\t\n7\n",                    // a blank code line is code 0: the next line is the value
+      "\r\nempty code\n 8\n\r\n",         // empty lines, with and without a carriage return
+      "1\na\rb\n\r\r\n\r\n",              // carriage returns inside a line stay
+      "  1\nNUL\0inside\n 2\0\nx\n"s,     // NUL characters are characters of the line
+      " 1\n" + std::string(300, 'v') + "\n 2\nlast line without end",
+      " 62\n7\n 70\n",                    // ends after a group code
+  };
+  // The expected pairs: lines split at "\n", one "\r" before it cut, code as strtol on the
+  // text up to the first NUL.
+  auto expected = [](const std::string& text) {
+    std::vector<std::pair<int, std::string>> pairs;
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t end = text.find('\n', at);
+      std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      if (end != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+      at = end == std::string::npos ? text.size() : end + 1;
+    }
+    for (size_t i = 0; i + 1 < lines.size(); i += 2)
+      pairs.push_back({static_cast<int>(std::strtol(lines[i].c_str(), nullptr, 10)), lines[i + 1]});
+    return pairs;
+  };
+  TempDir dir;
+  for (const std::string& text : files) {
+    writeFile(dir / "p.dxf", text);
+    auto want = expected(text);
+    for (int size : {1, 2, 3, 5, 8, 64, 4096}) {
+      FILE* f = fopen((dir / "p.dxf").c_str(), "r");
+      ASSERT_NE(f, nullptr);
+      setvbuf(f, nullptr, _IOFBF, static_cast<size_t>(size));
+      std::vector<std::pair<int, std::string>> got;
+      int code = -1;
+      std::string value;
+      long afterFirst = -1;
+      while (scl521(f, &code, value) == 0) {
+        got.push_back({code, value});
+        if (afterFirst < 0) afterFirst = ftell(f);
+      }
+      EXPECT_EQ(got, want) << "buffer " << size << ", file " << text.substr(0, 20);
+      // The stream stands right after the first pair's value line.
+      size_t second = text.find('\n', text.find('\n') + 1);
+      if (second != std::string::npos) EXPECT_EQ(afterFirst, static_cast<long>(second + 1)) << text.substr(0, 20);
+      fclose(f);
+    }
+  }
+}
+
 // The plain decimals read as from_chars reads them, bit for bit and to the same end; every
 // other text is left to from_chars.
 TEST(Scl, PlainDecimalsAsFromCharsReadsThem) {

@@ -75,14 +75,17 @@ int cee480(int entry, IgsProperty* out);
 int cee850(int entry, IgsGroup* out, int* pointEntity, int* propertyEntity);
 int cee841(int entry, IgsGroup* out, const char* prefix);
 
-// Geometry readers (record copy and matrix copy).
-int cee200(int entry, IgsPoint* out, std::unique_ptr<IgsTransformMatrix>* matrix);
-int cee240(int entry, IgsLine* out, std::unique_ptr<IgsTransformMatrix>* matrix);
-int cee280(int entry, IgsCircularArc* out, std::unique_ptr<IgsTransformMatrix>* matrix);
+// Geometry readers (record copy and matrix copy). With view the record is not copied: view
+// receives the entity's own record (out may be null).
+int cee200(int entry, IgsPoint* out, std::unique_ptr<IgsTransformMatrix>* matrix, IgsPoint** view = nullptr);
+int cee240(int entry, IgsLine* out, std::unique_ptr<IgsTransformMatrix>* matrix, IgsLine** view = nullptr);
+int cee280(int entry, IgsCircularArc* out, std::unique_ptr<IgsTransformMatrix>* matrix,
+           IgsCircularArc** view = nullptr);
 int cee320(int entry, IgsConicArc* out, std::unique_ptr<IgsTransformMatrix>* matrix);
 int cee360(int entry, IgsParametricSpline* out, std::unique_ptr<IgsTransformMatrix>* matrix);
 int cee380(int entry, IgsBSplineCurve* out, std::unique_ptr<IgsTransformMatrix>* matrix);
-int cee440(int entry, IgsGeneralNote* out, std::unique_ptr<IgsTransformMatrix>* matrix);
+int cee440(int entry, IgsGeneralNote* out, std::unique_ptr<IgsTransformMatrix>* matrix,
+           IgsGeneralNote** view = nullptr);
 int cee700(int entry, IgsCopiousData* out, std::unique_ptr<IgsTransformMatrix>* matrix);
 int cee110(int entry, IgsPlane* out, std::unique_ptr<IgsTransformMatrix>* matrix);
 int cee220(int entry, IgsFlash* out, std::unique_ptr<IgsTransformMatrix>* matrix);

@@ -385,7 +385,8 @@ int blockFlags(int entry) {
 
 }  // namespace
 
-int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix* group, IgsSubEntity& slot) {
+int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix* group, IgsSubEntity& slot,
+                 bool borrow) {
   IgsEntity& e = entityTable[entry];
   int type = e.type;
   std::unique_ptr<IgsTransformMatrix> matrix;
@@ -410,6 +411,20 @@ int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix*
     keep(record, r);
     return r;
   };
+  // With borrow the entry refers to the entity's own record (it outlives the list) instead of
+  // holding a copy; the element writer copies what it would change.
+  auto viewed = [&](auto* tag, auto reader) {
+    using R = std::remove_pointer_t<decltype(tag)>;
+    if (!borrow)
+      return simple(tag, [&](int i, R* record, std::unique_ptr<IgsTransformMatrix>* m) {
+        return reader(i, record, m, nullptr);
+      });
+    R* own = nullptr;
+    int r = reader(entry, nullptr, &matrix, &own);
+    if (r == 0 || r == -88) slot.parameters.borrow(own);
+    keep(own, r);
+    return r;
+  };
   auto withSons = [&](auto* tag, auto converter) {
     using R = std::remove_pointer_t<decltype(tag)>;
     R* record = slot.parameters.create<R>();
@@ -425,7 +440,7 @@ int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix*
   };
   bool hasSons = e.sonCount > 0 && e.sons;
   switch (type) {
-    case 100: return simple(static_cast<IgsCircularArc*>(nullptr), cee280);
+    case 100: return viewed(static_cast<IgsCircularArc*>(nullptr), cee280);
     case 102: {
       int blanked = settings.blankedFlag;
       if (settings.sendingSystem == 5) settings.blankedFlag = 0;
@@ -441,9 +456,9 @@ int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix*
       int r = simple(static_cast<IgsPlane*>(nullptr), cee110);
       return r == 0 ? 0 : -1;
     }
-    case 110: return simple(static_cast<IgsLine*>(nullptr), cee240);
+    case 110: return viewed(static_cast<IgsLine*>(nullptr), cee240);
     case 112: return simple(static_cast<IgsParametricSpline*>(nullptr), cee360);
-    case 116: return simple(static_cast<IgsPoint*>(nullptr), cee200);
+    case 116: return viewed(static_cast<IgsPoint*>(nullptr), cee200);
     case 125: return simple(static_cast<IgsFlash*>(nullptr), cee220);
     case 126: return simple(static_cast<IgsBSplineCurve*>(nullptr), cee380);
     case 202: case 206: case 216: case 218: case 220: case 222:
@@ -459,7 +474,7 @@ int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix*
     case 6050: return -99;  // a DXF attribute definition shows in its block only, never in an insert
     case 6051:               // a DXF attribute: a note
     case 212: {
-      int r = simple(static_cast<IgsGeneralNote*>(nullptr), cee440);
+      int r = viewed(static_cast<IgsGeneralNote*>(nullptr), cee440);
       if (r == 0) {
         auto* note = slot.parameters.as<IgsGeneralNote>();
         if (note && note->textCount > 0) {

@@ -317,7 +317,7 @@ int cee150(int father, const TransformMatrix* outer, const TransformMatrix* grou
     slot.type = e.type;
     slot.form = e.form;
     e.onPath = true;
-    int result = cee_dispatch(entry, outer, group, slot);
+    int result = cee_dispatch(entry, outer, group, slot, father == 0);
     entityTable[entry].onPath = false;
     bool kept = result == 0 || result == -88;
     if (result == -2) {  // a plane record could not be made: the walk stops

@@ -20,12 +20,13 @@ struct Trace {
 };
 
 // The shared frame: parse(record, cursor) reads the fields of a new record; then the
-// record is copied out and the matrix handed out.
+// record is copied out (or, with view, the entity's own record handed out) and the matrix
+// handed out.
 template <class R, class Parse>
 int readGeometry(const char* name, const char* matrixModule, int entry, R* out,
-                 std::unique_ptr<IgsTransformMatrix>* matrix, bool setLocation, Parse parse) {
+                 std::unique_ptr<IgsTransformMatrix>* matrix, bool setLocation, Parse parse, R** view = nullptr) {
   Trace t(name);
-  if (!entityTable.valid(entry) || !out) return -1;
+  if (!entityTable.valid(entry) || (!out && !view)) return -1;
   IgsEntity& e = entityTable[entry];
   R* r = e.parameters.as<R>();
   if (!r) {
@@ -44,7 +45,8 @@ int readGeometry(const char* name, const char* matrixModule, int entry, R* out,
     }
     if (parse(*r, c) != 0) return -1;
   }
-  out->copyFrom(*r);
+  if (view) *view = r;
+  else out->copyFrom(*r);
   if (matrix) {
     matrix->reset();
     if (entityTable[entry].matrix) {
@@ -65,24 +67,24 @@ bool optional(int got) { return got >= 0; }
 
 }  // namespace
 
-int cee200(int entry, IgsPoint* out, std::unique_ptr<IgsTransformMatrix>* matrix) {
+int cee200(int entry, IgsPoint* out, std::unique_ptr<IgsTransformMatrix>* matrix, IgsPoint** view) {
   return readGeometry("cee200", "cee200", entry, out, matrix, true, [](IgsPoint& r, ParamCursor& c) {
     if (!need(c.real(r.point.x)) || !need(c.real(r.point.y)) || !optional(c.real(r.point.z))) return -1;
     return 0;
-  });
+  }, view);
 }
 
-int cee240(int entry, IgsLine* out, std::unique_ptr<IgsTransformMatrix>* matrix) {
+int cee240(int entry, IgsLine* out, std::unique_ptr<IgsTransformMatrix>* matrix, IgsLine** view) {
   return readGeometry("cee240", "cee240", entry, out, matrix, true, [](IgsLine& r, ParamCursor& c) {
     LineGeometry& g = r.line;
     if (!need(c.real(g.start.x)) || !need(c.real(g.start.y)) || !need(c.real(g.start.z)) ||
         !need(c.real(g.end.x)) || !need(c.real(g.end.y)) || !optional(c.real(g.end.z)))
       return -1;
     return 0;
-  });
+  }, view);
 }
 
-int cee280(int entry, IgsCircularArc* out, std::unique_ptr<IgsTransformMatrix>* matrix) {
+int cee280(int entry, IgsCircularArc* out, std::unique_ptr<IgsTransformMatrix>* matrix, IgsCircularArc** view) {
   return readGeometry("cee280", "cee280", entry, out, matrix, true, [](IgsCircularArc& r, ParamCursor& c) {
     ArcGeometry& g = r.arc;
     double zt = 0;
@@ -93,7 +95,7 @@ int cee280(int entry, IgsCircularArc* out, std::unique_ptr<IgsTransformMatrix>* 
     g.depth = zt;
     g.centre.z = g.start.z = g.end.z = zt;
     return 0;
-  });
+  }, view);
 }
 
 int cee320(int entry, IgsConicArc* out, std::unique_ptr<IgsTransformMatrix>* matrix) {
@@ -183,7 +185,7 @@ int cee380(int entry, IgsBSplineCurve* out, std::unique_ptr<IgsTransformMatrix>*
   });
 }
 
-int cee440(int entry, IgsGeneralNote* out, std::unique_ptr<IgsTransformMatrix>* matrix) {
+int cee440(int entry, IgsGeneralNote* out, std::unique_ptr<IgsTransformMatrix>* matrix, IgsGeneralNote** view) {
   bool emptySingle = false;
   int result = readGeometry("cee440", "cee360", entry, out, matrix, true, [&](IgsGeneralNote& r, ParamCursor& c) {
     int ns = 0;
@@ -224,9 +226,8 @@ int cee440(int entry, IgsGeneralNote* out, std::unique_ptr<IgsTransformMatrix>* 
         std::free(text);
         return -1;
       }
-      s.text.set(text);
       int length = static_cast<int>(std::strlen(text));
-      std::free(text);
+      s.text.adopt(text);  // the field reader's malloc'd copy becomes the string
       if (length != nc) {
         mfa130(0, 0);
         mfa110("cee440", 810, 1);
@@ -237,7 +238,7 @@ int cee440(int entry, IgsGeneralNote* out, std::unique_ptr<IgsTransformMatrix>* 
     }
     if (ns == 1 && r.texts[0].length == 0) emptySingle = true;
     return 0;
-  });
+  }, view);
   return emptySingle && result == 0 ? -1 : result;
 }
 

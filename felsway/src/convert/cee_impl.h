@@ -14,8 +14,10 @@ void cee_warning190(int entry);
 void cee_located(const char* module, int number, int severity, int kind, int entry);
 void cee_clear_subfigure_names();
 /// Builds the entry's record by type and calls its converter; the converter's result
-/// (-2: the walk is to stop).
-int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix* group, IgsSubEntity& slot);
+/// (-2: the walk is to stop). With borrow (a root list, read by the element writer only) the
+/// records of points, lines, arcs and notes are the entity's own, not copies.
+int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix* group, IgsSubEntity& slot,
+                 bool borrow);
 
 // Compound converters.
 int cee600(int entry, IgsGroup* record, const TransformMatrix* outer, const TransformMatrix* group, IdList& ids);

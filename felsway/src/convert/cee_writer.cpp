@@ -224,10 +224,15 @@ int cee160(int father, const TransformMatrix* outer, const TransformMatrix* grou
         if (levelRule || blankRule) break;
         if (auto* r = entry.parameters.as<IgsCircularArc>()) {
           TransformMatrix m = combine();
+          // The arc as written stays with the entity (the circle search compares with it); a
+          // borrowed record is the entity's own and gets its old points back when not written.
+          ArcGeometry before = r->arcTransformed;
           result = ses280(index, *r, &m, local);
-          // The arc as written stays with the entity (the circle search compares with it).
-          if (result == 0)
+          if (entry.parameters.borrowed()) {
+            if (result != 0) r->arcTransformed.copyPoints(before);
+          } else if (result == 0) {
             if (auto* kept = e.parameters.as<IgsCircularArc>()) kept->arcTransformed.copyPoints(r->arcTransformed);
+          }
         }
         break;
       case 102:
@@ -359,7 +364,14 @@ int cee160(int father, const TransformMatrix* outer, const TransformMatrix* grou
         if (settings.textMode == 3 || (!b1Level() && !plusLevel()) || blankRule) break;
         if (auto* r = entry.parameters.as<IgsGeneralNote>()) {
           TransformMatrix m = combine();
-          result = ses440(index, *r, &m, local);
+          if (entry.parameters.borrowed() && ses440_changes(*r, index)) {
+            // The writer would change the entity's own note: it writes a copy.
+            IgsGeneralNote copy;
+            copy.copyFrom(*r);
+            result = ses440(index, copy, &m, local);
+          } else {
+            result = ses440(index, *r, &m, local);
+          }
         }
         break;
       }

@@ -260,17 +260,39 @@ namespace {
   return buffer;
 }
 
-// The group code as strtol reads the line (leading blanks, a sign, digits up to the first
-// other character), bounded to the int range.
-int groupCode(const char* p) {
-  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-  bool negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
+// The group code as strtol reads the line of n characters (leading blanks, a sign, digits up
+// to the first other character), bounded to the int range.
+int groupCode(const char* p, size_t n) {
+  const char* end = p + n;
+  while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
+  bool negative = p < end && *p == '-';
+  if (p < end && (*p == '-' || *p == '+')) ++p;
   long long v = 0;
-  for (; *p >= '0' && *p <= '9'; ++p)
+  for (; p < end && *p >= '0' && *p <= '9'; ++p)
     if (v <= 2147483647LL) v = v * 10 + (*p - '0');
   if (v > 2147483647LL) v = 2147483647LL;
   return static_cast<int>(negative ? -v : v);
+}
+
+// A whole line the stream's buffer holds already, taken in place: its start, its length
+// without the line end ("\r\n" or "\n"), the stream after it. Null (the stream untouched)
+// when the buffer holds no line end.
+[[gnu::always_inline]] inline const char* heldLine(FILE* file, size_t* length) {
+#ifdef __GLIBC__
+  const char* start = file->_IO_read_ptr;
+  const char* const end = file->_IO_read_end;
+  for (const char* p = start; p < end; ++p) {
+    if (*p != '\n') continue;
+    file->_IO_read_ptr = const_cast<char*>(p + 1);
+    if (p > start && p[-1] == '\r') --p;
+    *length = static_cast<size_t>(p - start);
+    return start;
+  }
+#else
+  (void)file;
+  (void)length;
+#endif
+  return nullptr;
 }
 
 }  // namespace
@@ -278,9 +300,10 @@ int groupCode(const char* p) {
 int scl521(FILE* file, int* code, std::string& value) {
   trc_enter("scl520");
   size_t n = 0;
-  const char* line = file ? nextLine(file, &n) : nullptr;
-  int c = line ? groupCode(line) : 0;
-  if (!line || !(line = nextLine(file, &n))) {
+  const char* line = nullptr;
+  if (file && (line = heldLine(file, &n)) == nullptr) line = nextLine(file, &n);
+  int c = line ? groupCode(line, n) : 0;
+  if (!line || (!(line = heldLine(file, &n)) && !(line = nextLine(file, &n)))) {
     trc_exit();
     return -1;
   }

@@ -96,8 +96,18 @@ inline char* text_duplicate(const char* text) {
   return copy;
 }
 
+/// How a record of class T is held: the deleter of an owned one, none for a borrowed one.
+struct RecordKind {
+  void (*destroy)(void*);
+};
 template <class T>
-inline const char recordTypeTag = 0;
+void destroy_record_as(void* p) {
+  delete static_cast<T*>(p);
+}
+template <class T>
+inline constexpr RecordKind ownedRecordKind{&destroy_record_as<T>};
+template <class T>
+inline constexpr RecordKind borrowedRecordKind{nullptr};
 
 /// An owned record of a class chosen at run time (parameter records, segment geometry,
 /// dimension kind data). It remembers the class it was given, so it always frees the
@@ -106,17 +116,15 @@ class OwnedRecord {
 public:
   OwnedRecord() = default;
   ~OwnedRecord() { reset(); }
-  OwnedRecord(OwnedRecord&& other) noexcept : p_(other.p_), tag_(other.tag_), del_(other.del_) {
+  OwnedRecord(OwnedRecord&& other) noexcept : p_(other.p_), kind_(other.kind_) {
     other.p_ = nullptr;
-    other.tag_ = nullptr;
-    other.del_ = nullptr;
+    other.kind_ = nullptr;
   }
   OwnedRecord& operator=(OwnedRecord&& other) noexcept {
     if (this != &other) {
       reset();
       std::swap(p_, other.p_);
-      std::swap(tag_, other.tag_);
-      std::swap(del_, other.del_);
+      std::swap(kind_, other.kind_);
     }
     return *this;
   }
@@ -129,8 +137,7 @@ public:
     reset();
     if (record) {
       p_ = record;
-      tag_ = &recordTypeTag<T>;
-      del_ = [](void* p) { delete static_cast<T*>(p); };
+      kind_ = &ownedRecordKind<T>;
     }
     return record;
   }
@@ -139,29 +146,40 @@ public:
   T* create() {
     return adopt(new (std::nothrow) T());
   }
+  /// Refers to a record someone else owns and keeps alive meanwhile (the previous record is
+  /// deleted first); reset forgets it without deleting it.
+  template <class T>
+  T* borrow(T* record) {
+    reset();
+    if (record) {
+      p_ = record;
+      kind_ = &borrowedRecordKind<T>;
+    }
+    return record;
+  }
+  /// True when the record held is borrowed, not owned.
+  bool borrowed() const { return p_ && !kind_->destroy; }
   /// The record as a T, or null when none is held or it is of another class.
   template <class T>
   T* as() const {
-    return tag_ == &recordTypeTag<T> ? static_cast<T*>(p_) : nullptr;
+    return holds<T>() ? static_cast<T*>(p_) : nullptr;
   }
   template <class T>
   bool holds() const {
-    return p_ && tag_ == &recordTypeTag<T>;
+    return kind_ == &ownedRecordKind<T> || kind_ == &borrowedRecordKind<T>;
   }
   void* raw() const { return p_; }
   explicit operator bool() const { return p_ != nullptr; }
-  /// Deletes the record as the class it was given.
+  /// Deletes the record as the class it was given (a borrowed one is only forgotten).
   void reset() {
-    if (p_) del_(p_);
+    if (p_ && kind_->destroy) kind_->destroy(p_);
     p_ = nullptr;
-    tag_ = nullptr;
-    del_ = nullptr;
+    kind_ = nullptr;
   }
 
 private:
   void* p_ = nullptr;
-  const void* tag_ = nullptr;
-  void (*del_)(void*) = nullptr;
+  const RecordKind* kind_ = nullptr;  // set exactly when p_ is
 };
 
 /// Moves the first oldCount records of old into a new array of newCount constructed

@@ -331,9 +331,9 @@ struct IgsSubEntity {
   int type = 0;
   int form = 0;
   int skip = 0;
+  int outputCount = 0;
   std::unique_ptr<IgsTransformMatrix> matrix;
   OwnedRecord parameters;  // class by type and form
-  int outputCount = 0;
   std::unique_ptr<int[]> outputIds;  // element ids (one element id in the OUT direction)
 
   IGS_RECORD_BASICS(IgsSubEntity);

@@ -8,6 +8,8 @@
 // counts that come from a file are checked against the table before they are used.
 #pragma once
 
+#include <algorithm>
+
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -159,6 +161,19 @@ public:
   std::size_t size() const { return size_; }
   /// Adds the runs so that n entries exist; false (nothing changed) without memory.
   bool growTo(std::size_t n);
+  /// The first index from i to last whose entry take accepts, or last + 1: a run at a time.
+  template <class Take>
+  std::size_t firstFrom(std::size_t i, std::size_t last, Take take) const {
+    while (i <= last) {
+      const IgsEntity* run = runs_[i >> kShift];
+      const std::size_t base = i & ~kMask;
+      const std::size_t stop = std::min(kMask, (i & kMask) + (last - i));
+      for (std::size_t j = i & kMask; j <= stop; ++j)
+        if (take(run[j])) return base + j;
+      i = base + stop + 1;
+    }
+    return last + 1;
+  }
 
 private:
   static constexpr std::size_t kShift = 12;

@@ -249,7 +249,10 @@ int ldv005(int* index, int* id, int* code) {
     if (e.state != 'w' || (type != 0 ? e.type != type : e.sons == nullptr)) return -1;
     return ldv006(i, type, id, code);
   };
-  for (int pass = 0; pass < kScanPasses; ++pass) {
+  // Passes whose cursor is past the table are over: skipped at once.
+  int first = 0;
+  while (first < kScanPasses && t.scanCursors[first] > last) ++first;
+  for (int pass = first; pass < kScanPasses; ++pass) {
     int& cursor = t.scanCursors[pass];
     if (cursor < 1) cursor = 1;
     const int type = kPassTypes[pass];
@@ -257,12 +260,10 @@ int ldv005(int* index, int* id, int* code) {
     while (cursor <= last) {
       // Every pass takes waiting entries only, all but the last two of its type only: the others
       // are passed over in a tight loop.
-      int i = cursor;
-      while (i <= last) {
-        const IgsEntity& e = t.entries[i];
-        if (e.state == 'w' && (anyType || e.type == type)) break;
-        ++i;
-      }
+      int i = static_cast<int>(t.entries.firstFrom(static_cast<std::size_t>(cursor), static_cast<std::size_t>(last),
+                                                    [&](const IgsEntity& e) {
+                                                      return e.state == 'w' && (anyType || e.type == type);
+                                                    }));
       if (i > last) {
         cursor = i;
         break;

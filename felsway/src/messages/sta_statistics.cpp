@@ -584,4 +584,3 @@ void sta800(int type, int value, char letter) {
   messageContext.value = value;
 }
 
-void sta820() { ++messageContext.parameterPointer; }

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "messages/mfa_messages.h"
+
 struct FormCount {
   int form = 0;
   char* name = nullptr;  // owned
@@ -72,7 +74,7 @@ void sta555(FILE* out);
 void sta575(FILE* out);
 /// Sets the location that numbered messages report.
 void sta800(int entityType, int value, char sectionLetter);
-/// Advances the location's parameter pointer.
-void sta820();
+/// Advances the location's parameter pointer (every field of a directory entry: inline).
+inline void sta820() { ++messageContext.parameterPointer; }
 /// The smallest node of the type list (the list pointer may point at any node).
 TypeCount* sta_first_type(const StatisticsRecord& record);

@@ -40,6 +40,14 @@ double viewScale() {
 
 }  // namespace
 
+bool ses440_changes(const IgsGeneralNote& note, int entry) {
+  int form = entityTable.valid(entry) ? entityTable[entry].form : 0;
+  if (form == 2 || form == 6 || ses_classic()) return true;
+  for (int u = 0; u < note.textCount && note.texts; ++u)
+    if (note.texts[u].formatted) return true;
+  return false;
+}
+
 int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& ids) {
   mfa130(entry, 0);
   if (note.textCount <= 0 || !note.texts) return -99;
@@ -181,9 +189,13 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
     } else {
       // The plain text decoded in place in one reused string, the statement written piece by piece.
       static std::string text;
-      char* raw = s.plainText();
-      text.assign(raw ? raw : "");
-      std::free(raw);
+      if (!s.formatted) {
+        text.assign(s.text.c_str());  // the plain text of an unformatted string is the string
+      } else {
+        char* raw = s.plainText();
+        text.assign(raw ? raw : "");
+        std::free(raw);
+      }
       if (!joined) {
         fon_decode_text(text.data(), s.fontCode);
         text.resize(std::strlen(text.c_str()));

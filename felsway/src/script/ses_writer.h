@@ -163,6 +163,9 @@ int ses340(int entry, const IgsConicArc& conic, const TransformMatrix* m, int fo
 int ses360(int entry, const IgsParametricSpline& spline, const TransformMatrix* m, IdList& ids);
 int ses380(int entry, const IgsBSplineCurve& spline, const TransformMatrix* m, IdList& ids);
 int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& ids);
+/// True when ses440 changes the note it writes: strings joined (form 2) or decoded in place
+/// (form 6, the classic script), fonts taken from formatting codes.
+bool ses440_changes(const IgsGeneralNote& note, int entry);
 int ses400(int entry, const IgsSectionedArea& area, const TransformMatrix* m, const int* members, int count,
            IdList& ids, bool areaIs106 = false);
 
