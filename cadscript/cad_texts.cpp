@@ -50,11 +50,18 @@ bool read_place(aql_value* args, C_text_arguments& a, bool withAngle, const char
     return __get_real(&args[i++], unused) && __get_int(&args[i++], a.hide) && __get_color(&args[i], a.colour);
 }
 
+// The record's text, ended by a line feed where countLines would add one: one block, not a
+// second one made there.
+C_string record_text(std::string& text) {
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    return C_string(text);
+}
+
 void finish_text(aql_value* result, C_text_data& t, const C_text_arguments& a, C_point reference, double V,
                  double rotation) {
     const double W = t.lineWidth();
     t.position = reference + rotated(text_alignment_offset(a.alignment, W, V), rotation);
-    finish_script_element(result, a.colour, a.hide, new CTEXT(t));
+    finish_script_element(result, a.colour, a.hide, new CTEXT(std::move(t)));
 }
 
 } // namespace
@@ -137,7 +144,7 @@ void ZVCreateTextAbsolute(aql_value*, aql_value* args, int count, aql_value* res
     t.slant = static_cast<float>(a.slant * degree);
     t.widthFactor = static_cast<float>(a.widthFactor);
     t.height = static_cast<float>(h);
-    t.text = C_string(a.text);
+    t.text = record_text(a.text);
     map_script_font(t, a.font, a.widthFactor);
     t.countLines();
     finish_text(result, t, a, reference, h, rotation);
@@ -157,7 +164,7 @@ void ZVCreateTextAnglepos(aql_value*, aql_value* args, int count, aql_value* res
     t.slant = static_cast<float>(a.slant * degree);
     t.widthFactor = static_cast<float>(a.widthFactor);
     t.height = static_cast<float>(h);
-    t.text = C_string(a.text);
+    t.text = record_text(a.text);
     // The one-line text of ZVCreateTextAbsolute turned about its point: hung one height below
     // it and aligned by the height (half the line spacing would lift it by half a height).
     const C_point reference = a.position - rotated(C_point(0.0, h), t.angle);
@@ -188,7 +195,7 @@ void ZVCreateTextBlock(aql_value*, aql_value* args, int count, aql_value* result
     t.slant = static_cast<float>(a.slant * degree);
     t.widthFactor = static_cast<float>(a.widthFactor);
     t.height = static_cast<float>(h);
-    t.text = C_string(a.text);
+    t.text = record_text(a.text);
     t.countLines();
     t.lineSpacing = 0.7f;
     map_script_font(t, a.font, a.widthFactor);

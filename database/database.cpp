@@ -712,14 +712,22 @@ void C_database::redrawWindow(C_display* display, const C_box& window) {
     bool echo = C_database_view::current ? C_database_view::current->suspendEcho() : false;
     drawOriginMarker(display);
     C_group::drawnCount = 0;
-    for (C_geometric* m : members_of(*root_)) {
-        if (m == hotGroup_ || !m->isSelectable() || !m->getBox().intersects(window)) continue;
-        if (m->getType() == group_type_code) {
-            static_cast<C_group*>(m)->drawInWindow(display, normal_mode, window);
-        } else {
-            m->draw(display, normal_mode);
-            ++C_group::drawnCount;
+    // Drawing changes no ring: the members are walked in place (one pass over the elements, not
+    // a list of them first), each one's successor read, and fetched, before it is drawn.
+    C_geometric* const head = root_->first();
+    for (C_geometric* m = head; m;) {
+        C_geometric* following = m->next();
+        if (following == head) following = nullptr;
+        if (following) __builtin_prefetch(following);
+        if (m != hotGroup_ && m->isSelectable() && m->getBox().intersects(window)) {
+            if (m->getType() == group_type_code) {
+                static_cast<C_group*>(m)->drawInWindow(display, normal_mode, window);
+            } else {
+                m->draw(display, normal_mode);
+                ++C_group::drawnCount;
+            }
         }
+        m = following;
     }
     if (hotGroup_ != root_.get() && hotGroup_->getBox().intersects(window))
         hotGroup_->drawInWindow(display, normal_mode, window);

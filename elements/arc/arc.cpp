@@ -404,10 +404,21 @@ void CARC::getBox(C_box& box) const {
     box = C_box(startPoint(), endPoint());
     const double r = arc_.rad;
     const C_point& c = arc_.cp;
-    if (angle_in_arc(arc_.start, arc_.span, 0.0)) widen(box, c.x + r, c.y);
-    if (angle_in_arc(arc_.start, arc_.span, arc_impl::pi / 2.0)) widen(box, c.x, c.y + r);
-    if (angle_in_arc(arc_.start, arc_.span, arc_impl::pi)) widen(box, c.x - r, c.y);
-    if (angle_in_arc(arc_.start, arc_.span, 4.71238898038469)) widen(box, c.x, c.y - r);
+    // The four axis directions tested as angle_in_arc tests them, the arc normalised once.
+    if (!std::isfinite(arc_.start) || !std::isfinite(arc_.span)) return;
+    C_arc_data a;
+    a.start = arc_.start;
+    a.span = arc_.span;
+    normalize_arc(a);
+    const auto within = [&a](double angle) {
+        angle = arc_impl::reduce_angle(angle);
+        if (angle < a.start) angle += two_pi;
+        return a.start <= angle && angle <= a.start + a.span;
+    };
+    if (within(0.0)) widen(box, c.x + r, c.y);
+    if (within(arc_impl::pi / 2.0)) widen(box, c.x, c.y + r);
+    if (within(arc_impl::pi)) widen(box, c.x - r, c.y);
+    if (within(4.71238898038469)) widen(box, c.x, c.y - r);
 }
 
 C_box CARC::getBox() const {

@@ -145,11 +145,19 @@ void C_element::changeWorld(C_point origin, double scale) {
 void C_element::setWorld(C_point origin, double scale) {
     if (!isLayerShown()) return;
     double ratio = getScale() / scale;
-    C_transform to, s;
-    to.translation(origin);
-    s.scaling(ratio, ratio);
+    C_transform t;
+    if (std::isfinite(ratio) && std::isfinite(origin.x) && std::isfinite(origin.y)) {
+        // The product of the move and the scaling below, entry by entry, for finite values
+        // (0.0 + v as the product's sums give it: -0.0 becomes 0.0).
+        t.set(0.0 + ratio, 0.0, 0.0 + origin.x, 0.0, 0.0 + ratio, 0.0 + origin.y);
+    } else {
+        C_transform to, s;
+        to.translation(origin);
+        s.scaling(ratio, ratio);
+        t = to * s;
+    }
     setScale(scale);
-    transformPosition(to * s, ratio);
+    transformPosition(t, ratio);
 }
 
 void C_element::rescaleWorld(C_point origin, double factor) {

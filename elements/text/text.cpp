@@ -128,6 +128,19 @@ CTEXT::CTEXT(const C_text_data& data) : t_(data) {
     if (settings.defaultTextLayer() != 0) setLayer(static_cast<unsigned char>(settings.defaultTextLayer()));
 }
 
+CTEXT::CTEXT(C_text_data&& data) {
+    // What the copy gives, without copying the two texts: the copy keeps each text as it is
+    // (null or allocated), as the move does.
+    C_string font = std::move(data.font);
+    C_string text = std::move(data.text);
+    t_ = data;
+    t_.font = std::move(font);
+    t_.text = std::move(text);
+    finishConstruction();
+    if (settings.textHeightFollowsColour()) colourByHeight();
+    if (settings.defaultTextLayer() != 0) setLayer(static_cast<unsigned char>(settings.defaultTextLayer()));
+}
+
 CTEXT::CTEXT(const C_point& firstCorner) : t_(settings.textStyle()) {
     finishConstruction();
     if (settings.textHeightFollowsColour()) colourByHeight();

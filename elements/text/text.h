@@ -61,6 +61,8 @@ public:
     /// Defaults from the settings and the given record; colour by height when the settings'
     /// colour-by-pen switch is on; the default text layer when one is set.
     explicit CTEXT(const C_text_data& data);
+    /// The same, taking over the record's font and text (the record keeps neither).
+    explicit CTEXT(C_text_data&& data);
     /// The settings' text style with c0 at the point (the rotated orthogonal angle when that
     /// input is on), colour and layer rules as above.
     explicit CTEXT(const C_point& firstCorner);

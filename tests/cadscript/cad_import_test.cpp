@@ -198,6 +198,17 @@ TEST_F(Programs, AqlrunImportsIntoADrawingFile) {
     aql_testing::run_result clean = run_program("aqlrun", dir_, {"--drawing", "clean.wdn", "clean.aql"});
     EXPECT_EQ(clean.code, 0) << clean.err;
     EXPECT_EQ(clean.err.find("refused"), std::string::npos) << clean.err;
+    // aqlrun leaves the drawing in place at its end: the saved drawing and what the script wrote
+    // to its files are complete all the same.
+    write("files.aql", "file \"files_aql.err\" error_output\nfile \"files_out.txt\"\n`made` nl\n"
+                       "C0=ZVGetWorld ()\nO=ZVCreatePointOrigin(C0,\"\")\nA=ZVCreatePointRelative(O,10,0,0,{0},{})\n"
+                       "E1=ZVCreateLine(0,{\"2\" 0.1},O,A,0,{5},{})\nundefined_function(1)\n`done` nl\n");
+    aql_testing::run_result files = run_program("aqlrun", dir_, {"--drawing", "files.wdn", "files.aql"});
+    EXPECT_EQ(files.code, 0) << files.err;
+    EXPECT_EQ(aql_testing::read_file(dir_ / "files_out.txt"), "made\ndone\n");
+    EXPECT_NE(aql_testing::read_file(dir_ / "files_aql.err").find("line 8 : unrecognised function called"), std::string::npos);
+    load(dir_ / "files.wdn");
+    EXPECT_EQ(ofType<CLINE>(11).size(), 1u);
     EXPECT_EQ(run_program("aqlrun", dir_, {"--drawing", "out.wdn", "missing.aql"}).code, 253);
     write("bad.aql", "while do\n");
     EXPECT_EQ(run_program("aqlrun", dir_, {"--drawing", "out.wdn", "bad.aql"}).code, 254);

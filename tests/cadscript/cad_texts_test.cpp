@@ -138,6 +138,49 @@ TEST_F(Texts, RotatedTextsAndBlocks) {
     EXPECT_TRUE(near(text->textData().position, 10, 20 - 0.7, 1e-6));
 }
 
+// The record's text as countLines leaves it: a line feed after a last line that has none, none
+// added to an empty text or after an empty last line; lines and the longest line counted.
+TEST_F(Texts, RecordTextsEndAsCountingTheLinesEndsThem) {
+    struct Row {
+        const char* call;   // the text argument(s) in the script's notation
+        const char* text;
+        int lines, longest;
+    } rows[] = {
+        {"A:\"T2\"", "T2\n", 1, 2},
+        {"A:\"\"", "", 0, 0},
+        {"A:\"%u%o\"", "", 0, 0},
+        {"A:\"fifteen chars..\"", "fifteen chars..\n", 1, 15},
+        {"R:\"x\"", "x\n", 1, 1},
+        {"R:\"\"", "", 0, 0},
+        {"B:{\"A\",\"\"}", "A\n", 1, 1},
+        {"B:{\"\",\"CCC\"}", "\nCCC\n", 2, 3},
+        {"B:{\"\"}", "", 0, 0},
+        {"B:{\"\",\"\"}", "\n", 1, 0},
+    };
+    for (const Row& r : rows) {
+        for (C_geometric* e : elements()) {
+            e->unlink();
+            delete e;
+        }
+        const std::string arg = r.call + 2;
+        std::string call;
+        if (r.call[0] == 'A')
+            call = "T=ZVCreateTextAbsolute(\"f\",0,1,\"\",\"beginv\"," + arg + ",P,2.5,0,0,{3},{})\n";
+        else if (r.call[0] == 'R')
+            call = "T=ZVCreateTextAnglepos(\"f\",0,1,\"\",\"beginv\"," + arg + ",P,2,30,0,0,{1},{})\n";
+        else
+            call = "T=ZVCreateTextBlock(\"f\",0,1,\"\",\"beginv\"," + arg + ",P,2,0,0,0,{1},{})\n";
+        ASSERT_EQ(run(std::string(place) + call), 0) << r.call;
+        CTEXT* text = only_text();
+        ASSERT_NE(text, nullptr) << r.call;
+        const C_text_data& t = text->textData();
+        EXPECT_FALSE(t.text.isNull()) << r.call;
+        EXPECT_STREQ(t.text.text(), r.text) << r.call;
+        EXPECT_EQ(t.lines, r.lines) << r.call;
+        EXPECT_EQ(t.longestLine, r.longest) << r.call;
+    }
+}
+
 TEST_F(Texts, WorldScaleDividesTheHeight) {
     ASSERT_EQ(run(std::string(place) + "W=ZVCreateWorldFirstRota(O,0,2)\n"
                                        "T=ZVCreateTextAbsolute(\"f\",0,1,\"\",\"beginv\",\"X\",O,5,0,0,{1},{})\n"),

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "database/drawing_header.h"
+#include "display/recording_display.h"
 #include "core/error.h"
 #include "elements/group/group.h"
 #include "elements/line/line.h"
@@ -278,6 +280,52 @@ TEST_F(DatabaseTest, HotGroupNavigation) {
     db.group_hot(inner);
     db.resetHotGroup();
     EXPECT_EQ(db.hotGroup(), db.rootGroup());
+}
+
+// A line that notes its name when it is drawn.
+class Noted : public CLINE {
+public:
+    static std::vector<std::string> drawn;
+    std::string name;
+    Noted(std::string n, double x) : CLINE(C_point(x, 0), C_point(x + 1, 0)), name(std::move(n)) { setLayer(1); }
+    void draw(C_display*, T_drawmode) override { drawn.push_back(name); }
+};
+std::vector<std::string> Noted::drawn;
+
+// The window's redraw: the members of the root in ring order that are selectable and whose box
+// meets the window, a group through its members, the hot group last; one, none and a single
+// member as well.
+TEST_F(DatabaseTest, RedrawingAWindowDrawsTheMembersThatMeetItInRingOrder) {
+    C_recording_display display;
+    const C_box window(C_point(-0.5, -1), C_point(10.5, 1));
+    auto redraw = [&] {
+        Noted::drawn.clear();
+        db.redrawWindow(&display, window);
+        std::string all;
+        for (const std::string& n : Noted::drawn) all += n + " ";
+        return all;
+    };
+    EXPECT_EQ(redraw(), "");
+    db.insert(new Noted("a", 0));
+    EXPECT_EQ(redraw(), "a ");
+    EXPECT_EQ(C_group::drawnCount, 1);
+    db.insert(new Noted("far", 50));
+    auto* hidden = new Noted("hidden", 2);
+    hidden->setDisplayFlag(false);
+    db.insert(hidden);
+    auto* group = new C_group;
+    db.insert(group);
+    for (C_geometric* m : {new Noted("g1", 3), new Noted("gfar", 60), new Noted("g2", 4)}) m->link(*group);
+    db.insert(new Noted("b", 5));
+    auto* hot = new C_group;
+    db.insert(hot);
+    db.group_hot(hot);
+    db.insert(new Noted("h", 6));
+    db.leaveHotGroup();
+    db.insert(new Noted("c", 7));
+    db.group_hot(hot);
+    EXPECT_EQ(redraw(), "a g1 g2 b c h ");
+    EXPECT_EQ(C_group::drawnCount, 6);
 }
 
 TEST_F(DatabaseTest, RemovingTheHotGroupHandsItToItsOwner) {

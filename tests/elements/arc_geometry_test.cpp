@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "display/recording_display.h"
 #include "core/slist.h"
@@ -26,6 +28,56 @@ int count_and_free(C_tslist<C_point>& list) {
     int n = list.count();
     list.deleteAll();
     return n;
+}
+
+// --- boxes ---------------------------------------------------------------------------------------
+
+// The box of an arc: its end points and each axis point that angle_in_arc puts on the arc,
+// for spans of both signs, beyond a turn, across 0 and 2π, at the axis angles, far angles and
+// values that are not finite.
+TEST_F(ArcGeometryTest, BoxHoldsTheAxisPointsTheAngleRuleFindsOnTheArc) {
+    const double pi = 3.141592653589793, inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double angles[] = {0.0, -0.0, pi / 2.0, pi, 4.71238898038469, 2.0 * pi, -pi / 2.0, 0.3, 5.9, 1e3, -1e9, 7.0};
+    const double spans[] = {0.0, 0.2, pi / 2.0, pi, 1.5 * pi, 2.0 * pi, 7.0, -0.2, -pi, -2.0 * pi, -9.0, 1e-12};
+    auto expected_box = [pi](const CARC& a) {
+        const C_arc_data& d = a.arcData();
+        C_box box(a.startPoint(), a.endPoint());
+        auto widen = [&box](double x, double y) {
+            box.min.x = std::min(box.min.x, x);
+            box.min.y = std::min(box.min.y, y);
+            box.max.x = std::max(box.max.x, x);
+            box.max.y = std::max(box.max.y, y);
+        };
+        if (angle_in_arc(d.start, d.span, 0.0)) widen(d.cp.x + d.rad, d.cp.y);
+        if (angle_in_arc(d.start, d.span, pi / 2.0)) widen(d.cp.x, d.cp.y + d.rad);
+        if (angle_in_arc(d.start, d.span, pi)) widen(d.cp.x - d.rad, d.cp.y);
+        if (angle_in_arc(d.start, d.span, 4.71238898038469)) widen(d.cp.x, d.cp.y - d.rad);
+        return box;
+    };
+    auto same = [](const C_box& a, const C_box& b) {
+        return std::memcmp(&a.min, &b.min, sizeof a.min) == 0 && std::memcmp(&a.max, &b.max, sizeof a.max) == 0;
+    };
+    int checked = 0;
+    for (double start : angles)
+        for (double span : spans) {
+            const CARC a = arc_of(3.0, -2.0, 1.5, start, span);
+            C_box box;
+            a.getBox(box);
+            EXPECT_TRUE(same(box, expected_box(a))) << "start " << start << " span " << span;
+            ++checked;
+        }
+    for (double start : {nan, inf, 0.5})
+        for (double span : {nan, -inf, 1.0}) {
+            C_arc_data d(C_point(1.0, 1.0), 2.0, 0.0, 1.0);
+            d.start = start;
+            d.span = span;
+            const CARC a(d);
+            C_box box;
+            a.getBox(box);
+            EXPECT_TRUE(same(box, expected_box(a))) << "start " << start << " span " << span;
+        }
+    EXPECT_EQ(checked, 144);
 }
 
 // --- distances -----------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,40 @@ TEST_F(ElementTest, WorldOperations) {
     hidden.rescaleWorld(C_point(), 4.0);
     EXPECT_EQ(hidden.getScale(), 2.0);
     EXPECT_EQ(hidden.transforms, 0);
+}
+
+// The world's move and scaling are handed on as the product of the two matrices, entry by
+// entry and sign of zero included, for any scale ratio and origin.
+TEST_F(ElementTest, SetWorldHandsOnTheProductOfMoveAndScaling) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    struct Case {
+        double elementScale, scale, x, y;
+    } cases[] = {
+        {1.0, 1.0, 0.0, 0.0},      {1.0, 1.0, -0.0, -0.0},  {2.0, 0.5, -0.0, 3.5},
+        {1.0, 3.0, 1e300, -1e300}, {-1.0, 2.0, -2.5, -0.0}, {1.0, 1e-300, tiny, -tiny},
+        {1e300, 1e-300, 1.0, 1.0}, {0.0, 1.0, 7.0, -7.0},   {1.0, 0.0, 1.0, 2.0},
+        {1.0, 1.0, inf, 0.0},      {1.0, 1.0, -0.0, nan},   {nan, 1.0, 1.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        Probe e;
+        e.setLayer(1);
+        e.setScale(c.elementScale);
+        e.setWorld(C_point(c.x, c.y), c.scale);
+        const double ratio = c.elementScale / c.scale;
+        C_transform to, s;
+        to.translation(C_point(c.x, c.y));
+        s.scaling(ratio, ratio);
+        const C_transform expected = to * s;
+        ASSERT_EQ(e.transforms, 1);
+        EXPECT_EQ(std::memcmp(&e.lastFactor, &ratio, sizeof ratio), 0);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                EXPECT_EQ(std::memcmp(&e.lastTransform.m[i][j], &expected.m[i][j], sizeof(double)), 0)
+                    << "scale " << c.elementScale << "/" << c.scale << " origin " << c.x << ", " << c.y << " entry "
+                    << i << j << ": " << e.lastTransform.m[i][j] << " against " << expected.m[i][j];
+    }
 }
 
 TEST_F(ElementTest, AttributesInTheRecordPrefix) {

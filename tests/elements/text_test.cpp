@@ -381,6 +381,43 @@ TEST_F(TextTest, DrawingShowsTheGlyphsOrOnlyTheBoxOfATooSmallText) {
     EXPECT_EQ(display.lines().size(), 1u);
 }
 
+// A text made from a record it takes over is the text made from a copy of that record: the same
+// stored bytes, each of font and text null or allocated as in the record, `reserved` not taken,
+// colour by height and the default text layer applied; the record keeps neither text.
+TEST_F(TextTest, ATextTakingOverItsRecordEqualsOneMadeFromACopy) {
+    struct Row {
+        const char* font;   // null: the null string
+        const char* text;
+        int byHeight, layer;
+    } rows[] = {
+        {"std", "T2", 0, 0}, {nullptr, "ab\ncd", 0, 0}, {"", "x", 1, 0}, {"mass", nullptr, 0, 12},
+        {"std", "", 1, 7},   {nullptr, nullptr, 0, 0},
+    };
+    for (const Row& r : rows) {
+        settings.setTextHeightFollowsColour(r.byHeight);
+        settings.setDefaultTextLayer(r.layer);
+        C_text_data d = text_record("", C_point(2.5, -1.0), 0.5);
+        d.font = r.font;
+        d.text = r.text;
+        if (r.text) d.countLines();
+        d.height = 5.0f;
+        d.reserved = 9;
+        C_text_data taken = d;   // the copy leaves `reserved`
+        taken.reserved = 9;
+        const CTEXT copied(d);
+        CTEXT moved(std::move(taken));
+        moved.setFileId(copied.fileId());
+        const std::string what = std::string(r.font ? r.font : "(null)") + " / " + (r.text ? r.text : "(null)");
+        EXPECT_EQ(store(moved, 1), store(copied, 1)) << what;
+        EXPECT_EQ(moved.textData().font.isNull(), copied.textData().font.isNull()) << what;
+        EXPECT_EQ(moved.textData().text.isNull(), copied.textData().text.isNull()) << what;
+        EXPECT_EQ(moved.textData().reserved, 0) << what;
+        EXPECT_EQ(moved.colour(), copied.colour()) << what;
+        EXPECT_EQ(moved.layer(), copied.layer()) << what;
+        EXPECT_TRUE(taken.font.isNull() && taken.text.isNull()) << what;
+    }
+}
+
 TEST_F(TextTest, ColourByHeight) {
     const struct {
         float height;

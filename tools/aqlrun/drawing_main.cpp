@@ -53,13 +53,19 @@ int summarise_refusals() {
 // A damaged catalogue or an element fault must not end the import.
 void core_report(const char* place, int code) { std::fprintf(stderr, "aqlrun: %s%s (code %d)\n", place, core_error_text(code), code); }
 
+// The drawing lives until the program ends: taking every element apart just before the exit
+// would only cost time. Held here, it stays reachable for leak checks (volatile: the store is
+// kept although nothing reads it).
+C_database* volatile drawing = nullptr;
+
 int import_into_drawing(const char* out, const char* config, const char* script) {
     core_error_hook = core_report;
     set_script_report_hook(script_report_line);
     set_import_run_mode("batch");
     if (config && !load_import_settings(config, true))
         std::fprintf(stderr, "aqlrun: cannot read %s\n", config);
-    C_database db;
+    drawing = new C_database;
+    C_database& db = *drawing;
     C_database::instance = &db;
     const int load = run_import_script(script, db.rootGroup());
     std::fflush(stdout);
