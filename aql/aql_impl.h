@@ -274,13 +274,23 @@ struct aql_plain_call {
     int distance;
     std::intptr_t slot;
     aql_value* cell;
-    aql_value args[aql_argument_array];  // all zero bytes (invalid) past the arguments
+    alignas(16) aql_value args[aql_argument_array];  // all zero bytes (invalid) past the arguments
     /// Names of this run's calls found to be no function and no variable, and their dispatch.
     static constexpr int builtin_capacity = 8;
     char builtins[builtin_capacity][32];
     aql_dispatch_memo memos[builtin_capacity];
     int builtin_count;
     aql_dispatch_memo* memo;  // of this call, or null
+    /// Texts of this run's string constants, shared by the values read from the same constant
+    /// text as the tree's values share its constant's text (a reference held each).
+    static constexpr int text_capacity = 8;
+    aql_string_rep* texts[text_capacity];
+    int text_count;
+    int text_next;
+    /// The text of the constant from begin to end, shared when it is one of texts.
+    aql_string_rep* constant_text(const char* begin, const char* end);
+    /// Gives the texts back.
+    void forget_texts();
 };
 
 /// One loaded script and its run state.
@@ -457,18 +467,29 @@ struct aql_context {
     bool restore_passed_text();
     /// The end (after the blanks that follow) of a plain call or assignment of a call at start
     /// that the parser would accept without a message, or null when the parser must tell.
-    char* check_plain_statement(char* start, aql_node* scope);
+    /// target: the end of an assignment's target name, else null.
+    char* check_plain_statement(char* start, aql_node* scope, char** target = nullptr);
+    /// The callee names check_plain_statement found to be no function of the scope.
+    struct plain_callee_memo {
+        static constexpr int capacity = 8;
+        aql_node* scope = nullptr;
+        aql_node* symbols = nullptr;  // the scope's symbol list they were looked up in
+        int count = 0;
+        int next = 0;
+        char names[capacity][32] = {};  // zero after each name's end
+    };
+    plain_callee_memo plain_callees;
     /// The tree of the plain statement at the cursor as the parser makes it, built directly.
     aql_node* build_plain_statement(char** cursor, const char* position);
     int build_plain_arguments(char** cursor, aql_node** list);
     aql_node* build_plain_operand(char** c);
     /// Finds or declares the target of the plain assignment at start, as its parse would.
-    void bind_plain_target(char* start, aql_node* scope);
+    void bind_plain_target(const char* start, const char* end, aql_node* scope);
     /// Reads the plain statement at the cursor into a call of a built-in with its arguments
     /// evaluated, as the statement's tree would evaluate them; false (nothing left of it but
     /// the target's binding) when its tree must be built instead.
     bool read_plain_call(char** cursor, aql_plain_call* call);
-    bool read_plain_operand(char** c, aql_value* out);
+    bool read_plain_operand(char** c, aql_value* out, aql_plain_call* call);
     /// Runs a call read by read_plain_call as execute runs its tree; true when the run stops.
     bool run_plain_call(aql_plain_call* call);
     /// The assignment or call at the cursor (the end of parse_statements).
@@ -524,7 +545,38 @@ inline bool aql_scan_keyword(char** cursor, const char* word) {
     return true;
 }
 
+/// The hash of a global's name fed a character at a time (see aql_global_hash).
+struct aql_global_hasher {
+    std::uint32_t h = 0, rest = 0, number = 0;
+    int digits = 0;
+    void add(char ch) {
+        const auto c = static_cast<std::uint32_t>(static_cast<signed char>(ch));
+        h = h * 61 + c;
+        if (c - '0' < 10) {
+            number = number * 10 + (c - '0');
+            ++digits;
+        } else {
+            rest = h;
+            number = 0;
+            digits = 0;
+        }
+    }
+    /// The hash of the characters added; false when they end in more than 9 digits (then
+    /// aql_global_hash of the name tells).
+    bool hash(std::uint32_t* out) const {
+        if (digits > 9) return false;
+        *out = rest * 0x9E3779B1u + number;
+        return true;
+    }
+};
+/// The hash the tables of globals give a name.
+std::uint32_t aql_global_hash(const char* name);
 aql_value* aql_lookup_variable(aql_node* scope, const char* name, int* distance, std::intptr_t* slot, bool* is_var);
+/// aql_lookup_variable and aql_bind_global with the name's aql_global_hash given.
+aql_value* aql_lookup_variable_hashed(aql_node* scope, const char* name, std::uint32_t hash, int* distance,
+                                      std::intptr_t* slot, bool* is_var);
+aql_value* aql_bind_global_hashed(aql_node* scope, const char* name, std::uint32_t hash, int* distance,
+                                  std::intptr_t* slot, bool* is_var);
 aql_node* aql_find_function(aql_node* scope, const char* name, int* distance);
 /// Records that a function of a name with that hash (aql_name_hash) has been declared.
 void aql_note_function_name(std::uint32_t hash);

@@ -48,28 +48,24 @@ std::uint32_t global_hash_of_parts(const char* name) {
 // The same in one pass: the hash of the name up to its last character that is no digit, and the
 // number of the digits after it (more than 9 of them: as above).
 std::uint32_t global_hash(const char* name) {
-    std::uint32_t h = 0, rest_hash = 0, number = 0;
-    int digits = 0;
-    for (const char* p = name; *p; ++p) {
-        const auto c = static_cast<std::uint32_t>(static_cast<signed char>(*p));
-        h = h * 61 + c;
-        if (c - '0' < 10) {
-            number = number * 10 + (c - '0');
-            ++digits;
-        } else {
-            rest_hash = h;
-            number = 0;
-            digits = 0;
-        }
-    }
-    return digits <= 9 ? rest_hash * 0x9E3779B1u + number : global_hash_of_parts(name);
+    aql_global_hasher hasher;
+    for (const char* p = name; *p; ++p) hasher.add(*p);
+    std::uint32_t h;
+    return hasher.hash(&h) ? h : global_hash_of_parts(name);
+}
+
+// Whether the two names are the same (names are short: compared in line).
+inline bool same_name(const char* a, const char* b) {
+    for (; *a == *b; ++a, ++b)
+        if (!*a) return true;
+    return false;
 }
 
 // The entry of that name among those below the limit.
 aql_global_entry* table_find(const aql_hash_table& t, const char* name, std::uint32_t h, std::uint32_t limit = view.limit) {
     if (!t.buckets) return nullptr;
     for (aql_global_entry* e = t.buckets[h % static_cast<std::uint32_t>(t.size)]; e; e = e->next)
-        if (e->hash == h && e->serial < limit && std::strcmp(e->name, name) == 0) return e;
+        if (e->hash == h && e->serial < limit && same_name(e->name, name)) return e;
     return nullptr;
 }
 
@@ -181,7 +177,18 @@ aql_value* aql_lookup_variable(aql_node* scope, const char* name, int* distance,
 }
 
 aql_value* aql_bind_global(aql_node* scope, const char* name, int* distance, std::intptr_t* slot, bool* is_var) {
-    const std::uint32_t hash = global_hash(name);
+    return aql_bind_global_hashed(scope, name, global_hash(name), distance, slot, is_var);
+}
+
+std::uint32_t aql_global_hash(const char* name) { return global_hash(name); }
+
+aql_value* aql_lookup_variable_hashed(aql_node* scope, const char* name, std::uint32_t hash, int* distance,
+                                      std::intptr_t* slot, bool* is_var) {
+    return lookup_variable(scope, name, hash, distance, slot, is_var);
+}
+
+aql_value* aql_bind_global_hashed(aql_node* scope, const char* name, std::uint32_t hash, int* distance,
+                                  std::intptr_t* slot, bool* is_var) {
     aql_value* cell = lookup_variable(scope, name, hash, distance, slot, is_var);
     if (*distance != aql_distance_unbound) return cell;
     *distance = aql_distance_global;

@@ -11,6 +11,8 @@
 
 extern const aql_version_info aql_version_mem = {__FILE__, __DATE__, __TIME__};
 
+bool mem_check_mode = false;
+
 namespace {
 
 constexpr std::uint32_t size_mark = 5u << 28;
@@ -43,7 +45,7 @@ struct free_block {
     free_block* next;
 };
 
-bool check_mode = false;
+bool& check_mode = mem_check_mode;
 large_header* large_blocks = nullptr;
 free_block* free_lists[free_list_count];
 long free_list_figures[free_list_count];
@@ -340,12 +342,6 @@ std::size_t mem_pool::spare() const {
 
 // --- fixed-record pools --------------------------------------------------------------------
 
-struct fixed_mem_pool::chunk {
-    chunk* prev;
-    char* free;
-    char* end;
-    std::uint64_t pad;
-};
 
 fixed_mem_pool::fixed_mem_pool(std::size_t record_size, std::size_t count, const char* name)
     : record_size_(record_size < sizeof(free_record) ? sizeof(free_record) : record_size), name_(name) {
@@ -390,7 +386,7 @@ void fixed_mem_pool::check_guards() const {
             }
 }
 
-void* fixed_mem_pool::alloc() {
+void* fixed_mem_pool::alloc_slow() {
     void* p;
     if (free_) {
         p = free_;
@@ -414,7 +410,7 @@ void* fixed_mem_pool::alloc() {
     return p;
 }
 
-void fixed_mem_pool::free(void* record) {
+void fixed_mem_pool::free_slow(void* record) {
     if (!record) return;
     if (check_mode) {
         for (free_record* f = free_; f; f = f->next)

@@ -40,6 +40,8 @@ void mem_fail(std::size_t size);
 /// heap is exhausted, so that the behaviour on exhausted memory can be tried.
 void mem_set_request_limit(std::size_t bytes);
 
+/// The checking switch, read by the pools' inline paths (set it with mem_set_check).
+extern bool mem_check_mode;
 /// Sets the checking switch (new memory filled with 'e', frees checked); answers the old one.
 bool mem_set_check(bool on);
 bool mem_get_check();
@@ -116,8 +118,32 @@ public:
     fixed_mem_pool(const fixed_mem_pool&) = delete;
     fixed_mem_pool& operator=(const fixed_mem_pool&) = delete;
 
-    void* alloc();
-    void free(void* record);
+    /// A record from the free list, else a slot carved.
+    void* alloc() {
+        if (!mem_check_mode) {
+            if (free_) {
+                free_record* f = free_;
+                free_ = f->next;
+                return f;
+            }
+            if (current_ && current_->free + slot_size_ <= current_->end) {
+                void* p = current_->free;
+                current_->free += slot_size_;
+                return p;
+            }
+        }
+        return alloc_slow();
+    }
+    /// Puts the record on the free list; null is ignored.
+    void free(void* record) {
+        if (record && !mem_check_mode) {
+            auto* f = static_cast<free_record*>(record);
+            f->next = free_;
+            free_ = f;
+            return;
+        }
+        free_slow(record);
+    }
     /// Bytes of the records in the free list.
     std::size_t free_bytes() const;
     /// Bytes carved so far.
@@ -130,12 +156,19 @@ public:
 private:
     friend long mem_analyse(bool print);
     friend void mem_reset_statistics();
-    struct chunk;
+    struct chunk {
+        chunk* prev;
+        char* free;
+        char* end;
+        std::uint64_t pad;
+    };
     struct free_record {
         free_record* next;
     };
     void check_guards() const;
     bool owns(const void* record) const;
+    void* alloc_slow();
+    void free_slow(void* record);
 
     fixed_mem_pool* next_ = nullptr;
     chunk* current_ = nullptr;

@@ -12,6 +12,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "aql/aql_crypt.h"
 #include "aql/aql_impl.h"
 #include "aql/sys.h"
@@ -62,6 +66,27 @@ bool aql_scan_name(char** cursor, char buffer[32]) {
 }
 
 namespace {
+
+// aql_scan_name, and the aql_global_hash of the name it keeps.
+bool scan_name_hashed(char** cursor, char buffer[32], std::uint32_t* hash) {
+    char* p = aql_skip_blanks(*cursor);
+    buffer[0] = 0;
+    if (!is_letter(*p) && *p != '$') {
+        *cursor = p;
+        return false;
+    }
+    const char* start = p;
+    aql_global_hasher hasher;
+    hasher.add(*p++);
+    for (; name_char_kind(*p); ++p)
+        if (p - start < 31) hasher.add(*p);
+    const std::size_t n = std::min(static_cast<std::size_t>(p - start), std::size_t{31});
+    std::memcpy(buffer, start, n);
+    buffer[n] = 0;
+    *cursor = aql_skip_blanks(p);
+    if (!hasher.hash(hash)) *hash = aql_global_hash(buffer);
+    return true;
+}
 
 constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -244,9 +269,32 @@ inline std::uint64_t bytes_equal(std::uint64_t x, unsigned char c) {
 // The count of high bits of bytes_equal's answer.
 inline int marks(std::uint64_t m) { return static_cast<int>(((m >> 7) * 0x0101010101010101ull) >> 56); }
 
-// count_lines, eight bytes at a time up to a word that holds the text's end.
-int count_lines_fast(const char* p, const char* end) {
+// count_lines, eight bytes at a time up to a word that holds the text's end; bytes up to
+// text_end may be read.
+int count_lines_fast(const char* p, const char* end, const char* text_end) {
     int n = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: each byte lane counts its newlines and marks (at most 16 of each
+    // per lane before the lanes are summed), and a lane that meets the text's end sends the rest
+    // to the word loop below.
+    const __m128i newline = _mm_set1_epi8('\n');
+    const __m128i mark = _mm_set1_epi8(2);
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 16 * 16 && text_end - p >= 16 * 16) {
+        __m128i lines = zero, marks_seen = zero, ends = zero;
+        for (int k = 0; k < 16; ++k) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            lines = _mm_sub_epi8(lines, _mm_cmpeq_epi8(x, newline));
+            marks_seen = _mm_sub_epi8(marks_seen, _mm_cmpeq_epi8(x, mark));
+            ends = _mm_or_si128(ends, _mm_cmpeq_epi8(x, zero));
+        }
+        if (_mm_movemask_epi8(ends)) break;
+        const __m128i l = _mm_sad_epu8(lines, zero);
+        const __m128i m = _mm_sad_epu8(marks_seen, zero);
+        n += _mm_cvtsi128_si32(l) + _mm_extract_epi16(l, 4) - _mm_cvtsi128_si32(m) - _mm_extract_epi16(m, 4);
+        p += 16 * 16;
+    }
+#endif
     while (end - p >= 8) {
         std::uint64_t x;
         std::memcpy(&x, p, 8);
@@ -261,11 +309,12 @@ int count_lines_fast(const char* p, const char* end) {
 
 void aql_context::extend_line_index(int file, std::size_t block) {
     const char* start = include_buffers[file]->text();
+    const char* text_end = start + include_buffers[file]->size();
     std::vector<int>& blocks = include_lines[file];
     if (blocks.empty()) blocks.push_back(1);
     while (blocks.size() <= block) {
         const char* b = start + (blocks.size() - 1) * locate_block;
-        blocks.push_back(blocks.back() + count_lines_fast(b, b + locate_block));
+        blocks.push_back(blocks.back() + count_lines_fast(b, b + locate_block, text_end));
     }
 }
 
@@ -1172,7 +1221,12 @@ bool expression_word(const char* p, std::size_t n) {
     static constexpr word words[] = {{"or", 2},   {"OR", 2},    {"and", 3},   {"AND", 3},   {"in", 2},   {"mod", 3},
                                      {"where", 5}, {"sort", 4},  {"not", 3},   {"NOT", 3},   {"nl", 2},   {"true", 4},
                                      {"false", 5}, {"valid", 5}, {"select", 6}, {"from", 4}, {"FUNCTION", 8}};
-    if (n < 2 || n > 8 || !std::strchr("oOaAimwsnNtfvF", p[0])) return false;
+    if (n < 2 || n > 8) return false;
+    switch (p[0]) {
+    case 'o': case 'O': case 'a': case 'A': case 'i': case 'm': case 'w':
+    case 's': case 'n': case 'N': case 't': case 'f': case 'v': case 'F': break;
+    default: return false;
+    }
     for (const word& w : words)
         if (w.length == n && std::memcmp(w.text, p, n) == 0) return true;
     return false;
@@ -1253,6 +1307,14 @@ char* plain_group_end(char* p) {
     }
 }
 
+// Two names of 32 bytes, zero after their end.
+inline __attribute__((always_inline)) bool same_name(const char* a, const char* b) {
+    std::uint64_t x[4], y[4];
+    std::memcpy(x, a, sizeof x);
+    std::memcpy(y, b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+}
+
 // The argument list at p ("(" ... ")", arguments may be left out); the end after ")" and the
 // count, or null.
 char* plain_arguments_end(char* p, int* count) {
@@ -1275,12 +1337,13 @@ char* plain_arguments_end(char* p, int* count) {
 
 } // namespace
 
-char* aql_context::check_plain_statement(char* start, aql_node* scope) {
+char* aql_context::check_plain_statement(char* start, aql_node* scope, char** target) {
     if (comma_decimal || strict_declaration) return nullptr;
     char* name_end = plain_name_end(start);
     if (!name_end) return nullptr;
     char* p = skip_plain_spaces(name_end);
     char* target_end = nullptr;
+    if (target) *target = nullptr;
     if (*p == '=') {
         target_end = name_end;
         char* callee = skip_plain_spaces(p + 1);
@@ -1308,25 +1371,47 @@ char* aql_context::check_plain_statement(char* start, aql_node* scope) {
     }
     // A user function checks the count of its arguments and its var parameters.
     // The name as the scanner keeps it: its first 31 characters.
-    char callee[32];
+    char callee[32] = {};
     const std::size_t n = std::min(static_cast<std::size_t>(name_end - start), sizeof callee - 1);
     std::memcpy(callee, start, n);
-    callee[n] = 0;
+    // Names found to be no function of the scope are known so while its symbols stay the same
+    // (a function declared later is put in front of them).
+    plain_callee_memo& memo = plain_callees;
+    const bool memo_holds = !scope->c.n;
+    if (memo_holds && (memo.scope != scope || memo.symbols != scope->b.n)) {
+        memo.scope = scope;
+        memo.symbols = scope->b.n;
+        memo.count = 0;
+    }
+    if (memo_holds)
+        for (int k = 0; k < memo.count; ++k)
+            if (same_name(memo.names[k], callee)) {
+                if (target) *target = target_end;
+                return end;
+            }
     int distance = 0;
     if (aql_node* f = aql_find_function(scope, callee, &distance)) {
         aql_function_info* info = aql_function_info_of(f);
         if (count != info->parameter_count) return nullptr;
         for (int k = 1; k <= count; ++k)
             if (info->parameters[k]->c.i) return nullptr;
+    } else if (memo_holds) {
+        std::memcpy(memo.names[memo.next], callee, sizeof callee);
+        memo.next = (memo.next + 1) % plain_callee_memo::capacity;
+        if (memo.count < plain_callee_memo::capacity) ++memo.count;
     }
+    if (target) *target = target_end;
     return end;
 }
 
-// The assignment's target found or declared, as parse_assignment does it.
-void aql_context::bind_plain_target(char* start, aql_node* scope) {
+// The assignment's target (its name from start to end) found or declared, as parse_assignment
+// does it.
+void aql_context::bind_plain_target(const char* start, const char* end, aql_node* scope) {
+    // The name as the scanner keeps it: its first 31 characters.
     char name[32];
-    char* p = start;
-    if (!aql_scan_name(&p, name) || *p != '=') return;
+    const std::size_t n = std::min(static_cast<std::size_t>(end - start), sizeof name - 1);
+    std::memcpy(name, start, n);
+    name[n] = 0;
     int distance;
     std::intptr_t slot;
     bool is_var;
@@ -1346,11 +1431,12 @@ bool aql_context::keep_as_text(char** cursor, aql_node**& tail, const char* posi
     // line feed, at most text_window bytes) ends there too. A plain statement's text holds no
     // NUL, so it lies in the window when it is short enough and no line feed comes before its
     // last byte.
-    char* plain_end = check_plain_statement(start, scope);
+    char* target_end = nullptr;
+    char* plain_end = check_plain_statement(start, scope, &target_end);
     const std::size_t plain_length = plain_end ? static_cast<std::size_t>(plain_end - start) : 0;
     const bool plain = plain_end && plain_length <= text_window && !std::memchr(start, '\n', plain_length - 1);
     if (plain) {
-        bind_plain_target(start, scope);
+        if (target_end) bind_plain_target(start, target_end, scope);
         *cursor = plain_end;
     } else {
         std::size_t window = strnlen(start, text_window);
@@ -1589,7 +1675,34 @@ int plain_decimal(char** cursor, std::int32_t* integer, double* real, bool comma
 
 // An operand of a plain argument list or group, evaluated as the node build_plain_operand
 // makes of it; false when it is to be left to the tree.
-bool aql_context::read_plain_operand(char** c, aql_value* out) {
+aql_string_rep* aql_plain_call::constant_text(const char* begin, const char* end) {
+    const auto length = static_cast<std::int32_t>(end - begin);
+    for (int k = 0; k < text_count; ++k) {
+        aql_string_rep* r = texts[k];
+        if (r->length == length && r->buffer && std::memcmp(r->buffer, begin, static_cast<std::size_t>(length)) == 0) {
+            aql_string_rep_ref(r);
+            return r;
+        }
+    }
+    aql_string_rep* r = aql_string_rep_new(begin, length);
+    // Only a text that holds its bytes is shared (an empty one has no buffer).
+    if (!r->buffer || r->length != length) return r;
+    if (text_count == text_capacity)
+        aql_string_rep_release(texts[text_next]);
+    else
+        ++text_count;
+    texts[text_next] = r;
+    text_next = (text_next + 1) % text_capacity;
+    aql_string_rep_ref(r);
+    return r;
+}
+
+void aql_plain_call::forget_texts() {
+    for (int k = 0; k < text_count; ++k) aql_string_rep_release(texts[k]);
+    text_count = text_next = 0;
+}
+
+bool aql_context::read_plain_operand(char** c, aql_value* out, aql_plain_call* call) {
     char* p = aql_skip_blanks(*c);
     char sign = 0;
     if (*p == '-' || *p == '+') {
@@ -1604,19 +1717,20 @@ bool aql_context::read_plain_operand(char** c, aql_value* out) {
         char* end;
         if (!aql_read_text_item(c, &begin, &end, '"')) return false;
         out->kind = aql_kind_string;
-        out->s = aql_string_rep_new(begin, static_cast<int>(end - begin));
+        out->s = call->constant_text(begin, end);
         return true;
     }
     if (name_char_kind(*p) == 1) {
         if (sign) return false;
         char name[32];
-        aql_scan_name(c, name);
+        std::uint32_t hash;
+        scan_name_hashed(c, name, &hash);
         // As parse_designator: no qualifier follows a plain name, the blanks after it are passed.
         *c = aql_skip_blanks(*c);
         int distance;
         std::intptr_t slot;
         bool is_var;
-        aql_value* cell = aql_lookup_variable(main_function, name, &distance, &slot, &is_var);
+        aql_value* cell = aql_lookup_variable_hashed(main_function, name, hash, &distance, &slot, &is_var);
         if (distance == aql_distance_unbound) return false;
         const aql_value* v = distance == aql_distance_global ? cell : slot_of(distance, slot, nullptr);
         if (is_var && v->kind == aql_kind_reference) v = v->ref;
@@ -1643,12 +1757,22 @@ bool aql_context::read_plain_operand(char** c, aql_value* out) {
 
 namespace {
 
-// Two names of 32 bytes, zero after their end.
-inline __attribute__((always_inline)) bool same_name(const char* a, const char* b) {
-    std::uint64_t x[4], y[4];
-    std::memcpy(x, a, sizeof x);
-    std::memcpy(y, b, sizeof y);
-    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+// Whether the n bytes at p (aligned to 16, n a multiple of 16) are all zero; unrolled, since n
+// is known.
+template <std::size_t n>
+bool all_zero_bytes(const void* p) {
+    static_assert(n % 16 == 0);
+    const auto* b = static_cast<const unsigned char*>(p);
+#if defined(__SSE2__)
+    __m128i any = _mm_setzero_si128();
+#pragma GCC unroll 128
+    for (std::size_t i = 0; i < n; i += 16) any = _mm_or_si128(any, _mm_load_si128(reinterpret_cast<const __m128i*>(b + i)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF;
+#else
+    unsigned char any = 0;
+    for (std::size_t i = 0; i < n; ++i) any |= b[i];
+    return any == 0;
+#endif
 }
 
 } // namespace
@@ -1656,12 +1780,13 @@ inline __attribute__((always_inline)) bool same_name(const char* a, const char* 
 bool aql_context::read_plain_call(char** cursor, aql_plain_call* call) {
     char name[32] = {};
     char* q = *cursor;
-    if (!aql_scan_name(&q, name)) return false;
+    std::uint32_t hash;
+    if (!scan_name_hashed(&q, name, &hash)) return false;
     call->assigns = false;
     if (*q == '=') {
         // The target found or declared, as parse_assignment does it.
         bool is_var;
-        call->cell = aql_bind_global(main_function, name, &call->distance, &call->slot, &is_var);
+        call->cell = aql_bind_global_hashed(main_function, name, hash, &call->distance, &call->slot, &is_var);
         // A new name may hide a built-in this run has called.
         for (int k = 0; k < call->builtin_count; ++k)
             if (same_name(call->builtins[k], name)) call->builtin_count = 0;
@@ -1706,7 +1831,7 @@ bool aql_context::read_plain_call(char** cursor, aql_plain_call* call) {
                 if (!aql_scan_group_end(&g)) {
                     while (true) {
                         aql_value element = aql_value_invalid();
-                        if (!read_plain_operand(&g, &element)) {
+                        if (!read_plain_operand(&g, &element, call)) {
                             aql_value_release(&element);
                             whole = false;
                             break;
@@ -1718,7 +1843,7 @@ bool aql_context::read_plain_call(char** cursor, aql_plain_call* call) {
                 }
                 p = g;
             } else if (*p != ',' && *p != ')') {
-                whole = read_plain_operand(&p, arg);
+                whole = read_plain_operand(&p, arg, call);
             }
             if (!whole || ++count > aql_max_arguments) {
                 whole = false;
@@ -1748,10 +1873,14 @@ bool aql_context::run_plain_call(aql_plain_call* call) {
             target = call->distance == aql_distance_global ? call->cell : slot_of(call->distance, call->slot, nullptr);
         dispatch_builtin(call->name, call->args, call->count, target ? &v : &result_value, call->memo);
     }
-    // The arguments given back and the array all zero bytes again (a built-in may write past
-    // its arguments).
-    for (aql_value& a : call->args) aql_value_release(&a);
-    std::memset(static_cast<void*>(call->args), 0, sizeof call->args);
+    // The arguments given back and the array all zero bytes again. A built-in may write past
+    // its arguments: the rest is given back too when any byte of the array is not zero then.
+    for (int i = 0; i < call->count; ++i) aql_value_release(&call->args[i]);
+    std::memset(static_cast<void*>(call->args), 0, sizeof(aql_value) * static_cast<std::size_t>(call->count));
+    if (!all_zero_bytes<sizeof call->args>(call->args)) {
+        for (aql_value& a : call->args) aql_value_release(&a);
+        std::memset(static_cast<void*>(call->args), 0, sizeof call->args);
+    }
     if (target) {
         aql_value_release(target);
         *target = v;
@@ -1813,6 +1942,7 @@ bool aql_context::run_text_statements(const aql_node* s) {
         aql_plain_call call;
         std::memset(static_cast<void*>(call.args), 0, sizeof call.args);
         call.builtin_count = 0;
+        call.text_count = call.text_next = 0;
         for (aql_dispatch_memo& m : call.memos) m.valid = false;
         while (true) {
             char* p = cursor;
@@ -1839,6 +1969,7 @@ bool aql_context::run_text_statements(const aql_node* s) {
             }
         }
         for (aql_dispatch_memo& m : call.memos) m.forget();
+        call.forget_texts();
         if (!stopped && cursor != start) saved_position = current_position;
     }
     if (!stopped) {

@@ -184,6 +184,10 @@ TEST(KeptAsText, PlainStatementsCheckedAsTheParserChecksThem) {
         {"a user function's argument count", "a = two(1)\n[a] nl\n"},
         {"a var parameter", "k = 1\nbump(k)\nbump(3)\n[k] nl\n"},
         {"a call by name of a function defined later", "a = later(2)\nfunction later(x)\n  return (x)\nend\n[a] nl\n"},
+        // The scan knows "max" for no function of the script, until one of that name is declared.
+        {"a built-in's name declared as a function later",
+         "a = max(1, 2)\nb = max(3, 4)\nfunction max(x)\n  return (x)\nend\nc = max(5, 6)\nd = max(7)\ne = max(8)\n"
+         "[a] [b] [c] [d] [e] nl\n"},
         {"an assignment without a call", "a = 5\nb = \"s\"\nc = a\n[a] [b] [c] nl\n"},
         {"a blank line end and a byte above 127", "a = max(1, 2) \t\n\xe4 = 1\n[a] nl\n"},
     };
@@ -225,6 +229,16 @@ TEST(KeptAsText, PlainCallsRunStraightFromTheirText) {
          "[k - 2147483647] ` ` [m - 2.828427129] nl\n"},
         {"variables read after the statements before them ran",
          "a = max(1, 2)\nb = max(a, 5)\na = max(b, 7)\nc = max(a, b)\ng = len({a b c})\n", "[a] [b] [c] [g] nl\n"},
+        // Values read from the same constant text share it; a change of one leaves the others.
+        {"one string constant in several statements",
+         "a = max(\"ab\", \"a\")\nb = max(\"ab\", \"a\")\nc = max(\"ab\", \"\")\nd = len({\"ab\" \"ab\"})\n",
+         "a = a + \"c\"\nb = b + \"d\"\n[a] ` ` [b] ` ` [c] ` ` [d] nl\n"},
+        // A name is kept to its first 31 characters; one ending in more than 9 digits is hashed
+        // in its parts.
+        {"long names and names ending in many digits",
+         "a_name_of_more_than_thirty_one_characters = max(1, 2)\nb = max(a_name_of_more_than_thirty_one_charactersX, 0)\n"
+         "E12345678901 = max(3, 4)\nc = max(E12345678901, 0)\nE12345678901 = max(c, 5)\n",
+         "[a_name_of_more_than_thirty_one_characters] ` ` [b] ` ` [c] ` ` [E12345678901] nl\n"},
         {"left-out arguments", "a = max(1,,2)\nb = len(,)\nc = substr(\"abc\",,)\n",
          "[valid(a)] ` ` [valid(b)] ` ` [valid(c)] nl\n"},
         // The name of a built-in called before becomes a variable: the next call goes to it.
@@ -250,6 +264,36 @@ TEST(KeptAsText, PlainCallsRunStraightFromTheirText) {
         EXPECT_EQ(text.err, kept.err) << c.what;
         EXPECT_EQ(text.code, kept.code) << c.what;
     }
+}
+
+// A built-in that writes past its arguments, and one that answers whether every slot past its
+// arguments is all zero bytes, as a call finds them.
+void scribble(aql_value*, aql_value* args, int count, aql_value*) {
+    aql_value_set_text(&args[count], "left behind");
+    aql_value_set_int(&args[aql_argument_array - 1], 7);
+}
+void clean_past(aql_value*, aql_value* args, int count, aql_value* result) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(args + count);
+    const auto n = sizeof(aql_value) * static_cast<std::size_t>(aql_argument_array - count);
+    aql_value_set_int(result, std::all_of(bytes, bytes + n, [](unsigned char b) { return b == 0; }) ? 1 : 0);
+}
+const aql_builtin_row scribbling_rows[] = {{"scribble", scribble}, {"clean_past", clean_past}, {nullptr, nullptr}};
+aql_function_library scribbling_library;
+
+// Every call of a built-in finds the slots past its arguments all zero bytes, whatever the
+// call before it left there.
+TEST(KeptAsText, ArgumentsPastTheCallsOwnAreCleanForEachCall) {
+    if (!scribbling_library.registered) aql_register_library(&scribbling_library, "scribbling test functions", scribbling_rows);
+    temp_dir dir;
+    write_file(dir.path() / "t.aql",
+               "scribble(1, \"s\", {2})\na = clean_past(1)\nscribble()\nb = clean_past()\nscribble(1, 2, 3)\n"
+               "c = clean_past(4, 5)\nmax(0, 0)\n[a] ` ` [b] ` ` [c] nl\n");
+    const run_result kept = run_in_process(dir.path(), {"t.aql"}, SIZE_MAX);
+    const run_result text = run_in_process(dir.path(), {"t.aql"}, 0);
+    EXPECT_EQ(kept.out, "1 1 1\n");
+    EXPECT_EQ(text.out, kept.out);
+    EXPECT_EQ(text.err, kept.err);
+    EXPECT_EQ(text.code, kept.code);
 }
 
 // A run-time error inside a run of statements kept as text names its own line.
