@@ -122,6 +122,11 @@ TEST(KeptAsText, SeesWhatTheFirstParseSaw) {
         {"function defined later", "f(1)\nfunction f(a)\n  [a] nl\nend\nf(2)\n", "2\n"},
         // x is not declared yet when it is read first.
         {"global declared later", "v = valid(x)\nx = 5\n[v] ` ` [x] nl\n", "false 5\n"},
+        // Each assignment binds the global its first parse declared, later ones see it.
+        {"globals assigned again and again", "x = 1\ny = x + 1\nx = y * 3\nz = x\nx = x + 1\n[x] ` ` [y] ` ` [z] nl\n",
+         "7 2 6\n"},
+        {"globals assigned again in a second run", "x = 1\ny = x + 1\nx = y * 3\nx = x + 1\n[x] ` ` [y] nl\n",
+         "7 2\n-- again\n7 2\n", 2},
         // The run argument's name, before a global of that name is declared.
         {"global hiding a symbol source", "w = aql_arg_1\naql_arg_1 = 3\n[w] ` ` [aql_arg_1] nl\n", "w1 3\n"},
         {"string constants decoded in place",
