@@ -128,8 +128,8 @@ void aql_finish_function(aql_node* f) {
 namespace {
 
 // aql_lookup_variable with the global hash of the name given.
-aql_value* lookup_variable(aql_node* scope, const char* name, std::uint32_t hash, int* distance, std::intptr_t* slot,
-                           bool* is_var) {
+// Whether the name is a parameter or local of the scope or its outer scopes (then set).
+inline __attribute__((always_inline)) bool lookup_local(aql_node* scope, const char* name, int* distance, std::intptr_t* slot, bool* is_var) {
     *is_var = false;
     *slot = 0;
     int d = 0;
@@ -141,9 +141,15 @@ aql_value* lookup_variable(aql_node* scope, const char* name, std::uint32_t hash
                 *distance = d;
                 *slot = sym->b.i;
                 *is_var = sym->kind == sym_parameter && sym->c.i;
-                return nullptr;
+                return true;
             }
     }
+    return false;
+}
+
+aql_value* lookup_variable(aql_node* scope, const char* name, std::uint32_t hash, int* distance, std::intptr_t* slot,
+                           bool* is_var) {
+    if (lookup_local(scope, name, distance, slot, is_var)) return nullptr;
     if (aql_current)
         if (aql_global_entry* e = table_find(aql_current->globals, name, hash)) {
             *distance = aql_distance_global;
@@ -189,10 +195,35 @@ aql_value* aql_lookup_variable_hashed(aql_node* scope, const char* name, std::ui
 
 aql_value* aql_bind_global_hashed(aql_node* scope, const char* name, std::uint32_t hash, int* distance,
                                   std::intptr_t* slot, bool* is_var) {
-    aql_value* cell = lookup_variable(scope, name, hash, distance, slot, is_var);
-    if (*distance != aql_distance_unbound) return cell;
+    if (!view.replay || !aql_current) {
+        aql_value* cell = lookup_variable(scope, name, hash, distance, slot, is_var);
+        if (*distance != aql_distance_unbound) return cell;
+        *distance = aql_distance_global;
+        return declare_global(name, hash);
+    }
+    // Parsed again: the globals' chain walked once, for the entry the lookup sees and for the one
+    // the declaration made the first time (the first of the name in the chain).
+    if (lookup_local(scope, name, distance, slot, is_var)) return nullptr;
+    const std::uint32_t limit = view.limit;
+    aql_global_entry* first = nullptr;
+    const aql_hash_table& t = aql_current->globals;
+    if (t.buckets)
+        for (aql_global_entry* e = t.buckets[hash % static_cast<std::uint32_t>(t.size)]; e; e = e->next)
+            if (e->hash == hash && same_name(e->name, name)) {
+                if (e->serial < limit) {
+                    *distance = aql_distance_global;
+                    return &e->value;
+                }
+                if (!first) first = e;
+            }
     *distance = aql_distance_global;
-    return declare_global(name, hash);
+    if (glob_made)
+        if (aql_global_entry* e = table_find(glob_table(), name, hash)) return &e->value;
+    if (first) {
+        if (first->serial >= view.limit) view.limit = first->serial + 1;
+        return &first->value;
+    }
+    return &table_add(aql_current->globals, name, hash)->value;
 }
 
 namespace {

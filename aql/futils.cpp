@@ -247,7 +247,31 @@ bool fut_match(const char* name, const char* pattern, aql_string* capture) {
     return true;
 }
 
-fut_file::fut_file(const char* name) : name_(fut_extend(name)) {
+namespace {
+
+// Files from this size on are mapped when asked to; smaller ones are read.
+constexpr std::size_t map_from = std::size_t{1} << 20;
+
+// Maps the file privately between two pages of zeros: the page before gives the four zero
+// bytes before the text, the page after (or the rest of the file's last page, which reads as
+// zeros) the two after it. Null when it cannot be mapped.
+char* map_file(int fd, std::size_t size, std::size_t* mapped) {
+    static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t bytes = page + (size + page - 1) / page * page + page;
+    void* base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED) return nullptr;
+    char* text = static_cast<char*>(base) + page;
+    if (mmap(text, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED) {
+        munmap(base, bytes);
+        return nullptr;
+    }
+    *mapped = bytes;
+    return static_cast<char*>(base);
+}
+
+} // namespace
+
+fut_file::fut_file(const char* name, bool map) : name_(fut_extend(name)) {
     // Only regular files, opened without waiting: a directory or a device has no size to
     // read, and a FIFO would block the open.
     std::string reason;
@@ -265,6 +289,16 @@ fut_file::fut_file(const char* name) : name_(fut_extend(name)) {
         return;
     }
     long size = static_cast<long>(st.st_size);
+    if (map && static_cast<std::size_t>(size) >= map_from) {
+        static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        buffer_ = map_file(fileno(f), static_cast<std::size_t>(size), &mapped_);
+        if (buffer_) {
+            std::fclose(f);
+            text_ = buffer_ + page;
+            size_ = static_cast<std::size_t>(size);
+            return;
+        }
+    }
     buffer_ = static_cast<char*>(std::malloc(static_cast<std::size_t>(size) + 6));
     if (!buffer_) {
         std::fclose(f);
@@ -284,7 +318,12 @@ fut_file::fut_file(const char* name) : name_(fut_extend(name)) {
     std::fclose(f);
 }
 
-fut_file::~fut_file() { std::free(buffer_); }
+fut_file::~fut_file() {
+    if (mapped_)
+        munmap(buffer_, mapped_);
+    else
+        std::free(buffer_);
+}
 
 void fut_file::release(const char* from, const char* to) {
     if (!text_ || from < text_ || to > text_ + size_ || from >= to) return;

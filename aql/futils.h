@@ -38,7 +38,10 @@ bool fut_match(const char* name, const char* pattern, aql_string* capture = null
 /// A whole file in memory: four zero bytes, the bytes, two zero bytes.
 class fut_file {
 public:
-    explicit fut_file(const char* name);
+    /// map: a large file is mapped privately (its pages come from the file when first read,
+    /// written ones are copies) instead of read into fresh memory; the file must then keep
+    /// its length while this lives.
+    explicit fut_file(const char* name, bool map = false);
     ~fut_file();
     fut_file(const fut_file&) = delete;
     fut_file& operator=(const fut_file&) = delete;
@@ -61,6 +64,7 @@ private:
     aql_string name_;
     std::string failure_;
     char* buffer_ = nullptr;
+    std::size_t mapped_ = 0;  // bytes of the mapping at buffer_, 0 when buffer_ is from malloc
     char* text_ = nullptr;
     std::size_t size_ = 0;
     std::vector<std::pair<std::size_t, std::size_t>> released_;  // byte ranges of the text

@@ -444,7 +444,7 @@ int aql_context::load_source(const char* path, aql_node** list, aql_node* scope)
     std::snprintf(source_name, sizeof source_name, "%s", resolved.c_str());
     fut_file* file = nullptr;
     if (include_count < aql_max_includes) {
-        file = new fut_file(resolved.c_str());
+        file = new fut_file(resolved.c_str(), true);
         include_buffers[include_count++] = file;
     } else {
         std::fputs("aql --- too many include files\n", stdout);

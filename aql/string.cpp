@@ -590,7 +590,9 @@ bool aql_read_text_item(char** cursor, char** begin, char** end, char stop) {
                     r += used;
                 }
             }
-            *w++ = out;
+            // A text without escapes is left as it is (its pages may be the file's, not copies).
+            if (*w != out) *w = out;
+            ++w;
         }
         *end = w;
         // The space freed by decoding: one 0x02 per produced line feed, then blanks.

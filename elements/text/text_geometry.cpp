@@ -65,11 +65,14 @@ void text_box_corners(const C_text_data& t, C_point corners[4], double width) {
     const double h = t.height, wf = t.widthFactor;
     const double W = width != 0.0 ? width : t.lineWidth();
     const double B = t.blockHeight();
-    const C_point c0 = t.position + rotated(-0.35 * h * wf * t.charSpacing, 0.5 * h * t.lineSpacing, t.angle);
+    // One cosine and sine for the four corners (the same products as rotated's).
+    const double c = std::cos(t.angle), s = std::sin(t.angle);
+    auto turn = [c, s](double x, double y) { return C_point(x * c - y * s, x * s + y * c); };
+    const C_point c0 = t.position + turn(-0.35 * h * wf * t.charSpacing, 0.5 * h * t.lineSpacing);
     corners[0] = c0;
-    corners[1] = c0 + rotated(0.0, B, t.angle);
-    corners[2] = c0 + rotated(W, B, t.angle);
-    corners[3] = c0 + rotated(W, 0.0, t.angle);
+    corners[1] = c0 + turn(0.0, B);
+    corners[2] = c0 + turn(W, B);
+    corners[3] = c0 + turn(W, 0.0);
 }
 
 C_point text_corner_offset(const C_text_data& t) {

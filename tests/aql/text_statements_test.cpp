@@ -115,13 +115,33 @@ struct text_case {
     int runs = 1;
 };
 
+// A script of exactly `total` bytes (at least 1 MiB: mapped, not read): head, comment lines,
+// then tail at the very end of the file, without a line feed after it.
+std::string script_of_size(const std::string& head, const std::string& tail, std::size_t total) {
+    std::string s = head;
+    while (s.size() + tail.size() + 103 < total) s += "// " + std::string(96, 'c') + "\n";
+    s += "//" + std::string(total - s.size() - tail.size() - 3, 'c') + "\n";
+    return s + tail;
+}
+
 TEST(KeptAsText, SeesWhatTheFirstParseSaw) {
     const std::string long_text(3000, 'x');
+    // Large sources are mapped: the text ends at a page's end, its string constants are decoded
+    // in place, its pages are given back and read again for the second run.
+    const std::string mapped_head = "s = \"a\\nb\"\nt = \"plain\"\nx = 1\n";
+    const std::string mapped_tail = "x = x + len(s) + len(t)\n[x] ` ` [s] ` ` [t] nl";
+    const std::string mapped = script_of_size(mapped_head, mapped_tail, std::size_t{1} << 20);
+    const std::string mapped_odd = script_of_size(mapped_head, mapped_tail, (std::size_t{3} << 19) + 7);
     const std::vector<text_case> cases = {
         // At the first parse f is not defined yet: the first call goes by name and fails.
         {"function defined later", "f(1)\nfunction f(a)\n  [a] nl\nend\nf(2)\n", "2\n"},
         // x is not declared yet when it is read first.
         {"global declared later", "v = valid(x)\nx = 5\n[v] ` ` [x] nl\n", "false 5\n"},
+        // Each assignment binds the global its first parse declared, later ones see it.
+        {"globals assigned again and again", "x = 1\ny = x + 1\nx = y * 3\nz = x\nx = x + 1\n[x] ` ` [y] ` ` [z] nl\n",
+         "7 2 6\n"},
+        {"globals assigned again in a second run", "x = 1\ny = x + 1\nx = y * 3\nx = x + 1\n[x] ` ` [y] nl\n",
+         "7 2\n-- again\n7 2\n", 2},
         // The run argument's name, before a global of that name is declared.
         {"global hiding a symbol source", "w = aql_arg_1\naql_arg_1 = 3\n[w] ` ` [aql_arg_1] nl\n", "w1 3\n"},
         {"string constants decoded in place",
@@ -135,6 +155,8 @@ TEST(KeptAsText, SeesWhatTheFirstParseSaw) {
         {"a session run twice",
          "v = valid(n)\nif not v then n = 0 end\nn = n + 1\ns = \"x\\ty\"\nk = len(s)\n[v] ` ` [n] ` ` [k] nl\n",
          "false 1 3\n-- again\nfalse 1 3\n", 2},
+        {"a mapped script of whole pages", mapped, "9 a\nb plain\n-- again\n9 a\nb plain\n", 2},
+        {"a mapped script", mapped_odd, "9 a\nb plain\n"},
         // A syntax error at the end: nothing runs.
         {"a syntax error after the statements", "a = 1\n[a] nl\nb = (\n", ""},
     };

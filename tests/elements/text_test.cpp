@@ -82,6 +82,38 @@ TEST_F(TextTest, FitToCornersIsTheInverseOfTheBox) {
     }
 }
 
+// The corners are the position's offsets turned one by one: stored boxes and pictures rely on
+// the exact values, so they are compared bit for bit for angles that round differently.
+TEST_F(TextTest, TheBoxCornersAreEachOffsetTurnedOnItsOwn) {
+    auto turned = [](double x, double y, double a) {
+        return C_point(x * std::cos(a) - y * std::sin(a), x * std::sin(a) + y * std::cos(a));
+    };
+    auto same_bits = [](const C_point& a, const C_point& b) {
+        return std::memcmp(&a.x, &b.x, sizeof(double)) == 0 && std::memcmp(&a.y, &b.y, sizeof(double)) == 0;
+    };
+    const double angles[] = {0.0, -0.0, pi / 2, pi, 2.0, -1.0, 7.0, 1e-300, 1e17, std::nan("")};
+    const double widths[] = {0.0, 12.5};
+    for (double a : angles)
+        for (double w : widths) {
+            C_text_data d = text_record("two\nlines", C_point(3.25, -4.5), a);
+            d.height = 3.5f;
+            d.widthFactor = 0.75f;
+            d.charSpacing = 0.125f;
+            d.lineSpacing = 0.5f;
+            CTEXT t(d);
+            C_point c[4];
+            t.boxCorners(c, w);
+            const C_text_data& k = t.textData();
+            const double h = k.height, W = w != 0.0 ? w : k.lineWidth(), B = k.blockHeight();
+            const C_point c0 =
+                k.position + turned(-0.35 * h * k.widthFactor * k.charSpacing, 0.5 * h * k.lineSpacing, k.angle);
+            const C_point expected[4] = {c0, c0 + turned(0.0, B, k.angle), c0 + turned(W, B, k.angle),
+                                         c0 + turned(W, 0.0, k.angle)};
+            for (int i = 0; i < 4; ++i)
+                EXPECT_TRUE(same_bits(c[i], expected[i])) << "angle " << a << " width " << w << " corner " << i;
+        }
+}
+
 TEST_F(TextTest, AnEmptyBoxLeavesWhatWouldDivideByZeroAndKeepsTheAngle) {
     // No lines: the height stays. Empty lines only: no width, the width factor and the
     // direction stay.
