@@ -38,6 +38,12 @@ TEST(ScriptReals, CasesAtTheEdges) {
       {1234567890.5, "1234567890"},             {1234567891.5, "1234567892"},  // ties to even
       // the double of 2.8284271245 lies just above the tie
       {2.8284271245, "2.828427125"},            {0.00012345678905, "0.0001234567891"},
+      // one to ten digits, with and without a point, and the zeros after "0."
+      {0.0002, "0.0002"},                       {0.00102, "0.00102"},
+      {7, "7"},       {42, "42"},       {0.25, "0.25"},       {1.5, "1.5"},     {987, "987"},
+      {12.5, "12.5"}, {1234.5, "1234.5"},       {-0.012345, "-0.012345"},    {99999.9, "99999.9"},
+      {1234567.25, "1234567.25"},               {123456789, "123456789"},   {0.1234567891, "0.1234567891"},
+      {1000000000, "1000000000"},               {100, "100"},               {0.001, "0.001"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ses_format_real(c.value), c.text) << c.value;
@@ -73,6 +79,11 @@ TEST(ScriptReals, AgreeWithPrintfEverywhere) {
     for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), 9.9999999995 * p, 9.999999999 * p,
                      9.99999999949999 * p, 9.99999999950001 * p, 1.00000000005 * p})
       check(v);
+  }
+  // Around the powers of two: the decimal exponent is taken from the binary one.
+  for (int e = -16; e <= 36; ++e) {
+    const double p = std::ldexp(1.0, e);
+    for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), 1.5 * p, 1.9999999999 * p}) check(v);
   }
   // Halfway between two ten-digit decimals and a few bits to either side: exact ties (ties to
   // even, only for whole numbers of eleven digits) and the nearest values the rounding must tell apart.

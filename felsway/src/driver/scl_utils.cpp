@@ -295,15 +295,45 @@ int groupCode(const char* p, size_t n) {
   return nullptr;
 }
 
+// The usual code line, blanks and up to nine digits before its line end, read in the stream's
+// buffer while looking for the end: its code, the stream after it. False (the stream untouched)
+// for any other line or one across the buffer's end.
+[[gnu::always_inline]] inline bool heldCode(FILE* file, int* code) {
+#ifdef __GLIBC__
+  const char* p = file->_IO_read_ptr;
+  const char* const end = file->_IO_read_end;
+  while (p < end && *p == ' ') ++p;
+  int v = 0;
+  for (const char* last = p + 9; p < end && p < last && *p >= '0' && *p <= '9'; ++p) v = v * 10 + (*p - '0');
+  if (p < end && *p == '\r') ++p;
+  if (p < end && *p == '\n') {
+    file->_IO_read_ptr = const_cast<char*>(p + 1);
+    *code = v;
+    return true;
+  }
+#else
+  (void)file;
+  (void)code;
+#endif
+  return false;
+}
+
 }  // namespace
 
 int scl521(FILE* file, int* code, std::string& value) {
   trc_enter("scl520");
   size_t n = 0;
   const char* line = nullptr;
-  if (file && (line = heldLine(file, &n)) == nullptr) line = nextLine(file, &n);
-  int c = line ? groupCode(line, n) : 0;
-  if (!line || (!(line = heldLine(file, &n)) && !(line = nextLine(file, &n)))) {
+  int c = 0;
+  if (!file || !heldCode(file, &c)) {
+    if (file && (line = heldLine(file, &n)) == nullptr) line = nextLine(file, &n);
+    if (!line) {
+      trc_exit();
+      return -1;
+    }
+    c = groupCode(line, n);
+  }
+  if (!(line = heldLine(file, &n)) && !(line = nextLine(file, &n))) {
     trc_exit();
     return -1;
   }

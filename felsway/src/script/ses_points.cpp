@@ -17,26 +17,26 @@ OriginRecord originRecord;
 
 // ---- The point registry -------------------------------------------------------------------
 
-const PointRegistry::Slot* PointRegistry::lookup(std::uint64_t k) const {
+std::size_t PointRegistry::probe(std::uint64_t k) const {
   const std::size_t mask = slotCount_ - 1;
   for (std::size_t i = mix(k) & mask;; i = (i + 1) & mask) {
     const Slot& s = slots_[i];
-    if (s.head < 0) return nullptr;
-    if (s.key == k) return &s;
+    if (s.head < 0 || s.key == k) return i;
   }
 }
 
-int PointRegistry::find(double x, double y, int context) const {
-  if (!std::isfinite(x) || !std::isfinite(y) || tiles_ == 0) return 0;
-  const std::int64_t cx = cell(x), cy = cell(y);
+int PointRegistry::search(double x, double y, std::int64_t cx, std::int64_t cy, int context, std::size_t* own) const {
+  const std::int64_t ox = cx >> kTileShift, oy = cy >> kTileShift;
   // The tiles holding the nine cells; of the matches the first in cell order, then insertion.
   int best = -1;
   std::int64_t bestX = 0, bestY = 0;
   for (std::int64_t tx = (cx - 1) >> kTileShift; tx <= (cx + 1) >> kTileShift; ++tx)
     for (std::int64_t ty = (cy - 1) >> kTileShift; ty <= (cy + 1) >> kTileShift; ++ty) {
-      const Slot* s = lookup(key(tx, ty));
-      if (!s) continue;
-      for (int k = s->head; k >= 0; k = entry(k).next) {
+      const std::size_t i = probe(key(tx, ty));
+      if (tx == ox && ty == oy) *own = i;
+      const Slot& s = slots_[i];
+      if (s.head < 0) continue;
+      for (int k = s.head; k >= 0; k = entry(k).next) {
         const Entry& e = entry(k);
         if (e.context != context || !(std::fabs(e.x - x) <= tolerance) || !(std::fabs(e.y - y) <= tolerance)) continue;
         const std::int64_t ex = cell(e.x), ey = cell(e.y);
@@ -48,19 +48,42 @@ int PointRegistry::find(double x, double y, int context) const {
         }
       }
     }
+  return best;
+}
+
+int PointRegistry::find(double x, double y, int context) const {
+  if (!std::isfinite(x) || !std::isfinite(y) || tiles_ == 0) return 0;
+  std::size_t own = 0;
+  const int best = search(x, y, cell(x), cell(y), context, &own);
   return best < 0 ? 0 : entry(best).element;
 }
 
 int PointRegistry::findOrAdd(double x, double y, int context, int element) {
-  int found = find(x, y, context);
+  if (!std::isfinite(x) || !std::isfinite(y)) return 0;
+  if (full()) {
+    // The table grows before the add: the slot the lookup ends at would move.
+    int found = find(x, y, context);
+    if (found) return found;
+    add(x, y, context, element);
+    return 0;
+  }
+  // The point's own tile is one of those searched: its slot takes the entry.
+  const std::int64_t cx = cell(x), cy = cell(y);
+  std::size_t own = 0;
+  const int best = search(x, y, cx, cy, context, &own);
+  const int found = best < 0 ? 0 : entry(best).element;
   if (found) return found;
-  if (std::isfinite(x) && std::isfinite(y)) add(x, y, context, element);
+  insert(own, key(cx >> kTileShift, cy >> kTileShift), x, y, context, element);
   return 0;
 }
 
 void PointRegistry::add(double x, double y, int context, int element) {
-  if ((tiles_ + 1) * 2 > slotCount_) grow();
+  if (full()) grow();
   const std::uint64_t k = key(cell(x) >> kTileShift, cell(y) >> kTileShift);
+  insert(probe(k), k, x, y, context, element);
+}
+
+void PointRegistry::insert(std::size_t slot, std::uint64_t k, double x, double y, int context, int element) {
   const int index = static_cast<int>(count_);
   if ((count_ >> kBlockShift) == blocks_.size()) {
     HugeBlock block;
@@ -68,20 +91,14 @@ void PointRegistry::add(double x, double y, int context, int element) {
     blocks_.push_back(std::move(block));
   }
   ++count_;
-  const std::size_t mask = slotCount_ - 1;
-  for (std::size_t i = mix(k) & mask;; i = (i + 1) & mask) {
-    Slot& s = slots_[i];
-    if (s.head < 0) {
-      s = {k, index};
-      ++tiles_;
-      entry(index) = {x, y, context, element, -1};
-      return;
-    }
-    if (s.key == k) {
-      entry(index) = {x, y, context, element, s.head};
-      s.head = index;
-      return;
-    }
+  Slot& s = slots_[slot];
+  if (s.head < 0) {
+    s = {k, index};
+    ++tiles_;
+    entry(index) = {x, y, context, element, -1};
+  } else {
+    entry(index) = {x, y, context, element, s.head};
+    s.head = index;
   }
 }
 

@@ -66,8 +66,15 @@ private:
     k ^= k >> 33;
     return static_cast<std::size_t>(k);
   }
-  const Slot* lookup(std::uint64_t k) const;
+  /// The slot holding tile key k, or the empty slot that ends its probe.
+  std::size_t probe(std::uint64_t k) const;
+  /// The first matching entry of the point in cell (cx, cy), -1 when none; *own gets the probe
+  /// slot of the point's own tile.
+  int search(double x, double y, std::int64_t cx, std::int64_t cy, int context, std::size_t* own) const;
+  /// One more tile would fill the table beyond half (linear probes stay short).
+  bool full() const { return (tiles_ + 1) * 2 > slotCount_; }
   void add(double x, double y, int context, int element);
+  void insert(std::size_t slot, std::uint64_t k, double x, double y, int context, int element);
   void grow();
 
   // Entries in blocks that never move: the registry grows without copying what it holds.

@@ -185,11 +185,17 @@ constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 
 char* shortDecimal(char* out, double value) {
   double a = std::fabs(value);
   if (!(a >= 1e-4 && a < 1e10)) return nullptr;
-  // The decimal exponent: -4 and one more for every power from 1e-3 to 1e9 not above the value
-  // (each double power is the nearest double above the power itself, so no double lies between).
-  static constexpr double kFloors[] = {1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-  int x = -4;
-  for (double f : kFloors) x += a >= f;
+  // The decimal exponent x: the largest power 10^x from 1e-4 on not above the value (each double
+  // power is the nearest double above the power itself, so no double lies between). From the
+  // binary exponent e, floor(e log10 2) is x or one less: 10^x0 <= 2^e <= a < 2^(e+1) < 10^(x0+2).
+  static constexpr double kFloors[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3,
+                                       1e4,  1e5,  1e6,  1e7,  1e8, 1e9, 1e10};
+  std::uint64_t bits;
+  std::memcpy(&bits, &a, sizeof bits);
+  const int e = static_cast<int>(bits >> 52) - 1023;  // a is normal: -14 <= e <= 33
+  int x = (e * 1233) >> 12;                           // floor(e log10 2) for |e| < 100
+  if (x < -4) x = -4;
+  x += a >= kFloors[x + 5];
   int k = 9 - x;
   // a * 10^k = t + error exactly, t in [1e9, 1e10]; t has a fraction of whole units of its last
   // place, the error is below half of one, so the fraction of t decides unless it is one half.
@@ -204,22 +210,48 @@ char* shortDecimal(char* out, double value) {
     n = 1000000000ull;
     --k;
   }
-  // The trailing zeros of the fraction dropped, four at a time first.
+  // The trailing zeros of the fraction dropped, four at a time first; n had ten digits.
+  int count = 10;
   while (k >= 4 && n % 10000 == 0) {
     n /= 10000;
     k -= 4;
+    count -= 4;
   }
   if (k >= 2 && n % 100 == 0) {
     n /= 100;
     k -= 2;
+    count -= 2;
   }
   if (k >= 1 && n % 10 == 0) {
     n /= 10;
     --k;
+    --count;
   }
-  char digits[24];
-  char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  int count = static_cast<int>(end - digits);
+  // The digits of n (1 to 10 of them), two at a time from the last.
+  static constexpr struct Pairs {
+    char text[200];
+    constexpr Pairs() : text() {
+      for (int i = 0; i < 100; ++i) {
+        text[2 * i] = static_cast<char>('0' + i / 10);
+        text[2 * i + 1] = static_cast<char>('0' + i % 10);
+      }
+    }
+  } kPairs;
+  char digits[16];
+  char* const end = digits + count;
+  char* d = end;
+  while (n >= 100) {
+    const auto pair = static_cast<std::size_t>(n % 100);
+    n /= 100;
+    d -= 2;
+    std::memcpy(d, kPairs.text + 2 * pair, 2);
+  }
+  if (n >= 10) {
+    d -= 2;
+    std::memcpy(d, kPairs.text + 2 * n, 2);
+  } else {
+    *--d = static_cast<char>('0' + n);
+  }
   if (value < 0) *out++ = '-';
   if (k == 0) return std::copy(digits, end, out);
   if (count > k) {
