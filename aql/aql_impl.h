@@ -526,12 +526,12 @@ inline void aql_copy_name(char* field, std::size_t size, const char* text) {
     std::memcpy(field, text, n);
     field[n] = 0;
 }
-/// The word (a non-empty keyword or operator) at the cursor, blanks around it skipped; a word
-/// that ends in a letter or digit must not run on into a name. The parser asks for many words
-/// at each position, so the first byte decides most of them.
 /// The "}" that closes a group, with the blanks after it up to the end of its line: an error
 /// right after the group is then reported on the group's own line, and the next line is parsed.
 bool aql_scan_group_end(char** c);
+/// The word (a non-empty keyword or operator) at the cursor, blanks around it skipped; a word
+/// that ends in a letter or digit must not run on into a name. The parser asks for many words
+/// at each position, so the first byte decides most of them.
 inline bool aql_scan_keyword(char** cursor, const char* word) {
     char* p = aql_skip_blanks(*cursor);
     if (*p != *word) return false;

@@ -127,7 +127,6 @@ void aql_finish_function(aql_node* f) {
 
 namespace {
 
-// aql_lookup_variable with the global hash of the name given.
 // Whether the name is a parameter or local of the scope or its outer scopes (then set).
 inline __attribute__((always_inline)) bool lookup_local(aql_node* scope, const char* name, int* distance, std::intptr_t* slot, bool* is_var) {
     *is_var = false;
@@ -147,6 +146,7 @@ inline __attribute__((always_inline)) bool lookup_local(aql_node* scope, const c
     return false;
 }
 
+// aql_lookup_variable with the global hash of the name given.
 aql_value* lookup_variable(aql_node* scope, const char* name, std::uint32_t hash, int* distance, std::intptr_t* slot,
                            bool* is_var) {
     if (lookup_local(scope, name, distance, slot, is_var)) return nullptr;

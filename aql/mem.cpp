@@ -342,7 +342,6 @@ std::size_t mem_pool::spare() const {
 
 // --- fixed-record pools --------------------------------------------------------------------
 
-
 fixed_mem_pool::fixed_mem_pool(std::size_t record_size, std::size_t count, const char* name)
     : record_size_(record_size < sizeof(free_record) ? sizeof(free_record) : record_size), name_(name) {
     slot_size_ = (record_size_ + 8) & ~std::size_t{7};

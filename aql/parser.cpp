@@ -1307,6 +1307,14 @@ char* plain_group_end(char* p) {
     }
 }
 
+// The name from start to end as the scanner keeps it (its first 31 characters), zero bytes
+// after it.
+void keep_name(char name[32], const char* start, const char* end) {
+    const std::size_t n = std::min(static_cast<std::size_t>(end - start), std::size_t{31});
+    std::memcpy(name, start, n);
+    std::memset(name + n, 0, 32 - n);
+}
+
 // Two names of 32 bytes, zero after their end.
 inline __attribute__((always_inline)) bool same_name(const char* a, const char* b) {
     std::uint64_t x[4], y[4];
@@ -1370,10 +1378,8 @@ char* aql_context::check_plain_statement(char* start, aql_node* scope, char** ta
         }
     }
     // A user function checks the count of its arguments and its var parameters.
-    // The name as the scanner keeps it: its first 31 characters.
-    char callee[32] = {};
-    const std::size_t n = std::min(static_cast<std::size_t>(name_end - start), sizeof callee - 1);
-    std::memcpy(callee, start, n);
+    char callee[32];
+    keep_name(callee, start, name_end);
     // Names found to be no function of the scope are known so while its symbols stay the same
     // (a function declared later is put in front of them).
     plain_callee_memo& memo = plain_callees;
@@ -1407,11 +1413,8 @@ char* aql_context::check_plain_statement(char* start, aql_node* scope, char** ta
 // The assignment's target (its name from start to end) found or declared, as parse_assignment
 // does it.
 void aql_context::bind_plain_target(const char* start, const char* end, aql_node* scope) {
-    // The name as the scanner keeps it: its first 31 characters.
     char name[32];
-    const std::size_t n = std::min(static_cast<std::size_t>(end - start), sizeof name - 1);
-    std::memcpy(name, start, n);
-    name[n] = 0;
+    keep_name(name, start, end);
     int distance;
     std::intptr_t slot;
     bool is_var;
@@ -1673,8 +1676,6 @@ int plain_decimal(char** cursor, std::int32_t* integer, double* real, bool comma
 
 } // namespace
 
-// An operand of a plain argument list or group, evaluated as the node build_plain_operand
-// makes of it; false when it is to be left to the tree.
 aql_string_rep* aql_plain_call::constant_text(const char* begin, const char* end) {
     const auto length = static_cast<std::int32_t>(end - begin);
     for (int k = 0; k < text_count; ++k) {
@@ -1702,6 +1703,8 @@ void aql_plain_call::forget_texts() {
     text_count = text_next = 0;
 }
 
+// An operand of a plain argument list or group, evaluated as the node build_plain_operand
+// makes of it; false when it is to be left to the tree.
 bool aql_context::read_plain_operand(char** c, aql_value* out, aql_plain_call* call) {
     char* p = aql_skip_blanks(*c);
     char sign = 0;
@@ -1908,23 +1911,21 @@ bool aql_context::run_text_statements(const aql_node* s) {
     parse_state parsing = {record->escape_char, record->comma_decimal, record->strict_declaration,
                            record->scope_symbols, {record->first_serial, true}, s->b.t};
     parse_state running{};
+    auto install = [&](const parse_state& p) {
+        escape_char = p.escape;
+        comma_decimal = p.comma;
+        strict_declaration = p.strict;
+        main_function->b.n = p.symbols;
+        view = p.view;
+        parse_stop = p.stop;
+    };
     auto enter = [&] {
         running = {escape_char, comma_decimal, strict_declaration, main_function->b.n, view, parse_stop};
-        escape_char = parsing.escape;
-        comma_decimal = parsing.comma;
-        strict_declaration = parsing.strict;
-        main_function->b.n = parsing.symbols;
-        view = parsing.view;
-        parse_stop = parsing.stop;
+        install(parsing);
     };
     auto leave = [&] {
         parsing.view = view;
-        escape_char = running.escape;
-        comma_decimal = running.comma;
-        strict_declaration = running.strict;
-        main_function->b.n = running.symbols;
-        view = running.view;
-        parse_stop = running.stop;
+        install(running);
     };
     const char* saved_position = current_position;
     const mem_pool::mark mark = tree_pool->remember();

@@ -84,15 +84,29 @@ void normalize_arc(C_arc_data& arc) {
     arc.start = arc_impl::reduce_angle(arc.start);
 }
 
-std::int16_t angle_in_arc(double start, double span, double angle) {
-    if (!std::isfinite(start) || !std::isfinite(span) || !std::isfinite(angle)) return 0;
+namespace {
+
+// The arc's start and span, finite, normalised.
+C_arc_data normalised_span(double start, double span) {
     C_arc_data a;
     a.start = start;
     a.span = span;
     normalize_arc(a);
+    return a;
+}
+
+// Whether the finite angle lies in the normalised arc.
+bool in_normalised_arc(const C_arc_data& a, double angle) {
     angle = arc_impl::reduce_angle(angle);
     if (angle < a.start) angle += two_pi;
-    return a.start <= angle && angle <= a.start + a.span ? 1 : 0;
+    return a.start <= angle && angle <= a.start + a.span;
+}
+
+} // namespace
+
+std::int16_t angle_in_arc(double start, double span, double angle) {
+    if (!std::isfinite(start) || !std::isfinite(span) || !std::isfinite(angle)) return 0;
+    return in_normalised_arc(normalised_span(start, span), angle) ? 1 : 0;
 }
 
 void transform_arc(C_arc_data& arc, const C_transform& t, bool scaleFullCircle) {
@@ -406,19 +420,11 @@ void CARC::getBox(C_box& box) const {
     const C_point& c = arc_.cp;
     // The four axis directions tested as angle_in_arc tests them, the arc normalised once.
     if (!std::isfinite(arc_.start) || !std::isfinite(arc_.span)) return;
-    C_arc_data a;
-    a.start = arc_.start;
-    a.span = arc_.span;
-    normalize_arc(a);
-    const auto within = [&a](double angle) {
-        angle = arc_impl::reduce_angle(angle);
-        if (angle < a.start) angle += two_pi;
-        return a.start <= angle && angle <= a.start + a.span;
-    };
-    if (within(0.0)) widen(box, c.x + r, c.y);
-    if (within(arc_impl::pi / 2.0)) widen(box, c.x, c.y + r);
-    if (within(arc_impl::pi)) widen(box, c.x - r, c.y);
-    if (within(4.71238898038469)) widen(box, c.x, c.y - r);
+    const C_arc_data a = normalised_span(arc_.start, arc_.span);
+    if (in_normalised_arc(a, 0.0)) widen(box, c.x + r, c.y);
+    if (in_normalised_arc(a, arc_impl::pi / 2.0)) widen(box, c.x, c.y + r);
+    if (in_normalised_arc(a, arc_impl::pi)) widen(box, c.x - r, c.y);
+    if (in_normalised_arc(a, 4.71238898038469)) widen(box, c.x, c.y - r);
 }
 
 C_box CARC::getBox() const {

@@ -122,10 +122,14 @@ CTEXT::CTEXT() {
     finishConstruction();
 }
 
-CTEXT::CTEXT(const C_text_data& data) : t_(data) {
+void CTEXT::applySettingsRules() {
     finishConstruction();
     if (settings.textHeightFollowsColour()) colourByHeight();
     if (settings.defaultTextLayer() != 0) setLayer(static_cast<unsigned char>(settings.defaultTextLayer()));
+}
+
+CTEXT::CTEXT(const C_text_data& data) : t_(data) {
+    applySettingsRules();
 }
 
 CTEXT::CTEXT(C_text_data&& data) {
@@ -136,15 +140,11 @@ CTEXT::CTEXT(C_text_data&& data) {
     t_ = data;
     t_.font = std::move(font);
     t_.text = std::move(text);
-    finishConstruction();
-    if (settings.textHeightFollowsColour()) colourByHeight();
-    if (settings.defaultTextLayer() != 0) setLayer(static_cast<unsigned char>(settings.defaultTextLayer()));
+    applySettingsRules();
 }
 
 CTEXT::CTEXT(const C_point& firstCorner) : t_(settings.textStyle()) {
-    finishConstruction();
-    if (settings.textHeightFollowsColour()) colourByHeight();
-    if (settings.defaultTextLayer() != 0) setLayer(static_cast<unsigned char>(settings.defaultTextLayer()));
+    applySettingsRules();
     if (settings.orthoOn()) t_.angle = settings.orthoAngle();
     t_.position = firstCorner + cornerOffset();
 }

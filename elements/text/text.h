@@ -182,6 +182,8 @@ protected:
 
 private:
     void finishConstruction();
+    /// finishConstruction, then colour by height and the default text layer as the settings ask.
+    void applySettingsRules();
     /// Draws with mode 1, changes one style field (24 .. 33), draws with mode 0.
     void applyStyleField(int field);
     /// Edge index nearest to the pick (a later edge wins a tie).

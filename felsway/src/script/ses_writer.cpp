@@ -134,12 +134,8 @@ void ses_module_release() {
 
 char ses_pending_text[kPendingRoom];
 
-namespace {
-// Every primitive appends to the pending text; the stream gets it in large blocks (its errors
-// stick in writeFailed, checked once when the script is published).
-void append(const char* text, std::size_t n) { ses_chars(text, n); }
-}  // namespace
-
+// Every primitive appends to the pending text (ses_chars); the stream gets it in large blocks
+// (its errors stick in writeFailed, checked once when the script is published).
 void ses_chars_slow(const char* text, std::size_t n) {
   if (!scriptState.stream) return;
   ses_flush_script();
@@ -160,18 +156,18 @@ void ses_flush_script() {
 
 void ses_element(int n) {
   char buffer[16] = {'E'};
-  append(buffer, static_cast<std::size_t>(std::to_chars(buffer + 1, buffer + sizeof buffer, n).ptr - buffer));
+  ses_chars(buffer, static_cast<std::size_t>(std::to_chars(buffer + 1, buffer + sizeof buffer, n).ptr - buffer));
 }
 
 void ses_escaped_text(const char* text, ScriptString kind) {
   char* e = fon_escape_script_text(text ? text : "", kind);
-  if (e) append(e, std::strlen(e));
+  if (e) ses_chars(e, std::strlen(e));
   std::free(e);
 }
 
 void ses_int(long value) {
   char buffer[24];
-  append(buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer));
+  ses_chars(buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer));
 }
 
 namespace {
@@ -286,12 +282,12 @@ std::string ses_format_real(double value) {
 
 void ses_real(double value) {
   char buffer[kRealChars];
-  append(buffer, ses_format_real_to(buffer, value));
+  ses_chars(buffer, ses_format_real_to(buffer, value));
 }
 
 // The stream's errors stick: publishScript checks them once, at the end, so a line needs no
 // flush of its own (the script is read only after it has been renamed into place).
-void ses_end_line() { append("\n", 1); }
+void ses_end_line() { ses_chars("\n", 1); }
 
 void ses_line(const std::string& text) {
   ses_text(text.c_str());
