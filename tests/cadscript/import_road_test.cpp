@@ -1,8 +1,9 @@
 // tests/cadscript/import_road_test.cpp - the whole import road pinned: every file of the import
 // corpus (tests/corpus/dxf, tests/corpus/iges) and a generated DXF and IGES file of 1,500
 // lines, arcs and texts go through felsway and aqlrun --drawing, and each saved drawing has
-// the bytes it had before the road was made faster (its two date lines aside). The generated
-// files are long enough for their scripts to be kept as text past the statement tree budget.
+// the bytes it had before the road was made faster (its two date lines and its binary date
+// aside). The generated files are long enough for their scripts to be kept as text past the
+// statement tree budget.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
@@ -24,20 +25,20 @@ struct road_case {
 
 // The codes and fingerprints the road gave before it was made faster.
 const road_case cases[] = {
-    {"dxf/ezdxf_basic.dxf", 0, 0, 0x746e05bdd4ab172aull},
-    {"dxf/ezdxf_blocks.dxf", 0, 0, 0x5c4437bf2da447c3ull},
-    {"dxf/ezdxf_dimension_text.dxf", 0, 0, 0xcf971737c89096b0ull},
-    {"dxf/ezdxf_dimensions.dxf", 0, 0, 0x1805e1b001cfbad1ull},
-    {"dxf/ezdxf_r2000.dxf", 4, 0, 0x4439a2d4aefe811bull},
-    {"dxf/ezdxf_real_shapes.dxf", 0, 0, 0x89374c9414f33298ull},
-    {"dxf/ezdxf_truncated.dxf", 4, 0, 0xba0824723cbff9e7ull},
-    {"dxf/slow_block_of_20000_inserts.dxf", 4, 4, 0xb954f2b07e961320ull},
-    {"road.dxf", 0, 0, 0x9248de888d791784ull},
-    {"iges/dimensions.igs", 0, 0, 0x555e8dedcebd47ull},
-    {"iges/geometry.igs", 0, 0, 0x3bcb206952306dc9ull},
-    {"iges/occt_curves.igs", 0, 0, 0x2fa51c0a4d4daca6ull},
-    {"iges/structure.igs", 0, 0, 0xa5ef3a9003093986ull},
-    {"road.igs", 0, 0, 0xe92896899a091d8aull},
+    {"dxf/ezdxf_basic.dxf", 0, 0, 0x4d59137c4df8f0abull},
+    {"dxf/ezdxf_blocks.dxf", 0, 0, 0xd0cf941b76f219c4ull},
+    {"dxf/ezdxf_dimension_text.dxf", 0, 0, 0x3f5396b232691bbfull},
+    {"dxf/ezdxf_dimensions.dxf", 0, 0, 0xeb4f525f58255f98ull},
+    {"dxf/ezdxf_r2000.dxf", 4, 0, 0x9532de5ba7796bb8ull},
+    {"dxf/ezdxf_real_shapes.dxf", 0, 0, 0x120066aa018399cdull},
+    {"dxf/ezdxf_truncated.dxf", 4, 0, 0xf54902ea305fb03eull},
+    {"dxf/slow_block_of_20000_inserts.dxf", 4, 4, 0xc0c3e0171f6945d5ull},
+    {"road.dxf", 0, 0, 0x91954ca5bfaccf61ull},
+    {"iges/dimensions.igs", 0, 0, 0xcf6fff2c610fc2c0ull},
+    {"iges/geometry.igs", 0, 0, 0x5db069adcad7c0feull},
+    {"iges/occt_curves.igs", 0, 0, 0x9aabd2105971fe35ull},
+    {"iges/structure.igs", 0, 0, 0x1ab4ba9bbebacec7ull},
+    {"road.igs", 0, 0, 0x616c72252e81a86full},
 };
 
 TEST(ImportRoad, GivesTheDrawingsItGaveBefore) {

@@ -2,6 +2,7 @@
 // third each) at scattered places, for the tests of the whole import road.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -90,7 +91,8 @@ inline std::string iges(int n) {
     return out + t + "\n";
 }
 
-/// FNV-1a of the drawing file's bytes without its two date lines (the sixth and seventh).
+/// FNV-1a of the drawing file's bytes without its two date lines (the sixth and seventh) and
+/// its binary date.
 inline unsigned long long drawing_fingerprint(const std::string& bytes) {
     std::size_t cut = 0, lines = 0;
     while (lines < 5 && cut < bytes.size())
@@ -98,10 +100,20 @@ inline unsigned long long drawing_fingerprint(const std::string& bytes) {
     std::size_t resume = cut;
     while (lines < 7 && resume < bytes.size())
         if (bytes[resume++] == '\n') ++lines;
+    // The date block behind the header lines (its marker, then day, month and year as 32-bit
+    // numbers) is left out as well: it is what it is on the day of the run.
+    std::size_t skip_from = bytes.find("wwww", resume), skip_to = skip_from;
+    if (skip_from == std::string::npos) {
+        skip_from = skip_to = bytes.size();
+    } else {
+        skip_from += 4;
+        skip_to = std::min(bytes.size(), skip_from + 12);
+    }
     unsigned long long h = 1469598103934665603ull;
     auto add = [&h](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
     for (std::size_t i = 0; i < cut; ++i) add(static_cast<unsigned char>(bytes[i]));
-    for (std::size_t i = resume; i < bytes.size(); ++i) add(static_cast<unsigned char>(bytes[i]));
+    for (std::size_t i = resume; i < bytes.size(); ++i)
+        if (i < skip_from || i >= skip_to) add(static_cast<unsigned char>(bytes[i]));
     return h;
 }
 
