@@ -8,6 +8,7 @@
 
 #include "aql/sys.h"
 #include "aql/version.h"
+#include "core/platform.h"
 
 extern const aql_version_info aql_version_mem = {__FILE__, __DATE__, __TIME__};
 
@@ -57,10 +58,13 @@ bool analysing = false;
 mem_failure_hook failure_hook = nullptr;
 std::size_t request_limit = 0;
 
-// The heap, as far as the request limit lets it.
+// The heap, as far as the request limit lets it. Large blocks (the pools' chunks among them)
+// are where a big run's memory grows: the heap's fresh part is advised there.
 void* heap_alloc(std::size_t bytes) {
     if (request_limit && bytes > request_limit) return nullptr;
-    return std::malloc(bytes);
+    void* p = std::malloc(bytes);
+    advise_heap_growth();
+    return p;
 }
 
 void* heap_realloc(void* block, std::size_t bytes) {

@@ -5,11 +5,14 @@
 #include <cctype>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -544,4 +547,38 @@ Status remove_tree(std::string_view path) {
 bool is_same_file(std::string_view a, std::string_view b) {
     struct stat x {}, y {};
     return stat_native(a, x) && stat_native(b, y) && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
+// --- memory ----------------------------------------------------------------------------------
+
+namespace {
+constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+// Heap size from which fresh heap is advised; below it a run keeps its small pages.
+constexpr std::uintptr_t kHeapAdviceFrom = std::uintptr_t{16} << 20;
+// The heap's growth step once it is advised: several huge pages at a time.
+constexpr int kHeapTopPad = 8 << 20;
+}  // namespace
+
+void advise_heap_growth() {
+    static std::uintptr_t start = 0;     // the heap's end at the first call
+    static std::uintptr_t advised = 0;   // end of the advised part; 0: not advising yet
+    // The heap's end is kept by the C library: no system call.
+    auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    if (end == static_cast<std::uintptr_t>(-1)) return;
+    if (!start) start = end;
+    if (!advised) {
+        if (end < start || end - start < kHeapAdviceFrom) return;
+        mallopt(M_TOP_PAD, kHeapTopPad);
+        advised = end;
+        return;
+    }
+    if (end < advised) {  // trimmed: the advice went with the pages
+        advised = end;
+        return;
+    }
+    const std::uintptr_t from = (advised + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t to = end & ~(kHugePage - 1);
+    if (to <= from) return;
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    advised = to;
 }

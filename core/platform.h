@@ -166,3 +166,12 @@ bool is_writable_file(std::string_view path);
 /// and closed, and the template is answered with its X characters replaced, in the form in
 /// which it was written.
 wendra::Result<std::string> make_temp_file(std::string_view name_template);
+
+// --- memory ----------------------------------------------------------------------------------
+
+/// Call after large allocations: once the heap has grown past a few megabytes, lets it grow in
+/// steps of several megabytes and asks the system for huge pages on the part grown since the
+/// last call (whole 2 MB pages not yet in use only). Each fresh 4 KB page costs a fault, which
+/// dominates the time of a program that builds a large model; small runs are left as they are.
+/// Advice only: where the system gives no huge pages, nothing changes. Not thread-safe.
+void advise_heap_growth();

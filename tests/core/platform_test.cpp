@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -321,3 +327,62 @@ TEST_F(Directories, HomeFromPasswordDatabaseWithoutHome) {
 }
 
 } // namespace
+
+// --- memory ------------------------------------------------------------------------------------
+
+namespace {
+
+// The heap's areas in /proc/self/smaps that carry the huge-page advice ("hg" in VmFlags).
+std::vector<std::pair<std::uintptr_t, std::uintptr_t>> advised_areas() {
+    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> areas;
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    std::uintptr_t from = 0, to = 0;
+    while (std::getline(smaps, line)) {
+        unsigned long a, b;
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &a, &b) == 2) {
+            from = a;
+            to = b;
+        } else if (line.rfind("VmFlags:", 0) == 0 && line.find(" hg") != std::string::npos) {
+            areas.emplace_back(from, to);
+        }
+    }
+    return areas;
+}
+
+} // namespace
+
+TEST(HeapAdvice, LargeGrowthIsAdvisedSmallIsNot) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator does not grow the heap";
+#endif
+    if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"))
+        GTEST_SKIP() << "no transparent huge pages";
+    const auto begin = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    advise_heap_growth();
+    // Blocks below the mapping threshold come from the heap; the heap grows by 48 MB.
+    std::vector<void*> blocks;
+    auto grow = [&](std::size_t bytes) {
+        for (std::size_t n = 0; n < bytes; n += 32 * 1024) {
+            blocks.push_back(std::malloc(32 * 1024));
+            advise_heap_growth();
+        }
+    };
+    auto advised_heap = [&] {
+        const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+        std::uintptr_t bytes = 0;
+        for (auto [from, to] : advised_areas())
+            if (to > begin && from < end) bytes += std::min(to, end) - std::max(from, begin);
+        return bytes;
+    };
+    grow(std::size_t{8} << 20);
+    EXPECT_EQ(advised_heap(), 0u) << "a small heap keeps its small pages";
+    grow(std::size_t{40} << 20);
+    const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    ASSERT_GT(end - begin, std::uintptr_t{40} << 20);
+    const std::uintptr_t advised = advised_heap();
+    // Everything grown past the first 16 MB, less the huge pages cut at the edges.
+    EXPECT_GE(advised, end - begin - (std::uintptr_t{24} << 20));
+    EXPECT_EQ(advised % (std::uintptr_t{2} << 20), 0u);
+    for (void* b : blocks) std::free(b);
+}

@@ -1,4 +1,5 @@
-// felsway/src/driver/scl_memory.h - HugeBlock: large heap blocks whose memory comes in transparent huge pages.
+// felsway/src/driver/scl_memory.h - HugeBlock: large heap blocks whose memory comes in transparent huge pages;
+// the heap's own growth advised the same way.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // A table of many megabytes touched 4 KB at a time costs a page fault per page; advised for
@@ -6,6 +7,12 @@
 #pragma once
 
 #include <cstddef>
+
+/// Call where the heap grows: once it has grown past a few megabytes, lets it grow in steps of
+/// several megabytes and advises the part grown since the last call (whole 2 MB pages not yet in
+/// use) as huge pages, as HugeBlock does for its blocks. Cheap: no system call unless the heap
+/// grew by a huge page. Advice only; not thread-safe.
+void adviseHeapGrowth();
 
 /// Raw storage of at least bytes, from the heap; when it is 2 MB or more it starts on a 2 MB
 /// boundary and its whole 2 MB pages are advised as huge pages. Moves, never copies.

@@ -13,6 +13,8 @@
 #include <new>
 #include <utility>
 
+#include "driver/scl_memory.h"
+
 /// A heap text (a NUL-terminated copy) or none; null and "" are different states.
 class OwnedText {
 public:
@@ -134,6 +136,7 @@ public:
   /// Takes ownership of record (allocated with new); the previous record is deleted first.
   template <class T>
   T* adopt(T* record) {
+    adviseHeapGrowth();  // every entity's record: where the heap grows
     reset();
     if (record) {
       p_ = record;

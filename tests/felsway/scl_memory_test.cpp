@@ -1,0 +1,85 @@
+// tests/felsway/scl_memory_test.cpp - HugeBlock and the advice on the heap's growth.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "driver/scl_memory.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+
+// Bytes of [from, to) in areas of /proc/self/smaps that carry the huge-page advice ("hg").
+std::uintptr_t advisedBytes(std::uintptr_t from, std::uintptr_t to) {
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  std::uintptr_t a = 0, b = 0, bytes = 0;
+  while (std::getline(smaps, line)) {
+    unsigned long x, y;
+    if (std::sscanf(line.c_str(), "%lx-%lx ", &x, &y) == 2) {
+      a = x;
+      b = y;
+    } else if (line.rfind("VmFlags:", 0) == 0 && line.find(" hg") != std::string::npos && b > from && a < to) {
+      bytes += std::min(b, to) - std::max(a, from);
+    }
+  }
+  return bytes;
+}
+
+bool hugePagesKnown() { return std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"); }
+
+TEST(HugeBlock, LargeBlocksStartOnAHugePageSmallOnesAsAny) {
+  HugeBlock small;
+  ASSERT_TRUE(small.allocate(100));
+  std::memset(small.data(), 1, 100);
+  HugeBlock large;
+  ASSERT_TRUE(large.allocate(5 * kHuge + 17));
+  const auto start = reinterpret_cast<std::uintptr_t>(large.data());
+  EXPECT_EQ(start % kHuge, 0u);
+  std::memset(large.data(), 2, 5 * kHuge + 17);
+  if (hugePagesKnown()) EXPECT_EQ(advisedBytes(start, start + 5 * kHuge + 17), 5 * kHuge);
+  HugeBlock moved(std::move(large));
+  EXPECT_EQ(large.data(), nullptr);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(moved.data()), start);
+  EXPECT_FALSE(HugeBlock().allocate(SIZE_MAX - 1));
+}
+
+TEST(HeapAdvice, LargeGrowthIsAdvisedSmallIsNot) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator does not grow the heap";
+#endif
+  if (!hugePagesKnown()) GTEST_SKIP() << "no transparent huge pages";
+  const auto begin = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  adviseHeapGrowth();
+  std::vector<void*> blocks;
+  auto grow = [&](std::size_t bytes) {
+    for (std::size_t n = 0; n < bytes; n += 32 * 1024) {
+      blocks.push_back(std::malloc(32 * 1024));  // below the mapping threshold: from the heap
+      adviseHeapGrowth();
+    }
+  };
+  grow(std::size_t{8} << 20);
+  EXPECT_EQ(advisedBytes(begin, reinterpret_cast<std::uintptr_t>(sbrk(0))), 0u) << "a small heap keeps its pages";
+  grow(std::size_t{40} << 20);
+  const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  ASSERT_GT(end - begin, std::uintptr_t{40} << 20);
+  const std::uintptr_t advised = advisedBytes(begin, end);
+  // Everything grown past the first 16 MB, less the huge pages cut at the edges.
+  EXPECT_GE(advised, end - begin - (std::uintptr_t{24} << 20));
+  EXPECT_EQ(advised % kHuge, 0u);
+  for (void* b : blocks) std::free(b);
+}
+
+}  // namespace
