@@ -45,14 +45,18 @@ std::uint32_t global_hash_of_parts(const char* name) {
     return h * 0x9E3779B1u + number;
 }
 
+} // namespace
+
 // The same in one pass: the hash of the name up to its last character that is no digit, and the
 // number of the digits after it (more than 9 of them: as above).
-std::uint32_t global_hash(const char* name) {
+std::uint32_t aql_global_hash(const char* name) {
     aql_global_hasher hasher;
     for (const char* p = name; *p; ++p) hasher.add(*p);
     std::uint32_t h;
     return hasher.hash(&h) ? h : global_hash_of_parts(name);
 }
+
+namespace {
 
 // Whether the two names are the same (names are short: compared in line).
 inline bool same_name(const char* a, const char* b) {
@@ -179,14 +183,12 @@ aql_value* declare_global(const char* name, std::uint32_t hash) {
 } // namespace
 
 aql_value* aql_lookup_variable(aql_node* scope, const char* name, int* distance, std::intptr_t* slot, bool* is_var) {
-    return lookup_variable(scope, name, global_hash(name), distance, slot, is_var);
+    return lookup_variable(scope, name, aql_global_hash(name), distance, slot, is_var);
 }
 
 aql_value* aql_bind_global(aql_node* scope, const char* name, int* distance, std::intptr_t* slot, bool* is_var) {
-    return aql_bind_global_hashed(scope, name, global_hash(name), distance, slot, is_var);
+    return aql_bind_global_hashed(scope, name, aql_global_hash(name), distance, slot, is_var);
 }
-
-std::uint32_t aql_global_hash(const char* name) { return global_hash(name); }
 
 aql_value* aql_lookup_variable_hashed(aql_node* scope, const char* name, std::uint32_t hash, int* distance,
                                       std::intptr_t* slot, bool* is_var) {
@@ -274,7 +276,7 @@ std::intptr_t aql_declare_local(aql_node* scope, const char* name) {
     return sym->b.i;
 }
 
-aql_value* aql_declare_global(const char* name) { return declare_global(name, global_hash(name)); }
+aql_value* aql_declare_global(const char* name) { return declare_global(name, aql_global_hash(name)); }
 
 aql_global_view& aql_current_global_view() { return view; }
 std::uint32_t aql_next_global_serial() { return next_serial; }
@@ -285,7 +287,7 @@ std::size_t aql_text_release_block() { return release_block; }
 
 aql_value* aql_declare_glob(const char* name) {
     glob_made = true;
-    return &table_add(glob_table(), name, global_hash(name))->value;
+    return &table_add(glob_table(), name, aql_global_hash(name))->value;
 }
 
 aql_value* aql_context::slot_of_outer(int distance, std::intptr_t slot) {

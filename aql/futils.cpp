@@ -252,11 +252,16 @@ namespace {
 // Files from this size on are mapped when asked to; smaller ones are read.
 constexpr std::size_t map_from = std::size_t{1} << 20;
 
+std::size_t page_size() {
+    static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return page;
+}
+
 // Maps the file privately between two pages of zeros: the page before gives the four zero
 // bytes before the text, the page after (or the rest of the file's last page, which reads as
 // zeros) the two after it. Null when it cannot be mapped.
 char* map_file(int fd, std::size_t size, std::size_t* mapped) {
-    static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t page = page_size();
     const std::size_t bytes = page + (size + page - 1) / page * page + page;
     void* base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (base == MAP_FAILED) return nullptr;
@@ -290,11 +295,10 @@ fut_file::fut_file(const char* name, bool map) : name_(fut_extend(name)) {
     }
     long size = static_cast<long>(st.st_size);
     if (map && static_cast<std::size_t>(size) >= map_from) {
-        static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
         buffer_ = map_file(fileno(f), static_cast<std::size_t>(size), &mapped_);
         if (buffer_) {
             std::fclose(f);
-            text_ = buffer_ + page;
+            text_ = buffer_ + page_size();
             size_ = static_cast<std::size_t>(size);
             return;
         }
@@ -327,7 +331,7 @@ fut_file::~fut_file() {
 
 void fut_file::release(const char* from, const char* to) {
     if (!text_ || from < text_ || to > text_ + size_ || from >= to) return;
-    static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t page = page_size();
     const auto first = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
     const auto last = reinterpret_cast<std::uintptr_t>(to) / page * page;
     if (first >= last) return;

@@ -46,7 +46,6 @@ struct free_block {
     free_block* next;
 };
 
-bool& check_mode = mem_check_mode;
 large_header* large_blocks = nullptr;
 free_block* free_lists[free_list_count];
 long free_list_figures[free_list_count];
@@ -136,7 +135,7 @@ void* mem_alloc(std::size_t n) {
         mem_fail(n);
         return nullptr;
     }
-    if (check_mode) check_all();
+    if (mem_check_mode) check_all();
     std::size_t c = block_size_for(n);
     void* block;
     if (c >= mem_large_block) {
@@ -155,7 +154,7 @@ void* mem_alloc(std::size_t n) {
         h->pad = 0;
         block = h + 1;
     }
-    if (check_mode) std::memset(block, check_fill, c - mem_header_size);
+    if (mem_check_mode) std::memset(block, check_fill, c - mem_header_size);
     return block;
 }
 
@@ -166,7 +165,7 @@ void mem_free(void* block) {
     std::uint32_t word = *size_word_of(block);
     if ((word & ~size_mask) != size_mark) sys_message("memory size flag overwritten in mem_free");
     std::size_t c = size_of(block, word);
-    if (check_mode) {
+    if (mem_check_mode) {
         check_all();
         if (c < mem_large_block)
             for (free_block* f = free_lists[c / 4]; f; f = f->next)
@@ -263,12 +262,12 @@ void mem_fail(std::size_t size) {
 void mem_set_request_limit(std::size_t bytes) { request_limit = bytes; }
 
 bool mem_set_check(bool on) {
-    bool old = check_mode;
-    check_mode = on;
+    bool old = mem_check_mode;
+    mem_check_mode = on;
     return old;
 }
 
-bool mem_get_check() { return check_mode; }
+bool mem_get_check() { return mem_check_mode; }
 
 // --- variable-size pools -----------------------------------------------------------------
 
@@ -290,7 +289,7 @@ mem_pool::~mem_pool() {
         current_ = prev;
     }
     chunk_size_ = 0;
-    if (check_mode) check_all();
+    if (mem_check_mode) check_all();
 }
 
 void mem_pool::new_chunk(std::size_t n) {
@@ -305,7 +304,7 @@ void mem_pool::new_chunk(std::size_t n) {
     c->free = reinterpret_cast<char*>(c + 1);
     c->end = c->free + chunk_size_;
     held_ += chunk_size_;
-    if (check_mode) std::memset(c->free, check_fill, chunk_size_);
+    if (mem_check_mode) std::memset(c->free, check_fill, chunk_size_);
     current_ = c;
 }
 
@@ -327,7 +326,7 @@ void mem_pool::rollback(const mark& m) {
         current_ = prev;
     }
     if (current_ && m.free) {
-        if (check_mode) std::memset(m.free, check_fill, static_cast<std::size_t>(current_->free - m.free));
+        if (mem_check_mode) std::memset(m.free, check_fill, static_cast<std::size_t>(current_->free - m.free));
         current_->free = m.free;
     }
 }
@@ -367,7 +366,7 @@ fixed_mem_pool::~fixed_mem_pool() {
         current_ = prev;
     }
     free_ = nullptr;
-    if (check_mode) check_all();
+    if (mem_check_mode) check_all();
 }
 
 bool fixed_mem_pool::owns(const void* record) const {
@@ -406,7 +405,7 @@ void* fixed_mem_pool::alloc_slow() {
         p = current_->free;
         current_->free += slot_size_;
     }
-    if (check_mode) {
+    if (mem_check_mode) {
         std::memset(p, check_fill, slot_size_);
         check_guards();
     }
@@ -415,7 +414,7 @@ void* fixed_mem_pool::alloc_slow() {
 
 void fixed_mem_pool::free_slow(void* record) {
     if (!record) return;
-    if (check_mode) {
+    if (mem_check_mode) {
         for (free_record* f = free_; f; f = f->next)
             if (f == record) {
                 sys_message("free of a record that is already in the free list");

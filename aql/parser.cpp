@@ -48,7 +48,11 @@ constexpr int max_parse_depth = 3000;
 
 // --- scanning ------------------------------------------------------------------------------
 
-bool aql_scan_name(char** cursor, char buffer[32]) {
+namespace {
+
+// aql_scan_name, each kept character also handed to the hasher.
+template <class Hasher>
+bool scan_name_with(char** cursor, char buffer[32], Hasher& hasher) {
     char* p = aql_skip_blanks(*cursor);
     buffer[0] = 0;
     if (!is_letter(*p) && *p != '$') {
@@ -56,27 +60,7 @@ bool aql_scan_name(char** cursor, char buffer[32]) {
         return false;
     }
     // The first 31 characters are kept.
-    const char* start = p++;
-    while (name_char_kind(*p)) ++p;
-    const std::size_t n = std::min(static_cast<std::size_t>(p - start), std::size_t{31});
-    std::memcpy(buffer, start, n);
-    buffer[n] = 0;
-    *cursor = aql_skip_blanks(p);
-    return true;
-}
-
-namespace {
-
-// aql_scan_name, and the aql_global_hash of the name it keeps.
-bool scan_name_hashed(char** cursor, char buffer[32], std::uint32_t* hash) {
-    char* p = aql_skip_blanks(*cursor);
-    buffer[0] = 0;
-    if (!is_letter(*p) && *p != '$') {
-        *cursor = p;
-        return false;
-    }
     const char* start = p;
-    aql_global_hasher hasher;
     hasher.add(*p++);
     for (; name_char_kind(*p); ++p)
         if (p - start < 31) hasher.add(*p);
@@ -84,6 +68,26 @@ bool scan_name_hashed(char** cursor, char buffer[32], std::uint32_t* hash) {
     std::memcpy(buffer, start, n);
     buffer[n] = 0;
     *cursor = aql_skip_blanks(p);
+    return true;
+}
+
+struct no_hasher {
+    void add(char) {}
+};
+
+} // namespace
+
+bool aql_scan_name(char** cursor, char buffer[32]) {
+    no_hasher none;
+    return scan_name_with(cursor, buffer, none);
+}
+
+namespace {
+
+// aql_scan_name, and the aql_global_hash of the name it keeps.
+bool scan_name_hashed(char** cursor, char buffer[32], std::uint32_t* hash) {
+    aql_global_hasher hasher;
+    if (!scan_name_with(cursor, buffer, hasher)) return false;
     if (!hasher.hash(hash)) *hash = aql_global_hash(buffer);
     return true;
 }

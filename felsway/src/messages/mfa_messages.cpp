@@ -30,13 +30,6 @@ void MessageArgs::setText(const char* value) {
   text = value ? strdup(value) : nullptr;
 }
 
-void MessageContext::setSection(const char* name) {
-  // Set for every entity read, mostly to the name it has already.
-  if (name && sectionName && std::strcmp(name, sectionName) == 0) return;
-  free(sectionName);
-  sectionName = name ? strdup(name) : nullptr;
-}
-
 namespace {
 
 struct CatalogueEntry {

@@ -25,8 +25,8 @@ struct MessageContext {
   int value = 0;
   int entityType = 0;
   int parameterPointer = 0;
-  char* sectionName = nullptr;  // owned
-  void setSection(const char* name);
+  const char* sectionName = nullptr;  // a text of static storage, not copied
+  void setSection(const char* name) { sectionName = name; }
 };
 extern MessageContext messageContext;
 
