@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -12,9 +13,12 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <pwd.h>
+#include <semaphore.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/format.h"
@@ -557,7 +561,75 @@ constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
 constexpr std::uintptr_t kHeapAdviceFrom = std::uintptr_t{16} << 20;
 // The heap's growth step once it is advised: several huge pages at a time.
 constexpr int kHeapTopPad = 8 << 20;
+
+// Faults memory in on a thread of its own, so that the kernel clears its pages on another core
+// while the program fills the memory before them. Ranges wait in a ring of one writer (the
+// program's thread) and one reader; a request the full ring has no room for is dropped, and so
+// is every request of a child of fork, which has no such thread. A range freed before its turn
+// costs nothing: the system answers that nothing is mapped there.
+class prefault_ring {
+public:
+    void request(std::uintptr_t from, std::uintptr_t to) {
+        if (failed_.load(std::memory_order_relaxed) || to <= from) return;
+        if (!owner_) {
+            owner_ = getpid();
+            if (sem_init(&wake_, 0, 0) != 0) {
+                failed_ = true;
+                return;
+            }
+            try {
+                std::thread([this] { run(); }).detach();
+            } catch (const std::system_error&) {
+                failed_ = true;
+                return;
+            }
+        }
+        if (owner_ != getpid()) return;
+        const unsigned head = head_.load(std::memory_order_relaxed);
+        if (head - tail_.load(std::memory_order_acquire) == ring_size) return;
+        ring_[head % ring_size] = {from, to};
+        head_.store(head + 1, std::memory_order_release);
+        sem_post(&wake_);
+    }
+
+private:
+    static constexpr unsigned ring_size = 64;
+    struct range {
+        std::uintptr_t from, to;
+    };
+
+    void run() {
+        while (!failed_.load(std::memory_order_relaxed)) {
+            while (sem_wait(&wake_) != 0 && errno == EINTR) {
+            }
+            const unsigned tail = tail_.load(std::memory_order_relaxed);
+            if (tail == head_.load(std::memory_order_acquire)) continue;
+            const range r = ring_[tail % ring_size];
+            tail_.store(tail + 1, std::memory_order_release);
+            const std::uintptr_t page = r.from & ~std::uintptr_t{4095};
+            if (madvise(reinterpret_cast<void*>(page), r.to - page, MADV_POPULATE_WRITE) != 0 && errno == EINVAL)
+                failed_ = true;  // a system without it
+        }
+    }
+
+    sem_t wake_{};
+    pid_t owner_ = 0;
+    std::atomic<bool> failed_{false};
+    std::atomic<unsigned> head_{0};
+    std::atomic<unsigned> tail_{0};
+    range ring_[ring_size]{};
+};
+
+prefault_ring& prefault() {
+    static auto* p = new prefault_ring;  // never destroyed: its thread may run until the exit
+    return *p;
+}
 }  // namespace
+
+void prefault_memory(void* from, std::size_t bytes) {
+    const auto start = reinterpret_cast<std::uintptr_t>(from);
+    if (bytes <= UINTPTR_MAX - start) prefault().request(start, start + bytes);
+}
 
 void advise_heap_growth() {
     static std::uintptr_t start = 0;     // the heap's end at the first call
@@ -580,5 +652,6 @@ void advise_heap_growth() {
     const std::uintptr_t to = end & ~(kHugePage - 1);
     if (to <= from) return;
     madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    prefault_memory(reinterpret_cast<void*>(advised), end - advised);
     advised = to;
 }

@@ -171,7 +171,13 @@ wendra::Result<std::string> make_temp_file(std::string_view name_template);
 
 /// Call after large allocations: once the heap has grown past a few megabytes, lets it grow in
 /// steps of several megabytes and asks the system for huge pages on the part grown since the
-/// last call (whole 2 MB pages not yet in use only). Each fresh 4 KB page costs a fault, which
-/// dominates the time of a program that builds a large model; small runs are left as they are.
-/// Advice only: where the system gives no huge pages, nothing changes. Not thread-safe.
+/// last call (whole 2 MB pages not yet in use only), and has that part faulted in ahead
+/// (prefault_memory). Each fresh 4 KB page costs a fault, which dominates the time of a program
+/// that builds a large model; small runs are left as they are. Advice only: where the system
+/// gives no huge pages, nothing changes. Not thread-safe.
 void advise_heap_growth();
+/// Has a thread of its own fault the memory in (writable, its content unchanged) while the
+/// caller goes on: the system clears fresh pages there, on another core, instead of at their
+/// first touch. For memory about to be filled in order; a no-op where the system cannot do it.
+/// From one thread only.
+void prefault_memory(void* from, std::size_t bytes);

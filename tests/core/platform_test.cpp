@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -385,4 +387,55 @@ TEST(HeapAdvice, LargeGrowthIsAdvisedSmallIsNot) {
     EXPECT_GE(advised, end - begin - (std::uintptr_t{24} << 20));
     EXPECT_EQ(advised % (std::uintptr_t{2} << 20), 0u);
     for (void* b : blocks) std::free(b);
+}
+
+namespace {
+
+// Resident pages of [p, p + bytes), page-aligned p.
+std::size_t resident_pages(const void* p, std::size_t bytes) {
+    std::vector<unsigned char> in((bytes + 4095) / 4096);
+    if (mincore(const_cast<void*>(p), bytes, in.data()) != 0) return 0;
+    return static_cast<std::size_t>(std::count_if(in.begin(), in.end(), [](unsigned char c) { return c & 1; }));
+}
+
+// Waits up to ten seconds for every page of the range to be resident.
+bool becomes_resident(const void* p, std::size_t bytes) {
+    for (int i = 0; i < 1000; ++i) {
+        if (resident_pages(p, bytes) == bytes / 4096) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(Prefault, RangesAreFaultedInUntouchedAndKeepTheirContent) {
+    void* probe = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(probe, MAP_FAILED);
+    const bool supported = madvise(probe, 4096, MADV_POPULATE_WRITE) == 0;
+    munmap(probe, 4096);
+    if (!supported) GTEST_SKIP() << "the system cannot fault memory in ahead";
+    constexpr std::size_t big = std::size_t{24} << 20, small = std::size_t{1} << 20;
+    auto* a = static_cast<unsigned char*>(mmap(nullptr, big, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    auto* b = static_cast<unsigned char*>(mmap(nullptr, small, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(a, MAP_FAILED);
+    ASSERT_NE(b, MAP_FAILED);
+    madvise(a, big, MADV_NOHUGEPAGE);
+    std::memset(a, 0xAB, 4096);  // written before: stays as it is
+    EXPECT_EQ(resident_pages(a, big), 1u);
+    // A range that is no longer mapped when its turn comes is passed over.
+    void* gone = mmap(nullptr, small, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(gone, MAP_FAILED);
+    munmap(gone, small);
+    prefault_memory(gone, small);
+    prefault_memory(a, big);
+    prefault_memory(b + 100, small - 100);  // from inside its first page
+    EXPECT_TRUE(becomes_resident(a, big));
+    EXPECT_TRUE(becomes_resident(b, small));
+    EXPECT_EQ(a[0], 0xAB);
+    EXPECT_EQ(a[4095], 0xAB);
+    EXPECT_EQ(a[4096], 0);
+    EXPECT_EQ(a[big - 1], 0);
+    munmap(a, big);
+    munmap(b, small);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -83,3 +84,53 @@ TEST(HeapAdvice, LargeGrowthIsAdvisedSmallIsNot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Resident pages of [p, p + bytes), page-aligned p.
+std::size_t residentPages(const void* p, std::size_t bytes) {
+  std::vector<unsigned char> in((bytes + 4095) / 4096);
+  if (mincore(const_cast<void*>(p), bytes, in.data()) != 0) return 0;
+  return static_cast<std::size_t>(std::count_if(in.begin(), in.end(), [](unsigned char c) { return c & 1; }));
+}
+
+// Waits up to ten seconds for every page of the range to be resident.
+bool becomesResident(const void* p, std::size_t bytes) {
+  for (int i = 0; i < 1000; ++i) {
+    if (residentPages(p, bytes) == bytes / 4096) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
+bool prefaultKnown() {
+  void* probe = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (probe == MAP_FAILED) return false;
+  const bool known = madvise(probe, 4096, MADV_POPULATE_WRITE) == 0;
+  munmap(probe, 4096);
+  return known;
+}
+
+}  // namespace
+
+TEST(Prefault, LargeBlocksAndRangesAreFaultedInUntouched) {
+  if (!prefaultKnown()) GTEST_SKIP() << "the system cannot fault memory in ahead";
+  // A range that is no longer mapped when its turn comes is passed over.
+  constexpr std::size_t small = std::size_t{1} << 20;
+  void* gone = mmap(nullptr, small, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(gone, MAP_FAILED);
+  munmap(gone, small);
+  prefaultMemory(gone, small);
+  HugeBlock block;
+  ASSERT_TRUE(block.allocate(8 * kHuge));
+  EXPECT_TRUE(becomesResident(block.data(), 8 * kHuge));
+  auto* bytes = static_cast<unsigned char*>(
+      mmap(nullptr, small, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(bytes, MAP_FAILED);
+  std::memset(bytes, 0x5A, 4096);  // written before: stays as it is
+  prefaultMemory(bytes + 100, small - 100);  // from inside its first page
+  EXPECT_TRUE(becomesResident(bytes, small));
+  EXPECT_EQ(bytes[4095], 0x5A);
+  EXPECT_EQ(bytes[4096], 0);
+  munmap(bytes, small);
+}

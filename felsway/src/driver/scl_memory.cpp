@@ -1,13 +1,18 @@
-// felsway/src/driver/scl_memory.cpp - HugeBlock and the advice on the heap's growth.
+// felsway/src/driver/scl_memory.cpp - HugeBlock, the advice on the heap's growth, the prefault thread.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "driver/scl_memory.h"
 
 #include <malloc.h>
+#include <semaphore.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <new>
+#include <system_error>
+#include <thread>
 
 namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
@@ -15,7 +20,75 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::uintptr_t kHeapAdviceFrom = std::uintptr_t{16} << 20;
 // The heap's growth step once it is advised.
 constexpr int kHeapTopPad = 8 << 20;
+
+// Faults fresh memory in on a thread of its own, so that the kernel clears its pages on another
+// core while the translator fills the memory before it. Ranges wait in a ring of one writer
+// (the translator's thread) and one reader; a request the full ring has no room for is
+// dropped, and so is every request of a child of fork, which has no such thread. A range
+// freed before its turn costs nothing (the system answers that nothing is mapped there).
+class Prefault {
+public:
+  void request(std::uintptr_t from, std::uintptr_t to) {
+    if (failed_.load(std::memory_order_relaxed) || to <= from) return;
+    if (!owner_) {
+      owner_ = getpid();
+      if (sem_init(&wake_, 0, 0) != 0) {
+        failed_ = true;
+        return;
+      }
+      try {
+        std::thread([this] { run(); }).detach();
+      } catch (const std::system_error&) {
+        failed_ = true;
+        return;
+      }
+    }
+    if (owner_ != getpid()) return;
+    const unsigned head = head_.load(std::memory_order_relaxed);
+    if (head - tail_.load(std::memory_order_acquire) == kRing) return;
+    ring_[head % kRing] = {from, to};
+    head_.store(head + 1, std::memory_order_release);
+    sem_post(&wake_);
+  }
+
+private:
+  static constexpr unsigned kRing = 64;
+  struct Range {
+    std::uintptr_t from, to;
+  };
+
+  void run() {
+    while (!failed_.load(std::memory_order_relaxed)) {
+      while (sem_wait(&wake_) != 0 && errno == EINTR) {
+      }
+      const unsigned tail = tail_.load(std::memory_order_relaxed);
+      if (tail == head_.load(std::memory_order_acquire)) continue;
+      const Range r = ring_[tail % kRing];
+      tail_.store(tail + 1, std::memory_order_release);
+      const std::uintptr_t page = r.from & ~std::uintptr_t{4095};
+      if (madvise(reinterpret_cast<void*>(page), r.to - page, MADV_POPULATE_WRITE) != 0 && errno == EINVAL)
+        failed_ = true;  // a system without it
+    }
+  }
+
+  sem_t wake_{};
+  pid_t owner_ = 0;
+  std::atomic<bool> failed_{false};
+  std::atomic<unsigned> head_{0};
+  std::atomic<unsigned> tail_{0};
+  Range ring_[kRing]{};
+};
+
+Prefault& prefault() {
+  static auto* p = new Prefault;  // never destroyed: its thread may run until the exit
+  return *p;
+}
 }  // namespace
+
+void prefaultMemory(void* from, std::size_t bytes) {
+  const auto start = reinterpret_cast<std::uintptr_t>(from);
+  if (bytes <= UINTPTR_MAX - start) prefault().request(start, start + bytes);
+}
 
 void adviseHeapGrowth() {
   static std::uintptr_t start = 0;    // the heap's end at the first call
@@ -38,6 +111,7 @@ void adviseHeapGrowth() {
   const std::uintptr_t to = end & ~std::uintptr_t{kHugePage - 1};
   if (to <= from) return;
   madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  prefaultMemory(reinterpret_cast<void*>(advised), end - advised);
   advised = to;
 }
 
@@ -64,6 +138,7 @@ bool HugeBlock::allocate(std::size_t bytes) {
   data_ = reinterpret_cast<void*>(start);
   // Advice only: where the system gives no huge pages the block works as any other.
   madvise(data_, bytes & ~(kHugePage - 1), MADV_HUGEPAGE);
+  prefaultMemory(data_, bytes);
   return true;
 }
 

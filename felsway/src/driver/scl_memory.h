@@ -10,12 +10,20 @@
 
 /// Call where the heap grows: once it has grown past a few megabytes, lets it grow in steps of
 /// several megabytes and advises the part grown since the last call (whole 2 MB pages not yet in
-/// use) as huge pages, as HugeBlock does for its blocks. Cheap: no system call unless the heap
-/// grew by a huge page. Advice only; not thread-safe.
+/// use) as huge pages, as HugeBlock does for its blocks, and has it faulted in ahead
+/// (prefaultMemory). Cheap: no system call unless the heap grew by a huge page. Advice only;
+/// not thread-safe.
 void adviseHeapGrowth();
 
+/// Has a thread of its own fault the memory in (writable, its content unchanged) while the
+/// caller goes on: the system clears fresh pages there, on another core, instead of at their
+/// first touch. For memory about to be filled in order; a no-op where the system cannot do it.
+/// From one thread only.
+void prefaultMemory(void* from, std::size_t bytes);
+
 /// Raw storage of at least bytes, from the heap; when it is 2 MB or more it starts on a 2 MB
-/// boundary and its whole 2 MB pages are advised as huge pages. Moves, never copies.
+/// boundary, its whole 2 MB pages are advised as huge pages and it is faulted in ahead.
+/// Moves, never copies.
 class HugeBlock {
 public:
   HugeBlock() = default;
