@@ -25,12 +25,16 @@
 #include "messages/trc_trace.h"
 #include "script/ses_dimensions.h"
 #include "script/ses_impl.h"
+#include "script/ses_write_behind.h"
 
 ScriptState scriptState;
 
 namespace {
 std::vector<std::string> ownFonts;
 std::vector<std::string> foreignFonts;
+// Writes the script's blocks while the next one fills.
+ScriptWriteBehind writeBehind;
+static_assert(kPendingRoom == ScriptWriteBehind::kBlockSize);
 }  // namespace
 
 IdList::IdList(int cap) {
@@ -61,6 +65,7 @@ namespace {
 // A script left open (a run that failed before its end) never replaces the target.
 void discardScript() {
   scriptState.pendingSize = 0;
+  writeBehind.finish();
   if (scriptState.stream) fclose(scriptState.stream);
   scriptState.stream = nullptr;
   if (!scriptState.temporary.empty()) unlink(scriptState.temporary.c_str());
@@ -76,6 +81,7 @@ bool openScript(const std::string& target) {
   scriptState.writeFailed = false;
   if (!scl_replaceable(target.c_str())) {
     scriptState.stream = fopen(target.c_str(), "w");
+    if (scriptState.stream) ses_pending_text = writeBehind.start(scriptState.stream);
     return scriptState.stream != nullptr;
   }
   std::string temporary = target + ".XXXXXX";
@@ -89,6 +95,7 @@ bool openScript(const std::string& target) {
     return false;
   }
   scriptState.temporary = temporary;
+  ses_pending_text = writeBehind.start(scriptState.stream);
   return true;
 }
 
@@ -97,7 +104,8 @@ bool openScript(const std::string& target) {
 int publishScript() {
   if (!scriptState.stream) return scriptState.writeFailed ? -7 : 0;
   ses_flush_script();
-  bool failed = scriptState.writeFailed || fflush(scriptState.stream) != 0 || ferror(scriptState.stream);
+  bool failed = !writeBehind.finish() || scriptState.writeFailed || fflush(scriptState.stream) != 0 ||
+                ferror(scriptState.stream);
   if (fclose(scriptState.stream) != 0) failed = true;
   scriptState.stream = nullptr;
   if (scriptState.temporary.empty()) {
@@ -132,25 +140,31 @@ void ses_module_release() {
 
 // ---- Line primitives ------------------------------------------------------------------
 
-char ses_pending_text[kPendingRoom];
+char* ses_pending_text = writeBehind.idleBlock();
 
-// Every primitive appends to the pending text (ses_chars); the stream gets it in large blocks
-// (its errors stick in writeFailed, checked once when the script is published).
+// Every primitive appends to the pending block (ses_chars); the stream gets it in whole blocks
+// (its errors are collected by the writer, checked once when the script is published). A stream
+// set without openScript gets them at once.
 void ses_chars_slow(const char* text, std::size_t n) {
   if (!scriptState.stream) return;
-  ses_flush_script();
-  if (n <= kPendingRoom) {
-    std::memcpy(ses_pending_text, text, n);
-    scriptState.pendingSize = n;
-  } else if (fwrite(text, 1, n, scriptState.stream) != n) {
-    scriptState.writeFailed = true;
+  while (true) {
+    const std::size_t piece = std::min(n, kPendingRoom - scriptState.pendingSize);
+    std::memcpy(ses_pending_text + scriptState.pendingSize, text, piece);
+    scriptState.pendingSize += piece;
+    text += piece;
+    n -= piece;
+    if (n == 0) return;
+    ses_flush_script();
   }
 }
 
 void ses_flush_script() {
   std::size_t n = scriptState.pendingSize;
   if (n == 0) return;
-  if (scriptState.stream && fwrite(ses_pending_text, 1, n, scriptState.stream) != n) scriptState.writeFailed = true;
+  if (writeBehind.writes(scriptState.stream))
+    ses_pending_text = writeBehind.hand(n);
+  else if (scriptState.stream && fwrite(ses_pending_text, 1, n, scriptState.stream) != n)
+    scriptState.writeFailed = true;
   scriptState.pendingSize = 0;
 }
 

@@ -75,9 +75,9 @@ const std::vector<std::string>& ses_own_fonts();
 std::vector<std::string>& foreignFontList();
 
 // Line primitives.
-/// The text the primitives gather for the stream, kPendingRoom long.
-constexpr std::size_t kPendingRoom = 1 << 16;
-extern char ses_pending_text[kPendingRoom];
+/// The block the primitives fill for the stream, kPendingRoom long (valid while a script is open).
+constexpr std::size_t kPendingRoom = 1 << 18;
+extern char* ses_pending_text;
 /// ses_chars for a piece that does not fit, or without an open script.
 void ses_chars_slow(const char* text, std::size_t n);
 /// The first n characters of text (nothing while no script is open).
@@ -94,7 +94,8 @@ inline void ses_text(const char* text) {
 }
 /// "E<n>".
 void ses_element(int n);
-/// Hands the pending text to the stream (the primitives do it every 64 KB, the end of the script does it).
+/// Hands the pending text to the stream's writer (the primitives do it every 256 KB, the end of
+/// the script does it).
 void ses_flush_script();
 void ses_int(long value);
 void ses_real(double value);
