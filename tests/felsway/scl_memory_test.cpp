@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,11 @@ TEST(HugeBlock, LargeBlocksStartOnAHugePageSmallOnesAsAny) {
   HugeBlock moved(std::move(large));
   EXPECT_EQ(large.data(), nullptr);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(moved.data()), start);
+  // Freed, a large block's memory goes back to the system at once.
+  moved.reset();
+  unsigned char resident[1];
+  EXPECT_EQ(mincore(reinterpret_cast<void*>(start), 4096, resident), -1);
+  EXPECT_EQ(errno, ENOMEM);
   EXPECT_FALSE(HugeBlock().allocate(SIZE_MAX - 1));
 }
 

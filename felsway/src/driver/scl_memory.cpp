@@ -118,9 +118,10 @@ void adviseHeapGrowth() {
 HugeBlock& HugeBlock::operator=(HugeBlock&& other) noexcept {
   if (this != &other) {
     reset();
-    raw_ = other.raw_;
     data_ = other.data_;
-    other.raw_ = other.data_ = nullptr;
+    mapped_ = other.mapped_;
+    other.data_ = nullptr;
+    other.mapped_ = 0;
   }
   return *this;
 }
@@ -128,14 +129,21 @@ HugeBlock& HugeBlock::operator=(HugeBlock&& other) noexcept {
 bool HugeBlock::allocate(std::size_t bytes) {
   reset();
   if (bytes < kHugePage) {
-    raw_ = data_ = ::operator new(bytes ? bytes : 1, std::nothrow);
-    return raw_ != nullptr;
+    data_ = ::operator new(bytes ? bytes : 1, std::nothrow);
+    return data_ != nullptr;
   }
-  if (bytes > SIZE_MAX - kHugePage) return false;
-  raw_ = ::operator new(bytes + kHugePage, std::nothrow);
-  if (!raw_) return false;
-  auto start = (reinterpret_cast<std::uintptr_t>(raw_) + kHugePage - 1) & ~(kHugePage - 1);
+  // A mapping of its own, cut to start on a huge page: its memory goes back to the system as
+  // soon as it is freed, without the heap's bookkeeping of a large free.
+  if (bytes > SIZE_MAX - 2 * kHugePage) return false;
+  const std::size_t length = (bytes + 4095) & ~std::size_t{4095};
+  void* raw = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) return false;
+  const auto first = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t start = (first + kHugePage - 1) & ~std::uintptr_t{kHugePage - 1};
+  if (start > first) munmap(raw, start - first);
+  if (first + kHugePage > start) munmap(reinterpret_cast<void*>(start + length), first + kHugePage - start);
   data_ = reinterpret_cast<void*>(start);
+  mapped_ = length;
   // Advice only: where the system gives no huge pages the block works as any other.
   madvise(data_, bytes & ~(kHugePage - 1), MADV_HUGEPAGE);
   prefaultMemory(data_, bytes);
@@ -143,6 +151,10 @@ bool HugeBlock::allocate(std::size_t bytes) {
 }
 
 void HugeBlock::reset() {
-  ::operator delete(raw_);
-  raw_ = data_ = nullptr;
+  if (mapped_)
+    munmap(data_, mapped_);
+  else
+    ::operator delete(data_);
+  data_ = nullptr;
+  mapped_ = 0;
 }

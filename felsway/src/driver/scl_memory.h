@@ -21,14 +21,17 @@ void adviseHeapGrowth();
 /// From one thread only.
 void prefaultMemory(void* from, std::size_t bytes);
 
-/// Raw storage of at least bytes, from the heap; when it is 2 MB or more it starts on a 2 MB
-/// boundary, its whole 2 MB pages are advised as huge pages and it is faulted in ahead.
-/// Moves, never copies.
+/// Raw storage of at least bytes; below 2 MB from the heap, else a mapping of its own that
+/// starts on a 2 MB boundary, whose whole 2 MB pages are advised as huge pages and which is
+/// faulted in ahead. Moves, never copies.
 class HugeBlock {
 public:
   HugeBlock() = default;
   ~HugeBlock() { reset(); }
-  HugeBlock(HugeBlock&& other) noexcept : raw_(other.raw_), data_(other.data_) { other.raw_ = other.data_ = nullptr; }
+  HugeBlock(HugeBlock&& other) noexcept : data_(other.data_), mapped_(other.mapped_) {
+    other.data_ = nullptr;
+    other.mapped_ = 0;
+  }
   HugeBlock& operator=(HugeBlock&& other) noexcept;
   HugeBlock(const HugeBlock&) = delete;
   HugeBlock& operator=(const HugeBlock&) = delete;
@@ -39,6 +42,6 @@ public:
   void* data() const { return data_; }
 
 private:
-  void* raw_ = nullptr;
   void* data_ = nullptr;
+  std::size_t mapped_ = 0;  // the length of its own mapping; 0: from the heap
 };
