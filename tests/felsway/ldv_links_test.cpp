@@ -271,6 +271,31 @@ TEST_F(Links, NextEntityVisitsEachIndexOncePerPass) {
   EXPECT_EQ(index, 1);
 }
 
+TEST_F(Links, NextEntityPassesOverTakeNoLaterTypeButResumeOnAGrownTable) {
+  makeEntries({110, 110, 110});
+  int index = 0, id = 0, code = 0;
+  ASSERT_EQ(ldv005(&index, &id, &code), 0);
+  EXPECT_EQ(index, 1);
+  ldv701(index, 'd');
+  // The pass of 408 is over: a later 408 comes with the rest, in table order.
+  entityTable[3].type = 408;
+  ASSERT_EQ(ldv005(&index, &id, &code), 0);
+  EXPECT_EQ(index, 2);
+  ldv701(index, 'd');
+  ASSERT_EQ(ldv005(&index, &id, &code), 0);
+  EXPECT_EQ(index, 3);
+  ldv701(index, 'd');
+  EXPECT_EQ(ldv005(&index, &id, &code), -1);
+  // Entries added after every pass ended: each pass goes on from where it stopped, so the
+  // definition comes before the line added before it.
+  for (int type : {110, 308}) {
+    const int added = ldv125();
+    ASSERT_GT(added, 0);
+    entityTable[added].type = type;
+  }
+  EXPECT_EQ(nextEntities(), (std::vector<int>{5, 4}));
+}
+
 // Members of compound elements as the drawing-data reader reports them: element id -> member ids.
 std::map<int, std::vector<int>> gMembers;
 std::size_t gMemberCursor = 0;

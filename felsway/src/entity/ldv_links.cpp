@@ -3,6 +3,7 @@
 //
 // Links come from parameter data, so a damaged file can make them cyclic; every walk that
 // climbs fathers or descends sons marks what it has seen and never loops.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -252,11 +253,46 @@ int ldv005(int* index, int* id, int* code) {
   // Passes whose cursor is past the table are over: skipped at once.
   int first = 0;
   while (first < kScanPasses && t.scanCursors[first] > last) ++first;
+  // Each pass of one type walks the table from its cursor. When one ends (no entry of the table
+  // changed its state or type while it looked), a single sweep finds for all the type passes
+  // after it their first waiting entry; those without one are over at once, without changing
+  // anything, so the sweep holds until a pass meets an entry.
+  constexpr int kTypePasses = 15;
+  int swept[kTypePasses];
+  bool sweepHolds = false;
+  auto sweep = [&](int from) {
+    int start = last + 1;
+    int open = 0;
+    for (int q = from; q < kTypePasses; ++q) {
+      swept[q] = last + 1;
+      int& c = t.scanCursors[q];
+      if (c < 1) c = 1;
+      if (c <= last) {
+        start = std::min(start, c);
+        ++open;
+      }
+    }
+    for (int i = start; i <= last && open > 0; ++i) {
+      const IgsEntity& e = t.entries[i];
+      if (e.state != 'w') continue;
+      for (int q = from; q < kTypePasses; ++q)
+        if (swept[q] > last && i >= t.scanCursors[q] && e.type == kPassTypes[q]) {
+          swept[q] = i;
+          --open;
+        }
+    }
+    sweepHolds = true;
+  };
   for (int pass = first; pass < kScanPasses; ++pass) {
     int& cursor = t.scanCursors[pass];
     if (cursor < 1) cursor = 1;
     const int type = kPassTypes[pass];
-    const bool anyType = pass >= 15;
+    const bool anyType = pass >= kTypePasses;
+    if (sweepHolds && !anyType && cursor <= last) {
+      cursor = swept[pass];
+      if (cursor > last) continue;
+      sweepHolds = false;
+    }
     while (cursor <= last) {
       // Every pass takes waiting entries only, all but the last two of its type only: the others
       // are passed over in a tight loop.
@@ -266,6 +302,7 @@ int ldv005(int* index, int* id, int* code) {
                                                     }));
       if (i > last) {
         cursor = i;
+        if (!anyType && pass + 1 < kTypePasses) sweep(pass + 1);
         break;
       }
       cursor = i + 1;
