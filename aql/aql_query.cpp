@@ -304,10 +304,15 @@ void aql_context::evaluate_query(const aql_query* q, const aql_value* group, aql
 
 namespace {
 
+// The first key is held in the record, so that merging compares records that lie side by side;
+// further keys lie in a block of their own.
 struct sort_record {
     aql_value* element;
-    aql_value* keys;
-    std::size_t order;  // position in the group: a later record counts as higher when unordered
+    aql_value* more_keys;  // keys 1 onwards, null with one key
+    std::size_t order;     // position in the group: a later record counts as higher when unordered
+    aql_value first_key;
+
+    const aql_value* key(std::size_t k) const { return k == 0 ? &first_key : &more_keys[k - 1]; }
 };
 
 // -1, 0, 1 for key k of a and b (a earlier in the group than b unless reversed by the caller).
@@ -371,7 +376,7 @@ struct key_info {
 bool record_less(aql_context* c, const sort_record& a, const sort_record& b, const std::vector<key_info>& keys) {
     for (std::size_t k = 0; k < keys.size(); ++k) {
         bool equal;
-        int r = compare_key(c, &a.keys[k], &b.keys[k], &equal);
+        int r = compare_key(c, a.key(k), b.key(k), &equal);
         if (equal) continue;
         if (r == 2) return a.order < b.order;
         if (!keys[k].ascending) r = -r;
@@ -382,7 +387,7 @@ bool record_less(aql_context* c, const sort_record& a, const sort_record& b, con
 
 bool records_equal_at(aql_context* c, const sort_record& a, const sort_record& b, std::size_t k) {
     bool equal;
-    (void)compare_key(c, &a.keys[k], &b.keys[k], &equal);
+    (void)compare_key(c, a.key(k), b.key(k), &equal);
     return equal;
 }
 
@@ -423,12 +428,15 @@ void aql_context::sort_group(const aql_value* group, const aql_node* key_list, a
         sort_record rec;
         rec.element = n->value;
         rec.order = order++;
-        rec.keys = static_cast<aql_value*>(mem_alloc(sizeof(aql_value) * (keys.size() ? keys.size() : 1)));
+        rec.first_key = aql_value_invalid();
+        rec.more_keys = keys.size() > 1 ? static_cast<aql_value*>(mem_alloc(sizeof(aql_value) * (keys.size() - 1)))
+                                        : nullptr;
         current_element = n->value;
         std::size_t i = 0;
         for (const aql_node* k = key_list; k; k = k->next, ++i) {
-            rec.keys[i] = aql_value_invalid();
-            evaluate_node(k->a.n, &rec.keys[i]);
+            aql_value* key = i == 0 ? &rec.first_key : &rec.more_keys[i - 1];
+            if (i > 0) *key = aql_value_invalid();
+            evaluate_node(k->a.n, key);
         }
         records.push_back(rec);
     }
@@ -452,8 +460,9 @@ void aql_context::sort_group(const aql_value* group, const aql_node* key_list, a
     aql_value_set_new_group(&out);
     emit_level(this, records, 0, records.size(), 0, keys, out.g);
     for (sort_record& rec : records) {
-        for (std::size_t i = 0; i < keys.size(); ++i) aql_value_release(&rec.keys[i]);
-        mem_free(rec.keys);
+        aql_value_release(&rec.first_key);
+        for (std::size_t i = 1; i < keys.size(); ++i) aql_value_release(&rec.more_keys[i - 1]);
+        mem_free(rec.more_keys);
     }
     aql_value_release(result);
     *result = out;
