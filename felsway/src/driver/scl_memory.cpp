@@ -141,7 +141,7 @@ bool HugeBlock::allocate(std::size_t bytes) {
   const auto first = reinterpret_cast<std::uintptr_t>(raw);
   const std::uintptr_t start = (first + kHugePage - 1) & ~std::uintptr_t{kHugePage - 1};
   if (start > first) munmap(raw, start - first);
-  if (first + kHugePage > start) munmap(reinterpret_cast<void*>(start + length), first + kHugePage - start);
+  munmap(reinterpret_cast<void*>(start + length), first + kHugePage - start);  // never empty
   data_ = reinterpret_cast<void*>(start);
   mapped_ = length;
   // Advice only: where the system gives no huge pages the block works as any other.

@@ -81,20 +81,20 @@ bool openScript(const std::string& target) {
   scriptState.writeFailed = false;
   if (!scl_replaceable(target.c_str())) {
     scriptState.stream = fopen(target.c_str(), "w");
-    if (scriptState.stream) ses_pending_text = writeBehind.start(scriptState.stream);
-    return scriptState.stream != nullptr;
+    if (!scriptState.stream) return false;
+  } else {
+    std::string temporary = target + ".XXXXXX";
+    int fd = mkstemp(temporary.data());
+    if (fd < 0) return false;
+    scriptState.stream = fdopen(fd, "w");
+    if (!scriptState.stream) {
+      close(fd);
+      unlink(temporary.c_str());
+      return false;
+    }
+    scriptState.temporary = temporary;
   }
-  std::string temporary = target + ".XXXXXX";
-  int fd = mkstemp(temporary.data());
-  if (fd < 0) return false;
-  scriptState.stream = fdopen(fd, "w");
-  if (scriptState.stream) setvbuf(scriptState.stream, nullptr, _IOFBF, 1 << 16);
-  if (!scriptState.stream) {
-    close(fd);
-    unlink(temporary.c_str());
-    return false;
-  }
-  scriptState.temporary = temporary;
+  // The writer's blocks are the stream's buffering: each reaches it in one write.
   ses_pending_text = writeBehind.start(scriptState.stream);
   return true;
 }
