@@ -291,6 +291,32 @@ struct aql_plain_call {
     aql_string_rep* constant_text(const char* begin, const char* end);
     /// Gives the texts back.
     void forget_texts();
+    /// Groups of constants read from the same text ({0}, {}, {"1" 0.0001}), each lent to one
+    /// argument at a time. A lent group the call kept or changed is dropped, so the next
+    /// reading of its text builds a new one as the tree would.
+    struct constant_group {
+        static constexpr int text_capacity = 48;
+        static constexpr int value_capacity = 4;
+        aql_group* group;  // a reference held; null when the entry is free
+        int length;        // of text, from "{" to "}"
+        int count;
+        bool lent;
+        char text[text_capacity];
+        aql_value values[value_capacity];  // what the elements hold (a reference held each)
+    };
+    static constexpr int group_capacity = 4;
+    constant_group groups[group_capacity];
+    int group_next;
+    bool groups_lent;
+    /// Lends the group of the text at the cursor (at its "{") to arg and passes the text as
+    /// aql_scan_group_end does; false when no group of that text is free.
+    bool lend_group(char** cursor, aql_value* arg);
+    /// Keeps the group arg just read from begin..end (its "{" to after its "}"), lent to arg,
+    /// when it is small and holds numbers and texts only.
+    void keep_group(const char* begin, const char* end, const aql_value* arg);
+    /// After the call: the lent groups back, dropping those kept or changed.
+    void return_groups();
+    void forget_groups();
 };
 
 /// One loaded script and its run state.

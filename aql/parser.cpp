@@ -1707,6 +1707,105 @@ void aql_plain_call::forget_texts() {
     text_count = text_next = 0;
 }
 
+namespace {
+
+bool same_constant(const aql_value& a, const aql_value& b) {
+    if (a.kind != b.kind) return false;
+    switch (a.kind) {
+    case aql_kind_real: return std::memcmp(&a.d, &b.d, sizeof a.d) == 0;
+    case aql_kind_integer: return a.i == b.i;
+    case aql_kind_string: return a.s == b.s;
+    default: return false;
+    }
+}
+
+void drop_group(aql_plain_call::constant_group& e) {
+    aql_group_release(&e.group);
+    e.group = nullptr;
+    for (int k = 0; k < e.count; ++k) aql_value_clear(&e.values[k]);
+    e.count = 0;
+    e.lent = false;
+}
+
+} // namespace
+
+bool aql_plain_call::lend_group(char** cursor, aql_value* arg) {
+    const char* p = *cursor;
+    for (constant_group& e : groups) {
+        if (!e.group || e.lent || e.group->refs != 1 || e.text[1] != p[1]) continue;
+        // Bytes compared one by one: a mismatch stops before the end of the text.
+        int k = 0;
+        while (k < e.length && p[k] == e.text[k]) ++k;
+        if (k != e.length) continue;
+        ++e.group->refs;
+        arg->kind = aql_kind_group;
+        arg->g = e.group;
+        e.lent = groups_lent = true;
+        char* q = *cursor + e.length;
+        while (aql_scan_blank(*q) && *q != '\n') ++q;
+        *cursor = q;
+        return true;
+    }
+    return false;
+}
+
+void aql_plain_call::keep_group(const char* begin, const char* end, const aql_value* arg) {
+    const auto length = static_cast<int>(end - begin);
+    if (length > constant_group::text_capacity) return;
+    aql_value found[constant_group::value_capacity];
+    int count = 0;
+    for (aql_group_node* n = arg->g->first; n; n = n->next) {
+        const std::uint16_t kind = n->value->kind;
+        if (count == constant_group::value_capacity ||
+            (kind != aql_kind_real && kind != aql_kind_integer && kind != aql_kind_string))
+            return;
+        found[count++] = *n->value;
+    }
+    constant_group* slot = nullptr;
+    for (constant_group& e : groups)
+        if (!e.group) {
+            slot = &e;
+            break;
+        }
+    if (!slot) {
+        slot = &groups[group_next];
+        group_next = (group_next + 1) % group_capacity;
+        if (slot->lent) return;  // lent to an argument of this call
+        drop_group(*slot);
+    }
+    slot->group = arg->g;
+    ++slot->group->refs;
+    slot->length = length;
+    std::memcpy(slot->text, begin, static_cast<std::size_t>(length));
+    slot->count = count;
+    for (int k = 0; k < count; ++k) {
+        slot->values[k] = found[k];
+        if (found[k].kind == aql_kind_string) aql_string_rep_ref(found[k].s);
+    }
+    slot->lent = groups_lent = true;
+}
+
+void aql_plain_call::return_groups() {
+    if (!groups_lent) return;
+    groups_lent = false;
+    for (constant_group& e : groups) {
+        if (!e.lent) continue;
+        e.lent = false;
+        bool same = e.group->refs == 1;
+        int k = 0;
+        for (aql_group_node* n = e.group->first; same && n; n = n->next)
+            same = k < e.count && same_constant(*n->value, e.values[k++]);
+        if (!same || k != e.count) drop_group(e);
+    }
+}
+
+void aql_plain_call::forget_groups() {
+    for (constant_group& e : groups)
+        if (e.group) drop_group(e);
+    group_next = 0;
+    groups_lent = false;
+}
+
 // An operand of a plain argument list or group, evaluated as the node build_plain_operand
 // makes of it; false when it is to be left to the tree.
 bool aql_context::read_plain_operand(char** c, aql_value* out, aql_plain_call* call) {
@@ -1832,11 +1931,17 @@ bool aql_context::read_plain_call(char** cursor, aql_plain_call* call) {
         while (whole) {
             p = aql_skip_blanks(p);
             aql_value* arg = &call->args[count];
-            if (*p == '{') {
+            if (*p == '{' && call->lend_group(&p, arg)) {
+                // a kept group of the same text
+            } else if (*p == '{') {
                 aql_value_set_new_group(arg);
                 char* g = p + 1;
+                bool constant = true;
                 if (!aql_scan_group_end(&g)) {
                     while (true) {
+                        char* e = aql_skip_blanks(g);
+                        if (*e == '-' || *e == '+') e = aql_skip_blanks(e + 1);
+                        if (name_char_kind(*e) == 1) constant = false;
                         aql_value element = aql_value_invalid();
                         if (!read_plain_operand(&g, &element, call)) {
                             aql_value_release(&element);
@@ -1847,6 +1952,11 @@ bool aql_context::read_plain_call(char** cursor, aql_plain_call* call) {
                         if (aql_scan_keyword(&g, ",")) continue;
                         if (aql_scan_group_end(&g)) break;
                     }
+                }
+                if (whole && constant) {
+                    const char* close = g;
+                    while (close[-1] != '}') --close;
+                    call->keep_group(p, close, arg);
                 }
                 p = g;
             } else if (*p != ',' && *p != ')') {
@@ -1865,6 +1975,7 @@ bool aql_context::read_plain_call(char** cursor, aql_plain_call* call) {
     if (!whole) {
         for (aql_value& v : call->args) aql_value_clear(&v);
         std::memset(static_cast<void*>(call->args), 0, sizeof call->args);
+        call->return_groups();
         return false;
     }
     *cursor = p;
@@ -1888,6 +1999,7 @@ bool aql_context::run_plain_call(aql_plain_call* call) {
         for (aql_value& a : call->args) aql_value_release(&a);
         std::memset(static_cast<void*>(call->args), 0, sizeof call->args);
     }
+    call->return_groups();
     if (target) {
         aql_value_release(target);
         *target = v;
@@ -1948,6 +2060,9 @@ bool aql_context::run_text_statements(const aql_node* s) {
         std::memset(static_cast<void*>(call.args), 0, sizeof call.args);
         call.builtin_count = 0;
         call.text_count = call.text_next = 0;
+        for (aql_plain_call::constant_group& e : call.groups) e = {};
+        call.group_next = 0;
+        call.groups_lent = false;
         for (aql_dispatch_memo& m : call.memos) m.valid = false;
         while (true) {
             char* p = cursor;
@@ -1975,6 +2090,7 @@ bool aql_context::run_text_statements(const aql_node* s) {
         }
         for (aql_dispatch_memo& m : call.memos) m.forget();
         call.forget_texts();
+        call.forget_groups();
         if (!stopped && cursor != start) saved_position = current_position;
     }
     if (!stopped) {

@@ -318,6 +318,43 @@ TEST(KeptAsText, ArgumentsPastTheCallsOwnAreCleanForEachCall) {
     EXPECT_EQ(text.code, kept.code);
 }
 
+// Built-ins that change a group argument in place, keep it, or answer it.
+void grow_group(aql_value*, aql_value* args, int count, aql_value* result) {
+    aql_value nine = aql_value_invalid();
+    aql_value_set_int(&nine, 9);
+    if (count > 0 && args[0].kind == aql_kind_group) aql_group_append(args[0].g, &nine);
+    aql_value_set_int(result, count > 1 ? aql_group_count(&args[1]) : aql_group_count(&args[0]));
+}
+aql_value kept_group = aql_value_invalid();
+void keep_group(aql_value*, aql_value* args, int, aql_value*) { aql_value_copy(&kept_group, &args[0]); }
+void kept_count(aql_value*, aql_value*, int, aql_value* result) { aql_value_set_int(result, aql_group_count(&kept_group)); }
+void answer_group(aql_value*, aql_value* args, int, aql_value* result) { aql_value_copy(result, &args[0]); }
+const aql_builtin_row group_rows[] = {{"grow_group", grow_group},
+                                      {"keep_group", keep_group},
+                                      {"kept_count", kept_count},
+                                      {"answer_group", answer_group},
+                                      {nullptr, nullptr}};
+aql_function_library group_library;
+
+// Each reading of a group of constants gives the call a group of its own as the tree does,
+// whatever the calls before did with theirs: changed it, kept it, answered it; two equal
+// groups in one call are two groups.
+TEST(KeptAsText, GroupsOfConstantsAreTheCallsOwn) {
+    if (!group_library.registered) aql_register_library(&group_library, "group test functions", group_rows);
+    temp_dir dir;
+    write_file(dir.path() / "t.aql",
+               "a = grow_group({1})\nb = grow_group({1})\nkeep_group({1 \"x\"})\nc = grow_group({1 \"x\"})\n"
+               "d = kept_count()\nf = answer_group({2})\ng = grow_group({2})\nh = grow_group({3}, {3})\n"
+               "k = grow_group({})\nm = grow_group({ -4, 0.5 })\nn = grow_group({ -4, 0.5 })\nmax(0, 0)\n"
+               "[a] [b] [c] [d] [len(f)] [g] [h] [k] [m] [n] nl\n");
+    const run_result kept = run_in_process(dir.path(), {"t.aql"}, SIZE_MAX);
+    const run_result text = run_in_process(dir.path(), {"t.aql"}, 0);
+    EXPECT_EQ(kept.out, "2232121133\n") << kept.err;
+    EXPECT_EQ(text.out, kept.out);
+    EXPECT_EQ(text.err, kept.err);
+    EXPECT_EQ(text.code, kept.code);
+}
+
 // A run-time error inside a run of statements kept as text names its own line.
 TEST(KeptAsText, RunTimeErrorsNameTheirLine) {
     temp_dir dir;
