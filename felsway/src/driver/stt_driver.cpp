@@ -212,10 +212,10 @@ int runImport() {
     }
     return leave(14);
   }
-  // A DXF file is read from its start to its end: a large buffer takes it in few reads (one
+  // The input is read from its start to its end: a large buffer takes it in few reads (one
   // input file is open at a time; the buffer is the stream's until it is closed).
   static char inputBuffer[1 << 18];
-  if (dxfRun()) setvbuf(s.inputFile, inputBuffer, _IOFBF, sizeof inputBuffer);
+  setvbuf(s.inputFile, inputBuffer, _IOFBF, sizeof inputBuffer);
   fseek(s.inputFile, 0, SEEK_END);
   long length = ftell(s.inputFile);
   fseek(s.inputFile, 0, SEEK_SET);
@@ -301,6 +301,14 @@ int stt320() {
 
 // ---- Import steps ---------------------------------------------------------------
 
+namespace {
+
+// The parameter data's work file is written from its start to its end, then read so: one
+// stream at a time has this buffer, until it is closed.
+char workBuffer[1 << 18];
+
+}  // namespace
+
 int stt200() {
   trc_enter("stt200");
   TranslatorSession& s = translatorSession;
@@ -313,6 +321,7 @@ int stt200() {
   } else {
     s.workFile = s.sectionNames[3].empty() ? nullptr : scl_open_write(s.sectionNames[3].c_str(), "wb");
     s.sectionFiles[3] = s.workFile;
+    if (s.workFile) setvbuf(s.workFile, workBuffer, _IOFBF, sizeof workBuffer);
     if (!s.workFile) {
       mfa100("stt200", 140, 22);
       return trc_exit(), -1;
@@ -345,6 +354,7 @@ int stt200() {
     s.workFile = fopen(s.sectionNames[3].c_str(), "rb");
     s.workFileRead = nullptr;
     s.sectionFiles[3] = s.workFile;
+    if (s.workFile) setvbuf(s.workFile, workBuffer, _IOFBF, sizeof workBuffer);
     if (!s.workFile) {
       mfa100("stt200", 140, 50);
       return trc_exit(), -1;
