@@ -8,6 +8,7 @@
 #include "core/box.h"
 
 class C_display;
+class QImage;
 
 /// Width and height the picture is scaled to fit.
 constexpr int preview_width = 420;
@@ -20,3 +21,7 @@ constexpr int preview_dots_per_metre = 15000;
 /// for an empty window or when encoding fails.
 bool preview_picture(const C_box& window, const std::function<void(C_display&)>& draw,
                      std::vector<unsigned char>& bmp);
+
+/// The image as a BMP file of 24 bits a pixel, with the image's resolution (what Qt's BMP writer
+/// makes of it, without looking for image format plugins first); false for a null image.
+bool encode_bmp(const QImage& image, std::vector<unsigned char>& bmp);

@@ -22,6 +22,11 @@
 #include "geometry/text_data.h"
 #include "display/line_style.h"
 #include "display/stroke_font.h"
+#include "display/preview_picture.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
 
 namespace {
 
@@ -394,4 +399,39 @@ TEST(ImageDisplay, PolygonsOfFewerThanThreePointsLeaveThePictureAlone) {
     points.append(C_point(40, 5));
     d.fillPolygon(points, 1, normal_mode);
     EXPECT_EQ(d.image().pixel(35, 40), C_image_display::penColour(1).rgb());  // y up: row 40 is y = 10
+}
+
+// The preview's BMP is byte for byte what Qt's BMP writer makes of the same picture: every row
+// padding, the resolution, the pixels bottom up; the preview's own path (an image device scaled
+// down with smoothing) keeps 32-bit RGB, which is written without a conversion.
+TEST(PreviewPicture, EncodesAsQtsBmpWriterDoes) {
+    C_image_display device(2 * 9, 2 * 7);
+    device.resetView(C_box(0, 0, 9, 7));
+    device.drawStyledLine(C_segment(C_point(1, 1), C_point(8, 6)), attributes(1), normal_mode);
+    const QImage preview = device.image().scaled(9, 7, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    EXPECT_EQ(preview.format(), QImage::Format_RGB32);
+    struct bmp_case {
+        int width, height, dots;
+        QImage::Format format;
+    };
+    const bmp_case cases[] = {{1, 1, 15000, QImage::Format_RGB32}, {2, 3, 0, QImage::Format_RGB32},
+                              {3, 2, 3780, QImage::Format_RGB32},  {4, 5, 15000, QImage::Format_RGB32},
+                              {421, 170, 15000, QImage::Format_RGB32}, {5, 4, 15000, QImage::Format_RGB888}};
+    for (const bmp_case& c : cases) {
+        QImage image(c.width, c.height, c.format);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) image.setPixel(x, y, qRgb(x * 37 + y, y * 91 + x * 3, (x ^ y) * 13));
+        image.setDotsPerMeterX(c.dots);
+        image.setDotsPerMeterY(c.dots + 1);
+        QByteArray expected;
+        QBuffer buffer(&expected);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(image.save(&buffer, "BMP"));
+        std::vector<unsigned char> bmp;
+        ASSERT_TRUE(encode_bmp(image, bmp));
+        EXPECT_EQ(std::string(bmp.begin(), bmp.end()), expected.toStdString()) << c.width << "x" << c.height;
+    }
+    std::vector<unsigned char> bmp{1};
+    EXPECT_FALSE(encode_bmp(QImage(), bmp));
+    EXPECT_TRUE(bmp.empty());
 }
