@@ -76,6 +76,17 @@ run_result run_in_process(const fs::path& dir, const std::vector<std::string>& w
     return r;
 }
 
+// Runs the script with its trees kept and with a budget of 0 and expects the same output,
+// messages and code of both; answers the run with the trees kept.
+run_result run_both_ways(const fs::path& dir, const std::vector<std::string>& words) {
+    const run_result kept = run_in_process(dir, words, SIZE_MAX);
+    const run_result text = run_in_process(dir, words, 0);
+    EXPECT_EQ(text.out, kept.out);
+    EXPECT_EQ(text.err, kept.err);
+    EXPECT_EQ(text.code, kept.code);
+    return kept;
+}
+
 std::vector<std::string> script_names() {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(scripts_dir()))
@@ -310,12 +321,7 @@ TEST(KeptAsText, ArgumentsPastTheCallsOwnAreCleanForEachCall) {
     write_file(dir.path() / "t.aql",
                "scribble(1, \"s\", {2})\na = clean_past(1)\nscribble()\nb = clean_past()\nscribble(1, 2, 3)\n"
                "c = clean_past(4, 5)\nmax(0, 0)\n[a] ` ` [b] ` ` [c] nl\n");
-    const run_result kept = run_in_process(dir.path(), {"t.aql"}, SIZE_MAX);
-    const run_result text = run_in_process(dir.path(), {"t.aql"}, 0);
-    EXPECT_EQ(kept.out, "1 1 1\n");
-    EXPECT_EQ(text.out, kept.out);
-    EXPECT_EQ(text.err, kept.err);
-    EXPECT_EQ(text.code, kept.code);
+    EXPECT_EQ(run_both_ways(dir.path(), {"t.aql"}).out, "1 1 1\n");
 }
 
 // Built-ins that change a group argument in place, keep it, or answer it.
@@ -347,24 +353,16 @@ TEST(KeptAsText, GroupsOfConstantsAreTheCallsOwn) {
                "d = kept_count()\nf = answer_group({2})\ng = grow_group({2})\nh = grow_group({3}, {3})\n"
                "k = grow_group({})\nm = grow_group({ -4, 0.5 })\nn = grow_group({ -4, 0.5 })\nmax(0, 0)\n"
                "[a] [b] [c] [d] [len(f)] [g] [h] [k] [m] [n] nl\n");
-    const run_result kept = run_in_process(dir.path(), {"t.aql"}, SIZE_MAX);
-    const run_result text = run_in_process(dir.path(), {"t.aql"}, 0);
+    const run_result kept = run_both_ways(dir.path(), {"t.aql"});
     EXPECT_EQ(kept.out, "2232121133\n") << kept.err;
-    EXPECT_EQ(text.out, kept.out);
-    EXPECT_EQ(text.err, kept.err);
-    EXPECT_EQ(text.code, kept.code);
 }
 
 // A run-time error inside a run of statements kept as text names its own line.
 TEST(KeptAsText, RunTimeErrorsNameTheirLine) {
     temp_dir dir;
     write_file(dir.path() / "t.aql", "a = 1\nb = 2\nc = len(3)\nd = 4\n[d] nl\n");
-    const run_result kept = run_in_process(dir.path(), {"t.aql"}, SIZE_MAX);
-    const run_result text = run_in_process(dir.path(), {"t.aql"}, 0);
+    const run_result kept = run_both_ways(dir.path(), {"t.aql"});
     EXPECT_NE(kept.err.find("line 3 : invalid argument to len"), std::string::npos) << kept.err;
-    EXPECT_EQ(text.out, kept.out);
-    EXPECT_EQ(text.err, kept.err);
-    EXPECT_EQ(text.code, kept.code);
 }
 
 // The text of statements that have run is given back page by page while the program runs.
