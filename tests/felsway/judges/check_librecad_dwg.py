@@ -117,18 +117,29 @@ def show(path, png, required=True):
                 check(False, "%s: LibreCAD opened no window %s" % (path, title))
             return 0
         time.sleep(2)
-        # Typed keys go to the command line: "za" zooms to the drawing.
-        xdo("windowfocus", main[0])
-        xdo("key", "--window", main[0], "Escape")
-        xdo("type", "--window", main[0], "za")
-        xdo("key", "--window", main[0], "KP_Enter")
-        # The drawing is done when two screenshots a second apart agree.
+
+        def zoom():
+            # A note shown late takes the keys: dismissed first. Typed keys go to the command
+            # line: "za" zooms to the drawing.
+            for w in windows("^Information$"):
+                xdo("windowfocus", w)
+                xdo("key", "--window", w, "Return")
+            xdo("windowfocus", main[0])
+            xdo("key", "--window", main[0], "Escape")
+            xdo("type", "--window", main[0], "za")
+            xdo("key", "--window", main[0], "KP_Enter")
+
+        zoom()
+        # The drawing is done when two screenshots a second apart agree; on a loaded machine the
+        # keys can be lost while the window still settles: a window that stays empty is zoomed again.
         last = -1
-        for _ in range(20):
+        for i in range(20):
             time.sleep(1)
             now = drawn(*shot(main[0], png))
             if now == last and now > 0:
                 break
+            if now == 0 and i % 5 == 4:
+                zoom()
             last = now
         return now
     finally:
