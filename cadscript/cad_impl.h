@@ -9,6 +9,7 @@
 // not hold, or whose element is gone, is refused.
 #pragma once
 #include <cstdint>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -58,7 +59,8 @@ struct C_script_world {
 /// element is gone. Beside it an index from element to reference, an open-addressing table
 /// (linear probing, deletion by moving the entries after a hole back) whose slots hold only
 /// the reference, the element being read from the list: 8 to 16 bytes per element, one probe
-/// per element made or destroyed.
+/// per element made or destroyed. The index takes the elements added since it was last asked
+/// when it is asked: an import, which only adds, builds none.
 class C_element_table {
 public:
     /// The element of the reference; null when the table holds none.
@@ -68,6 +70,7 @@ public:
     }
     /// The reference of the element, 0 when it has none.
     int find(const C_geometric* e) const {
+        if (!catch_up()) return scan(e);
         if (slots_.empty()) return 0;
         for (std::size_t i = home(e);; i = (i + 1) & mask()) {
             const std::int32_t r = slots_[i];
@@ -78,15 +81,20 @@ public:
     /// Enters an element that has no reference yet; its reference, 0 when the table is full.
     int add(C_geometric* e) {
         if (elements_.size() >= static_cast<std::size_t>(INT32_MAX)) return 0;
-        if ((count_ + 1) * 2 > slots_.size()) grow();
         elements_.push_back(e);
-        const auto r = static_cast<std::int32_t>(elements_.size());
-        place(e, r);
-        ++count_;
-        return r;
+        return static_cast<std::int32_t>(elements_.size());
     }
     /// Forgets the element (its reference then finds none); its reference, 0 when it had none.
     int forget(const C_geometric* e) {
+        if (!catch_up()) {
+            // Without the room to enter the rest (forget runs in destructors): one not entered
+            // yet is only blanked, entered ones leave the index as below.
+            const int k = scan(e);
+            if (k == 0 || static_cast<std::size_t>(k) > indexed_) {
+                if (k) elements_[static_cast<std::size_t>(k - 1)] = nullptr;
+                return k;
+            }
+        }
         if (slots_.empty()) return 0;
         std::size_t i = home(e);
         for (;; i = (i + 1) & mask()) {
@@ -110,8 +118,32 @@ public:
 
 private:
     std::vector<C_geometric*> elements_;
-    std::vector<std::int32_t> slots_;  // references, 0 empty; a power of two long, at most half full
-    std::size_t count_ = 0;            // references in slots_
+    // The index, brought up to date by the lookups (mutable: find asks it).
+    mutable std::vector<std::int32_t> slots_;  // references, 0 empty; a power of two long, at most half full
+    mutable std::size_t count_ = 0;            // references in slots_
+    mutable std::size_t indexed_ = 0;          // elements_ entered so far
+
+    // Enters the elements added since; false when the index could not grow (it then holds
+    // the elements before indexed_).
+    bool catch_up() const noexcept {
+        try {
+            for (; indexed_ < elements_.size(); ++indexed_) {
+                const C_geometric* e = elements_[indexed_];
+                if (!e) continue;
+                if ((count_ + 1) * 2 > slots_.size()) grow();
+                place(e, static_cast<std::int32_t>(indexed_ + 1));
+                ++count_;
+            }
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
+    int scan(const C_geometric* e) const {
+        for (std::size_t i = 0; i < elements_.size(); ++i)
+            if (elements_[i] == e) return static_cast<int>(i + 1);
+        return 0;
+    }
 
     std::size_t mask() const { return slots_.size() - 1; }
     // The address in units of 16 bytes: elements made one after the other lie a few slots
@@ -120,15 +152,15 @@ private:
         const auto k = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(e));
         return static_cast<std::size_t>(k >> 4) & mask();
     }
-    void place(const C_geometric* e, std::int32_t r) {
+    void place(const C_geometric* e, std::int32_t r) const {
         std::size_t i = home(e);
         while (slots_[i] != 0) i = (i + 1) & mask();
         slots_[i] = r;
     }
-    void grow() {
-        std::vector<std::int32_t> old;
+    // The old index stays whole when the new one finds no memory.
+    void grow() const {
+        std::vector<std::int32_t> old(slots_.empty() ? 1024 : slots_.size() * 2, 0);
         old.swap(slots_);
-        slots_.assign(old.empty() ? 1024 : old.size() * 2, 0);
         for (const std::int32_t r : old)
             if (r != 0) place(element(r), r);
     }

@@ -332,10 +332,29 @@ TEST(ElementTable, AnswersAsAMapDoes) {
         const auto it = model.find(probe);
         ASSERT_EQ(table.find(probe), it == model.end() ? 0 : it->second) << round;
     }
+    // Many additions without a lookup between them (as an import makes them), the index then
+    // grown several times at once by the first lookup or erasure.
+    const C_geometric* forgotten = nullptr;
+    for (int round = 0; round < 3; ++round) {
+        for (int k = 0; k < 20000; ++k) {
+            C_geometric* e = pointer(next());
+            if (model.count(e)) e = reinterpret_cast<C_geometric*>(0x100000000000ull + given.size() * 224);
+            given.push_back(e);
+            ASSERT_EQ(table.add(e), static_cast<int>(given.size()));
+            model[e] = static_cast<int>(given.size());
+        }
+        if (round == 1) {
+            forgotten = given[given.size() - 7];
+            EXPECT_EQ(table.forget(forgotten), model[forgotten]);
+            model.erase(forgotten);
+        }
+        EXPECT_EQ(table.find(given.back()), static_cast<int>(given.size()));
+    }
     for (const auto& [e, reference] : model) {
         EXPECT_EQ(table.find(e), reference);
         EXPECT_EQ(table.element(reference), e);
     }
+    EXPECT_EQ(table.find(forgotten), 0);
     EXPECT_EQ(table.element(0), nullptr);
     EXPECT_EQ(table.element(static_cast<int>(given.size()) + 1), nullptr);
 }
