@@ -312,6 +312,7 @@ struct sort_record {
     std::size_t order;     // position in the group: a later record counts as higher when unordered
     aql_value first_key;
 
+    aql_value* key(std::size_t k) { return k == 0 ? &first_key : &more_keys[k - 1]; }
     const aql_value* key(std::size_t k) const { return k == 0 ? &first_key : &more_keys[k - 1]; }
 };
 
@@ -434,9 +435,8 @@ void aql_context::sort_group(const aql_value* group, const aql_node* key_list, a
         current_element = n->value;
         std::size_t i = 0;
         for (const aql_node* k = key_list; k; k = k->next, ++i) {
-            aql_value* key = i == 0 ? &rec.first_key : &rec.more_keys[i - 1];
-            if (i > 0) *key = aql_value_invalid();
-            evaluate_node(k->a.n, key);
+            *rec.key(i) = aql_value_invalid();
+            evaluate_node(k->a.n, rec.key(i));
         }
         records.push_back(rec);
     }
@@ -460,8 +460,8 @@ void aql_context::sort_group(const aql_value* group, const aql_node* key_list, a
     aql_value_set_new_group(&out);
     emit_level(this, records, 0, records.size(), 0, keys, out.g);
     for (sort_record& rec : records) {
-        aql_value_release(&rec.first_key);
-        for (std::size_t i = 1; i < keys.size(); ++i) aql_value_release(&rec.more_keys[i - 1]);
+        aql_value_release(&rec.first_key);  // set even without keys
+        for (std::size_t i = 1; i < keys.size(); ++i) aql_value_release(rec.key(i));
         mem_free(rec.more_keys);
     }
     aql_value_release(result);

@@ -1741,8 +1741,8 @@ bool aql_plain_call::lend_group(char** cursor, aql_value* arg) {
         arg->kind = aql_kind_group;
         arg->g = e.group;
         e.lent = groups_lent = true;
-        char* q = *cursor + e.length;
-        while (aql_scan_blank(*q) && *q != '\n') ++q;
+        char* q = *cursor + e.length - 1;  // at its "}"
+        aql_scan_group_end(&q);
         *cursor = q;
         return true;
     }

@@ -16,6 +16,7 @@
 
 namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kPage = 4096;
 // Heap size from which its growth is advised; a small run keeps its small pages.
 constexpr std::uintptr_t kHeapAdviceFrom = std::uintptr_t{16} << 20;
 // The heap's growth step once it is advised.
@@ -65,7 +66,7 @@ private:
       if (tail == head_.load(std::memory_order_acquire)) continue;
       const Range r = ring_[tail % kRing];
       tail_.store(tail + 1, std::memory_order_release);
-      const std::uintptr_t page = r.from & ~std::uintptr_t{4095};
+      const std::uintptr_t page = r.from & ~std::uintptr_t{kPage - 1};
       if (madvise(reinterpret_cast<void*>(page), r.to - page, MADV_POPULATE_WRITE) != 0 && errno == EINVAL)
         failed_ = true;  // a system without it
     }
@@ -135,7 +136,7 @@ bool HugeBlock::allocate(std::size_t bytes) {
   // A mapping of its own, cut to start on a huge page: its memory goes back to the system as
   // soon as it is freed, without the heap's bookkeeping of a large free.
   if (bytes > SIZE_MAX - 2 * kHugePage) return false;
-  const std::size_t length = (bytes + 4095) & ~std::size_t{4095};
+  const std::size_t length = (bytes + kPage - 1) & ~(kPage - 1);
   void* raw = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) return false;
   const auto first = reinterpret_cast<std::uintptr_t>(raw);

@@ -321,11 +321,11 @@ int stt200() {
   } else {
     s.workFile = s.sectionNames[3].empty() ? nullptr : scl_open_write(s.sectionNames[3].c_str(), "wb");
     s.sectionFiles[3] = s.workFile;
-    if (s.workFile) setvbuf(s.workFile, workBuffer, _IOFBF, sizeof workBuffer);
     if (!s.workFile) {
       mfa100("stt200", 140, 22);
       return trc_exit(), -1;
     }
+    setvbuf(s.workFile, workBuffer, _IOFBF, sizeof workBuffer);
     if (hvd950() != 0) {
       mfa100("stt200", 350, 50);
       return trc_exit(), -9;
@@ -354,11 +354,11 @@ int stt200() {
     s.workFile = fopen(s.sectionNames[3].c_str(), "rb");
     s.workFileRead = nullptr;
     s.sectionFiles[3] = s.workFile;
-    if (s.workFile) setvbuf(s.workFile, workBuffer, _IOFBF, sizeof workBuffer);
     if (!s.workFile) {
       mfa100("stt200", 140, 50);
       return trc_exit(), -1;
     }
+    setvbuf(s.workFile, workBuffer, _IOFBF, sizeof workBuffer);
     progressText(1102, std::string());
     if (scl250(s.sectionNames[3].c_str()) <= 0) {
       mfa100("stt200", 330, 8);
