@@ -89,6 +89,8 @@ TEST(PointRegistry, AnswersAsTheNineCellWalk) {
       borders.push_back({i * t + t, j * t});
       borders.push_back({std::nextafter(i * t, 1.0), std::nextafter(j * t, -1.0)});
       borders.push_back({i * 8 * t, j * 8 * t - t});
+      borders.push_back({i * 8 * t + 4 * t, j * 8 * t - 4 * t});  // the tiles' own borders
+      borders.push_back({std::nextafter(i * 8 * t - 3 * t, 1.0), std::nextafter(j * 8 * t + 3 * t, -1.0)});
     }
   compare(t, borders, 1);
   compare(t, borders, 2);

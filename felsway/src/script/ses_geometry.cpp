@@ -78,6 +78,8 @@ int ses240(int entry, const IgsLine& line, const TransformMatrix* m, IdList& ids
     return -1;
   }
   if (ses190_line(s, t) != 0) return -99;
+  ses_point_prefetch(s);
+  ses_point_prefetch(t);
   int S = ses1000(nullptr, s);
   int T = ses1000(&s, t);
   if (S == T) {
@@ -161,9 +163,13 @@ int ses280(int entry, IgsCircularArc& arc, const TransformMatrix* m, IdList& ids
       finish(entry, a, n, ids);
       return 0;
     }
+    const Vector3d tm = ses_transformed(mid, m);
+    ses_point_prefetch(ts);
+    ses_point_prefetch(te);
+    ses_point_prefetch(tm);
     int S = ses1000(nullptr, ts);
     int T = ses1000(&ts, te);
-    int M = ses1000(&ts, ses_transformed(mid, m));
+    int M = ses1000(&ts, tm);
     if (S == T || M == S || M == T) {
       mfa130(entry, 0);
       mfa110("ses280", 630, 1);

@@ -26,12 +26,12 @@ std::size_t PointRegistry::probe(std::uint64_t k) const {
 }
 
 int PointRegistry::search(double x, double y, std::int64_t cx, std::int64_t cy, int context, std::size_t* own) const {
-  const std::int64_t ox = cx >> kTileShift, oy = cy >> kTileShift;
+  const std::int64_t ox = tile(cx), oy = tile(cy);
   // The tiles holding the nine cells; of the matches the first in cell order, then insertion.
   int best = -1;
   std::int64_t bestX = 0, bestY = 0;
-  for (std::int64_t tx = (cx - 1) >> kTileShift; tx <= (cx + 1) >> kTileShift; ++tx)
-    for (std::int64_t ty = (cy - 1) >> kTileShift; ty <= (cy + 1) >> kTileShift; ++ty) {
+  for (std::int64_t tx = tile(cx - 1); tx <= tile(cx + 1); ++tx)
+    for (std::int64_t ty = tile(cy - 1); ty <= tile(cy + 1); ++ty) {
       const std::size_t i = probe(key(tx, ty));
       if (tx == ox && ty == oy) *own = i;
       const Slot& s = slots_[i];
@@ -73,13 +73,13 @@ int PointRegistry::findOrAdd(double x, double y, int context, int element) {
   const int best = search(x, y, cx, cy, context, &own);
   const int found = best < 0 ? 0 : entry(best).element;
   if (found) return found;
-  insert(own, key(cx >> kTileShift, cy >> kTileShift), x, y, context, element);
+  insert(own, key(tile(cx), tile(cy)), x, y, context, element);
   return 0;
 }
 
 void PointRegistry::add(double x, double y, int context, int element) {
   if (full()) grow();
-  const std::uint64_t k = key(cell(x) >> kTileShift, cell(y) >> kTileShift);
+  const std::uint64_t k = key(tile(cell(x)), tile(cell(y)));
   insert(probe(k), k, x, y, context, element);
 }
 
@@ -160,6 +160,8 @@ void ses_registry_renew() {
 void ses_registry_set_tolerance(double t) {
   if (registry.empty() && registry.tolerance == 0) registry.tolerance = t;
 }
+
+void ses_point_prefetch(const Vector3d& p) { registry.prefetch(p.x, p.y); }
 
 void ses_set_origin(int element, double x, double y) {
   originRecord.element = element;

@@ -24,6 +24,11 @@ public:
   int findOrAdd(double x, double y, int context, int element);
   void clear();
   bool empty() const { return count_ == 0; }
+  /// A hint only: has the table slot where a lookup of the point starts brought into the cache,
+  /// so that the lookups of several points known at once wait for memory once.
+  void prefetch(double x, double y) const {
+    if (slots_) __builtin_prefetch(slots_ + (mix(key(tile(cell(x)), tile(cell(y)))) & (slotCount_ - 1)));
+  }
 
   /// floor(v / tolerance), bounded to +-4e18 (NaN to the lower bound).
   std::int64_t cell(double v) const {
@@ -46,6 +51,10 @@ private:
     int head;  // the newest entry of the tile; -1: an empty slot
   };
   static constexpr int kTileShift = 3;
+  /// The tile of a cell. The tiles start half a tile off the multiples of 8 cells: the cells of
+  /// round coordinates (a tolerance of a power of ten) are multiples of 8, and so lie inside
+  /// their tile with both neighbours, not on its border.
+  static std::int64_t tile(std::int64_t c) { return (c + 4) >> kTileShift; }
   static constexpr std::size_t kBlockShift = 16;  // 65536 entries of 32 bytes: one huge page
   static constexpr std::size_t kBlockMask = (std::size_t{1} << kBlockShift) - 1;
 
