@@ -66,7 +66,6 @@ const aql_builtin_row wrs_rows[] = {
 
 aql_function_library wrs_library;
 
-C_cad_state* state = nullptr;
 // Kept as elements: the set is also searched from destructors, where no element is a group any more.
 std::unordered_set<const C_geometric*>* contour_set = nullptr;
 script_report_hook report_hook = nullptr;
@@ -78,6 +77,7 @@ std::unordered_set<const C_geometric*>& contours() {
 
 // Elements of the table, the target group and contours are forgotten when they are destroyed.
 void element_destroyed(const C_geometric* element) {
+    C_cad_state* state = cad_state_instance;
     if (!state) return;
     if (state->target == element) state->target = nullptr;
     if (state->elements.forget(element) == 0) return;
@@ -95,6 +95,8 @@ void deliver_report(const char* text) {
 }
 
 } // namespace
+
+C_cad_state* cad_state_instance = nullptr;
 
 // --- import settings ------------------------------------------------------------------------
 
@@ -124,12 +126,12 @@ C_import_settings& import_settings() {
 
 // --- state ------------------------------------------------------------------------------------
 
-C_cad_state& cad_state() {
-    if (!state) {
-        state = new C_cad_state;
+C_cad_state& make_cad_state() {
+    if (!cad_state_instance) {
+        cad_state_instance = new C_cad_state;
         C_geometric::addDeletionObserver(element_destroyed);
     }
-    return *state;
+    return *cad_state_instance;
 }
 
 void reset_script_state() {
@@ -160,6 +162,7 @@ void free_script_contours() {
 }
 
 void free_script_point_table() {
+    C_cad_state* state = cad_state_instance;
     if (!state) return;
     free_script_contours();
     delete contour_set;
@@ -167,7 +170,7 @@ void free_script_point_table() {
     for (script_point* block : state->pointBlocks) std::free(block);
     C_geometric::removeDeletionObserver(element_destroyed);
     delete state;
-    state = nullptr;
+    cad_state_instance = nullptr;
 }
 
 // --- registration ------------------------------------------------------------------------------
@@ -203,19 +206,7 @@ void script_report(int message, const char* where) {
     deliver_report(m.text());
 }
 
-bool script_count_ok(int count, int minimum, const char* function) {
-    if (count >= minimum) return true;
-    script_report(report_too_few_arguments, function);
-    return false;
-}
-
 // --- getters --------------------------------------------------------------------------------------
-
-bool __get_real(const aql_value* v, double& out) {
-    if (script_number(v, out)) return true;
-    script_report(report_wrong_kind, "__get_real");
-    return false;
-}
 
 bool __get_int(const aql_value* v, int& out) {
     if (v && v->kind == aql_kind_integer) {
@@ -254,23 +245,28 @@ bool __get_ltype_breite(const aql_value* v, std::string& name, double& width) {
         script_report(report_wrong_kind, "__get_ltype_breite");
         return false;
     }
-    const aql_value* first = aql_group_element(v->g, 1);
+    const aql_group_node* first = aql_group_first(v->g);
     if (!first) {
         script_report(report_empty_group, "__get_ltype_breite");
         return false;
     }
     const char* text = nullptr;
-    if (!__get_string(first, text)) return false;
+    if (!__get_string(first->value, text)) return false;
     name = text;
-    const aql_value* second = aql_group_element(v->g, 2);
-    if (!second) return false;
-    return __get_real(second, width);
+    if (!first->next) return false;
+    return __get_real(first->next->value, width);
 }
 
 bool __get_color(const aql_value* v, int& colour) {
     if (!v || v->kind != aql_kind_group) {
         script_report(report_wrong_kind, "__get_color");
         return false;
+    }
+    const aql_group_node* only = aql_group_first(v->g);
+    if (only && !only->next && only->value->kind == aql_kind_integer) {
+        // {n}, as every translator script gives it.
+        colour = only->value->i;
+        return true;
     }
     int parts[3] = {0, 0, 0};
     int n = 0;
@@ -437,7 +433,8 @@ int add_script_point(double x, double y) {
         if (!block) return -1;
         s.pointBlocks.push_back(static_cast<script_point*>(block));
     }
-    s.point(s.pointCount) = {0, x, y};
+    // The last block holds the new record.
+    s.pointBlocks.back()[s.pointCount % point_block_size] = {0, x, y};
     return s.pointCount++;
 }
 
@@ -497,7 +494,9 @@ void make_new_element_handle(aql_value* result, C_geometric* element) {
 
 void apply_script_element_attributes(int colour, int hide, C_element* element) {
     C_cad_state& s = cad_state();
-    C_attributes a = *settings.currentAttributes();
+    // Of the settings' attributes only the layer stays: the others are set here.
+    C_attributes a;
+    a.layer = settings.currentAttributes()->layer;
     if (s.current_layer >= 1 && s.current_layer <= highest_layer_number)
         a.layer = static_cast<unsigned char>(s.current_layer);
     int c = colour;

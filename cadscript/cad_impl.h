@@ -210,7 +210,10 @@ struct C_cad_state {
     std::string lastReport;
 };
 
-C_cad_state& cad_state();
+/// The state, made at the first call.
+C_cad_state& make_cad_state();
+extern C_cad_state* cad_state_instance;
+inline C_cad_state& cad_state() { return cad_state_instance ? *cad_state_instance : make_cad_state(); }
 /// Back to the state of program start (tests; the program never resets it).
 void reset_script_state();
 
@@ -220,11 +223,14 @@ void reset_script_state();
 /// catalogue's scratch entry; shown nowhere).
 void script_report(int message, const char* where);
 /// Reports 1091 and answers false when count is below minimum.
-bool script_count_ok(int count, int minimum, const char* function);
+inline bool script_count_ok(int count, int minimum, const char* function) {
+    if (count >= minimum) return true;
+    script_report(report_too_few_arguments, function);
+    return false;
+}
 
 // --- argument getters ---------------------------------------------------------------------
 
-bool __get_real(const aql_value* v, double& out);
 bool __get_int(const aql_value* v, int& out);
 bool __get_string(const aql_value* v, const char*& out);
 bool __get_boolean(const aql_value* v, bool& out);
@@ -248,6 +254,12 @@ inline bool script_number(const aql_value* v, double& out) {
         out = v->d;
         return true;
     }
+    return false;
+}
+/// A number (reported when it is none).
+inline bool __get_real(const aql_value* v, double& out) {
+    if (script_number(v, out)) return true;
+    script_report(report_wrong_kind, "__get_real");
     return false;
 }
 /// The element of a reference; null (no report) when the table holds none.

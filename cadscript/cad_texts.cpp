@@ -16,8 +16,25 @@ namespace {
 constexpr double degree = std::numbers::pi / 180.0;
 
 C_point rotated(const C_point& v, double angle) {
-    const double c = std::cos(angle), s = std::sin(angle);
+    // The texts of a script mostly share one angle: its cosine and sine are kept for the next.
+    static double last = 0.0, c = 1.0, s = 0.0;
+    if (std::memcmp(&angle, &last, sizeof angle) != 0) {
+        c = std::cos(angle);
+        s = std::sin(angle);
+        last = angle;
+    }
     return C_point(c * v.x - s * v.y, s * v.x + c * v.y);
+}
+
+// A copy of the settings' text style without its font and text, which every text function
+// replaces (map_script_font gives the font, the style's own only where it is that font).
+C_text_data style_without_texts() {
+    C_text_data& style = settings.textStyle();
+    C_string font = std::move(style.font), text = std::move(style.text);
+    C_text_data t = style;
+    style.font = std::move(font);
+    style.text = std::move(text);
+    return t;
 }
 
 // What the three functions read, in argument order.
@@ -105,26 +122,58 @@ void map_script_font(C_text_data& text, const char* foreignFont, double widthFac
         }
 }
 
-C_point text_alignment_offset(const char* word, double W, double V) {
-    double x;
+namespace {
+
+// What an alignment word says: the variant (0 none, 1 begin, 2 middle, 3 end) and the letter
+// after it ('v', 'm' or 0 for any other ending).
+struct alignment_reading {
+    int variant;
+    char last;
+};
+
+alignment_reading read_alignment(const char* word) {
     const char* variant;
+    alignment_reading r{0, 0};
     if (std::strstr(word, "begin")) {
-        x = 0.0;
+        r.variant = 1;
         variant = "begin";
     } else if (std::strstr(word, "middle")) {
-        x = -W / 2.0;
+        r.variant = 2;
         variant = "middle";
     } else if (std::strstr(word, "end")) {
-        x = -W;
+        r.variant = 3;
         variant = "end";
     } else {
-        return C_point(0.0, 0.0);
+        return r;
     }
     // The word is the variant and "v" (at the base line) or "m" (the middle), or anything else.
     const std::size_t n = std::strlen(variant);
     const char last = std::strncmp(word, variant, n) == 0 && word[n] && !word[n + 1] ? word[n] : 0;
-    if (last == 'v') return C_point(x, 0.0);
-    if (last == 'm') return C_point(x, -V / 2.0);
+    if (last == 'v' || last == 'm') r.last = last;
+    return r;
+}
+
+} // namespace
+
+C_point text_alignment_offset(const char* word, double W, double V) {
+    // A script names few words: the reading of the last one is kept.
+    static char known[32];
+    static bool kept = false;
+    static alignment_reading reading;
+    if (!kept || std::strncmp(word, known, sizeof known) != 0) {
+        reading = read_alignment(word);
+        kept = std::strlen(word) < sizeof known;
+        if (kept) std::strcpy(known, word);
+    }
+    double x;
+    switch (reading.variant) {
+    case 1: x = 0.0; break;
+    case 2: x = -W / 2.0; break;
+    case 3: x = -W; break;
+    default: return C_point(0.0, 0.0);
+    }
+    if (reading.last == 'v') return C_point(x, 0.0);
+    if (reading.last == 'm') return C_point(x, -V / 2.0);
     return C_point(x, -V);
 }
 
@@ -136,7 +185,7 @@ void ZVCreateTextAbsolute(aql_value*, aql_value* args, int count, aql_value* res
     if (!read_style(args, a) || !__get_string(&args[5], text) || !read_place(args, a, false, name)) return;
     a.text = strip_text_codes(text);
     const double h = a.height / cad_state().worldScale;
-    C_text_data t = settings.textStyle();
+    C_text_data t = style_without_texts();
     const double rotation = t.angle;
     const C_point reference = a.position - rotated(C_point(0.0, h), rotation);
     t.angle = 0.0;
@@ -158,7 +207,7 @@ void ZVCreateTextAnglepos(aql_value*, aql_value* args, int count, aql_value* res
     if (!read_style(args, a) || !__get_string(&args[5], text) || !read_place(args, a, true, name)) return;
     a.text = strip_text_codes(text);
     const double h = a.height / cad_state().worldScale;
-    C_text_data t = settings.textStyle();
+    C_text_data t = style_without_texts();
     t.angle = a.angle * degree;
     t.lineSpacing = 1.0f;
     t.slant = static_cast<float>(a.slant * degree);
@@ -190,7 +239,7 @@ void ZVCreateTextBlock(aql_value*, aql_value* args, int count, aql_value* result
     }
     if (!read_place(args, a, true, name)) return;
     const double h = a.height / cad_state().worldScale;
-    C_text_data t = settings.textStyle();
+    C_text_data t = style_without_texts();
     t.angle = a.angle * degree;
     t.slant = static_cast<float>(a.slant * degree);
     t.widthFactor = static_cast<float>(a.widthFactor);
