@@ -86,6 +86,19 @@ public:
     }
     /// Forgets the element (its reference then finds none); its reference, 0 when it had none.
     int forget(const C_geometric* e) {
+        // An element destroyed that the table never held (one drawn and dropped while the
+        // drawing is saved) is looked for among those not entered yet, as long as these searches
+        // have read fewer entries than four times the entering of them would write.
+        const std::size_t waiting = elements_.size() - indexed_;
+        if (waiting > 0 && scanned_ < 4 * waiting) {
+            scanned_ += waiting;
+            for (std::size_t k = indexed_; k < elements_.size(); ++k)
+                if (elements_[k] == e) {
+                    elements_[k] = nullptr;
+                    return static_cast<int>(k + 1);
+                }
+            return forget_entered(e);
+        }
         if (!catch_up()) {
             // Without the room to enter the rest (forget runs in destructors): one not entered
             // yet is only blanked, entered ones leave the index as below.
@@ -95,6 +108,19 @@ public:
                 return k;
             }
         }
+        return forget_entered(e);
+    }
+
+private:
+    std::vector<C_geometric*> elements_;
+    // The index, brought up to date by the lookups (mutable: find asks it).
+    mutable std::vector<std::int32_t> slots_;  // references, 0 empty; a power of two long, at most half full
+    mutable std::size_t count_ = 0;            // references in slots_
+    mutable std::size_t indexed_ = 0;          // elements_ entered so far
+    mutable std::size_t scanned_ = 0;          // entries forget has searched since the index last caught up
+
+    // Forgets an element of those entered in the index; 0 when it holds none.
+    int forget_entered(const C_geometric* e) {
         if (slots_.empty()) return 0;
         std::size_t i = home(e);
         for (;; i = (i + 1) & mask()) {
@@ -116,13 +142,6 @@ public:
         return r;
     }
 
-private:
-    std::vector<C_geometric*> elements_;
-    // The index, brought up to date by the lookups (mutable: find asks it).
-    mutable std::vector<std::int32_t> slots_;  // references, 0 empty; a power of two long, at most half full
-    mutable std::size_t count_ = 0;            // references in slots_
-    mutable std::size_t indexed_ = 0;          // elements_ entered so far
-
     // Enters the elements added since; false when the index could not grow (it then holds
     // the elements before indexed_).
     bool catch_up() const noexcept {
@@ -137,6 +156,7 @@ private:
         } catch (const std::bad_alloc&) {
             return false;
         }
+        scanned_ = 0;
         return true;
     }
     int scan(const C_geometric* e) const {

@@ -359,6 +359,47 @@ TEST(ElementTable, AnswersAsAMapDoes) {
     EXPECT_EQ(table.element(static_cast<int>(given.size()) + 1), nullptr);
 }
 
+// Elements the table never held, destroyed between additions (as a drawing's save draws and
+// drops its markers), and members forgotten from the part not entered yet, from the index and
+// across the point where the searches give way to entering the rest.
+TEST(ElementTable, ForgetsOutsidersAndWaitingMembersAsAMapDoes) {
+    C_element_table table;
+    std::unordered_map<const C_geometric*, int> model;
+    auto pointer = [](std::uintptr_t k) { return reinterpret_cast<C_geometric*>(0x20000 + k * 32); };
+    int made = 0;
+    auto add = [&](int n) {
+        for (int k = 0; k < n; ++k) {
+            C_geometric* e = pointer(static_cast<std::uintptr_t>(made));
+            ASSERT_EQ(table.add(e), ++made);
+            model[e] = made;
+        }
+    };
+    auto forget = [&](std::uintptr_t k) {
+        const C_geometric* e = pointer(k);
+        const auto it = model.find(e);
+        EXPECT_EQ(table.forget(e), it == model.end() ? 0 : it->second) << k;
+        if (it != model.end()) model.erase(it);
+    };
+    add(5000);
+    for (int round = 0; round < 12; ++round) {
+        forget(1000000 + static_cast<std::uintptr_t>(round));   // never added
+        forget(static_cast<std::uintptr_t>(made - 1 - round));   // a waiting one, or entered by now
+        forget(static_cast<std::uintptr_t>(round * 7));
+        if (round % 4 == 3) add(300);
+    }
+    EXPECT_EQ(table.find(pointer(1000000)), 0);
+    for (const auto& [e, reference] : model) {
+        ASSERT_EQ(table.find(e), reference);
+        ASSERT_EQ(table.element(reference), e);
+    }
+    for (int k = 0; k < 12; ++k) EXPECT_EQ(table.find(pointer(static_cast<std::uintptr_t>(k * 7))), 0);
+    // Forgotten members answer no element, whether they waited or were entered.
+    int gone = 0;
+    for (int r = 1; r <= made; ++r)
+        if (!table.element(r)) ++gone;
+    EXPECT_EQ(gone, made - static_cast<int>(model.size()));
+}
+
 TEST_F(Framework, PointHandlesThatNoPointMadeAreRefused) {
     ASSERT_EQ(run(std::string(head) +
                   // outside the table
