@@ -7,6 +7,7 @@
 // makes one element, links it into the import target group and answers an element handle.
 // What they read and answer is in cad_impl.h.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "core/string.h"
@@ -76,6 +77,21 @@ void set_import_display(C_display* display);
 /// Records, for each "ZVSetWorld" line of the script in order, the world it switches to;
 /// resets the set-world cursor and the current world number. An unreadable file records none.
 void prescan_script_worlds(const char* path);
+/// The same pre-scan, beside the caller when beside is set (in a thread of its own that only
+/// reads the file and fills a list of its own): the state is left as prescan_script_worlds
+/// leaves it by finish, or by the destructor.
+class C_world_prescan {
+public:
+    C_world_prescan(const char* path, bool beside);
+    ~C_world_prescan();
+    C_world_prescan(const C_world_prescan&) = delete;
+    C_world_prescan& operator=(const C_world_prescan&) = delete;
+    void finish();
+
+private:
+    struct Scan;
+    std::unique_ptr<Scan> scan_;
+};
 
 /// Frees the contours that no plane took (called after each import run).
 void free_script_contours();

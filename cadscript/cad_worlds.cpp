@@ -3,6 +3,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "cadscript/cad_functions.h"
@@ -60,7 +63,7 @@ constexpr std::size_t max_line_length = 2047;
 
 // The lines the pre-scan looks at, counted as the script runs them.
 struct world_scan {
-    C_cad_state& s;
+    std::uint16_t (&list)[set_world_limit];
     std::uint16_t counter = 0;
     std::uint16_t remembered = 0;
     int recorded = 0;
@@ -75,7 +78,7 @@ struct world_scan {
             if (counter < world_count) ++counter;   // the run's number stops at 100 too
         } else if (std::strstr(t, "ZVSetWorld")) {
             counter = remembered;
-            if (recorded < set_world_limit) s.set_world_list[recorded++] = counter;
+            if (recorded < set_world_limit) list[recorded++] = counter;
         } else if (std::strstr(t, "W0=C0")) {
             remembered = counter;
         }
@@ -175,15 +178,46 @@ void ZVSetWorld(aql_value*, aql_value*, int, aql_value*) {
     s.worldScale = w.scale;
 }
 
-void prescan_script_worlds(const char* path) {
-    C_cad_state& s = cad_state();
-    std::memset(s.set_world_list, 0, sizeof s.set_world_list);
-    world_scan scan{s};
-    int status = -1;
-    if (path) {
-        C_input_file in(path, &status);
-        if (status == 0) scan_lines(in, scan);
+struct C_world_prescan::Scan {
+    std::unique_ptr<C_input_file> in;   // null when the file cannot be read
+    std::uint16_t list[set_world_limit] = {};
+    std::thread thread;
+
+    void run() {
+        world_scan scan{list};
+        scan_lines(*in, scan);
     }
+};
+
+C_world_prescan::C_world_prescan(const char* path, bool beside) : scan_(new Scan) {
+    // The file is opened here: the thread only reads it and fills its own list.
+    if (path) {
+        int status = -1;
+        scan_->in.reset(new C_input_file(path, &status));
+        if (status != 0) scan_->in.reset();
+    }
+    if (!scan_->in) return;
+    if (beside) {
+        try {
+            scan_->thread = std::thread([scan = scan_.get()] { scan->run(); });
+            return;
+        } catch (const std::system_error&) {
+            // No thread: scanned here.
+        }
+    }
+    scan_->run();
+}
+
+C_world_prescan::~C_world_prescan() { finish(); }
+
+void C_world_prescan::finish() {
+    if (!scan_) return;
+    if (scan_->thread.joinable()) scan_->thread.join();
+    C_cad_state& s = cad_state();
+    std::memcpy(s.set_world_list, scan_->list, sizeof s.set_world_list);
     s.setWorldCursor = 0;
     s.currentWorld = 0;
+    scan_.reset();
 }
+
+void prescan_script_worlds(const char* path) { C_world_prescan(path, false).finish(); }

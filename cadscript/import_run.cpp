@@ -68,9 +68,11 @@ const aql_builtin_row* import_refused_functions() { return refused_rows; }
 int run_import_script(const char* scriptPath, C_group* target, int* runCode) {
     register_wrs_functions();
     Import_guard guard;
-    prescan_script_worlds(scriptPath);
+    // The worlds are scanned while the script loads: the load reads none of what the scan sets.
+    C_world_prescan worlds(scriptPath, true);
     aql_session session;
     aql_session_create(&session, scriptPath, nullptr);
+    worlds.finish();
     const int load = aql_session_result_code(&session);
     if (load != 0) {
         aql_session_destroy(&session);

@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cad_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -115,13 +116,25 @@ TEST_F(Worlds, SetWorldLinesPastTheListAreRefused) {
 }
 
 TEST_F(Worlds, AnUnreadableScriptRecordsNoWorld) {
-    cad_state().set_world_list[0] = 5;
-    cad_state().currentWorld = 7;
-    cad_state().setWorldCursor = 3;
-    prescan_script_worlds((dir_ / "missing.aql").string().c_str());
-    EXPECT_EQ(cad_state().set_world_list[0], 0);
-    EXPECT_EQ(cad_state().currentWorld, 0);
-    EXPECT_EQ(cad_state().setWorldCursor, 0);
+    // Here, beside the caller (the state set by finish) and by the destructor.
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        cad_state().set_world_list[0] = 5;
+        cad_state().currentWorld = 7;
+        cad_state().setWorldCursor = 3;
+        const std::string path = (dir_ / "missing.aql").string();
+        if (way == 0) {
+            prescan_script_worlds(path.c_str());
+        } else if (way == 1) {
+            C_world_prescan scan(path.c_str(), true);
+            scan.finish();
+        } else {
+            C_world_prescan scan(path.c_str(), true);
+        }
+        EXPECT_EQ(cad_state().set_world_list[0], 0);
+        EXPECT_EQ(cad_state().currentWorld, 0);
+        EXPECT_EQ(cad_state().setWorldCursor, 0);
+    }
 }
 
 // The pre-scan as it read the script line by line, through the drawing file's line reader.
@@ -186,10 +199,26 @@ TEST_F(Worlds, PreScanFindsTheLinesTheLineReaderGave) {
         text += word();   // no line feed at the end
         const std::vector<std::uint16_t> expected = line_by_line_prescan(text);
         ASSERT_GT(expected.size(), 20u);
-        prescan_script_worlds(write("scan.aql", text).c_str());
-        const C_cad_state& s = cad_state();
-        for (std::size_t i = 0; i < static_cast<std::size_t>(set_world_limit); ++i)
-            ASSERT_EQ(s.set_world_list[i], i < expected.size() ? expected[i] : 0) << i;
+        const std::string path = write("scan.aql", text);
+        // Here and beside the caller, over a list left full by a script before.
+        for (const bool beside : {false, true}) {
+            SCOPED_TRACE(beside);
+            C_cad_state& s = cad_state();
+            std::fill(std::begin(s.set_world_list), std::end(s.set_world_list), std::uint16_t{77});
+            s.setWorldCursor = 9;
+            s.currentWorld = 9;
+            if (beside) {
+                C_world_prescan scan(path.c_str(), true);
+                scan.finish();
+                scan.finish();   // once only
+            } else {
+                prescan_script_worlds(path.c_str());
+            }
+            for (std::size_t i = 0; i < static_cast<std::size_t>(set_world_limit); ++i)
+                ASSERT_EQ(s.set_world_list[i], i < expected.size() ? expected[i] : 0) << i;
+            EXPECT_EQ(s.setWorldCursor, 0);
+            EXPECT_EQ(s.currentWorld, 0);
+        }
     }
 }
 
