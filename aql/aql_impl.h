@@ -230,6 +230,23 @@ struct aql_text_statements {
     bool all_plain;               // every one passed check_plain_statement
 };
 
+/// What check_plain_statement finds in the text of a statement alone (a pure function of the
+/// text at its start, through the blanks and the word after it); offsets from the start.
+struct aql_plain_text {
+    std::uint32_t length;       // of the statement and the blanks after it; 0: not plain
+    std::uint32_t target_hash;  // aql_global_hash of the target's name as kept
+    std::uint16_t target_end;   // the end of an assignment's target name, 0 for a call
+    std::uint16_t callee;       // the called name
+    std::uint16_t callee_end;
+    std::uint8_t count;         // of the arguments
+    bool one_line;              // within the text window, no line feed before its last byte
+};
+/// Scans a large script's plain statements ahead of the load on helper threads.
+class aql_plain_prescan;
+/// The load's helper threads: a top-level text of at least min_bytes is scanned ahead by that
+/// many workers in chunks of 2^chunk_shift bytes (workers 0: none).
+void aql_set_plain_prescan(std::size_t min_bytes, int workers, int chunk_shift);
+
 struct aql_hash_table {
     int size;
     aql_global_entry** buckets;
@@ -478,7 +495,9 @@ struct aql_context {
     const char* parse_stop = nullptr;
     /// Parses the assignment or call at the cursor; false when the statement is not to be
     /// kept as text (it is then parsed as usual by the caller).
-    bool keep_as_text(char** cursor, aql_node**& tail, const char* position, aql_node* scope, aql_node*& run);
+    /// known: what the text alone tells of the statement, when found already.
+    bool keep_as_text(char** cursor, aql_node**& tail, const char* position, aql_node* scope, aql_node*& run,
+                      const aql_plain_text* known);
     /// Parses the statements kept as text again, runs them and forgets them; true when one returned.
     bool run_text_statements(const aql_node* s);
     /// The text of runs of statements kept as text that have run one after the other and is
@@ -491,10 +510,14 @@ struct aql_context {
     void pass_text_statements(const aql_node* s);
     /// Reads the given-back text again (for a second run of the program); false when it cannot.
     bool restore_passed_text();
-    /// The end (after the blanks that follow) of a plain call or assignment of a call at start
-    /// that the parser would accept without a message, or null when the parser must tell.
-    /// target: the end of an assignment's target name, else null.
-    char* check_plain_statement(char* start, aql_node* scope, char** target = nullptr);
+    /// Whether the plain call or assignment of a call at start (text: what its text alone
+    /// tells, see aql_plain_text) is one that the parser would accept without a message; false
+    /// when the parser must tell.
+    bool check_plain_statement(char* start, aql_node* scope, const aql_plain_text& text);
+    /// The text of a top-level list loaded from a file: where it ends (for the helper threads
+    /// of the list's parse; consumed by parse_statements), and the threads of the list parsed.
+    const char* prescan_text_end = nullptr;
+    aql_plain_prescan* plain_prescan = nullptr;
     /// The callee names check_plain_statement found to be no function of the scope.
     struct plain_callee_memo {
         static constexpr int capacity = 8;
@@ -509,8 +532,9 @@ struct aql_context {
     aql_node* build_plain_statement(char** cursor, const char* position);
     int build_plain_arguments(char** cursor, aql_node** list);
     aql_node* build_plain_operand(char** c);
-    /// Finds or declares the target of the plain assignment at start, as its parse would.
-    void bind_plain_target(const char* start, const char* end, aql_node* scope);
+    /// Finds or declares the target of the plain assignment at start (its name's hash given),
+    /// as its parse would.
+    void bind_plain_target(const char* start, const char* end, std::uint32_t hash, aql_node* scope);
     /// Reads the plain statement at the cursor into a call of a built-in with its arguments
     /// evaluated, as the statement's tree would evaluate them; false (nothing left of it but
     /// the target's binding) when its tree must be built instead.

@@ -11,6 +11,10 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <atomic>
+#include <memory>
+#include <system_error>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -459,10 +463,13 @@ int aql_context::load_source(const char* path, aql_node** list, aql_node* scope)
         // An enciphered program (first word "key") is deciphered in its buffer first.
         const aql_source_form form = aql_decipher_source(file->text(), file->size(), &body);
         include_plain[include_count - 1] = form == aql_source_plain;
-        if (form == aql_source_refused)
+        if (form == aql_source_refused) {
             result_code = -3;
-        else
+        } else {
+            // The text is the file's (zero after its end) while it is parsed.
+            prescan_text_end = form == aql_source_plain && top_level_list ? file->text() + file->size() : nullptr;
             parse_statements(&body, list, scope);
+        }
     } else if (result_code >= -2) {
         result_code = -3;
     }
@@ -778,6 +785,265 @@ aql_node* parse_function_definition(aql_context* c, char** cursor, const char* p
 
 } // namespace
 
+// --- the plain statements of a large script, scanned ahead of the load ---
+//
+// Helper threads scan the text of a top-level list ahead of the parse, in chunks, and note for
+// each statement start they reach (a line's first word, or where a plain statement before it
+// leaves the cursor) what scan_plain_text finds there; the parse, arriving at such a position,
+// takes the note instead of scanning. A note is the same pure function of the same bytes, and
+// the text does not change while the threads read it: whatever may write into it (every parse
+// of a statement, a message showing its context) first stops them (pause), and they start
+// again from the next plain statement. A window of chunks is noted at a time.
+
+namespace {
+
+bool scan_plain_text(char* start, aql_plain_text* out);
+
+std::size_t prescan_min_bytes = std::size_t{1} << 20;
+int prescan_workers = 2;
+int prescan_chunk_shift = 16;
+
+} // namespace
+
+void aql_set_plain_prescan(std::size_t min_bytes, int workers, int chunk_shift) {
+    prescan_min_bytes = min_bytes;
+    prescan_workers = workers;
+    prescan_chunk_shift = chunk_shift;
+}
+
+class aql_plain_prescan {
+public:
+    aql_plain_prescan(const char* end, int workers, int chunk_shift)
+        : end_(end), shift_(chunk_shift), workers_(workers) {}
+    ~aql_plain_prescan() {
+        pause();
+        quit_.store(true);
+        wake();
+        for (std::thread& t : threads_) t.join();
+    }
+    aql_plain_prescan(const aql_plain_prescan&) = delete;
+    aql_plain_prescan& operator=(const aql_plain_prescan&) = delete;
+
+    /// The note of the statement at p, or null when there is none (yet).
+    const aql_plain_text* note_at(const char* p) {
+        if (!running_ || p < from_ || p >= end_) return nullptr;
+        const auto offset = static_cast<std::size_t>(p - from_);
+        const auto k = static_cast<std::int64_t>(offset >> shift_);
+        if (k != chunk_) {
+            if (k < chunk_) return nullptr;
+            chunk_ = k;
+            index_ = 0;
+            ready_ = false;
+            main_chunk_.store(k);
+            if (waiting_.load()) wake();
+        }
+        slot& s = slots_[k % ring];
+        if (!ready_) {
+            if (s.ready.load(std::memory_order_acquire) != k) return nullptr;
+            ready_ = true;
+        }
+        const auto at = static_cast<std::uint32_t>(offset - (static_cast<std::size_t>(k) << shift_));
+        const std::vector<note>& notes = s.notes;
+        while (index_ < notes.size() && notes[index_].position < at) ++index_;
+        if (index_ < notes.size() && notes[index_].position == at) return &notes[index_].text;
+        return nullptr;
+    }
+    /// A plain statement at p that the parse takes without writing into the text: once a few
+    /// have passed since the last pause, the threads scan again from there.
+    void quiet(const char* p) {
+        if (running_ || ++quiet_count_ < resume_after || p >= end_) return;
+        resume(p);
+    }
+    /// Returns when no thread reads the text any more.
+    void pause() {
+        quiet_count_ = 0;
+        if (!running_) return;
+        running_ = false;
+        stop_.store(true);
+        while (readers_.load() != 0) std::this_thread::yield();
+    }
+
+private:
+    struct note {
+        std::uint32_t position;  // in its chunk
+        aql_plain_text text;
+    };
+    // Each on cache lines of its own: the threads write their slots' vectors as they scan.
+    struct alignas(64) slot {
+        std::atomic<std::int64_t> ready{-1};  // the chunk whose notes it holds
+        std::atomic<bool> busy{false};        // a thread writes them
+        std::vector<note> notes;
+    };
+    static constexpr int ring = 16;
+    // Statements taken after a pause before the threads start again.
+    static constexpr int resume_after = 16;
+
+    void wake() {
+        signal_.fetch_add(1);
+        signal_.notify_all();
+    }
+
+    void resume(const char* from) {
+        from_ = from;
+        next_claim_.store(0);
+        main_chunk_.store(0);
+        for (slot& s : slots_) s.ready.store(-1);
+        chunk_ = -1;
+        generation_.fetch_add(1);
+        stop_.store(false);
+        running_ = true;
+        try {
+            while (static_cast<int>(threads_.size()) < workers_) threads_.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            workers_ = 0;  // the parse scans alone where no thread has noted
+        }
+        wake();
+    }
+
+    // Scans chunk k into its slot; false when the scan stopped or the chunk was passed.
+    bool scan_chunk(std::int64_t k, slot& s) {
+        const char* chunk = from_ + (static_cast<std::size_t>(k) << shift_);
+        const char* limit = chunk + (std::size_t{1} << shift_);
+        if (limit > end_ || limit < chunk) limit = end_;
+        char* p = const_cast<char*>(chunk);
+        if (k > 0 && p[-1] != '\n') {
+            p = static_cast<char*>(std::memchr(p, '\n', static_cast<std::size_t>(end_ - p)));
+            if (!p) return true;
+            ++p;
+        }
+        while (p < limit) {
+            if (stop_.load(std::memory_order_relaxed) || k < main_chunk_.load(std::memory_order_relaxed)) return false;
+            // The line's first word, where the parse arrives after the blanks before it.
+            char* q = p;
+            while (q < end_ && *q != '\n' && aql_is_blank(*q)) ++q;
+            if (q >= limit) break;
+            if (*q == '\n') {
+                p = q + 1;
+                continue;
+            }
+            // The statements the parse arrives at one after the other.
+            while (q < limit && name_char_kind(*q) == 1) {
+                note n;
+                n.position = static_cast<std::uint32_t>(q - chunk);
+                const bool plain = scan_plain_text(q, &n.text);
+                s.notes.push_back(n);
+                if (!plain || !n.text.one_line) break;
+                q += n.text.length;
+            }
+            if (q >= limit) break;
+            // The next line.
+            char* next = static_cast<char*>(std::memchr(q, '\n', static_cast<std::size_t>(end_ - q)));
+            if (!next) break;
+            p = next + 1;
+        }
+        return true;
+    }
+
+    void work() {
+        std::uint32_t finished = 0;  // the generation this thread has no more work of
+        std::uint32_t claim_generation = 0;
+        std::int64_t k = -1;  // the chunk claimed
+        while (true) {
+            waiting_.fetch_add(1);
+            const std::uint32_t seen = signal_.load();
+            const std::uint32_t generation = generation_.load();
+            const bool idle = generation == finished ||
+                              (k >= 0 && claim_generation == generation && k >= main_chunk_.load() + ring);
+            if (quit_.load()) {
+                waiting_.fetch_sub(1);
+                return;
+            }
+            if (idle) signal_.wait(seen);
+            waiting_.fetch_sub(1);
+            if (idle) continue;
+            readers_.fetch_add(1);
+            if (stop_.load() || generation_.load() != generation) {
+                readers_.fetch_sub(1);
+                finished = generation;
+                k = -1;
+                continue;
+            }
+            if (k < 0 || claim_generation != generation) {
+                k = next_claim_.fetch_add(1);
+                claim_generation = generation;
+                if (static_cast<std::size_t>(k) > static_cast<std::size_t>(end_ - from_) >> shift_) {
+                    readers_.fetch_sub(1);
+                    finished = generation;
+                    k = -1;
+                    continue;
+                }
+            }
+            if (k >= main_chunk_.load() + ring) {
+                readers_.fetch_sub(1);  // the window is full: wait for the parse
+                continue;
+            }
+            slot& s = slots_[k % ring];
+            bool taken = false;
+            while (!taken && k >= main_chunk_.load() && !stop_.load()) {
+                bool expected = false;
+                taken = s.busy.compare_exchange_weak(expected, true);
+                if (!taken) std::this_thread::yield();
+            }
+            if (taken && k >= main_chunk_.load()) {
+                s.ready.store(-1);
+                s.notes.clear();
+                if (scan_chunk(k, s)) s.ready.store(k, std::memory_order_release);
+            }
+            if (taken) s.busy.store(false);
+            readers_.fetch_sub(1);
+            k = -1;
+        }
+    }
+
+    const char* const end_;
+    const int shift_;
+    int workers_;
+    slot slots_[ring];
+    std::vector<std::thread> threads_;
+    // Set by the parse while no thread reads (stopped).
+    const char* from_ = nullptr;
+    alignas(64) std::atomic<std::int64_t> next_claim_{0};
+    std::atomic<std::int64_t> main_chunk_{0};  // the chunk the parse is in; those before it are free
+    std::atomic<bool> stop_{true};
+    std::atomic<bool> quit_{false};
+    std::atomic<int> readers_{0};  // threads that may read the text
+    std::atomic<int> waiting_{0};
+    std::atomic<std::uint32_t> generation_{0};  // one for each start
+    std::atomic<std::uint32_t> signal_{0};
+    // The parse's own.
+    alignas(64) bool running_ = false;
+    int quiet_count_ = 0;
+    std::int64_t chunk_ = -1;
+    std::size_t index_ = 0;
+    bool ready_ = false;
+};
+
+namespace {
+
+// Whether the name of length n at p is a word that parse_statements takes before it comes to
+// assignments and calls.
+bool statement_word(const char* p, std::size_t n) {
+    struct word {
+        const char* text;
+        std::size_t length;
+    };
+    static constexpr word words[] = {{"case", 4}, {"do", 2},     {"otherwise", 9}, {"end", 3},     {"else", 4},
+                                     {"escape", 6}, {"file", 4},  {"for", 3},       {"function", 8}, {"glob", 4},
+                                     {"if", 2},   {"include", 7}, {"nl", 2},        {"return", 6},  {"sp", 2},
+                                     {"switch", 6}, {"var", 3},   {"while", 5}};
+    if (n < 2 || n > 9) return false;
+    switch (p[0]) {
+    case 'c': case 'd': case 'o': case 'e': case 'f': case 'g': case 'i': case 'n': case 'r': case 's':
+    case 'v': case 'w': break;
+    default: return false;
+    }
+    for (const word& w : words)
+        if (w.length == n && std::memcmp(w.text, p, n) == 0) return true;
+    return false;
+}
+
+} // namespace
+
 void aql_context::parse_statements(char** cursor, aql_node** list, aql_node* scope) {
     aql_node** tail = list;
     while (*tail) tail = &(*tail)->next;
@@ -793,6 +1059,15 @@ void aql_context::parse_statements(char** cursor, aql_node** list, aql_node* sco
     const bool top = top_level_list && scope == main_function;
     top_level_list = false;
     aql_node* text_run = nullptr;  // the statements kept as text that the next one may join
+    // A large text of a top-level list is scanned ahead by helper threads.
+    const char* text_end = prescan_text_end;
+    prescan_text_end = nullptr;
+    aql_plain_prescan* const saved_prescan = plain_prescan;
+    std::unique_ptr<aql_plain_prescan> prescan;
+    if (top && text_end && prescan_workers > 0 && text_end > *cursor &&
+        static_cast<std::size_t>(text_end - *cursor) >= prescan_min_bytes)
+        prescan = std::make_unique<aql_plain_prescan>(text_end, prescan_workers, prescan_chunk_shift);
+    plain_prescan = prescan.get();
     while (true) {
         char* p = *cursor;
         while (aql_is_blank(*p)) ++p;
@@ -801,6 +1076,28 @@ void aql_context::parse_statements(char** cursor, aql_node** list, aql_node* sco
         current_position = p;
         char ch = *p;
         if (!ch || (parse_stop && p >= parse_stop)) break;
+        // What the text alone tells of a statement that may be kept as text, from the note of
+        // the helper threads when there is one. Any other statement may write into the text:
+        // they stop first.
+        const aql_plain_text* known = nullptr;
+        aql_plain_text scanned;
+        if (prescan) {
+            if (name_char_kind(ch) == 1 && ch != escape_char && !expression_mode && !comma_decimal &&
+                !strict_declaration && tree_pool->held() >= aql_statement_tree_budget()) {
+                known = prescan->note_at(p);
+                if (!known) {
+                    scan_plain_text(p, &scanned);
+                    known = &scanned;
+                }
+                if (!known->length || !known->one_line ||
+                    statement_word(p, known->target_end ? known->target_end : known->callee_end))
+                    known = nullptr;
+            }
+            if (known)
+                prescan->quiet(p);
+            else
+                prescan->pause();
+        }
         if (ch == escape_char) {
             char* start = p + 1;
             char* q = start;
@@ -1119,9 +1416,11 @@ void aql_context::parse_statements(char** cursor, aql_node** list, aql_node* sco
             continue;
         }
         // Assignment or call.
-        if (top && keep_as_text(cursor, tail, position, scope, text_run)) continue;
+        if (top && keep_as_text(cursor, tail, position, scope, text_run, known)) continue;
         parse_assignment_or_call(cursor, tail, position, scope);
     }
+    prescan.reset();
+    plain_prescan = saved_prescan;
     current_scope = saved_scope;
     --parse_depth;
 }
@@ -1349,41 +1648,72 @@ char* plain_arguments_end(char* p, int* count) {
 
 } // namespace
 
-char* aql_context::check_plain_statement(char* start, aql_node* scope, char** target) {
-    if (comma_decimal || strict_declaration) return nullptr;
+namespace {
+
+// What check_plain_statement finds in the text alone at start: false when the statement is not
+// plain. Reads the statement, the blanks after it and the word after them, and nothing else.
+bool scan_plain_text(char* start, aql_plain_text* out) {
+    out->length = 0;
     char* name_end = plain_name_end(start);
-    if (!name_end) return nullptr;
+    if (!name_end) return false;
     char* p = skip_plain_spaces(name_end);
     char* target_end = nullptr;
-    if (target) *target = nullptr;
+    char* callee = start;
     if (*p == '=') {
         target_end = name_end;
-        char* callee = skip_plain_spaces(p + 1);
+        callee = skip_plain_spaces(p + 1);
         name_end = plain_name_end(callee);
-        if (!name_end || expression_word(callee, static_cast<std::size_t>(name_end - callee))) return nullptr;
+        if (!name_end || expression_word(callee, static_cast<std::size_t>(name_end - callee))) return false;
         p = skip_plain_spaces(name_end);
-        start = callee;
     }
-    if (*p != '(') return nullptr;
+    if (*p != '(') return false;
     int count = 0;
     char* end = plain_arguments_end(p, &count);
-    if (!end) return nullptr;
+    if (!end) return false;
     // The parser leaves the cursor after the blanks that follow.
     while (static_cast<unsigned char>(*end) >= 1 && static_cast<unsigned char>(*end) <= 32) ++end;
-    if (static_cast<signed char>(*end) < 0) return nullptr;
+    if (static_cast<signed char>(*end) < 0) return false;
     if (target_end) {
         // Nothing may follow that the expression parser would take as more of the right side.
         char next = *end;
         if (is_letter(next)) {
             char* e = plain_name_end(end);
-            if (expression_word(end, static_cast<std::size_t>(e - end))) return nullptr;
+            if (expression_word(end, static_cast<std::size_t>(e - end))) return false;
         } else if (next != 0 && next != ';' && next != '$' && next != '`') {
-            return nullptr;
+            return false;
         }
     }
+    const auto length = static_cast<std::size_t>(end - start);
+    // A statement longer than the window is parsed (its offsets need not fit then).
+    out->one_line = length <= text_window && !std::memchr(start, '\n', length - 1);
+    out->length = static_cast<std::uint32_t>(std::min<std::size_t>(length, UINT32_MAX));
+    if (!out->one_line) return true;
+    out->target_end = static_cast<std::uint16_t>(target_end ? target_end - start : 0);
+    out->callee = static_cast<std::uint16_t>(callee - start);
+    out->callee_end = static_cast<std::uint16_t>(name_end - start);
+    out->count = static_cast<std::uint8_t>(count);
+    out->target_hash = 0;
+    if (target_end) {
+        // The hash of the name as the scanner keeps it (its first 31 characters).
+        aql_global_hasher hasher;
+        const char* kept_end = start + std::min<std::ptrdiff_t>(target_end - start, 31);
+        for (const char* c = start; c < kept_end; ++c) hasher.add(*c);
+        if (!hasher.hash(&out->target_hash)) {
+            char name[32];
+            keep_name(name, start, target_end);
+            out->target_hash = aql_global_hash(name);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool aql_context::check_plain_statement(char* start, aql_node* scope, const aql_plain_text& text) {
     // A user function checks the count of its arguments and its var parameters.
     char callee[32];
-    keep_name(callee, start, name_end);
+    keep_name(callee, start + text.callee, start + text.callee_end);
+    const int count = text.count;
     // Names found to be no function of the scope are known so while its symbols stay the same
     // (a function declared later is put in front of them).
     plain_callee_memo& memo = plain_callees;
@@ -1395,42 +1725,34 @@ char* aql_context::check_plain_statement(char* start, aql_node* scope, char** ta
     }
     if (memo_holds)
         for (int k = 0; k < memo.count; ++k)
-            if (same_name(memo.names[k], callee)) {
-                if (target) *target = target_end;
-                return end;
-            }
+            if (same_name(memo.names[k], callee)) return true;
     int distance = 0;
     if (aql_node* f = aql_find_function(scope, callee, &distance)) {
         aql_function_info* info = aql_function_info_of(f);
-        if (count != info->parameter_count) return nullptr;
+        if (count != info->parameter_count) return false;
         for (int k = 1; k <= count; ++k)
-            if (info->parameters[k]->c.i) return nullptr;
+            if (info->parameters[k]->c.i) return false;
     } else if (memo_holds) {
         std::memcpy(memo.names[memo.next], callee, sizeof callee);
         memo.next = (memo.next + 1) % plain_callee_memo::capacity;
         if (memo.count < plain_callee_memo::capacity) ++memo.count;
     }
-    if (target) *target = target_end;
-    return end;
+    return true;
 }
 
 // The assignment's target (its name from start to end) found or declared, as parse_assignment
 // does it.
-void aql_context::bind_plain_target(const char* start, const char* end, aql_node* scope) {
+void aql_context::bind_plain_target(const char* start, const char* end, std::uint32_t hash, aql_node* scope) {
     char name[32];
     keep_name(name, start, end);
     int distance;
     std::intptr_t slot;
     bool is_var;
-    aql_bind_global(scope, name, &distance, &slot, &is_var);
+    aql_bind_global_hashed(scope, name, hash, &distance, &slot, &is_var);
 }
 
-namespace {
-
-} // namespace
-
 bool aql_context::keep_as_text(char** cursor, aql_node**& tail, const char* position, aql_node* scope,
-                               aql_node*& run) {
+                               aql_node*& run, const aql_plain_text* known) {
     if (expression_mode || tree_pool->held() < aql_statement_tree_budget()) return false;
     char* start = *cursor;
     const std::uint32_t serial = aql_next_global_serial();
@@ -1438,14 +1760,21 @@ bool aql_context::keep_as_text(char** cursor, aql_node**& tail, const char* posi
     // line feed, at most text_window bytes) ends there too. A plain statement's text holds no
     // NUL, so it lies in the window when it is short enough and no line feed comes before its
     // last byte.
-    char* target_end = nullptr;
-    char* plain_end = check_plain_statement(start, scope, &target_end);
-    const std::size_t plain_length = plain_end ? static_cast<std::size_t>(plain_end - start) : 0;
-    const bool plain = plain_end && plain_length <= text_window && !std::memchr(start, '\n', plain_length - 1);
+    bool plain = false;
+    aql_plain_text scanned;
+    if (!comma_decimal && !strict_declaration) {
+        if (!known) {
+            scan_plain_text(start, &scanned);
+            known = &scanned;
+        }
+        plain = known->length && known->one_line && check_plain_statement(start, scope, *known);
+    }
     if (plain) {
-        if (target_end) bind_plain_target(start, target_end, scope);
-        *cursor = plain_end;
+        if (known->target_end) bind_plain_target(start, start + known->target_end, known->target_hash, scope);
+        *cursor = start + known->length;
     } else {
+        // The parse may write into the text: the helper threads stop reading it first.
+        if (plain_prescan) plain_prescan->pause();
         std::size_t window = strnlen(start, text_window);
         if (const void* line_end = std::memchr(start, '\n', window))
             window = static_cast<std::size_t>(static_cast<const char*>(line_end) - start) + 1;

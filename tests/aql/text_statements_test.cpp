@@ -22,12 +22,20 @@ using namespace aql_testing;
 
 fs::path scripts_dir() { return fs::path(std::getenv("WENDRA_SOURCE_DIR")) / "tests/aql/scripts"; }
 
+// The load's helper threads of a run with a budget of 0: that many, scanning chunks of
+// 2^shift bytes of any script (workers 0: none).
+struct prescan_setting {
+    int workers = 2;
+    int shift = 6;
+};
+
 // Runs the script in a child process as aqlrun runs it, with the given statement tree budget;
 // runs == 2 runs the same session twice. With a budget of 0 the text of the statements that
-// have run is given back as soon as a whole page of it lies behind the margin; runs == 3 runs
-// once and writes "released" on standard error when some text was given back.
+// have run is given back as soon as a whole page of it lies behind the margin, and helper
+// threads scan the plain statements ahead of the load; runs == 3 runs once and writes
+// "released" on standard error when some text was given back.
 run_result run_in_process(const fs::path& dir, const std::vector<std::string>& words, std::size_t budget,
-                          int runs = 1) {
+                          int runs = 1, prescan_setting prescan = {}) {
     const fs::path out_file = dir / ".stdout", err_file = dir / ".stderr";
     const pid_t pid = fork();
     if (pid == 0) {
@@ -40,6 +48,10 @@ run_result run_in_process(const fs::path& dir, const std::vector<std::string>& w
         aql_register_libraries();
         aql_set_statement_tree_budget(budget);
         aql_set_text_release_block(budget == 0 ? 1 : SIZE_MAX);
+        if (budget == 0)
+            aql_set_plain_prescan(0, prescan.workers, prescan.shift);
+        else
+            aql_set_plain_prescan(SIZE_MAX, 0, 16);
         std::vector<const char*> argv;
         for (const std::string& w : words) argv.push_back(w.c_str());
         int code;
@@ -355,6 +367,49 @@ TEST(KeptAsText, GroupsOfConstantsAreTheCallsOwn) {
                "[a] [b] [c] [d] [len(f)] [g] [h] [k] [m] [n] nl\n");
     const run_result kept = run_both_ways(dir.path(), {"t.aql"});
     EXPECT_EQ(kept.out, "2232121133\n") << kept.err;
+}
+
+// Helper threads scan the plain statements ahead of the load, in chunks of any size, while
+// the parse writes into the text between them (string constants decoded, a message's context
+// marked): a long script of plain statements and others between them gives what it gives
+// without them and with its trees kept, and so does one with errors late in it.
+TEST(KeptAsText, PlainStatementsScannedAheadAsTheParseScansThem) {
+    std::string body = "n = 0\nfunction two(a, b)\n  return (a + b)\nend\n";
+    for (int i = 0; i < 2500; ++i) {
+        const std::string e = "E" + std::to_string(i), k = std::to_string(i);
+        // Each statement reads what the one before it assigned.
+        body += e + "=two(n,1)\n";
+        body += "n=max(" + e + ",0.5)\ng=len({" + e + ", \"a\" 1.5})\n";
+        if (i % 5 == 0) body += "h=min(" + k + ",{0},{})\n";
+        if (i % 29 == 0) body += "  len(" + e + ") ; t = two(" + e + ", 1)\r\n\n";
+        if (i % 97 == 0) body += "// a comment\n" + e + " = max(1, 2) m = min(" + e + ", 3)\n";
+        if (i % 131 == 0) body += "if n > 0 then c" + k + " = len(\"a\\nb\") end\ns = \"x\\ty\"\n";
+        if (i % 173 == 0) body += "a = len(\"" + std::string(1500, 'x') + "\")\nsp(1)\n";
+        if (i == 900) body += "escape ~\nq = len(\"~\")\n~v~ escape `\n";
+        // Called by name before it is defined, with a count of its own after.
+        if (i == 1200) body += "u = later(1, 2)\nfunction later(a)\n  return (a)\nend\nw = later(3)\n";
+    }
+    const std::string tail = "[n] ` ` [g] ` ` [E2499] ` ` [t] ` ` [s] ` ` [q] ` ` [valid(u)] ` ` [w] nl\n";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"statements of all kinds", body + tail},
+        {"errors late in the script", body + "x = two(3)\nb = max(1,\n" + tail + "c = max(2, 3)\n"},
+    };
+    const prescan_setting settings[] = {{2, 6}, {3, 4}, {1, 10}, {2, 16}};
+    for (const auto& [what, script] : cases) {
+        temp_dir dir;
+        write_file(dir.path() / "t.aql", script);
+        const run_result kept = run_in_process(dir.path(), {"t.aql"}, SIZE_MAX);
+        const run_result alone = run_in_process(dir.path(), {"t.aql"}, 0, 1, {0, 16});
+        EXPECT_EQ(alone.out, kept.out) << what;
+        EXPECT_EQ(alone.err, kept.err) << what;
+        EXPECT_EQ(alone.code, kept.code) << what;
+        for (const prescan_setting& setting : settings) {
+            const run_result text = run_in_process(dir.path(), {"t.aql"}, 0, 1, setting);
+            EXPECT_EQ(text.out, kept.out) << what << ", shift " << setting.shift;
+            EXPECT_EQ(text.err, kept.err) << what << ", shift " << setting.shift;
+            EXPECT_EQ(text.code, kept.code) << what << ", shift " << setting.shift;
+        }
+    }
 }
 
 // A run-time error inside a run of statements kept as text names its own line.
