@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "iges_in/hvd_fields.h"
@@ -62,6 +63,53 @@ TEST(IgesFields, Reals) {
     EXPECT_EQ(flags, c.flags) << c.text;
     EXPECT_EQ(end ? static_cast<int>(end - c.text) : -1, c.next) << c.text;
   }
+}
+
+// The short roads of the integer and real readers (a field of digits right before its delimiter)
+// answer as the general road, which a blank inside the field takes: value, flags and stop.
+TEST(IgesFields, ShortRoadsReadAsTheGeneralOne) {
+  std::mt19937 random(5);
+  auto digits = [&](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += static_cast<char>('0' + random() % 10);
+    return s;
+  };
+  for (const char* delimiters : {",;", ";,", "/*"}) {
+    hvdParameterDelimiter = delimiters[0];
+    hvdRecordDelimiter = delimiters[1];
+    for (int i = 0; i < 40000; ++i) {
+      std::string field = random() % 3 == 0 ? "-" : random() % 5 == 0 ? "+" : "";
+      field += digits(static_cast<int>(random() % 13));
+      const bool real = i % 2 == 0;
+      if (real && random() % 3 != 0) field += "." + digits(static_cast<int>(random() % 17));
+      if (field.size() < 2) continue;
+      const std::string text = field + (random() % 2 ? delimiters[0] : delimiters[1]) + "1;";
+      const std::string spaced = field.substr(0, 1) + " " + field.substr(1) + text.substr(field.size());
+      int flags = -1, spacedFlags = -1;
+      const char *end = nullptr, *spacedEnd = nullptr;
+      if (real) {
+        double value = -1, spacedValue = -1;
+        end = hvd320_fine(text.c_str(), &flags, &value);
+        spacedEnd = hvd320_fine(spaced.c_str(), &spacedFlags, &spacedValue);
+        EXPECT_EQ(std::memcmp(&value, &spacedValue, sizeof value), 0) << text << ": " << value << " " << spacedValue;
+      } else {
+        int value = -1, spacedValue = -1;
+        end = hvd200(text.c_str(), &flags, &value);
+        spacedEnd = hvd200(spaced.c_str(), &spacedFlags, &spacedValue);
+        EXPECT_EQ(value, spacedValue) << text;
+      }
+      EXPECT_EQ(flags, spacedFlags) << text;
+      EXPECT_EQ(end ? end - text.c_str() + 1 : -1, spacedEnd ? spacedEnd - spaced.c_str() : -1) << text;
+    }
+  }
+  // A digit as the delimiter ends the field there.
+  hvdParameterDelimiter = '5';
+  hvdRecordDelimiter = ';';
+  int flags = -1, value = -1;
+  const char* text = "1253,";
+  EXPECT_EQ(hvd200(text, &flags, &value), text + 3);
+  EXPECT_EQ(value, 12);
+  hvdParameterDelimiter = ',';
 }
 
 }  // namespace

@@ -245,6 +245,22 @@ const char* hvd200(const char* position, int* flags, int* value) {
     mfa110("hvd200", 580, 1);
     return p + 1;
   }
+  // The common field, [sign]digits (at most ten) right before its delimiter: as the road below
+  // reads it (unless a delimiter is a digit).
+  if (static_cast<unsigned char>(hvdParameterDelimiter) - 48u > 9 && static_cast<unsigned char>(hvdRecordDelimiter) - 48u > 9) {
+    const bool negative = *p == '-';
+    const char* q = negative || *p == '+' ? p + 1 : p;
+    const char* first = q;
+    long v = 0;
+    for (unsigned d; (d = static_cast<unsigned char>(*q) - 48u) <= 9 && q - first < 10; ++q) v = v * 10 + d;
+    if (q != first && *q && isDelimiter(*q)) {
+      if (negative) v = -v;
+      if (v <= INT_MAX && v >= INT_MIN) {
+        *value = static_cast<int>(v);
+        return closeField(q, flags);
+      }
+    }
+  }
   char digits[16];
   int n = 0;
   bool bad = false;
@@ -419,15 +435,21 @@ const char* hvd320_fine(const char* position, int* flags, double* value) {
     mfa110("hvd320", 220, 1);
     return p + 1;
   }
-  // The common field, [-]digits[.digits] right before its delimiter: read as the road below
-  // reads it, without the copy.
+  // The common field, [-]digits[.digits] with 1 to 15 digits right before its delimiter: read
+  // in one pass as scl_plain_decimal (the road below) reads it, without the copy.
   {
-    const char* q = *p == '-' ? p + 1 : p;
-    while (*q >= '0' && *q <= '9') ++q;
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = *p == '-';
+    const char* q = negative ? p + 1 : p;
+    std::uint64_t m = 0;
+    int digits = 0, fraction = 0;
+    for (unsigned d; (d = static_cast<unsigned char>(*q) - 48u) <= 9; ++q, ++digits) m = m * 10 + d;
     if (*q == '.')
-      for (++q; *q >= '0' && *q <= '9';) ++q;
-    double v = 0;
-    if (*q && isDelimiter(*q) && scl_plain_decimal(p, q, &v) == q) {
+      for (unsigned d; (d = static_cast<unsigned char>(*++q) - 48u) <= 9; ++digits, ++fraction) m = m * 10 + d;
+    if (digits >= 1 && digits <= 15 && *q && isDelimiter(*q)) {
+      double v = static_cast<double>(m) / kPowers[fraction];
+      if (negative) v = -v;
       if (std::fabs(v) < ALLG_SYST_EPSL / 1e10) v = 0;
       *value = v;
       return closeField(q, flags);
