@@ -31,8 +31,6 @@ int ses_next_element();
 bool ses_classic();
 void ses_registry_free();
 void ses_registry_set_tolerance(double t);
-/// Brings the registry's memory for the point into the cache ahead of its ses1000/ses1001.
-void ses_point_prefetch(const Vector3d& p);
 void ses_lengths_free();
 void ses_layer_status();
 void ses_set_library_mode(bool on);

@@ -27,7 +27,11 @@ public:
   /// A hint only: has the table slot where a lookup of the point starts brought into the cache,
   /// so that the lookups of several points known at once wait for memory once.
   void prefetch(double x, double y) const {
-    if (slots_) __builtin_prefetch(slots_ + (mix(key(tile(cell(x)), tile(cell(y)))) & (slotCount_ - 1)));
+    if (!slots_) return;
+    const std::int64_t cx = cell(x), cy = cell(y);
+    for (std::int64_t tx = tile(cx - 1); tx <= tile(cx + 1); ++tx)
+      for (std::int64_t ty = tile(cy - 1); ty <= tile(cy + 1); ++ty)
+        __builtin_prefetch(slots_ + (mix(key(tx, ty)) & (slotCount_ - 1)));
   }
 
   /// floor(v / tolerance), bounded to +-4e18 (NaN to the lower bound).

@@ -52,6 +52,7 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
   mfa130(entry, 0);
   if (note.textCount <= 0 || !note.texts) return -99;
   const IgsAttributes& a = note.attributes;
+  ses_point_prefetch(ses_transformed(note.texts[0].start, m));  // while the tail is made
   int form = entityTable.valid(entry) ? entityTable[entry].form : 0;
   std::string colour = ses870(a.colour), source = ses_source_group(entry);
   std::string tail = std::string(a.status.blank == 1 ? ",1" : ",0") + "," + colour + "," + source + ")";

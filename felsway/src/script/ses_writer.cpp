@@ -220,24 +220,7 @@ char* shortDecimal(char* out, double value) {
     n = 1000000000ull;
     --k;
   }
-  // The trailing zeros of the fraction dropped, four at a time first; n had ten digits.
-  int count = 10;
-  while (k >= 4 && n % 10000 == 0) {
-    n /= 10000;
-    k -= 4;
-    count -= 4;
-  }
-  if (k >= 2 && n % 100 == 0) {
-    n /= 100;
-    k -= 2;
-    count -= 2;
-  }
-  if (k >= 1 && n % 10 == 0) {
-    n /= 10;
-    --k;
-    --count;
-  }
-  // The digits of n (1 to 10 of them), two at a time from the last.
+  // The ten digits of n, two at a time.
   static constexpr struct Pairs {
     char text[200];
     constexpr Pairs() : text() {
@@ -247,38 +230,47 @@ char* shortDecimal(char* out, double value) {
       }
     }
   } kPairs;
-  char digits[16];
-  char* const end = digits + count;
-  char* d = end;
-  while (n >= 100) {
-    const auto pair = static_cast<std::size_t>(n % 100);
-    n /= 100;
-    d -= 2;
-    std::memcpy(d, kPairs.text + 2 * pair, 2);
-  }
-  if (n >= 10) {
-    d -= 2;
-    std::memcpy(d, kPairs.text + 2 * n, 2);
-  } else {
-    *--d = static_cast<char>('0' + n);
-  }
+  char digits[32];
+  const auto high = static_cast<unsigned>(n / 100000000), low = static_cast<unsigned>(n % 100000000);
+  const unsigned upper = low / 10000, lower = low % 10000;
+  std::memcpy(digits, kPairs.text + 2 * high, 2);
+  std::memcpy(digits + 2, kPairs.text + 2 * (upper / 100), 2);
+  std::memcpy(digits + 4, kPairs.text + 2 * (upper % 100), 2);
+  std::memcpy(digits + 6, kPairs.text + 2 * (lower / 100), 2);
+  std::memcpy(digits + 8, kPairs.text + 2 * (lower % 100), 2);
+  // The trailing zeros of the fraction dropped: the zero characters at the end of the last
+  // eight digits are the zero bytes at the top of their word (the first two digits are not both
+  // zero: n has ten digits).
+  std::uint64_t word;
+  std::memcpy(&word, digits + 2, sizeof word);
+  word ^= 0x3030303030303030ull;
+  int zeros = word ? __builtin_clzll(word) >> 3 : 8 + (digits[1] == '0');
+  if (zeros > k) zeros = k;
+  const int whole = 10 - k;  // the digits before the point; none or fewer below 1
+  const int count = 10 - zeros;
+  // Fixed-size copies: the buffer has room beyond the end.
   if (value < 0) *out++ = '-';
-  if (k == 0) return std::copy(digits, end, out);
-  if (count > k) {
-    out = std::copy(digits, end - k, out);
-    *out++ = '.';
-    return std::copy(end - k, end, out);
+  if (whole > 0) {
+    std::memcpy(out, digits, 16);
+    if (count == whole) return out + whole;
+    out[whole] = '.';
+    std::memcpy(out + whole + 1, digits + whole, 16);
+    return out + count + 1;
   }
-  *out++ = '0';
-  *out++ = '.';
-  for (int i = count; i < k; ++i) *out++ = '0';
-  return std::copy(digits, end, out);
+  static constexpr char kPoint[8] = {'0', '.', '0', '0', '0', '0', '0', '0'};
+  std::memcpy(out, kPoint, 8);
+  out += 2 - whole;
+  std::memcpy(out, digits, 16);
+  return out + count;
 }
 
 }  // namespace
 
 std::size_t ses_format_real_to(char* buffer, double value) {
-  if (value == 0) value = 0.0;
+  if (value == 0) {  // "0" for both zeros
+    buffer[0] = '0';
+    return 1;
+  }
   if (char* end = shortDecimal(buffer, value)) return static_cast<std::size_t>(end - buffer);
   // to_chars with a precision writes what "%.10g" writes, several times faster.
   if (std::isfinite(value)) {

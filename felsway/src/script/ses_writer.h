@@ -104,7 +104,8 @@ void ses_end_line();
 std::string ses_format_real(double value);
 /// Room for one real of ses_format_real_to.
 constexpr std::size_t kRealChars = 40;
-/// The same into buffer (kRealChars long, not terminated); the count of characters.
+/// The same into buffer (kRealChars long, any of which it may write; not terminated); the count
+/// of characters.
 std::size_t ses_format_real_to(char* buffer, double value);
 
 // Session defaults, worlds and layers.
@@ -143,6 +144,9 @@ int ses190_line(Vector3d& s, Vector3d& t);
 int ses190_arc(Vector3d& s, const Vector3d& c, Vector3d& t);
 /// Origin record and point registry.
 void ses_set_origin(int element, double x, double y);
+/// A hint only: brings the point registry's memory for the point into the cache ahead of its
+/// ses1000/ses1001.
+void ses_point_prefetch(const Vector3d& p);
 void ses_registry_renew();
 
 // Element arguments and z-levels.
