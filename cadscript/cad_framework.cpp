@@ -391,12 +391,29 @@ C_geometric* current_script_element(const char* where) {
     return e;
 }
 
+namespace {
+
+// read_point_handle for anything but the handle as the point functions make it (apart, so
+// that the usual case saves no registers for it).
+[[gnu::noinline]] bool read_other_point_handle(const aql_value* v, C_point& p, const char* where) {
+    int type, serial;
+    if (!__get_type_nr(v, type, serial)) return false;
+    if (type != point_handle_type) {
+        script_report(report_wrong_kind, where);
+        return false;
+    }
+    p = cad_state().current_point;
+    return true;
+}
+
+} // namespace
+
 bool read_point_handle(const aql_value* v, C_point& p, const char* where) {
     // The handle as the point functions make it, {1, index, x, y} with a known index and two
     // usable reals, is read in one pass; anything else takes the general road, which answers
     // the same for it.
-    if (v && v->kind == aql_kind_group) {
-        const aql_group_node* type = aql_group_first(v->g);
+    if (v && v->kind == aql_kind_group && v->g) {
+        const aql_group_node* type = v->g->first;
         const aql_group_node* index = type ? type->next : nullptr;
         const aql_group_node* x = index ? index->next : nullptr;
         const aql_group_node* y = x ? x->next : nullptr;
@@ -411,14 +428,7 @@ bool read_point_handle(const aql_value* v, C_point& p, const char* where) {
             return true;
         }
     }
-    int type, serial;
-    if (!__get_type_nr(v, type, serial)) return false;
-    if (type != point_handle_type) {
-        script_report(report_wrong_kind, where);
-        return false;
-    }
-    p = cad_state().current_point;
-    return true;
+    return read_other_point_handle(v, p, where);
 }
 
 // --- handles --------------------------------------------------------------------------------------
@@ -434,7 +444,7 @@ int add_script_point(double x, double y) {
         s.pointBlocks.push_back(static_cast<script_point*>(block));
     }
     // The last block holds the new record.
-    s.pointBlocks.back()[s.pointCount % point_block_size] = {0, x, y};
+    s.pointBlocks.back()[static_cast<unsigned>(s.pointCount) % point_block_size] = {0, x, y};
     return s.pointCount++;
 }
 

@@ -196,7 +196,8 @@ struct C_cad_state {
     std::vector<script_point*> pointBlocks;
     int pointCount = 0;
     script_point& point(int index) {
-        return pointBlocks[static_cast<std::size_t>(index / point_block_size)][index % point_block_size];
+        const auto i = static_cast<unsigned>(index);   // 0 or more
+        return pointBlocks[i / point_block_size][i % point_block_size];
     }
     int pointCapacity() const { return static_cast<int>(pointBlocks.size()) * point_block_size; }
 

@@ -32,6 +32,17 @@ TEST(TextAlignment, OffsetsByWord) {
                  // Only the variant and one letter exactly: more or less is the top line.
                  {"beginvx", 0, -2},    {"xbeginv", 0, -2},  {"endmv", -8, -2},    {"middlev ", -4, -2}};
     for (const auto& c : cases) EXPECT_TRUE(near(text_alignment_offset(c.word, 8, 2), c.x, c.y)) << c.word;
+    // The reading of the last word is kept: each word again, after itself, after the others and
+    // after words too long to be kept.
+    const std::string longWord = std::string(40, 'x') + "middlev", longerWord = longWord + "m";
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases) {
+            EXPECT_TRUE(near(text_alignment_offset(c.word, 8, 2), c.x, c.y)) << c.word;
+            EXPECT_TRUE(near(text_alignment_offset(c.word, 8, 2), c.x, c.y)) << c.word;
+            EXPECT_TRUE(near(text_alignment_offset(longWord.c_str(), 8, 2), -4, -2));
+            EXPECT_TRUE(near(text_alignment_offset(c.word, 6, 4), c.x * 0.75, c.y * 2)) << c.word;
+            EXPECT_TRUE(near(text_alignment_offset(longerWord.c_str(), 8, 2), -4, -2));
+        }
 }
 
 class Texts : public CadTest {
@@ -179,6 +190,48 @@ TEST_F(Texts, RecordTextsEndAsCountingTheLinesEndsThem) {
         EXPECT_EQ(t.lines, r.lines) << r.call;
         EXPECT_EQ(t.longestLine, r.longest) << r.call;
     }
+}
+
+// The element's font is the pair's or "std", whatever font the settings' style has; the style
+// keeps its font and text.
+TEST_F(Texts, TheFontIsChosenAndTheStyleKeepsItsTexts) {
+    ASSERT_TRUE(import_settings().addFontMap("MAPPED", "normal"));
+    struct Row {
+        const char* styleFont;   // null: none
+        const char* foreign;
+        const char* font;
+    } rows[] = {
+        {"normal", "MAPPED", "normal"}, {"std", "MAPPED", "normal"}, {nullptr, "MAPPED", "normal"},
+        {"std", "OTHER", "std"},        {"normal", "OTHER", "std"},  {nullptr, "OTHER", "std"},
+        {"", "OTHER", "std"},
+    };
+    for (const Row& r : rows)
+        for (const char* function : {"A", "R", "B"}) {
+            SCOPED_TRACE(std::string(r.styleFont ? r.styleFont : "(none)") + " " + r.foreign + " " + function);
+            for (C_geometric* e : elements()) {
+                e->unlink();
+                delete e;
+            }
+            C_text_data& style = settings.textStyle();
+            style.font = r.styleFont;
+            style.text = "style text";
+            const std::string head = std::string("(\"") + r.foreign + "\",0,1,\"\",\"beginv\",";
+            std::string call;
+            if (function[0] == 'A')
+                call = "T=ZVCreateTextAbsolute" + head + "\"AB\",P,2.5,0,0,{3},{})\n";
+            else if (function[0] == 'R')
+                call = "T=ZVCreateTextAnglepos" + head + "\"AB\",P,2,30,0,0,{1},{})\n";
+            else
+                call = "T=ZVCreateTextBlock" + head + "{\"AB\"},P,2,0,0,0,{1},{})\n";
+            ASSERT_EQ(run(std::string(place) + call), 0);
+            CTEXT* text = only_text();
+            ASSERT_NE(text, nullptr);
+            EXPECT_STREQ(text->textData().font.text(), r.font);
+            EXPECT_STREQ(text->textData().text.text(), "AB\n");
+            EXPECT_EQ(style.font.isNull(), r.styleFont == nullptr);
+            EXPECT_STREQ(style.font.text(), r.styleFont ? r.styleFont : "");
+            EXPECT_STREQ(style.text.text(), "style text");
+        }
 }
 
 TEST_F(Texts, WorldScaleDividesTheHeight) {
