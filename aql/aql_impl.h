@@ -228,6 +228,12 @@ struct aql_text_statements {
     std::uint32_t first_serial;   // the globals declared before them
     std::uint32_t next_serial;    // and after them
     bool all_plain;               // every one passed check_plain_statement
+    /// While all are plain: the global each one's target was bound to when it was checked, in
+    /// order (null for a call, or where none is known), kept until the run has read them
+    /// (mem_alloc; null when not kept).
+    aql_global_entry** targets;
+    std::uint32_t target_count;
+    std::uint32_t target_capacity;
 };
 
 /// What check_plain_statement finds in the text of a statement alone (a pure function of the
@@ -533,12 +539,13 @@ struct aql_context {
     int build_plain_arguments(char** cursor, aql_node** list);
     aql_node* build_plain_operand(char** c);
     /// Finds or declares the target of the plain assignment at start (its name's hash given),
-    /// as its parse would.
-    void bind_plain_target(const char* start, const char* end, std::uint32_t hash, aql_node* scope);
+    /// as its parse would; the program's global it is bound to, or null.
+    aql_global_entry* bind_plain_target(const char* start, const char* end, std::uint32_t hash, aql_node* scope);
     /// Reads the plain statement at the cursor into a call of a built-in with its arguments
     /// evaluated, as the statement's tree would evaluate them; false (nothing left of it but
     /// the target's binding) when its tree must be built instead.
-    bool read_plain_call(char** cursor, aql_plain_call* call);
+    /// known: the global the statement's target was bound to when it was checked, or null.
+    bool read_plain_call(char** cursor, aql_plain_call* call, aql_global_entry* known);
     bool read_plain_operand(char** c, aql_value* out, aql_plain_call* call);
     /// Runs a call read by read_plain_call as execute runs its tree; true when the run stops.
     bool run_plain_call(aql_plain_call* call);
@@ -627,6 +634,13 @@ aql_value* aql_lookup_variable_hashed(aql_node* scope, const char* name, std::ui
                                       std::intptr_t* slot, bool* is_var);
 aql_value* aql_bind_global_hashed(aql_node* scope, const char* name, std::uint32_t hash, int* distance,
                                   std::intptr_t* slot, bool* is_var);
+/// aql_bind_global_hashed; the entry of the program's globals the name is bound to, or null
+/// when it is bound to something else or parsed again.
+aql_global_entry* aql_bind_global_entry(aql_node* scope, const char* name, std::uint32_t hash);
+/// While statements kept as text are parsed again: aql_bind_global_hashed in the main scope of
+/// the name of e, a global of the program that the main scope has no local of, found when they
+/// were parsed first; null when the binding cannot be told so (a `glob` table exists).
+aql_value* aql_bind_global_again(aql_global_entry* e);
 aql_node* aql_find_function(aql_node* scope, const char* name, int* distance);
 /// Records that a function of a name with that hash (aql_name_hash) has been declared.
 void aql_note_function_name(std::uint32_t hash);

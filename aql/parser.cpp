@@ -1742,14 +1742,39 @@ bool aql_context::check_plain_statement(char* start, aql_node* scope, const aql_
 
 // The assignment's target (its name from start to end) found or declared, as parse_assignment
 // does it.
-void aql_context::bind_plain_target(const char* start, const char* end, std::uint32_t hash, aql_node* scope) {
+aql_global_entry* aql_context::bind_plain_target(const char* start, const char* end, std::uint32_t hash,
+                                                 aql_node* scope) {
     char name[32];
     keep_name(name, start, end);
-    int distance;
-    std::intptr_t slot;
-    bool is_var;
-    aql_bind_global_hashed(scope, name, hash, &distance, &slot, &is_var);
+    return aql_bind_global_entry(scope, name, hash);
 }
+
+namespace {
+
+// Notes the target of the statement that has joined the run (the run reads them in order); a
+// statement that is not plain gives them up, since the run is parsed then, and so does a lack of
+// memory (target_capacity UINT32_MAX: given up).
+void keep_plain_target(aql_text_statements* record, aql_global_entry* target) {
+    if (record->target_capacity == UINT32_MAX) return;
+    if (record->all_plain && record->target_count == record->target_capacity) {
+        const std::uint32_t capacity = record->target_capacity ? record->target_capacity * 2 : 64;
+        auto* grown = static_cast<aql_global_entry**>(mem_realloc(record->targets, sizeof(aql_global_entry*) * capacity));
+        if (grown) {
+            record->targets = grown;
+            record->target_capacity = capacity;
+        }
+    }
+    if (!record->all_plain || record->target_count == record->target_capacity) {
+        mem_free(record->targets);
+        record->targets = nullptr;
+        record->target_count = 0;
+        record->target_capacity = UINT32_MAX;
+        return;
+    }
+    record->targets[record->target_count++] = target;
+}
+
+} // namespace
 
 bool aql_context::keep_as_text(char** cursor, aql_node**& tail, const char* position, aql_node* scope,
                                aql_node*& run, const aql_plain_text* known) {
@@ -1769,8 +1794,9 @@ bool aql_context::keep_as_text(char** cursor, aql_node**& tail, const char* posi
         }
         plain = known->length && known->one_line && check_plain_statement(start, scope, *known);
     }
+    aql_global_entry* target = nullptr;
     if (plain) {
-        if (known->target_end) bind_plain_target(start, start + known->target_end, known->target_hash, scope);
+        if (known->target_end) target = bind_plain_target(start, start + known->target_end, known->target_hash, scope);
         *cursor = start + known->length;
     } else {
         // The parse may write into the text: the helper threads stop reading it first.
@@ -1807,6 +1833,7 @@ bool aql_context::keep_as_text(char** cursor, aql_node**& tail, const char* posi
         run->b.t = *cursor;
         record->next_serial = aql_next_global_serial();
         record->all_plain = record->all_plain && plain;
+        keep_plain_target(record, target);
         return true;
     }
     record = static_cast<aql_text_statements*>(tree_pool->alloc(sizeof(aql_text_statements)));
@@ -1817,6 +1844,9 @@ bool aql_context::keep_as_text(char** cursor, aql_node**& tail, const char* posi
     record->first_serial = serial;
     record->next_serial = aql_next_global_serial();
     record->all_plain = plain;
+    record->targets = nullptr;
+    record->target_count = record->target_capacity = 0;
+    keep_plain_target(record, target);
     run = new_node(st_reparse, position);
     run->a.t = start;
     run->b.t = *cursor;
@@ -2212,16 +2242,42 @@ bool all_zero_bytes(const void* p) {
 
 } // namespace
 
-bool aql_context::read_plain_call(char** cursor, aql_plain_call* call) {
+namespace {
+
+// The end of the name of e at p when the name there is that one, else null.
+char* known_name_end(char* p, const aql_global_entry* e) {
+    std::size_t n = 0;
+    while (e->name[n] && p[n] == e->name[n]) ++n;
+    return e->name[n] || name_char_kind(p[n]) ? nullptr : p + n;
+}
+
+} // namespace
+
+bool aql_context::read_plain_call(char** cursor, aql_plain_call* call, aql_global_entry* known) {
     char name[32] = {};
     char* q = *cursor;
-    std::uint32_t hash;
-    if (!scan_name_hashed(&q, name, &hash)) return false;
     call->assigns = false;
+    char* known_end = known ? known_name_end(q, known) : nullptr;
+    if (known_end && *(known_end = aql_skip_blanks(known_end)) == '=') {
+        // The target bound as the check bound it.
+        call->cell = aql_bind_global_again(known);
+        if (!call->cell) known_end = nullptr;
+    } else {
+        known_end = nullptr;
+    }
+    if (known_end) {
+        q = known_end;
+        call->distance = aql_distance_global;
+        call->slot = 0;
+        aql_copy_name(name, sizeof name, known->name);
+    }
+    std::uint32_t hash = 0;
+    if (!known_end && !scan_name_hashed(&q, name, &hash)) return false;
     if (*q == '=') {
         // The target found or declared, as parse_assignment does it.
-        bool is_var;
-        call->cell = aql_bind_global_hashed(main_function, name, hash, &call->distance, &call->slot, &is_var);
+        bool is_var = false;
+        if (!known_end)
+            call->cell = aql_bind_global_hashed(main_function, name, hash, &call->distance, &call->slot, &is_var);
         // A new name may hide a built-in this run has called.
         for (int k = 0; k < call->builtin_count; ++k)
             if (same_name(call->builtins[k], name)) call->builtin_count = 0;
@@ -2393,6 +2449,9 @@ bool aql_context::run_text_statements(const aql_node* s) {
         call.group_next = 0;
         call.groups_lent = false;
         for (aql_dispatch_memo& m : call.memos) m.valid = false;
+        // The targets the check bound, one for each statement in turn.
+        const std::uint32_t target_count = record->targets ? record->target_count : 0;
+        std::uint32_t ordinal = 0;
         while (true) {
             char* p = cursor;
             while (aql_is_blank(*p)) ++p;
@@ -2403,7 +2462,9 @@ bool aql_context::run_text_statements(const aql_node* s) {
             current_position = p;
             aql_node* const run_scope = current_scope;
             current_scope = main_function;
-            const bool direct = read_plain_call(&cursor, &call);
+            aql_global_entry* const known = ordinal < target_count ? record->targets[ordinal] : nullptr;
+            ++ordinal;
+            const bool direct = read_plain_call(&cursor, &call, known);
             aql_node* n = direct ? nullptr : build_plain_statement(&cursor, p);
             current_scope = run_scope;
             leave();
@@ -2437,6 +2498,12 @@ bool aql_context::run_text_statements(const aql_node* s) {
     }
     release_constant_texts(constant_texts, texts);
     tree_pool->rollback(mark);
+    // The targets are read once: a second run binds them itself.
+    auto* kept = const_cast<aql_text_statements*>(record);
+    mem_free(kept->targets);
+    kept->targets = nullptr;
+    kept->target_count = 0;
+    kept->target_capacity = UINT32_MAX;
     pass_text_statements(s);
     return returned;
 }

@@ -284,6 +284,12 @@ TEST(KeptAsText, PlainCallsRunStraightFromTheirText) {
          "a_name_of_more_than_thirty_one_characters = max(1, 2)\nb = max(a_name_of_more_than_thirty_one_charactersX, 0)\n"
          "E12345678901 = max(3, 4)\nc = max(E12345678901, 0)\nE12345678901 = max(c, 5)\n",
          "[a_name_of_more_than_thirty_one_characters] ` ` [b] ` ` [c] ` ` [E12345678901] nl\n"},
+        // The targets are bound as the check bound them, one name to one global, also where a
+        // name comes again or is one of the glob table.
+        {"targets assigned again in one run", "a = max(1, 2)\nb = max(a, 3)\na = max(b, 4)\nb = max(a, b, 5)\n",
+         "[a] ` ` [b] nl\n"},
+        {"a target of the glob table", "glob g\na = max(1, 2)\ng = max(a, 5)\nb = max(g, 1)\ng = min(b, g, 3)\n",
+         "[a] ` ` [g] ` ` [b] nl\n"},
         {"left-out arguments", "a = max(1,,2)\nb = len(,)\nc = substr(\"abc\",,)\n",
          "[valid(a)] ` ` [valid(b)] ` ` [valid(c)] nl\n"},
         // The name of a built-in called before becomes a variable: the next call goes to it.
