@@ -23,6 +23,29 @@ int writeLine(int entry, const IgsAttributes& a, const Vector3d& p, const Vector
   return ses240(entry, line, m, ids);
 }
 
+// The registry memory of the points of the element written next (as they stand before any
+// matrix), fetched while this one is written.
+void prefetchPoints(const IgsSubEntity& next) {
+  switch (next.type) {
+    case 100:
+      if (const auto* r = next.parameters.as<IgsCircularArc>()) {
+        ses_point_prefetch(r->arc.start);
+        ses_point_prefetch(r->arc.end);
+      }
+      break;
+    case 110:
+      if (const auto* r = next.parameters.as<IgsLine>()) {
+        ses_point_prefetch(r->line.start);
+        ses_point_prefetch(r->line.end);
+      }
+      break;
+    case 212:
+      if (const auto* r = next.parameters.as<IgsGeneralNote>(); r && r->textCount > 0 && r->texts)
+        ses_point_prefetch(r->texts[0].start);
+      break;
+  }
+}
+
 int cee703(int entry, const IgsCopiousData& c, const TransformMatrix* m, IdList& ids) {
   IgsPoint point;
   point.attributes.copyFrom(&c.attributes);
@@ -184,6 +207,7 @@ int cee160(int father, const TransformMatrix* outer, const TransformMatrix* grou
   }
   for (int i = 0; i < list.count; ++i) {
     IgsSubEntity& entry = list.entries[i];
+    if (i + 1 < list.count) prefetchPoints(list.entries[i + 1]);
     if (entry.skip) continue;
     int index = entry.index;
     if (!entityTable.valid(index)) continue;

@@ -31,7 +31,7 @@ public:
     const std::int64_t cx = cell(x), cy = cell(y);
     for (std::int64_t tx = tile(cx - 1); tx <= tile(cx + 1); ++tx)
       for (std::int64_t ty = tile(cy - 1); ty <= tile(cy + 1); ++ty)
-        __builtin_prefetch(slots_ + (mix(key(tx, ty)) & (slotCount_ - 1)));
+        prefetchSlot(slots_ + (mix(key(tx, ty)) & (slotCount_ - 1)));
   }
 
   /// floor(v / tolerance), bounded to +-4e18 (NaN to the lower bound).
@@ -78,6 +78,11 @@ private:
     k *= 0xff51afd7ed558ccdull;
     k ^= k >> 33;
     return static_cast<std::size_t>(k);
+  }
+  static void prefetchSlot(const Slot* slot) {
+    // Without the barrier GCC drops a prefetch whose address comes from the clamped division.
+    asm volatile("" : "+r"(slot));
+    __builtin_prefetch(slot);
   }
   /// The slot holding tile key k, or the empty slot that ends its probe.
   std::size_t probe(std::uint64_t k) const;
