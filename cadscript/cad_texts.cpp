@@ -26,8 +26,8 @@ C_point rotated(const C_point& v, double angle) {
     return C_point(c * v.x - s * v.y, s * v.x + c * v.y);
 }
 
-// A copy of the settings' text style without its font and text, which every text function
-// replaces (map_script_font gives the font, the style's own only where it is that font).
+// A copy of the settings' text style without its font and text: each text function sets the
+// text, and map_script_font the font (equal to the style's where it would keep that one).
 C_text_data style_without_texts() {
     C_text_data& style = settings.textStyle();
     C_string font = std::move(style.font), text = std::move(style.text);
