@@ -51,9 +51,11 @@ struct PlainRegistry {
 };
 
 // Feeds both registries the same points and compares every answer.
-void compare(double tolerance, const std::vector<std::pair<double, double>>& points, int contexts) {
+void compare(double tolerance, const std::vector<std::pair<double, double>>& points, int contexts,
+             std::size_t reserved = 0) {
   PointRegistry fast;
   fast.tolerance = tolerance;
+  fast.reserve(reserved);
   PlainRegistry plain{tolerance, {}};
   int element = 1;
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -99,6 +101,10 @@ TEST(PointRegistry, AnswersAsTheNineCellWalk) {
   std::uniform_int_distribution<int> grid(0, 99999);
   for (int i = 0; i < 40000; ++i) scattered.push_back({grid(random) / 10.0, grid(random) / 10.0 - 5000});
   compare(t, scattered, 1);
+  // A table sized ahead, too small and large enough.
+  compare(t, scattered, 1, 3000);
+  compare(t, scattered, 2, scattered.size());
+  compare(t, clustered, 3, clustered.size());
 }
 
 TEST(PointRegistry, UnusualValuesAndTolerances) {

@@ -31,6 +31,8 @@ int ses_next_element();
 bool ses_classic();
 void ses_registry_free();
 void ses_registry_set_tolerance(double t);
+/// Sizes the empty point registry for about that many points.
+void ses_registry_reserve(std::size_t points);
 void ses_lengths_free();
 void ses_layer_status();
 void ses_set_library_mode(bool on);

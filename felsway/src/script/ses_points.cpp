@@ -102,8 +102,17 @@ void PointRegistry::insert(std::size_t slot, std::uint64_t k, double x, double y
   }
 }
 
-void PointRegistry::grow() {
-  const std::size_t count = slotCount_ ? slotCount_ * 2 : 1024;
+void PointRegistry::grow() { rebuild(slotCount_ ? slotCount_ * 2 : 1024); }
+
+void PointRegistry::reserve(std::size_t tiles) {
+  if (count_ != 0 || slots_) return;
+  if (tiles > (std::size_t{1} << 19)) tiles = std::size_t{1} << 19;
+  std::size_t count = 1024;
+  while ((tiles + 1) * 2 > count) count *= 2;
+  rebuild(count);
+}
+
+void PointRegistry::rebuild(std::size_t count) {
   HugeBlock memory;
   if (!memory.allocate(count * sizeof(Slot))) throw std::bad_alloc();
   auto* fresh = static_cast<Slot*>(memory.data());
@@ -156,6 +165,8 @@ void ses_registry_renew() {
   registry.clear();
   registry.tolerance = t;
 }
+
+void ses_registry_reserve(std::size_t points) { registry.reserve(points); }
 
 void ses_registry_set_tolerance(double t) {
   if (registry.empty() && registry.tolerance == 0) registry.tolerance = t;

@@ -24,6 +24,9 @@ public:
   int findOrAdd(double x, double y, int context, int element);
   void clear();
   bool empty() const { return count_ == 0; }
+  /// Before the first point: a table for about that many tiles (at most 2^19), so that the
+  /// registry need not grow through all the sizes below.
+  void reserve(std::size_t tiles);
   /// A hint only: has the table slot where a lookup of the point starts brought into the cache,
   /// so that the lookups of several points known at once wait for memory once.
   void prefetch(double x, double y) const {
@@ -94,6 +97,8 @@ private:
   void add(double x, double y, int context, int element);
   void insert(std::size_t slot, std::uint64_t k, double x, double y, int context, int element);
   void grow();
+  /// A table of count slots (a power of two) holding the tiles of the present one.
+  void rebuild(std::size_t count);
 
   // Entries in blocks that never move: the registry grows without copying what it holds.
   std::vector<HugeBlock> blocks_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -55,6 +56,8 @@ int ses100() {
     n = m;
   }
   ses_registry_set_tolerance(ALLG_SYST_EPSL);
+  // Most elements make two points or more, each on a tile of its own in a large drawing.
+  ses_registry_reserve(2 * static_cast<std::size_t>(entityTable.entityCount > 0 ? entityTable.entityCount : 0));
   ses_set_origin(n, 0, 0);
   return 0;
 }
@@ -234,16 +237,32 @@ void ses210(int lineType, double width) {
     if (lineType < 1 || lineType > 7) lineType = 1;
     snprintf(buffer, sizeof buffer, "{\"%s\"%#.3g}", names[lineType - 1], width);
   } else {
-    // {"<type>" <width>}, built without printf: every element statement has it.
-    char* p = buffer;
-    *p++ = '{';
-    *p++ = '"';
-    p = std::to_chars(p, buffer + sizeof buffer, lineType).ptr;
-    *p++ = '"';
-    *p++ = ' ';
-    p += ses_format_real_to(p, width);
-    *p++ = '}';
-    *p = 0;
+    // {"<type>" <width>}, built without printf: every element statement has it, mostly the same
+    // one as the statement before.
+    static struct {
+      int lineType = 0;
+      std::uint64_t width = 0;
+      std::size_t length = 0;  // 0: nothing kept
+      char text[96];
+    } last;
+    std::uint64_t bits;
+    std::memcpy(&bits, &width, sizeof bits);
+    if (last.length == 0 || last.lineType != lineType || last.width != bits) {
+      char* p = last.text;
+      *p++ = '{';
+      *p++ = '"';
+      p = std::to_chars(p, last.text + sizeof last.text, lineType).ptr;
+      *p++ = '"';
+      *p++ = ' ';
+      p += ses_format_real_to(p, width);
+      *p++ = '}';
+      last.lineType = lineType;
+      last.width = bits;
+      last.length = static_cast<std::size_t>(p - last.text);
+    }
+    ses_chars(last.text, last.length);
+    ++scriptState.statementCounter;
+    return;
   }
   ses_text(buffer);
   ++scriptState.statementCounter;
