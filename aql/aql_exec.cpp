@@ -29,7 +29,9 @@ bool case_matches(const aql_value* selector, const aql_value* v, bool* ends) {
 
 } // namespace
 
-bool aql_context::execute(aql_node* list) {
+// On a cache line's start: the statement loop does not run slower or faster with the size of
+// the code linked before it.
+__attribute__((aligned(64))) bool aql_context::execute(aql_node* list) {
     for (aql_node* s = list; s; s = s->next) {
         current_position = s->position;
         // The statements kept as text step through the debugger one by one when they run.

@@ -520,10 +520,6 @@ struct aql_context {
     /// tells, see aql_plain_text) is one that the parser would accept without a message; false
     /// when the parser must tell.
     bool check_plain_statement(char* start, aql_node* scope, const aql_plain_text& text);
-    /// The text of a top-level list loaded from a file: where it ends (for the helper threads
-    /// of the list's parse; consumed by parse_statements), and the threads of the list parsed.
-    const char* prescan_text_end = nullptr;
-    aql_plain_prescan* plain_prescan = nullptr;
     /// The callee names check_plain_statement found to be no function of the scope.
     struct plain_callee_memo {
         static constexpr int capacity = 8;
@@ -556,6 +552,10 @@ struct aql_context {
     int parse_depth = 0;
     int syntax_error_count = 0;
     int group_depth = 0;
+    /// The text of a top-level list loaded from a file: where it ends (for the helper threads
+    /// of the list's parse; consumed by parse_statements), and the threads of the list parsed.
+    const char* prescan_text_end = nullptr;
+    aql_plain_prescan* plain_prescan = nullptr;
 };
 
 /// The program the interpreter works for; null outside any run.

@@ -228,30 +228,6 @@ aql_value* aql_bind_global_hashed(aql_node* scope, const char* name, std::uint32
     return &table_add(aql_current->globals, name, hash)->value;
 }
 
-aql_global_entry* aql_bind_global_entry(aql_node* scope, const char* name, std::uint32_t hash) {
-    int distance;
-    std::intptr_t slot;
-    bool is_var;
-    if (view.replay || !aql_current) {
-        aql_bind_global_hashed(scope, name, hash, &distance, &slot, &is_var);
-        return nullptr;
-    }
-    // As aql_bind_global_hashed: a local, a global of the program, one of the glob table, or
-    // a global declared.
-    if (lookup_local(scope, name, &distance, &slot, &is_var)) return nullptr;
-    if (aql_global_entry* e = table_find(aql_current->globals, name, hash)) return e;
-    if (glob_made && table_find(glob_table(), name, hash)) return nullptr;
-    return table_add(aql_current->globals, name, hash);
-}
-
-aql_value* aql_bind_global_again(aql_global_entry* e) {
-    // The program's globals hold one entry of each name: parsed again, the binding is the one
-    // the first parse found or declared, and the view grows past it as it did then.
-    if (!view.replay || glob_made) return nullptr;
-    if (e->serial >= view.limit) view.limit = e->serial + 1;
-    return &e->value;
-}
-
 namespace {
 
 // One bit for the hashes of the function names declared so far, in any program: a name whose
@@ -448,4 +424,28 @@ void aql_context::call_with_argument_array(aql_node* f, aql_value** arguments, i
     for (aql_value* v = frame.base; v < top; ++v) aql_value_clear(v);
     stack_top = frame.base;
     aql_restore_handlers(&old_int, &old_fpe);
+}
+
+aql_global_entry* aql_bind_global_entry(aql_node* scope, const char* name, std::uint32_t hash) {
+    int distance;
+    std::intptr_t slot;
+    bool is_var;
+    if (view.replay || !aql_current) {
+        aql_bind_global_hashed(scope, name, hash, &distance, &slot, &is_var);
+        return nullptr;
+    }
+    // As aql_bind_global_hashed: a local, a global of the program, one of the glob table, or
+    // a global declared.
+    if (lookup_local(scope, name, &distance, &slot, &is_var)) return nullptr;
+    if (aql_global_entry* e = table_find(aql_current->globals, name, hash)) return e;
+    if (glob_made && table_find(glob_table(), name, hash)) return nullptr;
+    return table_add(aql_current->globals, name, hash);
+}
+
+aql_value* aql_bind_global_again(aql_global_entry* e) {
+    // The program's globals hold one entry of each name: parsed again, the binding is the one
+    // the first parse found or declared, and the view grows past it as it did then.
+    if (!view.replay || glob_made) return nullptr;
+    if (e->serial >= view.limit) view.limit = e->serial + 1;
+    return &e->value;
 }

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <string>
 #include <atomic>
-#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -868,11 +867,12 @@ private:
         std::uint32_t position;  // in its chunk
         aql_plain_text text;
     };
-    // Each on cache lines of its own: the threads write their slots' vectors as they scan.
-    struct alignas(64) slot {
+    // Apart by more than a cache line: the threads write their slots' vectors as they scan.
+    struct slot {
         std::atomic<std::int64_t> ready{-1};  // the chunk whose notes it holds
         std::atomic<bool> busy{false};        // a thread writes them
         std::vector<note> notes;
+        char apart[88];  // 128 bytes in all
     };
     static constexpr int ring = 16;
     // Statements taken after a pause before the threads start again.
@@ -1002,7 +1002,8 @@ private:
     std::vector<std::thread> threads_;
     // Set by the parse while no thread reads (stopped).
     const char* from_ = nullptr;
-    alignas(64) std::atomic<std::int64_t> next_claim_{0};
+    char apart_[64];
+    std::atomic<std::int64_t> next_claim_{0};
     std::atomic<std::int64_t> main_chunk_{0};  // the chunk the parse is in; those before it are free
     std::atomic<bool> stop_{true};
     std::atomic<bool> quit_{false};
@@ -1011,7 +1012,8 @@ private:
     std::atomic<std::uint32_t> generation_{0};  // one for each start
     std::atomic<std::uint32_t> signal_{0};
     // The parse's own.
-    alignas(64) bool running_ = false;
+    char apart_more_[64];
+    bool running_ = false;
     int quiet_count_ = 0;
     std::int64_t chunk_ = -1;
     std::size_t index_ = 0;
@@ -1019,6 +1021,13 @@ private:
 };
 
 namespace {
+
+// Made and given back out of line: parse_statements and its cold part stay the size they are.
+__attribute__((noinline)) aql_plain_prescan* start_prescan(const char* end) {
+    return new aql_plain_prescan(end, prescan_workers, prescan_chunk_shift);
+}
+
+__attribute__((noinline)) void end_prescan(aql_plain_prescan* prescan) { delete prescan; }
 
 // Whether the name of length n at p is a word that parse_statements takes before it comes to
 // assignments and calls.
@@ -1063,11 +1072,11 @@ void aql_context::parse_statements(char** cursor, aql_node** list, aql_node* sco
     const char* text_end = prescan_text_end;
     prescan_text_end = nullptr;
     aql_plain_prescan* const saved_prescan = plain_prescan;
-    std::unique_ptr<aql_plain_prescan> prescan;
+    aql_plain_prescan* prescan = nullptr;
     if (top && text_end && prescan_workers > 0 && text_end > *cursor &&
         static_cast<std::size_t>(text_end - *cursor) >= prescan_min_bytes)
-        prescan = std::make_unique<aql_plain_prescan>(text_end, prescan_workers, prescan_chunk_shift);
-    plain_prescan = prescan.get();
+        prescan = start_prescan(text_end);
+    plain_prescan = prescan;
     while (true) {
         char* p = *cursor;
         while (aql_is_blank(*p)) ++p;
@@ -1419,7 +1428,7 @@ void aql_context::parse_statements(char** cursor, aql_node** list, aql_node* sco
         if (top && keep_as_text(cursor, tail, position, scope, text_run, known)) continue;
         parse_assignment_or_call(cursor, tail, position, scope);
     }
-    prescan.reset();
+    if (prescan) end_prescan(prescan);
     plain_prescan = saved_prescan;
     current_scope = saved_scope;
     --parse_depth;
