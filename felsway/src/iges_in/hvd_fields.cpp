@@ -410,51 +410,11 @@ const char* hvd280(const char* position, int* flags, char** value) {
   return closeField(q, flags);
 }
 
-const char* hvd320_fine(const char* position, int* flags, double* value) {
-  Trace trace("hvd320");
-  int dummy = 0;
-  if (!flags) flags = &dummy;
-  *flags = kFieldReal;
-  *value = 0;
-  const char* p = position;
-  if (!p) {
-    *flags |= kFieldEnd;
-    return nullptr;
-  }
-  while (*p == ' ') ++p;
-  if (*p && *p == hvdRecordDelimiter) {
-    *flags |= kFieldEnd;
-    return nullptr;
-  }
-  if (*p == 0) {
-    mfa110("hvd320", 220, 1);
-    return nullptr;
-  }
-  if (*p == hvdParameterDelimiter) {
-    *flags |= kFieldDefaulted;
-    mfa110("hvd320", 220, 1);
-    return p + 1;
-  }
-  // The common field, [-]digits[.digits] with 1 to 15 digits right before its delimiter: read
-  // in one pass as scl_plain_decimal (the road below) reads it, without the copy.
-  {
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool negative = *p == '-';
-    const char* q = negative ? p + 1 : p;
-    std::uint64_t m = 0;
-    int digits = 0, fraction = 0;
-    for (unsigned d; (d = static_cast<unsigned char>(*q) - 48u) <= 9; ++q, ++digits) m = m * 10 + d;
-    if (*q == '.')
-      for (unsigned d; (d = static_cast<unsigned char>(*++q) - 48u) <= 9; ++digits, ++fraction) m = m * 10 + d;
-    if (digits >= 1 && digits <= 15 && *q && isDelimiter(*q)) {
-      double v = static_cast<double>(m) / kPowers[fraction];
-      if (negative) v = -v;
-      if (std::fabs(v) < ALLG_SYST_EPSL / 1e10) v = 0;
-      *value = v;
-      return closeField(q, flags);
-    }
-  }
+namespace {
+
+// The general road of hvd320_fine from the first character of the field on: blanks inside,
+// exponents, signs; apart, so that the common field's road keeps no frame for it.
+[[gnu::noinline]] const char* realField(const char* p, int* flags, double* value) {
   auto malformed = [&](const char* at) -> const char* {
     *value = 0;
     mfa110("hvd320", 450, 1);
@@ -514,6 +474,61 @@ const char* hvd320_fine(const char* position, int* flags, double* value) {
   if (std::fabs(v) < ALLG_SYST_EPSL / 1e10) v = 0;
   *value = v;
   return closeField(p, flags);
+}
+
+}  // namespace
+
+const char* hvd320_fine(const char* position, int* flags, double* value) {
+  Trace trace("hvd320");
+  int dummy = 0;
+  if (!flags) flags = &dummy;
+  *flags = kFieldReal;
+  *value = 0;
+  const char* p = position;
+  if (!p) {
+    *flags |= kFieldEnd;
+    return nullptr;
+  }
+  while (*p == ' ') ++p;
+  if (*p && *p == hvdRecordDelimiter) {
+    *flags |= kFieldEnd;
+    return nullptr;
+  }
+  if (*p == 0) {
+    mfa110("hvd320", 220, 1);
+    return nullptr;
+  }
+  if (*p == hvdParameterDelimiter) {
+    *flags |= kFieldDefaulted;
+    mfa110("hvd320", 220, 1);
+    return p + 1;
+  }
+  // The common field, [-]digits[.digits] with 1 to 15 digits right before its delimiter: read
+  // in one pass as scl_plain_decimal (the road below) reads it, without the copy.
+  {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = *p == '-';
+    const char* q = negative ? p + 1 : p;
+    std::uint64_t m = 0;
+    const char* const first = q;
+    for (unsigned d; (d = static_cast<unsigned char>(*q) - 48u) <= 9; ++q) m = m * 10 + d;
+    std::ptrdiff_t digits = q - first, fraction = 0;
+    if (*q == '.') {
+      const char* const point = q;
+      for (unsigned d; (d = static_cast<unsigned char>(*++q) - 48u) <= 9;) m = m * 10 + d;
+      fraction = q - point - 1;
+      digits += fraction;
+    }
+    if (digits >= 1 && digits <= 15 && *q && isDelimiter(*q)) {
+      double v = static_cast<double>(m) / kPowers[fraction];
+      if (negative) v = -v;
+      if (std::fabs(v) < ALLG_SYST_EPSL / 1e10) v = 0;
+      *value = v;
+      return closeField(q, flags);
+    }
+  }
+  return realField(p, flags, value);
 }
 
 const char* hvd320(const char* position, int* flags, double* value) {
