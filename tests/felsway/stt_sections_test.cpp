@@ -219,6 +219,97 @@ TEST_F(Sections, ParameterSectionGoesToTheWorkFile) {
   EXPECT_NE(stt950('D'), 0);
 }
 
+// stt950 reads a section in large blocks: its records, the work file and where it leaves the
+// stream are those of reading record by record, for damaged records and across the blocks too.
+TEST_F(Sections, SectionReadAsRecordByRecord) {
+  auto parameters = [](int count, const std::string& lineEnd) {
+    std::string text;
+    for (int n = 1; n <= count; ++n) text += record("110,0.,0.,0.," + std::to_string(n) + ".,0.,0.;", 'P', n) + lineEnd;
+    return text;
+  };
+  const std::string p1 = record("110,1.,2.;", 'P', 1), p2 = record("110,3.,4.;", 'P', 2);
+  const std::string t = record("S0000001G0000001D0000002P0000002", 'T', 1);
+  struct Case {
+    const char* name;
+    std::string lineEnd;  // of the start record, which teaches it
+    std::string section;  // what follows the start record
+  };
+  const Case cases[] = {
+      {"line feeds", "\n", p1 + "\n" + p2 + "\n" + t + "\n"},
+      {"no line ends", "", p1 + p2 + t},
+      {"CR LF across blocks", "\r\n", parameters(20000, "\r\n") + t + "\r\n"},
+      {"odd lengths across blocks", "\n", parameters(15000, "\n\n\n") + t},
+      {"line end longer than learned", "\n", p1 + "\r\n" + p2 + "\r\n" + t},
+      {"NUL in a record", "\n", p1.substr(0, 30) + std::string(1, '\0') + p1.substr(31) + "\n" + p2 + "\n" + t},
+      {"control characters", "\n", "110,\t1.,\v2.;" + p1.substr(12) + "\n" + p2 + "\n" + t},
+      {"end of file in a record", "\n", p1 + "\n" + p2.substr(0, 40)},
+      {"NUL as the last character", "\n", p1 + "\n" + std::string(1, '\0')},
+      {"NUL before the last characters", "\n", p1 + "\n" + std::string("\0ab", 3)},
+      {"NUL after the last characters", "\n", p1 + "\n" + std::string("ab\0", 3)},
+      {"end of file after the section", "\n", p1 + "\n" + p2 + "\n"},
+      {"record of no section", "\n", p1 + "\n" + record("x", 'Q', 1) + "\n" + t},
+      {"directory record after", "\n", p1 + "\n" + record("x", 'D', 1) + "\n"},
+  };
+  char buffer[kRecordBufferSize];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(record("start", 'S', 1) + c.lineEnd + c.section);
+    FILE* in = translatorSession.inputFile;
+    ASSERT_NE(stt_read_record(buffer, sizeof buffer, in), nullptr);
+    const long first = ftell(in);
+    // Record by record: the parameter records, then the stream where the section ends.
+    std::string expected;
+    int result = 0;
+    long end = 0;
+    for (;;) {
+      long at = ftell(in);
+      if (!stt_read_record(buffer, sizeof buffer, in)) {
+        result = -1;
+        end = ftell(in);
+        break;
+      }
+      if (buffer[72] == 'P') {
+        expected.append(buffer, 81);
+        continue;
+      }
+      result = buffer[72] == 'D' || buffer[72] == 'T' ? 0 : -2;
+      end = result == 0 ? at : ftell(in);
+      break;
+    }
+    fseek(in, first, SEEK_SET);
+    const std::string work = dir / "parm";
+    translatorSession.workFile = fopen(work.c_str(), "wb");
+    EXPECT_EQ(stt950('P'), result);
+    EXPECT_EQ(ftell(in), end);
+    fclose(translatorSession.workFile);
+    translatorSession.workFile = nullptr;
+    EXPECT_EQ(readFile(work), expected);
+    // The same records collected in memory and read back as the work file is read.
+    fseek(in, first, SEEK_SET);
+    stt_collect_parameters();
+    EXPECT_EQ(stt950('P'), result);
+    bool lost = true;
+    EXPECT_EQ(stt_collected_parameters(&lost), static_cast<long>(expected.size()));
+    EXPECT_FALSE(lost);
+    FILE* copy = stt_parameter_stream();
+    ASSERT_NE(copy, nullptr);
+    std::string back(expected.size() + 10, 'x');
+    back.resize(fread(back.data(), 1, back.size(), copy));
+    EXPECT_EQ(back, expected);
+    // A seek beyond the end works as in a file; a read there gives nothing.
+    EXPECT_EQ(fseek(copy, static_cast<long>(expected.size()) + 500, SEEK_SET), 0);
+    EXPECT_EQ(ftell(copy), static_cast<long>(expected.size()) + 500);
+    EXPECT_EQ(fread(buffer, 1, 81, copy), 0u);
+    EXPECT_NE(fseek(copy, -1, SEEK_SET), 0);
+    if (expected.size() >= 162) {
+      ASSERT_EQ(fseek(copy, 81, SEEK_SET), 0);
+      ASSERT_EQ(fread(buffer, 1, 81, copy), 81u);
+      EXPECT_EQ(std::string(buffer, 81), expected.substr(81, 81));
+    }
+    fclose(copy);
+  }
+}
+
 TEST_F(Sections, TerminateRecordIsFoundFromTheEnd) {
   for (const char* end : {"\n", "\r\n", ""}) {
     open(join(igesRecords(), end));

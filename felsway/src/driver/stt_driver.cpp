@@ -348,10 +348,20 @@ int stt200() {
       mfa100("stt200", r == -3 ? 350 : 325, 50);
       return trc_exit(), -2;
     }
-    if (stt950('P') != 0) return trc_exit(), -3;
+    // The parameter records stay in memory; the work file is read from there.
+    stt_collect_parameters();
+    r = stt950('P');
+    bool lost = false;
+    const long collected = stt_collected_parameters(&lost);
+    if (r != 0 || lost) stt_drop_parameters();
+    if (r != 0) return trc_exit(), -3;
+    if (lost) {
+      mfa100("stt200", 370, 50);
+      return trc_exit(), -6;
+    }
     sta800(0, 0, 'D');
     fclose(s.workFile);
-    s.workFile = fopen(s.sectionNames[3].c_str(), "rb");
+    s.workFile = stt_parameter_stream();
     s.workFileRead = nullptr;
     s.sectionFiles[3] = s.workFile;
     if (!s.workFile) {
@@ -360,7 +370,7 @@ int stt200() {
     }
     setvbuf(s.workFile, workBuffer, _IOFBF, sizeof workBuffer);
     progressText(1102, std::string());
-    if (scl250(s.sectionNames[3].c_str()) <= 0) {
+    if (collected <= 0) {
       mfa100("stt200", 330, 8);
       return trc_exit(), -4;
     }

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +62,17 @@ int readColumns(char* buffer, int count, FILE* file) {
   for (; i < n; ++i)
     if (isControl(static_cast<unsigned char>(buffer[i]))) buffer[i] = ' ';
   return static_cast<int>(n);
+}
+
+// True when one of the 80 columns at p is a control character (or a NUL).
+bool anyControl(const char* p) {
+  std::uint64_t any = 0;
+  for (int i = 0; i < 80; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, sizeof word);
+    any |= (word - 0x2020202020202020ull) & ~word;
+  }
+  return (any & 0x8080808080808080ull) != 0;
 }
 
 void copyField(char* target, size_t size, const char* text) {
@@ -282,50 +295,274 @@ int stt830() {
   return result;
 }
 
-int stt950(char letter) {
-  trc_enter("stt950");
-  FILE* f = translatorSession.inputFile;
+namespace {
+
+// The records of a section from the stream's position on, read in large blocks: each record is
+// taken as stt_read_record takes it once the line-end length is known, without library calls
+// per record. The stream is left as reading record by record would leave it.
+class BlockRecords {
+public:
+  // Line ends longer than this are read record by record.
+  static constexpr int kLongestLineEnd = 64;
+
+  explicit BlockRecords(FILE* file) : file_(file), base_(ftell(file)) {}
+  bool usable() const { return base_ >= 0 && terminatorLength >= 0 && terminatorLength <= kLongestLineEnd; }
+  long position() const { return base_ + static_cast<long>(pos_); }
+
+  // The next record as stt_read_record gives it; false at the end of the file.
+  bool next(char* record) {
+    constexpr std::size_t columns = kRecordBufferSize - 2;
+    const std::size_t lineEnd = static_cast<std::size_t>(terminatorLength);
+    if (!fill(columns + lineEnd)) return false;
+    const std::size_t got = std::min(columns, len_ - pos_);  // what one fread of the columns gives
+    const char* p = block_ + pos_;
+    if (got == columns && !anyControl(p)) {
+      std::memcpy(record, p, columns);
+      record[columns] = '\n';
+      record[columns + 1] = 0;
+      pos_ += columns;
+    } else {
+      std::size_t n = got;
+      // The stream's end is seen when the read comes short, unless a NUL put characters back.
+      bool atEnd = got < columns;
+      if (const void* zero = std::memchr(p, 0, got)) {
+        n = static_cast<std::size_t>(static_cast<const char*>(zero) - p);
+        if (got - n - 1 > 0) atEnd = false;
+        pos_ += n + 1;
+      } else {
+        pos_ += got;
+      }
+      if (n == 0 && atEnd) return false;
+      std::memcpy(record, p, n);
+      for (std::size_t i = 0; i < n; ++i)
+        if (isControl(static_cast<unsigned char>(record[i]))) record[i] = ' ';
+      std::memset(record + n, 0, columns - n);
+      record[columns] = '\n';
+      record[columns + 1] = 0;
+      if (n < columns) {
+        record[n] = '\n';
+        record[n + 1] = 0;
+      }
+    }
+    for (std::size_t i = 0; i < lineEnd && pos_ < len_ && isControl(static_cast<unsigned char>(block_[pos_])); ++i)
+      ++pos_;
+    return true;
+  }
+
+  // A failure: the stream is left after the records read.
+  void stop() { fseek(file_, position(), SEEK_SET); }
+  // The section has ended: the stream is left at the record at offset.
+  void back(long offset) { fseek(file_, offset, SEEK_SET); }
+
+private:
+  // At least need characters from pos_ in the block, or all up to the end of the file; false
+  // after a read error.
+  bool fill(std::size_t need) {
+    if (len_ - pos_ >= need || ended_) return true;
+    std::memmove(block_, block_ + pos_, len_ - pos_);
+    base_ += static_cast<long>(pos_);
+    len_ -= pos_;
+    pos_ = 0;
+    const std::size_t want = sizeof block_ - len_;
+    const std::size_t got = fread(block_ + len_, 1, want, file_);
+    len_ += got;
+    if (got < want) {
+      ended_ = true;
+      if (ferror(file_)) return false;
+    }
+    return true;
+  }
+
+  FILE* file_;
+  long base_;  // file offset of block_[0]
+  std::size_t pos_ = 0;
+  std::size_t len_ = 0;
+  bool ended_ = false;
+  static char block_[1 << 20];  // one reader at a time
+};
+
+char BlockRecords::block_[1 << 20];
+
+// The records as stt_read_record reads them one by one (before the first record of a file,
+// with long line ends).
+class StreamRecords {
+public:
+  explicit StreamRecords(FILE* file) : file_(file) {}
+  long position() const { return ftell(file_); }
+  bool next(char* record) { return stt_read_record(record, kRecordBufferSize, file_) != nullptr; }
+  void stop() {}
+  void back(long offset) { fseek(file_, offset, SEEK_SET); }
+
+private:
+  FILE* file_;
+};
+
+// Field 1 of a directory record as atoi reads its eight columns (the record's control
+// characters are blanks already).
+long directoryType(const char* record) {
+  int i = 0;
+  while (i < 8 && record[i] == ' ') ++i;
+  bool negative = false;
+  if (i < 8 && (record[i] == '+' || record[i] == '-')) negative = record[i++] == '-';
+  long v = 0;
+  for (; i < 8 && record[i] >= '0' && record[i] <= '9'; ++i) v = v * 10 + (record[i] - '0');
+  return negative ? -v : v;
+}
+
+// The parameter section's copy in memory, in records of 81 characters.
+struct ParameterCopy {
+  bool collecting = false;
+  bool failed = false;
+  char* data = nullptr;
+  std::size_t size = 0;
+  std::size_t capacity = 0;
+  long readAt = 0;  // the reading stream's offset
+
+  void clear() {
+    std::free(data);
+    data = nullptr;
+    size = capacity = 0;
+    failed = false;
+  }
+  void reserve(std::size_t bytes) {
+    if (bytes <= capacity) return;
+    char* grown = static_cast<char*>(std::realloc(data, bytes));
+    if (!grown) {
+      failed = true;
+      return;
+    }
+    data = grown;
+    capacity = bytes;
+  }
+  void append(const char* record, std::size_t n) {
+    if (failed) return;
+    if (size + n > capacity) reserve(std::max(size + n, capacity + capacity / 2 + (1 << 16)));
+    if (failed) return;
+    std::memcpy(data + size, record, n);
+    size += n;
+  }
+};
+ParameterCopy parameterCopy;
+
+template <class Records>
+int readSection(Records& records, char letter) {
+  TranslatorSession& s = translatorSession;
   char record[kRecordBufferSize];
   long number = 1;
+  ParameterCopy* copy = letter == 'P' && parameterCopy.collecting ? &parameterCopy : nullptr;
   for (;;) {
-    long position = ftell(f);
-    if (!stt_read_record(record, sizeof record, f)) {
-      trc_exit();
+    long position = records.position();
+    if (!records.next(record)) {
+      records.stop();
       return -1;
     }
     char l = record[72];
     if (l == letter) {
       if (letter == 'D') {
         if (number > sectionRecord.d) {
-          trc_exit();
+          records.stop();
           return -3;
         }
         if (number % 2 == 1) {
-          char type[9] = {};
-          memcpy(type, record, 8);
-          if (atoi(type) == 308) ++subfigureDefinitionCount;
+          if (directoryType(record) == 308) ++subfigureDefinitionCount;
           ldv954(record);
         } else {
           ldv958(record);
         }
-      } else if (translatorSession.workFile) {
-        fwrite(record, 1, 81, translatorSession.workFile);
+      } else if (copy) {
+        copy->append(record, 81);
+      } else if (s.workFile) {
+        fwrite(record, 1, 81, s.workFile);
       }
       ++number;
       show_progress(nullptr, number, 0);
       continue;
     }
     if (l != 'D' && l != 'P' && l != 'T') {
+      records.stop();
       int n = static_cast<int>(number);
       mfa126("stt950", 909, 2, 1, 1, &n, 0, nullptr, nullptr, nullptr);
       mfa100("stt950", 322, 2);
-      trc_exit();
       return -2;
     }
-    fseek(f, position, SEEK_SET);
-    trc_exit();
+    records.back(position);
     return 0;
   }
+}
+
+// The read stream over the parameter copy: a file's behaviour (a seek beyond the end is
+// allowed, a read there gives nothing).
+ssize_t copyRead(void*, char* buffer, std::size_t size) {
+  ParameterCopy& c = parameterCopy;
+  if (c.readAt < 0 || static_cast<std::size_t>(c.readAt) >= c.size) return 0;
+  std::size_t n = std::min(size, c.size - static_cast<std::size_t>(c.readAt));
+  std::memcpy(buffer, c.data + c.readAt, n);
+  c.readAt += static_cast<long>(n);
+  return static_cast<ssize_t>(n);
+}
+
+int copySeek(void*, off64_t* offset, int whence) {
+  ParameterCopy& c = parameterCopy;
+  off64_t from = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? c.readAt : static_cast<off64_t>(c.size);
+  off64_t to = from + *offset;
+  if (to < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  c.readAt = static_cast<long>(to);
+  *offset = to;
+  return 0;
+}
+
+int copyClose(void*) {
+  parameterCopy.clear();
+  return 0;
+}
+
+}  // namespace
+
+int stt950(char letter) {
+  trc_enter("stt950");
+  FILE* f = translatorSession.inputFile;
+  BlockRecords blocks(f);
+  int r = 0;
+  if (blocks.usable()) {
+    if (letter == 'P' && parameterCopy.collecting) {
+      // Room for the records the terminate section announces, as far as the file holds them.
+      long here = blocks.position(), end = -1;
+      if (fseek(f, 0, SEEK_END) == 0) end = ftell(f);
+      fseek(f, here, SEEK_SET);
+      long lines = std::min(sectionRecord.p, end > here ? (end - here) / 80 + 1 : 0L);
+      if (lines > 0) parameterCopy.reserve(static_cast<std::size_t>(lines) * 81);
+    }
+    r = readSection(blocks, letter);
+  } else {
+    StreamRecords records(f);
+    r = readSection(records, letter);
+  }
+  trc_exit();
+  return r;
+}
+
+void stt_collect_parameters() {
+  parameterCopy.clear();
+  parameterCopy.collecting = true;
+}
+
+long stt_collected_parameters(bool* failed) {
+  parameterCopy.collecting = false;
+  if (failed) *failed = parameterCopy.failed;
+  return static_cast<long>(parameterCopy.size);
+}
+
+void stt_drop_parameters() { parameterCopy.clear(); }
+
+FILE* stt_parameter_stream() {
+  parameterCopy.readAt = 0;
+  cookie_io_functions_t io{copyRead, nullptr, copySeek, copyClose};
+  FILE* f = fopencookie(nullptr, "rb", io);
+  if (!f) parameterCopy.clear();
+  return f;
 }
 
 void stt810() {

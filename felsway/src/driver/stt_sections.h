@@ -40,7 +40,18 @@ int stt820(int vdaisFlag);
 /// Global section into globalParameters; 0 or non-zero (-n for parameter n of 1..20).
 int stt830();
 /// Directory ('D') or parameter ('P') section; 0, -3 for more directory records than announced.
+/// The parameter records go to the work file, or to the copy in memory while it is collected.
 int stt950(char letter);
+/// The parameter records of the next stt950('P') are kept in memory (an earlier copy is dropped).
+void stt_collect_parameters();
+/// Ends collecting: the bytes collected; *failed true when memory ran out on the way.
+long stt_collected_parameters(bool* failed);
+/// Frees the collected records.
+void stt_drop_parameters();
+/// A read stream over the collected records that behaves as the work file would (a seek
+/// beyond the end is allowed, a read there gives nothing); the copy goes when it is closed.
+/// Null (the copy dropped) without memory.
+FILE* stt_parameter_stream();
 /// Global values for output.
 void stt810();
 /// Sending-system detection of an IGES import (sending system "auto").
