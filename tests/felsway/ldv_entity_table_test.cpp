@@ -69,6 +69,41 @@ TEST_F(EntityTable101, LargeFirstAllocationIsContiguousAndGrowthKeepsItInPlace) 
   for (int i = 1; i <= 90000; i += 1111) ASSERT_EQ(entityTable[i].state, 'w') << i;
 }
 
+// A table made for the directory section: its entries are constructed as ldv954 fills them,
+// the rest at the end of the section; a count that lies low still grows the table in place.
+TEST_F(EntityTable101, DeferredTableIsConstructedAsItIsFilled) {
+  sectionRecord.d = 200000;
+  sectionRecord.p = 200000;
+  for (int announced : {70000, 10}) {
+    SCOPED_TRACE(announced);
+    ASSERT_EQ(ldv130(announced, true), 0);
+    EXPECT_EQ(entityTable.capacity, announced + 1);
+    const int filled = announced == 10 ? 1500 : 5000;
+    for (int i = 1; i <= filled; ++i) {
+      ASSERT_EQ(ldv954(line1(110, 2 * i - 1, 1, 0, 0, "00000000", 2 * i - 1, 1).c_str()), 0);
+      if (i == 3) entityTable[3].parameters.create<IgsLine>()->line.end = Vector3d(3, 0, 0);
+    }
+    const IgsEntity* third = &entityTable[3];
+    entityTable.entries.settle();
+    EXPECT_EQ(entityTable.entityCount, filled);
+    EXPECT_GE(entityTable.capacity, filled + 1);
+    for (int i = 1; i <= filled; i += 97) {
+      ASSERT_EQ(entityTable[i].state, 'w') << i;
+      ASSERT_EQ(entityTable[i].directory.sequence, 2 * i - 1) << i;
+    }
+    EXPECT_EQ(&entityTable[3], third);
+    EXPECT_EQ(entityTable[3].parameters.as<IgsLine>()->line.end.x, 3);
+    for (int i = filled + 1; i < entityTable.capacity; i += 101) ASSERT_EQ(entityTable[i].state, 0) << i;
+    ldv135();
+  }
+  // Ended before the section's end: only what was constructed is taken apart.
+  ASSERT_EQ(ldv130(70000, true), 0);
+  ASSERT_EQ(ldv954(line1(110, 1, 1, 0, 0, "00000000", 1, 1).c_str()), 0);
+  entityTable[1].parameters.create<IgsLine>();
+  EXPECT_EQ(ldv135(), 0);
+  EXPECT_FALSE(entityTable.entries);
+}
+
 TEST_F(EntityTable101, FailedGrowthLeavesTheTableAsItWas) {
   ASSERT_EQ(ldv130(2), 0);
   ldv125();

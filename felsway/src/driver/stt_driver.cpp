@@ -333,7 +333,8 @@ int stt200() {
     size = static_cast<int>(sectionRecord.d / 2);
     sta800(0, 0, 'D');
   }
-  if (!kitRoad() && ldv130(size) != 0) {
+  // The directory section follows at once for IGES: its entries are constructed as they are filled.
+  if (!kitRoad() && ldv130(size, igesRun()) != 0) {
     mfa100("stt200", 370, 50);
     return trc_exit(), -6;
   }

@@ -540,6 +540,8 @@ int stt950(char letter) {
     StreamRecords records(f);
     r = readSection(records, letter);
   }
+  // A table made for the directory section is constructed as it was filled; now all of it.
+  if (letter == 'D') entityTable.entries.settle();
   trc_exit();
   return r;
 }

@@ -204,8 +204,13 @@ int ldv061() {
   return 0;
 }
 
-bool EntityStore::growTo(std::size_t n) {
+bool EntityStore::growTo(std::size_t n) { return add(n, true); }
+
+bool EntityStore::growDeferred(std::size_t n) { return add(n, false); }
+
+bool EntityStore::add(std::size_t n, bool construct) {
   if (n <= size_) return true;
+  settle();
   const std::size_t runs = (n + kMask) >> kShift;
   const std::size_t fresh = runs - runs_.size();
   constexpr std::size_t runBytes = sizeof(IgsEntity) << kShift;
@@ -224,32 +229,44 @@ bool EntityStore::growTo(std::size_t n) {
   }
   Chunk& chunk = chunks_.back();
   auto* first = static_cast<IgsEntity*>(chunk.memory.data()) + (chunk.used << kShift);
-  for (std::size_t i = 0; i < (fresh << kShift); ++i) new (first + i) IgsEntity();
   chunk.used += fresh;
   growths_.push_back({runs_.size(), fresh});
   for (std::size_t k = 0; k < fresh; ++k) runs_.push_back(first + (k << kShift));
   size_ = runs << kShift;
+  if (construct) settle();
   return true;
+}
+
+void EntityStore::constructThrough(std::size_t i) {
+  // A few cache lines' worth beyond i: filled next, they are still in the cache.
+  constexpr std::size_t kAhead = 64;
+  const std::size_t end = std::min(size_, std::max(i + 1, constructed_ + kAhead));
+  for (std::size_t k = constructed_; k < end; ++k) new (&(*this)[k]) IgsEntity();
+  constructed_ = end;
 }
 
 void EntityStore::reset() {
   for (const Growth& g : growths_) {
     IgsEntity* first = runs_[g.firstRun];
-    for (std::size_t i = g.runs << kShift; i-- > 0;) first[i].~IgsEntity();
+    const std::size_t base = g.firstRun << kShift;
+    const std::size_t count = std::min(g.runs << kShift, constructed_ > base ? constructed_ - base : 0);
+    for (std::size_t i = count; i-- > 0;) first[i].~IgsEntity();
   }
   growths_.clear();
   runs_.clear();
   chunks_.clear();
-  size_ = 0;
+  size_ = constructed_ = 0;
 }
 
-int ldv130(int n) {
+int ldv130(int n, bool deferred) {
   TraceScope trace("ldv130");
   EntityTable& t = entityTable;
   t.entries.reset();
   t.capacity = 0;
   if (n < 0 || n >= INT_MAX) return -1;
-  if (!t.entries.growTo(static_cast<std::size_t>(n) + 1)) return -1;
+  const std::size_t entries = static_cast<std::size_t>(n) + 1;
+  if (!(deferred ? t.entries.growDeferred(entries) : t.entries.growTo(entries))) return -1;
+  t.entries.reach(0);
   t.capacity = n + 1;
   return 0;
 }
@@ -306,6 +323,7 @@ int ldv954(const char* line) {
   t.lastIndex += 1;
   t.progressTotal = t.lastIndex;
   int i = t.entityCount;
+  t.entries.reach(static_cast<std::size_t>(i));
   IgsEntity& e = t.entries[i];
   e.state = 'w';
   IgsDirectoryEntry& d = e.directory;

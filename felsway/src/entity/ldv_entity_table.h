@@ -161,6 +161,18 @@ public:
   std::size_t size() const { return size_; }
   /// Adds the runs so that n entries exist; false (nothing changed) without memory.
   bool growTo(std::size_t n);
+  /// As growTo, but the new entries are constructed later, as the table is filled: reach(i)
+  /// before entry i is first used, settle() for all of them. Until then only reached entries
+  /// may be used. For memory faulted in ahead while the entries before it are filled.
+  bool growDeferred(std::size_t n);
+  /// Entry i (below size()) and every entry before it constructed.
+  void reach(std::size_t i) {
+    if (i >= constructed_) constructThrough(i);
+  }
+  /// Every entry constructed.
+  void settle() {
+    if (constructed_ < size_) constructThrough(size_ - 1);
+  }
   /// The first index from i to last whose entry take accepts, or last + 1: a run at a time.
   template <class Take>
   std::size_t firstFrom(std::size_t i, std::size_t last, Take take) const {
@@ -192,6 +204,10 @@ private:
   std::vector<Growth> growths_;
   std::vector<IgsEntity*> runs_;  // runs_[k]: entries k * 4096 .. k * 4096 + 4095
   std::size_t size_ = 0;
+  std::size_t constructed_ = 0;  // entries 0 .. constructed_ - 1 are constructed
+
+  bool add(std::size_t n, bool construct);
+  void constructThrough(std::size_t i);
 };
 
 struct EntityTable {
@@ -220,7 +236,9 @@ inline int pointer_from_entry(int i) { return 2 * i - 1; }
 int ldv060();
 int ldv061();
 /// Allocates n + 1 constructed entries (the old array is released); -1 and capacity 0 without memory.
-int ldv130(int n);
+/// deferred: the entries are constructed as ldv954 fills them, the rest by stt950('D') at the
+/// end of the directory section, which must follow before any other use of the table.
+int ldv130(int n, bool deferred = false);
 /// Grows the capacity to the smaller of capacity + 500 and twice the capacity (at least 2); the
 /// entries stay where they are. -1 (table unchanged) without memory.
 int ldv131();
