@@ -492,6 +492,43 @@ TEST_F(EntityTable101, TopLevelStateSkipsDefinitionsAndAnnotations) {
   EXPECT_EQ(states, "ddddd" "iiii");
 }
 
+// Ending a run with the entries kept gives the release reports of ldv135, in its order (the
+// growths as they came, each from its last entry back), and leaves the table as ldv135 does.
+TEST_F(EntityTable101, KeptEntriesEndTheRunAsReleasedOnesDo) {
+  auto run = [](int (*end)()) {
+    EXPECT_EQ(ldv130(3), 0);
+    for (int i = 1; i <= 9000; ++i) ldv125();  // three growths
+    for (int i : {2, 3, 4100, 8999}) {
+      entityTable[i].parameters.create<IgsLine>();
+      entityTable[i].type = 7000 + i;  // a type without a record class: its release is reported
+    }
+    entityTable[5].type = 110;
+    entityTable[5].parameters.create<IgsLine>();
+    entityTable[6].outputIds.reset(new int[1]{4});
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(end(), 0);
+    std::fflush(stdout);
+    std::string reports = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(entityTable.entries);
+    EXPECT_EQ(entityTable.capacity, 0);
+    EXPECT_EQ(entityTable.entityCount, 0);
+    EXPECT_EQ(entityTable.lastIndex, 0);
+    EXPECT_EQ(entityTable.progressTotal, 0);
+    return reports;
+  };
+  const std::string released = run(ldv135);
+  EXPECT_NE(released.find("(7003)"), std::string::npos);
+  EXPECT_LT(released.find("(7003)"), released.find("(7002)"));
+  EXPECT_LT(released.find("(7002)"), released.find("(8999)"));
+  EXPECT_EQ(run(ldv136), released);
+  // The next table, and ldv135, free what was kept without reporting it again.
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(ldv130(10), 0);
+  EXPECT_EQ(ldv135(), 0);
+  std::fflush(stdout);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
 TEST_F(EntityTable101, EntryReleaseAndGrowthMoveOwnership) {
   IgsEntity* a = new IgsEntity[2];
   a[1].type = 212;

@@ -757,7 +757,7 @@ int start(const char* modeCode, const char* levelWord, const char* foreignFile) 
   if (settings.testLevel > 0)
     printf("Erledigte Elemente (%d) > von Gesamt (%d)\n", entityTable.doneCount, entityTable.entityCount);
   sta154(statistics);
-  ldv135();
+  ldv136();
   drawingList.destroy();
   euclidViewList.destroy();
   dxfLineTypes.destroy();

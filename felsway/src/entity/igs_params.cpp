@@ -197,12 +197,18 @@ IgsAttributes* record_attributes(const OwnedRecord& r) {
   return a;
 }
 
-void record_release_by_type(OwnedRecord& holder, int type, int form, bool subEntity) {
-  if (!holder) return;
+bool record_release_reports(const OwnedRecord& holder, int type, int form, bool subEntity) {
+  if (!holder) return false;
   bool known = record_class_for(type, form) != RecordClass::None;
   if (subEntity && (type == 124 || type == 314 || type == 404 || type == 410 || type == 444 || type == 8888))
     known = false;
-  if (!known) std::printf("\n-> Unbekannter Typ (%d) beim freigeben (igs_strc), bitte eintragen !!!\n\n", type);
+  return !known;
+}
+
+void record_release_by_type(OwnedRecord& holder, int type, int form, bool subEntity) {
+  if (!holder) return;
+  if (record_release_reports(holder, type, form, subEntity))
+    std::printf("\n-> Unbekannter Typ (%d) beim freigeben (igs_strc), bitte eintragen !!!\n\n", type);
   // The holder knows the class the record was made as, so even a record whose type was
   // changed or is unknown is freed correctly instead of being left behind.
   holder.reset();

@@ -246,21 +246,44 @@ void EntityStore::constructThrough(std::size_t i) {
 }
 
 void EntityStore::reset() {
-  for (const Growth& g : growths_) {
-    IgsEntity* first = runs_[g.firstRun];
-    const std::size_t base = g.firstRun << kShift;
-    const std::size_t count = std::min(g.runs << kShift, constructed_ > base ? constructed_ - base : 0);
-    for (std::size_t i = count; i-- > 0;) first[i].~IgsEntity();
-  }
+  forEachInResetOrder([](IgsEntity& e) { e.~IgsEntity(); });
   growths_.clear();
   runs_.clear();
   chunks_.clear();
   size_ = constructed_ = 0;
 }
 
+void EntityStore::swap(EntityStore& other) noexcept {
+  chunks_.swap(other.chunks_);
+  growths_.swap(other.growths_);
+  runs_.swap(other.runs_);
+  std::swap(size_, other.size_);
+  std::swap(constructed_, other.constructed_);
+}
+
+namespace {
+
+// The entries of the last run that ldv136 kept; reachable from here until they are freed.
+EntityStore keptEntries;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+}  // namespace
+
 int ldv130(int n, bool deferred) {
   TraceScope trace("ldv130");
   EntityTable& t = entityTable;
+  keptEntries.reset();
   t.entries.reset();
   t.capacity = 0;
   if (n < 0 || n >= INT_MAX) return -1;
@@ -305,7 +328,23 @@ int ldv125() {
 int ldv135() {
   TraceScope trace("ldv135");
   EntityTable& t = entityTable;
+  keptEntries.reset();
   t.entries.reset();
+  t.entityCount = t.lastIndex = t.progressTotal = t.capacity = 0;
+  return 0;
+}
+
+int ldv136() {
+  if (kSanitized) return ldv135();
+  TraceScope trace("ldv136");
+  EntityTable& t = entityTable;
+  keptEntries.reset();
+  // The entries whose release is reported are released now, in ldv135's order; the others
+  // report nothing when they are freed later.
+  t.entries.forEachInResetOrder([](IgsEntity& e) {
+    if (record_release_reports(e.parameters, e.type, e.form, false)) e.release();
+  });
+  keptEntries.swap(t.entries);
   t.entityCount = t.lastIndex = t.progressTotal = t.capacity = 0;
   return 0;
 }

@@ -157,6 +157,18 @@ public:
   IgsEntity* get() const { return runs_.empty() ? nullptr : runs_.front(); }
   /// Frees every entry: the growths in the order they came, each from its last entry back.
   void reset();
+  /// Calls visit for every constructed entry in the order reset() frees them.
+  template <class Visit>
+  void forEachInResetOrder(Visit visit) const {
+    for (const Growth& g : growths_) {
+      IgsEntity* first = runs_[g.firstRun];
+      const std::size_t base = g.firstRun << kShift;
+      const std::size_t count = std::min(g.runs << kShift, constructed_ > base ? constructed_ - base : 0);
+      for (std::size_t i = count; i-- > 0;) visit(first[i]);
+    }
+  }
+  /// Exchanges the entries of two stores; nothing moves in memory.
+  void swap(EntityStore& other) noexcept;
   /// Constructed entries (a multiple of 4096), at least every index below the table's capacity.
   std::size_t size() const { return size_; }
   /// Adds the runs so that n entries exist; false (nothing changed) without memory.
@@ -246,6 +258,11 @@ int ldv131();
 int ldv125();
 /// Ends a run: the entries are released and the counters zeroed.
 int ldv135();
+/// Ends a run as ldv135 does, but keeps the entries' memory as it is until the next table is
+/// made or ldv135 is called: a process that ends after the run gives it back at once, without
+/// taking the entries apart one by one. Release reports come as ldv135 gives them. Under a
+/// sanitizer (whose leak check does not look into the table's own mappings) ldv135.
+int ldv136();
 
 // Filling, IN direction.
 /// Creates the next entry from DE line 1 (growing the table when full); 0, -1 without memory.
