@@ -163,18 +163,44 @@ TEST_F(EntityTable101, DirectoryEntryFieldsAndDefaults) {
 TEST_F(EntityTable101, DirectoryFieldFormsReadAsScanfReadsThem) {
   sectionRecord.d = 20;
   sectionRecord.p = 40;
-  ASSERT_EQ(ldv130(20), 0);
+  ASSERT_EQ(ldv130(30), 0);
   const struct {
     const char* field;
     int type;
   } cases[] = {{"     110", 110}, {"110     ", 110}, {"\t    110", 110}, {" \t  +110", 110}, {"    -110", -110},
                {"  12 34 ", 12},  {"        ", 0},   {"  +     ", 0},     {"      x1", 0},    {"1", 1},
-               {"99999999", 99999999}};
+               {"99999999", 99999999}, {"00000012", 12}, {"01234567", 1234567}, {"12345678", 12345678},
+               {"  1234:6", 1234}, {"1234567/", 1234567}, {"       /", 0}, {"   12\xb9  ", 12}, {"\xff  12345", 0},
+               {"  9 ", 9}};
   int i = 0;
   for (const auto& c : cases) {
     std::string line = std::string(c.field) + (std::strlen(c.field) < 8 ? "" : "       7");
     ASSERT_EQ(ldv954(line.c_str()), 0) << c.field;
     EXPECT_EQ(entityTable[++i].type, c.type) << '"' << c.field << '"';
+  }
+}
+
+// The sequence numbers: seven columns after the letter D of the first line, the last seven of
+// the second.
+TEST_F(EntityTable101, SequenceNumbersReadAsScanfReadsThem) {
+  sectionRecord.d = 20;
+  sectionRecord.p = 40;
+  ASSERT_EQ(ldv130(20), 0);
+  const struct {
+    const char* field;
+    int value;
+  } cases[] = {{"      5", 5},   {"1234567", 1234567}, {"0000012", 12}, {"  +5   ", 5},  {"     5x", 5},
+               {"       ", 0},   {"  12 34", 12},      {" \t  -3", -3}, {"  12:  ", 12}, {"5", 5},
+               {"   \xb91", 0}};
+  int i = 0;
+  for (const auto& c : cases) {
+    const std::string first = line1(110, 1, 0, 0, 0, "00000000", 1).substr(0, 72) + "D" + c.field;
+    // A digit before the field (where the letter D stands) is not part of it.
+    const std::string second = "     110       0       7       1       0                                9" + std::string(c.field);
+    ASSERT_EQ(ldv954(first.c_str()), 0) << c.field;
+    ASSERT_EQ(ldv958(second.c_str()), 0) << c.field;
+    EXPECT_EQ(entityTable[++i].directory.sequence, c.value) << '"' << c.field << '"';
+    EXPECT_EQ(entityTable[i].directory.sequence2, c.value) << '"' << c.field << '"';
   }
 }
 

@@ -37,7 +37,8 @@ void freeLinks(EntityLink* l) {
 
 // An 8-column (or narrower) field of an 80-column line, as "%ld" reads it: leading blanks,
 // an optional sign, at least one digit. Columns beyond the end of a short line are empty.
-bool fieldValue(const char* line, std::size_t length, std::size_t column, std::size_t width, long* value) {
+[[gnu::noinline]] bool anyFieldValue(const char* line, std::size_t length, std::size_t column, std::size_t width,
+                                     long* value) {
   if (!line || column >= length) return false;
   std::size_t end = std::min(length, column + width);
   std::size_t i = column;
@@ -65,6 +66,35 @@ bool fieldValue(const char* line, std::size_t length, std::size_t column, std::s
   }
   *value = negative ? -v : v;
   return true;
+}
+
+// anyFieldValue with the common field of eight or seven columns (blanks, then digits to its
+// end) read as one word, inline: the fields of a line are read side by side.
+[[gnu::always_inline]] inline bool fieldValue(const char* line, std::size_t length, std::size_t column,
+                                              std::size_t width, long* value) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (line && (width == 8 || (width == 7 && column >= 1)) && column + width <= length) {
+      std::uint64_t word;
+      std::memcpy(&word, line + column + width - 8, sizeof word);
+      if (width == 7) word = (word & ~std::uint64_t{0xFF}) | 0x20;  // seven columns read as eight, the first blank
+      const std::uint64_t other = word ^ 0x2020202020202020ull;
+      if (other != 0) {
+        const int blanks = std::countr_zero(other) / 8;
+        const std::uint64_t digits = ~std::uint64_t{0} << (8 * blanks);
+        constexpr std::uint64_t zeros = 0x3030303030303030ull, high = 0xF0F0F0F0F0F0F0F0ull;
+        if ((word & high & digits) == (zeros & digits) &&
+            ((word + 0x0606060606060606ull) & high & digits) == (zeros & digits)) {
+          std::uint64_t v = (word & digits) - (zeros & digits);  // digit values, the blanks 0
+          v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
+          v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
+          v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFull;
+          *value = static_cast<long>(v);
+          return true;
+        }
+      }
+    }
+  }
+  return anyFieldValue(line, length, column, width, value);
 }
 
 // Field 10 ("D%ld"): the letter D right at the start of the columns, then a number.
