@@ -251,9 +251,17 @@ TEST_F(Sections, SectionReadAsRecordByRecord) {
       {"directory record after", "\n", p1 + "\n" + record("x", 'D', 1) + "\n"},
   };
   char buffer[kRecordBufferSize];
+  // A file, which is mapped, and a stream in memory, which is read in blocks.
+  for (bool inMemory : {false, true})
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    open(record("start", 'S', 1) + c.lineEnd + c.section);
+    SCOPED_TRACE(std::string(c.name) + (inMemory ? " in memory" : " in a file"));
+    const std::string contents = record("start", 'S', 1) + c.lineEnd + c.section;
+    open(contents);
+    if (inMemory) {
+      fclose(translatorSession.inputFile);
+      translatorSession.inputFile = fmemopen(const_cast<char*>(contents.data()), contents.size(), "rb");
+      ASSERT_NE(translatorSession.inputFile, nullptr);
+    }
     FILE* in = translatorSession.inputFile;
     ASSERT_NE(stt_read_record(buffer, sizeof buffer, in), nullptr);
     const long first = ftell(in);

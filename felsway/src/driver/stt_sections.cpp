@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "driver/stt_sections.h"
 
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -297,29 +299,39 @@ int stt830() {
 
 namespace {
 
-// The records of a section from the stream's position on, read in large blocks: each record is
-// taken as stt_read_record takes it once the line-end length is known, without library calls
-// per record. The stream is left as reading record by record would leave it.
+// The records of a section from the stream's position on, read from a mapping of the file (or
+// in large blocks where it cannot be mapped): each record is taken as stt_read_record takes it
+// once the line-end length is known, without library calls per record. The stream is left as
+// reading record by record would leave it.
 class BlockRecords {
 public:
   // Line ends longer than this are read record by record.
   static constexpr int kLongestLineEnd = 64;
 
-  explicit BlockRecords(FILE* file) : file_(file), base_(ftell(file)) {}
+  explicit BlockRecords(FILE* file) : file_(file), base_(ftell(file)) {
+    if (usable()) map();
+  }
+  ~BlockRecords() {
+    if (mapped_) munmap(mapped_, mappedLength_);
+  }
+  BlockRecords(const BlockRecords&) = delete;
+  BlockRecords& operator=(const BlockRecords&) = delete;
+
   bool usable() const { return base_ >= 0 && terminatorLength >= 0 && terminatorLength <= kLongestLineEnd; }
   long position() const { return base_ + static_cast<long>(pos_); }
 
-  // The next record as stt_read_record gives it; false at the end of the file.
-  bool next(char* record) {
+  // The next record as stt_read_record gives it, its text (the 80 columns, or a record buffer)
+  // and length (strnlen of the columns); null at the end of the file.
+  const char* next(char* record, std::size_t* length) {
     constexpr std::size_t columns = kRecordBufferSize - 2;
     const std::size_t lineEnd = static_cast<std::size_t>(terminatorLength);
-    if (!fill(columns + lineEnd)) return false;
+    if (!fill(columns + lineEnd)) return nullptr;
     const std::size_t got = std::min(columns, len_ - pos_);  // what one fread of the columns gives
-    const char* p = block_ + pos_;
+    const char* p = data_ + pos_;
+    const char* text = record;
     if (got == columns && !anyControl(p)) {
-      std::memcpy(record, p, columns);
-      record[columns] = '\n';
-      record[columns + 1] = 0;
+      text = p;  // the columns as they stand
+      *length = columns;
       pos_ += columns;
     } else {
       std::size_t n = got;
@@ -332,7 +344,7 @@ public:
       } else {
         pos_ += got;
       }
-      if (n == 0 && atEnd) return false;
+      if (n == 0 && atEnd) return nullptr;
       std::memcpy(record, p, n);
       for (std::size_t i = 0; i < n; ++i)
         if (isControl(static_cast<unsigned char>(record[i]))) record[i] = ' ';
@@ -343,10 +355,11 @@ public:
         record[n] = '\n';
         record[n + 1] = 0;
       }
+      *length = strnlen(record, columns);
     }
-    for (std::size_t i = 0; i < lineEnd && pos_ < len_ && isControl(static_cast<unsigned char>(block_[pos_])); ++i)
+    for (std::size_t i = 0; i < lineEnd && pos_ < len_ && isControl(static_cast<unsigned char>(data_[pos_])); ++i)
       ++pos_;
-    return true;
+    return text;
   }
 
   // A failure: the stream is left after the records read.
@@ -355,6 +368,25 @@ public:
   void back(long offset) { fseek(file_, offset, SEEK_SET); }
 
 private:
+  // The rest of a regular file mapped from the page of the stream's position: no copy of it.
+  void map() {
+    struct stat st;
+    const int fd = fileno(file_);
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= base_) return;
+    const long page = sysconf(_SC_PAGESIZE);
+    if (page <= 0) return;
+    const off_t from = base_ / page * page;
+    const std::size_t length = static_cast<std::size_t>(st.st_size - from);
+    void* m = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, from);
+    if (m == MAP_FAILED) return;
+    madvise(m, length, MADV_WILLNEED);
+    mapped_ = m;
+    mappedLength_ = length;
+    data_ = static_cast<const char*>(m) + (base_ - from);
+    len_ = static_cast<std::size_t>(st.st_size - base_);
+    ended_ = true;
+  }
+
   // At least need characters from pos_ in the block, or all up to the end of the file; false
   // after a read error.
   bool fill(std::size_t need) {
@@ -374,10 +406,13 @@ private:
   }
 
   FILE* file_;
-  long base_;  // file offset of block_[0]
+  long base_;  // file offset of data_[0]
+  const char* data_ = block_;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
   bool ended_ = false;
+  void* mapped_ = nullptr;
+  std::size_t mappedLength_ = 0;
   static char block_[1 << 20];  // one reader at a time
 };
 
@@ -389,7 +424,11 @@ class StreamRecords {
 public:
   explicit StreamRecords(FILE* file) : file_(file) {}
   long position() const { return ftell(file_); }
-  bool next(char* record) { return stt_read_record(record, kRecordBufferSize, file_) != nullptr; }
+  const char* next(char* record, std::size_t* length) {
+    if (!stt_read_record(record, kRecordBufferSize, file_)) return nullptr;
+    *length = strnlen(record, kRecordBufferSize - 2);
+    return record;
+  }
   void stop() {}
   void back(long offset) { fseek(file_, offset, SEEK_SET); }
 
@@ -452,11 +491,13 @@ int readSection(Records& records, char letter) {
   ParameterCopy* copy = letter == 'P' && parameterCopy.collecting ? &parameterCopy : nullptr;
   for (;;) {
     long position = records.position();
-    if (!records.next(record)) {
+    std::size_t length = 0;
+    const char* text = records.next(record, &length);
+    if (!text) {
       records.stop();
       return -1;
     }
-    char l = record[72];
+    char l = text[72];
     if (l == letter) {
       if (letter == 'D') {
         if (number > sectionRecord.d) {
@@ -464,15 +505,22 @@ int readSection(Records& records, char letter) {
           return -3;
         }
         if (number % 2 == 1) {
-          if (directoryType(record) == 308) ++subfigureDefinitionCount;
-          ldv954(record);
+          if (directoryType(text) == 308) ++subfigureDefinitionCount;
+          ldv954(text, length);
         } else {
-          ldv958(record);
+          ldv958(text, length);
         }
-      } else if (copy) {
-        copy->append(record, 81);
-      } else if (s.workFile) {
-        fwrite(record, 1, 81, s.workFile);
+      } else {
+        // The work file's record: the 80 columns, '\n'.
+        if (text != record) {
+          std::memcpy(record, text, 80);
+          record[80] = '\n';
+          record[81] = 0;
+        }
+        if (copy)
+          copy->append(record, 81);
+        else if (s.workFile)
+          fwrite(record, 1, 81, s.workFile);
       }
       ++number;
       show_progress(nullptr, number, 0);

@@ -379,7 +379,9 @@ int ldv136() {
   return 0;
 }
 
-int ldv954(const char* line) {
+int ldv954(const char* line) { return ldv954(line, line ? strnlen(line, 80) : 0); }
+
+int ldv954(const char* line, std::size_t len) {
   TraceScope trace("ldv954");
   EntityTable& t = entityTable;
   // The reader stops at the terminate section's D count, which sized the table; a damaged
@@ -396,7 +398,6 @@ int ldv954(const char* line) {
   IgsEntity& e = t.entries[i];
   e.state = 'w';
   IgsDirectoryEntry& d = e.directory;
-  std::size_t len = line ? strnlen(line, 80) : 0;
   const long pLines = sectionRecord.p, dLines = sectionRecord.d;
   long v = 0;
 
@@ -439,14 +440,15 @@ int ldv954(const char* line) {
   return 0;
 }
 
-int ldv958(const char* line) {
+int ldv958(const char* line) { return ldv958(line, line ? strnlen(line, 80) : 0); }
+
+int ldv958(const char* line, std::size_t len) {
   TraceScope trace("ldv958");
   EntityTable& t = entityTable;
   int i = t.entityCount;
   if (!t.valid(i)) return -1;  // a second line without a first one
   IgsEntity& e = t.entries[i];
   IgsDirectoryEntry& d = e.directory;
-  std::size_t len = line ? strnlen(line, 80) : 0;
   long v = 0;
   sta800(d.type, pointer_from_entry(i), 'D');
   sta820();

@@ -268,8 +268,12 @@ int ldv136();
 /// Creates the next entry from DE line 1 (growing the table when full); 0, -1 without memory.
 /// Pointers are checked against the D and P counts of sectionRecord (the terminate section).
 int ldv954(const char* line);
+/// ldv954 of a line whose length, strnlen(line, 80), is known; len 0 for a null line.
+int ldv954(const char* line, std::size_t len);
 /// Parses DE line 2 into the entry with index entityCount; -1 when there is none.
 int ldv958(const char* line);
+/// ldv958 of a line whose length, strnlen(line, 80), is known; len 0 for a null line.
+int ldv958(const char* line, std::size_t len);
 /// Level bits and parameter parsing of every entry; 0.
 int ldv966();
 /// Decodes the directory status digits into the block's IgsStatus; 0.
