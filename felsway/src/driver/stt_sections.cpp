@@ -14,6 +14,7 @@
 #include <string>
 
 #include "driver/config.h"
+#include "driver/scl_memory.h"
 #include "iges_in/hvd_fields.h"
 #include "entity/igs_attributes.h"
 #include "entity/ldv_entity_table.h"
@@ -452,32 +453,38 @@ long directoryType(const char* record) {
 struct ParameterCopy {
   bool collecting = false;
   bool failed = false;
+  HugeBlock memory;  // faulted in ahead while the records before are copied
   char* data = nullptr;
   std::size_t size = 0;
   std::size_t capacity = 0;
   long readAt = 0;  // the reading stream's offset
 
   void clear() {
-    std::free(data);
+    memory.reset();
     data = nullptr;
     size = capacity = 0;
     failed = false;
   }
   void reserve(std::size_t bytes) {
     if (bytes <= capacity) return;
-    char* grown = static_cast<char*>(std::realloc(data, bytes));
-    if (!grown) {
+    HugeBlock grown;
+    if (!grown.allocate(bytes)) {
       failed = true;
       return;
     }
-    data = grown;
+    if (size) std::memcpy(grown.data(), data, size);
+    memory = std::move(grown);
+    data = static_cast<char*>(memory.data());
     capacity = bytes;
   }
-  void append(const char* record, std::size_t n) {
+  // The record of the columns at text (80 of them) and a line end.
+  void append(const char* text) {
+    constexpr std::size_t n = kRecordBufferSize - 1;
     if (failed) return;
     if (size + n > capacity) reserve(std::max(size + n, capacity + capacity / 2 + (1 << 16)));
     if (failed) return;
-    std::memcpy(data + size, record, n);
+    std::memcpy(data + size, text, n - 1);
+    data[size + n - 1] = '\n';
     size += n;
   }
 };
@@ -510,17 +517,15 @@ int readSection(Records& records, char letter) {
         } else {
           ldv958(text, length);
         }
-      } else {
-        // The work file's record: the 80 columns, '\n'.
+      } else if (copy) {
+        copy->append(text);  // the work file's record: the 80 columns, '\n'
+      } else if (s.workFile) {
         if (text != record) {
           std::memcpy(record, text, 80);
           record[80] = '\n';
           record[81] = 0;
         }
-        if (copy)
-          copy->append(record, 81);
-        else if (s.workFile)
-          fwrite(record, 1, 81, s.workFile);
+        fwrite(record, 1, 81, s.workFile);
       }
       ++number;
       show_progress(nullptr, number, 0);
