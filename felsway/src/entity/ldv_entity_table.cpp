@@ -271,7 +271,8 @@ void EntityStore::constructThrough(std::size_t i) {
   // A few cache lines' worth beyond i: filled next, they are still in the cache.
   constexpr std::size_t kAhead = 64;
   const std::size_t end = std::min(size_, std::max(i + 1, constructed_ + kAhead));
-  for (std::size_t k = constructed_; k < end; ++k) new (&(*this)[k]) IgsEntity();
+  // Default-initialised: every member has its initialiser, and the padding is left as it is.
+  for (std::size_t k = constructed_; k < end; ++k) new (&(*this)[k]) IgsEntity;
   constructed_ = end;
 }
 
@@ -406,32 +407,22 @@ int ldv954(const char* line, std::size_t len) {
 
   d.type = fieldValue(line, len, 0, 8, &v) ? static_cast<int>(v) : 0;
   sta800(d.type, pointer_from_entry(i), 'D');
-  sta820();
   e.type = d.type;
-  sta820();
   if (fieldValue(line, len, 8, 8, &v) && v >= 0 && v <= pLines) {
     d.parameterPointer = static_cast<int>(v);
   } else {
     d.parameterPointer = 0;
     d.type = 0;
   }
-  sta820();
   d.structure = fieldValue(line, len, 16, 8, &v) ? static_cast<int>(v) : 0;
-  sta820();
   d.lineFont = fieldValue(line, len, 24, 8, &v) ? static_cast<int>(v) : 1;
-  sta820();
   d.level = e.type != 124 && fieldValue(line, len, 32, 8, &v) ? static_cast<int>(v) : 0;
-  sta820();
   d.view = fieldValue(line, len, 40, 8, &v) && v >= 0 && v <= dLines ? static_cast<int>(v) : 0;
-  sta820();
   d.matrixPointer = fieldValue(line, len, 48, 8, &v) && v >= 0 && v <= dLines ? static_cast<int>(v) : 0;
-  sta820();
   d.labelDisplay = fieldValue(line, len, 56, 8, &v) ? static_cast<int>(v) : 0;
   std::memset(d.status, 0, sizeof d.status);
   if (len > 64) std::memcpy(d.status, line + 64, std::min<std::size_t>(8, len - 64));
-  sta820();
   d.sequence = sequenceValue(line, len, 72, &v) ? static_cast<int>(v) : 0;
-  sta820();
   char c68 = len > 67 ? line[67] : ' ';
   e.dependence = (c68 == '1' || c68 == '3') ? 'p' : 'n';
   freeLinks(e.sons);
@@ -440,6 +431,8 @@ int ldv954(const char* line, std::size_t len) {
   e.sonMaxOrder = 0;
   e.fatherCount = 0;
   e.fathers = e.sons = e.nestedCursor = e.sonCursor = e.fatherCursor = e.sonTail = e.sonHint = nullptr;
+  // The location counts the 10 fields read (nothing reports between them).
+  sta820(10);
   return 0;
 }
 
@@ -454,13 +447,9 @@ int ldv958(const char* line, std::size_t len) {
   IgsDirectoryEntry& d = e.directory;
   long v = 0;
   sta800(d.type, pointer_from_entry(i), 'D');
-  sta820();
   d.type2 = fieldValue(line, len, 0, 8, &v) ? static_cast<int>(v) : d.type;
-  sta820();
   d.lineWeight = fieldValue(line, len, 8, 8, &v) ? static_cast<int>(v) : defaultLineWeight();
-  sta820();
   d.colour = fieldValue(line, len, 16, 8, &v) ? static_cast<int>(v) : 7;
-  sta820();
   // A count that does not parse, is negative or runs past the parameter section leaves the
   // entry without parameter parsing, like a bad parameter pointer.
   bool countOk = fieldValue(line, len, 24, 8, &v) && v >= 0 &&
@@ -471,10 +460,8 @@ int ldv958(const char* line, std::size_t len) {
     d.parameterLineCount = 0;
     d.type = 0;
   }
-  sta820();
   d.form = fieldValue(line, len, 32, 8, &v) ? static_cast<int>(v) : 0;
   e.form = d.form;
-  sta820();
   std::memset(d.label, 0, sizeof d.label);
   if (len > 56) {
     std::size_t j = 56, end = std::min<std::size_t>(len, 64);
@@ -482,10 +469,10 @@ int ldv958(const char* line, std::size_t len) {
     std::size_t k = 0;
     while (j < end && line[j] != ' ' && k < 8) d.label[k++] = line[j++];
   }
-  sta820();
   d.subscript = fieldValue(line, len, 64, 8, &v) ? static_cast<int>(v) : 0;
-  sta820();
   d.sequence2 = fieldValue(line, len, 73, 7, &v) ? static_cast<int>(v) : 0;
+  // The location counts the 8 fields read (nothing reports between them).
+  sta820(8);
   return 0;
 }
 

@@ -76,5 +76,7 @@ void sta575(FILE* out);
 void sta800(int entityType, int value, char sectionLetter);
 /// Advances the location's parameter pointer (every field of a directory entry: inline).
 inline void sta820() { ++messageContext.parameterPointer; }
+/// sta820 for fields fields at once.
+inline void sta820(int fields) { messageContext.parameterPointer += fields; }
 /// The smallest node of the type list (the list pointer may point at any node).
 TypeCount* sta_first_type(const StatisticsRecord& record);
