@@ -57,13 +57,14 @@ constexpr int kNullLink = -3;
 constexpr int kRemovedLink = -99;
 
 struct IgsEntity {
-  // The fields every walk of the table reads (type, state, sons) share the first cache line;
-  // the small fields are packed together.
+  // The fields every walk of the table reads (type, state, form, level bits, sons) share the
+  // first cache line; the small fields are packed together.
   int type = 0;
   char state = 0;  // 'w' 'r' 'd' 'c' 'i' 'e' 'o'; 0 constructed
   char dependence = 0;  // 'p' physically dependent, 'n' otherwise
   bool onPath = false;
   int form = 0;
+  int levelBits = 0;
   EntityLink* sons = nullptr;  // ordered by the son order key
   int sonCount = 0;
   int fatherCount = 0;
@@ -74,7 +75,6 @@ struct IgsEntity {
   int writtenType = 0;
   int writtenForm = 0;
   int groupFlag = 0;
-  int levelBits = 0;
   int outputCount = 0;
   int associativityCount = 0;
   int propertyCount = 0;
