@@ -195,7 +195,7 @@ TEST_F(EntityTable101, SequenceNumbersReadAsScanfReadsThem) {
   int i = 0;
   for (const auto& c : cases) {
     const std::string first = line1(110, 1, 0, 0, 0, "00000000", 1).substr(0, 72) + "D" + c.field;
-    // A digit before the field (where the letter D stands) is not part of it.
+    // A digit before the field (where the letter D stands) is not read with it.
     const std::string second = "     110       0       7       1       0                                9" + std::string(c.field);
     ASSERT_EQ(ldv954(first.c_str()), 0) << c.field;
     ASSERT_EQ(ldv958(second.c_str()), 0) << c.field;
