@@ -585,9 +585,9 @@ int record_copy(OwnedRecord& dst, const OwnedRecord& src, int type, int form);
 int record_duplicate(OwnedRecord& dst, const OwnedRecord& src);
 /// The attribute block of the record, or null (no record, or IgsDrawing).
 IgsAttributes* record_attributes(const OwnedRecord& holder);
-/// Releases the record; a type that the table of record classes does not know is
-/// reported on standard output (the record is still freed as the class it was made as).
 /// True when record_release_by_type reports the record it frees (a holder with a record of a
 /// type without a record class).
 bool record_release_reports(const OwnedRecord& holder, int type, int form, bool subEntity);
+/// Releases the record; a type that the table of record classes does not know is
+/// reported on standard output (the record is still freed as the class it was made as).
 void record_release_by_type(OwnedRecord& holder, int type, int form, bool subEntity);

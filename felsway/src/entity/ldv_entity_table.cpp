@@ -371,8 +371,8 @@ int ldv136() {
   EntityTable& t = entityTable;
   keptEntries.reset();
   // The entries whose release is reported are released now, in ldv135's order; the others
-  // report nothing when they are freed later.
-  // The type and form first: for most entries the record (further along the entry) is not read.
+  // report nothing when they are freed later. The type and form are looked at first: for most
+  // entries the record, further along the entry, is not read.
   t.entries.forEachInResetOrder([](IgsEntity& e) {
     if (record_class_for(e.type, e.form) == RecordClass::None &&
         record_release_reports(e.parameters, e.type, e.form, false))
