@@ -489,6 +489,28 @@ aql_group_node* aql_group_append_move(aql_group* g, aql_value* v) {
     return n;
 }
 
+aql_group* aql_group_new_of(aql_value* values, int n) {
+    fixed_mem_pool& elements = symbol_space();
+    fixed_mem_pool& nodes = group_space();
+    auto* g = static_cast<aql_group*>(group_head_space().alloc());
+    g->refs = 1;
+    aql_group_node* last = nullptr;
+    aql_group_node** link = &g->first;
+    for (int i = 0; i < n; ++i) {
+        auto* e = static_cast<aql_value*>(elements.alloc());
+        *e = values[i];
+        values[i].kind = aql_kind_invalid;
+        auto* node = static_cast<aql_group_node*>(nodes.alloc());
+        node->value = e;
+        *link = node;
+        link = &node->next;
+        last = node;
+    }
+    *link = nullptr;
+    g->last = last;
+    return g;
+}
+
 aql_group_node* aql_group_prepend(aql_group* g, const aql_value* v) {
     aql_value* e = new_element();
     aql_value_assign(e, v);

@@ -168,6 +168,9 @@ bool aql_group_next(aql_group_node** cursor);
 aql_group_node* aql_group_append(aql_group* g, const aql_value* v);
 /// Appends a value, taking over its payload reference (the value becomes kind 0).
 aql_group_node* aql_group_append_move(aql_group* g, aql_value* v);
+/// A new group of the n values in their order, moved in (each left invalid); the same group
+/// as aql_group_new and n appends make, with its records taken in the same order.
+aql_group* aql_group_new_of(aql_value* values, int n);
 aql_group_node* aql_group_prepend(aql_group* g, const aql_value* v);
 aql_group_node* aql_group_append_object(aql_group* g, aql_object_type* type, void* data);
 void aql_group_copy(const aql_group* g, aql_group** out);

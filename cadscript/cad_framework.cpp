@@ -450,19 +450,25 @@ int add_script_point(double x, double y) {
 
 void make_point_handle(aql_value* result, int index, double x, double y) {
     if (index < 0) return;
-    aql_value handle = aql_value_invalid();
-    aql_value_set_new_group(&handle);
-    aql_value v = aql_value_invalid();
-    aql_value_set_int(&v, point_handle_type);
-    aql_group_append_move(handle.g, &v);
-    aql_value_set_int(&v, index);
-    aql_group_append_move(handle.g, &v);
-    aql_value_set_real(&v, x);
-    aql_group_append_move(handle.g, &v);
-    aql_value_set_real(&v, y);
-    aql_group_append_move(handle.g, &v);
+    // The group made at once; each value starts from the one before, so that its spare bytes
+    // are those that filling one value in turn left (the reals carry the index in theirs).
+    aql_value v[4];
+    v[0] = aql_value_invalid();
+    aql_value_set_int(&v[0], point_handle_type);
+    v[1] = v[0];
+    v[1].i = index;
+    v[2] = v[1];
+    v[2].kind = aql_kind_real;
+    v[2].d = x;
+    v[3] = v[2];
+    v[3].d = y;
+    aql_group* g = aql_group_new_of(v, 4);
     aql_value_release(result);
-    *result = handle;
+    result->kind = aql_kind_group;
+    result->spare16 = 0;
+    result->spare32 = 0;
+    result->g = g;
+    result->d = 0;
 }
 
 int script_reference(C_geometric* element) {
@@ -475,17 +481,20 @@ namespace {
 
 void set_element_handle(aql_value* result, int reference) {
     C_cad_state& s = cad_state();
-    aql_value handle = aql_value_invalid();
-    aql_value_set_new_group(&handle);
-    aql_value v = aql_value_invalid();
-    aql_value_set_int(&v, element_handle_type);
-    aql_group_append_move(handle.g, &v);
-    aql_value_set_int(&v, s.elementSerial++);
-    aql_group_append_move(handle.g, &v);
-    aql_value_set_int(&v, reference);
-    aql_group_append_move(handle.g, &v);
+    aql_value v[3];
+    v[0] = aql_value_invalid();
+    aql_value_set_int(&v[0], element_handle_type);
+    v[1] = v[0];
+    v[1].i = s.elementSerial++;
+    v[2] = v[0];
+    v[2].i = reference;
+    aql_group* g = aql_group_new_of(v, 3);
     aql_value_release(result);
-    *result = handle;
+    result->kind = aql_kind_group;
+    result->spare16 = 0;
+    result->spare32 = 0;
+    result->g = g;
+    result->d = 0;
 }
 
 } // namespace

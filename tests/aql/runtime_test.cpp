@@ -303,6 +303,80 @@ TEST(Value, DeepGroupsAreReleasedWithoutRecursion) {
     SUCCEED();
 }
 
+TEST(Value, GroupMadeAtOnceIsTheGroupOfAppends) {
+    // The values of each case as a script could hand them: scalars, a counted text, a group.
+    auto fill = [](std::vector<aql_value>& v, int n) {
+        v.assign(static_cast<std::size_t>(n), aql_value_invalid());
+        for (int i = 0; i < n; ++i) {
+            if (i % 3 == 0) aql_value_set_int(&v[i], i + 1);
+            if (i % 3 == 1) aql_value_set_real(&v[i], 0.5 * i);
+            if (i % 3 == 2) aql_value_set_text(&v[i], "text");
+        }
+        if (n > 3) aql_value_set_new_group(&v[3]);
+    };
+    // The addresses of a group's nodes and elements, in order.
+    auto records = [](const aql_group* g) {
+        std::vector<const void*> r;
+        for (aql_group_node* n = aql_group_first(g); n; n = n->next) {
+            r.push_back(n);
+            r.push_back(n->value);
+        }
+        return r;
+    };
+    for (int n : {0, 1, 3, 4, 9}) {
+        std::vector<aql_value> a, b;
+        auto appended = [&] {
+            fill(a, n);
+            aql_group* g;
+            aql_group_new(&g);
+            for (aql_value& v : a) aql_group_append_move(g, &v);
+            return g;
+        };
+        aql_group* made = appended();
+        const std::vector<const void*> madeRecords = records(made);
+        aql_group_release(&made);
+        // Made at once, it takes the freed records in the order appends take them: appends after
+        // its release get the first group's records again.
+        fill(b, n);
+        aql_group* once = aql_group_new_of(b.data(), n);
+        aql_group_release(&once);
+        aql_group* again = appended();
+        EXPECT_EQ(records(again), madeRecords) << n;
+        aql_group_release(&again);
+        fill(b, n);
+        aql_group* g = aql_group_new_of(b.data(), n);
+        for (const aql_value& v : b) EXPECT_EQ(v.kind, aql_kind_invalid) << n;
+        aql_value group = aql_value_invalid();
+        group.kind = aql_kind_group;
+        group.g = g;
+        EXPECT_EQ(aql_group_count(&group), n);
+        fill(a, n);
+        for (int i = 0; i < n; ++i) {
+            const aql_value* e = aql_group_element(g, i + 1);
+            ASSERT_NE(e, nullptr) << n;
+            EXPECT_EQ(e->kind, a[i].kind) << n << " " << i;
+            if (a[i].kind == aql_kind_string) {
+                EXPECT_STREQ(aql_string_rep_text(e->s), "text");
+            } else if (a[i].kind != aql_kind_group) {
+                EXPECT_EQ(e->p, a[i].p) << n << " " << i;
+                EXPECT_EQ(std::memcmp(&e->d, &a[i].d, sizeof e->d), 0) << n << " " << i;
+            }
+        }
+        for (aql_value& v : a) aql_value_release(&v);
+        // Later appends and prepends find its ends.
+        aql_value last = aql_value_invalid(), first = aql_value_invalid();
+        aql_value_set_int(&last, 100);
+        aql_value_set_int(&first, 200);
+        aql_group_append(g, &last);
+        aql_group_prepend(g, &first);
+        EXPECT_EQ(aql_group_count(&group), n + 2);
+        EXPECT_EQ(aql_group_element(g, 1)->i, 200) << n;
+        EXPECT_EQ(aql_group_element(g, n + 2)->i, 100) << n;
+        EXPECT_EQ(g->last->value->i, 100) << n;
+        aql_value_release(&group);
+    }
+}
+
 // A buffer whose sink collects everything.
 class collecting_output : public aql_output_buffer {
 public:
