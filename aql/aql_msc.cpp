@@ -20,15 +20,15 @@ int aql_math_error = 0;
 
 namespace {
 
-fixed_mem_pool& symbol_space() {
+[[gnu::always_inline]] inline fixed_mem_pool& symbol_space() {
     static fixed_mem_pool* p = new fixed_mem_pool(sizeof(aql_value), 2000, "aql_symbol_space");
     return *p;
 }
-fixed_mem_pool& group_space() {
+[[gnu::always_inline]] inline fixed_mem_pool& group_space() {
     static fixed_mem_pool* p = new fixed_mem_pool(sizeof(aql_group_node), 2000, "aql_group_space");
     return *p;
 }
-fixed_mem_pool& group_head_space() {
+[[gnu::always_inline]] inline fixed_mem_pool& group_head_space() {
     static fixed_mem_pool* p = new fixed_mem_pool(sizeof(aql_group), 200, "aql_group_head_space");
     return *p;
 }
@@ -402,12 +402,14 @@ std::vector<aql_group*>& pending_groups() {
 bool releasing_groups = false;
 
 void free_group(aql_group* g) {
+    fixed_mem_pool& elements = symbol_space();
+    fixed_mem_pool& nodes = group_space();
     aql_group_node* n = g->first;
     while (n) {
         aql_group_node* next = n->next;
         aql_value_release(n->value);
-        symbol_space().free(n->value);
-        group_space().free(n);
+        elements.free(n->value);
+        nodes.free(n);
         n = next;
     }
     group_head_space().free(g);
