@@ -264,14 +264,8 @@ char* shortDecimal(char* out, double value) {
   return out + count;
 }
 
-}  // namespace
-
-std::size_t ses_format_real_to(char* buffer, double value) {
-  if (value == 0) {  // "0" for both zeros
-    buffer[0] = '0';
-    return 1;
-  }
-  if (char* end = shortDecimal(buffer, value)) return static_cast<std::size_t>(end - buffer);
+// The values shortDecimal leaves, out of line: the common roads keep a small frame.
+[[gnu::noinline]] std::size_t otherReal(char* buffer, double value) {
   // to_chars with a precision writes what "%.10g" writes, several times faster.
   if (std::isfinite(value)) {
     auto r = std::to_chars(buffer, buffer + kRealChars - 1, value, std::chars_format::general, 10);
@@ -279,6 +273,24 @@ std::size_t ses_format_real_to(char* buffer, double value) {
   }
   int n = snprintf(buffer, kRealChars, "%.10g", value);
   return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+}  // namespace
+
+std::size_t ses_format_real_to(char* buffer, double value) {
+  // Whole numbers below 1e10 (most coordinates of a drawing), both zeros "0": their digits as
+  // they stand, which is what "%.10g" writes for them.
+  const double a = std::fabs(value);
+  if (a < 1e10) {
+    const auto n = static_cast<std::uint64_t>(a);
+    if (static_cast<double>(n) == a) {
+      char* out = buffer;
+      if (value < 0) *out++ = '-';
+      return static_cast<std::size_t>(std::to_chars(out, buffer + kRealChars, n).ptr - buffer);
+    }
+  }
+  if (char* end = shortDecimal(buffer, value)) return static_cast<std::size_t>(end - buffer);
+  return otherReal(buffer, value);
 }
 
 std::string ses_format_real(double value) {
