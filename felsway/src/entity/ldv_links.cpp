@@ -4,9 +4,13 @@
 // Links come from parameter data, so a damaged file can make them cyclic; every walk that
 // climbs fathers or descends sons marks what it has seen and never loops.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "driver/config.h"
 #include "entity/ldv_entity_table.h"
@@ -241,8 +245,8 @@ int ldv005(int* index, int* id, int* code) {
   if (index) *index = -1;
   if (t.entityCount == 0 || !t.entries) return -1;
   const bool in = !ldv_out_direction();
-  static const int kPassTypes[kScanPasses] = {8888, 408, 308, 402, 230, 102, 402, 444, 216,
-                                              222,  202, 206, 210, 218, 220, 0,   0};
+  static constexpr int kPassTypes[kScanPasses] = {8888, 408, 308, 402, 230, 102, 402, 444, 216,
+                                                  222,  202, 206, 210, 218, 220, 0,   0};
   int last = t.entityCount < t.capacity ? t.entityCount : t.capacity - 1;
   // What ldv006 refuses, passed over without the call: every pass walks the whole table.
   auto waiting = [&](int i, int type, int* id, int* code) {
@@ -250,8 +254,21 @@ int ldv005(int* index, int* id, int* code) {
     if (e.state != 'w' || (type != 0 ? e.type != type : e.sons == nullptr)) return -1;
     return ldv006(i, type, id, code);
   };
-  // Passes whose cursor is past the table are over: skipped at once.
+  // Passes whose cursor is past the table are over: skipped at once (the first sixteen
+  // compared four at a time where there are vectors).
   int first = 0;
+#if defined(__SSE2__)
+  static_assert(kScanPasses >= 16);
+  {
+    const __m128i bound = _mm_set1_epi32(last);
+    auto over = [&](int q) {
+      return _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.scanCursors + q)), bound);
+    };
+    const __m128i low = _mm_packs_epi32(over(0), over(4)), high = _mm_packs_epi32(over(8), over(12));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+    first = __builtin_ctz(~mask);
+  }
+#endif
   while (first < kScanPasses && t.scanCursors[first] > last) ++first;
   // Each pass of one type walks the table from its cursor. When one ends (no entry of the table
   // changed its state or type while it looked), a single sweep finds for all the type passes
@@ -260,26 +277,38 @@ int ldv005(int* index, int* id, int* code) {
   constexpr int kTypePasses = 15;
   int swept[kTypePasses];
   bool sweepHolds = false;
+  // The type passes of an entry's type as bits (402 has two), types below 1024 from a table.
+  static constexpr struct PassMasks {
+    std::uint16_t of[1024];
+    constexpr PassMasks() : of() {
+      for (int q = 0; q < kTypePasses; ++q)
+        if (kPassTypes[q] < 1024) of[kPassTypes[q]] |= static_cast<std::uint16_t>(1u << q);
+    }
+  } kPassMasks;
   auto sweep = [&](int from) {
     int start = last + 1;
-    int open = 0;
+    unsigned open = 0;  // the passes without an entry yet
     for (int q = from; q < kTypePasses; ++q) {
       swept[q] = last + 1;
       int& c = t.scanCursors[q];
       if (c < 1) c = 1;
       if (c <= last) {
         start = std::min(start, c);
-        ++open;
+        open |= 1u << q;
       }
     }
-    for (int i = start; i <= last && open > 0; ++i) {
+    for (int i = start; i <= last && open != 0; ++i) {
       const IgsEntity& e = t.entries[i];
       if (e.state != 'w') continue;
-      for (int q = from; q < kTypePasses; ++q)
-        if (swept[q] > last && i >= t.scanCursors[q] && e.type == kPassTypes[q]) {
+      const auto type = static_cast<unsigned>(e.type);
+      unsigned m = (type < 1024 ? kPassMasks.of[type] : type == static_cast<unsigned>(kPassTypes[0])) & open;
+      for (; m != 0; m &= m - 1) {
+        const int q = __builtin_ctz(m);
+        if (i >= t.scanCursors[q]) {
           swept[q] = i;
-          --open;
+          open &= ~(1u << q);
         }
+      }
     }
     sweepHolds = true;
   };
