@@ -32,9 +32,16 @@ public:
   void prefetch(double x, double y) const {
     if (!slots_) return;
     const std::int64_t cx = cell(x), cy = cell(y);
-    for (std::int64_t tx = tile(cx - 1); tx <= tile(cx + 1); ++tx)
-      for (std::int64_t ty = tile(cy - 1); ty <= tile(cy + 1); ++ty)
-        prefetchSlot(slots_ + (mix(key(tx, ty)) & (slotCount_ - 1)));
+    const std::int64_t tx0 = tile(cx - 1), ty0 = tile(cy - 1);
+    // The tiles of the cells around: one, or two along an axis where a border lies between.
+    const int wx = tile(cx + 1) != tx0, wy = tile(cy + 1) != ty0;
+    const std::size_t m = slotCount_ - 1;
+    prefetchSlot(slots_ + (mix(key(tx0, ty0)) & m));
+    if (wy) prefetchSlot(slots_ + (mix(key(tx0, ty0 + 1)) & m));
+    if (wx) {
+      prefetchSlot(slots_ + (mix(key(tx0 + 1, ty0)) & m));
+      if (wy) prefetchSlot(slots_ + (mix(key(tx0 + 1, ty0 + 1)) & m));
+    }
   }
 
   /// floor(v / tolerance), bounded to +-4e18 (NaN to the lower bound).
