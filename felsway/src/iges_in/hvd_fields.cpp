@@ -38,6 +38,21 @@ const char* closeField(const char* p, int* flags) {
   return p + 1;
 }
 
+// The field at position after its blanks; null with flag 8 when there is none (no position,
+// or the record's delimiter).
+const char* openField(const char* position, int* flags) {
+  if (!position) {
+    *flags |= kFieldEnd;
+    return nullptr;
+  }
+  while (*position == ' ') ++position;
+  if (*position && *position == hvdRecordDelimiter) {
+    *flags |= kFieldEnd;
+    return nullptr;
+  }
+  return position;
+}
+
 // The delimiter that ends the field at p, or the end of the text.
 const char* fieldEnd(const char* p) {
   while (*p && !isDelimiter(*p)) ++p;
@@ -223,16 +238,8 @@ const char* hvd200(const char* position, int* flags, int* value) {
   int dummy = 0;
   if (!flags) flags = &dummy;
   *flags = 0;
-  const char* p = position;
-  if (!p) {
-    *flags |= kFieldEnd;
-    return nullptr;
-  }
-  while (*p == ' ') ++p;
-  if (*p == hvdRecordDelimiter && *p) {
-    *flags |= kFieldEnd;
-    return nullptr;
-  }
+  const char* p = openField(position, flags);
+  if (!p) return nullptr;
   if (*p == 0) {
     *value = 0;
     *flags |= kFieldDefaulted;
@@ -484,16 +491,8 @@ const char* hvd320_fine(const char* position, int* flags, double* value) {
   if (!flags) flags = &dummy;
   *flags = kFieldReal;
   *value = 0;
-  const char* p = position;
-  if (!p) {
-    *flags |= kFieldEnd;
-    return nullptr;
-  }
-  while (*p == ' ') ++p;
-  if (*p && *p == hvdRecordDelimiter) {
-    *flags |= kFieldEnd;
-    return nullptr;
-  }
+  const char* p = openField(position, flags);
+  if (!p) return nullptr;
   if (*p == 0) {
     mfa110("hvd320", 220, 1);
     return nullptr;
