@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "aql/aql_func.h"
 #include "aql/aql_impl.h"
@@ -405,6 +406,44 @@ void aql_session_destroy(aql_session* session) {
         delete session->context;
         session->context = nullptr;
     }
+    if (session->event_callback) session->event_callback(aql_event_destroyed, session, nullptr, &session->user_word);
+}
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized_build = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+constexpr bool sanitized_build = true;
+#else
+constexpr bool sanitized_build = false;
+#endif
+#else
+constexpr bool sanitized_build = false;
+#endif
+
+// The program objects left to the exit, reachable from here.
+std::vector<aql_context*> programs_left;
+
+} // namespace
+
+void aql_session_end_for_exit(aql_session* session) {
+    aql_context* c = session->context;
+    if (sanitized_build || !c) {
+        aql_session_destroy(session);
+        return;
+    }
+    {
+        // What the destructor does that is seen outside the program object.
+        current_guard guard(c);
+        aql_output().flush_all();
+        if (c->output_stream) std::fflush(c->output_stream);
+        close_streams(c);
+        report_history().clear();
+    }
+    programs_left.push_back(c);
+    session->context = nullptr;
     if (session->event_callback) session->event_callback(aql_event_destroyed, session, nullptr, &session->user_word);
 }
 

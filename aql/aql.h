@@ -35,6 +35,10 @@ struct aql_session {
 aql_session* aql_session_create(aql_session* session, const char* path, aql_event_callback callback);
 /// Destroys the program object, then tells the callback (event 2).
 void aql_session_destroy(aql_session* session);
+/// The same for a program that exits next: the output is flushed and the files are closed as
+/// aql_session_destroy does, the program object's memory is left to the exit (it stays
+/// reachable; sanitizer builds take it apart as aql_session_destroy does).
+void aql_session_end_for_exit(aql_session* session);
 /// Runs the program with the argument value; answers the result code.
 int aql_session_run(aql_session* session, aql_value* argument);
 /// Runs the program with a group of the argc texts as strings.

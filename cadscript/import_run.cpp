@@ -65,7 +65,7 @@ private:
 
 const aql_builtin_row* import_refused_functions() { return refused_rows; }
 
-int run_import_script(const char* scriptPath, C_group* target, int* runCode) {
+int run_import_script(const char* scriptPath, C_group* target, int* runCode, bool exiting) {
     register_wrs_functions();
     Import_guard guard;
     // The worlds are scanned while the script loads: the load reads none of what the scan sets.
@@ -88,7 +88,10 @@ int run_import_script(const char* scriptPath, C_group* target, int* runCode) {
     aql_group_append(argument.g, &v);
     const int run = aql_session_run(&session, &argument);
     aql_value_release(&argument);
-    aql_session_destroy(&session);
+    if (exiting)
+        aql_session_end_for_exit(&session);
+    else
+        aql_session_destroy(&session);
     free_script_contours();
     if (runCode) *runCode = run;
     return 0;

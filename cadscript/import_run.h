@@ -15,7 +15,9 @@ class C_group;
 /// During the run the built-ins that start programs or load code (system, exec, load_library,
 /// dllcall) are refused with a script report: an imported file cannot make the import run them;
 /// the files its `file` statements write (the error file) are not opened through a link.
-int run_import_script(const char* scriptPath, C_group* target, int* runCode = nullptr);
+/// A program that exits after the import passes exiting: the interpreter's memory is then left
+/// to the exit instead of being taken apart.
+int run_import_script(const char* scriptPath, C_group* target, int* runCode = nullptr, bool exiting = false);
 
 struct aql_builtin_row;
 /// The rows that an import run refuses, ended by a row of nulls.

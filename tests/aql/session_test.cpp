@@ -403,6 +403,28 @@ TEST_F(SessionTest, DataFilesKeepTheirLineIndexAndPosition) {
     EXPECT_EQ(aql_evaluate_expression("1 + 1", &v, nullptr), -1);
 }
 
+TEST_F(SessionTest, ASessionEndedForTheExitHasItsOutputWrittenAndTellsItsEnd) {
+    // The program object stays for the exit: what it wrote must be in its file all the same.
+    events.clear();
+    aql_session s;
+    aql_session_create(&s, nullptr, on_event);
+    aql_context* c = s.context;
+    aql_context* saved = aql_session_make_current(&s);
+    c->open_output(path("out.txt").c_str(), false, false, true);
+    ASSERT_NE(c->output_stream, nullptr);
+    std::fputs("written before the end\n", c->output_stream);
+    aql_set_current_program(saved);
+    aql_session_end_for_exit(&s);
+    EXPECT_EQ(s.context, nullptr);
+    EXPECT_EQ(events, (std::vector<int>{aql_event_created, aql_event_destroyed}));
+    EXPECT_EQ(read_file(dir.path() / "out.txt"), "written before the end\n");
+    EXPECT_EQ(aql_current_session(), nullptr);
+    // A later program runs as before.
+    std::string out;
+    EXPECT_EQ(run("`after: `[1 + 1] nl\n", &out), 0);
+    EXPECT_EQ(out, "after: 2\n");
+}
+
 // --- the debug prompt --------------------------------------------------------------------------
 
 std::vector<std::string> prompts;

@@ -67,7 +67,7 @@ int import_into_drawing(const char* out, const char* config, const char* script)
     drawing = new C_database;
     C_database& db = *drawing;
     C_database::instance = &db;
-    const int load = run_import_script(script, db.rootGroup());
+    const int load = run_import_script(script, db.rootGroup(), nullptr, true);
     std::fflush(stdout);
     if (load == -3) aqlrun::report_unloadable(script);
     if (load != 0) {
