@@ -252,6 +252,23 @@ class aql_plain_prescan;
 /// The load's helper threads: a top-level text of at least min_bytes is scanned ahead by that
 /// many workers in chunks of 2^chunk_shift bytes (workers 0: none).
 void aql_set_plain_prescan(std::size_t min_bytes, int workers, int chunk_shift);
+/// Whether the reader waits (a second at most) for the notes of the chunk it comes to, so that
+/// it takes every note the threads make (for tests).
+void aql_set_prescan_waits(bool waits);
+/// What the text alone tells of a plain statement of a run (see read_noted_call), read ahead
+/// on helper threads, and those threads, owned by the program while its runs last.
+struct aql_run_note;
+struct aql_run_operand;
+class aql_run_prescan;
+struct aql_run_prescan_holder {
+    aql_run_prescan* threads = nullptr;
+    aql_run_prescan_holder() = default;
+    aql_run_prescan_holder(const aql_run_prescan_holder&) = delete;
+    aql_run_prescan_holder& operator=(const aql_run_prescan_holder&) = delete;
+    ~aql_run_prescan_holder();
+    /// The threads stopped and given back.
+    void end();
+};
 
 struct aql_hash_table {
     int size;
@@ -334,6 +351,8 @@ struct aql_plain_call {
     /// Lends the group of the text at the cursor (at its "{") to arg and passes the text as
     /// aql_scan_group_end does; false when no group of that text is free.
     bool lend_group(char** cursor, aql_value* arg);
+    /// lend_group for the group whose text from begin ("{") to its "}" is length bytes.
+    bool lend_noted_group(const char* begin, int length, aql_value* arg);
     /// Keeps the group arg just read from begin..end (its "{" to after its "}"), lent to arg,
     /// when it is small and holds numbers and texts only.
     void keep_group(const char* begin, const char* end, const aql_value* arg);
@@ -543,6 +562,14 @@ struct aql_context {
     /// known: the global the statement's target was bound to when it was checked, or null.
     bool read_plain_call(char** cursor, aql_plain_call* call, aql_global_entry* known);
     bool read_plain_operand(char** c, aql_value* out, aql_plain_call* call);
+    /// read_plain_call of the statement at the cursor from what its note tells of its text.
+    bool read_noted_call(char** cursor, const aql_run_note& note, const aql_run_operand* operands,
+                         aql_plain_call* call, aql_global_entry* known);
+    bool read_noted_operand(const char* start, const aql_run_operand& operand, aql_value* out, aql_plain_call* call);
+    /// The helper threads reading the plain statements of runs ahead of them, and those of the
+    /// run s (started, going on or ended), or null.
+    aql_run_prescan_holder run_prescan;
+    aql_run_prescan* run_prescan_of(const aql_node* s);
     /// Runs a call read by read_plain_call as execute runs its tree; true when the run stops.
     bool run_plain_call(aql_plain_call* call);
     /// The assignment or call at the cursor (the end of parse_statements).

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <atomic>
+#include <chrono>
 #include <system_error>
 #include <thread>
 
@@ -376,6 +377,10 @@ char* aql_context::line_end_position(char* position) {
     return start && position > start ? position - 1 : position;
 }
 
+namespace {
+void pause_run_prescan(aql_context* c);
+} // namespace
+
 void aql_show_error_context(const char* message, char* cursor) {
     if (!cursor) return;
     aql_context* c = aql_current;
@@ -386,6 +391,8 @@ void aql_show_error_context(const char* message, char* cursor) {
             if (f->text() && cursor >= f->text() && cursor <= f->text() + f->size()) text_start = f->text();
         }
     if (!text_start) return;
+    // The mark is written into the text: the helper threads stop reading it first.
+    pause_run_prescan(c);
     char* mark = cursor;
     if (*mark && mark > text_start) --mark;
     while (mark > text_start && aql_is_blank(*mark)) --mark;
@@ -801,6 +808,7 @@ bool scan_plain_text(char* start, aql_plain_text* out);
 std::size_t prescan_min_bytes = std::size_t{1} << 20;
 int prescan_workers = 2;
 int prescan_chunk_shift = 16;
+bool prescan_waits = false;
 
 } // namespace
 
@@ -810,21 +818,29 @@ void aql_set_plain_prescan(std::size_t min_bytes, int workers, int chunk_shift) 
     prescan_chunk_shift = chunk_shift;
 }
 
-class aql_plain_prescan {
+void aql_set_prescan_waits(bool waits) { prescan_waits = waits; }
+
+namespace {
+
+// The helper threads and their window of chunks, for notes of any kind: Notes holds one chunk's
+// notes (notes, a vector of notes by position) and notes the statement at a position (add: the
+// length to the next statement the reader arrives at, or 0 when the line's rest is not noted).
+template <class Notes>
+class prescan_ring {
 public:
-    aql_plain_prescan(const char* end, int workers, int chunk_shift)
-        : end_(end), shift_(chunk_shift), workers_(workers) {}
-    ~aql_plain_prescan() {
+    using note = typename Notes::note;
+    prescan_ring(const char* end, int workers, int chunk_shift) : end_(end), shift_(chunk_shift), workers_(workers) {}
+    ~prescan_ring() {
         pause();
         quit_.store(true);
         wake();
         for (std::thread& t : threads_) t.join();
     }
-    aql_plain_prescan(const aql_plain_prescan&) = delete;
-    aql_plain_prescan& operator=(const aql_plain_prescan&) = delete;
+    prescan_ring(const prescan_ring&) = delete;
+    prescan_ring& operator=(const prescan_ring&) = delete;
 
     /// The note of the statement at p, or null when there is none (yet).
-    const aql_plain_text* note_at(const char* p) {
+    const note* find(const char* p) {
         if (!running_ || p < from_ || p >= end_) return nullptr;
         const auto offset = static_cast<std::size_t>(p - from_);
         const auto k = static_cast<std::int64_t>(offset >> shift_);
@@ -838,17 +854,19 @@ public:
         }
         slot& s = slots_[k % ring];
         if (!ready_) {
-            if (s.ready.load(std::memory_order_acquire) != k) return nullptr;
+            if (s.ready.load(std::memory_order_acquire) != k && !(prescan_waits && wait_ready(s, k))) return nullptr;
             ready_ = true;
         }
         const auto at = static_cast<std::uint32_t>(offset - (static_cast<std::size_t>(k) << shift_));
-        const std::vector<note>& notes = s.notes;
+        const auto& notes = s.notes.notes;
         while (index_ < notes.size() && notes[index_].position < at) ++index_;
-        if (index_ < notes.size() && notes[index_].position == at) return &notes[index_].text;
+        if (index_ < notes.size() && notes[index_].position == at) return &notes[index_];
         return nullptr;
     }
-    /// A plain statement at p that the parse takes without writing into the text: once a few
-    /// have passed since the last pause, the threads scan again from there.
+    /// The notes of the chunk of the note find gave last.
+    const Notes& found_in() const { return slots_[chunk_ % ring].notes; }
+    /// A statement at p that the reader takes without writing into the text: once a few have
+    /// passed since the last pause, the threads scan again from there.
     void quiet(const char* p) {
         if (running_ || ++quiet_count_ < resume_after || p >= end_) return;
         resume(p);
@@ -861,20 +879,27 @@ public:
         stop_.store(true);
         while (readers_.load() != 0) std::this_thread::yield();
     }
+    /// Returns when no thread reads the text, keeping what they have noted; from release on
+    /// they read nothing before floor (a statement's start).
+    void hold(const char* floor) {
+        held_.store(true);
+        floor_.store(floor);
+        while (readers_.load() != 0) std::this_thread::yield();
+    }
+    void release() {
+        held_.store(false);
+        wake();
+    }
 
 private:
-    struct note {
-        std::uint32_t position;  // in its chunk
-        aql_plain_text text;
-    };
     // Apart by more than a cache line: the threads write their slots' vectors as they scan.
     struct slot {
         std::atomic<std::int64_t> ready{-1};  // the chunk whose notes it holds
         std::atomic<bool> busy{false};        // a thread writes them
-        std::vector<note> notes;
-        char apart[88];  // 128 bytes in all
+        Notes notes;
+        char apart[64];
     };
-    static constexpr int ring = 16;
+    static constexpr int ring = Notes::ring;
     // Statements taken after a pause before the threads start again.
     static constexpr int resume_after = 16;
 
@@ -883,21 +908,49 @@ private:
         signal_.notify_all();
     }
 
+    // Whether the notes of chunk k come within a second.
+    static bool wait_ready(const slot& s, std::int64_t k) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (s.ready.load(std::memory_order_acquire) != k) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
     void resume(const char* from) {
         from_ = from;
         next_claim_.store(0);
         main_chunk_.store(0);
         for (slot& s : slots_) s.ready.store(-1);
         chunk_ = -1;
+        held_.store(false);
         generation_.fetch_add(1);
         stop_.store(false);
         running_ = true;
         try {
             while (static_cast<int>(threads_.size()) < workers_) threads_.emplace_back([this] { work(); });
         } catch (const std::system_error&) {
-            workers_ = 0;  // the parse scans alone where no thread has noted
+            workers_ = 0;  // the reader scans alone where no thread has noted
         }
         wake();
+    }
+
+public:
+    /// Starts the threads at from.
+    void start(const char* from) { resume(from); }
+
+private:
+    // While the reader holds the threads: not counted as a reader, this thread waits.
+    void wait_held() {
+        while (held_.load() && !stop_.load()) {
+            readers_.fetch_sub(1);
+            waiting_.fetch_add(1);
+            const std::uint32_t seen = signal_.load();
+            if (held_.load() && !stop_.load()) signal_.wait(seen);
+            waiting_.fetch_sub(1);
+            readers_.fetch_add(1);
+        }
     }
 
     // Scans chunk k into its slot; false when the scan stopped or the chunk was passed.
@@ -906,14 +959,26 @@ private:
         const char* limit = chunk + (std::size_t{1} << shift_);
         if (limit > end_ || limit < chunk) limit = end_;
         char* p = const_cast<char*>(chunk);
-        if (k > 0 && p[-1] != '\n') {
+        const char* floor = floor_.load();
+        if (floor && p <= floor) {
+            if (floor >= limit) return false;
+            p = const_cast<char*>(floor);  // the reader arrives there
+        } else if (k > 0 && p[-1] != '\n') {
             p = static_cast<char*>(std::memchr(p, '\n', static_cast<std::size_t>(end_ - p)));
             if (!p) return true;
             ++p;
         }
         while (p < limit) {
+            if (held_.load(std::memory_order_relaxed)) {
+                wait_held();
+                floor = floor_.load();
+                if (floor && p < floor) {
+                    if (floor >= limit) return false;
+                    p = const_cast<char*>(floor);
+                }
+            }
             if (stop_.load(std::memory_order_relaxed) || k < main_chunk_.load(std::memory_order_relaxed)) return false;
-            // The line's first word, where the parse arrives after the blanks before it.
+            // The line's first word, where the reader arrives after the blanks before it.
             char* q = p;
             while (q < end_ && *q != '\n' && aql_is_blank(*q)) ++q;
             if (q >= limit) break;
@@ -921,14 +986,22 @@ private:
                 p = q + 1;
                 continue;
             }
-            // The statements the parse arrives at one after the other.
+            // The statements the reader arrives at one after the other.
+            bool held = false;
             while (q < limit && name_char_kind(*q) == 1) {
-                note n;
-                n.position = static_cast<std::uint32_t>(q - chunk);
-                const bool plain = scan_plain_text(q, &n.text);
-                s.notes.push_back(n);
-                if (!plain || !n.text.one_line) break;
-                q += n.text.length;
+                if (held_.load(std::memory_order_relaxed)) {
+                    held = true;
+                    break;
+                }
+                const std::uint32_t length = s.notes.add(q, static_cast<std::uint32_t>(q - chunk));
+                if (!length) break;
+                q += length;
+                if (Notes::after_blanks)
+                    while (aql_is_blank(*q)) ++q;
+            }
+            if (held) {
+                p = q;  // from this statement on when the reader lets go
+                continue;
             }
             if (q >= limit) break;
             // The next line.
@@ -947,7 +1020,7 @@ private:
             waiting_.fetch_add(1);
             const std::uint32_t seen = signal_.load();
             const std::uint32_t generation = generation_.load();
-            const bool idle = generation == finished ||
+            const bool idle = generation == finished || held_.load() ||
                               (k >= 0 && claim_generation == generation && k >= main_chunk_.load() + ring);
             if (quit_.load()) {
                 waiting_.fetch_sub(1);
@@ -957,10 +1030,13 @@ private:
             waiting_.fetch_sub(1);
             if (idle) continue;
             readers_.fetch_add(1);
-            if (stop_.load() || generation_.load() != generation) {
+            if (stop_.load() || held_.load() || generation_.load() != generation) {
+                const bool stopped = !held_.load() || stop_.load() || generation_.load() != generation;
                 readers_.fetch_sub(1);
-                finished = generation;
-                k = -1;
+                if (stopped) {
+                    finished = generation;
+                    k = -1;
+                }
                 continue;
             }
             if (k < 0 || claim_generation != generation) {
@@ -974,15 +1050,19 @@ private:
                 }
             }
             if (k >= main_chunk_.load() + ring) {
-                readers_.fetch_sub(1);  // the window is full: wait for the parse
+                readers_.fetch_sub(1);  // the window is full: wait for the reader
                 continue;
             }
             slot& s = slots_[k % ring];
             bool taken = false;
-            while (!taken && k >= main_chunk_.load() && !stop_.load()) {
+            while (!taken && k >= main_chunk_.load() && !stop_.load() && !held_.load()) {
                 bool expected = false;
                 taken = s.busy.compare_exchange_weak(expected, true);
                 if (!taken) std::this_thread::yield();
+            }
+            if (!taken && held_.load() && !stop_.load() && k >= main_chunk_.load()) {
+                readers_.fetch_sub(1);  // the chunk is still this thread's
+                continue;
             }
             if (taken && k >= main_chunk_.load()) {
                 s.ready.store(-1);
@@ -1000,24 +1080,56 @@ private:
     int workers_;
     slot slots_[ring];
     std::vector<std::thread> threads_;
-    // Set by the parse while no thread reads (stopped).
+    // Set by the reader while no thread reads (stopped).
     const char* from_ = nullptr;
     char apart_[64];
     std::atomic<std::int64_t> next_claim_{0};
-    std::atomic<std::int64_t> main_chunk_{0};  // the chunk the parse is in; those before it are free
+    std::atomic<std::int64_t> main_chunk_{0};  // the chunk the reader is in; those before it are free
     std::atomic<bool> stop_{true};
     std::atomic<bool> quit_{false};
+    std::atomic<bool> held_{false};
+    std::atomic<const char*> floor_{nullptr};
     std::atomic<int> readers_{0};  // threads that may read the text
     std::atomic<int> waiting_{0};
     std::atomic<std::uint32_t> generation_{0};  // one for each start
     std::atomic<std::uint32_t> signal_{0};
-    // The parse's own.
+    // The reader's own.
     char apart_more_[64];
     bool running_ = false;
     int quiet_count_ = 0;
     std::int64_t chunk_ = -1;
     std::size_t index_ = 0;
     bool ready_ = false;
+};
+
+// The load's notes: what scan_plain_text finds at each statement start.
+struct load_notes {
+    struct note {
+        std::uint32_t position;  // in its chunk
+        aql_plain_text text;
+    };
+    static constexpr int ring = 16;
+    static constexpr bool after_blanks = false;  // a plain statement's length takes them
+    std::vector<note> notes;
+    void clear() { notes.clear(); }
+    std::uint32_t add(char* q, std::uint32_t position) {
+        note n;
+        n.position = position;
+        const bool plain = scan_plain_text(q, &n.text);
+        notes.push_back(n);
+        return plain && n.text.one_line ? n.text.length : 0;
+    }
+};
+
+} // namespace
+
+class aql_plain_prescan : public prescan_ring<load_notes> {
+public:
+    using prescan_ring::prescan_ring;
+    const aql_plain_text* note_at(const char* p) {
+        const note* n = find(p);
+        return n ? &n->text : nullptr;
+    }
 };
 
 namespace {
@@ -2376,6 +2488,344 @@ bool aql_context::read_plain_call(char** cursor, aql_plain_call* call, aql_globa
     return true;
 }
 
+// --- the plain statements of runs, read ahead ---
+//
+// While a large text's runs of plain statements are read and run, helper threads read their
+// text ahead (the load's window of chunks) into notes: what read_plain_call finds in the text
+// alone, the operands decoded. The run takes a statement's note where there is one and reads
+// the text itself otherwise, and does all that depends on the program's state itself: the
+// bindings, the lookups, the texts and groups it lends, the call. The threads read only text
+// that nothing writes into while they read it: they are held at the end of each run (before
+// its text is given back, reading nothing before the next run afterwards) and stopped before
+// anything else may write into the text (a parse, a message's context).
+
+struct aql_run_operand {
+    enum : std::uint8_t { empty, integer, real, string, name, group };
+    std::uint8_t kind;
+    std::uint16_t elements;  // of a group: the operands after it
+    std::uint16_t begin;     // a string's text, a name, a group's text ("{" to after "}")
+    std::uint16_t end;
+    union {
+        std::int32_t i;
+        double d;
+        std::uint32_t hash;  // of a name, as scan_name_hashed gives it
+    };
+};
+
+struct aql_run_note {
+    std::uint32_t position;  // in its chunk
+    std::uint32_t first;     // its first operand in the chunk's list
+    std::uint32_t target_hash;
+    std::uint16_t length;      // where read_plain_call leaves the cursor
+    std::uint16_t target_end;  // the end of the target's name, 0 for a call
+    std::uint16_t callee;
+    std::uint16_t callee_end;
+    std::uint16_t count;  // of the arguments
+};
+
+namespace {
+
+// The end of the name scan_name_with has found at p.
+char* scanned_name_end(char* p) {
+    for (++p; name_char_kind(*p); ++p) {}
+    return p;
+}
+
+// An operand as read_plain_operand reads its text (no decimal commas); false when not sure.
+bool decode_plain_operand(char** c, char* start, std::vector<aql_run_operand>& out) {
+    char* p = aql_skip_blanks(*c);
+    char sign = 0;
+    if (*p == '-' || *p == '+') {
+        sign = *p;
+        *c = p + 1;
+        p = aql_skip_blanks(*c);
+    }
+    *c = p;
+    aql_run_operand op{};
+    if (*p == '"') {
+        if (sign) return false;
+        // A text without escapes and "@" sequences is read as it stands.
+        for (const char* r = p + 1; *r != '"'; ++r)
+            if (static_cast<unsigned char>(*r) <= 22 || *r == '\\' || *r == '@') return false;
+        char* begin;
+        char* end;
+        if (!aql_read_text_item(c, &begin, &end, '"')) return false;
+        op.kind = aql_run_operand::string;
+        op.begin = static_cast<std::uint16_t>(begin - start);
+        op.end = static_cast<std::uint16_t>(end - start);
+    } else if (name_char_kind(*p) == 1) {
+        if (sign) return false;
+        char name[32];
+        if (!scan_name_hashed(c, name, &op.hash)) return false;
+        *c = aql_skip_blanks(*c);
+        op.kind = aql_run_operand::name;
+        op.begin = static_cast<std::uint16_t>(p - start);
+        op.end = static_cast<std::uint16_t>(scanned_name_end(p) - start);
+    } else {
+        std::int32_t i = 0;
+        double d = 0;
+        int kind = plain_decimal(c, &i, &d, false);
+        if (kind == 0) kind = aql_scan_number(c, &i, &d, false);
+        if (kind == 1) {
+            op.kind = aql_run_operand::integer;
+            op.i = sign == '-' ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(i)) : i;
+        } else if (kind == 2) {
+            op.kind = aql_run_operand::real;
+            op.d = sign == '-' ? -d : d;
+        } else {
+            return false;
+        }
+    }
+    out.push_back(op);
+    return true;
+}
+
+// The statement at start as read_plain_call reads its text (no decimal commas), its operands
+// appended to out; false (out as it was) when not sure.
+bool decode_plain_statement(char* start, aql_run_note* n, std::vector<aql_run_operand>& out) {
+    // Offsets of 16 bits: the text a helper reads of a statement stays below that.
+    constexpr std::ptrdiff_t longest = 60000;
+    const std::size_t first = out.size();
+    auto fail = [&] {
+        out.resize(first);
+        return false;
+    };
+    char name[32];
+    std::uint32_t hash = 0;
+    char* q = start;
+    if (!scan_name_hashed(&q, name, &hash)) return false;
+    n->first = static_cast<std::uint32_t>(first);
+    n->target_end = 0;
+    n->target_hash = 0;
+    n->callee = 0;
+    n->callee_end = static_cast<std::uint16_t>(scanned_name_end(start) - start);
+    if (*q == '=') {
+        n->target_end = n->callee_end;
+        n->target_hash = hash;
+        q = aql_skip_blanks(q + 1);
+        if (q - start > longest) return false;
+        char* callee = q;
+        if (!aql_scan_name(&q, name)) return false;
+        n->callee = static_cast<std::uint16_t>(callee - start);
+        n->callee_end = static_cast<std::uint16_t>(scanned_name_end(callee) - start);
+    }
+    if (*q != '(') return false;
+    char* p = q;
+    aql_scan_keyword(&p, "(");
+    int count = 0;
+    if (!aql_scan_keyword(&p, ")")) {
+        while (true) {
+            p = aql_skip_blanks(p);
+            if (p - start > longest) return fail();
+            if (*p == '{') {
+                const std::size_t at = out.size();
+                aql_run_operand group{};
+                group.kind = aql_run_operand::group;
+                group.begin = static_cast<std::uint16_t>(p - start);
+                out.push_back(group);
+                char* g = p + 1;
+                if (!aql_scan_group_end(&g)) {
+                    while (true) {
+                        if (!decode_plain_operand(&g, start, out) || g - start > longest) return fail();
+                        if (aql_scan_keyword(&g, ",")) continue;
+                        if (aql_scan_group_end(&g)) break;
+                    }
+                }
+                const char* close = g;
+                while (close[-1] != '}') --close;
+                out[at].end = static_cast<std::uint16_t>(close - start);
+                out[at].elements = static_cast<std::uint16_t>(out.size() - at - 1);
+                p = g;
+            } else if (*p != ',' && *p != ')') {
+                if (!decode_plain_operand(&p, start, out)) return fail();
+            } else {
+                out.push_back(aql_run_operand{});
+            }
+            if (++count > aql_max_arguments) return fail();
+            if (aql_scan_keyword(&p, ",")) continue;
+            if (aql_scan_keyword(&p, ")")) break;
+            return fail();
+        }
+    }
+    if (p - start > longest) return fail();
+    n->count = static_cast<std::uint16_t>(count);
+    n->length = static_cast<std::uint16_t>(p - start);
+    return true;
+}
+
+// The run's notes of one chunk.
+struct run_notes {
+    using note = aql_run_note;
+    static constexpr int ring = 8;
+    static constexpr bool after_blanks = true;  // the run passes them before the next statement
+    std::vector<note> notes;
+    std::vector<aql_run_operand> operands;
+    void clear() {
+        notes.clear();
+        operands.clear();
+    }
+    std::uint32_t add(char* q, std::uint32_t position) {
+        aql_run_note n{};
+        if (!decode_plain_statement(q, &n, operands)) return 0;
+        n.position = position;
+        notes.push_back(n);
+        return n.length;
+    }
+};
+
+} // namespace
+
+class aql_run_prescan : public prescan_ring<run_notes> {
+public:
+    aql_run_prescan(const char* end, int workers, int chunk_shift) : prescan_ring(end, workers, chunk_shift), end(end) {}
+    const char* const end;
+    const char* next = nullptr;  // where the run that goes on with them starts, at the earliest
+};
+
+aql_run_prescan_holder::~aql_run_prescan_holder() { end(); }
+
+void aql_run_prescan_holder::end() {
+    delete threads;
+    threads = nullptr;
+}
+
+namespace {
+
+void pause_run_prescan(aql_context* c) {
+    if (c && c->run_prescan.threads) c->run_prescan.threads->pause();
+}
+
+} // namespace
+
+bool aql_plain_call::lend_noted_group(const char* begin, int length, aql_value* arg) {
+    for (constant_group& e : groups) {
+        if (!e.group || e.lent || e.group->refs != 1 || e.length != length ||
+            std::memcmp(begin, e.text, static_cast<std::size_t>(length)) != 0)
+            continue;
+        ++e.group->refs;
+        arg->kind = aql_kind_group;
+        arg->g = e.group;
+        e.lent = groups_lent = true;
+        return true;
+    }
+    return false;
+}
+
+bool aql_context::read_noted_operand(const char* start, const aql_run_operand& op, aql_value* out, aql_plain_call* call) {
+    switch (op.kind) {
+    case aql_run_operand::integer:
+        out->kind = aql_kind_integer;
+        out->i = op.i;
+        return true;
+    case aql_run_operand::real:
+        out->kind = aql_kind_real;
+        out->d = op.d;
+        return true;
+    case aql_run_operand::string:
+        out->kind = aql_kind_string;
+        out->s = call->constant_text(start + op.begin, start + op.end);
+        return true;
+    default: break;
+    }
+    char name[32];
+    keep_name(name, start + op.begin, start + op.end);
+    int distance;
+    std::intptr_t slot;
+    bool is_var;
+    aql_value* cell = aql_lookup_variable_hashed(main_function, name, op.hash, &distance, &slot, &is_var);
+    if (distance == aql_distance_unbound) return false;
+    const aql_value* v = distance == aql_distance_global ? cell : slot_of(distance, slot, nullptr);
+    if (is_var && v->kind == aql_kind_reference) v = v->ref;
+    aql_value_copy(out, v);
+    return true;
+}
+
+bool aql_context::read_noted_call(char** cursor, const aql_run_note& note, const aql_run_operand* operands,
+                                  aql_plain_call* call, aql_global_entry* known) {
+    char* const start = *cursor;
+    char name[32];
+    call->assigns = false;
+    bool known_target = false;
+    if (known && note.target_end && known_name_end(start, known)) {
+        // The target bound as the check bound it.
+        call->cell = aql_bind_global_again(known);
+        known_target = call->cell != nullptr;
+    }
+    if (known_target) {
+        call->distance = aql_distance_global;
+        call->slot = 0;
+    }
+    if (note.target_end) {
+        keep_name(name, start, start + note.target_end);
+        bool is_var = false;
+        if (!known_target)
+            call->cell = aql_bind_global_hashed(main_function, name, note.target_hash, &call->distance, &call->slot, &is_var);
+        for (int k = 0; k < call->builtin_count; ++k)
+            if (same_name(call->builtins[k], name)) call->builtin_count = 0;
+        if (is_var) return false;
+        call->assigns = true;
+    }
+    keep_name(name, start + note.callee, start + note.callee_end);
+    call->memo = nullptr;
+    for (int k = 0; k < call->builtin_count && !call->memo; ++k)
+        if (same_name(call->builtins[k], name)) call->memo = &call->memos[k];
+    if (!call->memo) {
+        int distance = 0;
+        if (aql_find_function(main_function, name, &distance)) return false;
+        std::intptr_t slot;
+        bool is_var;
+        aql_lookup_variable(main_function, name, &distance, &slot, &is_var);
+        if (distance != aql_distance_unbound) return false;
+        if (call->builtin_count < aql_plain_call::builtin_capacity) {
+            const int k = call->builtin_count++;
+            std::memcpy(call->builtins[k], name, sizeof name);
+            call->memo = &call->memos[k];
+            call->memo->forget();
+        }
+    }
+    std::memcpy(call->name, name, sizeof name);
+    int count = 0;
+    bool whole = true;
+    const aql_run_operand* op = operands;
+    for (; count < note.count; ++count) {
+        aql_value* arg = &call->args[count];
+        if (op->kind == aql_run_operand::group) {
+            const aql_run_operand* element = op + 1;
+            const aql_run_operand* after = element + op->elements;
+            if (!call->lend_noted_group(start + op->begin, op->end - op->begin, arg)) {
+                aql_value_set_new_group(arg);
+                bool constant = true;
+                for (; element < after; ++element) {
+                    if (element->kind == aql_run_operand::name) constant = false;
+                    aql_value v = aql_value_invalid();
+                    if (!read_noted_operand(start, *element, &v, call)) {
+                        aql_value_release(&v);
+                        whole = false;
+                        break;
+                    }
+                    aql_group_append_move(arg->g, &v);
+                }
+                if (whole && constant) call->keep_group(start + op->begin, start + op->end, arg);
+            }
+            op = after;
+        } else if (op->kind != aql_run_operand::empty) {
+            whole = read_noted_operand(start, *op++, arg, call);
+        } else {
+            ++op;
+        }
+        if (!whole) break;
+    }
+    call->count = count;
+    if (!whole) {
+        for (aql_value& v : call->args) aql_value_clear(&v);
+        std::memset(static_cast<void*>(call->args), 0, sizeof call->args);
+        call->return_groups();
+        return false;
+    }
+    *cursor = start + note.length;
+    return true;
+}
+
 bool aql_context::run_plain_call(aql_plain_call* call) {
     // As execute runs an st_assign or st_call, and call_named_function the call by name.
     aql_value* target = nullptr;
@@ -2445,6 +2895,7 @@ bool aql_context::run_text_statements(const aql_node* s) {
     char* cursor = start;
     bool returned = false;
     bool stopped = false;
+    aql_run_prescan* const ahead = run_prescan_of(s);
     if (record->all_plain && !debug_mode && !undefined_name_callback) {
         // Every statement of the run is plain: each is read and run in turn, a call of a
         // built-in straight from its text, any other from its tree. Nothing a plain statement
@@ -2473,7 +2924,10 @@ bool aql_context::run_text_statements(const aql_node* s) {
             current_scope = main_function;
             aql_global_entry* const known = ordinal < target_count ? record->targets[ordinal] : nullptr;
             ++ordinal;
-            const bool direct = read_plain_call(&cursor, &call, known);
+            const aql_run_note* note = ahead ? ahead->find(p) : nullptr;
+            const bool direct = note ? read_noted_call(&cursor, *note, ahead->found_in().operands.data() + note->first, &call, known)
+                                     : read_plain_call(&cursor, &call, known);
+            if (ahead) ahead->quiet(p);
             aql_node* n = direct ? nullptr : build_plain_statement(&cursor, p);
             current_scope = run_scope;
             leave();
@@ -2496,6 +2950,8 @@ bool aql_context::run_text_statements(const aql_node* s) {
         // Parsing decodes string constants in place: the text is restored after it. (Reading
         // plain statements changes none of their text.)
         char* const rest = cursor;
+        // The parse writes into the text: the helper threads stop reading it first.
+        if (ahead && rest < s->b.t) ahead->pause();
         const std::string pristine(static_cast<const char*>(rest), s->b.t);
         enter();
         top_level_list = false;
@@ -2513,8 +2969,46 @@ bool aql_context::run_text_statements(const aql_node* s) {
     kept->targets = nullptr;
     kept->target_count = 0;
     kept->target_capacity = UINT32_MAX;
+    if (ahead) {
+        // The threads go on with the next run when it follows at once; they read nothing of
+        // this one's text any more, which may be given back now.
+        const aql_node* next = s->next;
+        if (!returned && !stop_flag && next && next->kind == st_reparse && next->a.t >= s->b.t && next->a.t < ahead->end &&
+            static_cast<const aql_text_statements*>(next->c.p)->all_plain) {
+            ahead->hold(s->b.t);
+            ahead->next = next->a.t;
+        } else {
+            run_prescan.end();
+        }
+    }
     pass_text_statements(s);
     return returned;
+}
+
+aql_run_prescan* aql_context::run_prescan_of(const aql_node* s) {
+    const auto* record = static_cast<const aql_text_statements*>(s->c.p);
+    aql_run_prescan* ahead = run_prescan.threads;
+    const bool plain = record->all_plain && !record->comma_decimal && !debug_mode && !undefined_name_callback;
+    if (ahead) {
+        if (plain && s->a.t == ahead->next) {
+            ahead->release();
+            return ahead;
+        }
+        run_prescan.end();
+    }
+    if (!plain || prescan_workers <= 0) return nullptr;
+    // The threads read the rest of a large script loaded from a file.
+    for (int i = 0; i < include_count; ++i) {
+        const fut_file* f = include_buffers[i];
+        const char* end = f->text() ? f->text() + f->size() : nullptr;
+        if (!include_plain[i] || !end || s->a.t < f->text() || s->b.t > end) continue;
+        if (static_cast<std::size_t>(end - s->a.t) < prescan_min_bytes) return nullptr;
+        ahead = new aql_run_prescan(end, prescan_workers, prescan_chunk_shift);
+        ahead->start(s->a.t);
+        run_prescan.threads = ahead;
+        return ahead;
+    }
+    return nullptr;
 }
 
 namespace {
@@ -2553,6 +3047,7 @@ void aql_context::pass_text_statements(const aql_node* s) {
 }
 
 bool aql_context::restore_passed_text() {
+    run_prescan.end();
     passed_file = -1;
     passed_start = passed_end = nullptr;
     bool whole = true;

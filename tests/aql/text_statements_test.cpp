@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 
 #include "aql/aql.h"
 #include "aql/aql_impl.h"
@@ -22,8 +23,9 @@ using namespace aql_testing;
 
 fs::path scripts_dir() { return fs::path(std::getenv("WENDRA_SOURCE_DIR")) / "tests/aql/scripts"; }
 
-// The load's helper threads of a run with a budget of 0: that many, scanning chunks of
-// 2^shift bytes of any script (workers 0: none).
+// The helper threads of a run with a budget of 0 (the load's and the run's): that many,
+// reading chunks of 2^shift bytes of any script (workers 0: none); the reader waits for their
+// notes.
 struct prescan_setting {
     int workers = 2;
     int shift = 6;
@@ -52,6 +54,8 @@ run_result run_in_process(const fs::path& dir, const std::vector<std::string>& w
             aql_set_plain_prescan(0, prescan.workers, prescan.shift);
         else
             aql_set_plain_prescan(SIZE_MAX, 0, 16);
+        // The reader takes every note the threads make.
+        aql_set_prescan_waits(budget == 0);
         std::vector<const char*> argv;
         for (const std::string& w : words) argv.push_back(w.c_str());
         int code;
@@ -415,6 +419,97 @@ TEST(KeptAsText, PlainStatementsScannedAheadAsTheParseScansThem) {
             EXPECT_EQ(text.err, kept.err) << what << ", shift " << setting.shift;
             EXPECT_EQ(text.code, kept.code) << what << ", shift " << setting.shift;
         }
+    }
+}
+
+// A built-in that writes what it is given: each argument's kind and value to the last bit, a
+// group's elements in braces.
+void put_value(std::string& out, const aql_value& v) {
+    char bits[24];
+    switch (v.kind) {
+    case aql_kind_integer: out += "i" + std::to_string(v.i); break;
+    case aql_kind_real: {
+        unsigned long long b;
+        std::memcpy(&b, &v.d, sizeof b);
+        std::snprintf(bits, sizeof bits, "r%016llx", b);
+        out += bits;
+        break;
+    }
+    case aql_kind_string: out += "s'" + std::string(v.s->buffer ? v.s->buffer : "", static_cast<std::size_t>(v.s->length)) + "'"; break;
+    case aql_kind_group:
+        out += "{";
+        for (const aql_group_node* n = v.g->first; n; n = n->next) {
+            put_value(out, *n->value);
+            out += ' ';
+        }
+        out += "}";
+        break;
+    default: out += "k" + std::to_string(v.kind);
+    }
+}
+void record(aql_value*, aql_value* args, int count, aql_value* result) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        put_value(out, args[i]);
+        out += ',';
+    }
+    out += '\n';
+    std::fputs(out.c_str(), stdout);
+    aql_value_set_int(result, count);
+}
+const aql_builtin_row record_rows[] = {{"record", record}, {nullptr, nullptr}};
+aql_function_library record_library;
+
+// The run's helper threads read the plain statements ahead of it, in chunks of any size, while
+// the run binds, looks up and calls between them and gives their text back behind itself:
+// every operand form (numbers with signs and exponents, hexadecimal ones, texts, variables,
+// unbound names, names of functions, groups of constants and of variables, left-out arguments,
+// blanks and commas of every kind) reaches the built-in as its tree gives it, the calls of the
+// script's functions and the statements that are not plain between them run as they do.
+TEST(KeptAsText, PlainStatementsOfRunsReadAheadAsTheRunReadsThem) {
+    if (!record_library.registered) aql_register_library(&record_library, "record test function", record_rows);
+    const std::vector<std::string> operands = {
+        "0", "7", "-7", "+7", "- 7", "2147483647", "-2147483648", "2147483648", "0x1F", "-0x10", "0x123456789",
+        "1.5", "-1.5", ".5", "-.25", "1e5", "1.5E-3", "-2e+2", "12345678901234567890", "0.1234567890123456789",
+        "9007199254740993", "1.", "007", "3.000000000000000000001", "\"\"", "\"abc\"", "\"a b,c)\"", "\"{x}\"",
+        "v1", "v2", "E3", "two", "{0}", "{}", "{\"1\" 0.0001}", "{1,2}", "{1 2 3}", "{-4, 0.5}", "{ v1, \"x\" }",
+        "{v1 v2}", "{1,2,3,4,5}", "{ 0 }", "{\"1\" 0.0001 }", ""};
+    const std::vector<std::string> commas = {",", ", ", " ,", " , "};
+    std::string body = "function two(a, b)\n  return (a + b)\nend\nv1 = 1\nv2 = \"two\"\nE3 = 3\n";
+    std::uint32_t random = 12345;
+    auto next = [&](std::size_t n) {
+        random = random * 1103515245u + 12345u;
+        return static_cast<std::size_t>((random >> 8) % n);
+    };
+    for (int i = 0; i < 1500; ++i) {
+        std::string args;
+        const std::size_t count = next(7);
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k) args += commas[next(commas.size())];
+            args += operands[next(operands.size())];
+        }
+        const std::string e = "E" + std::to_string(i);
+        switch (next(8)) {
+        case 0: body += "record(" + args + ")\n"; break;
+        case 1: body += "  " + e + " = record ( " + args + " )\r\n"; break;
+        case 2: body += e + "=record(" + args + ") v" + std::to_string(i % 3) + "=record(" + e + ")\n"; break;
+        case 3: body += e + "=record(" + args + ")\nv1=two(v1,1)\n"; break;
+        case 4: body += e + "=record(" + args + ",nobody)\n"; break;
+        case 5: body += e + "=record(" + args + ")\nif v1 > 0 then q = record(\"a\\tb\", {{1}}) end\n"; break;
+        default: body += e + "=record(" + args + ")\n"; break;
+        }
+    }
+    const std::string script = body + "[v1] ` ` [E1499] nl\n";
+    temp_dir dir;
+    write_file(dir.path() / "t.aql", script);
+    const run_result kept = run_in_process(dir.path(), {"t.aql"}, SIZE_MAX);
+    EXPECT_GT(std::count(kept.out.begin(), kept.out.end(), '\n'), 1500) << kept.err;
+    const prescan_setting settings[] = {{0, 16}, {2, 6}, {3, 4}, {1, 10}, {2, 16}};
+    for (const prescan_setting& setting : settings) {
+        const run_result text = run_in_process(dir.path(), {"t.aql"}, 0, 1, setting);
+        EXPECT_EQ(text.out, kept.out) << "workers " << setting.workers << ", shift " << setting.shift;
+        EXPECT_EQ(text.err, kept.err) << "workers " << setting.workers << ", shift " << setting.shift;
+        EXPECT_EQ(text.code, kept.code) << "workers " << setting.workers << ", shift " << setting.shift;
     }
 }
 
