@@ -339,6 +339,7 @@ struct aql_plain_call {
         static constexpr int value_capacity = 4;
         aql_group* group;  // a reference held; null when the entry is free
         int length;        // of text, from "{" to "}"
+        std::uint64_t head;  // text_head of text
         int count;
         bool lent;
         char text[text_capacity];
@@ -351,8 +352,17 @@ struct aql_plain_call {
     /// Lends the group of the text at the cursor (at its "{") to arg and passes the text as
     /// aql_scan_group_end does; false when no group of that text is free.
     bool lend_group(char** cursor, aql_value* arg);
-    /// lend_group for the group whose text from begin ("{") to its "}" is length bytes.
-    bool lend_noted_group(const char* begin, int length, aql_value* arg);
+    /// lend_group for the group whose text from begin ("{") to its "}" is length bytes, the
+    /// first 8 of them head (text_head).
+    bool lend_noted_group(const char* begin, int length, std::uint64_t head, aql_value* arg);
+    /// The first 8 bytes of the text from begin to end, zero bytes after its end.
+    static std::uint64_t text_head(const char* begin, const char* end) {
+        unsigned char b[8] = {};
+        std::memcpy(b, begin, std::min<std::size_t>(static_cast<std::size_t>(end - begin), sizeof b));
+        std::uint64_t h;
+        std::memcpy(&h, b, sizeof h);
+        return h;
+    }
     /// Keeps the group arg just read from begin..end (its "{" to after its "}"), lent to arg,
     /// when it is small and holds numbers and texts only.
     void keep_group(const char* begin, const char* end, const aql_value* arg);

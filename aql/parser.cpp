@@ -892,12 +892,11 @@ public:
     }
 
 private:
-    // Apart by more than a cache line: the threads write their slots' vectors as they scan.
-    struct slot {
+    // Cache lines of their own: the threads write their slots' vectors as they scan.
+    struct alignas(64) slot {
         std::atomic<std::int64_t> ready{-1};  // the chunk whose notes it holds
         std::atomic<bool> busy{false};        // a thread writes them
         Notes notes;
-        char apart[64];
     };
     static constexpr int ring = Notes::ring;
     // Statements taken after a pause before the threads start again.
@@ -1078,7 +1077,7 @@ private:
     const char* const end_;
     const int shift_;
     int workers_;
-    slot slots_[ring];
+    alignas(64) slot slots_[ring];
     std::vector<std::thread> threads_;
     // Set by the reader while no thread reads (stopped).
     const char* from_ = nullptr;
@@ -2257,6 +2256,7 @@ void aql_plain_call::keep_group(const char* begin, const char* end, const aql_va
     ++slot->group->refs;
     slot->length = length;
     std::memcpy(slot->text, begin, static_cast<std::size_t>(length));
+    slot->head = text_head(begin, end);
     slot->count = count;
     for (int k = 0; k < count; ++k) {
         slot->values[k] = found[k];
@@ -2509,6 +2509,7 @@ struct aql_run_operand {
         std::int32_t i;
         double d;
         std::uint32_t hash;  // of a name, as scan_name_hashed gives it
+        std::uint64_t head;  // of a group: its text's first 8 bytes, zero bytes after its end
     };
 };
 
@@ -2635,6 +2636,7 @@ bool decode_plain_statement(char* start, aql_run_note* n, std::vector<aql_run_op
                 while (close[-1] != '}') --close;
                 out[at].end = static_cast<std::uint16_t>(close - start);
                 out[at].elements = static_cast<std::uint16_t>(out.size() - at - 1);
+                out[at].head = aql_plain_call::text_head(p, close);
                 p = g;
             } else if (*p != ',' && *p != ')') {
                 if (!decode_plain_operand(&p, start, out)) return fail();
@@ -2697,10 +2699,10 @@ void pause_run_prescan(aql_context* c) {
 
 } // namespace
 
-bool aql_plain_call::lend_noted_group(const char* begin, int length, aql_value* arg) {
+bool aql_plain_call::lend_noted_group(const char* begin, int length, std::uint64_t head, aql_value* arg) {
     for (constant_group& e : groups) {
-        if (!e.group || e.lent || e.group->refs != 1 || e.length != length ||
-            std::memcmp(begin, e.text, static_cast<std::size_t>(length)) != 0)
+        if (!e.group || e.lent || e.group->refs != 1 || e.head != head || e.length != length ||
+            (length > 8 && std::memcmp(begin + 8, e.text + 8, static_cast<std::size_t>(length - 8)) != 0))
             continue;
         ++e.group->refs;
         arg->kind = aql_kind_group;
@@ -2789,10 +2791,23 @@ bool aql_context::read_noted_call(char** cursor, const aql_run_note& note, const
     const aql_run_operand* op = operands;
     for (; count < note.count; ++count) {
         aql_value* arg = &call->args[count];
+        // Numbers and left-out arguments here, the rest out of line (arg is all zero bytes).
+        switch (op->kind) {
+        case aql_run_operand::integer:
+            arg->kind = aql_kind_integer;
+            arg->i = op++->i;
+            continue;
+        case aql_run_operand::real:
+            arg->kind = aql_kind_real;
+            arg->d = op++->d;
+            continue;
+        case aql_run_operand::empty: ++op; continue;
+        default: break;
+        }
         if (op->kind == aql_run_operand::group) {
             const aql_run_operand* element = op + 1;
             const aql_run_operand* after = element + op->elements;
-            if (!call->lend_noted_group(start + op->begin, op->end - op->begin, arg)) {
+            if (!call->lend_noted_group(start + op->begin, op->end - op->begin, op->head, arg)) {
                 aql_value_set_new_group(arg);
                 bool constant = true;
                 for (; element < after; ++element) {
@@ -2808,10 +2823,8 @@ bool aql_context::read_noted_call(char** cursor, const aql_run_note& note, const
                 if (whole && constant) call->keep_group(start + op->begin, start + op->end, arg);
             }
             op = after;
-        } else if (op->kind != aql_run_operand::empty) {
-            whole = read_noted_operand(start, *op++, arg, call);
         } else {
-            ++op;
+            whole = read_noted_operand(start, *op++, arg, call);
         }
         if (!whole) break;
     }
@@ -2923,8 +2936,25 @@ bool aql_context::run_text_statements(const aql_node* s) {
             aql_node* const run_scope = current_scope;
             current_scope = main_function;
             aql_global_entry* const known = ordinal < target_count ? record->targets[ordinal] : nullptr;
+            // The targets of the statements a few ahead, and their globals.
+            if (ordinal + 16 < target_count) {
+                __builtin_prefetch(record->targets + ordinal + 16);
+                __builtin_prefetch(record->targets[ordinal + 4]);
+            }
             ++ordinal;
             const aql_run_note* note = ahead ? ahead->find(p) : nullptr;
+            if (note) {
+                // The notes come from the threads' caches: those of the statements a few ahead
+                // are fetched while this one runs.
+                const run_notes& in = ahead->found_in();
+                if (note + 8 < in.notes.data() + in.notes.size()) {
+                    const aql_run_operand* soon = in.operands.data() + note[4].first;
+                    __builtin_prefetch(note + 8);
+                    __builtin_prefetch(soon);
+                    __builtin_prefetch(soon + 4);
+                    __builtin_prefetch(soon + 8);
+                }
+            }
             const bool direct = note ? read_noted_call(&cursor, *note, ahead->found_in().operands.data() + note->first, &call, known)
                                      : read_plain_call(&cursor, &call, known);
             if (ahead) ahead->quiet(p);
