@@ -940,8 +940,10 @@ public:
     void start(const char* from) { resume(from); }
 
 private:
-    // While the reader holds the threads: not counted as a reader, this thread waits.
-    void wait_held() {
+    // While the reader holds the threads: not counted as a reader, this thread waits; false
+    // when they were stopped (and maybe started again) meanwhile.
+    bool wait_held() {
+        const std::uint32_t generation = generation_.load();
         while (held_.load() && !stop_.load()) {
             readers_.fetch_sub(1);
             waiting_.fetch_add(1);
@@ -950,6 +952,7 @@ private:
             waiting_.fetch_sub(1);
             readers_.fetch_add(1);
         }
+        return !stop_.load() && generation_.load() == generation;
     }
 
     // Scans chunk k into its slot; false when the scan stopped or the chunk was passed.
@@ -969,7 +972,7 @@ private:
         }
         while (p < limit) {
             if (held_.load(std::memory_order_relaxed)) {
-                wait_held();
+                if (!wait_held()) return false;
                 floor = floor_.load();
                 if (floor && p < floor) {
                     if (floor >= limit) return false;
@@ -1029,8 +1032,8 @@ private:
             waiting_.fetch_sub(1);
             if (idle) continue;
             readers_.fetch_add(1);
-            if (stop_.load() || held_.load() || generation_.load() != generation) {
-                const bool stopped = !held_.load() || stop_.load() || generation_.load() != generation;
+            const bool stopped = stop_.load() || generation_.load() != generation;
+            if (stopped || held_.load()) {
                 readers_.fetch_sub(1);
                 if (stopped) {
                     finished = generation;
@@ -1059,16 +1062,18 @@ private:
                 taken = s.busy.compare_exchange_weak(expected, true);
                 if (!taken) std::this_thread::yield();
             }
-            if (!taken && held_.load() && !stop_.load() && k >= main_chunk_.load()) {
-                readers_.fetch_sub(1);  // the chunk is still this thread's
+            if (!taken) {
+                // Held: the chunk is still this thread's.
+                if (stop_.load() || k < main_chunk_.load()) k = -1;
+                readers_.fetch_sub(1);
                 continue;
             }
-            if (taken && k >= main_chunk_.load()) {
+            if (k >= main_chunk_.load()) {
                 s.ready.store(-1);
                 s.notes.clear();
                 if (scan_chunk(k, s)) s.ready.store(k, std::memory_order_release);
             }
-            if (taken) s.busy.store(false);
+            s.busy.store(false);
             readers_.fetch_sub(1);
             k = -1;
         }
