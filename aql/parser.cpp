@@ -2706,7 +2706,8 @@ void pause_run_prescan(aql_context* c) {
 
 bool aql_plain_call::lend_noted_group(const char* begin, int length, std::uint64_t head, aql_value* arg) {
     for (constant_group& e : groups) {
-        if (!e.group || e.lent || e.group->refs != 1 || e.head != head || e.length != length ||
+        // The text first.
+        if (e.head != head || e.length != length || !e.group || e.lent || e.group->refs != 1 ||
             (length > 8 && std::memcmp(begin + 8, e.text + 8, static_cast<std::size_t>(length - 8)) != 0))
             continue;
         ++e.group->refs;
