@@ -1739,8 +1739,22 @@ char* plain_group_end(char* p) {
 // after it.
 void keep_name(char name[32], const char* start, const char* end) {
     const std::size_t n = std::min(static_cast<std::size_t>(end - start), std::size_t{31});
-    std::memcpy(name, start, n);
-    std::memset(name + n, 0, 32 - n);
+    // Copied in two overlapping runs of bytes of a fixed length, reading nothing past the name.
+    std::memset(name, 0, 32);
+    if (n >= 16) {
+        std::memcpy(name, start, 16);
+        std::memcpy(name + n - 16, start + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(name, start, 8);
+        std::memcpy(name + n - 8, start + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(name, start, 4);
+        std::memcpy(name + n - 4, start + n - 4, 4);
+    } else if (n > 0) {
+        name[0] = start[0];
+        name[n / 2] = start[n / 2];
+        name[n - 1] = start[n - 1];
+    }
 }
 
 // Two names of 32 bytes, zero after their end.
