@@ -20,12 +20,15 @@ int aql_math_error = 0;
 
 namespace {
 
-[[gnu::always_inline]] inline fixed_mem_pool& symbol_space() {
-    static fixed_mem_pool* p = new fixed_mem_pool(sizeof(aql_value), 2000, "aql_symbol_space");
-    return *p;
-}
+// A group's node and its element in one record: the node's value is the element behind it.
+struct group_cell {
+    aql_group_node node;
+    aql_value element;
+};
+static_assert(offsetof(group_cell, node) == 0);
+
 [[gnu::always_inline]] inline fixed_mem_pool& group_space() {
-    static fixed_mem_pool* p = new fixed_mem_pool(sizeof(aql_group_node), 2000, "aql_group_space");
+    static fixed_mem_pool* p = new fixed_mem_pool(sizeof(group_cell), 2000, "aql_group_space");
     return *p;
 }
 [[gnu::always_inline]] inline fixed_mem_pool& group_head_space() {
@@ -395,45 +398,41 @@ namespace {
 
 // Releasing a group can release nested groups; they are freed by the outermost release in
 // a loop, so a deeply nested group never recurses on the native stack.
-std::vector<aql_group*>& pending_groups() {
-    static std::vector<aql_group*>* v = new std::vector<aql_group*>;
-    return *v;
-}
+std::vector<aql_group*>* pending_groups = nullptr;  // made at the first nested release
 bool releasing_groups = false;
 
+// The elements released, then the cells, linked through their nodes as a free list is, given
+// back in one step.
 void free_group(aql_group* g) {
-    fixed_mem_pool& elements = symbol_space();
-    fixed_mem_pool& nodes = group_space();
-    aql_group_node* n = g->first;
-    while (n) {
-        aql_group_node* next = n->next;
-        aql_value_release(n->value);
-        elements.free(n->value);
-        nodes.free(n);
-        n = next;
-    }
+    aql_group_node* first = g->first;
+    for (aql_group_node* n = first; n; n = n->next) aql_value_release(n->value);
+    if (first) group_space().free_chain(first, g->last);
     group_head_space().free(g);
+}
+
+// The release of a group's last reference.
+[[gnu::noinline]] void release_group(aql_group* g) {
+    if (releasing_groups) {
+        if (!pending_groups) pending_groups = new std::vector<aql_group*>;
+        pending_groups->push_back(g);
+        return;
+    }
+    releasing_groups = true;
+    free_group(g);
+    if (pending_groups)
+        while (!pending_groups->empty()) {
+            aql_group* next = pending_groups->back();
+            pending_groups->pop_back();
+            free_group(next);
+        }
+    releasing_groups = false;
 }
 
 } // namespace
 
 void aql_group_release(aql_group** handle) {
     aql_group* g = *handle;
-    if (!g) return;
-    if (--g->refs > 0) return;
-    if (releasing_groups) {
-        pending_groups().push_back(g);
-        return;
-    }
-    releasing_groups = true;
-    free_group(g);
-    std::vector<aql_group*>& pending = pending_groups();
-    while (!pending.empty()) {
-        aql_group* next = pending.back();
-        pending.pop_back();
-        free_group(next);
-    }
-    releasing_groups = false;
+    if (g && --g->refs <= 0) release_group(g);
 }
 
 void aql_group_drop(aql_group** handle) {
@@ -451,17 +450,13 @@ bool aql_group_next(aql_group_node** cursor) {
 
 namespace {
 
-aql_group_node* new_node(aql_value* element) {
-    auto* n = static_cast<aql_group_node*>(group_space().alloc());
-    n->value = element;
-    n->next = nullptr;
-    return n;
-}
-
-aql_value* new_element() {
-    auto* e = static_cast<aql_value*>(symbol_space().alloc());
-    *e = aql_value_invalid();
-    return e;
+// A node with its element invalid.
+aql_group_node* new_node() {
+    auto* c = static_cast<group_cell*>(group_space().alloc());
+    c->element = aql_value_invalid();
+    c->node.value = &c->element;
+    c->node.next = nullptr;
+    return &c->node;
 }
 
 void link_last(aql_group* g, aql_group_node* n) {
@@ -475,38 +470,37 @@ void link_last(aql_group* g, aql_group_node* n) {
 } // namespace
 
 aql_group_node* aql_group_append(aql_group* g, const aql_value* v) {
-    aql_value* e = new_element();
-    aql_value_assign(e, v);
-    aql_group_node* n = new_node(e);
+    aql_group_node* n = new_node();
+    aql_value_assign(n->value, v);
     link_last(g, n);
     return n;
 }
 
 aql_group_node* aql_group_append_move(aql_group* g, aql_value* v) {
-    aql_value* e = new_element();
-    *e = *v;
+    aql_group_node* n = new_node();
+    *n->value = *v;
     v->kind = aql_kind_invalid;
-    aql_group_node* n = new_node(e);
     link_last(g, n);
     return n;
 }
 
 aql_group* aql_group_new_of(aql_value* values, int n) {
-    fixed_mem_pool& elements = symbol_space();
-    fixed_mem_pool& nodes = group_space();
+    fixed_mem_pool& cells = group_space();
     auto* g = static_cast<aql_group*>(group_head_space().alloc());
     g->refs = 1;
     aql_group_node* last = nullptr;
     aql_group_node** link = &g->first;
+    // The cells carved at once where they follow one another in the chunk.
+    char* const run = n > 0 ? cells.carve(static_cast<std::size_t>(n)) : nullptr;
+    const std::size_t step = cells.slot_size();
     for (int i = 0; i < n; ++i) {
-        auto* e = static_cast<aql_value*>(elements.alloc());
-        *e = values[i];
+        auto* c = static_cast<group_cell*>(run ? static_cast<void*>(run + step * static_cast<std::size_t>(i)) : cells.alloc());
+        c->element = values[i];
         values[i].kind = aql_kind_invalid;
-        auto* node = static_cast<aql_group_node*>(nodes.alloc());
-        node->value = e;
-        *link = node;
-        link = &node->next;
-        last = node;
+        c->node.value = &c->element;
+        *link = &c->node;
+        link = &c->node.next;
+        last = &c->node;
     }
     *link = nullptr;
     g->last = last;
@@ -514,9 +508,8 @@ aql_group* aql_group_new_of(aql_value* values, int n) {
 }
 
 aql_group_node* aql_group_prepend(aql_group* g, const aql_value* v) {
-    aql_value* e = new_element();
-    aql_value_assign(e, v);
-    aql_group_node* n = new_node(e);
+    aql_group_node* n = new_node();
+    aql_value_assign(n->value, v);
     n->next = g->first;
     g->first = n;
     if (!g->last) g->last = n;

@@ -430,6 +430,35 @@ void fixed_mem_pool::free_slow(void* record) {
     free_ = f;
 }
 
+void fixed_mem_pool::free_chain_slow(void* first, void* last) {
+    // Each record checked as free_slow checks it; those that pass keep the chain's order.
+    auto* r = static_cast<free_record*>(first);
+    free_record* kept = nullptr;
+    free_record** link = &kept;
+    while (r) {
+        free_record* next = r == last ? nullptr : r->next;
+        bool good = true;
+        if (mem_check_mode) {
+            for (free_record* f = free_; f && good; f = f->next)
+                if (f == r) {
+                    sys_message("free of a record that is already in the free list");
+                    good = false;
+                }
+            if (good && !owns(r)) {
+                sys_message("free of a record that was allocated from a different pool");
+                good = false;
+            }
+        }
+        if (good) {
+            *link = r;
+            link = &r->next;
+        }
+        r = next;
+    }
+    *link = free_;
+    free_ = kept;
+}
+
 std::size_t fixed_mem_pool::free_bytes() const {
     std::size_t n = 0;
     for (free_record* f = free_; f; f = f->next) ++n;

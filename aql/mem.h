@@ -134,6 +134,15 @@ public:
         }
         return alloc_slow();
     }
+    /// n slots (n >= 1) carved in one step, one after the other as n allocs would give them,
+    /// when the free list is empty and the current chunk holds them; else null (alloc each).
+    char* carve(std::size_t n) {
+        if (mem_check_mode || free_ || !current_ || n * slot_size_ > static_cast<std::size_t>(current_->end - current_->free))
+            return nullptr;
+        char* p = current_->free;
+        current_->free += n * slot_size_;
+        return p;
+    }
     /// Puts the record on the free list; null is ignored.
     void free(void* record) {
         if (record && !mem_check_mode) {
@@ -143,6 +152,16 @@ public:
             return;
         }
         free_slow(record);
+    }
+    /// Puts the records of a chain linked through their first word, from first to last, on
+    /// the free list in one step: the next allocs give them from the first on.
+    void free_chain(void* first, void* last) {
+        if (!mem_check_mode) {
+            static_cast<free_record*>(last)->next = free_;
+            free_ = static_cast<free_record*>(first);
+            return;
+        }
+        free_chain_slow(first, last);
     }
     /// Bytes of the records in the free list.
     std::size_t free_bytes() const;
@@ -169,6 +188,7 @@ private:
     bool owns(const void* record) const;
     void* alloc_slow();
     void free_slow(void* record);
+    void free_chain_slow(void* first, void* last);
 
     fixed_mem_pool* next_ = nullptr;
     chunk* current_ = nullptr;

@@ -15,6 +15,7 @@
 #include "aql/futils.h"
 #include "aql/mem.h"
 #include "aql/string.h"
+#include "aql/sys.h"
 #include "aql/version.h"
 
 namespace {
@@ -90,6 +91,73 @@ TEST(Mem, FixedPoolReusesRecords) {
     pool.free(a);
     EXPECT_EQ(pool.alloc(), a);
     EXPECT_EQ(pool.slot_size() % 8, 0u);
+}
+
+// The messages of the checking mode, collected.
+std::vector<std::string>& checked_messages() {
+    static std::vector<std::string> m;
+    return m;
+}
+
+TEST(Mem, FixedPoolCarvesRunsAndTakesChainsBack) {
+    for (bool check : {false, true}) {
+        SCOPED_TRACE(check);
+        fixed_mem_pool pool(24, 7, "test pool");  // 168 bytes a chunk: five slots of 32
+        const std::size_t slot = pool.slot_size();
+        ASSERT_EQ(slot, 32u);
+        const bool old_check = mem_set_check(check);
+        void* first = pool.alloc();
+        char* run = pool.carve(3);
+        mem_set_check(old_check);
+        if (check) {
+            // Checked records are filled one by one: no runs.
+            EXPECT_EQ(run, nullptr);
+            pool.free(first);
+            continue;
+        }
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run, static_cast<char*>(first) + slot);  // the slots allocs would have given
+        EXPECT_EQ(pool.carve(2), nullptr);                 // one slot left in the chunk
+        EXPECT_EQ(pool.alloc(), run + 3 * slot);
+        EXPECT_EQ(pool.carve(1), nullptr);  // the chunk is full: runs come from the current one only
+        char* fresh = static_cast<char*>(pool.alloc());
+        EXPECT_EQ(pool.carve(2), fresh + slot);
+        EXPECT_EQ(pool.used(), 8 * slot);
+    }
+    // A chain linked through the records' first words comes back from its first record on,
+    // after which the records freed before it follow; in the checking mode too, where a
+    // record of another pool is reported and left out.
+    sys_message_sink old_sink = sys_set_message_sink([](const char* text) { checked_messages().push_back(text); });
+    for (bool check : {false, true}) {
+        SCOPED_TRACE(check);
+        checked_messages().clear();
+        fixed_mem_pool pool(24, 7, "test pool");
+        fixed_mem_pool other(24, 7, "other pool");
+        const bool old_check = mem_set_check(check);
+        void* r[5];
+        for (void*& p : r) p = pool.alloc();
+        void* stranger = other.alloc();
+        pool.free(r[4]);
+        *static_cast<void**>(r[0]) = r[1];
+        if (check) {
+            *static_cast<void**>(r[1]) = stranger;
+            *static_cast<void**>(stranger) = r[2];
+        } else {
+            *static_cast<void**>(r[1]) = r[2];
+        }
+        *static_cast<void**>(r[2]) = r[3];  // the last one's link is not followed
+        pool.free_chain(r[0], r[2]);
+        EXPECT_EQ(pool.carve(1), nullptr);  // records are free: they come first
+        std::vector<void*> taken;
+        for (int i = 0; i < 4; ++i) taken.push_back(pool.alloc());
+        mem_set_check(old_check);
+        EXPECT_EQ(taken, (std::vector<void*>{r[0], r[1], r[2], r[4]}));
+        EXPECT_EQ(checked_messages().size(), check ? 1u : 0u);
+        for (void* p : taken) pool.free(p);
+        pool.free(r[3]);
+        other.free(stranger);
+    }
+    sys_set_message_sink(old_sink);
 }
 
 TEST(String, CopiesShareUntilOneChanges) {
