@@ -279,6 +279,9 @@ struct aql_hash_table {
     bool grows;
     /// Where the entries are carved (freed with it), or null for entries of mem_alloc.
     mem_pool* entry_pool = nullptr;
+    /// 2^64 / size rounded up, set with the first entry (0 before): a hash's bucket, the hash
+    /// modulo size, is found by multiplying.
+    std::uint64_t size_inverse = 0;
 };
 
 constexpr int aql_stack_slots = 2500;

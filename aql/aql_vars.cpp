@@ -20,6 +20,7 @@ aql_hash_table& glob_table() {
         t->count = 0;
         t->grows = false;
         t->entry_pool = nullptr;
+        t->size_inverse = 0;
         t->buckets = static_cast<aql_global_entry**>(space->alloc(sizeof(aql_global_entry*) * aql_glob_buckets));
         std::memset(t->buckets, 0, sizeof(aql_global_entry*) * aql_glob_buckets);
     }
@@ -65,10 +66,31 @@ inline bool same_name(const char* a, const char* b) {
     return false;
 }
 
+// 2^64 / size rounded up: (x * inverse mod 2^64) * size / 2^64 is x % size for every 32-bit x
+// (0 for a size of 1, whose buckets are found by the division).
+std::uint64_t size_inverse_of(int size) { return UINT64_MAX / static_cast<std::uint32_t>(size) + 1; }
+
+// The bucket of a hash: the hash modulo the table's size, without a division once the table
+// holds entries.
+inline std::uint32_t bucket_of(const aql_hash_table& t, std::uint32_t h) {
+    const auto size = static_cast<std::uint32_t>(t.size);
+    if (!t.size_inverse) return h % size;
+    return static_cast<std::uint32_t>((static_cast<unsigned __int128>(t.size_inverse * h) * size) >> 64);
+}
+
+// Fetches the cache line after that of the bucket: the numbered names that scripts declare
+// and look up one after the other come to it next (past the end of the buckets it is a hint
+// that fetches nothing of use).
+inline void fetch_next_buckets(aql_global_entry* const* bucket) {
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(bucket) + 64));
+}
+
 // The entry of that name among those below the limit.
 aql_global_entry* table_find(const aql_hash_table& t, const char* name, std::uint32_t h, std::uint32_t limit = view.limit) {
     if (!t.buckets) return nullptr;
-    for (aql_global_entry* e = t.buckets[h % static_cast<std::uint32_t>(t.size)]; e; e = e->next)
+    aql_global_entry* const* bucket = t.buckets + bucket_of(t, h);
+    fetch_next_buckets(bucket);
+    for (aql_global_entry* e = *bucket; e; e = e->next)
         if (e->hash == h && e->serial < limit && same_name(e->name, name)) return e;
     return nullptr;
 }
@@ -80,20 +102,27 @@ void table_grow(aql_hash_table& t) {
     const int size = t.size * 2;
     auto** buckets = static_cast<aql_global_entry**>(mem_calloc(static_cast<std::size_t>(size), sizeof(aql_global_entry*)));
     if (!buckets) return;
-    for (int i = 0; i < t.size; ++i)
+    aql_hash_table grown = t;
+    grown.size = size;
+    grown.buckets = buckets;
+    grown.size_inverse = size_inverse_of(size);
+    for (int i = 0; i < t.size; ++i) {
+        // The entries are far apart from the buckets: those of the buckets ahead fetched early.
+        if (i + 16 < t.size) __builtin_prefetch(t.buckets[i + 16]);
         for (aql_global_entry* e = t.buckets[i]; e;) {
             aql_global_entry* next = e->next;
-            const std::uint32_t b = e->hash % static_cast<std::uint32_t>(size);
+            const std::uint32_t b = bucket_of(grown, e->hash);
             e->next = buckets[b];
             buckets[b] = e;
             e = next;
         }
+    }
     mem_free(t.buckets);
-    t.buckets = buckets;
-    t.size = size;
+    t = grown;
 }
 
 aql_global_entry* table_add(aql_hash_table& t, const char* name, std::uint32_t hash) {
+    if (!t.size_inverse) t.size_inverse = size_inverse_of(t.size);
     if (t.grows && ++t.count > t.size) table_grow(t);
     const std::size_t length = strnlen(name, 32);
     const std::size_t bytes = offsetof(aql_global_entry, name) + length + 1;
@@ -102,7 +131,7 @@ aql_global_entry* table_add(aql_hash_table& t, const char* name, std::uint32_t h
     e->hash = hash;
     e->serial = next_serial < UINT32_MAX - 1 ? next_serial++ : next_serial;
     e->value = aql_value_invalid();
-    std::uint32_t b = e->hash % static_cast<std::uint32_t>(t.size);
+    std::uint32_t b = bucket_of(t, e->hash);
     e->next = t.buckets[b];
     t.buckets[b] = e;
     return e;
@@ -210,7 +239,7 @@ aql_value* aql_bind_global_hashed(aql_node* scope, const char* name, std::uint32
     aql_global_entry* first = nullptr;
     const aql_hash_table& t = aql_current->globals;
     if (t.buckets)
-        for (aql_global_entry* e = t.buckets[hash % static_cast<std::uint32_t>(t.size)]; e; e = e->next)
+        for (aql_global_entry* e = t.buckets[bucket_of(t, hash)]; e; e = e->next)
             if (e->hash == hash && same_name(e->name, name)) {
                 if (e->serial < limit) {
                     *distance = aql_distance_global;
