@@ -67,14 +67,13 @@ inline bool same_name(const char* a, const char* b) {
 }
 
 // 2^64 / size rounded up: (x * inverse mod 2^64) * size / 2^64 is x % size for every 32-bit x
-// (0 for a size of 1, whose buckets are found by the division).
+// (for a size of 1 the inverse is 0, and so is every bucket).
 std::uint64_t size_inverse_of(int size) { return UINT64_MAX / static_cast<std::uint32_t>(size) + 1; }
 
-// The bucket of a hash: the hash modulo the table's size, without a division once the table
-// holds entries.
+// The bucket of a hash: the hash modulo the table's size, found without a division. Before the
+// first entry the inverse is 0 and every hash falls into bucket 0, which is empty then.
 inline std::uint32_t bucket_of(const aql_hash_table& t, std::uint32_t h) {
     const auto size = static_cast<std::uint32_t>(t.size);
-    if (!t.size_inverse) return h % size;
     return static_cast<std::uint32_t>((static_cast<unsigned __int128>(t.size_inverse * h) * size) >> 64);
 }
 
@@ -85,55 +84,75 @@ inline void fetch_next_buckets(aql_global_entry* const* bucket) {
     __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(bucket) + 64));
 }
 
-// The entry of that name among those below the limit.
-aql_global_entry* table_find(const aql_hash_table& t, const char* name, std::uint32_t h, std::uint32_t limit = view.limit) {
-    if (!t.buckets) return nullptr;
-    aql_global_entry* const* bucket = t.buckets + bucket_of(t, h);
-    fetch_next_buckets(bucket);
-    for (aql_global_entry* e = *bucket; e; e = e->next)
+// The entry of that name in the chain among those below the limit.
+inline aql_global_entry* chain_find(aql_global_entry* e, const char* name, std::uint32_t h, std::uint32_t limit) {
+    for (; e; e = e->next)
         if (e->hash == h && e->serial < limit && same_name(e->name, name)) return e;
     return nullptr;
 }
 
-// Doubles the buckets of a growing table; the entries keep their order within a bucket's chain
-// reversed, which no lookup depends on.
-void table_grow(aql_hash_table& t) {
-    if (t.size > (1 << 28)) return;
-    const int size = t.size * 2;
-    auto** buckets = static_cast<aql_global_entry**>(mem_calloc(static_cast<std::size_t>(size), sizeof(aql_global_entry*)));
-    if (!buckets) return;
-    aql_hash_table grown = t;
-    grown.size = size;
-    grown.buckets = buckets;
-    grown.size_inverse = size_inverse_of(size);
-    for (int i = 0; i < t.size; ++i) {
-        // The entries are far apart from the buckets: those of the buckets ahead fetched early.
-        if (i + 16 < t.size) __builtin_prefetch(t.buckets[i + 16]);
-        for (aql_global_entry* e = t.buckets[i]; e;) {
-            aql_global_entry* next = e->next;
-            const std::uint32_t b = bucket_of(grown, e->hash);
-            e->next = buckets[b];
-            buckets[b] = e;
-            e = next;
-        }
-    }
-    mem_free(t.buckets);
-    t = grown;
+// The entry of that name among those below the limit.
+inline aql_global_entry* table_find(const aql_hash_table& t, const char* name, std::uint32_t h, std::uint32_t limit = view.limit) {
+    if (!t.buckets) return nullptr;
+    aql_global_entry* const* bucket = t.buckets + bucket_of(t, h);
+    fetch_next_buckets(bucket);
+    return chain_find(*bucket, name, h, limit);
 }
 
-aql_global_entry* table_add(aql_hash_table& t, const char* name, std::uint32_t hash) {
-    if (!t.size_inverse) t.size_inverse = size_inverse_of(t.size);
-    if (t.grows && ++t.count > t.size) table_grow(t);
-    const std::size_t length = strnlen(name, 32);
+// Doubles the buckets of a growing table: the modulo of the doubled size puts the entries of
+// bucket i into i or i + size, where each chain is split in its order.
+void table_grow(aql_hash_table& t) {
+    if (t.size > (1 << 28)) return;
+    const int size = t.size;
+    auto** buckets = static_cast<aql_global_entry**>(mem_realloc(t.buckets, sizeof(aql_global_entry*) * 2 * static_cast<std::size_t>(size)));
+    if (!buckets) return;
+    t.buckets = buckets;
+    t.size = 2 * size;
+    t.size_inverse = size_inverse_of(t.size);
+    for (int i = 0; i < size; ++i) {
+        // The entries are far apart from the buckets: those of the buckets ahead fetched early.
+        if (i + 16 < size) __builtin_prefetch(buckets[i + 16]);
+        aql_global_entry** low = buckets + i;
+        aql_global_entry** high = buckets + i + size;
+        for (aql_global_entry* e = *low; e;) {
+            aql_global_entry* next = e->next;
+            if (bucket_of(t, e->hash) == static_cast<std::uint32_t>(i)) {
+                *low = e;
+                low = &e->next;
+            } else {
+                *high = e;
+                high = &e->next;
+            }
+            e = next;
+        }
+        *low = nullptr;
+        *high = nullptr;
+    }
+}
+
+// Adds an entry of the name (its first 32 characters); bucket: that of the hash, found before
+// (null: not known).
+aql_global_entry* table_add(aql_hash_table& t, const char* name, std::uint32_t hash, aql_global_entry** bucket = nullptr) {
+    if (!t.size_inverse) {
+        t.size_inverse = size_inverse_of(t.size);
+        bucket = nullptr;
+    }
+    if (t.grows && ++t.count > t.size) {
+        table_grow(t);
+        bucket = nullptr;
+    }
+    std::size_t length = 0;
+    while (length < 32 && name[length]) ++length;
     const std::size_t bytes = offsetof(aql_global_entry, name) + length + 1;
     auto* e = static_cast<aql_global_entry*>(t.entry_pool ? t.entry_pool->alloc(bytes) : mem_alloc(bytes));
-    aql_copy_name(e->name, length + 1, name);
+    std::memcpy(e->name, name, length);
+    e->name[length] = 0;
     e->hash = hash;
     e->serial = next_serial < UINT32_MAX - 1 ? next_serial++ : next_serial;
     e->value = aql_value_invalid();
-    std::uint32_t b = bucket_of(t, e->hash);
-    e->next = t.buckets[b];
-    t.buckets[b] = e;
+    if (!bucket) bucket = t.buckets + bucket_of(t, hash);
+    e->next = *bucket;
+    *bucket = e;
     return e;
 }
 
@@ -160,10 +179,8 @@ void aql_finish_function(aql_node* f) {
 
 namespace {
 
-// Whether the name is a parameter or local of the scope or its outer scopes (then set).
-inline __attribute__((always_inline)) bool lookup_local(aql_node* scope, const char* name, int* distance, std::intptr_t* slot, bool* is_var) {
-    *is_var = false;
-    *slot = 0;
+// lookup_local's walk of the scopes.
+[[gnu::noinline]] bool find_local(aql_node* scope, const char* name, int* distance, std::intptr_t* slot, bool* is_var) {
     int d = 0;
     for (aql_node* s = scope; s; s = s->c.n, ++d) {
         const aql_function_info* info = aql_function_info_of(s);
@@ -177,6 +194,17 @@ inline __attribute__((always_inline)) bool lookup_local(aql_node* scope, const c
             }
     }
     return false;
+}
+
+// Whether the name is a parameter or local of the scope or its outer scopes (then set). A scope
+// alone without variables (the main scope of most scripts) is told at once.
+inline __attribute__((always_inline)) bool lookup_local(aql_node* scope, const char* name, int* distance, std::intptr_t* slot, bool* is_var) {
+    *is_var = false;
+    *slot = 0;
+    if (!scope) return false;
+    const aql_function_info* info = aql_function_info_of(scope);
+    if (info && !info->has_variables && !scope->c.n) return false;
+    return find_local(scope, name, distance, slot, is_var);
 }
 
 // aql_lookup_variable with the global hash of the name given.
@@ -466,9 +494,15 @@ aql_global_entry* aql_bind_global_entry(aql_node* scope, const char* name, std::
     // As aql_bind_global_hashed: a local, a global of the program, one of the glob table, or
     // a global declared.
     if (lookup_local(scope, name, &distance, &slot, &is_var)) return nullptr;
-    if (aql_global_entry* e = table_find(aql_current->globals, name, hash)) return e;
+    aql_hash_table& t = aql_current->globals;
+    aql_global_entry** bucket = nullptr;
+    if (t.buckets) {
+        bucket = t.buckets + bucket_of(t, hash);
+        fetch_next_buckets(bucket);
+        if (aql_global_entry* e = chain_find(*bucket, name, hash, view.limit)) return e;
+    }
     if (glob_made && table_find(glob_table(), name, hash)) return nullptr;
-    return table_add(aql_current->globals, name, hash);
+    return table_add(t, name, hash, bucket);
 }
 
 aql_value* aql_bind_global_again(aql_global_entry* e) {
