@@ -67,7 +67,18 @@ bool aql_native_stack_measure() {
 
 // --- values --------------------------------------------------------------------------------
 
+namespace {
+void release_group(aql_group* g);
+} // namespace
+
 void aql_value_free_payload(aql_value* v) {
+    // Groups first: most values released are a script's handles.
+    if (v->kind == aql_kind_group) {
+        aql_group* g = v->g;
+        v->g = nullptr;
+        if (g && --g->refs <= 0) release_group(g);
+        return;
+    }
     switch (v->kind) {
     case aql_kind_string:
         if (v->s) aql_string_rep_release(v->s);
@@ -76,10 +87,6 @@ void aql_value_free_payload(aql_value* v) {
     case aql_kind_object:
         if (v->o) aql_object_record_release(v->o);
         v->o = nullptr;
-        break;
-    case aql_kind_group:
-        if (v->g) aql_group_release(&v->g);
-        v->g = nullptr;
         break;
     case aql_kind_method:
         if (v->bound) aql_object_record_release(v->bound);
@@ -403,7 +410,7 @@ bool releasing_groups = false;
 
 // The elements released, then the cells, linked through their nodes as a free list is, given
 // back in one step.
-void free_group(aql_group* g) {
+[[gnu::always_inline]] inline void free_group(aql_group* g) {
     aql_group_node* first = g->first;
     for (aql_group_node* n = first; n; n = n->next) aql_value_release(n->value);
     if (first) group_space().free_chain(first, g->last);
