@@ -74,14 +74,9 @@ inline void aql_value_clear(aql_value* v) {
 }
 /// Copy with sharing; self-assignment is harmless. Returns the destination.
 aql_value* aql_value_assign(aql_value* dst, const aql_value* src);
-/// aql_value_assign with the scalar case inline.
-inline aql_value* aql_value_copy(aql_value* dst, const aql_value* src) {
-    if (!aql_is_counted(dst->kind) && !aql_is_counted(src->kind)) {
-        *dst = *src;
-        return dst;
-    }
-    return aql_value_assign(dst, src);
-}
+/// aql_value_assign with the scalar case, and a group into a value holding nothing counted,
+/// inline (defined after the groups).
+inline aql_value* aql_value_copy(aql_value* dst, const aql_value* src);
 /// A fresh value of kind 0.
 inline aql_value aql_value_invalid() {
     aql_value v;
@@ -157,6 +152,24 @@ struct aql_group {
     aql_group_node* first;
     aql_group_node* last;
 };
+
+inline aql_value* aql_value_copy(aql_value* dst, const aql_value* src) {
+    if (!aql_is_counted(dst->kind)) {
+        if (!aql_is_counted(src->kind)) {
+            *dst = *src;
+            return dst;
+        }
+        if (src->kind == aql_kind_group) {
+            // As aql_value_assign: the kind and the group set, the other bytes left.
+            aql_group* g = src->g;
+            if (g) ++g->refs;
+            dst->kind = aql_kind_group;
+            dst->g = g;
+            return dst;
+        }
+    }
+    return aql_value_assign(dst, src);
+}
 
 void aql_group_new(aql_group** handle);
 void aql_group_copy_handle(aql_group** handle, aql_group* other);

@@ -358,6 +358,61 @@ TEST(Value, ComparisonAndConversion) {
     EXPECT_EQ(aql_kind_name(3), nullptr);
 }
 
+TEST(Value, CopyInLineIsAssign) {
+    // A copy of a counted value leaves every byte, and takes the counts, that aql_value_assign
+    // leaves and takes: the spare bytes and the second word of the destination stay as they
+    // were where assign leaves them.
+    aql_value text = aql_value_invalid(), group = aql_value_invalid();
+    aql_value_set_text(&text, "shared");
+    aql_value_set_new_group(&group);
+    auto make = [&](int kind, int fill) {
+        aql_value v;
+        std::memset(&v, fill, sizeof v);
+        v.kind = aql_kind_invalid;
+        if (kind == aql_kind_integer) aql_value_set_int(&v, 7);
+        if (kind == aql_kind_real) aql_value_set_real(&v, 2.5);
+        if (kind == aql_kind_string) aql_value_assign(&v, &text);
+        if (kind == aql_kind_group) aql_value_assign(&v, &group);
+        if (kind == -1) {
+            v.kind = aql_kind_group;  // a group handle of no group
+            v.g = nullptr;
+        }
+        return v;
+    };
+    const int kinds[] = {aql_kind_invalid, aql_kind_integer, aql_kind_real, aql_kind_string, aql_kind_group, -1};
+    for (int to : kinds)
+        for (int from : kinds) {
+            SCOPED_TRACE(std::to_string(to) + " <- " + std::to_string(from));
+            aql_value source = make(from, 0xa5);
+            aql_value copied = make(to, 0x5a), assigned = make(to, 0x5a);
+            const int group_refs = group.g->refs, text_refs = text.s->refs;
+            aql_value_copy(&copied, &source);
+            const int group_taken = group.g->refs - group_refs, text_taken = text.s->refs - text_refs;
+            aql_value_assign(&assigned, &source);
+            if (aql_is_counted(source.kind)) {
+                EXPECT_EQ(std::memcmp(&copied, &assigned, sizeof copied), 0);
+            } else {
+                // Scalars are copied whole: the kind and the datum are assign's.
+                EXPECT_EQ(copied.kind, assigned.kind);
+                if (source.kind == aql_kind_integer) {
+                    EXPECT_EQ(copied.i, assigned.i);
+                }
+                if (source.kind == aql_kind_real) {
+                    EXPECT_EQ(copied.d, assigned.d);
+                }
+            }
+            EXPECT_EQ(group.g->refs - group_refs, 2 * group_taken);
+            EXPECT_EQ(text.s->refs - text_refs, 2 * text_taken);
+            aql_value_release(&assigned);
+            aql_value_release(&copied);
+            aql_value_release(&source);
+        }
+    EXPECT_EQ(group.g->refs, 1);
+    EXPECT_EQ(text.s->refs, 1);
+    aql_value_release(&group);
+    aql_value_release(&text);
+}
+
 TEST(Value, DeepGroupsAreReleasedWithoutRecursion) {
     aql_value g = aql_value_invalid();
     aql_value_set_new_group(&g);
