@@ -230,32 +230,32 @@ int ses_length_variable(double v, int proposed) {
 
 namespace {
 
-// Writes the offset as a number or as a length variable at out (room for kRealChars); the end.
-char* putOffset(char* out, double value) {
-  if (settings.pointMode != 0) return out + ses_format_real_to(out, value);
+// An offset of a point statement: a number, or a length variable (its statement written when
+// it is new).
+struct Offset {
+  bool real;
+  double value;
+  int length;
+};
+
+Offset offset(double value) {
+  if (settings.pointMode != 0) return {true, value, 0};
   int proposed = scriptState.lengthCounter;
   int n = ses_length_variable(value, proposed);
-  *out++ = 'L';
   if (n < 0) {
     mfa110("ses1000", 370, 2);
-    *out++ = '0';
-    return out;
+    return {false, 0, 0};
   }
   if (n == 0) {
     ++scriptState.lengthCounter;
     n = proposed;
   }
-  return std::to_chars(out, out + 16, n).ptr;
+  return {false, 0, n};
 }
 
-char* putElement(char* out, int n) {
-  *out++ = 'E';
-  return std::to_chars(out, out + 16, n).ptr;
-}
-
-char* putText(char* out, const char* text, std::size_t n) {
-  std::memcpy(out, text, n);
-  return out + n;
+void putOffset(ScriptCursor& line, const Offset& o) {
+  if (o.real) line.real(o.value);
+  else line.value(ScriptValue::Length, o.length);
 }
 
 int writePoint(const char* module, int entry, const IgsAttributes* attributes, const Vector3d* r,
@@ -300,46 +300,53 @@ int writePoint(const char* module, int entry, const IgsAttributes* attributes, c
     sourceLength = ses_source_group_to(source, entry);
   }
   double f = scriptState.unitFactor;
-  // The line built in one buffer; the offsets' length variable lines go out before it.
-  char offsets[2 * kRealChars + 8];
-  char line[sizeof offsets + 2 * kAttributeChars + 80];
-  char* o = offsets;
-  char* l = putElement(line, k);
+  // The offsets' length variable statements go out before the line.
+  enum { Same, SameX, SameY, Relative } kind = Relative;
+  Offset first{}, second{};
   if (within(cx) && within(cy)) {
-    *l++ = '=';
-    l = putElement(l, n);
+    kind = Same;
+  } else if (within(cx)) {
+    kind = SameX;
+    first = offset(dy * f);
+  } else if (within(cy)) {
+    kind = SameY;
+    first = offset(dx * f);
   } else {
-    static constexpr char kSameX[] = "=ZVCreatePointSameX(", kSameY[] = "=ZVCreatePointSameY(",
-                          kRelative[] = "=ZVCreatePointRelative(";
-    if (within(cx)) {
-      l = putText(l, kSameX, sizeof kSameX - 1);
-      o = putOffset(o, dy * f);
-    } else if (within(cy)) {
-      l = putText(l, kSameY, sizeof kSameY - 1);
-      o = putOffset(o, dx * f);
-    } else {
-      l = putText(l, kRelative, sizeof kRelative - 1);
-      o = putOffset(o, dx * f);
-      *o++ = ',';
-      o = putOffset(o, dy * f);
-    }
-    l = putElement(l, n);
-    *l++ = ',';
-    l = putText(l, offsets, static_cast<std::size_t>(o - offsets));
-    if (attributed) {
-      l = putText(l, attributes && attributes->status.blank == 1 ? ",1," : ",0,", 3);
-      l = putText(l, colour, colourLength);
-      *l++ = ',';
-      l = putText(l, source, sourceLength);
-      *l++ = ')';
-    } else {
-      static constexpr char kTail[] = ",0,{0},{})";
-      l = putText(l, kTail, sizeof kTail - 1);
-    }
-    ++scriptState.statementCounter;
+    first = offset(dx * f);
+    second = offset(dy * f);
   }
-  *l++ = '\n';
-  ses_chars(line, static_cast<std::size_t>(l - line));
+  if (kind != Same) ++scriptState.statementCounter;
+  // The line straight into the pending block, its numbers left to the stream's writer.
+  if (ses_room(2 * kAttributeChars + 64, 4)) {
+    ScriptCursor line;
+    line.element(k);
+    if (kind == Same) {
+      line.put('=');
+      line.element(n);
+    } else {
+      if (kind == SameX) line.literal("=ZVCreatePointSameX(");
+      else if (kind == SameY) line.literal("=ZVCreatePointSameY(");
+      else line.literal("=ZVCreatePointRelative(");
+      line.element(n);
+      line.put(',');
+      putOffset(line, first);
+      if (kind == Relative) {
+        line.put(',');
+        putOffset(line, second);
+      }
+      if (attributed) {
+        line.chars(attributes && attributes->status.blank == 1 ? ",1," : ",0,", 3);
+        line.chars(colour, colourLength);
+        line.put(',');
+        line.chars(source, sourceLength);
+        line.put(')');
+      } else {
+        line.literal(",0,{0},{})");
+      }
+    }
+    line.put('\n');
+    line.close();
+  }
   ++scriptState.elementCounter;
   return k;
 }

@@ -99,8 +99,11 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
       vertical = true;
       angle += 1.57079633;
     }
-    std::string degrees = ses_format_real(angle * 180 / 3.14159265);
+    // The numbers are formatted here only for the statements built as strings; the plain text
+    // statement leaves them to the stream's writer.
+    const double turn = angle * 180 / 3.14159265;
     if ((form == 6 || (form == 0 && vertical)) && (angle != 0 || vertical)) {
+      const std::string degrees = ses_format_real(turn);
       int w = ses_next_element();
       int o = ses_next_element();
       ses_line(E(w) + "=ZVCreateWorldRotaScale(" + E(p) + "," + degrees + ",1,1,1)");
@@ -138,56 +141,9 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
     if (std::fabs(ms - 1) > ALLG_SYST_EPSL) h *= ms, wdt *= ms;
     double vs = viewScale();
     if (settings.sendingSystem != 7 && vs > 0) h *= vs, wdt *= vs;
-    std::string height = ses_format_real(f * h), width = ses_format_real(wdt), offset = ses_format_real(1.5 * f * h);
-    std::string align = alignment(s.positionCode);
+    const char* align = alignment(s.positionCode);
     int n = 0;
-    if (form == 6) {
-      if (!settings.kitRoad) {
-        int q = ses_next_element();
-        ses_line(E(q) + "=ZVCreatePointSameX(" + E(p) + "," + offset + ",0," + colour + ",{})");
-        p = q;
-      }
-      n = ses_next_element();
-      ses_line(E(n) + "=ZVCreateTextBlock(" + font + ",0,1,\"mnone\",\"" + alignment(note.texts[0].positionCode) +
-               "\",{");
-      for (int v = u; v < note.textCount; ++v) {
-        ses_convert_note_text(note.texts[v]);
-        ses_line("\"" + escaped(plain(note.texts[v]).c_str()) + "\"");
-      }
-      ses_line("}," + E(p) + "," + height + "," + degrees + "," + width + tail);
-      u = note.textCount;
-    } else if (form == 0 && vertical) {
-      int q = ses_next_element();
-      ses_line(E(q) + "=point_samex(" + E(p) + "," + offset + ",0," + colour + ",{})");
-      p = q;
-      std::string text = plain(s);
-      std::string items;
-      for (size_t i = 0; i < text.size(); ++i) {
-        char buffer[8] = {text[i], 0};
-        int code = s.fontCode;
-        fon_decode_char(*reinterpret_cast<unsigned char*>(buffer), code);
-        unsigned char c = static_cast<unsigned char>(buffer[0]);
-        items += ses_quoted_text(std::string(1, static_cast<char>(c))) + " ";
-      }
-      n = ses_next_element();
-      ses_line(E(n) + "=ZVCreateTextBlock(" + font + ",0,1,\"mnone\",\"" + align + "\",{" + items + "}," + E(p) + "," +
-               height + "," + degrees + "," + width + tail);
-    } else if (ses_classic() && s.text.length() > 79) {
-      if (angle != 0 || vertical) {
-        int w = ses_next_element();
-        int o = ses_next_element();
-        ses_line(E(w) + "=ZVCreateWorldRotaScale(" + E(p) + "," + degrees + ",1,1,1)");
-        ses_line(E(o) + "=ZVCreatePointOrigin(" + E(w) + ",\"\")");
-        p = o;
-      }
-      int q = ses_next_element();
-      ses_line(E(q) + "=ZVCreatePointSameX(" + E(p) + "," + offset + ",0," + colour + ",{})");
-      p = q;
-      ses_convert_note_text(s);
-      n = ses_next_element();
-      ses_line(E(n) + "=ZVCreateTextBlock(" + font + ",0,1,\"mnone\",\"" + align + "\",{\"" +
-               escaped(plain(s).c_str()) + "\" }," + E(p) + "," + height + "," + degrees + "," + width + tail);
-    } else {
+    if (form != 6 && !(form == 0 && vertical) && !(ses_classic() && s.text.length() > 79)) {
       // The plain text decoded in place in one reused string, the statement written piece by piece.
       static std::string text;
       if (!s.formatted) {
@@ -207,24 +163,78 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
       ses_text(angled ? "=ZVCreateTextAnglepos(" : "=ZVCreateTextAbsolute(");
       ses_chars(font.data(), font.size());
       ses_text(",0,1,\"mnone\",\"");
-      ses_chars(align.data(), align.size());
+      ses_text(align);
       ses_text("\",\"");
       ses_escaped_text(text.c_str());
       ses_text("\",");
       ses_element(p);
       ses_chars(",", 1);
-      ses_chars(height.data(), height.size());
+      ses_real(f * h);
       ses_chars(",", 1);
       if (angled) {
-        ses_chars(degrees.data(), degrees.size());
+        ses_real(turn);
         ses_chars(",", 1);
       }
-      ses_chars(width.data(), width.size());
+      ses_real(wdt);
       ses_chars(tail.data(), tail.size());
       ses_end_line();
+    } else if (form == 6) {
+      const std::string height = ses_format_real(f * h), width = ses_format_real(wdt),
+                        offset = ses_format_real(1.5 * f * h), degrees = ses_format_real(turn);
+      if (!settings.kitRoad) {
+        int q = ses_next_element();
+        ses_line(E(q) + "=ZVCreatePointSameX(" + E(p) + "," + offset + ",0," + colour + ",{})");
+        p = q;
+      }
+      n = ses_next_element();
+      ses_line(E(n) + "=ZVCreateTextBlock(" + font + ",0,1,\"mnone\",\"" + alignment(note.texts[0].positionCode) +
+               "\",{");
+      for (int v = u; v < note.textCount; ++v) {
+        ses_convert_note_text(note.texts[v]);
+        ses_line("\"" + escaped(plain(note.texts[v]).c_str()) + "\"");
+      }
+      ses_line("}," + E(p) + "," + height + "," + degrees + "," + width + tail);
+      u = note.textCount;
+    } else if (form == 0 && vertical) {
+      const std::string height = ses_format_real(f * h), width = ses_format_real(wdt),
+                        offset = ses_format_real(1.5 * f * h), degrees = ses_format_real(turn);
+      int q = ses_next_element();
+      ses_line(E(q) + "=point_samex(" + E(p) + "," + offset + ",0," + colour + ",{})");
+      p = q;
+      std::string text = plain(s);
+      std::string items;
+      for (size_t i = 0; i < text.size(); ++i) {
+        char buffer[8] = {text[i], 0};
+        int code = s.fontCode;
+        fon_decode_char(*reinterpret_cast<unsigned char*>(buffer), code);
+        unsigned char c = static_cast<unsigned char>(buffer[0]);
+        items += ses_quoted_text(std::string(1, static_cast<char>(c))) + " ";
+      }
+      n = ses_next_element();
+      ses_line(E(n) + "=ZVCreateTextBlock(" + font + ",0,1,\"mnone\",\"" + align + "\",{" + items + "}," + E(p) + "," +
+               height + "," + degrees + "," + width + tail);
+    } else {
+      // The classic script's long text.
+      const std::string height = ses_format_real(f * h), width = ses_format_real(wdt),
+                        offset = ses_format_real(1.5 * f * h), degrees = ses_format_real(turn);
+      if (angle != 0 || vertical) {
+        int w = ses_next_element();
+        int o = ses_next_element();
+        ses_line(E(w) + "=ZVCreateWorldRotaScale(" + E(p) + "," + degrees + ",1,1,1)");
+        ses_line(E(o) + "=ZVCreatePointOrigin(" + E(w) + ",\"\")");
+        p = o;
+      }
+      int q = ses_next_element();
+      ses_line(E(q) + "=ZVCreatePointSameX(" + E(p) + "," + offset + ",0," + colour + ",{})");
+      p = q;
+      ses_convert_note_text(s);
+      n = ses_next_element();
+      ses_line(E(n) + "=ZVCreateTextBlock(" + font + ",0,1,\"mnone\",\"" + align + "\",{\"" +
+               escaped(plain(s).c_str()) + "\" }," + E(p) + "," + height + "," + degrees + "," + width + tail);
     }
     ++scriptState.statementCounter;
     if (s.flags != 0) {
+      const std::string degrees = ses_format_real(turn);
       int mv = ses_next_element();
       ses_line(E(mv) + (s.flags == 1 ? "=angle_sum(" + degrees + ",90.0)" : "=angle_absolute(" + degrees + ")"));
       int l = ses_next_element();

@@ -34,7 +34,7 @@ std::vector<std::string> ownFonts;
 std::vector<std::string> foreignFonts;
 // Writes the script's blocks while the next one fills.
 ScriptWriteBehind writeBehind;
-static_assert(kPendingRoom == ScriptWriteBehind::kBlockSize);
+static_assert(kPendingRoom == ScriptWriteBehind::kBlockSize && kValueRoom == ScriptWriteBehind::kValueCount);
 }  // namespace
 
 IdList::IdList(int cap) {
@@ -64,7 +64,7 @@ namespace {
 
 // A script left open (a run that failed before its end) never replaces the target.
 void discardScript() {
-  scriptState.pendingSize = 0;
+  scriptState.pendingSize = scriptState.pendingValues = 0;
   writeBehind.finish();
   if (scriptState.stream) fclose(scriptState.stream);
   scriptState.stream = nullptr;
@@ -96,6 +96,7 @@ bool openScript(const std::string& target) {
   }
   // The writer's blocks are the stream's buffering: each reaches it in one write.
   ses_pending_text = writeBehind.start(scriptState.stream);
+  ses_pending_values = writeBehind.values();
   return true;
 }
 
@@ -141,10 +142,11 @@ void ses_module_release() {
 // ---- Line primitives ------------------------------------------------------------------
 
 char* ses_pending_text = writeBehind.idleBlock();
+ScriptValue* ses_pending_values = writeBehind.idleValues();
 
-// Every primitive appends to the pending block (ses_chars); the stream gets it in whole blocks
-// (its errors are collected by the writer, checked once when the script is published). A stream
-// set without openScript gets them at once.
+// Every primitive appends to the pending block (ses_chars, ses_next_value); the stream gets it
+// in whole blocks, its numbers formatted on the way (its errors are collected by the writer,
+// checked once when the script is published). A stream set without openScript gets them at once.
 void ses_chars_slow(const char* text, std::size_t n) {
   if (!scriptState.stream) return;
   while (true) {
@@ -158,19 +160,31 @@ void ses_chars_slow(const char* text, std::size_t n) {
   }
 }
 
-void ses_flush_script() {
-  std::size_t n = scriptState.pendingSize;
-  if (n == 0) return;
-  if (writeBehind.writes(scriptState.stream))
-    ses_pending_text = writeBehind.hand(n);
-  else if (scriptState.stream && fwrite(ses_pending_text, 1, n, scriptState.stream) != n)
-    scriptState.writeFailed = true;
-  scriptState.pendingSize = 0;
+ScriptValue* ses_next_value_slow() {
+  static ScriptValue nowhere;
+  if (!scriptState.stream) return &nowhere;
+  ses_flush_script();
+  return ses_next_value();
 }
 
-void ses_element(int n) {
-  char buffer[16] = {'E'};
-  ses_chars(buffer, static_cast<std::size_t>(std::to_chars(buffer + 1, buffer + sizeof buffer, n).ptr - buffer));
+bool ses_room_slow(std::size_t text, std::size_t values) {
+  if (!scriptState.stream) return false;
+  ses_flush_script();
+  return text <= kPendingRoom && values <= kValueRoom;
+}
+
+void ses_flush_script() {
+  const std::size_t n = scriptState.pendingSize, count = scriptState.pendingValues;
+  if (n == 0 && count == 0) return;
+  if (writeBehind.writes(scriptState.stream)) {
+    ses_pending_text = writeBehind.hand(n, count);
+    ses_pending_values = writeBehind.values();
+  } else if (scriptState.stream) {
+    char buffer[4096];
+    if (!ses_write_expanded(scriptState.stream, ses_pending_text, n, ses_pending_values, count, buffer, sizeof buffer))
+      scriptState.writeFailed = true;
+  }
+  scriptState.pendingSize = scriptState.pendingValues = 0;
 }
 
 void ses_escaped_text(const char* text, ScriptString kind) {
@@ -179,10 +193,6 @@ void ses_escaped_text(const char* text, ScriptString kind) {
   std::free(e);
 }
 
-void ses_int(long value) {
-  char buffer[24];
-  ses_chars(buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer));
-}
 
 namespace {
 
@@ -298,9 +308,21 @@ std::string ses_format_real(double value) {
   return std::string(buffer, ses_format_real_to(buffer, value));
 }
 
-void ses_real(double value) {
-  char buffer[kRealChars];
-  ses_chars(buffer, ses_format_real_to(buffer, value));
+std::size_t ses_format_value(char* buffer, const ScriptValue& value) {
+  char* out = buffer;
+  switch (value.form) {
+    case ScriptValue::Real:
+      return ses_format_real_to(buffer, value.real);
+    case ScriptValue::Element:
+      *out++ = 'E';
+      break;
+    case ScriptValue::Length:
+      *out++ = 'L';
+      break;
+    case ScriptValue::Integer:
+      break;
+  }
+  return static_cast<std::size_t>(std::to_chars(out, buffer + kRealChars, value.integer).ptr - buffer);
 }
 
 // The stream's errors stick: publishScript checks them once, at the end, so a line needs no

@@ -6,6 +6,7 @@
 // something else, -99 not written (outside the view's clip box or nothing to write).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -35,6 +36,8 @@ struct ScriptState {
   /// How much of ses_pending_text the line primitives wrote and the stream has not been handed
   /// yet (ses_flush_script).
   std::size_t pendingSize = 0;
+  /// The numbers among it, in ses_pending_values.
+  std::size_t pendingValues = 0;
   std::string target;
   std::string temporary;
   bool writeFailed = false;
@@ -78,8 +81,92 @@ std::vector<std::string>& foreignFontList();
 /// The block the primitives fill for the stream, kPendingRoom long (valid while a script is open).
 constexpr std::size_t kPendingRoom = 1 << 18;
 extern char* ses_pending_text;
+/// A number of the pending text, formatted only when the stream's writer writes the block (on
+/// its own thread): the text before offset, the number, the text from offset on.
+struct ScriptValue {
+  enum Form : std::uint32_t {
+    Real,     // as ses_format_real
+    Integer,  // decimal
+    Element,  // E<integer>
+    Length,   // L<integer>
+  };
+  std::uint32_t offset;
+  Form form;
+  union {
+    double real;
+    long integer;
+  };
+};
+/// Room for the numbers of one block, kValueRoom of them.
+constexpr std::size_t kValueRoom = 1 << 15;
+extern ScriptValue* ses_pending_values;
+/// The number as the script has it into buffer (kRealChars long, any of which it may write);
+/// the count of characters.
+std::size_t ses_format_value(char* buffer, const ScriptValue& value);
 /// ses_chars for a piece that does not fit, or without an open script.
 void ses_chars_slow(const char* text, std::size_t n);
+/// ses_next_value for a full block (handed over first), or without an open script (a record
+/// that goes nowhere).
+ScriptValue* ses_next_value_slow();
+/// The record of the next number of the pending text, at its end.
+inline ScriptValue* ses_next_value() {
+  if (scriptState.stream && scriptState.pendingValues < kValueRoom) {
+    ScriptValue* v = ses_pending_values + scriptState.pendingValues++;
+    v->offset = static_cast<std::uint32_t>(scriptState.pendingSize);
+    return v;
+  }
+  return ses_next_value_slow();
+}
+/// ses_room when the block lacks the room.
+bool ses_room_slow(std::size_t text, std::size_t values);
+/// Room in the pending block for text characters and values numbers more (the block handed over
+/// first when it lacks it); false while no script is open.
+inline bool ses_room(std::size_t text, std::size_t values) {
+  if (scriptState.stream && text <= kPendingRoom - scriptState.pendingSize &&
+      values <= kValueRoom - scriptState.pendingValues)
+    return true;
+  return ses_room_slow(text, values);
+}
+/// Writes a piece straight into the pending block, after ses_room made room for it; close
+/// makes it pending.
+class ScriptCursor {
+public:
+  ScriptCursor()
+      : start_(ses_pending_text), text_(ses_pending_text + scriptState.pendingSize),
+        value_(ses_pending_values + scriptState.pendingValues) {}
+  void chars(const char* text, std::size_t n) {
+    std::memcpy(text_, text, n);
+    text_ += n;
+  }
+  template <std::size_t N>
+  void literal(const char (&text)[N]) {
+    chars(text, N - 1);
+  }
+  void put(char c) { *text_++ = c; }
+  void value(ScriptValue::Form form, long integer) {
+    value_->offset = offset();
+    value_->form = form;
+    value_->integer = integer;
+    ++value_;
+  }
+  void real(double v) {
+    value_->offset = offset();
+    value_->form = ScriptValue::Real;
+    value_->real = v;
+    ++value_;
+  }
+  void element(int n) { value(ScriptValue::Element, n); }
+  void close() {
+    scriptState.pendingSize = static_cast<std::size_t>(text_ - start_);
+    scriptState.pendingValues = static_cast<std::size_t>(value_ - ses_pending_values);
+  }
+
+private:
+  std::uint32_t offset() const { return static_cast<std::uint32_t>(text_ - start_); }
+  char* start_;
+  char* text_;
+  ScriptValue* value_;
+};
 /// The first n characters of text (nothing while no script is open).
 inline void ses_chars(const char* text, std::size_t n) {
   if (scriptState.stream && n <= kPendingRoom - scriptState.pendingSize) {
@@ -93,12 +180,24 @@ inline void ses_text(const char* text) {
   if (text) ses_chars(text, std::strlen(text));
 }
 /// "E<n>".
-void ses_element(int n);
-/// Hands the pending text to the stream's writer (the primitives do it every 256 KB, the end of
-/// the script does it).
+inline void ses_element(int n) {
+  ScriptValue* v = ses_next_value();
+  v->form = ScriptValue::Element;
+  v->integer = n;
+}
+/// Hands the pending text to the stream's writer (the primitives do it when the block is full,
+/// the end of the script does it).
 void ses_flush_script();
-void ses_int(long value);
-void ses_real(double value);
+inline void ses_int(long value) {
+  ScriptValue* v = ses_next_value();
+  v->form = ScriptValue::Integer;
+  v->integer = value;
+}
+inline void ses_real(double value) {
+  ScriptValue* v = ses_next_value();
+  v->form = ScriptValue::Real;
+  v->real = value;
+}
 void ses_end_line();
 /// A real as the stream writes it (%.10g).
 std::string ses_format_real(double value);
