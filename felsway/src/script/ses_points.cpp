@@ -153,16 +153,28 @@ struct LengthNode {
 };
 LengthNode* lengthRoot = nullptr;
 
+// The point a statement places its further points from (its first point, a centre) and the
+// element the registry finds for it: the same while no point added since matches it, so it is
+// not searched again. Every element number is positive.
+struct Anchor {
+  double x = 0, y = 0;
+  int context = 0;
+  int element = 0;
+  bool set = false;
+} anchor;
+
 }  // namespace
 
 void ses_registry_free() {
   registry.clear();
+  anchor.set = false;
   originRecord = OriginRecord();
 }
 
 void ses_registry_renew() {
   double t = registry.tolerance;
   registry.clear();
+  anchor.set = false;
   registry.tolerance = t;
 }
 
@@ -180,6 +192,7 @@ void ses_set_origin(int element, double x, double y) {
   originRecord.y = y;
   originRecord.present = true;
   if (registry.tolerance == 0) registry.tolerance = ALLG_SYST_EPSL;
+  anchor.set = false;
   registry.findOrAdd(0, 0, element, element);
 }
 
@@ -263,15 +276,27 @@ int writePoint(const char* module, int entry, const IgsAttributes* attributes, c
   if (!originRecord.present) ses_main_model_start();
   int context = originRecord.element;
   int n = 0;
-  if (r) {
-    n = registry.find(r->x, r->y, context);
-  } else {
+  if (!r) {
     n = originRecord.element;
+  } else if (anchor.set && anchor.x == r->x && anchor.y == r->y && anchor.context == context) {
+    n = anchor.element;
+  } else {
+    n = registry.find(r->x, r->y, context);
+    anchor = {r->x, r->y, context, n, n > 0};
   }
   if (n == 0) printf("%s_create_point : Bezugspunkt nicht gefunden !\n", module);
   int k = scriptState.elementCounter;
   int found = registry.findOrAdd(p.x, p.y, context, k);
-  if (found) return found;
+  if (found) {
+    if (!r) anchor = {p.x, p.y, context, found, true};
+    return found;
+  }
+  if (std::isfinite(p.x) && std::isfinite(p.y)) {
+    // Added as k: an anchor it matches may be found as another element now.
+    const double t = registry.tolerance;
+    if (anchor.set && std::fabs(p.x - anchor.x) <= t && std::fabs(p.y - anchor.y) <= t) anchor.set = false;
+    if (!r && k > 0) anchor = {p.x, p.y, context, k, true};
+  }
   double dx = r ? p.x - r->x : p.x - originRecord.x;
   double dy = r ? p.y - r->y : p.y - originRecord.y;
   double tdx = dx, tdy = dy;  // the magnitudes compared by the attributed writer
