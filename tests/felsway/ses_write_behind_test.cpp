@@ -2,6 +2,7 @@
 // in place, failures kept.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "script/ses_write_behind.h"
+#include "script/ses_impl.h"
 
 #include <gtest/gtest.h>
 
@@ -283,6 +284,37 @@ TEST(ScriptPrimitives, NumbersAcrossTheBordersOfTheBlock) {
     scriptState.stream = nullptr;
     std::fclose(full);
   }
+  ses_module_release();
+}
+
+// Texts of plain characters and of the characters the escape changes, both kinds: written as
+// the escape gives them.
+TEST(ScriptPrimitives, EscapedTextsAsTheEscapeGivesThem) {
+  ses_module_start();
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  scriptState.stream = f;
+  std::vector<std::string> texts = {"", "T9", "plain text 0123 ~}|{", "a\"b", "back\\slash", "@", "x@", "@@a",
+                                    "@+-", "x@e", "dollar$", "\x7f", "tab\there", "\xe4\xf6", "~", " "};
+  std::mt19937 random(5);
+  const std::string alphabet = "aeEu @$\"\\+-~\x01\x7f\xc4";
+  for (int i = 0; i < 2000; ++i) {
+    std::string t;
+    for (int k = static_cast<int>(random() % 8); k > 0; --k) t += alphabet[random() % alphabet.size()];
+    texts.push_back(t);
+  }
+  std::string expected;
+  for (const std::string& t : texts)
+    for (ScriptString kind : {ScriptString::Text, ScriptString::Name}) {
+      ses_escaped_text(t.c_str(), kind);
+      ses_end_line();
+      expected += ses_escaped(t, kind) + "\n";
+    }
+  ses_escaped_text(nullptr);
+  ses_flush_script();
+  EXPECT_EQ(contents(f), expected);
+  scriptState.stream = nullptr;
+  std::fclose(f);
   ses_module_release();
 }
 

@@ -187,7 +187,23 @@ void ses_flush_script() {
   scriptState.pendingSize = scriptState.pendingValues = 0;
 }
 
+namespace {
+
+// A character that fon_escape_script_text keeps as it is wherever it stands.
+bool plainCharacter(unsigned char c) { return c >= 32 && c < 127 && c != '"' && c != '\\' && c != '@' && c != '$'; }
+
+}  // namespace
+
 void ses_escaped_text(const char* text, ScriptString kind) {
+  if (text) {
+    // A text of plain characters only is its own escape.
+    std::size_t n = 0;
+    while (plainCharacter(static_cast<unsigned char>(text[n]))) ++n;
+    if (text[n] == 0) {
+      ses_chars(text, n);
+      return;
+    }
+  }
   char* e = fon_escape_script_text(text ? text : "", kind);
   if (e) ses_chars(e, std::strlen(e));
   std::free(e);
