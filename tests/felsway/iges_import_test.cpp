@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "felsway_testing.h"
 #include "iges_testing.h"
 
@@ -135,6 +137,36 @@ TEST_F(Import, NotesBecomeTexts) {
   EXPECT_EQ(texts[0]->text, "Hello");
   EXPECT_TRUE(nearPoint(texts[0]->points[0], 4, 6));
   EXPECT_NE(script.find("ZVCreateTextAbsolute(TEXTFONT,0,1,\"mnone\",\"beginv\",\"Hello\""), std::string::npos);
+}
+
+// The statements of notes of every kind, of circles, arcs, lines and points, on the roads of
+// the configuration, as the script has them.
+TEST_F(Import, StatementsAsTheScriptHasThem) {
+  IgesBuilder b;
+  b.add(212, "1,5,10.,2.5,1,,0.,0,0,4.,6.,0.,5HHello;");
+  b.add(212, "1,2,4.,2.5,1,,0.5,0,0,1.,2.,0.,2HRt;");
+  b.add(212, "1,3,4.,2.5,1,,0.,0,1,1.5,2.5,0.,3HVer;");
+  b.add(212, "1,2,4.,2.5,1,3.14159265,0.,0,0,3.,3.,0.,2HSl;");
+  b.add(212, "1,2,4.,2.5,1,,0.25,1,0,5.,5.,0.,2HM1;");
+  b.add(212, "1,2,4.,2.5,1,,0.,2,0,6.,5.,0.,2HM2;");
+  b.add(212, "1,7,4.,1.25,1,,0.,0,0,7.,5.,0.,7H\"a@$b\\c;");
+  b.add(212, "2,2,4.,2.5,1,,0.,0,0,0.,0.,0.,2HAB,2,4.,2.5,1,,0.,0,0,4.,0.,0.,2HCD;", {2});
+  b.add(212, "2,2,4.,2.5,1,,0.75,0,0,10.,10.,0.,2HEF,2,4.,2.5,1,,0.,0,0,14.,10.,0.,2HGH;", {6});
+  b.add(212, "1,90,900.,2.5,1,,0.3,0,0,20.,20.,0.,90H" + std::string(90, 'x') + ";");
+  b.add(100, "0.,5.,5.,10.,5.,5.,10.;");
+  b.add(100, "0.,-20.,0.,-15.0000001,0.,-15.0000001,0.;");
+  b.add(110, "1.123456789012,2.,0.,11.,-2.5e-7,0.;");
+  b.add(116, "3.,4.;");
+  b.add(116, "1e12,-4.;");
+  // From the origin on; the file tells each road's script under a line "== <road>".
+  std::string all;
+  for (const char* road : {"", "TR_POIN length", "TR_KRBG sce", "TR_OBDV classic", "TR_OBDV latest"}) {
+    extra = std::string(road) + "\n";
+    convert(b.text());
+    ASSERT_EQ(run.code, 0) << road << "\n" << run.out;
+    all += "== " + std::string(road) + "\n" + script.substr(std::min(script.find("\nE1="), script.size()) + 1);
+  }
+  EXPECT_EQ(all, readFile(WENDRA_SOURCE_DIR "/tests/felsway/script_statements.txt"));
 }
 
 TEST_F(Import, GroupsHoldTheirMembers) {

@@ -54,8 +54,14 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
   const IgsAttributes& a = note.attributes;
   ses_point_prefetch(ses_transformed(note.texts[0].start, m));  // while the tail is made
   int form = entityTable.valid(entry) ? entityTable[entry].form : 0;
-  std::string colour = ses870(a.colour), source = ses_source_group(entry);
-  std::string tail = std::string(a.status.blank == 1 ? ",1" : ",0") + "," + colour + "," + source + ")";
+  // The tail ",<blank>,<colour>,<source>)" of the text statements.
+  char tailText[2 * kAttributeChars + 8] = {',', a.status.blank == 1 ? '1' : '0', ','};
+  const std::size_t colourLength = ses870_to(tailText + 3, a.colour);
+  char* end = tailText + 3 + colourLength;
+  *end++ = ',';
+  end += ses_source_group_to(end, entry);
+  *end++ = ')';
+  const std::size_t tailLength = static_cast<std::size_t>(end - tailText);
   ses_layer_step(entry, a);
   int savedCount = note.textCount;
   int result = 0;
@@ -176,11 +182,12 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
         ses_chars(",", 1);
       }
       ses_real(wdt);
-      ses_chars(tail.data(), tail.size());
+      ses_chars(tailText, tailLength);
       ses_end_line();
     } else if (form == 6) {
       const std::string height = ses_format_real(f * h), width = ses_format_real(wdt),
                         offset = ses_format_real(1.5 * f * h), degrees = ses_format_real(turn);
+      const std::string colour(tailText + 3, colourLength), tail(tailText, tailLength);
       if (!settings.kitRoad) {
         int q = ses_next_element();
         ses_line(E(q) + "=ZVCreatePointSameX(" + E(p) + "," + offset + ",0," + colour + ",{})");
@@ -198,6 +205,7 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
     } else if (form == 0 && vertical) {
       const std::string height = ses_format_real(f * h), width = ses_format_real(wdt),
                         offset = ses_format_real(1.5 * f * h), degrees = ses_format_real(turn);
+      const std::string colour(tailText + 3, colourLength), tail(tailText, tailLength);
       int q = ses_next_element();
       ses_line(E(q) + "=point_samex(" + E(p) + "," + offset + ",0," + colour + ",{})");
       p = q;
@@ -217,6 +225,7 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
       // The classic script's long text.
       const std::string height = ses_format_real(f * h), width = ses_format_real(wdt),
                         offset = ses_format_real(1.5 * f * h), degrees = ses_format_real(turn);
+      const std::string colour(tailText + 3, colourLength), tail(tailText, tailLength);
       if (angle != 0 || vertical) {
         int w = ses_next_element();
         int o = ses_next_element();
