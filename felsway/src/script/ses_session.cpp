@@ -224,6 +224,22 @@ void ses220(int, int level) {
   }
 }
 
+namespace {
+
+// {"<type>" <width>}, as the line type argument of the present object database writes it; the end.
+char* putLineType(char* p, int lineType, double width) {
+  *p++ = '{';
+  *p++ = '"';
+  p = std::to_chars(p, p + 16, lineType).ptr;
+  *p++ = '"';
+  *p++ = ' ';
+  p += ses_format_real_to(p, width);
+  *p++ = '}';
+  return p;
+}
+
+}  // namespace
+
 void ses210(int lineType, double width) {
   static const char* names[] = {"solid", "dashed", "dashdotted", "dashdotdotted", "dotted", "broken",
                                 "solid_invisiblepart_dashed"};
@@ -248,17 +264,9 @@ void ses210(int lineType, double width) {
     std::uint64_t bits;
     std::memcpy(&bits, &width, sizeof bits);
     if (last.length == 0 || last.lineType != lineType || last.width != bits) {
-      char* p = last.text;
-      *p++ = '{';
-      *p++ = '"';
-      p = std::to_chars(p, last.text + sizeof last.text, lineType).ptr;
-      *p++ = '"';
-      *p++ = ' ';
-      p += ses_format_real_to(p, width);
-      *p++ = '}';
       last.lineType = lineType;
       last.width = bits;
-      last.length = static_cast<std::size_t>(p - last.text);
+      last.length = static_cast<std::size_t>(putLineType(last.text, lineType, width) - last.text);
     }
     ses_chars(last.text, last.length);
     ++scriptState.statementCounter;
@@ -326,6 +334,43 @@ void ses_element_head(int entry, const IgsAttributes& a) {
   int type = 1;
   double width = 0;
   ses_line_type_of(a, &type, &width);
+  if (!scriptState.zMechanism && settings.obdVersion != 1 && settings.obdVersion != 99) {
+    // "<Z>,<line type>," as ses220 and ses210 write it, kept for the level and line type of the
+    // statement before: most statements repeat it.
+    static struct {
+      bool named = false;
+      int level = 0;
+      int lineType = 0;
+      std::uint64_t width = 0;
+      std::size_t length = 0;  // 0: nothing kept
+      char text[160];
+    } last;
+    const bool named = sourceLayers();
+    std::uint64_t bits;
+    std::memcpy(&bits, &width, sizeof bits);
+    if (last.length == 0 || last.named != named || (!named && last.level != a.level) || last.lineType != type ||
+        last.width != bits) {
+      char* p = last.text;
+      if (named) {
+        *p++ = 'M';
+        *p++ = 'Z';
+      } else {
+        *p++ = 'Z';
+        p = put_level(p, last.text + 24, a.level);
+      }
+      *p++ = ',';
+      p = putLineType(p, type, width);
+      *p++ = ',';
+      last.named = named;
+      last.level = a.level;
+      last.lineType = type;
+      last.width = bits;
+      last.length = static_cast<std::size_t>(p - last.text);
+    }
+    ses_chars(last.text, last.length);
+    ++scriptState.statementCounter;
+    return;
+  }
   ses220(entry, a.level);
   ses_text(",");
   ses210(type, width);
