@@ -378,10 +378,14 @@ void ses_element_head(int entry, const IgsAttributes& a) {
 }
 
 void ses_statement_tail(int entry, const IgsAttributes& a) {
-  char buffer[kAttributeChars];
-  ses_chars(a.status.blank == 1 ? ",1," : ",0,", 3);
-  ses_chars(buffer, ses870_to(buffer, a.colour));
-  ses_chars(",", 1);
-  ses_chars(buffer, ses_source_group_to(buffer, entry));
-  ses_chars(")\n", 2);
+  char buffer[2 * kAttributeChars + 8];
+  buffer[0] = buffer[2] = ',';
+  buffer[1] = a.status.blank == 1 ? '1' : '0';
+  char* p = buffer + 3;
+  p += ses870_to(p, a.colour);
+  *p++ = ',';
+  p += ses_source_group_to(p, entry);
+  *p++ = ')';
+  *p++ = '\n';
+  ses_chars(buffer, static_cast<std::size_t>(p - buffer));
 }

@@ -55,7 +55,9 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
   ses_point_prefetch(ses_transformed(note.texts[0].start, m));  // while the tail is made
   int form = entityTable.valid(entry) ? entityTable[entry].form : 0;
   // The tail ",<blank>,<colour>,<source>)" of the text statements.
-  char tailText[2 * kAttributeChars + 8] = {',', a.status.blank == 1 ? '1' : '0', ','};
+  char tailText[2 * kAttributeChars + 8];
+  tailText[0] = tailText[2] = ',';
+  tailText[1] = a.status.blank == 1 ? '1' : '0';
   const std::size_t colourLength = ses870_to(tailText + 3, a.colour);
   char* end = tailText + 3 + colourLength;
   *end++ = ',';
