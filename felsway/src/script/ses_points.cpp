@@ -251,8 +251,7 @@ struct Offset {
   int length;
 };
 
-Offset offset(double value) {
-  if (settings.pointMode != 0) return {true, value, 0};
+[[gnu::noinline]] Offset lengthOffset(double value) {
   int proposed = scriptState.lengthCounter;
   int n = ses_length_variable(value, proposed);
   if (n < 0) {
@@ -266,7 +265,11 @@ Offset offset(double value) {
   return {false, 0, n};
 }
 
-void putOffset(ScriptCursor& line, const Offset& o) {
+[[gnu::always_inline]] inline Offset offset(double value) {
+  return settings.pointMode != 0 ? Offset{true, value, 0} : lengthOffset(value);
+}
+
+[[gnu::always_inline]] inline void putOffset(ScriptCursor& line, const Offset& o) {
   if (o.real) line.real(o.value);
   else line.value(ScriptValue::Length, o.length);
 }
