@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <algorithm>
 
 #include "felsway_testing.h"
 #include "iges_testing.h"
@@ -139,7 +139,7 @@ TEST_F(Import, NotesBecomeTexts) {
   EXPECT_NE(script.find("ZVCreateTextAbsolute(TEXTFONT,0,1,\"mnone\",\"beginv\",\"Hello\""), std::string::npos);
 }
 
-// The statements of notes of every kind, of circles, arcs, lines and points, on the roads of
+// The statements of notes of every kind, of circles, arcs, ellipses, lines and points, on the roads of
 // the configuration, as the script has them.
 TEST_F(Import, StatementsAsTheScriptHasThem) {
   IgesBuilder b;
@@ -158,6 +158,8 @@ TEST_F(Import, StatementsAsTheScriptHasThem) {
   b.add(110, "1.123456789012,2.,0.,11.,-2.5e-7,0.;");
   b.add(116, "3.,4.;");
   b.add(116, "1e12,-4.;");
+  b.add(104, "1.,0.,4.,0.,0.,-4.,0.,2.,0.,2.,0.;", {1});
+  b.add(104, "1.,0.,4.,0.,0.,-4.,0.,2.,0.,0.,1.;", {1});
   // From the origin on; the file tells each road's script under a line "== <road>".
   std::string all;
   for (const char* road : {"", "TR_POIN length", "TR_KRBG sce", "TR_OBDV classic", "TR_OBDV latest"}) {

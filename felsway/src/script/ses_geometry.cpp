@@ -13,24 +13,32 @@ namespace {
 bool dxfOwn() { return modeFlags.has(ModeFlags::DXF) && settings.kitRoad == 0; }
 
 // "E<n>=<function>(<Z>,<line type>," with the message context and the layer and z steps done.
-int begin(int entry, const IgsAttributes& a, const char* function) {
+template <std::size_t N>
+int begin(int entry, const IgsAttributes& a, const char (&function)[N]) {
   int n = scriptState.elementCounter;
-  ses_element(n);
-  ses_chars("=", 1);
-  ses_text(function);
-  ses_chars("(", 1);
+  if (ses_room(N + 1, 1)) {
+    ScriptCursor line;
+    line.element(n);
+    line.put('=');
+    line.chars(function, N - 1);
+    line.put('(');
+    line.close();
+  }
   ses_element_head(entry, a);
   return n;
 }
 
 // "E<a>,E<b>,...", the elements of a statement.
 void elements(std::initializer_list<int> list) {
+  if (!ses_room(list.size(), list.size())) return;
+  ScriptCursor line;
   bool first = true;
   for (int n : list) {
-    if (!first) ses_chars(",", 1);
+    if (!first) line.put(',');
     first = false;
-    ses_element(n);
+    line.element(n);
   }
+  line.close();
 }
 
 // Ends the statement and records it.
@@ -112,7 +120,7 @@ int ses280(int entry, IgsCircularArc& arc, const TransformMatrix* m, IdList& ids
       return -1;
     }
     int n = begin(entry, a, "ZVCreateEllipse");
-    ses_text("\"no_axes\",");
+    ses_chars("\"no_axes\",", 10);
     elements({C, S, A});
     ses_statement_tail(entry, a);
     ++scriptState.elementCounter;
@@ -131,7 +139,7 @@ int ses280(int entry, IgsCircularArc& arc, const TransformMatrix* m, IdList& ids
     int from = S, to = V;
     if (m->R33 < 0) from = V, to = S;
     int k = begin(entry, a, "ZVCreateEllipseArc");
-    ses_text("\"no_axes\",");
+    ses_chars("\"no_axes\",", 10);
     elements({C, S, A, from, to});
     ses_statement_tail(entry, a);
     ses1100(n, ids);
@@ -156,7 +164,7 @@ int ses280(int entry, IgsCircularArc& arc, const TransformMatrix* m, IdList& ids
         return -1;
       }
       int n = begin(entry, a, "ZVCreateArcCenter");
-      ses_text("\"no_axes\",");
+      ses_chars("\"no_axes\",", 10);
       elements({S, C, T});
       ses_chars(",", 1);
       ses_real(point_distance(tc, ts));
@@ -176,7 +184,7 @@ int ses280(int entry, IgsCircularArc& arc, const TransformMatrix* m, IdList& ids
       return -1;
     }
     int n = begin(entry, a, "ZVCreateArc");
-    ses_text("\"no_axes\",");
+    ses_chars("\"no_axes\",", 10);
     elements({S, M, T});
     finish(entry, a, n, ids);
     return 0;
@@ -193,7 +201,7 @@ int ses280(int entry, IgsCircularArc& arc, const TransformMatrix* m, IdList& ids
   arc.arcTransformed.end = te;
   int C = ses1000(nullptr, tc);
   int n = begin(entry, a, "ZVCreateCircle");
-  ses_text("\"no_axes\",");
+  ses_chars("\"no_axes\",", 10);
   ses_element(C);
   ses_chars(",", 1);
   ses_real(scriptState.unitFactor * r);
@@ -263,12 +271,14 @@ int ses330(int entry, const IgsConicArc& conic, const TransformMatrix* m, IdList
     int from = S, to = V;
     if (m && !m->identity && m->R33 < 0) from = V, to = S;
     int n = begin(entry, a, "ZVCreateEllipseArc");
-    ses_text(("\"no_axes\"," + E(C) + "," + E(P1) + "," + E(P2) + "," + E(from) + "," + E(to)).c_str());
+    ses_chars("\"no_axes\",", 10);
+    elements({C, P1, P2, from, to});
     finish(entry, a, n, ids);
     return 0;
   }
   int n = begin(entry, a, "ZVCreateEllipse");
-  ses_text(("\"no_axes\"," + E(C) + "," + E(P1) + "," + E(P2)).c_str());
+  ses_chars("\"no_axes\",", 10);
+  elements({C, P1, P2});
   finish(entry, a, n, ids);
   return 0;
 }
