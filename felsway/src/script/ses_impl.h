@@ -45,7 +45,11 @@ struct OriginRecord {
 };
 extern OriginRecord originRecord;
 /// Applies the matrix to p (none: unchanged).
-Vector3d ses_transformed(const Vector3d& p, const TransformMatrix* m);
+inline Vector3d ses_transformed(const Vector3d& p, const TransformMatrix* m) {
+  Vector3d q = p;
+  if (m) q.transform(m);
+  return q;
+}
 /// Line type number and width of an attribute block.
 void ses_line_type_of(const IgsAttributes& a, int* type, double* width);
 /// Writes "<Z>,<line type>," for an element of the block.

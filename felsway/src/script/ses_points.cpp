@@ -389,12 +389,6 @@ int ses1001(int entry, const IgsAttributes* attributes, const Vector3d* referenc
   return writePoint("ses1001", entry, attributes, reference, point, true);
 }
 
-Vector3d ses_transformed(const Vector3d& p, const TransformMatrix* m) {
-  Vector3d q = p;
-  if (m) q.transform(m);
-  return q;
-}
-
 // ---- View clipping ----------------------------------------------------------------------
 
 namespace {
