@@ -209,7 +209,6 @@ void ses_escaped_text(const char* text, ScriptString kind) {
   std::free(e);
 }
 
-
 namespace {
 
 constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13};

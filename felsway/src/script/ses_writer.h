@@ -97,7 +97,7 @@ struct ScriptValue {
     long integer;
   };
 };
-/// Room for the numbers of one block, kValueRoom of them.
+/// The records of the pending block's numbers, kValueRoom long (as ses_pending_text).
 constexpr std::size_t kValueRoom = 1 << 15;
 extern ScriptValue* ses_pending_values;
 /// The number as the script has it into buffer (kRealChars long, any of which it may write);
