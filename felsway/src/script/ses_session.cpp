@@ -124,9 +124,16 @@ void ses_layer_tree_free() {
 
 int ses_layer_tree_build(bool (*filter)(int entry)) {
   ses_layer_tree_free();
+  // A level met again at once is in the tree (but for the first, kept as it is even below 0).
+  bool again = false;
+  int previous = 0;
   for (int i = 1; i <= entityTable.entityCount; ++i) {
     if (filter && !filter(i)) continue;
-    if (ses_layer_tree_insert(entityTable[i].directory.level) < 0) return -1;
+    const int level = entityTable[i].directory.level;
+    if (again && level == previous) continue;
+    again = treeStarted;
+    previous = level;
+    if (ses_layer_tree_insert(level) < 0) return -1;
   }
   return 0;
 }
