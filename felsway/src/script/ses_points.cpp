@@ -1,8 +1,6 @@
 // felsway/src/script/ses_points.cpp - ses1000, ses1001: point statements, the point registry, length variables, view clipping.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <new>
 #include <vector>
 
