@@ -1,10 +1,11 @@
-// tests/felsway/scl_memory_test.cpp - HugeBlock and the advice on the heap's growth.
+// tests/felsway/scl_memory_test.cpp - HugeBlock, FilledBlock and the advice on the heap's growth.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "driver/scl_memory.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,4 +141,64 @@ TEST(Prefault, LargeBlocksAndRangesAreFaultedInUntouched) {
   EXPECT_EQ(bytes[4095], 0x5A);
   EXPECT_EQ(bytes[4096], 0);
   munmap(bytes, small);
+}
+
+namespace {
+
+// True when every byte of the block repeats the 16 bytes of pattern.
+bool holdsPattern(const void* p, std::size_t bytes, const unsigned char* pattern) {
+  const auto* b = static_cast<const unsigned char*>(p);
+  for (std::size_t i = 0; i < bytes; ++i)
+    if (b[i] != pattern[i % 16]) return false;
+  return true;
+}
+
+}  // namespace
+
+TEST(FilledBlock, HoldsThePatternWhenTaken) {
+  unsigned char pattern[16];
+  for (int i = 0; i < 16; ++i) pattern[i] = static_cast<unsigned char>(0xF0 + i);
+  // From the heap and mapped, whole and cut to the pattern; more at once than the thread's
+  // ring holds (the rest filled by the caller).
+  const std::size_t sizes[] = {16, 100, 4096, kHuge - 16, kHuge, 3 * kHuge + 40};
+  std::vector<std::unique_ptr<FilledBlock>> blocks;
+  for (int round = 0; round < 20; ++round)
+    for (std::size_t bytes : sizes) {
+      blocks.push_back(std::make_unique<FilledBlock>());
+      ASSERT_TRUE(blocks.back()->start(bytes, pattern));
+      EXPECT_EQ(blocks.back()->size(), bytes / 16 * 16);
+    }
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const std::size_t bytes = blocks[i]->size();
+    if (i % 3 == 2) {
+      blocks[i]->reset();  // freed without being taken
+      EXPECT_EQ(blocks[i]->size(), 0u);
+      continue;
+    }
+    HugeBlock taken = blocks[i]->take();
+    EXPECT_EQ(blocks[i]->size(), 0u);
+    ASSERT_NE(taken.data(), nullptr);
+    EXPECT_TRUE(holdsPattern(taken.data(), bytes, pattern)) << "block " << i << " of " << bytes << " bytes";
+  }
+  FilledBlock none;
+  EXPECT_EQ(none.size(), 0u);
+  EXPECT_FALSE(none.start(SIZE_MAX - 1, pattern));
+  EXPECT_EQ(none.size(), 0u);
+}
+
+TEST(FilledBlock, AChildOfForkFillsItsOwnCopy) {
+  unsigned char pattern[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  FilledBlock block;
+  ASSERT_TRUE(block.start(16 * kHuge, pattern));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    HugeBlock taken = block.take();
+    _exit(taken.data() && holdsPattern(taken.data(), 16 * kHuge, pattern) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  HugeBlock taken = block.take();
+  EXPECT_TRUE(holdsPattern(taken.data(), 16 * kHuge, pattern));
 }

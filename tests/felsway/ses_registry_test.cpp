@@ -51,10 +51,12 @@ struct PlainRegistry {
 };
 
 // Feeds both registries the same points and compares every answer.
+// prepared: the tiles of a table made ahead (prepare) before the reserve, 0 for none.
 void compare(double tolerance, const std::vector<std::pair<double, double>>& points, int contexts,
-             std::size_t reserved = 0) {
+             std::size_t reserved = 0, std::size_t prepared = 0) {
   PointRegistry fast;
   fast.tolerance = tolerance;
+  if (prepared) fast.prepare(prepared);
   fast.reserve(reserved);
   PlainRegistry plain{tolerance, {}};
   int element = 1;
@@ -105,6 +107,15 @@ TEST(PointRegistry, AnswersAsTheNineCellWalk) {
   compare(t, scattered, 1, 3000);
   compare(t, scattered, 2, scattered.size());
   compare(t, clustered, 3, clustered.size());
+  // A table made ahead: of the reserved size, of another one (not taken), without a reserve.
+  compare(t, scattered, 2, scattered.size(), scattered.size());
+  compare(t, scattered, 1, 3000, scattered.size());
+  compare(t, clustered, 1, 0, 5000);
+  // More entries than two blocks of the registry hold (each next block is made ahead).
+  std::vector<std::pair<double, double>> many;
+  for (int i = 0; i < 150000; ++i) many.push_back({(i % 400) * 3 * t, (i / 400) * 3 * t});
+  for (int i = 0; i < 150000; i += 7) many.push_back({(i % 400) * 3 * t + t / 2, (i / 400) * 3 * t});
+  compare(t, many, 1, many.size(), many.size());
 }
 
 TEST(PointRegistry, UnusualValuesAndTolerances) {

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "driver/scl_memory.h"
 #include "entity/igs_params.h"
 #include "entity/ldv_entity_table.h"
 
@@ -29,14 +30,21 @@ extern CurrentView currentView;
 
 /// The collected-element list of the dispatcher: entries owned by the list.
 struct CollectedList {
-  IgsSubEntity* entries = nullptr;  // new[] array of capacity entries
+  IgsSubEntity* entries = nullptr;  // new[] array of capacity entries, or constructed in block
   int count = 0;
   int capacity = 0;
+  HugeBlock block;  // the entries' memory where they were made in a block (the root walk's list)
   /// Releases every entry and the array.
   void release();
   /// Releases the counted entries' contents; the count becomes 0.
   void clear();
+  /// The entries moved into a new[] array of fresh entries; false (list unchanged) without memory.
+  bool grow(int fresh);
 };
+
+/// Ahead of cee100 (once the entity count is known): the memory of the root walk's list for
+/// that many entries made ready meanwhile.
+void cee_prepare_root_list(int entries);
 
 /// Converts all entities of the table into script statements; 0 on success.
 int cee100();

@@ -1,8 +1,11 @@
 // felsway/src/convert/cee_driver.cpp - cee100, cee180, cee150: the conversion driver, the definition pass and the dispatcher.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "convert/cee_convert.h"
 #include "convert/cee_impl.h"
@@ -27,9 +30,44 @@ void CollectedList::clear() {
 }
 
 void CollectedList::release() {
-  delete[] entries;
+  if (block.data()) {
+    for (int i = capacity; i-- > 0;) entries[i].~IgsSubEntity();  // as delete[] does
+    block.reset();
+  } else {
+    delete[] entries;
+  }
   entries = nullptr;
   count = capacity = 0;
+}
+
+bool CollectedList::grow(int fresh) {
+  IgsSubEntity* grown = nullptr;
+  if (!block.data()) {
+    grown = IgsSubEntity::growArray(entries, capacity, fresh);
+    if (!grown) return false;
+  } else {
+    grown = new (std::nothrow) IgsSubEntity[fresh > 0 ? fresh : 1];
+    if (!grown) return false;
+    for (int i = 0; i < capacity && i < fresh; ++i) grown[i] = std::move(entries[i]);
+    for (int i = capacity; i-- > 0;) entries[i].~IgsSubEntity();
+    block.reset();
+  }
+  entries = grown;
+  capacity = fresh;
+  return true;
+}
+
+namespace {
+
+// The root walk's list memory, made ready (zero) ahead of cee100.
+FilledBlock rootListMemory;
+
+}  // namespace
+
+void cee_prepare_root_list(int entries) {
+  if (entries <= 0) return;
+  const unsigned char zeros[16] = {};
+  rootListMemory.start(static_cast<std::size_t>(entries) * sizeof(IgsSubEntity), zeros);
 }
 
 void cee_clear_subfigure_names() {
@@ -111,12 +149,23 @@ int cee100() {
   cee_clear_subfigure_names();
   conversionState.libraryModels = ses_library_mode() ? 1 : 0;
   CollectedList list;
-  list.entries = new (std::nothrow) IgsSubEntity[50];
-  if (!list.entries) {
-    mfa100("cee100", 370, 2);
-    return trc_exit(), -1;
+  constexpr int kFirstCapacity = 50;
+  if (rootListMemory.size() >= kFirstCapacity * sizeof(IgsSubEntity)) {
+    // Room for every entity at once, in memory faulted in ahead.
+    const int n = static_cast<int>(std::min<std::size_t>(rootListMemory.size() / sizeof(IgsSubEntity), INT_MAX));
+    list.block = rootListMemory.take();
+    list.entries = static_cast<IgsSubEntity*>(list.block.data());
+    for (int i = 0; i < n; ++i) new (&list.entries[i]) IgsSubEntity;
+    list.capacity = n;
+  } else {
+    rootListMemory.reset();
+    list.entries = new (std::nothrow) IgsSubEntity[kFirstCapacity];
+    if (!list.entries) {
+      mfa100("cee100", 370, 2);
+      return trc_exit(), -1;
+    }
+    list.capacity = kFirstCapacity;
   }
-  list.capacity = 50;
   int result = 0;
   bool views = settings.viewHandling > 0 && drawingList.count > 0 &&
                !(settings.kitRoad && drawingList[0].viewCount == 0);
@@ -301,15 +350,12 @@ int cee150(int father, const TransformMatrix* outer, const TransformMatrix* grou
     if (father) ses900(father, entry);
     if (list.count + 1 > list.capacity) {
       int fresh = list.capacity ? list.capacity * 2 : 25;
-      IgsSubEntity* grown = IgsSubEntity::growArray(list.entries, list.capacity, fresh);
-      if (!grown) {
+      if (!list.grow(fresh)) {
         mfa100("cee150", 370, 2);
         list.count = 0;
         trc_exit();
         return -1;
       }
-      list.entries = grown;
-      list.capacity = fresh;
     }
     IgsSubEntity& slot = list.entries[list.count];
     slot.release();

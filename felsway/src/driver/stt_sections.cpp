@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "convert/cee_convert.h"
 #include "driver/config.h"
 #include "driver/scl_memory.h"
 #include "iges_in/hvd_fields.h"
@@ -23,6 +24,7 @@
 #include "messages/sta_statistics.h"
 #include "driver/stt_driver.h"
 #include "messages/trc_trace.h"
+#include "script/ses_registry.h"
 
 SectionRecord sectionRecord;
 int subfigureDefinitionCount = 0;
@@ -574,6 +576,11 @@ int copyClose(void*) {
 
 }  // namespace
 
+namespace {
+// From this many directory entries on the heap is advised at once.
+constexpr int kManyEntities = 1 << 16;
+}  // namespace
+
 int stt950(char letter) {
   trc_enter("stt950");
   FILE* f = translatorSession.inputFile;
@@ -594,7 +601,17 @@ int stt950(char letter) {
     r = readSection(records, letter);
   }
   // A table made for the directory section is constructed as it was filled; now all of it.
-  if (letter == 'D') entityTable.entries.settle();
+  if (letter == 'D') {
+    entityTable.entries.settle();
+    // Every entity gets a record on the heap: a large table makes it grow far.
+    if (entityTable.entityCount >= kManyEntities) expectHeapGrowth();
+  } else if (letter == 'P' && r == 0) {
+    // The script's point registry is sized by the entities (ses100): its table is made while
+    // the parameters are read.
+    ses_registry_prepare(2 * static_cast<std::size_t>(entityTable.entityCount > 0 ? entityTable.entityCount : 0));
+    // So is the root walk's list, room for every entity.
+    if (entityTable.entityCount >= kManyEntities) cee_prepare_root_list(entityTable.entityCount + 1);
+  }
   trc_exit();
   return r;
 }

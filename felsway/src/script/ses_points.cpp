@@ -83,11 +83,10 @@ void PointRegistry::add(double x, double y, int context, int element) {
 
 void PointRegistry::insert(std::size_t slot, std::uint64_t k, double x, double y, int context, int element) {
   const int index = static_cast<int>(count_);
-  if ((count_ >> kBlockShift) == blocks_.size()) {
-    HugeBlock block;
-    if (!block.allocate((kBlockMask + 1) * sizeof(Entry))) throw std::bad_alloc();
-    blocks_.push_back(std::move(block));
-  }
+  if ((count_ >> kBlockShift) == blocks_.size() && !addBlock()) throw std::bad_alloc();
+  // The next block comes while this one still has room: it is faulted in before it is written.
+  if ((count_ & kBlockMask) == kBlockMask - kBlockMask / 8 && (count_ >> kBlockShift) + 1 == blocks_.size())
+    addBlock();
   ++count_;
   Slot& s = slots_[slot];
   if (s.head < 0) {
@@ -100,21 +99,51 @@ void PointRegistry::insert(std::size_t slot, std::uint64_t k, double x, double y
   }
 }
 
+bool PointRegistry::addBlock() {
+  HugeBlock block;
+  if (!block.allocate((kBlockMask + 1) * sizeof(Entry))) return false;
+  blocks_.push_back(std::move(block));
+  return true;
+}
+
 void PointRegistry::grow() { rebuild(slotCount_ ? slotCount_ * 2 : 1024); }
 
-void PointRegistry::reserve(std::size_t tiles) {
-  if (count_ != 0 || slots_) return;
+std::size_t PointRegistry::slotsFor(std::size_t tiles) {
   if (tiles > (std::size_t{1} << 19)) tiles = std::size_t{1} << 19;
   std::size_t count = 1024;
   while ((tiles + 1) * 2 > count) count *= 2;
-  rebuild(count);
+  return count;
+}
+
+void PointRegistry::reserve(std::size_t tiles) {
+  if (count_ != 0 || slots_) return;
+  rebuild(slotsFor(tiles));
+}
+
+void PointRegistry::prepare(std::size_t tiles) {
+  static_assert(sizeof(Slot) == 16);
+  if (count_ != 0 || slots_) return;
+  const std::size_t count = slotsFor(tiles);
+  if (prepared_.size() == count * sizeof(Slot)) return;
+  Slot empty{0, -1};
+  unsigned char pattern[sizeof(Slot)] = {};
+  std::memcpy(pattern, &empty, sizeof pattern);  // the padding as zeros
+  prepared_.start(count * sizeof(Slot), pattern);
 }
 
 void PointRegistry::rebuild(std::size_t count) {
   HugeBlock memory;
-  if (!memory.allocate(count * sizeof(Slot))) throw std::bad_alloc();
-  auto* fresh = static_cast<Slot*>(memory.data());
-  for (std::size_t i = 0; i < count; ++i) fresh[i] = Slot{0, -1};
+  Slot* fresh = nullptr;
+  if (!slots_ && prepared_.size() == count * sizeof(Slot)) {
+    // The empty table that prepare() made.
+    memory = prepared_.take();
+    fresh = static_cast<Slot*>(memory.data());
+  } else {
+    prepared_.reset();
+    if (!memory.allocate(count * sizeof(Slot))) throw std::bad_alloc();
+    fresh = static_cast<Slot*>(memory.data());
+    for (std::size_t i = 0; i < count; ++i) fresh[i] = Slot{0, -1};
+  }
   const std::size_t mask = count - 1;
   for (std::size_t j = 0; j < slotCount_; ++j) {
     const Slot& s = slots_[j];
@@ -177,6 +206,8 @@ void ses_registry_renew() {
 }
 
 void ses_registry_reserve(std::size_t points) { registry.reserve(points); }
+
+void ses_registry_prepare(std::size_t points) { registry.prepare(points); }
 
 void ses_registry_set_tolerance(double t) {
   if (registry.empty() && registry.tolerance == 0) registry.tolerance = t;

@@ -14,6 +14,10 @@
 
 #include "driver/scl_memory.h"
 
+/// Ahead of the script's first point (when the entity count is known): the registry's table for
+/// ses_registry_reserve(points) made on the prefault thread meanwhile.
+void ses_registry_prepare(std::size_t points);
+
 class PointRegistry {
 public:
   double tolerance = 0;
@@ -27,6 +31,8 @@ public:
   /// Before the first point: a table for about that many tiles (at most 2^19), so that the
   /// registry need not grow through all the sizes below.
   void reserve(std::size_t tiles);
+  /// Ahead of reserve(tiles): its empty table is made on the prefault thread meanwhile.
+  void prepare(std::size_t tiles);
   /// A hint only: has the table slot where a lookup of the point starts brought into the cache,
   /// so that the lookups of several points known at once wait for memory once.
   void prefetch(double x, double y) const {
@@ -104,6 +110,10 @@ private:
   void add(double x, double y, int context, int element);
   void insert(std::size_t slot, std::uint64_t k, double x, double y, int context, int element);
   void grow();
+  /// Another block of entries; false without memory.
+  bool addBlock();
+  /// Slots of a table reserved for that many tiles.
+  static std::size_t slotsFor(std::size_t tiles);
   /// A table of count slots (a power of two) holding the tiles of the present one.
   void rebuild(std::size_t count);
 
@@ -111,6 +121,7 @@ private:
   std::vector<HugeBlock> blocks_;
   std::size_t count_ = 0;
   HugeBlock slotMemory_;
+  FilledBlock prepared_;  // the empty table that prepare() started, or none
   Slot* slots_ = nullptr;  // slotCount_ long, a power of two, at most half full
   std::size_t slotCount_ = 0;
   std::size_t tiles_ = 0;
