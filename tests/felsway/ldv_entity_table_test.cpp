@@ -4,6 +4,9 @@
 
 #include <climits>
 #include <cstring>
+#include <iterator>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "ldv_test_support.h"
@@ -201,6 +204,81 @@ TEST_F(EntityTable101, SequenceNumbersReadAsScanfReadsThem) {
     ASSERT_EQ(ldv958(second.c_str()), 0) << c.field;
     EXPECT_EQ(entityTable[++i].directory.sequence, c.value) << '"' << c.field << '"';
     EXPECT_EQ(entityTable[i].directory.sequence2, c.value) << '"' << c.field << '"';
+  }
+}
+
+// Random directory lines, most of them in the common form and many with damaged fields: read
+// at once where every field is common, they give every value the field-by-field road gives.
+TEST_F(EntityTable101, WholeLinesReadAsFieldByField) {
+  sectionRecord.d = 5000;
+  sectionRecord.p = 3000;
+  std::mt19937 random(954);
+  // Fields of eight columns: common (blanks then digits) and damaged ones.
+  const char* damaged[] = {"        ", "-      5", "     -12", "    +123", "  12 34 ", "1234    ", "   x1234",
+                           "12345678", "00000000", "\t    110", "  1234:6", "1234567/", "       /", "   12\xb9  ",
+                           "\xff  12345", "  9     ", " 1 2 3 4", "       D", "0       ", "99999999"};
+  auto common = [&](int width) {
+    std::uniform_int_distribution<int> digits(1, width), digit(0, 9);
+    std::string f(static_cast<std::size_t>(width), ' ');
+    const int n = digits(random);
+    for (int i = width - n; i < width; ++i) f[static_cast<std::size_t>(i)] = static_cast<char>('0' + digit(random));
+    return f;
+  };
+  auto anyField = [&](int width) {
+    std::string f = random() % 10 ? common(width) : std::string(damaged[random() % std::size(damaged)]);
+    f.resize(static_cast<std::size_t>(width), ' ');
+    return f;
+  };
+  std::vector<std::string> lines;
+  for (int n = 0; n < 4000; ++n) {
+    std::string l;
+    for (int k = 0; k < 8; ++k) l += anyField(8);
+    if (n % 2 == 0) {
+      l += random() % 3 ? "00010001" : anyField(8);  // the status, characters
+    } else {
+      l.replace(56, 8, random() % 2 ? "  LABEL " : anyField(8));
+      l += anyField(8);
+    }
+    l += random() % 9 ? "D" : anyField(1);
+    l += anyField(7);
+    if (random() % 40 == 0) l.resize(random() % 80);  // a short line
+    lines.push_back(l);
+  }
+  std::vector<IgsEntity> read[2];
+  for (bool whole : {false, true}) {
+    ldvWholeDirectoryLines = whole;
+    ASSERT_EQ(ldv130(2100), 0);
+    ldv060();
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+      const std::string& l = lines[n];
+      ASSERT_EQ(n % 2 == 0 ? ldv954(l.c_str(), l.size()) : ldv958(l.c_str(), l.size()), 0) << l;
+    }
+    for (int i = 1; i <= entityTable.entityCount; ++i) {
+      read[whole].emplace_back();
+      read[whole].back().type = entityTable[i].type;
+      read[whole].back().form = entityTable[i].form;
+      read[whole].back().dependence = entityTable[i].dependence;
+      read[whole].back().directory = entityTable[i].directory;
+    }
+  }
+  ldvWholeDirectoryLines = true;
+  ASSERT_EQ(read[0].size(), read[1].size());
+  for (std::size_t i = 0; i < read[0].size(); ++i) {
+    const IgsEntity &a = read[0][i], &b = read[1][i];
+    const IgsDirectoryEntry &x = a.directory, &y = b.directory;
+    SCOPED_TRACE(lines[2 * i] + "|" + lines[2 * i + 1]);
+    EXPECT_EQ(a.type, b.type);
+    EXPECT_EQ(a.form, b.form);
+    EXPECT_EQ(a.dependence, b.dependence);
+    const int xs[] = {x.type,     x.parameterPointer, x.structure, x.lineFont,           x.level, x.view,
+                      x.matrixPointer, x.labelDisplay, x.sequence, x.type2,             x.lineWeight, x.colour,
+                      x.parameterLineCount, x.form,    x.subscript, x.sequence2};
+    const int ys[] = {y.type,     y.parameterPointer, y.structure, y.lineFont,           y.level, y.view,
+                      y.matrixPointer, y.labelDisplay, y.sequence, y.type2,             y.lineWeight, y.colour,
+                      y.parameterLineCount, y.form,    y.subscript, y.sequence2};
+    for (std::size_t k = 0; k < std::size(xs); ++k) EXPECT_EQ(xs[k], ys[k]) << "field " << k;
+    EXPECT_EQ(std::memcmp(x.status, y.status, sizeof x.status), 0);
+    EXPECT_EQ(std::memcmp(x.label, y.label, sizeof x.label), 0);
   }
 }
 

@@ -451,6 +451,15 @@ long directoryType(const char* record) {
   return negative ? -v : v;
 }
 
+// False when field 1 of a directory record cannot read as 308: none of its eight columns is
+// the digit 8.
+bool mayBe308(const char* record) {
+  std::uint64_t word;
+  std::memcpy(&word, record, sizeof word);
+  word ^= 0x3838383838383838ull;  // zero bytes where the eights are
+  return ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
+}
+
 // The parameter section's copy in memory, in records of 81 characters.
 struct ParameterCopy {
   bool collecting = false;
@@ -514,7 +523,7 @@ int readSection(Records& records, char letter) {
           return -3;
         }
         if (number % 2 == 1) {
-          if (directoryType(text) == 308) ++subfigureDefinitionCount;
+          if (mayBe308(text) && directoryType(text) == 308) ++subfigureDefinitionCount;
           ldv954(text, length);
         } else {
           ldv958(text, length);

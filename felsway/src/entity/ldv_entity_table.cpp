@@ -12,6 +12,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "driver/chk_levels.h"
 #include "driver/config.h"
 #include "entity/ldv_impl.h"
@@ -22,6 +26,7 @@
 #include "driver/stt_sections.h"
 
 EntityTable entityTable;
+bool ldvWholeDirectoryLines = true;
 
 namespace {
 
@@ -101,6 +106,71 @@ void freeLinks(EntityLink* l) {
 bool sequenceValue(const char* line, std::size_t length, std::size_t column, long* value) {
   if (!line || column >= length || line[column] != 'D') return false;
   return fieldValue(line, length, column + 1, 7, value);
+}
+
+// A directory line of 80 columns whose numeric fields are all blanks then digits (the common
+// line), read at once: value[k] of the 8-column field k at column 8k, the last (k = 9) the
+// columns 73-80 (column 73 read as a blank). True when every field of needed (bit k for field
+// k) has that form; the values are then what fieldValue reads.
+// A byte of ones for each field k of fields (bit k), field 0 the lowest byte.
+constexpr std::uint64_t fieldBytes(unsigned fields) {
+  std::uint64_t bytes = 0;
+  for (int k = 0; k < 8; ++k)
+    if (fields & (1u << k)) bytes |= std::uint64_t{0xFF} << (8 * k);
+  return bytes;
+}
+
+template <unsigned needed>
+[[gnu::always_inline]] inline bool commonLine(const char* line, std::size_t length, long* value) {
+#if defined(__SSE2__)
+  if (!line || length != 80) return false;
+  const __m128i blank = _mm_set1_epi8(' '), zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+  std::uint64_t blanks = 0, digits = 0;  // a bit per column, for columns 1-64 and 65-80
+  unsigned blanksHigh = 0, digitsHigh = 0;
+  auto chunk = [&](int c, __m128i x) {
+    const __m128i digit = _mm_sub_epi8(x, zero);
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, nine), digit);
+    const auto b = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, blank)));
+    const auto d = static_cast<unsigned>(_mm_movemask_epi8(isDigit));
+    if (c < 4) {
+      blanks |= std::uint64_t{b} << (16 * c);
+      digits |= std::uint64_t{d} << (16 * c);
+    } else {
+      blanksHigh = b;
+      digitsHigh = d;
+    }
+    // The digits' values, the blanks 0: pairs, fours, then the two fields of eight.
+    const __m128i v = _mm_and_si128(digit, isDigit);
+    const __m128i pairs =
+        _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(v, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)), _mm_srli_epi16(v, 8));
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));
+    const __m128i eights = _mm_add_epi64(_mm_mul_epu32(fours, _mm_set1_epi32(10000)), _mm_srli_epi64(fours, 32));
+    value[2 * c] = _mm_cvtsi128_si64(eights);
+    value[2 * c + 1] = _mm_cvtsi128_si64(_mm_unpackhi_epi64(eights, eights));
+  };
+  const auto* p = reinterpret_cast<const __m128i*>(line);
+  chunk(0, _mm_loadu_si128(p));
+  chunk(1, _mm_loadu_si128(p + 1));
+  chunk(2, _mm_loadu_si128(p + 2));
+  chunk(3, _mm_loadu_si128(p + 3));
+  // Column 73 (where the letter D stands) read as a blank.
+  const __m128i keep = _mm_set_epi8(-1, -1, -1, -1, -1, -1, -1, 0, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i letter = _mm_set_epi8(0, 0, 0, 0, 0, 0, 0, ' ', 0, 0, 0, 0, 0, 0, 0, 0);
+  chunk(4, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(p + 4), keep), letter));
+  // A byte of eight bits per field: every column a blank or a digit, the last a digit, the
+  // blanks a run from the first column (their byte plus one shares no bit with them).
+  constexpr std::uint64_t need = fieldBytes(needed);
+  constexpr unsigned needHigh = static_cast<unsigned>(fieldBytes(needed >> 8));
+  constexpr std::uint64_t lows = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  const std::uint64_t runs = blanks & need & ~highs;
+  const unsigned runsHigh = blanksHigh & needHigh & 0x7F7Fu;
+  return ((blanks | digits) & need) == need && (digits & need & highs) == (need & highs) &&
+         ((runs + lows) & runs) == 0 && ((blanksHigh | digitsHigh) & needHigh) == needHigh &&
+         (digitsHigh & needHigh & 0x8080u) == (needHigh & 0x8080u) && ((runsHigh + 0x0101u) & runsHigh) == 0;
+#else
+  (void)line, (void)length, (void)value;
+  return false;
+#endif
 }
 
 int defaultLineWeight() {
@@ -404,25 +474,38 @@ int ldv954(const char* line, std::size_t len) {
   IgsDirectoryEntry& d = e.directory;
   const long pLines = sectionRecord.p, dLines = sectionRecord.d;
   long v = 0;
+  // Fields 1-8 and 10 of the common line at once; of any other line one by one.
+  long common[10];
+  const bool whole = ldvWholeDirectoryLines && commonLine<0x2FF>(line, len, common);
+  auto field = [&](int k, long* out) {
+    if (whole) return *out = common[k], true;
+    return fieldValue(line, len, 8 * static_cast<std::size_t>(k), 8, out);
+  };
 
-  d.type = fieldValue(line, len, 0, 8, &v) ? static_cast<int>(v) : 0;
+  d.type = field(0, &v) ? static_cast<int>(v) : 0;
   sta800(d.type, pointer_from_entry(i), 'D');
   e.type = d.type;
-  if (fieldValue(line, len, 8, 8, &v) && v >= 0 && v <= pLines) {
+  if (field(1, &v) && v >= 0 && v <= pLines) {
     d.parameterPointer = static_cast<int>(v);
   } else {
     d.parameterPointer = 0;
     d.type = 0;
   }
-  d.structure = fieldValue(line, len, 16, 8, &v) ? static_cast<int>(v) : 0;
-  d.lineFont = fieldValue(line, len, 24, 8, &v) ? static_cast<int>(v) : 1;
-  d.level = e.type != 124 && fieldValue(line, len, 32, 8, &v) ? static_cast<int>(v) : 0;
-  d.view = fieldValue(line, len, 40, 8, &v) && v >= 0 && v <= dLines ? static_cast<int>(v) : 0;
-  d.matrixPointer = fieldValue(line, len, 48, 8, &v) && v >= 0 && v <= dLines ? static_cast<int>(v) : 0;
-  d.labelDisplay = fieldValue(line, len, 56, 8, &v) ? static_cast<int>(v) : 0;
+  d.structure = field(2, &v) ? static_cast<int>(v) : 0;
+  d.lineFont = field(3, &v) ? static_cast<int>(v) : 1;
+  d.level = e.type != 124 && field(4, &v) ? static_cast<int>(v) : 0;
+  d.view = field(5, &v) && v >= 0 && v <= dLines ? static_cast<int>(v) : 0;
+  d.matrixPointer = field(6, &v) && v >= 0 && v <= dLines ? static_cast<int>(v) : 0;
+  d.labelDisplay = field(7, &v) ? static_cast<int>(v) : 0;
   std::memset(d.status, 0, sizeof d.status);
-  if (len > 64) std::memcpy(d.status, line + 64, std::min<std::size_t>(8, len - 64));
-  d.sequence = sequenceValue(line, len, 72, &v) ? static_cast<int>(v) : 0;
+  if (whole)
+    std::memcpy(d.status, line + 64, 8);
+  else if (len > 64)
+    std::memcpy(d.status, line + 64, std::min<std::size_t>(8, len - 64));
+  if (whole)
+    d.sequence = line[72] == 'D' ? static_cast<int>(common[9]) : 0;
+  else
+    d.sequence = sequenceValue(line, len, 72, &v) ? static_cast<int>(v) : 0;
   char c68 = len > 67 ? line[67] : ' ';
   e.dependence = (c68 == '1' || c68 == '3') ? 'p' : 'n';
   freeLinks(e.sons);
@@ -446,21 +529,27 @@ int ldv958(const char* line, std::size_t len) {
   IgsEntity& e = t.entries[i];
   IgsDirectoryEntry& d = e.directory;
   long v = 0;
+  // Fields 11-15, 19 and 20 of the common line at once; of any other line one by one.
+  long common[10];
+  const bool whole = ldvWholeDirectoryLines && commonLine<0x31F>(line, len, common);
+  auto field = [&](int k, long* out) {
+    if (whole) return *out = common[k], true;
+    return k == 9 ? fieldValue(line, len, 73, 7, out) : fieldValue(line, len, 8 * static_cast<std::size_t>(k), 8, out);
+  };
   sta800(d.type, pointer_from_entry(i), 'D');
-  d.type2 = fieldValue(line, len, 0, 8, &v) ? static_cast<int>(v) : d.type;
-  d.lineWeight = fieldValue(line, len, 8, 8, &v) ? static_cast<int>(v) : defaultLineWeight();
-  d.colour = fieldValue(line, len, 16, 8, &v) ? static_cast<int>(v) : 7;
+  d.type2 = field(0, &v) ? static_cast<int>(v) : d.type;
+  d.lineWeight = field(1, &v) ? static_cast<int>(v) : defaultLineWeight();
+  d.colour = field(2, &v) ? static_cast<int>(v) : 7;
   // A count that does not parse, is negative or runs past the parameter section leaves the
   // entry without parameter parsing, like a bad parameter pointer.
-  bool countOk = fieldValue(line, len, 24, 8, &v) && v >= 0 &&
-                 (d.parameterPointer <= 0 || d.parameterPointer + v - 1 <= sectionRecord.p);
+  bool countOk = field(3, &v) && v >= 0 && (d.parameterPointer <= 0 || d.parameterPointer + v - 1 <= sectionRecord.p);
   if (countOk) {
     d.parameterLineCount = static_cast<int>(v);
   } else {
     d.parameterLineCount = 0;
     d.type = 0;
   }
-  d.form = fieldValue(line, len, 32, 8, &v) ? static_cast<int>(v) : 0;
+  d.form = field(4, &v) ? static_cast<int>(v) : 0;
   e.form = d.form;
   std::memset(d.label, 0, sizeof d.label);
   if (len > 56) {
@@ -469,8 +558,8 @@ int ldv958(const char* line, std::size_t len) {
     std::size_t k = 0;
     while (j < end && line[j] != ' ' && k < 8) d.label[k++] = line[j++];
   }
-  d.subscript = fieldValue(line, len, 64, 8, &v) ? static_cast<int>(v) : 0;
-  d.sequence2 = fieldValue(line, len, 73, 7, &v) ? static_cast<int>(v) : 0;
+  d.subscript = field(8, &v) ? static_cast<int>(v) : 0;
+  d.sequence2 = field(9, &v) ? static_cast<int>(v) : 0;
   // The location counts the 8 fields read (nothing reports between them).
   sta820(8);
   return 0;

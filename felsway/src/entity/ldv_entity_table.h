@@ -265,6 +265,9 @@ int ldv135();
 int ldv136();
 
 // Filling, IN direction.
+/// Directory lines whose numeric fields all have the common form (blanks, then digits) are read
+/// at once; false reads every line field by field (the tests compare the two).
+extern bool ldvWholeDirectoryLines;
 /// Creates the next entry from DE line 1 (growing the table when full); 0, -1 without memory.
 /// Pointers are checked against the D and P counts of sectionRecord (the terminate section).
 int ldv954(const char* line);
