@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -316,6 +317,70 @@ TEST_F(Sections, SectionReadAsRecordByRecord) {
     }
     fclose(copy);
   }
+}
+
+// An entity's parameter text is the same read from the work file, from the records kept in
+// memory and into a caller's buffer of any size.
+TEST_F(Sections, ParameterTextsReadAlikeFromEveryRoad) {
+  const std::vector<std::string> texts = {
+      "110,1.,2.,3.,4.,5.,6.;",  "  110,1.,2.;", "0110,1.;", "112,1.;", "110;", "+110,7.;", "100,1.,2.,",
+      "3.,4.,5.,6.,",            "7.;",          "116,1.,", "2.;",       "110,8.,9.;", "212,1,4H",
+      "abcd,5.;",                "110  ,1.;",    "1101,2.;"};
+  std::string section;
+  for (std::size_t i = 0; i < texts.size(); ++i) section += record(texts[i], 'P', static_cast<int>(i + 1)) + "\n";
+  const std::string t = record("S0000001G0000002D0000002P" + std::to_string(texts.size()), 'T', 1);
+  sectionRecord.p = static_cast<long>(texts.size());
+  // type, first record, announced records
+  const struct {
+    int type, first, count;
+  } entities[] = {{110, 1, 1}, {110, 2, 1}, {110, 3, 1}, {110, 4, 1}, {110, 5, 1}, {110, 6, 1}, {100, 7, 3},
+                  {100, 7, 1}, {116, 10, 2}, {116, 10, 1}, {110, 12, 1}, {212, 13, 2}, {110, 15, 1},
+                  {110, 16, 1}, {1101, 16, 1}, {110, 16, 5}, {110, 0, 1}, {110, 1, 0}};
+  auto readAll = [&](char* buffer, std::size_t size) {
+    std::vector<std::string> out;
+    for (const auto& e : entities) {
+      char* text = hvd800_in(e.type, e.first, e.count, buffer, size);
+      out.push_back(text ? text : "(none)");
+      if (text && text != buffer) free(text);
+    }
+    return out;
+  };
+  open(record("start", 'S', 1) + "\n" + section + t + "\n");
+  char line[kRecordBufferSize];
+  ASSERT_NE(stt_read_record(line, sizeof line, translatorSession.inputFile), nullptr);
+  const long first = ftell(translatorSession.inputFile);
+  translatorSession.workFile = fopen((dir / "parm").c_str(), "wb");
+  ASSERT_EQ(stt950('P'), 0);
+  fclose(translatorSession.workFile);
+  translatorSession.workFile = fopen((dir / "parm").c_str(), "rb");
+  const std::vector<std::string> expected = readAll(nullptr, 0);
+  EXPECT_EQ(expected[0], "1.,2.,3.,4.,5.,6.;" + std::string(42, ' '));
+  // The type field as the integer reader reads it: blanks, zeros, a sign; the record's end.
+  const std::pair<int, std::string> read[] = {{1, "1.,2.;"}, {2, "1.;"}, {3, "(none)"}, {4, ";"}, {5, "7.;"},
+                                              {12, "1.;"},   {13, "(none)"}, {14, "2.;"}};
+  for (const auto& [k, text] : read)
+    EXPECT_EQ(expected[static_cast<std::size_t>(k)].substr(0, text.size()), text) << k;
+  EXPECT_EQ(expected[6].substr(0, 3), "1.,");
+  EXPECT_EQ(expected[7], expected[6]);  // the delimiter found beyond the announced records
+  char small[65], large[1024];
+  EXPECT_EQ(readAll(small, sizeof small), expected);
+  EXPECT_EQ(readAll(large, sizeof large), expected);
+  fclose(translatorSession.workFile);
+  // The records kept in memory, read in place.
+  fseek(translatorSession.inputFile, first, SEEK_SET);
+  stt_collect_parameters();
+  ASSERT_EQ(stt950('P'), 0);
+  bool lost = true;
+  stt_collected_parameters(&lost);
+  ASSERT_FALSE(lost);
+  translatorSession.workFile = stt_parameter_stream();
+  translatorSession.workFileRead = nullptr;
+  ASSERT_NE(translatorSession.workFile, nullptr);
+  EXPECT_EQ(readAll(nullptr, 0), expected);
+  EXPECT_EQ(readAll(small, sizeof small), expected);
+  EXPECT_EQ(readAll(large, sizeof large), expected);
+  fclose(translatorSession.workFile);
+  translatorSession.workFile = nullptr;
 }
 
 TEST_F(Sections, TerminateRecordIsFoundFromTheEnd) {

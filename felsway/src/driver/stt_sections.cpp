@@ -469,8 +469,10 @@ struct ParameterCopy {
   std::size_t size = 0;
   std::size_t capacity = 0;
   long readAt = 0;  // the reading stream's offset
+  FILE* stream = nullptr;  // the reading stream
 
   void clear() {
+    stream = nullptr;
     memory.reset();
     data = nullptr;
     size = capacity = 0;
@@ -643,7 +645,15 @@ FILE* stt_parameter_stream() {
   cookie_io_functions_t io{copyRead, nullptr, copySeek, copyClose};
   FILE* f = fopencookie(nullptr, "rb", io);
   if (!f) parameterCopy.clear();
+  parameterCopy.stream = f;
   return f;
+}
+
+const char* stt_parameter_bytes(FILE* file, long offset, std::size_t count, std::size_t* got) {
+  const ParameterCopy& c = parameterCopy;
+  if (!file || file != c.stream || !c.data) return nullptr;
+  *got = offset < 0 || static_cast<std::size_t>(offset) >= c.size ? 0 : std::min(count, c.size - static_cast<std::size_t>(offset));
+  return *got ? c.data + offset : c.data;
 }
 
 void stt810() {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 /// Record buffer: 80 record characters, '\n', NUL.
@@ -52,6 +53,10 @@ void stt_drop_parameters();
 /// beyond the end is allowed, a read there gives nothing); the copy goes when it is closed.
 /// Null (the copy dropped) without memory.
 FILE* stt_parameter_stream();
+/// Where file is the stream of stt_parameter_stream: the bytes that a read of up to count bytes
+/// at offset would give, in place, and their number in *got (0 at or beyond the end); the
+/// stream's position is left as it is. Null for any other stream.
+const char* stt_parameter_bytes(FILE* file, long offset, std::size_t count, std::size_t* got);
 /// Global values for output.
 void stt810();
 /// Sending-system detection of an IGES import (sending system "auto").

@@ -12,6 +12,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "driver/config.h"
 #include "driver/scl_utils.h"
 #include "driver/stt_sections.h"
@@ -146,7 +150,43 @@ const char* hvd800_delimiter(const char* position, char* out) {
 
 // ---- Parameter text of one entity --------------------------------------------------
 
-char* hvd800(int type, int firstLine, int lineCount) {
+namespace {
+
+// The record's first field as hvd200 reads it where it is the type's digits right before a
+// parameter delimiter (the common record): the position after the delimiter, else null.
+const char* typeField(const char* record, int type) {
+  if (type <= 0 || type > 99999 || static_cast<unsigned char>(hvdParameterDelimiter) - 48u <= 9 ||
+      static_cast<unsigned char>(hvdRecordDelimiter) - 48u <= 9 || hvdParameterDelimiter == hvdRecordDelimiter ||
+      hvdParameterDelimiter == 0)
+    return nullptr;
+  char digits[8];
+  const auto r = std::to_chars(digits, digits + sizeof digits, type);
+  const std::size_t n = static_cast<std::size_t>(r.ptr - digits);
+  if (std::memcmp(record, digits, n) != 0 || record[n] != hvdParameterDelimiter) return nullptr;
+  return record + n + 1;
+}
+
+// The 64 columns of a parameter record from bytes into record, NULs as blanks; record[64] 0.
+void takeColumns(char* record, const char* bytes) {
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(' '), none = _mm_setzero_si128();
+  for (int i = 0; i < 64; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(record + i), _mm_or_si128(x, _mm_and_si128(_mm_cmpeq_epi8(x, none), blank)));
+  }
+#else
+  if (record != bytes) std::memcpy(record, bytes, 64);
+  for (int i = 0; i < 64; ++i)
+    if (record[i] == 0) record[i] = ' ';
+#endif
+  record[64] = 0;
+}
+
+}  // namespace
+
+char* hvd800(int type, int firstLine, int lineCount) { return hvd800_in(type, firstLine, lineCount, nullptr, 0); }
+
+char* hvd800_in(int type, int firstLine, int lineCount, char* buffer, std::size_t size) {
   Trace trace("hvd800");
   if (lineCount <= 0) {
     mfa110("hvd800", 740, 1);
@@ -161,11 +201,19 @@ char* hvd800(int type, int firstLine, int lineCount) {
   }
   FILE* f = translatorSession.workFile;
   size_t capacity = static_cast<size_t>(lineCount) * 64 + 1;
-  char* text = static_cast<char*>(malloc(capacity));
+  // The caller's buffer while the text fits; the heap's text is freed on every failure.
+  char* text = buffer && capacity <= size ? buffer : static_cast<char*>(malloc(capacity));
   if (!text) {
     mfa100("hvd800", 370, 2);
     return nullptr;
   }
+  auto drop = [&] {
+    if (text != buffer) free(text);
+    return nullptr;
+  };
+  // The records kept in memory are read in place; any seek of that stream succeeds.
+  std::size_t got = 0;
+  const bool inMemory = stt_parameter_bytes(f, 0, 0, &got) != nullptr;
   text[0] = 0;
   size_t length = 0;
   for (long k = firstLine;; ++k) {
@@ -175,54 +223,59 @@ char* hvd800(int type, int firstLine, int lineCount) {
     TranslatorSession& s = translatorSession;
     const bool there = f && s.workFileRead == f && s.workFilePosition == offset;
     s.workFileRead = nullptr;
-    if (!f || (last > 0 && k > last) || (!there && ftell(f) != offset && fseek(f, offset, SEEK_SET) != 0)) {
+    if (!f || (last > 0 && k > last) ||
+        (!inMemory && !there && ftell(f) != offset && fseek(f, offset, SEEK_SET) != 0)) {
       mfa100("hvd800-1", 160, 1);
-      free(text);
-      return nullptr;
+      return drop();
     }
-    char record[kRecordLength + 1] = {};
-    const size_t got = fread(record, 1, kRecordLength, f);
+    char record[kRecordLength + 1];
+    const char* bytes = inMemory ? stt_parameter_bytes(f, offset, kRecordLength, &got) : nullptr;
+    if (!bytes) {
+      got = fread(record, 1, kRecordLength, f);
+      bytes = record;
+    }
     if (got < 64) {
       mfa100("hvd800-2", 160, 1);
-      free(text);
-      return nullptr;
+      return drop();
     }
     s.workFileRead = f;
     s.workFilePosition = offset + static_cast<long>(got);
-    // NULs become blanks; eight columns at a time, a word without a zero byte stays as it is.
-    for (int i = 0; i < 64; i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, record + i, sizeof word);
-      if (((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) == 0) continue;
-      for (int j = i; j < i + 8; ++j)
-        if (record[j] == 0) record[j] = ' ';
-    }
-    record[64] = 0;
+    takeColumns(record, bytes);
     const char* piece = record;
     if (k == firstLine) {
-      int flags = 0;
-      int value = 0;
-      const char* after = hvd200(record, &flags, &value);
-      if (!after || value != type) {
-        mfa100("hvd800", 900, 1);
-        free(text);
-        return nullptr;
+      const char* after = typeField(record, type);
+      if (!after) {
+        int flags = 0;
+        int value = 0;
+        after = hvd200(record, &flags, &value);
+        if (!after || value != type) {
+          mfa100("hvd800", 900, 1);
+          return drop();
+        }
       }
       piece = after;
     }
     if (k > firstLine + lineCount - 1) {
       size_t need = static_cast<size_t>(k - firstLine + 1) * 64 + 1;
-      char* grown = static_cast<char*>(realloc(text, need));
+      char* grown = nullptr;
+      if (text == buffer && need <= size) {
+        grown = text;
+      } else if (text == buffer) {
+        grown = static_cast<char*>(malloc(need));
+        if (grown) std::memcpy(grown, text, length + 1);
+      } else {
+        grown = static_cast<char*>(realloc(text, need));
+      }
       if (!grown) {
         mfa100("hvd800", 370, 2);
-        free(text);
-        return nullptr;
+        return drop();
       }
       text = grown;
       capacity = need;
       mfa110("hvd800-2", 930, 1);
     }
-    size_t n = strnlen(piece, 64);
+    // The columns hold no NUL: the piece runs to column 64.
+    size_t n = static_cast<size_t>(record + 64 - piece);
     if (length + n + 1 > capacity) n = capacity - length - 1;
     memcpy(text + length, piece, n);
     length += n;

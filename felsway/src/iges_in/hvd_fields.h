@@ -6,6 +6,8 @@
 // Every reader reads inside the NUL-terminated text only. Untrusted input throughout.
 #pragma once
 
+#include <cstddef>
+
 #include "entity/geo_values.h"
 
 // Bits of the flag byte the integer, string and real readers set.
@@ -30,6 +32,9 @@ const char* hvd800_delimiter(const char* position, char* out);
 /// The parameter text of one entity from the parameter temporary file (translatorSession.workFile):
 /// type, first sequence number, announced line count; an owned (malloc) text or null.
 char* hvd800(int type, int firstLine, int lineCount);
+/// hvd800 with the text in buffer (size bytes) where it fits: the answer is then buffer
+/// (not to be freed), else an owned (malloc) text or null.
+char* hvd800_in(int type, int firstLine, int lineCount, char* buffer, std::size_t size);
 /// Integer field.
 const char* hvd200(const char* position, int* flags, int* value);
 /// Count of a Hollerith string: the position after the 'H', the delimiter for an empty field, or null.

@@ -25,11 +25,13 @@
 ParamCursor::ParamCursor(int entry) {
   if (!entityTable.valid(entry)) return;
   const IgsDirectoryEntry& d = entityTable[entry].directory;
-  text_ = hvd800(d.type, d.parameterPointer, d.parameterLineCount);
+  text_ = hvd800_in(d.type, d.parameterPointer, d.parameterLineCount, local_, sizeof local_);
   p_ = text_;
 }
 
-ParamCursor::~ParamCursor() { std::free(text_); }
+ParamCursor::~ParamCursor() {
+  if (text_ != local_) std::free(text_);
+}
 
 template <class Reader, class T>
 int ParamCursor::read(Reader reader, T& value) {

@@ -32,9 +32,10 @@ public:
 private:
   template <class Reader, class T>
   int read(Reader reader, T& value);
-  char* text_ = nullptr;
+  char* text_ = nullptr;  // local_, or owned (malloc)
   const char* p_ = nullptr;
   bool ended_ = false;
+  char local_[4 * 64 + 1];  // the text of up to four records
 };
 
 /// Links the entity of directory pointer d as a son of entry (sorted, or appended in file
