@@ -538,7 +538,10 @@ namespace {
 
 }  // namespace
 
-const char* hvd320_fine(const char* position, int* flags, double* value) {
+namespace {
+
+// hvd320_fine's reading, inline in both real readers.
+[[gnu::always_inline]] inline const char* fineReal(const char* position, int* flags, double* value) {
   Trace trace("hvd320");
   int dummy = 0;
   if (!flags) flags = &dummy;
@@ -583,8 +586,12 @@ const char* hvd320_fine(const char* position, int* flags, double* value) {
   return realField(p, flags, value);
 }
 
+}  // namespace
+
+const char* hvd320_fine(const char* position, int* flags, double* value) { return fineReal(position, flags, value); }
+
 const char* hvd320(const char* position, int* flags, double* value) {
-  const char* p = hvd320_fine(position, flags, value);
+  const char* p = fineReal(position, flags, value);
   if (std::fabs(*value) < ALLG_SYST_EPSL) *value = 0;
   return p;
 }
