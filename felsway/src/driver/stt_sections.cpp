@@ -13,6 +13,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "convert/cee_convert.h"
 #include "driver/config.h"
 #include "driver/scl_memory.h"
@@ -71,6 +75,16 @@ int readColumns(char* buffer, int count, FILE* file) {
 
 // True when one of the 80 columns at p is a control character (or a NUL).
 bool anyControl(const char* p) {
+#if defined(__SSE2__)
+  // Sixteen columns at a time: a byte is 32 or more where its maximum with 32 is itself.
+  const __m128i space = _mm_set1_epi8(' ');
+  __m128i all = _mm_set1_epi8(-1);
+  for (int i = 0; i < 80; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    all = _mm_and_si128(all, _mm_cmpeq_epi8(_mm_max_epu8(x, space), x));
+  }
+  return _mm_movemask_epi8(all) != 0xFFFF;
+#else
   std::uint64_t any = 0;
   for (int i = 0; i < 80; i += 8) {
     std::uint64_t word;
@@ -78,6 +92,7 @@ bool anyControl(const char* p) {
     any |= (word - 0x2020202020202020ull) & ~word;
   }
   return (any & 0x8080808080808080ull) != 0;
+#endif
 }
 
 void copyField(char* target, size_t size, const char* text) {
