@@ -282,6 +282,41 @@ TEST_F(EntityTable101, WholeLinesReadAsFieldByField) {
   }
 }
 
+// The converters' ids come from the table's blocks or from new[]; each array keeps its ids
+// while the others are taken and freed, across blocks and a new table.
+TEST_F(EntityTable101, OutputIdsFromBlocksAndFromNew) {
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(ldv130(300), 0);
+    const int counts[] = {1, 2, 70000, 3, 65535, 1, 9};  // one larger than a block, one across the end
+    int n = 0;
+    for (int i = 1; i <= 280; ++i) {
+      IgsEntity& e = entityTable[i];
+      const int count = i <= 7 ? counts[i - 1] : 1 + i % 4;
+      e.outputIds.reset(i % 5 == 0 ? new int[static_cast<std::size_t>(count)] : output_ids_take(count));
+      ASSERT_TRUE(e.outputIds);
+      e.outputCount = count;
+      for (int k = 0; k < count; ++k) e.outputIds[k] = ++n;
+      if (i % 7 == 0) e.outputIds.reset();  // freed early
+    }
+    {
+      IgsEntity moved;  // gone before the table, as the blocks require
+      moved = std::move(entityTable[3]);
+      n = 0;
+      for (int i = 1; i <= 280; ++i) {
+        const IgsEntity& e = i == 3 ? moved : entityTable[i];
+        const int count = i <= 7 ? counts[i - 1] : 1 + i % 4;
+        if (i % 7 == 0) {
+          n += count;
+          continue;
+        }
+        ASSERT_EQ(e.outputCount, count) << i;
+        for (int k = 0; k < count; ++k) ASSERT_EQ(e.outputIds[k], ++n) << i << " " << k;
+      }
+    }
+    ldv135();
+  }
+}
+
 TEST_F(EntityTable101, BadPointersAndCountsTakeTheirDefaults) {
   sectionRecord.d = 10;
   sectionRecord.p = 20;

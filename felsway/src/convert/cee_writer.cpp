@@ -502,7 +502,7 @@ int cee160(int father, const TransformMatrix* outer, const TransformMatrix* grou
       after.outputIds.reset();
       after.outputCount = 0;
       if (local.count > 0) {
-        after.outputIds.reset(new (std::nothrow) int[local.count]);
+        after.outputIds.reset(output_ids_take(local.count));
         if (!after.outputIds) {
           mfa100("cee160", 370, 2);
           continue;

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -180,6 +182,62 @@ int defaultLineWeight() {
 }
 
 }  // namespace
+
+namespace {
+
+// The blocks output_ids_take carves from, in the order they came.
+struct OutputIdBlocks {
+  static constexpr std::size_t kBlock = 1 << 16;  // ids
+  std::vector<std::unique_ptr<int[]>> blocks;
+  std::vector<std::pair<const int*, const int*>> spans;
+  std::size_t used = kBlock;  // of the last block
+  std::size_t size = kBlock;
+
+  int* take(int count) {
+    const auto n = static_cast<std::size_t>(count > 0 ? count : 1);
+    if (size - used < n) {
+      const std::size_t fresh = std::max(n, kBlock);
+      try {
+        blocks.reserve(blocks.size() + 1);
+        spans.reserve(spans.size() + 1);
+      } catch (const std::bad_alloc&) {
+        return nullptr;
+      }
+      int* block = new (std::nothrow) int[fresh];
+      if (!block) return nullptr;
+      blocks.emplace_back(block);
+      spans.emplace_back(block, block + fresh);
+      used = 0;
+      size = fresh;
+    }
+    int* ids = blocks.back().get() + used;
+    used += n;
+    return ids;
+  }
+  bool holds(const int* ids) const {
+    for (const auto& [from, to] : spans)
+      if (ids >= from && ids < to) return true;
+    return false;
+  }
+  void clear() {
+    blocks.clear();
+    spans.clear();
+    used = size = kBlock;
+  }
+};
+// Never destroyed: entries freed at the exit still ask it.
+OutputIdBlocks& outputIdBlocks() {
+  static auto* blocks = new OutputIdBlocks;
+  return *blocks;
+}
+
+}  // namespace
+
+void OutputIdsFree::operator()(int* ids) const {
+  if (!outputIdBlocks().holds(ids)) delete[] ids;
+}
+
+int* output_ids_take(int count) { return outputIdBlocks().take(count); }
 
 void ldv_no_memory(const char* module) { mfa100(module, 370, 2); }
 
@@ -386,6 +444,7 @@ int ldv130(int n, bool deferred) {
   EntityTable& t = entityTable;
   keptEntries.reset();
   t.entries.reset();
+  outputIdBlocks().clear();  // no entry holds ids of them now
   t.capacity = 0;
   if (n < 0 || n >= INT_MAX) return -1;
   const std::size_t entries = static_cast<std::size_t>(n) + 1;
@@ -431,6 +490,7 @@ int ldv135() {
   EntityTable& t = entityTable;
   keptEntries.reset();
   t.entries.reset();
+  outputIdBlocks().clear();
   t.entityCount = t.lastIndex = t.progressTotal = t.capacity = 0;
   return 0;
 }

@@ -56,6 +56,17 @@ struct EntityLink {
 constexpr int kNullLink = -3;
 constexpr int kRemovedLink = -99;
 
+/// The converters' ids of the table's entries: small arrays carved from blocks that stay until
+/// the table is made anew (ldv130, ldv135), instead of one allocation each; an array of new[]
+/// is deleted as before. An array of the blocks stays with the table's entries (it is not
+/// moved to an entry that outlives them).
+struct OutputIdsFree {
+  void operator()(int* ids) const;
+};
+using OutputIds = std::unique_ptr<int[], OutputIdsFree>;
+/// count ids (uninitialised) from the table's blocks; null without memory.
+int* output_ids_take(int count);
+
 struct IgsEntity {
   // The fields every walk of the table reads (type, state, form, level bits, sons) share the
   // first cache line; the small fields are packed together.
@@ -87,7 +98,7 @@ struct IgsEntity {
   std::unique_ptr<ElementHeader> elementHeader;  // OUT direction
   std::unique_ptr<IgsTransformMatrix> matrix;
   OwnedRecord parameters;  // class by type (and form for 402)
-  std::unique_ptr<int[]> outputIds;  // IN: the converters' ids; OUT: one entry, the element id
+  OutputIds outputIds;  // IN: the converters' ids; OUT: one entry, the element id
   std::unique_ptr<int[]> associativities;
   std::unique_ptr<int[]> properties;
   EntityLink* sonTail = nullptr;
