@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <utility>
@@ -215,8 +216,9 @@ struct OutputIdBlocks {
     return ids;
   }
   bool holds(const int* ids) const {
+    const std::less<const int*> before;  // an order of any two pointers
     for (const auto& [from, to] : spans)
-      if (ids >= from && ids < to) return true;
+      if (!before(ids, from) && before(ids, to)) return true;
     return false;
   }
   void clear() {
