@@ -208,7 +208,7 @@ void script_report(int message, const char* where) {
 
 // --- getters --------------------------------------------------------------------------------------
 
-bool __get_int(const aql_value* v, int& out) {
+bool __get_int_other(const aql_value* v, int& out) {
     if (v && v->kind == aql_kind_integer) {
         out = v->i;
         return true;
@@ -222,7 +222,7 @@ bool __get_int(const aql_value* v, int& out) {
     return false;
 }
 
-bool __get_string(const aql_value* v, const char*& out) {
+bool __get_string_other(const aql_value* v, const char*& out) {
     if (v && v->kind == aql_kind_string && aql_value_get_text(v, &out)) {
         if (!out) out = "";
         return true;
@@ -245,19 +245,22 @@ bool __get_ltype_breite(const aql_value* v, std::string& name, double& width) {
         script_report(report_wrong_kind, "__get_ltype_breite");
         return false;
     }
-    const aql_group_node* first = aql_group_first(v->g);
+    const aql_group_node* first = v->g ? v->g->first : nullptr;
     if (!first) {
         script_report(report_empty_group, "__get_ltype_breite");
         return false;
     }
     const char* text = nullptr;
     if (!__get_string(first->value, text)) return false;
-    name = text;
+    if (name.size() == 1 && text[0] && !text[1])
+        name[0] = text[0];   // the usual one-digit type over the one before
+    else
+        name = text;
     if (!first->next) return false;
     return __get_real(first->next->value, width);
 }
 
-bool __get_color(const aql_value* v, int& colour) {
+bool __get_color_other(const aql_value* v, int& colour) {
     if (!v || v->kind != aql_kind_group) {
         script_report(report_wrong_kind, "__get_color");
         return false;
@@ -391,10 +394,7 @@ C_geometric* current_script_element(const char* where) {
     return e;
 }
 
-namespace {
-
-// read_point_handle for anything but the handle as the point functions make it (apart, so
-// that the usual case saves no registers for it).
+// Apart from the inline reading of the usual handle, so that it saves no registers for this.
 [[gnu::noinline]] bool read_other_point_handle(const aql_value* v, C_point& p, const char* where) {
     int type, serial;
     if (!__get_type_nr(v, type, serial)) return false;
@@ -406,45 +406,17 @@ namespace {
     return true;
 }
 
-} // namespace
-
-bool read_point_handle(const aql_value* v, C_point& p, const char* where) {
-    // The handle as the point functions make it, {1, index, x, y} with a known index and two
-    // usable reals, is read in one pass; anything else takes the general road, which answers
-    // the same for it.
-    if (v && v->kind == aql_kind_group && v->g) {
-        const aql_group_node* type = v->g->first;
-        const aql_group_node* index = type ? type->next : nullptr;
-        const aql_group_node* x = index ? index->next : nullptr;
-        const aql_group_node* y = x ? x->next : nullptr;
-        C_cad_state& s = cad_state();
-        if (y && type->value->kind == aql_kind_integer && type->value->i == point_handle_type &&
-            index->value->kind == aql_kind_integer && index->value->i >= 0 && index->value->i < s.pointCount &&
-            x->value->kind == aql_kind_real && usable_script_real(x->value->d) && y->value->kind == aql_kind_real &&
-            usable_script_real(y->value->d)) {
-            s.point(index->value->i).used = 1;
-            s.current_point = C_point(x->value->d, y->value->d);
-            p = s.current_point;
-            return true;
-        }
-    }
-    return read_other_point_handle(v, p, where);
-}
-
 // --- handles --------------------------------------------------------------------------------------
 
-int add_script_point(double x, double y) {
+int add_script_point_in_new_block(double x, double y) {
     C_cad_state& s = cad_state();
-    if (s.pointCount == s.pointCapacity()) {
-        // A new block: the records made so far stay where they are, and the table holds at
-        // most one block more than it needs. The indices are 32-bit.
-        if (s.pointCount > std::numeric_limits<int>::max() - point_block_size) return -1;
-        void* block = std::calloc(point_block_size, sizeof(script_point));
-        if (!block) return -1;
-        s.pointBlocks.push_back(static_cast<script_point*>(block));
-    }
-    // The last block holds the new record.
-    s.pointBlocks.back()[static_cast<unsigned>(s.pointCount) % point_block_size] = {0, x, y};
+    // A new block: the records made so far stay where they are, and the table holds at most
+    // one block more than it needs. The indices are 32-bit.
+    if (s.pointCount > std::numeric_limits<int>::max() - point_block_size) return -1;
+    void* block = std::malloc(point_block_size * sizeof(script_point));
+    if (!block) return -1;
+    s.pointBlocks.push_back(static_cast<script_point*>(block));
+    s.pointBlocks.back()[0] = {0, x, y};
     return s.pointCount++;
 }
 
@@ -535,7 +507,10 @@ void apply_script_element_attributes(int colour, int hide, C_element* element) {
     lineType &= 0xFF;
     if (lineType > 3 && lineType != 61) lineType = 0;
     a.lineType = static_cast<unsigned char>(lineType);
-    s.lineTypeName.assign(1, '0');
+    if (typeText.size() == 1)
+        s.lineTypeName[0] = '0';
+    else
+        s.lineTypeName.assign(1, '0');
     element->setAttributes(a.pen, a.lineType, a.colour, a.layer, 1.0);
     if (element->isLayerShown()) {
         element->setWorld(C_point(s.worldX, s.worldY), 1.0 / s.worldScale);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "aql/aql_msc.h"
+#include "aql/string.h"
 #include "core/point.h"
 
 class C_display;
@@ -191,8 +192,8 @@ constexpr int point_block_size = 500;
 
 /// The module state: one for the whole program run.
 struct C_cad_state {
-    // Point table: records 0..pointCount-1 in zeroed blocks of 500 records, one more block
-    // each time the table is full; records never move.
+    // Point table: records 0..pointCount-1 in blocks of 500 records, one more block each time
+    // the table is full; records never move, and none past pointCount is read.
     std::vector<script_point*> pointBlocks;
     int pointCount = 0;
     script_point& point(int index) {
@@ -252,11 +253,38 @@ inline bool script_count_ok(int count, int minimum, const char* function) {
 
 // --- argument getters ---------------------------------------------------------------------
 
-bool __get_int(const aql_value* v, int& out);
-bool __get_string(const aql_value* v, const char*& out);
+// The getters take the usual argument inline; anything else goes to the general reading
+// (the *_other functions), which answers and reports the same for it.
+bool __get_int_other(const aql_value* v, int& out);
+bool __get_string_other(const aql_value* v, const char*& out);
+bool __get_color_other(const aql_value* v, int& colour);
+inline bool __get_int(const aql_value* v, int& out) {
+    if (v && v->kind == aql_kind_integer) {
+        out = v->i;
+        return true;
+    }
+    return __get_int_other(v, out);
+}
+inline bool __get_string(const aql_value* v, const char*& out) {
+    if (v && v->kind == aql_kind_string) {
+        out = aql_string_rep_text(v->s);
+        return true;
+    }
+    return __get_string_other(v, out);
+}
 bool __get_boolean(const aql_value* v, bool& out);
 bool __get_ltype_breite(const aql_value* v, std::string& name, double& width);
-bool __get_color(const aql_value* v, int& colour);
+/// A colour {n} (as every translator script gives it), {r, g, b} or {n, ...}.
+inline bool __get_color(const aql_value* v, int& colour) {
+    if (v && v->kind == aql_kind_group && v->g) {
+        const aql_group_node* only = v->g->first;
+        if (only && !only->next && only->value->kind == aql_kind_integer) {
+            colour = only->value->i;
+            return true;
+        }
+    }
+    return __get_color_other(v, colour);
+}
 /// Reads a handle: loads current_point, current_element or the world state by its type.
 bool __get_type_nr(const aql_value* v, int& type, int& serial);
 
@@ -290,13 +318,44 @@ C_geometric* current_script_element(const char* where);
 /// The layer of a text as the layer functions choose it (a number, or an existing layer of that
 /// name); 0 when there is none. Nothing is made.
 int find_script_layer(const char* text);
+/// read_point_handle for anything but the handle as the point functions make it.
+bool read_other_point_handle(const aql_value* v, C_point& p, const char* where);
 /// Reads a point handle into p: false (reported) unless it is one.
-bool read_point_handle(const aql_value* v, C_point& p, const char* where);
+[[gnu::always_inline]] inline bool read_point_handle(const aql_value* v, C_point& p, const char* where) {
+    // The handle as the point functions make it, {1, index, x, y} with a known index and two
+    // usable reals, is read in one pass; anything else takes the general road, which answers
+    // the same for it.
+    if (v && v->kind == aql_kind_group && v->g) {
+        const aql_group_node* type = v->g->first;
+        const aql_group_node* index = type ? type->next : nullptr;
+        const aql_group_node* x = index ? index->next : nullptr;
+        const aql_group_node* y = x ? x->next : nullptr;
+        C_cad_state& s = cad_state();
+        if (y && type->value->kind == aql_kind_integer && type->value->i == point_handle_type &&
+            index->value->kind == aql_kind_integer && index->value->i >= 0 && index->value->i < s.pointCount &&
+            x->value->kind == aql_kind_real && usable_script_real(x->value->d) && y->value->kind == aql_kind_real &&
+            usable_script_real(y->value->d)) {
+            s.point(index->value->i).used = 1;
+            s.current_point = C_point(x->value->d, y->value->d);
+            p = s.current_point;
+            return true;
+        }
+    }
+    return read_other_point_handle(v, p, where);
+}
 
 // --- handles ------------------------------------------------------------------------------
 
+/// add_script_point when the blocks are full.
+int add_script_point_in_new_block(double x, double y);
 /// Appends {0, x, y}; the index, or -1 when the table cannot grow.
-int add_script_point(double x, double y);
+inline int add_script_point(double x, double y) {
+    C_cad_state& s = cad_state();
+    if (s.pointCount == s.pointCapacity()) return add_script_point_in_new_block(x, y);
+    // The last block holds the new record.
+    s.pointBlocks.back()[static_cast<unsigned>(s.pointCount) % point_block_size] = {0, x, y};
+    return s.pointCount++;
+}
 /// {1, index, x, y} for an index of 0 or more; -1 leaves the result alone.
 void make_point_handle(aql_value* result, int index, double x, double y);
 /// {12, serial, reference}; the element enters the element table.

@@ -37,8 +37,9 @@ void store_current_point(aql_value* result) {
                       s.current_point.y);
 }
 
-// The point handle, then the offsets: each one read is added at once.
-void derive_point(aql_value* args, int count, aql_value* result, int minimum, const char* name, int xArg,
+// The point handle, then the offsets: each one read is added at once. Made in each function
+// with its own argument numbers.
+[[gnu::always_inline]] inline void derive_point(aql_value* args, int count, aql_value* result, int minimum, const char* name, int xArg,
                   int yArg) {
     if (!script_count_ok(count, minimum, name)) return;
     C_point p;

@@ -74,6 +74,23 @@ C_string record_text(std::string& text) {
     return C_string(text);
 }
 
+// The same for a script's text: without the codes "%u" and "%o", a text without them copied
+// straight into the record's block.
+C_string record_text(const char* text) {
+    if (!std::strchr(text, '%')) {
+        const std::size_t n = std::strlen(text);
+        if (n > 0 && text[n - 1] != '\n' && n < 0x7fff0000) {
+            C_string record;
+            char* block = record.reserve(static_cast<int>(n + 1));
+            std::memcpy(block, text, n);
+            block[n] = '\n';
+            return record;
+        }
+    }
+    std::string stripped = strip_text_codes(text);
+    return record_text(stripped);
+}
+
 void finish_text(aql_value* result, C_text_data& t, const C_text_arguments& a, C_point reference, double V,
                  double rotation) {
     const double W = t.lineWidth();
@@ -183,7 +200,6 @@ void ZVCreateTextAbsolute(aql_value*, aql_value* args, int count, aql_value* res
     C_text_arguments a;
     const char* text;
     if (!read_style(args, a) || !__get_string(&args[5], text) || !read_place(args, a, false, name)) return;
-    a.text = strip_text_codes(text);
     const double h = a.height / cad_state().worldScale;
     C_text_data t = style_without_texts();
     const double rotation = t.angle;
@@ -193,7 +209,7 @@ void ZVCreateTextAbsolute(aql_value*, aql_value* args, int count, aql_value* res
     t.slant = static_cast<float>(a.slant * degree);
     t.widthFactor = static_cast<float>(a.widthFactor);
     t.height = static_cast<float>(h);
-    t.text = record_text(a.text);
+    t.text = record_text(text);
     map_script_font(t, a.font, a.widthFactor);
     t.countLines();
     finish_text(result, t, a, reference, h, rotation);
@@ -205,7 +221,6 @@ void ZVCreateTextAnglepos(aql_value*, aql_value* args, int count, aql_value* res
     C_text_arguments a;
     const char* text;
     if (!read_style(args, a) || !__get_string(&args[5], text) || !read_place(args, a, true, name)) return;
-    a.text = strip_text_codes(text);
     const double h = a.height / cad_state().worldScale;
     C_text_data t = style_without_texts();
     t.angle = a.angle * degree;
@@ -213,7 +228,7 @@ void ZVCreateTextAnglepos(aql_value*, aql_value* args, int count, aql_value* res
     t.slant = static_cast<float>(a.slant * degree);
     t.widthFactor = static_cast<float>(a.widthFactor);
     t.height = static_cast<float>(h);
-    t.text = record_text(a.text);
+    t.text = record_text(text);
     // The one-line text of ZVCreateTextAbsolute turned about its point: hung one height below
     // it and aligned by the height (half the line spacing would lift it by half a height).
     const C_point reference = a.position - rotated(C_point(0.0, h), t.angle);

@@ -27,8 +27,21 @@ constexpr int role_construction_link = -26;
 // The sheet height the apparent text height is measured against (A4 upright, millimetres).
 constexpr double sheet_height = 297.0;
 
+// The cosine and sine of an angle; the usual angle 0 without the library, which answers
+// the same for it (cos ±0 = 1, sin ±0 = ±0).
+void cos_sin(double angle, double& c, double& s) {
+    if (angle == 0.0) {
+        c = 1.0;
+        s = angle;
+        return;
+    }
+    c = std::cos(angle);
+    s = std::sin(angle);
+}
+
 C_point rotated(double x, double y, double angle) {
-    const double c = std::cos(angle), s = std::sin(angle);
+    double c, s;
+    cos_sin(angle, c, s);
     return C_point(x * c - y * s, x * s + y * c);
 }
 
@@ -66,7 +79,8 @@ void text_box_corners(const C_text_data& t, C_point corners[4], double width) {
     const double W = width != 0.0 ? width : t.lineWidth();
     const double B = t.blockHeight();
     // One cosine and sine for the four corners (the same products as rotated's).
-    const double c = std::cos(t.angle), s = std::sin(t.angle);
+    double c, s;
+    cos_sin(t.angle, c, s);
     auto turn = [c, s](double x, double y) { return C_point(x * c - y * s, x * s + y * c); };
     const C_point c0 = t.position + turn(-0.35 * h * wf * t.charSpacing, 0.5 * h * t.lineSpacing);
     corners[0] = c0;
