@@ -451,7 +451,7 @@ int script_reference(C_geometric* element) {
 
 namespace {
 
-void set_element_handle(aql_value* result, int reference) {
+inline void set_element_handle(aql_value* result, int reference) {
     C_cad_state& s = cad_state();
     aql_value v[3];
     v[0] = aql_value_invalid();
@@ -567,12 +567,13 @@ bool link_into_target(C_geometric* element) {
 }
 
 bool finish_script_element(aql_value* result, int colour, int hide, C_element* element) {
-    if (!cad_state().target) {
+    C_cad_state& s = cad_state();
+    if (!s.target) {
         delete element;
         return false;
     }
     apply_script_element_attributes(colour, hide, element);
-    make_new_element_handle(result, element);
+    set_element_handle(result, s.elements.add(element));   // as make_new_element_handle
     return link_into_target(element);
 }
 

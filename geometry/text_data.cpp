@@ -35,15 +35,6 @@ C_text_data& C_text_data::operator=(const C_text_data& other) {
     return *this;
 }
 
-double C_text_data::blockHeight() const {
-    return lines * static_cast<double>(height) * (static_cast<double>(lineSpacing) + 1.0);
-}
-
-double C_text_data::lineWidth() const {
-    return longestLine * 0.7 * static_cast<double>(height) * static_cast<double>(widthFactor) *
-           (static_cast<double>(charSpacing) + 1.0);
-}
-
 void C_text_data::countLines() {
     lines = 0;
     longestLine = 0;

@@ -29,9 +29,14 @@ public:
     C_text_data& operator=(const C_text_data& other);
 
     /// lines × height × (lineSpacing + 1).
-    double blockHeight() const;
+    double blockHeight() const {
+        return lines * static_cast<double>(height) * (static_cast<double>(lineSpacing) + 1.0);
+    }
     /// longestLine × 0.7 × height × widthFactor × (charSpacing + 1).
-    double lineWidth() const;
+    double lineWidth() const {
+        return longestLine * 0.7 * static_cast<double>(height) * static_cast<double>(widthFactor) *
+               (static_cast<double>(charSpacing) + 1.0);
+    }
     /// Sets `lines` and `longestLine` from the text and terminates an unterminated last line
     /// with a line feed. Counts beyond 32767 stay at 32767.
     void countLines();

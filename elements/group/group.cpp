@@ -387,6 +387,11 @@ C_geometric* C_group::takeFirst() {
 }
 
 void C_group::extendBox(const C_box& b) {
+    // A group in no other (the usual target of new elements) has no owner to tell.
+    if (!isLinked() || !owner()) {
+        box_ = ring_ ? b.united(box_) : b;
+        return;
+    }
     C_box grown = b;
     for (C_group* g = this; g; g = g->isLinked() ? g->owner() : nullptr) {
         C_box old = g->box_;

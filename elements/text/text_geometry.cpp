@@ -426,9 +426,13 @@ void CTEXT::transform(const C_transform& t) {
 void CTEXT::transformPosition(C_transform t, double factor) {
     if (settings.scaleTexts()) {
         // The first box corner follows the transformation; the text grows from it.
-        const C_point corner = t_.position - cornerOffset();
+        const C_point offset = cornerOffset();
+        const C_point corner = t_.position - offset;
+        const float height = t_.height;
         t_.height = static_cast<float>(t_.height * factor);
-        t_.position = t.apply(corner) + cornerOffset();
+        // A height that stays (a factor of 1) leaves the offset as it was.
+        const bool same = std::memcmp(&height, &t_.height, sizeof height) == 0;
+        t_.position = t.apply(corner) + (same ? offset : cornerOffset());
     } else {
         t_.position = t.apply(t_.position);
     }
