@@ -429,6 +429,48 @@ TEST_F(Framework, ReportsNameTheFunctionAfterTheCatalogueText) {
     EXPECT_TRUE(elements().empty());
 }
 
+// The target's box is its members' boxes united, whether the target lies in no group (the
+// box then goes nowhere else) or in another one, whose box grows with it.
+TEST_F(Framework, TheTargetsBoxUnitesItsMembersAndGrowsItsOwner) {
+    const std::string script = std::string(head) +
+                               "E3=ZVCreatePointRelative(E1,-4,7,0,{0},{})\n"
+                               "L=ZVCreateLine(0,{\"1\" 0.1},E1,E3,0,{1},{})\n"
+                               "M=ZVCreatePointRelative(E1,30,-5,0,{0},{})\n"
+                               "A1=ZVCreatePointRelative(M,4,0,0,{0},{})\nA2=ZVCreatePointRelative(M,0,4,0,{0},{})\n"
+                               "A3=ZVCreatePointRelative(M,-4,0,0,{0},{})\n"
+                               "A=ZVCreateArc(0,{\"1\" 0.1},\"no_axes\",A1,A2,A3,0,{1},{})\n"
+                               "T=ZVCreateTextAbsolute(\"f\",0,1,\"\",\"beginv\",\"TEXT\",E2,2.5,0,0,{1},{})\n";
+    for (const bool inRoot : {false, true}) {
+        SCOPED_TRACE(inRoot ? "in the root" : "free");
+        auto* target = new C_group;
+        if (inRoot) target->link(*db().rootGroup());
+        set_import_target_group(target);
+        ASSERT_EQ(run(script), 0);
+        ASSERT_EQ(target->memberCount(), 3);
+        C_box expected('i');
+        C_member_iter it(*target);
+        while (C_geometric* e = it.next()) expected.unite(e->getBox());
+        const C_box& box = target->cachedBox();
+        EXPECT_DOUBLE_EQ(box.min.x, expected.min.x);
+        EXPECT_DOUBLE_EQ(box.min.y, expected.min.y);
+        EXPECT_DOUBLE_EQ(box.max.x, expected.max.x);
+        EXPECT_DOUBLE_EQ(box.max.y, expected.max.y);
+        EXPECT_FALSE(box.isEmpty());
+        if (inRoot) {
+            // The root held the empty group's box (0,0)-(0,0) first.
+            const C_box& root = db().rootGroup()->cachedBox();
+            EXPECT_NEAR(root.min.x, std::min(0.0, expected.min.x), 1e-6);
+            EXPECT_NEAR(root.min.y, std::min(0.0, expected.min.y), 1e-6);
+            EXPECT_NEAR(root.max.x, std::max(0.0, expected.max.x), 1e-6);
+            EXPECT_NEAR(root.max.y, std::max(0.0, expected.max.y), 1e-6);
+        }
+        closeSession();
+        set_import_target_group(db().rootGroup());
+        if (inRoot) target->unlink();
+        delete target;
+    }
+}
+
 TEST_F(Framework, WithoutTargetGroupNoElementIsMade) {
     set_import_target_group(nullptr);
     ASSERT_EQ(run(line_with("\"1\"", "{1}") + "G=ZVCreateGroup(\"g\",{L},0,{1},{})\n"), 0);
