@@ -29,11 +29,21 @@ C_point rotated(const C_point& v, double angle) {
 // A copy of the settings' text style without its font and text: each text function sets the
 // text, and map_script_font the font (equal to the style's where it would keep that one).
 C_text_data style_without_texts() {
-    C_text_data& style = settings.textStyle();
-    C_string font = std::move(style.font), text = std::move(style.text);
-    C_text_data t = style;
-    style.font = std::move(font);
-    style.text = std::move(text);
+    // The copy's fields one by one (as the copy takes them: all but `reserved`), the two texts
+    // left null.
+    static_assert(sizeof(C_text_data) == 72, "a field of C_text_data is copied here");
+    const C_text_data& style = settings.textStyle();
+    C_text_data t;
+    t.position = style.position;
+    t.angle = style.angle;
+    t.slant = style.slant;
+    t.height = style.height;
+    t.widthFactor = style.widthFactor;
+    t.charSpacing = style.charSpacing;
+    t.lineSpacing = style.lineSpacing;
+    t.alignment = style.alignment;
+    t.lines = style.lines;
+    t.longestLine = style.longestLine;
     return t;
 }
 

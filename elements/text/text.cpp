@@ -133,13 +133,21 @@ CTEXT::CTEXT(const C_text_data& data) : t_(data) {
 }
 
 CTEXT::CTEXT(C_text_data&& data) {
-    // What the copy gives, without copying the two texts: the copy keeps each text as it is
-    // (null or allocated), as the move does.
-    C_string font = std::move(data.font);
-    C_string text = std::move(data.text);
-    t_ = data;
-    t_.font = std::move(font);
-    t_.text = std::move(text);
+    // What the copy gives (every field but `reserved`), without copying the two texts: each
+    // is taken as it is (null or allocated).
+    static_assert(sizeof(C_text_data) == 72, "a field of C_text_data is taken here");
+    t_.position = data.position;
+    t_.angle = data.angle;
+    t_.slant = data.slant;
+    t_.height = data.height;
+    t_.widthFactor = data.widthFactor;
+    t_.charSpacing = data.charSpacing;
+    t_.lineSpacing = data.lineSpacing;
+    t_.alignment = data.alignment;
+    t_.lines = data.lines;
+    t_.longestLine = data.longestLine;
+    t_.font = std::move(data.font);
+    t_.text = std::move(data.text);
     applySettingsRules();
 }
 
