@@ -240,7 +240,7 @@ bool __get_boolean(const aql_value* v, bool& out) {
     return false;
 }
 
-bool __get_ltype_breite(const aql_value* v, std::string& name, double& width) {
+bool __get_ltype_breite_other(const aql_value* v, std::string& name, double& width) {
     if (!v || v->kind != aql_kind_group) {
         script_report(report_wrong_kind, "__get_ltype_breite");
         return false;
@@ -418,29 +418,6 @@ int add_script_point_in_new_block(double x, double y) {
     s.pointBlocks.push_back(static_cast<script_point*>(block));
     s.pointBlocks.back()[0] = {0, x, y};
     return s.pointCount++;
-}
-
-void make_point_handle(aql_value* result, int index, double x, double y) {
-    if (index < 0) return;
-    // The group made at once; each value starts from the one before, so that its spare bytes
-    // are those that filling one value in turn left (the reals carry the index in theirs).
-    aql_value v[4];
-    v[0] = aql_value_invalid();
-    aql_value_set_int(&v[0], point_handle_type);
-    v[1] = v[0];
-    v[1].i = index;
-    v[2] = v[1];
-    v[2].kind = aql_kind_real;
-    v[2].d = x;
-    v[3] = v[2];
-    v[3].d = y;
-    aql_group* g = aql_group_new_of(v, 4);
-    aql_value_release(result);
-    result->kind = aql_kind_group;
-    result->spare16 = 0;
-    result->spare32 = 0;
-    result->g = g;
-    result->d = 0;
 }
 
 int script_reference(C_geometric* element) {

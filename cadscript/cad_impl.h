@@ -196,7 +196,7 @@ struct C_cad_state {
     // the table is full; records never move, and none past pointCount is read.
     std::vector<script_point*> pointBlocks;
     int pointCount = 0;
-    script_point& point(int index) {
+    [[gnu::always_inline]] script_point& point(int index) {
         const auto i = static_cast<unsigned>(index);   // 0 or more
         return pointBlocks[i / point_block_size][i % point_block_size];
     }
@@ -273,7 +273,7 @@ inline bool __get_string(const aql_value* v, const char*& out) {
     return __get_string_other(v, out);
 }
 bool __get_boolean(const aql_value* v, bool& out);
-bool __get_ltype_breite(const aql_value* v, std::string& name, double& width);
+bool __get_ltype_breite_other(const aql_value* v, std::string& name, double& width);
 /// A colour {n} (as every translator script gives it), {r, g, b} or {n, ...}.
 inline bool __get_color(const aql_value* v, int& colour) {
     if (v && v->kind == aql_kind_group && v->g) {
@@ -310,6 +310,24 @@ inline bool __get_real(const aql_value* v, double& out) {
     if (script_number(v, out)) return true;
     script_report(report_wrong_kind, "__get_real");
     return false;
+}
+/// The line type's name and width of {name width}.
+inline bool __get_ltype_breite(const aql_value* v, std::string& name, double& width) {
+    if (v && v->kind == aql_kind_group && v->g) {
+        const aql_group_node* first = v->g->first;
+        const aql_group_node* second = first ? first->next : nullptr;
+        double w;
+        if (second && first->value->kind == aql_kind_string && script_number(second->value, w)) {
+            const char* text = aql_string_rep_text(first->value->s);
+            if (name.size() == 1 && text[0] && !text[1])
+                name[0] = text[0];   // the usual one-digit type over the one before
+            else
+                name = text;
+            width = w;
+            return true;
+        }
+    }
+    return __get_ltype_breite_other(v, name, width);
 }
 /// The element of a reference; null (no report) when the table holds none.
 C_geometric* script_element(int reference);
@@ -357,7 +375,28 @@ inline int add_script_point(double x, double y) {
     return s.pointCount++;
 }
 /// {1, index, x, y} for an index of 0 or more; -1 leaves the result alone.
-void make_point_handle(aql_value* result, int index, double x, double y);
+inline void make_point_handle(aql_value* result, int index, double x, double y) {
+    if (index < 0) return;
+    // The group made at once; each value starts from the one before, so that its spare bytes
+    // are those that filling one value in turn left (the reals carry the index in theirs).
+    aql_value v[4];
+    v[0] = aql_value_invalid();
+    aql_value_set_int(&v[0], point_handle_type);
+    v[1] = v[0];
+    v[1].i = index;
+    v[2] = v[1];
+    v[2].kind = aql_kind_real;
+    v[2].d = x;
+    v[3] = v[2];
+    v[3].d = y;
+    aql_group* g = aql_group_new_of(v, 4);
+    aql_value_release(result);
+    result->kind = aql_kind_group;
+    result->spare16 = 0;
+    result->spare32 = 0;
+    result->g = g;
+    result->d = 0;
+}
 /// {12, serial, reference}; the element enters the element table.
 void make_element_handle(aql_value* result, C_geometric* element);
 /// The same for an element made just now (the table cannot hold it yet).

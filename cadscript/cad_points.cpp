@@ -31,7 +31,7 @@ void combine(aql_value* args, int count, aql_value* result, const char* name, bo
 
 // --- points -----------------------------------------------------------------------------------
 
-void store_current_point(aql_value* result) {
+[[gnu::always_inline]] inline void store_current_point(aql_value* result) {
     C_cad_state& s = cad_state();
     make_point_handle(result, add_script_point(s.current_point.x, s.current_point.y), s.current_point.x,
                       s.current_point.y);
