@@ -488,7 +488,7 @@ void apply_script_element_attributes(int colour, int hide, C_element* element) {
         s.lineTypeName[0] = '0';
     else
         s.lineTypeName.assign(1, '0');
-    element->setAttributes(a.pen, a.lineType, a.colour, a.layer, 1.0);
+    element->attributes() = a;   // as setAttributes(pen, line type, colour, layer, 1.0)
     if (element->isLayerShown()) {
         element->setWorld(C_point(s.worldX, s.worldY), 1.0 / s.worldScale);
     } else {
