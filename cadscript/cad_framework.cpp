@@ -394,7 +394,7 @@ C_geometric* current_script_element(const char* where) {
     return e;
 }
 
-// Apart from the inline reading of the usual handle, so that it saves no registers for this.
+// Out of line, so that the inline reading of the usual handle saves no registers for this.
 [[gnu::noinline]] bool read_other_point_handle(const aql_value* v, C_point& p, const char* where) {
     int type, serial;
     if (!__get_type_nr(v, type, serial)) return false;
