@@ -574,6 +574,7 @@ struct aql_context {
     /// the target's binding) when its tree must be built instead.
     /// known: the global the statement's target was bound to when it was checked, or null.
     bool read_plain_call(char** cursor, aql_plain_call* call, aql_global_entry* known);
+    bool take_plain_callee(aql_plain_call* call, const char (&name)[32]);
     bool read_plain_operand(char** c, aql_value* out, aql_plain_call* call);
     /// read_plain_call of the statement at the cursor from what its note tells of its text.
     bool read_noted_call(char** cursor, const aql_run_note& note, const aql_run_operand* operands,

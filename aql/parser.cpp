@@ -2393,6 +2393,30 @@ char* known_name_end(char* p, const aql_global_entry* e) {
 
 } // namespace
 
+// The callee of a plain call by name (make_call): no function of the script and no variable of
+// that name; its dispatch memo found or made. False when the call is left to the tree.
+bool aql_context::take_plain_callee(aql_plain_call* call, const char (&name)[32]) {
+    call->memo = nullptr;
+    for (int k = 0; k < call->builtin_count && !call->memo; ++k)
+        if (same_name(call->builtins[k], name)) call->memo = &call->memos[k];
+    if (!call->memo) {
+        int distance = 0;
+        if (aql_find_function(main_function, name, &distance)) return false;
+        std::intptr_t slot;
+        bool is_var;
+        aql_lookup_variable(main_function, name, &distance, &slot, &is_var);
+        if (distance != aql_distance_unbound) return false;
+        if (call->builtin_count < aql_plain_call::builtin_capacity) {
+            const int k = call->builtin_count++;
+            std::memcpy(call->builtins[k], name, sizeof name);
+            call->memo = &call->memos[k];
+            call->memo->forget();
+        }
+    }
+    std::memcpy(call->name, name, sizeof name);
+    return true;
+}
+
 bool aql_context::read_plain_call(char** cursor, aql_plain_call* call, aql_global_entry* known) {
     char name[32] = {};
     char* q = *cursor;
@@ -2428,25 +2452,7 @@ bool aql_context::read_plain_call(char** cursor, aql_plain_call* call, aql_globa
         if (!aql_scan_name(&q, name)) return false;
     }
     if (*q != '(') return false;
-    // Called by name (make_call): no function of the script and no variable of that name.
-    call->memo = nullptr;
-    for (int k = 0; k < call->builtin_count && !call->memo; ++k)
-        if (same_name(call->builtins[k], name)) call->memo = &call->memos[k];
-    if (!call->memo) {
-        int distance = 0;
-        if (aql_find_function(main_function, name, &distance)) return false;
-        std::intptr_t slot;
-        bool is_var;
-        aql_lookup_variable(main_function, name, &distance, &slot, &is_var);
-        if (distance != aql_distance_unbound) return false;
-        if (call->builtin_count < aql_plain_call::builtin_capacity) {
-            const int k = call->builtin_count++;
-            std::memcpy(call->builtins[k], name, sizeof name);
-            call->memo = &call->memos[k];
-            call->memo->forget();
-        }
-    }
-    std::memcpy(call->name, name, sizeof name);
+    if (!take_plain_callee(call, name)) return false;
     // The arguments as build_plain_arguments reads them.
     char* p = q;
     aql_scan_keyword(&p, "(");
@@ -2788,24 +2794,7 @@ bool aql_context::read_noted_call(char** cursor, const aql_run_note& note, const
         call->assigns = true;
     }
     keep_name(name, start + note.callee, start + note.callee_end);
-    call->memo = nullptr;
-    for (int k = 0; k < call->builtin_count && !call->memo; ++k)
-        if (same_name(call->builtins[k], name)) call->memo = &call->memos[k];
-    if (!call->memo) {
-        int distance = 0;
-        if (aql_find_function(main_function, name, &distance)) return false;
-        std::intptr_t slot;
-        bool is_var;
-        aql_lookup_variable(main_function, name, &distance, &slot, &is_var);
-        if (distance != aql_distance_unbound) return false;
-        if (call->builtin_count < aql_plain_call::builtin_capacity) {
-            const int k = call->builtin_count++;
-            std::memcpy(call->builtins[k], name, sizeof name);
-            call->memo = &call->memos[k];
-            call->memo->forget();
-        }
-    }
-    std::memcpy(call->name, name, sizeof name);
+    if (!take_plain_callee(call, name)) return false;
     int count = 0;
     bool whole = true;
     const aql_run_operand* op = operands;

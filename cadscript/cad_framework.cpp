@@ -437,13 +437,7 @@ inline void set_element_handle(aql_value* result, int reference) {
     v[1].i = s.elementSerial++;
     v[2] = v[0];
     v[2].i = reference;
-    aql_group* g = aql_group_new_of(v, 3);
-    aql_value_release(result);
-    result->kind = aql_kind_group;
-    result->spare16 = 0;
-    result->spare32 = 0;
-    result->g = g;
-    result->d = 0;
+    set_handle_result(result, aql_group_new_of(v, 3));
 }
 
 } // namespace

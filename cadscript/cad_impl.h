@@ -374,6 +374,15 @@ inline int add_script_point(double x, double y) {
     s.pointBlocks.back()[static_cast<unsigned>(s.pointCount) % point_block_size] = {0, x, y};
     return s.pointCount++;
 }
+/// The result made the handle group g, its spare bytes cleared.
+inline void set_handle_result(aql_value* result, aql_group* g) {
+    aql_value_release(result);
+    result->kind = aql_kind_group;
+    result->spare16 = 0;
+    result->spare32 = 0;
+    result->g = g;
+    result->d = 0;
+}
 /// {1, index, x, y} for an index of 0 or more; -1 leaves the result alone.
 inline void make_point_handle(aql_value* result, int index, double x, double y) {
     if (index < 0) return;
@@ -389,13 +398,7 @@ inline void make_point_handle(aql_value* result, int index, double x, double y) 
     v[2].d = x;
     v[3] = v[2];
     v[3].d = y;
-    aql_group* g = aql_group_new_of(v, 4);
-    aql_value_release(result);
-    result->kind = aql_kind_group;
-    result->spare16 = 0;
-    result->spare32 = 0;
-    result->g = g;
-    result->d = 0;
+    set_handle_result(result, aql_group_new_of(v, 4));
 }
 /// {12, serial, reference}; the element enters the element table.
 void make_element_handle(aql_value* result, C_geometric* element);
