@@ -355,6 +355,10 @@ struct aql_plain_call {
     /// Lends the group of the text at the cursor (at its "{") to arg and passes the text as
     /// aql_scan_group_end does; false when no group of that text is free.
     bool lend_group(char** cursor, aql_value* arg);
+    /// Lends e's group to arg.
+    void lend(constant_group& e, aql_value* arg);
+    /// The arguments read so far cleared and the lent groups returned: the call goes to the tree.
+    void abandon_arguments();
     /// lend_group for the group whose text from begin ("{") to its "}" is length bytes, the
     /// first 8 of them head (text_head).
     bool lend_noted_group(const char* begin, int length, std::uint64_t head, aql_value* arg);
@@ -575,6 +579,8 @@ struct aql_context {
     /// known: the global the statement's target was bound to when it was checked, or null.
     bool read_plain_call(char** cursor, aql_plain_call* call, aql_global_entry* known);
     bool take_plain_callee(aql_plain_call* call, const char (&name)[32]);
+    bool take_plain_target(aql_plain_call* call, const char (&name)[32], std::uint32_t hash, bool bound);
+    bool read_plain_variable(const char* name, std::uint32_t hash, aql_value* out);
     bool read_plain_operand(char** c, aql_value* out, aql_plain_call* call);
     /// read_plain_call of the statement at the cursor from what its note tells of its text.
     bool read_noted_call(char** cursor, const aql_run_note& note, const aql_run_operand* operands,

@@ -2227,6 +2227,19 @@ void drop_group(aql_plain_call::constant_group& e) {
 
 } // namespace
 
+[[gnu::always_inline]] inline void aql_plain_call::lend(constant_group& e, aql_value* arg) {
+    ++e.group->refs;
+    arg->kind = aql_kind_group;
+    arg->g = e.group;
+    e.lent = groups_lent = true;
+}
+
+void aql_plain_call::abandon_arguments() {
+    for (aql_value& v : args) aql_value_clear(&v);
+    std::memset(static_cast<void*>(args), 0, sizeof args);
+    return_groups();
+}
+
 bool aql_plain_call::lend_group(char** cursor, aql_value* arg) {
     const char* p = *cursor;
     for (constant_group& e : groups) {
@@ -2235,10 +2248,7 @@ bool aql_plain_call::lend_group(char** cursor, aql_value* arg) {
         int k = 0;
         while (k < e.length && p[k] == e.text[k]) ++k;
         if (k != e.length) continue;
-        ++e.group->refs;
-        arg->kind = aql_kind_group;
-        arg->g = e.group;
-        e.lent = groups_lent = true;
+        lend(e, arg);
         char* q = *cursor + e.length - 1;  // at its "}"
         aql_scan_group_end(&q);
         *cursor = q;
@@ -2332,15 +2342,7 @@ bool aql_context::read_plain_operand(char** c, aql_value* out, aql_plain_call* c
         scan_name_hashed(c, name, &hash);
         // As parse_designator: no qualifier follows a plain name, the blanks after it are passed.
         *c = aql_skip_blanks(*c);
-        int distance;
-        std::intptr_t slot;
-        bool is_var;
-        aql_value* cell = aql_lookup_variable_hashed(main_function, name, hash, &distance, &slot, &is_var);
-        if (distance == aql_distance_unbound) return false;
-        const aql_value* v = distance == aql_distance_global ? cell : slot_of(distance, slot, nullptr);
-        if (is_var && v->kind == aql_kind_reference) v = v->ref;
-        aql_value_copy(out, v);
-        return true;
+        return read_plain_variable(name, hash, out);
     }
     std::int32_t i = 0;
     double d = 0;
@@ -2393,6 +2395,33 @@ char* known_name_end(char* p, const aql_global_entry* e) {
 
 } // namespace
 
+// The plain assignment's target (name, its hash) found or declared as parse_assignment does
+// it, unless bound already; false when it is a var parameter, which the tree handles.
+[[gnu::always_inline]] inline bool aql_context::take_plain_target(aql_plain_call* call, const char (&name)[32], std::uint32_t hash, bool bound) {
+    bool is_var = false;
+    if (!bound) call->cell = aql_bind_global_hashed(main_function, name, hash, &call->distance, &call->slot, &is_var);
+    // A new name may hide a built-in this run has called.
+    for (int k = 0; k < call->builtin_count; ++k)
+        if (same_name(call->builtins[k], name)) call->builtin_count = 0;
+    if (is_var) return false;
+    call->assigns = true;
+    return true;
+}
+
+// The value of the variable name (its hash) copied to out, as its designator evaluates; false
+// when the name is unbound.
+[[gnu::always_inline]] inline bool aql_context::read_plain_variable(const char* name, std::uint32_t hash, aql_value* out) {
+    int distance;
+    std::intptr_t slot;
+    bool is_var;
+    aql_value* cell = aql_lookup_variable_hashed(main_function, name, hash, &distance, &slot, &is_var);
+    if (distance == aql_distance_unbound) return false;
+    const aql_value* v = distance == aql_distance_global ? cell : slot_of(distance, slot, nullptr);
+    if (is_var && v->kind == aql_kind_reference) v = v->ref;
+    aql_value_copy(out, v);
+    return true;
+}
+
 // The callee of a plain call by name (make_call): no function of the script and no variable of
 // that name; its dispatch memo found or made. False when the call is left to the tree.
 bool aql_context::take_plain_callee(aql_plain_call* call, const char (&name)[32]) {
@@ -2438,15 +2467,7 @@ bool aql_context::read_plain_call(char** cursor, aql_plain_call* call, aql_globa
     std::uint32_t hash = 0;
     if (!known_end && !scan_name_hashed(&q, name, &hash)) return false;
     if (*q == '=') {
-        // The target found or declared, as parse_assignment does it.
-        bool is_var = false;
-        if (!known_end)
-            call->cell = aql_bind_global_hashed(main_function, name, hash, &call->distance, &call->slot, &is_var);
-        // A new name may hide a built-in this run has called.
-        for (int k = 0; k < call->builtin_count; ++k)
-            if (same_name(call->builtins[k], name)) call->builtin_count = 0;
-        if (is_var) return false;
-        call->assigns = true;
+        if (!take_plain_target(call, name, hash, known_end != nullptr)) return false;
         q = aql_skip_blanks(q + 1);
         std::memset(name, 0, sizeof name);
         if (!aql_scan_name(&q, name)) return false;
@@ -2504,9 +2525,7 @@ bool aql_context::read_plain_call(char** cursor, aql_plain_call* call, aql_globa
     }
     call->count = count;
     if (!whole) {
-        for (aql_value& v : call->args) aql_value_clear(&v);
-        std::memset(static_cast<void*>(call->args), 0, sizeof call->args);
-        call->return_groups();
+        call->abandon_arguments();
         return false;
     }
     *cursor = p;
@@ -2730,10 +2749,7 @@ bool aql_plain_call::lend_noted_group(const char* begin, int length, std::uint64
         if (e.head != head || e.length != length || !e.group || e.lent || e.group->refs != 1 ||
             (length > 8 && std::memcmp(begin + 8, e.text + 8, static_cast<std::size_t>(length - 8)) != 0))
             continue;
-        ++e.group->refs;
-        arg->kind = aql_kind_group;
-        arg->g = e.group;
-        e.lent = groups_lent = true;
+        lend(e, arg);
         return true;
     }
     return false;
@@ -2757,15 +2773,7 @@ bool aql_context::read_noted_operand(const char* start, const aql_run_operand& o
     }
     char name[32];
     keep_name(name, start + op.begin, start + op.end);
-    int distance;
-    std::intptr_t slot;
-    bool is_var;
-    aql_value* cell = aql_lookup_variable_hashed(main_function, name, op.hash, &distance, &slot, &is_var);
-    if (distance == aql_distance_unbound) return false;
-    const aql_value* v = distance == aql_distance_global ? cell : slot_of(distance, slot, nullptr);
-    if (is_var && v->kind == aql_kind_reference) v = v->ref;
-    aql_value_copy(out, v);
-    return true;
+    return read_plain_variable(name, op.hash, out);
 }
 
 bool aql_context::read_noted_call(char** cursor, const aql_run_note& note, const aql_run_operand* operands,
@@ -2785,13 +2793,7 @@ bool aql_context::read_noted_call(char** cursor, const aql_run_note& note, const
     }
     if (note.target_end) {
         keep_name(name, start, start + note.target_end);
-        bool is_var = false;
-        if (!known_target)
-            call->cell = aql_bind_global_hashed(main_function, name, note.target_hash, &call->distance, &call->slot, &is_var);
-        for (int k = 0; k < call->builtin_count; ++k)
-            if (same_name(call->builtins[k], name)) call->builtin_count = 0;
-        if (is_var) return false;
-        call->assigns = true;
+        if (!take_plain_target(call, name, note.target_hash, known_target)) return false;
     }
     keep_name(name, start + note.callee, start + note.callee_end);
     if (!take_plain_callee(call, name)) return false;
@@ -2839,9 +2841,7 @@ bool aql_context::read_noted_call(char** cursor, const aql_run_note& note, const
     }
     call->count = count;
     if (!whole) {
-        for (aql_value& v : call->args) aql_value_clear(&v);
-        std::memset(static_cast<void*>(call->args), 0, sizeof call->args);
-        call->return_groups();
+        call->abandon_arguments();
         return false;
     }
     *cursor = start + note.length;
