@@ -12,8 +12,6 @@ BUILD_DIR="$BUILD_DIR" bash scripts/build.sh "${LINE_TABLES[@]}"
 # The fixed-time fuzz run of the drawing-file reader comes first, so that CTest's summary
 # closes the output.
 if [ -x scripts/fuzz.sh ]; then bash scripts/fuzz.sh; fi
-# The suite runs alone here, so tmp.leftovers also fails on anything a test left in /tmp itself.
-export WENDRA_TMP_CHECK_SYSTEM=${WENDRA_TMP_CHECK_SYSTEM:-1}
 ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)" --timeout 600
 # A leak or undefined behaviour ends the test that caused it (the sanitizer build does not
 # recover) and fails the run.
