@@ -4,7 +4,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Usage: tmp_check.py start SUITE | tmp_check.py check SUITE
-# Every test runs with TMPDIR=SUITE/tmp and Qt's run-time folder SUITE/runtime, so SUITE/tmp is
+# Every test runs with TMPDIR=SUITE/tmp, Qt's run-time folder SUITE/runtime and HOME=SUITE/home
+# (the user directory a program makes on its first start), so SUITE/tmp is
 # the temporary folder of our programs and of nothing else: a file or folder still there at the
 # end is a leftover of ours. The system's temporary folder is not looked at: the X server's
 # sockets, an editor's or a browser's files and a second build come and go there whatever the
@@ -25,6 +26,7 @@ def start(suite):
     os.mkdir(suite, 0o700)
     os.mkdir(os.path.join(suite, 'tmp'), 0o700)
     os.mkdir(os.path.join(suite, 'runtime'), 0o700)
+    os.mkdir(os.path.join(suite, 'home'), 0o700)
     return 0
 
 
