@@ -2,11 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/path.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <string_view>
 
 #include "core/format.h"
 #include "core/platform.h"
-#include "core/process.h"
 
 namespace {
 
@@ -32,8 +33,13 @@ void fix_install_and_site() {
     s.dirs_ready = true;
 }
 
-void run_user_setup() {
-    (void)run_program("cfg_wdn_user.bat", nullptr);
+// A notice goes to standard error once per text: the set-up runs before any window exists,
+// in the companion programs too.
+void tell(const std::string& notice) {
+    static std::string last;
+    if (notice.empty() || notice == last) return;
+    last = notice;
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, notice.c_str());
 }
 
 } // namespace
@@ -41,7 +47,10 @@ void run_user_setup() {
 void init_user_dir() {
     Path_state& s = state();
     if (s.user_ready) return;
-    s.user = determine_user_directory(&run_user_setup).c_str();
+    fix_install_and_site();
+    const C_user_directory found = find_user_directory(s.install.str(), true);
+    tell(found.notice);
+    s.user = found.path.c_str();
     s.user_ready = true;
 }
 
@@ -83,7 +92,10 @@ const char* expand_path(const char* name) {
 const char* home_path(const char* name) {
     if (!name) return "";
     if (name[0] != '~') return format_string("%s", name);
-    std::string dir = determine_user_directory(nullptr);
+    fix_install_and_site();
+    const C_user_directory found = find_user_directory(state().install.str(), true);
+    tell(found.notice);
+    std::string dir = found.path;
     if (dir.empty()) dir = ".";
     if (name[1] == '\0') return format_string("%s", dir.c_str());
     if (is_path_separator(name[1])) return format_string("%s%s", dir.c_str(), name + 1);

@@ -9,10 +9,11 @@
 
 #include "core/string.h"
 
-/// Determines the user directory once (later calls do nothing): "<home>/Wendra" when its
-/// "defaults" folder exists, else "WDN_USERDIR"; when neither has a "defaults" folder the
-/// installation's set-up program "cfg_wdn_user.bat" runs first (found along PATH; missing is
-/// no error). The directory is empty when "WDN_USERDIR" is unset as well.
+/// Determines the user directory once (later calls do nothing): "WDN_USERDIR" when it is set,
+/// else "<home>/Wendra" when its "defaults" folder exists; else a new "<home>/Wendra" made from the
+/// installation's templates (find_user_directory). What was made, and a directory that cannot
+/// be made or written, is told on standard error. Empty only when not even the stand-in in the
+/// exchange folder could be made.
 void init_user_dir();
 /// True once init_user_dir ran.
 bool user_directory_ready();
@@ -34,8 +35,8 @@ const char* expand_path(const char* name);
 inline const char* expand_path(const C_string& name) { return expand_path(name.text()); }
 
 /// The "~" expansion of the small dialog programs, worked out anew on every call: the user
-/// directory as init_user_dir finds it (without running the set-up program), "." when there is
-/// none, followed by the rest of the name, with '\\' put between unless the rest begins with a
+/// directory as init_user_dir finds it (made the same way when there is none), "." only when
+/// not even a stand-in could be made, followed by the rest of the name, with '\\' put between unless the rest begins with a
 /// separator. Names without '~' come back unchanged. The result lies in a format_string buffer.
 const char* home_path(const char* name);
 

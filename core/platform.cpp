@@ -120,18 +120,103 @@ std::string host_name(std::size_t bufferSize) {
     return buffer;
 }
 
-std::string determine_user_directory(void (*run_setup)()) {
-    std::string home = home_directory();
-    if (!home.empty()) {
-        std::string wendra = join_path(home, "Wendra");
-        if (is_directory(join_path(wendra, "defaults"))) return wendra;
+const C_user_template user_directory_templates[4] = {
+    {"lib/wendra_colors.cfg", "wendra_colors.cfg"},
+    {"tiff/tiff.cfg", "tiff.cfg"},
+    {"tiff/jpg.cfg", "jpg.cfg"},
+    {"tiff/pdf.cfg", "pdf.cfg"},
+};
+
+namespace {
+
+bool writable_folder(const std::string& dir) {
+    struct stat st {};
+    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+// Copies a template into a new file (0600); an existing file is left alone.
+void copy_user_template(const std::string& from, const std::string& to) {
+    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return;
+    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        close(in);
+        return;
     }
-    const char* user = env_text("WDN_USERDIR");
-    if ((!user || !is_directory(join_path(user, "defaults"))) && run_setup) {
-        run_setup();
-        user = env_text("WDN_USERDIR");
+    char buffer[16384];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        if (!write_fully(out, std::string_view(buffer, static_cast<std::size_t>(n)))) {
+            ok = false;
+            break;
+        }
     }
-    return user ? user : "";
+    close(in);
+    if (close(out) != 0) ok = false;
+    // A half-written file would stand for the template next time.
+    if (!ok) unlink(to.c_str());
+}
+
+// Makes "dir" (when missing) and "dir/defaults" with mode 0700 and fills "defaults" from the
+// installation's templates; the error names what could not be made.
+Status set_up_user_folder(const std::string& dir, const std::string& install) {
+    const std::string defaults = dir + "/defaults";
+    for (const std::string& d : {dir, defaults})
+        if (mkdir(d.c_str(), 0700) != 0 && errno != EEXIST)
+            return Error{platform_error_create, format_string("%s: %s", d.c_str(), std::strerror(errno)), "user_directory"};
+    if (!writable_folder(defaults))
+        return Error{platform_error_create, format_string("%s: nicht beschreibbar", defaults.c_str()), "user_directory"};
+    const std::string shipped = native_path(install);
+    for (const C_user_template& t : user_directory_templates)
+        copy_user_template(join_path(shipped, t.shipped), join_path(defaults, t.name));
+    return Status::success();
+}
+
+} // namespace
+
+C_user_directory find_user_directory(const std::string& install, bool set_up) {
+    C_user_directory found;
+    const std::string home = home_directory();
+    const std::string wendra = home.empty() ? std::string() : join_path(home, "Wendra");
+    if (const char* user = env_text("WDN_USERDIR")) {
+        found.path = user;
+    } else if (!wendra.empty() && is_directory(join_path(wendra, "defaults"))) {
+        found.path = wendra;
+    } else if (!set_up) {
+        return found;
+    } else {
+        const std::string first = wendra.empty() ? std::string("~/Wendra") : wendra;
+        Status made = wendra.empty() ? Status(Error{platform_error_create, "HOME: kein Heimatordner bekannt", "user_directory"})
+                                     : set_up_user_folder(wendra, install);
+        if (made.ok()) {
+            found.path = wendra;
+            found.notice = format_string("Benutzerverzeichnis %s angelegt (Vorlagen aus %s)", wendra.c_str(),
+                                         native_path(install).c_str());
+            return found;
+        }
+        // The working directory is never the stand-in: a private folder of this user is.
+        auto exchange = exchange_dir();
+        const std::string fallback = exchange.ok() ? join_path(exchange.value(), "Wendra") : std::string();
+        if (!fallback.empty() && set_up_user_folder(fallback, install).ok()) {
+            found.path = fallback;
+            found.notice = format_string("Benutzerverzeichnis %s kann nicht angelegt werden (%s); diese Sitzung verwendet %s",
+                                         first.c_str(), made.error().message.c_str(), fallback.c_str());
+        } else {
+            found.notice = format_string("Benutzerverzeichnis %s kann nicht angelegt werden (%s)", first.c_str(),
+                                         made.error().message.c_str());
+        }
+        return found;
+    }
+    if (!writable_folder(native_path(found.path)))
+        found.notice = format_string("Benutzerverzeichnis %s ist kein beschreibbarer Ordner; Einstellungen werden nicht gespeichert",
+                                     found.path.c_str());
+    return found;
 }
 
 std::string determine_install_directory() {

@@ -36,10 +36,27 @@ std::string host_name(std::size_t bufferSize);
 
 // --- the three directories ---------------------------------------------------------------
 
-/// The user directory: "<home>/Wendra" when its "defaults" folder exists, else the value of
-/// "WDN_USERDIR" ("" when unset). When neither has a "defaults" folder, run_setup (the
-/// installation's set-up program, which may create it) runs first; null runs nothing.
-std::string determine_user_directory(void (*run_setup)());
+/// The files a new user directory's "defaults" folder is made with: each an installation
+/// template (relative to the installation directory) and its name in "defaults".
+struct C_user_template {
+    const char* shipped;
+    const char* name;
+};
+extern const C_user_template user_directory_templates[4];
+
+/// What finding the user directory gave.
+struct C_user_directory {
+    std::string path;     ///< the user directory; "" only when not even a private one could be had
+    std::string notice;   ///< what the user is told: what was made, or why the usual place is not used
+};
+
+/// The user directory: "WDN_USERDIR" when it is set (taken as it is), else "<home>/Wendra" when
+/// its "defaults" folder exists. Otherwise, with set_up, "<home>/Wendra" and its "defaults"
+/// are made (mode 0700) from the templates of the installation directory `install`, once,
+/// with a notice naming it; when the home folder is missing or not writable the same is made
+/// as "Wendra" in the exchange folder, with a notice naming both. Without set_up nothing is
+/// made and "" comes back. A user directory that is no writable folder comes with a notice.
+C_user_directory find_user_directory(const std::string& install, bool set_up);
 
 /// The installation directory: "WENDRA"; else, for a program installed as
 /// "<prefix>/bin/<name>", "<prefix>/share/wendra" when that folder exists; else

@@ -21,18 +21,23 @@ extern char** environ;
 namespace {
 
 // Our environment with "HOME" set to the user directory and "WENDRA" to the installation
-// directory when it is unset; our own environment stays as it is.
+// directory when it is unset; our own environment stays as it is. "WDN_USERDIR" names the
+// user directory too: a program of ours started with that "HOME" would otherwise look for
+// "<user directory>/Wendra" and make a second user directory there.
 std::vector<std::string> child_environment() {
     std::string home = home_for_children();
+    const std::string user = user_directory_ready() ? user_directory().str() : std::string();
     bool set_wendra = env_text("WENDRA") == nullptr;
     std::vector<std::string> env;
     for (char** e = environ; e && *e; ++e) {
         std::string_view v(*e);
         if (!home.empty() && v.starts_with("HOME=")) continue;
+        if (!user.empty() && v.starts_with("WDN_USERDIR=")) continue;
         if (set_wendra && v.starts_with("WENDRA=")) continue;
         env.emplace_back(v);
     }
     if (!home.empty()) env.push_back("HOME=" + home);
+    if (!user.empty()) env.push_back("WDN_USERDIR=" + user);
     if (set_wendra) env.push_back("WENDRA=" + install_directory().str());
     return env;
 }

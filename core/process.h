@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // Programs are started with an argument vector through posix_spawnp, found along PATH; no
-// shell is involved except in run_user_command_line. Every started program gets "HOME" set
-// to the user directory and, when we have none, "WENDRA" set to the installation directory.
+// shell is involved except in run_user_command_line. Every started program gets "HOME" and
+// "WDN_USERDIR" set to the user directory and, when we have none, "WENDRA" set to the
+// installation directory.
 #pragma once
 #include <functional>
 #include <string>

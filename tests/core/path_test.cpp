@@ -113,7 +113,7 @@ TEST_F(Paths, UserDirectoryRules) {
     EXPECT_TRUE(user_directory_ready());
     EXPECT_EQ(user_directory().str(), user);
 
-    // Without the home folder's defaults the variable decides.
+    // The variable decides when it is set.
     reset_path_state_for_testing();
     std::filesystem::remove_all(user + "/defaults");
     std::filesystem::create_directories(root + "/wdn/defaults");
@@ -122,19 +122,42 @@ TEST_F(Paths, UserDirectoryRules) {
     EXPECT_EQ(user_directory().str(), root + "/wdn");
 }
 
-TEST_F(Paths, MissingUserDirectoryStaysRelative) {
-    std::filesystem::remove_all(user + "/defaults");
-    Scoped_env path("PATH", root.c_str());  // no set-up program to find
+// A new user: the user directory is made in the home folder, never in the working directory,
+// and no set-up program is looked for along PATH.
+TEST_F(Paths, ANewUserGetsAUserDirectoryInTheHomeFolder) {
+    std::filesystem::remove_all(root + "/home/Wendra");
+    std::filesystem::create_directories(inst + "/tiff");
+    std::ofstream(inst + "/tiff/pdf.cfg") << "-t\n";
+    const std::string bin = root + "/bin", marker = root + "/setup-ran";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin + "/cfg_wdn_user.bat") << "#!/bin/sh\ntouch \"$SETUP_MARKER\"\n";
+    chmod((bin + "/cfg_wdn_user.bat").c_str(), 0755);
+    Scoped_env path("PATH", (bin + ":/usr/bin:/bin").c_str());
+    Scoped_env mark("SETUP_MARKER", marker.c_str());
+
+    init_user_dir();
+    EXPECT_EQ(user_directory().str(), user);
+    EXPECT_TRUE(std::filesystem::is_regular_file(user + "/defaults/pdf.cfg"));
+    EXPECT_EQ(expand_path("~/defaults/Pdefaults"), user + "/defaults/Pdefaults");
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    EXPECT_TRUE(std::filesystem::is_empty(root + "/cwd"));
+    EXPECT_EQ(home_for_children(), user);
+}
+
+// Only when not even a private stand-in can be made does "~" stay relative, and then never
+// the root folder.
+TEST_F(Paths, NoUserDirectoryAtAllStaysRelative) {
+    Scoped_env nohome("HOME", (root + "/no-such-home").c_str());
+    Scoped_env exchange("WENDRA_TEMP", "relative-is-refused");
     init_user_dir();
     EXPECT_TRUE(user_directory_ready());
     EXPECT_TRUE(user_directory().isEmpty());
-    // Never the root folder: "~/x" is "./x" in the current directory.
     EXPECT_EQ(expand_path("~/defaults/Pdefaults"), std::string("./defaults/Pdefaults"));
     EXPECT_EQ(expand_path("~"), std::string("."));
-    EXPECT_EQ(home_for_children(), root + "/home");
+    EXPECT_TRUE(std::filesystem::is_empty(root + "/cwd"));
 }
 
-// The dialog programs' "~": looked up on every call, never through the set-up program.
+// The dialog programs' "~": looked up on every call, made like init_user_dir's.
 TEST_F(Paths, HomePathIsWorkedOutOnEveryCall) {
     EXPECT_EQ(std::string(home_path("~\\defaults\\wendra_colors.cfg")), user + "\\defaults\\wendra_colors.cfg");
     EXPECT_EQ(std::string(home_path("~/defaults/trov_werkstoff.txt")), user + "/defaults/trov_werkstoff.txt");
@@ -145,34 +168,10 @@ TEST_F(Paths, HomePathIsWorkedOutOnEveryCall) {
     setenv("WDN_USERDIR", (root + "/wdn").c_str(), 1);
     EXPECT_EQ(std::string(home_path("~/a")), root + "/wdn/a");
     unsetenv("WDN_USERDIR");
-    EXPECT_EQ(std::string(home_path("~/a")), "./a");
+    EXPECT_EQ(std::string(home_path("~/a")), user + "/a");
+    EXPECT_TRUE(std::filesystem::is_directory(user + "/defaults"));
+    EXPECT_TRUE(std::filesystem::is_empty(root + "/cwd"));
     EXPECT_FALSE(user_directory_ready());
-}
-
-TEST_F(Paths, SetupProgramRunsOnlyWhenNoDefaultsFolderExists) {
-    std::filesystem::remove_all(user + "/defaults");
-    std::string bin = root + "/bin";
-    std::string marker = root + "/setup-ran";
-    std::filesystem::create_directories(bin);
-    {
-        std::ofstream script(bin + "/cfg_wdn_user.bat");
-        script << "#!/bin/sh\necho \"$HOME\" > \"$SETUP_MARKER\"\n";
-    }
-    chmod((bin + "/cfg_wdn_user.bat").c_str(), 0755);
-    Scoped_env path("PATH", (bin + ":/usr/bin:/bin").c_str());
-    Scoped_env mark("SETUP_MARKER", marker.c_str());
-
-    std::filesystem::create_directories(root + "/wdn/defaults");
-    setenv("WDN_USERDIR", (root + "/wdn").c_str(), 1);
-    init_user_dir();
-    EXPECT_FALSE(std::filesystem::exists(marker));
-    EXPECT_EQ(user_directory().str(), root + "/wdn");
-
-    reset_path_state_for_testing();
-    std::filesystem::remove_all(root + "/wdn/defaults");
-    init_user_dir();
-    EXPECT_TRUE(std::filesystem::exists(marker));
-    EXPECT_EQ(user_directory().str(), root + "/wdn");
 }
 
 TEST_F(Paths, AbsoluteNamesAreTakenWithoutSearch) {

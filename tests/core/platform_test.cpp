@@ -245,44 +245,123 @@ TEST_F(Exchange, TempNamesMapIntoTheFolder) {
     EXPECT_TRUE(is_regular_file(expected + "/probe.txt"));
 }
 
-// The directory rules, with a private home folder.
+// The directory rules, with a private home folder and installation.
 class Directories : public ::testing::Test {
 protected:
-    static void count_setup() { ++setup_runs; }
-    void SetUp() override { setup_runs = 0; }
+    Directories() {
+        root.mkdirs("home");
+        root.mkdirs("inst/lib");
+        root.mkdirs("inst/tiff");
+        for (const C_user_template& t : user_directory_templates) std::ofstream(root.sub("inst/") + t.shipped) << t.name << "\n";
+    }
+    std::string install() const { return root.sub("inst"); }
     Temp_dir root;
     Scoped_env home{"HOME", root.sub("home").c_str()};
     Scoped_env user{"WDN_USERDIR", nullptr};
     Scoped_env wendra{"WENDRA", nullptr};
     Scoped_env devaro{"DEVARO_HOME", nullptr};
-    static int setup_runs;
+    Scoped_env exchange{"WENDRA_TEMP", root.sub("exchange").c_str()};
 };
-int Directories::setup_runs = 0;
 
-TEST_F(Directories, HomeFolderWinsWhenItHasDefaults) {
+// WDN_USERDIR wins, taken as it is; else the home folder's user directory when it has its
+// defaults.
+TEST_F(Directories, UserDirVariableWinsThenTheHomeFolder) {
     root.mkdirs("home/Wendra/defaults");
-    root.mkdirs("other/defaults");
-    Scoped_env u("WDN_USERDIR", root.sub("other").c_str());
-    EXPECT_EQ(determine_user_directory(&count_setup), root.sub("home/Wendra"));
-    EXPECT_EQ(setup_runs, 0);
+    root.mkdirs("other");
+    {
+        Scoped_env u("WDN_USERDIR", root.sub("other").c_str());
+        const C_user_directory found = find_user_directory(install(), true);
+        EXPECT_EQ(found.path, root.sub("other"));
+        EXPECT_EQ(found.notice, "");
+        EXPECT_TRUE(std::filesystem::is_empty(root.sub("other")));
+    }
+    const C_user_directory found = find_user_directory(install(), true);
+    EXPECT_EQ(found.path, root.sub("home/Wendra"));
+    EXPECT_EQ(found.notice, "");
+    EXPECT_TRUE(std::filesystem::is_empty(root.sub("home/Wendra/defaults")));   // nothing copied
 }
 
-TEST_F(Directories, UserDirVariableOtherwise) {
-    root.mkdirs("home/Wendra");  // no defaults folder
-    root.mkdirs("other/defaults");
-    Scoped_env u("WDN_USERDIR", root.sub("other").c_str());
-    EXPECT_EQ(determine_user_directory(&count_setup), root.sub("other"));
-    EXPECT_EQ(setup_runs, 0);
+// The first start makes "<home>/Wendra/defaults" from the templates, private, and says so;
+// the next start finds it and changes nothing the user changed.
+TEST_F(Directories, ANewUserDirectoryIsMadeOnceFromTheTemplates) {
+    EXPECT_EQ(find_user_directory(install(), false).path, "");
+    EXPECT_FALSE(std::filesystem::exists(root.sub("home/Wendra")));
+
+    C_user_directory found = find_user_directory(install(), true);
+    const std::string dir = root.sub("home/Wendra");
+    EXPECT_EQ(found.path, dir);
+    EXPECT_NE(found.notice.find(dir), std::string::npos) << found.notice;
+    EXPECT_EQ(mode_of(dir), 0700u);
+    EXPECT_EQ(mode_of(dir + "/defaults"), 0700u);
+    for (const C_user_template& t : user_directory_templates) {
+        const std::string copy = dir + "/defaults/" + t.name;
+        std::ifstream in(copy);
+        std::string line;
+        EXPECT_TRUE(std::getline(in, line) && line == t.name) << copy;
+        EXPECT_EQ(mode_of(copy), 0600u) << copy;
+    }
+    std::ofstream(dir + "/defaults/pdf.cfg") << "mine\n";
+    found = find_user_directory(install(), true);
+    EXPECT_EQ(found.path, dir);
+    EXPECT_EQ(found.notice, "");
+    std::ifstream in(dir + "/defaults/pdf.cfg");
+    std::string line;
+    EXPECT_TRUE(std::getline(in, line) && line == "mine");
 }
 
-TEST_F(Directories, SetupRunsWhenNeitherHasDefaults) {
-    Scoped_env u("WDN_USERDIR", root.sub("other").c_str());
-    EXPECT_EQ(determine_user_directory(&count_setup), root.sub("other"));
-    EXPECT_EQ(setup_runs, 1);
+// A missing template (an incomplete installation) leaves its file out, not the directory.
+TEST_F(Directories, AMissingTemplateIsLeftOut) {
+    std::filesystem::remove(root.sub("inst/tiff/jpg.cfg"));
+    const C_user_directory found = find_user_directory(install(), true);
+    EXPECT_EQ(found.path, root.sub("home/Wendra"));
+    EXPECT_FALSE(std::filesystem::exists(root.sub("home/Wendra/defaults/jpg.cfg")));
+    EXPECT_TRUE(std::filesystem::exists(root.sub("home/Wendra/defaults/pdf.cfg")));
+}
+
+// Where the home folder cannot take the user directory, a private one in the exchange folder
+// stands in for the session, and the notice names both; never the working directory.
+TEST_F(Directories, AnUnusableHomeFolderGetsAStandIn) {
+    struct Case {
+        const char* what;
+        void (*prepare)(const Temp_dir&);
+        const char* home;
+    } cases[] = {
+        {"home folder missing", [](const Temp_dir&) {}, "no-such-home"},
+        {"home is a file", [](const Temp_dir& r) { r.touch("home-file"); }, "home-file"},
+        {"defaults is a file", [](const Temp_dir& r) { r.mkdirs("home2/Wendra"); r.touch("home2/Wendra/defaults"); }, "home2"},
+    };
+    for (const Case& c : cases) {
+        c.prepare(root);
+        Scoped_env h("HOME", root.sub(c.home).c_str());
+        const C_user_directory found = find_user_directory(install(), true);
+        EXPECT_EQ(found.path, root.sub("exchange/Wendra")) << c.what;
+        EXPECT_NE(found.notice.find(root.sub(c.home) + "/Wendra"), std::string::npos) << c.what << ": " << found.notice;
+        EXPECT_NE(found.notice.find(root.sub("exchange/Wendra")), std::string::npos) << c.what << ": " << found.notice;
+        EXPECT_TRUE(std::filesystem::exists(root.sub("exchange/Wendra/defaults/pdf.cfg"))) << c.what;
+    }
+    // No stand-in either: no directory, and the notice says why.
+    Scoped_env h("HOME", root.sub("no-such-home").c_str());
+    Scoped_env x("WENDRA_TEMP", "relative");
+    const C_user_directory none = find_user_directory(install(), true);
+    EXPECT_EQ(none.path, "");
+    EXPECT_NE(none.notice.find(root.sub("no-such-home/Wendra")), std::string::npos) << none.notice;
+}
+
+// A user directory that is there but cannot be written is used, with a notice naming it.
+TEST_F(Directories, AnUnwritableUserDirectoryIsNamed) {
+    root.touch("a-file");
+    Scoped_env u("WDN_USERDIR", root.sub("a-file").c_str());
+    C_user_directory found = find_user_directory(install(), true);
+    EXPECT_EQ(found.path, root.sub("a-file"));
+    EXPECT_NE(found.notice.find(root.sub("a-file")), std::string::npos) << found.notice;
+    if (geteuid() == 0) return;   // root writes everywhere
     unsetenv("WDN_USERDIR");
-    EXPECT_EQ(determine_user_directory(&count_setup), "");
-    EXPECT_EQ(setup_runs, 2);
-    EXPECT_EQ(determine_user_directory(nullptr), "");
+    root.mkdirs("home/Wendra/defaults");
+    chmod(root.sub("home/Wendra").c_str(), 0500);
+    found = find_user_directory(install(), true);
+    chmod(root.sub("home/Wendra").c_str(), 0700);
+    EXPECT_EQ(found.path, root.sub("home/Wendra"));
+    EXPECT_NE(found.notice.find(root.sub("home/Wendra")), std::string::npos) << found.notice;
 }
 
 TEST_F(Directories, InstallationAndSite) {

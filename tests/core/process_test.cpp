@@ -116,16 +116,20 @@ TEST_F(Process, AtMost98ArgumentsArePassed) {
 }
 #undef TEN
 
+// A program of ours started with that HOME finds the same user directory through WDN_USERDIR
+// instead of making "<user directory>/Wendra".
 TEST_F(Process, StartedProgramsGetTheUserDirectoryAsHome) {
     std::filesystem::create_directories(root + "/home/Wendra/defaults");
     Scoped_env home("HOME", (root + "/home").c_str());
     Scoped_env wendra("WENDRA", nullptr);
+    Scoped_env user("WDN_USERDIR", nullptr);
     reset_path_state_for_testing();
     init_user_dir();
+    setenv("WDN_USERDIR", "/elsewhere", 1);
     std::string out = root + "/env";
-    std::string script = "printf '%s\\n%s\\n' \"$HOME\" \"$WENDRA\" > " + out;
+    std::string script = "printf '%s\\n%s\\n%s\\n' \"$HOME\" \"$WENDRA\" \"$WDN_USERDIR\" > " + out;
     ASSERT_EQ(run_program("sh", "-c", script.c_str(), nullptr), 0);
-    EXPECT_EQ(read("env"), root + "/home/Wendra\nc:\\vqz\\Wendra\n");
+    EXPECT_EQ(read("env"), root + "/home/Wendra\nc:\\vqz\\Wendra\n" + root + "/home/Wendra\n");
     // Our own environment is unchanged.
     EXPECT_EQ(std::string(std::getenv("HOME")), root + "/home");
     EXPECT_EQ(std::getenv("WENDRA"), nullptr);
@@ -134,7 +138,7 @@ TEST_F(Process, StartedProgramsGetTheUserDirectoryAsHome) {
     setenv("WENDRA", "/opt/w", 1);
     reset_path_state_for_testing();
     ASSERT_EQ(run_program("sh", "-c", script.c_str(), nullptr), 0);
-    EXPECT_EQ(read("env"), root + "/home\n/opt/w\n");
+    EXPECT_EQ(read("env"), root + "/home\n/opt/w\n/elsewhere\n");
 }
 
 TEST_F(Process, StartWithoutWaitingLeavesNoZombie) {
