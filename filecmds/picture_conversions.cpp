@@ -18,6 +18,8 @@ namespace {
 
 constexpr int status_directory = 4238;
 constexpr int message_folder_unreadable = 156;
+constexpr int message_converter_failed = 1152;
+constexpr int message_converter_log = 1164;
 
 struct Picture_conversion {
     int format;         ///< raster format code
@@ -91,6 +93,9 @@ int C_file_commands::convertPictures(int format, std::string* summary) {
         const wendra::Status written = writeRaster(C_string(picture.c_str()), 0, format, false);
         if (written.ok())
             run.converted();
+        else if (written.error().code == message_converter_failed && !last_converter_protocol().empty())
+            run.failed(path, written.error().code,
+                       picture + " (" + catalogue_text(message_converter_log, summary != nullptr) + " " + last_converter_protocol() + ")");
         else
             run.failed(path, written.error().code, picture);
     }

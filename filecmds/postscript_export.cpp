@@ -79,7 +79,7 @@ int C_file_commands::exportPostScript() {
     if (!is_directory(folder) && !make_directory(folder).ok()) return status_no_folder;
     const std::string target = postscript_target(C_string(folder.c_str()), name);
 
-    const C_converter_folder work;
+    C_converter_folder work;
     if (!work.ok()) {
         C_message(message_failed).showBox();
         return 0;
@@ -112,7 +112,7 @@ int C_file_commands::exportPostScript() {
     const auto a = postscript_arguments(postscript_placement(width, height), width, height, "log", "picture.ps", "plot");
     argv.insert(argv.end(), a.begin(), a.end());
     const bool converted = work.run(argv) && deliver_converter_output(work.file("picture.ps"), target);
-    if (auto log = exchange_path(raster_log_name); log.ok()) (void)deliver_converter_output(work.file("log"), log.value());
+    (void)work.deliverLog();
     if (!converted) C_message(message_failed).showBox();
     return 0;
 }

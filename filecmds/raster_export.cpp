@@ -35,6 +35,7 @@ namespace {
 
 constexpr int message_plot_failed = 60;
 constexpr int message_converter_failed = 1152;
+constexpr int message_converter_log = 1164;
 
 const C_raster_format formats[] = {
     {12, "tiff", "tiff", "~/defaults/tiff.cfg", "tiff/tiff.cfg", ".tif"},
@@ -119,6 +120,17 @@ C_box grown_by_a_tenth(const C_box& b) {
     return C_box(b.min.x - dx, b.min.y - dy, b.max.x + dx, b.max.y + dy);
 }
 
+// The protocol of the last converter run ("" when none could be written).
+std::string last_protocol;
+
+// A converter's failure names its protocol.
+void show_export_failure(const wendra::Error& e) {
+    if (e.code == message_converter_failed && !last_protocol.empty())
+        C_message::compose(1, message_converter_failed, 2, " ", 1, message_converter_log, 2, " ", 2, last_protocol.c_str()).showBox();
+    else
+        C_message(e.code).showBox();
+}
+
 C_box view_window() {
     return C_database_view::current ? C_database_view::current->viewWindow() : *settings.drawingArea();
 }
@@ -188,11 +200,21 @@ std::vector<std::string> ps2pdf_arguments(const std::string& eps, const std::str
 // --- the converter's folder ------------------------------------------------------------------------
 
 C_converter_folder::C_converter_folder() {
-    std::string pattern = native_path(expand_path("~conv-XXXXXX"));
-    if (pattern.empty()) return;
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (::mkdtemp(name.data())) path_ = name.data();
+    // In the user directory, else in the exchange folder; always by an absolute name, since the
+    // converters run with the folder as their current directory.
+    std::vector<std::string> places;
+    if (!user_directory().isEmpty()) places.push_back(native_path(expand_path("~conv-XXXXXX")));
+    if (auto exchange = exchange_path("conv-XXXXXX"); exchange.ok()) places.push_back(exchange.value());
+    for (std::string pattern : places) {
+        if (pattern.empty()) continue;
+        if (pattern[0] != '/') pattern = join_path(current_directory(), pattern);
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (::mkdtemp(name.data())) {
+            path_ = name.data();
+            return;
+        }
+    }
 }
 
 C_converter_folder::~C_converter_folder() {
@@ -203,14 +225,48 @@ std::string C_converter_folder::file(const char* name) const {
     return join_path(path_, name);
 }
 
-bool C_converter_folder::run(const std::vector<std::string>& argv) const {
+bool C_converter_folder::run(const std::vector<std::string>& argv) {
     if (path_.empty() || argv.empty()) return false;
     const std::string saved = current_directory();
     if (!change_directory(path_)) return false;
     // The converters' chatter on standard output (hp2xx's "VM Used") stays in the folder.
     const int code = run_program_output_to(argv, join_path(path_, "output"));
     (void)change_directory(saved);
+    if (code == -1)
+        notes_ += argv[0] + ": nicht gestartet (nicht auf dem Suchpfad PATH?)\n";
+    else if (code != 0)
+        notes_ += argv[0] + ": Exit-Status " + std::to_string(code) + "\n";
     return code == 0;
+}
+
+std::string C_converter_folder::deliverLog() const {
+    auto log = exchange_path(raster_log_name);
+    if (!log.ok()) return "";
+    std::string text;
+    if (!path_.empty() && is_regular_file(file("log"))) (void)read_file(file("log"), text);
+    text += notes_;
+    const std::int16_t before = C_file_stream::writeFailed;
+    C_file_stream::writeFailed = 0;
+    bool ok = false;
+    {
+        int status = 0;
+        C_output_file out(log.value().c_str(), &status);
+        if (status == 0) {
+            if (!text.empty()) out.write(text.data(), static_cast<unsigned>(text.size()), 0);
+            ok = out.close() && !C_file_stream::writeFailed;
+        }
+    }
+    C_file_stream::writeFailed = before;
+    return ok ? log.value() : std::string();
+}
+
+const std::string& last_converter_protocol() {
+    return last_protocol;
+}
+
+std::string converter_failure_text(const std::string& log) {
+    if (log.empty()) return C_message(message_converter_failed).text();
+    return C_message::compose(1, message_converter_failed, 2, " ", 1, message_converter_log, 2, " ", 2, log.c_str()).text();
 }
 
 bool deliver_converter_output(const std::string& made, const std::string& target) {
@@ -253,6 +309,12 @@ namespace {
 // when there is none to read.
 bool raster_configuration(const C_raster_format& f, std::string& text) {
     const std::string config = native_path(expand_path(f.config));
+    // Without a user directory the template is read where it lies: nothing is ever written to
+    // the working directory.
+    if (config.empty() || config[0] != '/') {
+        const std::string shipped = native_path(join_path(install_directory().view(), f.shipped));
+        return is_regular_file(shipped) && read_file(shipped, text);
+    }
     if (!file_exists(config)) {
         const std::string shipped = join_path(install_directory().view(), f.shipped);
         (void)copy_template(native_path(shipped), config);
@@ -286,7 +348,7 @@ wendra::Status C_file_commands::writeRaster(const C_string& target, short wholeD
     }
 
     // The converters work on short names in a folder of their own.
-    const C_converter_folder work;
+    C_converter_folder work;
     if (!work.ok()) return wendra::Error{message_plot_failed, C_message(message_plot_failed).text(), target.text()};
     const std::string plotFile = work.file("plot");
 
@@ -348,7 +410,6 @@ wendra::Status C_file_commands::writeRaster(const C_string& target, short wholeD
     const auto a = hp2xx_arguments(options, f.mode, "log", picture, "plot", olderVariant);
     argv.insert(argv.end(), a.begin(), a.end());
     bool converted = work.run(argv);
-    if (auto log = exchange_path(raster_log_name); log.ok()) (void)deliver_converter_output(work.file("log"), log.value());
     if (converted && f.code == 14) {
         std::vector<std::string> pdf{"ps2pdf"};
         const auto p = ps2pdf_arguments(picture, "picture.pdf");
@@ -358,20 +419,21 @@ wendra::Status C_file_commands::writeRaster(const C_string& target, short wholeD
         picture = "picture.pdf";
     }
     converted = converted && deliver_converter_output(work.file(picture), native_path(target.view()));
+    const std::string log = work.deliverLog();
+    last_protocol = log;
     if (!olderVariant) rasterRegion_ = C_box(0.0, 0.0, 0.0, 0.0);
-    if (!converted)
-        return wendra::Error{message_converter_failed, C_message(message_converter_failed).text(), target.text()};
+    if (!converted) return wendra::Error{message_converter_failed, converter_failure_text(log), target.text()};
     return wendra::Status::success();
 }
 
 int C_file_commands::exportRaster(const C_string& target, short wholeDrawing, int format) {
     auto written = writeRaster(target, wholeDrawing, format, false);
-    if (!written.ok()) C_message(written.error().code).showBox();
+    if (!written.ok()) show_export_failure(written.error());
     return 0;
 }
 
 int C_file_commands::exportRasterOld(const C_string& target, short wholeDrawing, int format) {
     auto written = writeRaster(target, wholeDrawing, format, true);
-    if (!written.ok()) C_message(written.error().code).showBox();
+    if (!written.ok()) show_export_failure(written.error());
     return 0;
 }

@@ -59,7 +59,8 @@ std::vector<std::string> hp2xx_arguments(const C_raster_options& options, const 
 /// ps2pdf's arguments after the program name: the EPS picture cropped to its bounding box.
 std::vector<std::string> ps2pdf_arguments(const std::string& eps, const std::string& pdf);
 
-/// A private folder in the user directory in which an outside converter works with short
+/// A private folder in the user directory (in the exchange folder when the user directory takes
+/// none), named by its absolute path, in which an outside converter works with short
 /// relative file names (hp2xx overflows a fixed buffer with a name of more than about 100
 /// characters, and Ghostscript reads a '%' in a name as a page number). Removed with everything
 /// in it when the object goes.
@@ -76,10 +77,16 @@ public:
     std::string file(const char* name) const;
     /// Starts the program (argv[0], found along the search path) with the folder as the current
     /// directory and waits; true for exit code 0. The current directory is the same afterwards.
-    bool run(const std::vector<std::string>& argv) const;
+    /// A failure is noted for the protocol.
+    bool run(const std::vector<std::string>& argv);
+    /// Writes the protocol to the exchange folder's raster_log_name: the converter's "log" of
+    /// the folder, then the notes of the runs that failed. Its path, "" when it could not be
+    /// written.
+    std::string deliverLog() const;
 
 private:
     std::string path_;
+    std::string notes_;
 };
 
 /// Copies what a converter made over the target (through a temporary beside it, so the old
@@ -88,3 +95,10 @@ bool deliver_converter_output(const std::string& made, const std::string& target
 
 /// The log file hp2xx writes, in the exchange folder.
 constexpr const char* raster_log_name = "tifflog.txt";
+
+/// Message 1152 (the picture could not be made) followed by message 1164 and the protocol's
+/// path when there is one.
+std::string converter_failure_text(const std::string& log);
+/// The protocol the last picture's converters left (C_converter_folder::deliverLog); "" when
+/// none was written.
+const std::string& last_converter_protocol();

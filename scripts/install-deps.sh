@@ -10,7 +10,7 @@ pkgs=(
   xfonts-base x11-common x11-xserver-utils xdotool x11-apps x11-utils fonts-dejavu-core
   hp2xx hershey-fonts-data valgrind locales python3
   libocct-data-exchange-dev occt-misc python3-ezdxf libdxflib-dev python3-scipy librecad-data librecad
-  lua5.4 libcups2-dev poppler-utils nodejs
+  lua5.4 libcups2-dev poppler-utils ghostscript nodejs
   python3-shapely xdg-utils
 )
 missing=()

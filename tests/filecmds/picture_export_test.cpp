@@ -474,6 +474,43 @@ TEST_F(Picture_export, AConverterThatFailsOrWritesNothingLeavesTheOldFile) {
     EXPECT_EQ(files->rasterRegion(), C_box(0, 0, 0, 0));
 }
 
+// A converter that fails, or cannot be started, is told with the real path of a protocol that
+// says what happened; the exchange folder's old name "c:\temp" is never shown.
+TEST_F(Picture_export, AFailureNamesTheRealProtocol) {
+    line(0, 0, 10, 10);
+    config("tiff.cfg", "-t\n");
+    const fs::path target = folder / "neu.tif";
+    const fs::path log = File_environment::root / "exchange" / "tifflog.txt";
+    const fs::path noTools = folder / "no-tools";
+    fs::create_directories(noTools);
+    struct Case {
+        const char* what;
+        const char* exit;
+        bool onPath;
+        const char* logLine;
+    } const cases[] = {
+        {"hp2xx fails", "3", true, "hp2xx: Exit-Status 3"},
+        {"hp2xx not there", "0", false, "hp2xx: nicht gestartet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.messages().clear();
+        write_text(log, "an old protocol\n");
+        fake("FAKE_HP2XX_EXIT", c.exit);
+        wendra_testing::Scoped_env path("PATH", c.onPath ? (fakeBin.string() + ":/usr/bin:/bin").c_str() : noTools.c_str());
+        EXPECT_EQ(files->exportRaster(C_string(target.c_str()), 0, 12), 0);
+        EXPECT_FALSE(fs::exists(target));
+        ASSERT_EQ(h.boxes(), std::vector<int>{1152});
+        const std::string shown = h.messages().log().back().text.str();
+        EXPECT_NE(shown.find(C_message(1152).text()), std::string::npos) << shown;
+        EXPECT_NE(shown.find(log.string()), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("c:\\"), std::string::npos) << shown;
+        const std::string protocol = read_text(log);
+        EXPECT_NE(protocol.find(c.logLine), std::string::npos) << protocol;
+        EXPECT_EQ(protocol.find("an old protocol"), std::string::npos) << protocol;
+    }
+}
+
 TEST_F(Picture_export, TheExportCommandAndTheAutomaticCopies) {
     crossDrawing();
     auto path = useFake();
