@@ -12,6 +12,7 @@
 // view_exchange.cpp (the 3D view files), listing.cpp (directory listings on paper) and
 // plot_batch.cpp.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,7 @@ class C_database;
 class C_display;
 class C_folder_run;
 class C_group;
+class C_layer_table;
 
 /// Number of file name slots of the status convention (1 to 9).
 constexpr int file_name_slots = 9;
@@ -349,6 +351,17 @@ private:
     bool changesMayGo(int& status);
     void emptyDrawing();
     int openForFolderRun(C_folder_run& run, const std::string& path);
+    /// The open drawing of a picture run, put aside in a private copy and opened again after it
+    /// with its names, locks, title and changes (picture_conversions.cpp).
+    struct C_kept_drawing {
+        std::string copy;   ///< "" when there was nothing to keep
+        C_string drawingName, selectedName, titleCopy, windowTitle;
+        C_lock_record ownLock, foreignLock;
+        std::unique_ptr<C_layer_table> layerStates;   ///< shown or not, as the user left them
+        std::uint8_t modified = 0;
+    };
+    C_kept_drawing keepOpenDrawing();
+    void reopenKeptDrawing(C_kept_drawing& kept);
     int startPictureConversion(int format);
     /// The directory conversion of the format; with a summary no message window is shown and
     /// the summary is given out instead.

@@ -4,12 +4,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filecmds/file_commands.h"
 
+#include "core/file_stream.h"
+#include "core/layer_table.h"
 #include "core/message.h"
 #include "core/path.h"
 #include "core/platform.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/drawing_header.h"
+#include "elements/base/database_view.h"
+#include "filecmds/exchange.h"
 #include "filecmds/folder_runs.h"
 #include "filecmds/raster_export.h"
 #include "settings/settings.h"
@@ -32,6 +36,10 @@ struct Picture_conversion {
 constexpr Picture_conversion tiff_conversion{12, 1175, 152, 89, 89};
 constexpr Picture_conversion pdf_conversion{14, 1202, 168, 96, 96};
 constexpr Picture_conversion jpg_conversion{13, 1203, 165, 98, 96};
+
+C_display* main_display() {
+    return C_database_view::current ? C_database_view::current->mainDisplay() : nullptr;
+}
 
 const Picture_conversion& conversion_of(int format) {
     return format == 14 ? pdf_conversion : format == 13 ? jpg_conversion : tiff_conversion;
@@ -84,6 +92,8 @@ int C_file_commands::convertPictures(int format, std::string* summary) {
     }
     const std::vector<std::string> files = list_regular_files_below(source);
     const char* extension = raster_format(format).extension;
+    // The menu's run leaves the drawing the user works on open.
+    C_kept_drawing kept = summary ? C_kept_drawing() : keepOpenDrawing();
     C_folder_run run;
     for (const std::string& path : files) {
         if (openForFolderRun(run, path) != 0) continue;
@@ -99,13 +109,92 @@ int C_file_commands::convertPictures(int format, std::string* summary) {
         else
             run.failed(path, written.error().code, picture);
     }
-    emptyDrawing();
+    reopenKeptDrawing(kept);
     if (summary) {
         run.end();
         *summary = run.summary(source, true);
         return run.anyFailed() ? folder_run_failed_status : 0;
     }
     return run.finish(source);
+}
+
+C_file_commands::C_kept_drawing C_file_commands::keepOpenDrawing() {
+    C_kept_drawing kept;
+    C_database* db = C_database::instance;
+    if (!db || !db->header() || db->elementCount() <= 1) return kept;
+    auto temp = make_exchange_temp_name("kept-XXXXXX");
+    if (!temp.ok()) return kept;
+    C_drawing_header& header = *db->header();
+    const std::uint8_t modified = db->isModified();
+    const int mode = settings.outputMode();
+    const int preview = settings.previewSwitch();
+    const std::int16_t failedBefore = C_file_stream::writeFailed;
+    C_file_stream::writeFailed = 0;
+    bool written = false;
+    {
+        int status = 0;
+        C_output_file out(temp.value().c_str(), &status);
+        if (status == 0) {
+            settings.setOutputMode(1);
+            settings.setPreviewSwitch(0);
+            header.setFromSettings(settings);
+            const int headerOk = header.write(out, nullptr, 1);
+            // Every layer's elements go into the copy; the states come back with it.
+            C_layer_table& layers = settings.layerTable();
+            kept.layerStates = std::make_unique<C_layer_table>();
+            layers.copyStatesTo(*kept.layerStates);
+            layers.showAll();
+            C_output_layer_sink sink(out);
+            if (headerOk && layers.store(sink, 1) && !C_file_stream::writeFailed) db->store(out);
+            kept.layerStates->copyStatesTo(layers);
+            settings.setPreviewSwitch(preview);
+            settings.setOutputMode(mode);
+            written = out.close() && !C_file_stream::writeFailed;
+        }
+    }
+    C_file_stream::writeFailed = failedBefore;
+    db->setModified(modified);
+    if (!written) {
+        (void)remove_file(temp.value());
+        return C_kept_drawing();
+    }
+    kept.copy = temp.value();
+    kept.drawingName = drawingName_;
+    kept.selectedName = selectedName_;
+    kept.titleCopy = titleCopy_;
+    kept.windowTitle = windowTitle_;
+    kept.modified = modified;
+    // The run's own drawings come and go; the open drawing's lock stays with it.
+    kept.ownLock = ownLock_;
+    kept.foreignLock = foreignLock_;
+    ownLock_ = C_lock_record();
+    foreignLock_ = C_lock_record();
+    return kept;
+}
+
+void C_file_commands::reopenKeptDrawing(C_kept_drawing& kept) {
+    emptyDrawing();
+    if (kept.copy.empty()) return;
+    selectedName_ = kept.copy.c_str();
+    const int status = importFile(2);
+    // importFile may have locked the copy.
+    releaseOwnLock();
+    if (status == 0) (void)remove_file(kept.copy);
+    if (status == 0 && kept.layerStates) {
+        kept.layerStates->copyStatesTo(settings.layerTable());
+        if (C_display* display = main_display(); display && C_database::instance) C_database::instance->redrawAll(display);
+    }
+    drawingName_ = kept.drawingName;
+    selectedName_ = kept.selectedName;
+    titleCopy_ = kept.titleCopy;
+    ownLock_ = kept.ownLock;
+    foreignLock_ = kept.foreignLock;
+    if (!drawingName_.isEmpty())
+        setWindowTitle(drawingName_.text());
+    else
+        windowTitle_ = kept.windowTitle;
+    if (C_database* db = C_database::instance) db->setModified(kept.modified);
+    kept = C_kept_drawing();
 }
 
 wendra::Result<std::string> C_file_commands::convertAtStart(int format) {

@@ -474,6 +474,48 @@ TEST_F(Picture_export, AConverterThatFailsOrWritesNothingLeavesTheOldFile) {
     EXPECT_EQ(files->rasterRegion(), C_box(0, 0, 0, 0));
 }
 
+// The menu's PDF run of a folder leaves the drawing the user works on open: its elements, its
+// name, its unsaved changes and its hidden layer, and no copy of it is left behind.
+TEST_F(Picture_export, TheMenusPictureRunKeepsTheOpenDrawing) {
+    auto path = useFake();
+    config("pdf.cfg", "-t\n");
+    const fs::path tree = folder / "tree", out = folder / "pdf";
+    fs::create_directories(tree);
+    fs::create_directories(out);
+    line(0, 0, 10, 10);
+    ASSERT_TRUE(save_drawing_file((tree / "a.wdn").c_str(), h.database(), 1).ok());
+    CLINE* hidden = line(0, 0, 20, 0);
+    hidden->setLayer(7);
+    line(0, 0, 0, 20);
+    C_layer_table& layers = settings.layerTable();
+    layers.setEditable(1);
+    layers.setOff(7);
+    layers.endShowAll();
+    const int states[] = {layers.state(1), layers.state(7)};
+    const std::size_t elements = C_database::instance->elementCount();
+    const fs::path open = folder / "offen.wdn";
+    files->setDrawingName(C_string(open.c_str()));
+    C_database::instance->setModified(1);
+    settings.setOutputMode(1);
+    h.messages().answerText(tree.c_str());
+    h.messages().answerYesNo(true);   // the changes may go: they stay all the same
+    h.messages().answerText(out.c_str());
+    EXPECT_EQ(files->execute(95, ""), 0) << read_text(File_environment::root / "exchange" / "tifflog.txt");
+    std::string shown;
+    for (const auto& e : h.messages().log()) shown += std::to_string(e.number) + " " + e.text.str() + "\n";
+    EXPECT_TRUE(fs::is_regular_file(out / "a.pdf")) << shown;
+    ASSERT_NE(C_database::instance, nullptr);
+    EXPECT_EQ(C_database::instance->elementCount(), elements);
+    EXPECT_EQ(files->drawingName().str(), open.string());
+    EXPECT_TRUE(C_database::instance->isModified());
+    EXPECT_EQ(settings.layerTable().state(1), states[0]);
+    EXPECT_EQ(settings.layerTable().state(7), states[1]);
+    EXPECT_FALSE(settings.layerTable().isShowAll());
+    settings.layerTable().showAll();
+    for (const auto& e : fs::directory_iterator(File_environment::root / "exchange"))
+        EXPECT_EQ(e.path().filename().string().rfind("kept-", 0), std::string::npos) << e.path();
+}
+
 // A converter that fails, or cannot be started, is told with the real path of a protocol that
 // says what happened; the exchange folder's old name "c:\temp" is never shown.
 TEST_F(Picture_export, AFailureNamesTheRealProtocol) {
