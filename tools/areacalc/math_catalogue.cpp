@@ -52,7 +52,11 @@ std::string math_user_directory() {
     if (!home.empty() && has_defaults(join_path(home, "Wendra"))) return join_path(home, "Wendra");
     if (has_defaults(home)) return home;
     if (const char* user = env_text("WDN_USERDIR"); user && *user) return user;
-    return ".";
+    // A user without one gets it made as the drawing program makes it, never the working
+    // directory.
+    const C_user_directory made = find_user_directory(install_directory().str(), true);
+    if (!made.notice.empty()) std::fprintf(stderr, "areacalc: %s\n", made.notice.c_str());
+    return made.path.empty() ? std::string(".") : made.path;
 }
 
 std::string math_user_path(const char* name) {
