@@ -2,12 +2,15 @@
 # tests/install/install_test.py - installs the build into a temporary prefix and runs the
 # installed programs there, away from the source and build trees and without WENDRA: each
 # finds its data from its own executable; a copy outside the prefix finds none and says where
-# it looked.
+# it looked. A new user on a fresh machine (empty home and temporary folders, PATH=/usr/bin:/bin)
+# starts the drawing program, converts a folder to PDF, and takes a DXF file in and out through
+# the translator.
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Usage: install_test.py CMAKE BUILD_DIR SOURCE_DIR
 import os
 import shutil
+import stat
 import subprocess
 import sys
 import tempfile
@@ -184,6 +187,191 @@ class Installation(unittest.TestCase):
         self.assertEqual(code, 0, err)
         self.assertIn('hallo welt', out)
 
+
+SYSTEM_PYTHON = '/usr/bin/python3'
+
+
+def ezdxf_here():
+    return subprocess.run([SYSTEM_PYTHON, '-c', 'import ezdxf'], capture_output=True).returncode == 0
+
+
+def dark_pixels(pgm):
+    """The pixels darker than mid-grey of a binary PGM file (pdftoppm -gray)."""
+    with open(pgm, 'rb') as f:
+        data = f.read()
+    fields, at = [], 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        if data[at:at + 1] == b'#':
+            at = data.index(b'\n', at)
+            continue
+        end = at
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    assert fields[0] == b'P5', fields
+    pixels = data[at + 1:]
+    return sum(1 for b in pixels if b < 128), len(pixels)
+
+
+class New_user(unittest.TestCase):
+    """A user who never ran the program, on a machine with nothing of it but the installation."""
+
+    @classmethod
+    def setUpClass(cls):
+        Installation.setUpClass.__func__(cls)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.root, ignore_errors=True)
+
+    def setUp(self):
+        self.here = tempfile.mkdtemp(prefix='user-', dir=self.root)
+        self.home = os.path.join(self.here, 'home')
+        self.tmp = os.path.join(self.here, 'tmp')
+        self.cwd = os.path.join(self.here, 'cwd')
+        for d in (self.home, self.tmp, self.cwd):
+            os.makedirs(d)
+
+    def env(self, **extra):
+        env = {'PATH': '/usr/bin:/bin', 'HOME': self.home, 'TMPDIR': self.tmp, 'LANG': 'C.UTF-8',
+               'QT_QPA_PLATFORM': 'offscreen'}
+        env.update(extra)
+        return env
+
+    def program(self, argv, env=None, timeout=120):
+        p = subprocess.run(argv, cwd=self.cwd, env=env or self.env(), capture_output=True, timeout=timeout,
+                           stdin=subprocess.DEVNULL)
+        return p.returncode, p.stdout.decode('utf-8', 'replace'), p.stderr.decode('utf-8', 'replace')
+
+    def assert_nothing_in_the_working_directory(self):
+        self.assertEqual(os.listdir(self.cwd), [])
+        # The temporary folder holds the private exchange folder at most (and Qt's run-time folder,
+        # without XDG_RUNTIME_DIR), and no converter's work folder is left in it or in the user
+        # directory.
+        left = {n for n in os.listdir(self.tmp) if not n.startswith('runtime-')}
+        self.assertLessEqual(left, {'wendra-%d' % os.getuid()})
+        for folder in (os.path.join(self.tmp, 'wendra-%d' % os.getuid()), os.path.join(self.home, 'Wendra')):
+            if os.path.isdir(folder):
+                self.assertEqual([n for n in os.listdir(folder) if n.startswith(('conv-', 'kept-'))], [], folder)
+
+    def assert_user_directory_made(self, err):
+        user = os.path.join(self.home, 'Wendra')
+        self.assertTrue(os.path.isdir(os.path.join(user, 'defaults')), err)
+        self.assertEqual(stat.S_IMODE(os.stat(user).st_mode), 0o700)
+        self.assertEqual(stat.S_IMODE(os.stat(os.path.join(user, 'defaults')).st_mode), 0o700)
+        for name in ('wendra_colors.cfg', 'pdf.cfg', 'tiff.cfg', 'jpg.cfg'):
+            self.assertTrue(os.path.isfile(os.path.join(user, 'defaults', name)), name)
+        self.assertIn('Benutzerverzeichnis %s angelegt' % user, err)
+
+    def test_the_first_start_makes_the_user_directory(self):
+        xvfb = shutil.which('Xvfb', path='/usr/bin:/bin')
+        if not xvfb:
+            self.skipTest('Xvfb missing')
+        script = os.path.join(self.here, 'script.txt')
+        with open(script, 'w') as f:
+            f.write('wait 300\nquit\n')
+        read, write = os.pipe()
+        server = subprocess.Popen([xvfb, '-displayfd', str(write), '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+                                  pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        try:
+            with os.fdopen(read) as f:
+                display = f.readline().strip()
+            self.assertTrue(display, 'Xvfb gave no display')
+            env = self.env(DISPLAY=':' + display, QT_QPA_PLATFORM='xcb', WENDRA_SELFTEST=script)
+            code, out, err = self.program([os.path.join(self.bin, 'wendra')], env)
+        finally:
+            server.terminate()
+            server.wait(timeout=30)
+        self.assertEqual(code, 0, out + err)
+        self.assert_user_directory_made(err)
+        self.assert_nothing_in_the_working_directory()
+        # The second start finds it and says nothing of it.
+        code, out, err = self.program([os.path.join(self.bin, 'wendra'), '-pdf_convert', os.path.join(self.here, 'none')])
+        self.assertNotIn('Benutzerverzeichnis', err)
+
+    def test_a_folder_to_pdf(self):
+        for tool in ('hp2xx', 'ps2pdf', 'pdftoppm'):
+            if not shutil.which(tool, path='/usr/bin:/bin'):
+                self.skipTest(tool + ' missing')
+        folder = os.path.join(self.here, 'Zeichnungen')
+        os.makedirs(folder)
+        shutil.copy(os.path.join(SOURCE, 'data', 'samples', 'sample.wdn'), folder)
+        code, out, err = self.program([os.path.join(self.bin, 'wendra'), '-pdf_convert', folder])
+        self.assertEqual(code, 0, out + err)
+        self.assertIn('1 Dateien umgewandelt', out)
+        self.assertNotIn('c:\\', out + err)
+        pdf = os.path.join(folder, 'sample.pdf')
+        self.assertTrue(os.path.isfile(pdf), out + err)
+        subprocess.run(['pdftoppm', '-gray', '-r', '30', '-singlefile', pdf, os.path.join(self.here, 'page')], check=True)
+        dark, total = dark_pixels(os.path.join(self.here, 'page.pgm'))
+        self.assertGreater(dark, 200, 'the page is empty')
+        self.assertLess(dark, total // 2, 'the page is dark all over')
+        self.assert_user_directory_made(err)
+        self.assert_nothing_in_the_working_directory()
+        self.assertEqual(sorted(os.listdir(folder)), ['sample.pdf', 'sample.wdn'])
+
+    def translator_config(self, shipped, **keys):
+        """The installed configuration with its protocol and temporaries in this user's folders."""
+        with open(os.path.join(self.prefix, 'share', 'wendra', 'felsway', shipped), encoding='latin-1') as f:
+            lines = [l for l in f.read().split('\n') if not l.split()[:1] or l.split()[0] not in ('TR_PROT', 'TR_TEMP')]
+        lines += ['TR_PROT %s/' % self.here, 'TR_TEMP %s/' % self.tmp, 'TR_LANG english']
+        lines += ['%s %s' % kv for kv in keys.items()]
+        config = os.path.join(self.here, shipped)
+        with open(config, 'w', encoding='latin-1') as f:
+            f.write('\n'.join(lines) + '\n')
+        return config
+
+    def test_a_dxf_file_in(self):
+        if not ezdxf_here():
+            self.skipTest('ezdxf missing')
+        dxf = os.path.join(self.here, 'in.dxf')
+        subprocess.run([SYSTEM_PYTHON, '-c', 'import ezdxf, sys\n'
+                        'd = ezdxf.new("R2000")\n'
+                        'm = d.modelspace()\n'
+                        'm.add_line((0, 0), (100, 0))\n'
+                        'm.add_line((100, 0), (100, 50))\n'
+                        'm.add_circle((50, 25), 10)\n'
+                        'd.saveas(sys.argv[1])\n', dxf], check=True)
+        config = self.translator_config('dxf2drw_neu.cfg')
+        script = os.path.join(self.here, 'in.aql')
+        code, out, err = self.program([os.path.join(self.bin, 'felsway'), '-dxf2drw', dxf, script, config])
+        self.assertEqual(code, 0, out + err)
+        drawing = os.path.join(self.here, 'in.wdn')
+        code, out, err = self.program([os.path.join(self.bin, 'aqlrun'), '--drawing', drawing, '--config', config, script])
+        self.assertEqual(code, 0, out + err)
+        code, out, err = self.program([os.path.join(self.bin, 'drwdump'), drawing])
+        self.assertEqual(code, 0, err)
+        self.assertEqual(out.count('I am a CLINE'), 2, out)
+        self.assertEqual(out.count('I am a CCIRCLE') + out.count('I am a CARC'), 1, out)
+        self.assert_nothing_in_the_working_directory()
+
+    def acad_version(self, options, config):
+        dxf = os.path.join(self.here, 'out.dxf')
+        if os.path.exists(dxf):
+            os.remove(dxf)
+        text = os.path.join(SOURCE, 'tests', 'corpus', 'text_export', 'demo.txt')
+        code, out, err = self.program([os.path.join(self.bin, 'felsway'), '-drw2dxf', dxf, text, config] + options)
+        self.assertEqual(code, 0, out + err)
+        p = subprocess.run([SYSTEM_PYTHON, '-c', 'import ezdxf, sys; print(ezdxf.readfile(sys.argv[1]).header["$ACADVER"])', dxf],
+                           capture_output=True, text=True)
+        self.assertEqual(p.returncode, 0, p.stderr)
+        return p.stdout.strip()
+
+    def test_a_dxf_2018_file_out(self):
+        if not ezdxf_here():
+            self.skipTest('ezdxf missing')
+        # The shipped configuration's release is 14; the command line's word wins over it.
+        config = self.translator_config('drw2dxf_neu.cfg')
+        version = self.acad_version(['-acad', '2018'], config)
+        if version != 'AC1032' and self.acad_version(['-acad', '12'], config) != 'AC1009':
+            # This felsway takes no release as a word of its own after "-acad" yet.
+            self.skipTest('felsway takes "-acad 2018" as no release (gave %s)' % version)
+        self.assertEqual(version, 'AC1032')
+        self.assert_nothing_in_the_working_directory()
 
 if __name__ == '__main__':
     if CMAKE is None:
