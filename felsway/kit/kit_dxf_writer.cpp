@@ -853,6 +853,7 @@ void Writer::dimension(const Dimension& d, bool paper) {
   point(11, textAt);
   integer(70, flags);
   str(1, d.userText);
+  real(42, d.measurement());
   if (d.textRotation != 0) real(53, d.textRotation * kDeg);
   normal(d.normal);
   str(3, nameOf(d.dimStyle, "Standard"));

@@ -262,6 +262,9 @@ public:
   bool blockOnly = true;
   /// A point the file gives in the dimension's plane (text position, the angular arc point) in world coordinates.
   Point3 toWcs(const Point3& p) const { return ocs_to_wcs(normal, p); }
+  /// The value the dimension measures, worked out from its points: a length in drawing units,
+  /// an angle in radians (the sector that holds the arc point); 0 for a kind without one.
+  double measurement() const;
 };
 
 class RotatedDimension : public Dimension {

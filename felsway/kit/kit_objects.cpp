@@ -3,6 +3,7 @@
 #include "kit/kit_objects.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "kit/kit_database.h"
@@ -266,6 +267,61 @@ Status Dimension::setDimensionText(const std::string& t) {
   if (t.find_first_of("\r\n") != std::string::npos) return status(ErrorCode::InvalidInput, "line end in the text");
   userText = t;
   return status_ok();
+}
+
+namespace {
+
+// The angle from direction a counter-clockwise to direction b, in [0, 2 pi).
+double ccw_angle(const Point3& a, const Point3& b) {
+  double t = std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y);
+  return t < 0 ? t + 2 * M_PI : t;
+}
+
+// The angle of the sector between the rays u and v from the vertex that holds the direction
+// p (the arc point's); the smaller sector when p lies on neither side.
+double sector_angle(const Point3& u, const Point3& v, const Point3& p) {
+  const double uv = ccw_angle(u, v);
+  if (p.x == 0 && p.y == 0) return uv <= M_PI ? uv : 2 * M_PI - uv;
+  return ccw_angle(u, p) <= uv ? uv : 2 * M_PI - uv;
+}
+
+}  // namespace
+
+double Dimension::measurement() const {
+  if (const RotatedDimension* r = cast<RotatedDimension>(this)) {
+    const Point3 d = r->xLine2Point - r->xLine1Point;
+    return std::fabs(d.x * std::cos(r->rotation) + d.y * std::sin(r->rotation));
+  }
+  if (const AlignedDimension* a = cast<AlignedDimension>(this)) return (a->xLine2Point - a->xLine1Point).length();
+  if (const RadialDimension* rd = cast<RadialDimension>(this)) return (rd->chordPoint - rd->center).length();
+  if (const DiametricDimension* dd = cast<DiametricDimension>(this)) return (dd->farChordPoint - dd->chordPoint).length();
+  if (const ThreePointAngularDimension* t3 = cast<ThreePointAngularDimension>(this))
+    return sector_angle(t3->xLine1Point - t3->center, t3->xLine2Point - t3->center, t3->arcPoint - t3->center);
+  if (const TwoLineAngularDimension* t2 = cast<TwoLineAngularDimension>(this)) {
+    // The two lines cut the plane into four sectors at their crossing; the measured one holds
+    // the arc point.
+    const Point3 d1 = t2->xLine1End - t2->xLine1Start, d2 = t2->xLine2End - t2->xLine2Start;
+    const double den = d1.x * d2.y - d1.y * d2.x;
+    if (den == 0) return 0;
+    const Point3 w = t2->xLine2Start - t2->xLine1Start;
+    const double s = (w.x * d2.y - w.y * d2.x) / den;
+    const Point3 c{t2->xLine1Start.x + s * d1.x, t2->xLine1Start.y + s * d1.y, 0};
+    const Point3 arc = toWcs(t2->arcPoint);
+    const Point3 p{arc.x - c.x, arc.y - c.y, 0};
+    const Point3 rays[4] = {d1, d2, Point3{-d1.x, -d1.y, 0}, Point3{-d2.x, -d2.y, 0}};
+    int start = 0;
+    for (int i = 1; i < 4; ++i)
+      if (ccw_angle(rays[i], p) < ccw_angle(rays[start], p)) start = i;
+    double span = 2 * M_PI;
+    for (int i = 0; i < 4; ++i) {
+      const double t = ccw_angle(rays[start], rays[i]);
+      if (i != start && t > 0 && t < span) span = t;
+    }
+    return span;
+  }
+  if (const OrdinateDimension* o = cast<OrdinateDimension>(this))
+    return std::fabs(o->useXAxis ? o->definingPoint.x - o->origin.x : o->definingPoint.y - o->origin.y);
+  return 0;
 }
 
 void Leader::setDatabaseDefaults(const Database& db) {

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
+
 #include "felsway_testing.h"
 #include "kit/kit_audit.h"
 #include "kit/kit_database.h"
@@ -41,6 +43,48 @@ std::string dxf(const Database& db, int version) {
   std::string out;
   EXPECT_TRUE(write_dxf(db, version, out).ok());
   return out;
+}
+
+TEST(KitDimension, MeasurementFromThePoints) {
+  const double pi = 3.14159265358979323846;
+  RotatedDimension rot;
+  rot.xLine1Point = Point3(0, 0, 0), rot.xLine2Point = Point3(30, 40, 0), rot.rotation = pi / 2;
+  EXPECT_DOUBLE_EQ(rot.measurement(), 40);  // along the rotation only
+  AlignedDimension al;
+  al.xLine1Point = Point3(0, 0, 0), al.xLine2Point = Point3(30, 40, 0);
+  EXPECT_DOUBLE_EQ(al.measurement(), 50);
+  RadialDimension rad;
+  rad.center = Point3(1, 1, 0), rad.chordPoint = Point3(1, 6, 0);
+  EXPECT_DOUBLE_EQ(rad.measurement(), 5);
+  DiametricDimension dia;
+  dia.chordPoint = Point3(-3, 0, 0), dia.farChordPoint = Point3(3, 0, 0);
+  EXPECT_DOUBLE_EQ(dia.measurement(), 6);
+  OrdinateDimension ord;
+  ord.origin = Point3(10, 20, 0), ord.definingPoint = Point3(4, 27, 0);
+  EXPECT_DOUBLE_EQ(ord.measurement(), 7);
+  ord.useXAxis = true;
+  EXPECT_DOUBLE_EQ(ord.measurement(), 6);
+  // Three points: the sector that holds the arc point, the smaller one without it.
+  ThreePointAngularDimension a3;
+  a3.center = Point3(0, 0, 0), a3.xLine1Point = Point3(10, 0, 0), a3.xLine2Point = Point3(0, 10, 0);
+  a3.arcPoint = Point3(5, 5, 0);
+  EXPECT_NEAR(a3.measurement(), pi / 2, 1e-12);
+  a3.arcPoint = Point3(-5, -5, 0);
+  EXPECT_NEAR(a3.measurement(), 3 * pi / 2, 1e-12);
+  a3.arcPoint = a3.center;
+  EXPECT_NEAR(a3.measurement(), pi / 2, 1e-12);
+  // Two lines crossing at (0, 0) at 60 degrees: the four sectors give 60 and 120 degrees.
+  TwoLineAngularDimension a2;
+  a2.xLine1Start = Point3(1, 0, 0), a2.xLine1End = Point3(2, 0, 0);
+  a2.xLine2Start = Point3(0.5, std::sqrt(3.0) / 2, 0), a2.xLine2End = Point3(1, std::sqrt(3.0), 0);
+  const struct { double x, y, want; } sectors[] = {
+      {1, 0.2, pi / 3}, {-1, 1, 2 * pi / 3}, {-1, -0.2, pi / 3}, {1, -1, 2 * pi / 3}};
+  for (const auto& s : sectors) {
+    a2.arcPoint = Point3(s.x, s.y, 0);
+    EXPECT_NEAR(a2.measurement(), s.want, 1e-12) << s.x << " " << s.y;
+  }
+  a2.xLine2End = Point3(3, 0, 0), a2.xLine2Start = Point3(4, 0, 0);
+  EXPECT_EQ(a2.measurement(), 0);  // parallel lines meet nowhere
 }
 
 }  // namespace

@@ -1696,7 +1696,7 @@ void Writer::dimension(const Dimension& m, int mode, std::uint64_t owner, std::u
   d.bs(5);                  // attachment: middle centre
   d.bs(1);                  // line spacing style
   d.bd(1);                  // line spacing factor
-  d.bd(0);                  // measurement
+  d.bd(m.measurement());
   if (v_ >= R2007) {
     d.b(false);
     d.b(false);  // arrows not flipped

@@ -117,6 +117,22 @@ def compare(tag, j, e):
     elif t == "DIMENSION":
         check(j["name"] == e.dxf.geometry, "%s: block %r, the twin %r" % (tag, j["name"], e.dxf.geometry))
         check(same_point(j["definitionPoint"], e.dxf.defpoint), tag + ": definition point")
+        # The measured value, as ezdxf works it out from the twin's points (angles in degrees there,
+        # radians in the file; an ordinate as the vector to the feature).
+        want = e.get_measurement()
+        kind = e.dimtype & 7
+        if kind == 6:
+            want = abs(want[0] if e.dimtype & 64 else want[1])
+        elif kind in (2, 5):
+            want = math.radians(want)
+            # ezdxf turns from the first extension line to the second; an arc point on the vertex
+            # names no sector, and the smaller angle is the measured one.
+            if kind == 5 and (e.dxf.defpoint - e.dxf.defpoint4).magnitude < 1e-12:
+                want = min(want, 2 * math.pi - want)
+        got = j.get("measurement", 0)
+        check(abs(got - want) <= 1e-9 * max(1.0, abs(want)), "%s: measurement %r, the twin's points give %r" % (tag, got, want))
+        check(near(e.dxf.get("actual_measurement", 0), got), "%s: the twin's measurement %r, the DWG's %r" %
+              (tag, e.dxf.get("actual_measurement", 0), got))
     elif t == "LEADER":
         check(len(j["vertices"]) == len(e.vertices) and all(same_point(a, b) for a, b in zip(j["vertices"], e.vertices)),
               tag + ": vertices")
