@@ -91,6 +91,11 @@ C_hatch_params family(double distance, double angle) {
 bool is_fill_colour(int colour) { return colour >= 0 && colour < fill_colour_count; }
 
 void finish_plane(aql_value* result, C_geometric* plane, C_tslist<C_geometric>& boundary) {
+    // A plane that took the drawing's current layer by default lies on the script's layer, as
+    // the elements around it do; a hatch layer of the settings or a fill colour's layer stays.
+    const int layer = cad_state().current_layer;
+    if (layer >= 1 && layer <= highest_layer_number && plane->getLayer() == settings.currentLayer())
+        plane->setLayer(static_cast<unsigned char>(layer));
     make_element_handle(result, plane);
     link_into_target(plane);
     boundary.clear();

@@ -119,4 +119,22 @@ TEST_F(Groups, PlanesAndHatchesFromContoursAndElements) {
     EXPECT_EQ(elements().size(), 8u);
 }
 
+TEST_F(Groups, PlanesAndHatchesLieOnTheScriptsLayer) {
+    // The elements and the planes of one layer statement share its layer, whatever the
+    // drawing's current layer is.
+    ASSERT_EQ(run(std::string(three_lines) + "Y=ZVCreateLayer(\"7\", \"active\", {0})\n"
+                                             "L5=ZVCreateLine(0,{\"1\" 0.1},O,A,0,{1},{})\n"
+                                             "K=ZVCreateContourOfElements(0,{L1,L2},0,0,0)\n"
+                                             "H=ZVCreatePlaneOfContour(0,{\"hatch\",true},K,5,45,0,{1},{})\n"
+                                             "F=ZVCreatePlane(0,{\"hatch_no\",false},{L1,L2},5,45,0,{3},{})\n"
+                                             "G=ZVCreatePlane(0,{\"hatch\",false},{L1,L2},5,45,0,{3},{})\n"),
+              0);
+    auto all = elements();
+    ASSERT_EQ(all.size(), 8u);   // five lines, a hatch, a plane and a hatch
+    for (std::size_t i = 4; i < all.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(all[i]->getLayer(), 7);
+    }
+}
+
 } // namespace

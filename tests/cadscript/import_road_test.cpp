@@ -23,15 +23,16 @@ struct road_case {
     unsigned long long fingerprint;
 };
 
-// The codes and fingerprints the road gave before it was made faster.
+// The codes and fingerprints the road gave before it was made faster (the planes of three
+// DXF files since on the script's layer).
 const road_case cases[] = {
-    {"dxf/ezdxf_basic.dxf", 0, 0, 0x4d59137c4df8f0abull},
+    {"dxf/ezdxf_basic.dxf", 0, 0, 0xd24c4dc2070b23baull},
     {"dxf/ezdxf_blocks.dxf", 0, 0, 0xd0cf941b76f219c4ull},
     {"dxf/ezdxf_dimension_text.dxf", 0, 0, 0x3f5396b232691bbfull},
     {"dxf/ezdxf_dimensions.dxf", 0, 0, 0xeb4f525f58255f98ull},
     {"dxf/ezdxf_r2000.dxf", 4, 0, 0x9532de5ba7796bb8ull},
-    {"dxf/ezdxf_real_shapes.dxf", 0, 0, 0x120066aa018399cdull},
-    {"dxf/ezdxf_truncated.dxf", 4, 0, 0xf54902ea305fb03eull},
+    {"dxf/ezdxf_real_shapes.dxf", 0, 0, 0x64bcff642a6ea6acull},
+    {"dxf/ezdxf_truncated.dxf", 4, 0, 0x82466f5d25905e95ull},
     {"dxf/slow_block_of_20000_inserts.dxf", 4, 4, 0xc0c3e0171f6945d5ull},
     {"road.dxf", 0, 0, 0x91954ca5bfaccf61ull},
     {"iges/dimensions.igs", 0, 0, 0xcf6fff2c610fc2c0ull},
