@@ -1,0 +1,109 @@
+// tests/felsway/import_drawing_test.cpp - files through every import road into a drawing: felsway
+// writes the script, aqlrun --drawing runs it, drwdump shows what the drawing holds.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include "felsway_testing.h"
+#include "iges_testing.h"
+
+using namespace felsway_testing;
+using namespace iges_testing;
+
+namespace {
+
+#if defined(AQLRUN_BINARY) && defined(DRWDUMP_BINARY)
+
+// Texts whose '@' the script language reads as codes unless the translator escapes them.
+const std::vector<std::string> kTexts = {"@10 Stk", "a@@b", "@+-5", "x@", "end@a", "@", "@@@", "$5 @065 \\ \"q\""};
+
+std::string dxfOfTexts(bool layerTable) {
+  std::string d;
+  auto pair = [&d](int code, const std::string& value) {
+    char c[16];
+    snprintf(c, sizeof c, "%3d\n", code);
+    d += c + value + "\n";
+  };
+  if (layerTable) {
+    pair(0, "SECTION"), pair(2, "TABLES"), pair(0, "TABLE"), pair(2, "LAYER"), pair(70, "1");
+    pair(0, "LAYER"), pair(2, "0"), pair(70, "0"), pair(62, "7"), pair(6, "CONTINUOUS");
+    pair(0, "ENDTAB"), pair(0, "ENDSEC");
+  }
+  pair(0, "SECTION"), pair(2, "ENTITIES");
+  for (size_t i = 0; i < kTexts.size(); ++i) {
+    pair(0, "TEXT"), pair(8, i % 2 ? "WALLS" : "0"), pair(10, "0"), pair(20, std::to_string(5 * i)), pair(30, "0");
+    pair(40, "2.5"), pair(1, kTexts[i]), pair(50, "0");
+  }
+  pair(0, "ENDSEC"), pair(0, "EOF");
+  return d;
+}
+
+std::string igesOfTexts() {
+  IgesBuilder b;
+  for (size_t i = 0; i < kTexts.size(); ++i)
+    b.add(212, "1," + std::to_string(kTexts[i].size()) + ",10.,2.5,1,,0.,0,0,0.," + std::to_string(5 * i) + ".,0.," +
+                   std::to_string(kTexts[i].size()) + "H" + kTexts[i] + ";");
+  return b.text();
+}
+
+struct Road {
+  std::string translator;
+  std::string dump;
+  int translatorCode = -1;
+  int importCode = -1;
+  std::string messages;
+};
+
+// felsway, aqlrun --drawing and drwdump on the file.
+Road throughTheRoad(const TempDir& dir, const std::string& mode, const std::string& file, const std::string& extra = "") {
+  Road r;
+  const std::string config = writeConfig(dir, "TR_UNIT mm\n" + extra);
+  const std::string script = dir / "in.aql", drawing = dir / "in.wdn";
+  RunResult made = runFelsway({mode, file, script, config}, "", dir.path());
+  r.translatorCode = made.code;
+  r.translator = made.out + made.err;
+  RunResult ran = runFelsway({"--drawing", drawing, "--config", config, script}, "", dir.path(), AQLRUN_BINARY);
+  r.importCode = ran.code;
+  r.messages = ran.out + ran.err;
+  r.dump = runFelsway({drawing}, "", "", DRWDUMP_BINARY).out;
+  return r;
+}
+
+// The texts of a drawing dump, in order.
+std::vector<std::string> textsOf(const std::string& dump) {
+  std::vector<std::string> texts;
+  for (size_t at = dump.find("\ntext = "); at != std::string::npos; at = dump.find("\ntext = ", at + 1)) {
+    size_t from = at + 8, to = dump.find('\n', from);
+    texts.push_back(dump.substr(from, to - from));
+  }
+  return texts;
+}
+
+TEST(ImportDrawing, TextsArriveByteForByteOnEveryRoad) {
+  TempDir dir;
+  writeFile(dir / "texts.dxf", dxfOfTexts(true));
+  writeFile(dir / "texts.igs", igesOfTexts());
+  for (const auto& [mode, file] : {std::pair<std::string, std::string>{"-dxf12in", "texts.dxf"},
+                                   {"-dxf2drw", "texts.dxf"},
+                                   {"-iges2drw", "texts.igs"}}) {
+    Road r = throughTheRoad(dir, mode, dir / file);
+    EXPECT_EQ(r.translatorCode, 0) << mode << r.translator;
+    EXPECT_EQ(r.importCode, 0) << mode << r.messages;
+    EXPECT_EQ(textsOf(r.dump), kTexts) << mode << "\n" << r.dump;
+  }
+}
+
+// A DXF file need not have a LAYER table: its entities' layers are made under their names.
+TEST(ImportDrawing, ADxfWithoutLayerTableKeepsItsLayers) {
+  TempDir dir;
+  writeFile(dir / "bare.dxf", dxfOfTexts(false));
+  Road r = throughTheRoad(dir, "-dxf12in", dir / "bare.dxf");
+  EXPECT_EQ(r.translatorCode, 0) << r.translator;
+  EXPECT_EQ(r.importCode, 0) << r.messages;
+  EXPECT_NE(r.dump.find(": 0 (state"), std::string::npos) << r.dump;
+  EXPECT_NE(r.dump.find(": WALLS (state"), std::string::npos) << r.dump;
+  EXPECT_EQ(textsOf(r.dump).size(), kTexts.size());
+}
+
+#endif
+
+}  // namespace
