@@ -262,6 +262,7 @@ int cee641(int entry, IgsGroup* record, const TransformMatrix* outer, const Tran
       conversionState.dissolvedInstances >= conversionState.dissolvedLimit) {
     mfa130(entry, 0);
     mfa100("cee641", 790, 1);
+    ++conversionState.undissolved;
     return trc_exit(), -1;
   }
   ++conversionState.dissolvedInstances;
