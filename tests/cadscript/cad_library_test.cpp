@@ -204,7 +204,7 @@ ZVRestoreSystemDefaults()
     ASSERT_EQ(line->getType(), 11);
     EXPECT_TRUE(near(static_cast<CLINE*>(line)->startPoint(), 0, 10, 1e-9));
     EXPECT_TRUE(near(static_cast<CLINE*>(line)->endPoint(), 0, 30, 1e-9));
-    EXPECT_TRUE(fs::exists(model));
+    EXPECT_TRUE(fs::exists(model + ".udo"));  // a subfigure file
 }
 
 } // namespace

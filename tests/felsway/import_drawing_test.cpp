@@ -104,6 +104,59 @@ TEST(ImportDrawing, ADxfWithoutLayerTableKeepsItsLayers) {
   EXPECT_EQ(textsOf(r.dump).size(), kTexts.size());
 }
 
+// Subfigures kept as model files (TR_USER neu or vorh) are written as subfigure files only: a
+// block or subfigure named like a hidden file, a device or nothing gets a name of its own, and a
+// name like that of another file writes the subfigure's file beside it.
+TEST(ImportDrawing, SubfigureNamesWriteSubfigureFilesOnly) {
+  struct Case {
+    std::string name;
+    std::string file;  // the model file written
+  } cases[] = {{".profile", "_profile.udo"}, {"in.aql", "in.aql.udo"}, {"NUL", "_NUL.udo"}, {"..", "_..udo"}};
+  for (const Case& c : cases)
+    for (const char* user : {"neu", "vorh"}) {
+      TempDir dir;
+      writeFile(dir / ".profile", "keep\n");
+      std::string d;
+      auto pair = [&d](int code, const std::string& value) {
+        char t[16];
+        snprintf(t, sizeof t, "%3d\n", code);
+        d += t + value + "\n";
+      };
+      pair(0, "SECTION"), pair(2, "BLOCKS"), pair(0, "BLOCK"), pair(8, "0"), pair(2, c.name), pair(70, "0");
+      pair(10, "0"), pair(20, "0"), pair(30, "0"), pair(0, "LINE"), pair(8, "0"), pair(10, "0"), pair(20, "0");
+      pair(30, "0"), pair(11, "1"), pair(21, "1"), pair(31, "0"), pair(0, "ENDBLK"), pair(8, "0"), pair(0, "ENDSEC");
+      pair(0, "SECTION"), pair(2, "ENTITIES"), pair(0, "INSERT"), pair(8, "0"), pair(2, c.name), pair(10, "5");
+      pair(20, "5"), pair(30, "0"), pair(0, "ENDSEC"), pair(0, "EOF");
+      writeFile(dir / "in.dxf", d);
+      IgesBuilder b;
+      int l = b.add(110, "0.,0.,0.,10.,0.,0.;");
+      int def = b.add(308, "0," + std::to_string(c.name.size()) + "H" + c.name + ",1," + std::to_string(l) + ";");
+      b.add(408, std::to_string(def) + ",10.,10.,0.,2.;");
+      writeFile(dir / "in.igs", b.text());
+      for (const auto& [mode, file] : {std::pair<std::string, std::string>{"-dxf12in", "in.dxf"},
+                                       {"-dxf2drw", "in.dxf"},
+                                       {"-iges2drw", "in.igs"}}) {
+        std::vector<std::string> args{mode};
+        if (mode == "-iges2drw") args.push_back("-plus");
+        const std::string config = writeConfig(dir, std::string("TR_UNIT mm\nTR_USER ") + user + "\n");
+        args.insert(args.end(), {dir / file, dir / "in.aql", config});
+        RunResult made = runFelsway(args, "", dir.path());
+        const std::string script = readFile(dir / "in.aql");
+        RunResult ran = runFelsway({"--drawing", dir / "in.wdn", "--config", config, dir / "in.aql"}, "", dir.path(),
+                                   AQLRUN_BINARY);
+        EXPECT_EQ(readFile(dir / ".profile"), "keep\n") << mode << " " << c.name << "\n" << script;
+        if (c.name != "in.aql") {
+          EXPECT_EQ(script.find("\"" + c.name + "\""), std::string::npos) << mode << " " << c.name << "\n" << script;
+        }
+        if (std::string(user) == "neu") {
+          EXPECT_TRUE(exists(dir / c.file)) << mode << " " << c.name << "\n" << script << ran.err;
+          EXPECT_EQ(ran.code, 0) << mode << " " << c.name << ran.err;
+        }
+        std::remove((dir / c.file).c_str());
+      }
+    }
+}
+
 #endif
 
 }  // namespace
