@@ -104,6 +104,38 @@ TEST(ImportDrawing, ADxfWithoutLayerTableKeepsItsLayers) {
   EXPECT_EQ(textsOf(r.dump).size(), kTexts.size());
 }
 
+// A text or layer name longer than the drawing holds (32,767 characters) is cut by the
+// translator, which says so and ends with 4; one of that length arrives whole with 0.
+TEST(ImportDrawing, OverlongTextsAndNamesAreCutWithAMessage) {
+  for (size_t length : {size_t{32767}, size_t{40000}}) {
+    TempDir dir;
+    const std::string layer(length + 2000, 'L'), text = std::string(length - 3, 'x') + "END";
+    std::string d;
+    auto pair = [&d](int code, const std::string& value) {
+      char t[16];
+      snprintf(t, sizeof t, "%3d\n", code);
+      d += t + value + "\n";
+    };
+    pair(0, "SECTION"), pair(2, "ENTITIES"), pair(0, "TEXT"), pair(8, length > 32767 ? layer : "0");
+    pair(10, "0"), pair(20, "0"), pair(30, "0"), pair(40, "2.5"), pair(1, text), pair(50, "0");
+    pair(0, "ENDSEC"), pair(0, "EOF");
+    writeFile(dir / "long.dxf", d);
+    Road r = throughTheRoad(dir, "-dxf12in", dir / "long.dxf");
+    const std::vector<std::string> texts = textsOf(r.dump);
+    ASSERT_EQ(texts.size(), 1u) << r.translator;
+    if (length == 32767) {
+      EXPECT_EQ(r.translatorCode, 0) << r.translator;
+      EXPECT_EQ(texts[0], text);
+    } else {
+      EXPECT_EQ(r.translatorCode, 4) << r.translator;
+      EXPECT_NE(r.translator.find("longer than 32767 characters are cut"), std::string::npos) << r.translator;
+      EXPECT_EQ(texts[0], text.substr(0, 32767));
+      EXPECT_NE(r.dump.find(": " + layer.substr(0, 32767) + " (state"), std::string::npos);
+    }
+    EXPECT_EQ(r.importCode, 0) << r.messages;
+  }
+}
+
 // Subfigures kept as model files (TR_USER neu or vorh) are written as subfigure files only: a
 // block or subfigure named like a hidden file, a device or nothing gets a name of its own, and a
 // name like that of another file writes the subfigure's file beside it.

@@ -105,7 +105,14 @@ void fallback(const char* kind, unsigned char& c, int& f) {
 
 }  // namespace
 
+namespace {
+long cutTexts = 0;
+}  // namespace
+
+long fon_cut_texts() { return cutTexts; }
+
 void fon_reset() {
+  cutTexts = 0;
   memset(charsetTable, 0, sizeof charsetTable);
   memset(currentTable, 0, sizeof currentTable);
   memset(table1001, 0, sizeof table1001);
@@ -413,6 +420,11 @@ int fon_decode_text_record(char* text, int font, int* length) {
 
 char* fon_escape_script_text(const char* text, ScriptString kind) {
   size_t n = text ? strlen(text) : 0;
+  if (n > kMaxScriptText) {
+    // The drawing keeps no more of a text or name: cut here, said once, and counted.
+    n = kMaxScriptText;
+    if (cutTexts++ == 0) mfa110("fon_escape", 984, 2);
+  }
   char* out = static_cast<char*>(malloc(4 * n + 1));
   if (!out) return nullptr;
   // The script reads '@' and the characters after it as one code ("@@" is the '@' itself).

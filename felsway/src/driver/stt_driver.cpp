@@ -12,6 +12,7 @@
 
 #include "convert/cee_convert.h"
 #include "driver/config.h"
+#include "driver/fon_fonts.h"
 #include "output/dpe_output.h"
 #include "dwg/dwg_kit.h"
 #include "dxf_in/dxf_reader.h"
@@ -731,7 +732,8 @@ int start(const char* modeCode, const char* levelWord, const char* foreignFile) 
   }
   // An import that left parts of the file behind is no full success.
   const bool notWhole = r == 0 && importRun() &&
-                        (importCounters.notConverted > 0 || importCounters.truncated || conversionState.undissolved > 0);
+                        (importCounters.notConverted > 0 || importCounters.truncated || conversionState.undissolved > 0 ||
+                         fon_cut_texts() > 0);
   if (r == 0 && importRun() && conversionState.undissolved > 0) mfa110(kModule, 983, 2);
   // 19.-20.
   trc_signals(1);
