@@ -47,7 +47,7 @@ void countNotConverted(const std::string& name) {
   notConverted.emplace_back(name, 1);
 }
 
-std::vector<int> blocks;     // most recent first
+std::vector<int> blocks;     // in file order
 std::vector<int> instances;
 std::vector<int> dimensions;
 int drawingEntity = 0;
@@ -55,10 +55,9 @@ int currentFather = 0;  // the block whose entities the entity loop reads
 
 bool startsWith(const std::string& s, const char* prefix) { return s.compare(0, std::strlen(prefix), prefix) == 0; }
 
-void push(std::vector<int>& list, int index, bool front = false) {
+void push(std::vector<int>& list, int index) {
   try {
-    if (front) list.insert(list.begin(), index);
-    else list.push_back(index);
+    list.push_back(index);
   } catch (...) {
     mfa100("stt845", 370, 2);
   }
@@ -66,7 +65,7 @@ void push(std::vector<int>& list, int index, bool front = false) {
 
 }  // namespace
 
-void dxf_push_block(int index) { push(blocks, index, true); }
+void dxf_push_block(int index) { push(blocks, index); }
 void dxf_push_instance(int index) { push(instances, index); }
 void dxf_push_dimension(int index) { push(dimensions, index); }
 int dxf_current_father() { return currentFather; }
@@ -375,7 +374,8 @@ std::unordered_map<std::string, std::vector<int>> blocksByName;
 
 void indexBlocks() {
   blocksByName.clear();
-  for (int b : blocks) {
+  for (auto at = blocks.rbegin(); at != blocks.rend(); ++at) {
+    const int b = *at;
     if (!entityTable.valid(b)) continue;
     auto* g = entityTable[b].parameters.as<IgsGroup>();
     if (g && g->name) blocksByName[g->name].push_back(b);
@@ -387,11 +387,9 @@ int blockNamed(const char* name) {
   return it == blocksByName.end() || it->second.empty() ? 0 : it->second.front();
 }
 
-void forgetBlock(int block) {
-  for (auto& named : blocksByName) {
-    std::vector<int>& list = named.second;
-    list.erase(std::remove(list.begin(), list.end(), block), list.end());
-  }
+void forgetBlock(const char* name, int block) {
+  auto it = blocksByName.find(name);
+  if (it != blocksByName.end()) it->second.erase(std::remove(it->second.begin(), it->second.end(), block), it->second.end());
 }
 
 // How the blocks insert each other, walked once: an insert that would make its block insert
@@ -439,10 +437,10 @@ BlockWalk walkBlocks(std::vector<int>& target, long cap) {
     }
     walk.depth = std::max(walk.depth, m.depth);
   };
-  for (auto r = blocks.rbegin(); r != blocks.rend(); ++r) {  // in file order
-    if (marks[*r].colour) continue;
-    marks[*r].colour = 1;
-    stack.emplace_back(*r, 0);
+  for (int root : blocks) {  // in file order
+    if (marks[root].colour) continue;
+    marks[root].colour = 1;
+    stack.emplace_back(root, 0);
     while (!stack.empty()) {
       auto& [block, next] = stack.back();
       const std::vector<size_t>& list = inside[block];
@@ -547,12 +545,7 @@ int stt845() {
     int b = blockNamed(r->blockName.c_str());
     if (!b || b == d) continue;
     takeOverBlock(d, b);
-    forgetBlock(b);
-    for (size_t k = 0; k < blocks.size(); ++k)
-      if (blocks[k] == b) {
-        blocks.erase(blocks.begin() + static_cast<long>(k));
-        break;
-      }
+    forgetBlock(r->blockName.c_str(), b);
   }
   dimensions.clear();
   blocks.clear();
