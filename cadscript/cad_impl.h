@@ -33,6 +33,7 @@ constexpr int report_too_few_arguments = 1091;
 constexpr int report_wrong_kind = 1092;
 constexpr int report_empty_group = 1093;
 constexpr int report_refused_in_import = 1096;
+constexpr int report_no_subfigure_file = 1103;
 constexpr int message_spline_without_points = 1094;
 constexpr int message_spline_degree = 1095;
 

@@ -5,6 +5,7 @@
 // program.mode, and the attributes of element handles. The functions
 // that only combine others are script functions of felsway_createfunc.inc.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -16,9 +17,11 @@
 #include "cadscript/cad_impl.h"
 #include "core/format.h"
 #include "core/layer_table.h"
+#include "core/platform.h"
 #include "core/transform.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
+#include "database/drawing_peek.h"
 #include "elements/group/group.h"
 #include "elements/line/line.h"
 #include "elements/point/marker.h"
@@ -394,6 +397,27 @@ C_model_state& models() {
     return s;
 }
 
+// The file of a subfigure model: the name with the subfigure extension ".udo" (kept when it has
+// it); empty for a name that is no subfigure's: an empty or hidden one ("." first, "." and ".."
+// too) and a device name.
+std::string subfigure_file(const char* name) {
+    std::string file = name ? name : "";
+    const std::size_t slash = file.find_last_of("/\\");
+    const std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
+    if (base.empty() || base[0] == '.') return {};
+    std::string stem = base.substr(0, base.find('.'));
+    for (char& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* device : {"con", "prn", "aux", "nul"})
+        if (stem == device) return {};
+    if (stem.size() == 4 && (stem.compare(0, 3, "com") == 0 || stem.compare(0, 3, "lpt") == 0) && stem[3] >= '1' &&
+        stem[3] <= '9')
+        return {};
+    std::string lower = base;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!lower.ends_with(".udo")) file += ".udo";
+    return file;
+}
+
 // input_new (flag, name): the elements that follow build a model of their own.
 void input_new(aql_value*, aql_value*, int, aql_value*) {
     C_model_state& m = models();
@@ -411,9 +435,19 @@ void output_save(aql_value*, aql_value* args, int count, aql_value* result) {
     C_group* model = m.model;
     m.model = nullptr;
     set_import_target_group(m.main);
-    const char* file;
-    if (count < 1 || !__get_string(&args[0], file) || !*file) {
+    const char* name;
+    if (count < 1 || !__get_string(&args[0], name) || !*name) {
         delete model;
+        return;
+    }
+    // Only a subfigure file is written, and never over a file that is no drawing file.
+    const std::string file = subfigure_file(name);
+    C_drawing_peek peek;
+    if (file.empty() || (file_exists(file) && (!is_regular_file(file) ||
+                                                      !peek_drawing_file(file.c_str(), peek) ||
+                                                      peek.kind == C_drawing_peek::unknown_format))) {
+        delete model;
+        script_report(report_no_subfigure_file, "output_save");
         return;
     }
     C_database* keep = C_database::instance;
@@ -428,7 +462,7 @@ void output_save(aql_value*, aql_value* args, int count, aql_value* result) {
             e->unlink();
             e->link(*db.rootGroup());
         }
-        saved = save_drawing_file(file, db).ok();
+        saved = save_drawing_file(file.c_str(), db).ok();
         C_database::instance = keep;
     }
     delete model;
@@ -460,8 +494,9 @@ void user_symbol(aql_value*, aql_value* args, int count, aql_value* result) {
         return;
     // A negative scale turns the instance by half a turn as well; none (0) is 1.
     if (!(std::fabs(scale) > 0.0) || !std::isfinite(scale)) scale = 1.0;
+    const std::string model = subfigure_file(file);
     auto* group = new C_group;
-    if (!group->insertDrawing(C_string(file), nullptr, &settings.layerTable(), 1.0, C_point(0.0, 0.0), nullptr)) {
+    if (model.empty() || !group->insertDrawing(C_string(model.c_str()), nullptr, &settings.layerTable(), 1.0, C_point(0.0, 0.0), nullptr)) {
         delete group;
         script_report(report_wrong_kind, where);
         return;

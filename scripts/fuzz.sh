@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/fuzz.sh - builds the fuzz targets with clang++ and libFuzzer (address and
 # undefined-behaviour sanitizers) in a build directory of its own and runs each for a fixed
-# time on its seed corpus; exits non-zero when a fuzzer finds a crash, a leak or a timeout.
+# time on its seed corpus; exits non-zero when a fuzzer finds a crash, a leak or a timeout, and
+# on any sanitizer report in its log (undefined behaviour halts the run as well).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
@@ -65,8 +66,13 @@ run_one() {
   cp "tests/corpus/$seeds"/* "$work/corpus/"
   local status=0
   (cd "$work" && WENDRA="$data_dir" WDN_USERDIR="$work/user" TMPDIR="$work" QT_QPA_PLATFORM=offscreen \
+    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}" \
     "$PWD/../../$name" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
     -max_len=65536 -artifact_prefix="$work/artifacts/" corpus >fuzz.log 2>&1) || status=$?
+  # A report the sanitizers let pass (a recovered check) fails the run too.
+  if [ "$status" -eq 0 ] && grep -qE 'runtime error:|^SUMMARY: [A-Za-z]+Sanitizer|^==[0-9]+==(ERROR|WARNING): [A-Za-z]+Sanitizer' "$work/fuzz.log"; then
+    status=1
+  fi
   echo "$status" >"$work/status"
 }
 

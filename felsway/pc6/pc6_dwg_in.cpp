@@ -253,9 +253,18 @@ int DwgIn::ReadFile(const char* file) {
       oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_5", "Read with a warning: ") << w;
       oxu_msg_emit(1);
     }
-    const int needed = countEntities();
-    printf("CountItems: %d\n", needed);
-    if (needed == 0) {
+    // Nested references beyond the visit limit refuse the file before the walk.
+    const bool refused = ::DwgIn::beyondVisitLimit(*s.drawing->db);
+    if (refused) {
+      oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_6", "The block references give more entities than ")
+                       << ::DwgIn::visitLimit() << oxu_msg_text("DwgIn::ReadFile_7", "; the file is refused");
+      oxu_msg_emit(2);
+    }
+    const int needed = refused ? -1 : countEntities();
+    if (!refused) printf("CountItems: %d\n", needed);
+    if (needed < 0) {
+      // refused, said above
+    } else if (needed == 0) {
       oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_2", "No AC elements to convert in file ") << (file ? file : "");
       oxu_msg_emit(2);
     } else if (ldv130(needed) == 0) {

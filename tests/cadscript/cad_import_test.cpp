@@ -646,7 +646,7 @@ TEST_F(Programs, SubfigureInstancesKeptAsModelsKeepTheirGeometry) {
 TEST_F(Programs, NamesAndTextsOfAnImportedFileComeBackAndRunNothing) {
     if (!fs::exists(fs::absolute("../bin/felsway"))) GTEST_SKIP() << "felsway is not built";
     // Each name tries to leave its string literal and make a layer PWNED or write a file PWNED.
-    // A text keeps the drawing program's own '@' codes ("@@" is one '@'); a name comes back as it is.
+    // Names and texts come back as they are ("@@" stays two '@').
     struct Case {
         std::string name;
         std::string text;
@@ -656,7 +656,7 @@ TEST_F(Programs, NamesAndTextsOfAnImportedFileComeBackAndRunNothing) {
         {"a\\\"); ZVCreateLayer(\\\"PWNED\\\",\\\"active\\\",{1}); //", ""},
         {"ends in a backslash\\", ""},
         {"@a", ""},
-        {"x@@@e", "x@@e"},
+        {"x@@@e", ""},
         {"semi;colon [bracket] `grave` \xdcml\xe4ut \xdf $HOME 100%", ""},
         {"\"); file \"PWNED\" output \"", ""},
         {"@ZVCreateLayer(\"PWNED\",\"active\",{1})", ""},

@@ -5,6 +5,7 @@
 #include "cad_fixture.h"
 
 #include <cstring>
+#include <fstream>
 
 #include "cadscript/import_run.h"
 #include "dimension/dimension.h"
@@ -204,7 +205,39 @@ ZVRestoreSystemDefaults()
     ASSERT_EQ(line->getType(), 11);
     EXPECT_TRUE(near(static_cast<CLINE*>(line)->startPoint(), 0, 10, 1e-9));
     EXPECT_TRUE(near(static_cast<CLINE*>(line)->endPoint(), 0, 30, 1e-9));
-    EXPECT_TRUE(fs::exists(model));
+    EXPECT_TRUE(fs::exists(model + ".udo"));  // a subfigure file
+}
+
+// A model is written only as a subfigure file: ".udo" is added, and a name that is empty,
+// hidden or a device, or whose file is there but no drawing file, writes nothing.
+TEST_F(Library, OutputSaveWritesSubfigureFilesOnly) {
+    std::ofstream(dir_ / "notes.udo") << "not a drawing\n";
+    struct Case {
+        std::string name;
+        const char* written;  // the file made, or null for a refused name
+    } cases[] = {{"bolt", "bolt.udo"},   {"nut.UDO", "nut.UDO"},     {".profile", nullptr}, {"", nullptr},
+                 {"sub/..", nullptr},    {"NUL", nullptr},           {"com1.txt", nullptr}, {"notes", nullptr},
+                 {"bolt", "bolt.udo"}};  // a subfigure file is written again
+    for (const Case& c : cases) {
+        const std::string target = (dir_ / c.name).string();
+        const int code = runWithLibrary("input_new(true,\"" + target + "\")\nB=ZVCreateLine(0,{\"1\" 0},E1,"
+                                        "ZVCreatePointRelative(E1,5,0,0,{0},{}),0,{0},{})\nS=output_save(\"" + target +
+                                        "\")\n");
+        EXPECT_EQ(code, 0) << c.name << lastReport();
+        if (c.written) {
+            EXPECT_EQ(value("S"), "1") << c.name << lastReport();
+            EXPECT_TRUE(fs::exists(dir_ / c.written)) << c.name;
+        } else {
+            EXPECT_NE(value("S"), "1") << c.name;
+            EXPECT_NE(lastReport().find("output_save"), std::string::npos) << c.name << lastReport();
+        }
+    }
+    std::ifstream notes(dir_ / "notes.udo");
+    std::string kept;
+    std::getline(notes, kept);
+    EXPECT_EQ(kept, "not a drawing");
+    EXPECT_FALSE(fs::exists(dir_ / ".profile"));
+    EXPECT_FALSE(fs::exists(dir_ / ".profile.udo"));
 }
 
 } // namespace

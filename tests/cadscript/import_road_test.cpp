@@ -30,10 +30,12 @@ const road_case cases[] = {
     {"dxf/ezdxf_blocks.dxf", 0, 0, 0xd0cf941b76f219c4ull},
     {"dxf/ezdxf_dimension_text.dxf", 0, 0, 0x3f5396b232691bbfull},
     {"dxf/ezdxf_dimensions.dxf", 0, 0, 0xeb4f525f58255f98ull},
-    {"dxf/ezdxf_r2000.dxf", 4, 0, 0x9532de5ba7796bb8ull},
+    // Entities without a layer name are on layer "0".
+    {"dxf/ezdxf_r2000.dxf", 4, 0, 0x753aa73a4f1aecbbull},
     {"dxf/ezdxf_real_shapes.dxf", 0, 0, 0x64bcff642a6ea6acull},
     {"dxf/ezdxf_truncated.dxf", 4, 0, 0x82466f5d25905e95ull},
-    {"dxf/slow_block_of_20000_inserts.dxf", 4, 4, 0xc0c3e0171f6945d5ull},
+    // The layers its LAYER table lacks are made under their names: no layer is refused.
+    {"dxf/slow_block_of_20000_inserts.dxf", 4, 0, 0x689cfecac2e31a87ull},
     {"road.dxf", 0, 0, 0x91954ca5bfaccf61ull},
     {"iges/dimensions.igs", 0, 0, 0xcf6fff2c610fc2c0ull},
     {"iges/geometry.igs", 0, 0, 0x5db069adcad7c0feull},

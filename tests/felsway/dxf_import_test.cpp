@@ -408,7 +408,7 @@ TEST_F(DxfImport, DamagedFilesEndOrderly) {
   }
   {
     // Blocks that insert the next one twice: a few kilobytes that would expand to millions of
-    // instances; the dissolving stops.
+    // instances; the file is refused.
     Dxf d;
     d.section("BLOCKS");
     const int n = 22;
@@ -423,7 +423,7 @@ TEST_F(DxfImport, DamagedFilesEndOrderly) {
       d(0, "ENDBLK");
     }
     d.end().section("ENTITIES").entity("INSERT")(2, "B0").point(0, 0, 0).end().eof();
-    rows.push_back({"blocks that multiply", d.text(), 0, "(790)"});
+    rows.push_back({"blocks that multiply", d.text(), 38, "(982)"});
   }
   rows.push_back({"binary garbage", std::string("\x01\x02\xff\n\n\0\0\n", 8), 38, "(977)"});
   for (const Damage& row : rows) {
@@ -459,6 +459,66 @@ TEST_F(DxfImport, WhatIsNotConvertedIsSaidInOneLineAndEndsWithTheWarningCode) {
   convert(readFile(corpus + "ezdxf_real_shapes.dxf"));
   EXPECT_EQ(run.code, 0) << run.out;
   EXPECT_EQ(messages().find("Not converted"), std::string::npos) << messages();
+}
+
+// Blocks A0 ... A(n-1), each inserting the next k times, the last holding a line; the drawing
+// inserts A0 once.
+std::string nestedBlocks(int n, int k) {
+  Dxf d;
+  d.section("BLOCKS");
+  for (int i = 0; i < n; ++i) {
+    d(0, "BLOCK")(8, "0")(2, "A" + std::to_string(i))(70, 0).point(0, 0, 0);
+    if (i + 1 < n)
+      for (int j = 0; j < k; ++j) d.entity("INSERT")(2, "A" + std::to_string(i + 1)).point(0, j, 0);
+    else
+      d.entity("LINE").point(0, 0, 0).point(1, 1, 1);
+    d(0, "ENDBLK")(8, "0");
+  }
+  d.end().section("ENTITIES");
+  d.entity("INSERT")(2, "A0").point(0, 0, 0);
+  d.end().eof();
+  return d.text();
+}
+
+TEST_F(DxfImport, BlocksNestedTooDeepOrDissolvingWithoutBoundAreRefused) {
+  // 64 levels are converted; one more, and a chain of 20,000 (read once, not once per level),
+  // refuse the file as the kit does; so do 24 levels inserting the next twice (16 million
+  // instances from 4 kB), before they cost their memory.
+  Script s = convert(nestedBlocks(64, 1));
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(s.ofKind("line").size(), 1u) << script;
+  for (int levels : {65, 20000}) {
+    convert(nestedBlocks(levels, 1));
+    EXPECT_EQ(run.code, 38) << levels << run.out;
+    EXPECT_NE(messages().find("The blocks are nested deeper than 64 levels: the file is refused."), std::string::npos)
+        << messages();
+    EXPECT_EQ(messages().find("(977)"), std::string::npos);
+  }
+  convert(nestedBlocks(24, 2));
+  EXPECT_EQ(run.code, 38) << run.out;
+  EXPECT_NE(messages().find("(982)"), std::string::npos) << messages();
+  // The kit's readers (felsway and felsway_pc6) refuse it as well, before their walk.
+  std::string config = writeConfig(dir, extra);
+  for (const std::string& program : {std::string(FELSWAY_BINARY), std::string(FELSWAY_PC6_BINARY)}) {
+    RunResult kit = runFelsway({"-dwgin", dir / "in.dxf", dir / "out.aql", config}, "", "", program);
+    EXPECT_EQ(kit.code, 38) << program << kit.out;
+    EXPECT_NE((kit.out + kit.err).find("The block references give more entities than 2000000; the file is refused"),
+              std::string::npos)
+        << kit.out << kit.err;
+  }
+  // A block inserting itself loses the insert, with a warning; the rest is converted.
+  Dxf d;
+  d.section("BLOCKS");
+  d(0, "BLOCK")(8, "0")(2, "SELF")(70, 0).point(0, 0, 0);
+  d.entity("LINE").point(0, 0, 0).point(1, 2, 0);
+  d.entity("INSERT")(2, "SELF").point(0, 5, 0);
+  d(0, "ENDBLK")(8, "0");
+  d.end().section("ENTITIES");
+  d.entity("INSERT")(2, "SELF").point(0, 0, 0);
+  d.end().eof();
+  s = convert(d.text());
+  EXPECT_EQ(s.ofKind("line").size(), 1u) << script;
+  EXPECT_NE(messages().find("(790)"), std::string::npos) << messages();
 }
 
 TEST_F(DxfImport, TheShippedConfigurationKeepsTheGeometryAtItsOwnSize) {

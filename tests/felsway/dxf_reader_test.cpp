@@ -156,8 +156,11 @@ TEST_F(Reader, AttributesColoursLineTypesAndDroppedThirdDimension) {
       thick = find(110, hidden);
   EXPECT_EQ(entityTable[byLayer].directory.colour, 3);
   EXPECT_EQ(entityTable[byLayer].directory.lineFont, 0);  // the layer's DASHED
-  EXPECT_EQ(entityTable[unknownLayer].directory.colour, 256);
-  EXPECT_EQ(entityTable[unknownLayer].directory.level, -1);
+  // A layer the table does not hold is made, white: BYLAYER is its colour.
+  EXPECT_EQ(entityTable[unknownLayer].directory.colour, 7);
+  ASSERT_EQ(entityTable[unknownLayer].directory.level, 1);
+  EXPECT_EQ(dxfLayers[1].name, "X");
+  EXPECT_EQ(entityTable[byLayer].directory.level, 0);
   EXPECT_EQ(entityTable[hidden].directory.lineFont, -1);
   EXPECT_EQ(messageErrors, 1);  // error 940 once, for thickness and elevation together
   ASSERT_NE(entityTable[thick].fathers, nullptr);  // paper space: a son of the drawing
@@ -237,8 +240,9 @@ TEST_F(Reader, Polylines) {
   EXPECT_EQ(spline->closed, 1);
   EXPECT_EQ(find(106, fitted), 0);  // the mesh makes no entry
   EXPECT_NE(find(116), 0);          // and the entity after it is read
-  EXPECT_EQ(dxfLayers.count, 0);
-  EXPECT_EQ(entityTable[open].directory.level, -1);
+  // No LAYER table: the layers the entities name are made in the order met.
+  ASSERT_EQ(dxfLayers.count, 2);
+  EXPECT_EQ(dxfLayers[entityTable[open].directory.level].name, "P");
 }
 
 TEST_F(Reader, BlocksInsertsAndDimensions) {

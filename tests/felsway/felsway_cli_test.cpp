@@ -38,13 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"weiss nicht was zu tun ist,\n", "Sie muessen -iges2drw", kUsageDe}, {}},
         CliCase{"Version", {"-version"}, 1, {"-> Felsway (WINDOWS) V2010.1, build date : "}, {kUsageEn}},
         CliCase{"VersionShortGerman", {"-v", "-lang", "deutsch"}, 1, {"-> Felsway (WINDOWS) V2010.1, Datum : "}, {}},
-        CliCase{"Help", {"-help"}, 1,
-                {kUsageEn, "    [-help         ]\n", "-> exit codes:\n     0  translation finished\n",
-                 "     4  import finished, but parts of the file were not converted",
-                 "    14  import: the input file cannot be opened", "    31-39  import step failed (37:",
-                 "   203  export: the output file is not writable\n"},
-                {"build date"}},
-        CliCase{"HelpGerman", {"-help", "-lang", "deutsch"}, 1, {kUsageDe, "-> Rueckgabewerte:\n", "   203  Export:"}, {}},
+        CliCase{"Help", {"-help"}, 1, {kUsageEn, "    [-help         ]\n"}, {"build date", "exit codes"}},
+        CliCase{"HelpGerman", {"-help", "-lang", "deutsch"}, 1, {kUsageDe}, {"Rueckgabewerte"}},
         CliCase{"QuestionMark", {"-?"}, 1, {"build date : ", kUsageEn}, {}},
         CliCase{"TwoNames", {"-post", "a.igs", "b.aql"}, 2,
                 {"doesn't see all necessary filenames,\n", "or write felsway -dia on the command line !!\n", kUsageEn},
@@ -68,6 +63,30 @@ TEST(CommandLine, UsageIndentsByTheProgramName) {
   EXPECT_NE(r.out.find("   felsway [-drw2iges(pre) ] [-g1b1] [<IGES-file>] [<inpfile> ] <config-file>\n"),
             std::string::npos);
   EXPECT_NE(r.out.find("\n           [-iges2drw (post)] [-g1b2] [<DXF-file> ] [<AQL-file>]\n"), std::string::npos);
+}
+
+// The usage is these lines and nothing more, whichever way it is asked for.
+TEST(CommandLine, UsageIsExactlyItsLines) {
+  const std::string usage = std::string(kUsageEn) +
+                            "   felsway [-drw2iges(pre) ] [-g1b1] [<IGES-file>] [<inpfile> ] <config-file>\n"
+                            "           [-iges2drw (post)] [-g1b2] [<DXF-file> ] [<AQL-file>]\n"
+                            "           [-dxf2drw        ] [-plus]\n"
+                            "           [-dxf12in      ] [-plus]\n"
+                            "           [-dwgin        ] [-plus] [<DWG-file>] [<AQL-file>]\n"
+                            "           [-dwgout       ] [-acad<ver>] [<DWG-file>] [<inpfile>]\n"
+                            "           [-drw2dxf       ] [-acad<ver>] [<DXF-file>] [<inpfile>]\n"
+                            "           [-version      ]\n"
+                            "           [-help         ]\n";
+  EXPECT_EQ(runFelsway({"-help"}).out, usage);
+  RunResult none = runFelsway({});
+  ASSERT_GE(none.out.size(), usage.size());
+  EXPECT_EQ(none.out.substr(none.out.size() - usage.size()), usage);
+  RunResult quit = runFelsway({"-dia"}, "q\n");
+  ASSERT_GE(quit.out.size(), usage.size());
+  EXPECT_EQ(quit.out.substr(quit.out.size() - usage.size()), usage);
+  RunResult missing = runFelsway({"-post", "a", "b"});
+  ASSERT_GE(missing.out.size(), usage.size());
+  EXPECT_EQ(missing.out.substr(missing.out.size() - usage.size()), usage);
 }
 
 TEST(CommandLine, VersionRequestDoesNotStopATranslation) {

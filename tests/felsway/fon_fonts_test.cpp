@@ -127,19 +127,29 @@ TEST_F(Fonts, DecodeEscapesOfTheSendingSystems) {
 }
 
 TEST_F(Fonts, ScriptEscapes) {
-  // Texts keep the drawing program's '@' codes; names double every '@' so that they read back
-  // byte for byte. An '@' left single before a closing vowel would take the closing quote as
-  // the diaeresis mark of "@a\"" and let the literal run on: it is doubled.
+  // Texts and names of the file double every '@', so that the script gives them back byte for
+  // byte; the translator's own dimension texts keep its '@' codes. An '@' of them left single
+  // before a closing vowel would take the closing quote as the diaeresis mark of "@a\"" and let
+  // the literal run on: it is doubled.
   struct { const char* in; const char* out; ScriptString kind; } rows[] = {
       {"@a", "@@a", ScriptString::Text},
-      {"x@@@e", "x@@@@e", ScriptString::Text},
-      {"x@@e", "x@@e", ScriptString::Text},
+      {"@10 Stk", "@@10 Stk", ScriptString::Text},
+      {"a@@b", "a@@@@b", ScriptString::Text},
+      {"@+-5", "@@+-5", ScriptString::Text},
+      {"x@@@e", "x@@@@@@e", ScriptString::Text},
       {"\\@u", "\\\\@@u", ScriptString::Text},
+      {"@", "@@", ScriptString::Text},
       {"@x", "@@x", ScriptString::Name},
       {"x@@+-", "x@@@@+-", ScriptString::Name},
       {"B\"); system(\"id\"); //\n", "B\\\"); system(\\\"id\\\"); //@010", ScriptString::Name},
       {"end\\", "end\\\\", ScriptString::Name},
       {"\xCE\xA9 $", "@206@169 @036", ScriptString::Name},
+      {"@+-0.1", "@+-0.1", ScriptString::Coded},
+      {"@031 0.1", "@031 0.1", ScriptString::Coded},
+      {"x@y", "x@@y", ScriptString::Coded},
+      {"x@@e", "x@@e", ScriptString::Coded},
+      {"x@@@e", "x@@@@e", ScriptString::Coded},
+      {"a\tb", "a@009b", ScriptString::Coded},
   };
   for (auto& r : rows) {
     char* e = fon_escape_script_text(r.in, r.kind);
@@ -153,10 +163,10 @@ TEST_F(Fonts, ScriptTextEscapes) {
   struct { const char* in; const char* out; } rows[] = {
       {"say \"hi\"", "say \\\"hi\\\""},
       {"a\\b", "a\\\\b"},
-      {"@x", "@x"},
+      {"@x", "@@x"},
       {"x@y", "x@@y"},
-      {"x@@y", "x@@y"},
-      {"@+-0.1", "@+-0.1"},
+      {"x@@y", "x@@@@y"},
+      {"@+-0.1", "@@+-0.1"},
       {"a\tb", "a@009b"},
       {"\xFC", "@252"},
       {"$5", "@0365"},

@@ -204,6 +204,30 @@ TEST_F(Import, DissolvedSubfiguresArePlacedByTheirInstances) {
   EXPECT_EQ(script.find("user_mirror"), std::string::npos);
 }
 
+TEST_F(Import, SubfiguresNestedDeeperThanTheConversionFollowsEndNotWhole) {
+  // Subfigure n holds the line, each one before it an instance of the next. 64 levels are
+  // dissolved; of 70, the instances beyond are left out: the import says so and ends with 4.
+  for (int levels : {64, 70}) {
+    IgesBuilder b;
+    IgesBuilder::Fields member;
+    member.status = "00010200";
+    int inner = b.add(308, "0,4HLAST,1," + std::to_string(b.add(110, "0.,0.,0.,10.,0.,0.;", member)) + ";", member);
+    for (int i = 1; i < levels; ++i) {
+      int instance = b.add(408, std::to_string(inner) + ",1.,0.,0.;", member);
+      inner = b.add(308, std::to_string(i) + ",1HS,1," + std::to_string(instance) + ";", i + 1 < levels ? member : IgesBuilder::Fields());
+    }
+    b.add(408, std::to_string(inner) + ",0.,0.,0.;");
+    Script s = convert(b.text(), {"-iges2drw", "-plus"});
+    if (levels == 64) {
+      EXPECT_EQ(run.code, 0) << run.out;
+      EXPECT_EQ(s.ofKind("line").size(), 1u) << script;
+    } else {
+      EXPECT_EQ(run.code, 4) << run.out;
+      EXPECT_NE(run.out.find("are left out: the import is not whole."), std::string::npos) << run.out;
+    }
+  }
+}
+
 TEST_F(Import, LibrarySubfiguresAreModelsCalledByInstances) {
   extra = "TR_USER neu\n";
   IgesBuilder b;

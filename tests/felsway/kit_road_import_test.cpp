@@ -502,9 +502,9 @@ TEST_F(Reading, FilesThatCannotBeLoadedEndWithTheirName) {
   }
 }
 
-TEST_F(Reading, BlockReferencesWalkAtMostTheVisitLimit) {
+TEST_F(Reading, BlockReferencesBeyondTheVisitLimitRefuseTheFile) {
   // Every block inserts the next twice: 2^10 lines in the end. With a limit of 100 entities a
-  // pass the walk leaves the rest out, and both passes alike.
+  // pass the file is refused before the walk; with the usual limit it is read whole.
   const auto blocks = [](Dxf& d) {
     for (int i = 0; i < 10; ++i) {
       d(0, "BLOCK")(8, "0")(2, "B" + std::to_string(i))(70, 0.0).point(0, 0, 0);
@@ -515,14 +515,19 @@ TEST_F(Reading, BlockReferencesWalkAtMostTheVisitLimit) {
     d.line(0, 0, 1, 0);
     d(0, "ENDBLK")(8, "0");
   };
+  const std::string file = drawing([](Dxf& d) { d.entity("INSERT")(2, "B0").point(0, 0, 0); }, blocks);
   DwgIn::setVisitLimit(100);
-  const int r = read(drawing([](Dxf& d) { d.entity("INSERT")(2, "B0").point(0, 0, 0); }, blocks));
+  const int r = read(file);
   DwgIn::setVisitLimit(0);
-  ASSERT_EQ(r, 0);
-  agrees();
-  EXPECT_LT(counted, 220);  // each entity met gives at most a reference and its definition
-  EXPECT_NE(messages.str().find("The block references give more entities than 100"), std::string::npos)
+  EXPECT_EQ(r, -1);
+  EXPECT_NE(messages.str().find("The block references give more entities than 100; the file is refused"),
+            std::string::npos)
       << messages.str();
+  messages.str("");
+  ASSERT_EQ(read(file), 0);
+  agrees();
+  EXPECT_GT(counted, 2048);  // every line of the 2^10 instances of B10 is met
+  EXPECT_EQ(messages.str().find("more entities than"), std::string::npos) << messages.str();
 }
 
 }  // namespace

@@ -110,6 +110,39 @@ TEST(KitRoadRun, DwgOutputHoldsTheDrawingOfTheDxfExport) {
   unsetenv("WENDRA_TEMP");
 }
 
+// The shipped configurations name release 14; a release on the command line wins over them.
+TEST(KitRoadRun, TheCommandLineReleaseWinsOverTheConfiguration) {
+  for (const char* shipped : {"drw2dxf_neu.cfg", "dwgout.cfg"})
+    EXPECT_NE(readFile(std::string(WENDRA_SOURCE_DIR) + "/data/felsway/" + shipped).find("TRAN_ACAD             14\n"),
+              std::string::npos)
+        << shipped;
+  TempDir dir;
+  setenv("WENDRA_TEMP", (dir / "exchange").c_str(), 1);
+  const std::string cfg = writeConfig(dir, "TRAN_ACAD 14\n");
+  struct Row {
+    std::vector<std::string> args;
+    const char* file;
+    const char* written;
+  } rows[] = {{{"-dwgout", "-acad2018"}, "out.dwg", "AC1032"},
+              {{"-dwgout", "-acad", "2018"}, "out.dwg", "AC1032"},
+              {{"-dwgout", "-acad", "2004"}, "out.dwg", "AC1018"},
+              {{"-dwgout"}, "out.dwg", "AC1015"},  // the configuration's 14, written as 2000
+              {{"-drw2dxf", "-acad", "2004"}, "out.dxf", "AC1018"},
+              {{"-drw2dxf", "-acad2010"}, "out.dxf", "AC1024"}};
+  for (const Row& r : rows) {
+    std::vector<std::string> args = r.args;
+    args.insert(args.end(), {dir / r.file, fixture("demo.txt"), cfg});
+    RunResult run = runFelsway(args, "", dir.path());
+    EXPECT_EQ(run.code, 0) << r.args.back() << run.out;
+    const std::string written = readFile(dir / r.file);
+    if (std::string(r.file) == "out.dwg")
+      EXPECT_EQ(written.substr(0, 6), r.written) << r.args.back();
+    else
+      EXPECT_NE(written.find(std::string("$ACADVER\n  1\n") + r.written + "\n"), std::string::npos) << r.args.back();
+  }
+  unsetenv("WENDRA_TEMP");
+}
+
 TEST(KitRoadRun, EveryReleaseWordWritesItsVersionWhole) {
   TempDir dir;
   setenv("WENDRA_TEMP", (dir / "exchange").c_str(), 1);

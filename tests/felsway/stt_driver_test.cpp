@@ -188,6 +188,17 @@ TEST(ParseCommandLine, OptionsInTheirOrder) {
   EXPECT_EQ(c.language, "");  // "-lang" without a value
   c = parsed({"-acad2003"});
   EXPECT_EQ(c.kitReleaseCode, -1);
+  // The release may follow as a word of its own; a word that is no release is no release.
+  c = parsed({"-dwgout", "-acad", "2018", "a", "b", "c"});
+  EXPECT_EQ(c.kitReleaseCode, 33);
+  EXPECT_EQ(c.nameCount, 3);
+  EXPECT_EQ(c.fileNames[0], "a");
+  c = parsed({"-dwgout", "-acad", "2003", "a", "b", "c"});
+  EXPECT_EQ(c.kitReleaseCode, -1);
+  EXPECT_EQ(c.fileNames[0], "a");
+  c = parsed({"-dwgout", "-acad", "a.dwg", "b", "c"});
+  EXPECT_EQ(c.kitReleaseCode, -1);
+  EXPECT_EQ(c.fileNames[0], "a.dwg");
   c = parsed({"-version", "-?", "-dxf12out", "-edxin", "-edxout", "-unknown", "-g1xyz", "\"/a b/c.igs\""});
   EXPECT_EQ(c.versionRequest, 2);
   EXPECT_EQ(c.helpRequest, 1);

@@ -106,6 +106,7 @@ struct ConversionState {
   double instanceScale = 1.0;
   int instanceNesting = 0;
   long dissolvedInstances = 0;  // instances dissolved in the run
+  long undissolved = 0;  // instances left out: nested too deep or beyond the limit
   long dissolvedLimit = 200000;  // beyond it instances are not dissolved (the fuzz targets lower it)
 };
 extern ConversionState conversionState;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,6 +114,16 @@ IgsGroup* definitionRecord(int entry, bool replaceBlanks, const char* name) {
   return r;
 }
 
+// A name the systems keep for their devices (with or without an extension, in any case).
+bool deviceName(const std::string& name) {
+  std::string stem = name.substr(0, name.find('.'));
+  for (char& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* d : {"con", "prn", "aux", "nul"})
+    if (stem == d) return true;
+  return stem.size() == 4 && (stem.compare(0, 3, "com") == 0 || stem.compare(0, 3, "lpt") == 0) && stem[3] >= '1' &&
+         stem[3] <= '9';
+}
+
 }  // namespace
 
 int cee870(int entry, IgsGroup* record) {
@@ -135,7 +146,19 @@ int cee870(int entry, IgsGroup* record) {
   std::string written = record->name ? record->name : "";
   bool replaced = false;
   for (char& ch : written)
-    if (ch == '/' || ch == ' ' || ch == '[' || ch == ']') ch = '_', replaced = true;
+    if (ch == '/' || ch == '\\' || ch == ' ' || ch == '[' || ch == ']') ch = '_', replaced = true;
+  // The name becomes a file name: an empty one, a hidden one ("." first, also "." and ".."),
+  // and a device name are no subfigure's and are replaced.
+  if (written.empty()) {
+    written = "_" + std::to_string(entry);
+    replaced = true;
+  } else if (written[0] == '.') {
+    written[0] = '_';
+    replaced = true;
+  } else if (deviceName(written)) {
+    written = "_" + written;
+    replaced = true;
+  }
   if (replaced) {
     for (int i = 0; i < subfigureNameCount; ++i)
       if (subfigureNames[i].extractedName && written == subfigureNames[i].extractedName) {
@@ -262,6 +285,7 @@ int cee641(int entry, IgsGroup* record, const TransformMatrix* outer, const Tran
       conversionState.dissolvedInstances >= conversionState.dissolvedLimit) {
     mfa130(entry, 0);
     mfa100("cee641", 790, 1);
+    ++conversionState.undissolved;
     return trc_exit(), -1;
   }
   ++conversionState.dissolvedInstances;

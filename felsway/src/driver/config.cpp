@@ -671,7 +671,8 @@ int stt500(ConfigRecord& record, TranslatorSession& session) {
       std::string type = lower(raw.type);
       if (type == "dwg") settings.kitOutputKind = 0;
       else if (type == "dxf") settings.kitOutputKind = 1;
-      if (!raw.acad.empty()) {
+      // A release on the command line wins over the configuration's.
+      if (!raw.acad.empty() && settings.kitReleaseCode < 0) {
         int code = config_release_code(raw.acad.c_str(), true);
         if (code < 0) printf("ERROR: unsupported Autocad Version (%s), using default !\n", raw.acad.c_str());
         else settings.kitReleaseCode = code;

@@ -105,7 +105,14 @@ void fallback(const char* kind, unsigned char& c, int& f) {
 
 }  // namespace
 
+namespace {
+long cutTexts = 0;
+}  // namespace
+
+long fon_cut_texts() { return cutTexts; }
+
 void fon_reset() {
+  cutTexts = 0;
   memset(charsetTable, 0, sizeof charsetTable);
   memset(currentTable, 0, sizeof currentTable);
   memset(table1001, 0, sizeof table1001);
@@ -413,9 +420,15 @@ int fon_decode_text_record(char* text, int font, int* length) {
 
 char* fon_escape_script_text(const char* text, ScriptString kind) {
   size_t n = text ? strlen(text) : 0;
+  if (n > kMaxScriptText) {
+    // The drawing keeps no more of a text or name: cut here, said once, and counted.
+    n = kMaxScriptText;
+    if (cutTexts++ == 0) mfa110("fon_escape", 984, 2);
+  }
   char* out = static_cast<char*>(malloc(4 * n + 1));
   if (!out) return nullptr;
-  const bool name = kind == ScriptString::Name;
+  // The script reads '@' and the characters after it as one code ("@@" is the '@' itself).
+  const bool coded = kind == ScriptString::Coded;
   size_t o = 0;
   for (size_t j = 0; j < n; ++j) {
     unsigned char c = static_cast<unsigned char>(text[j]);
@@ -425,7 +438,7 @@ char* fon_escape_script_text(const char* text, ScriptString kind) {
     } else if (c == '\\') {
       out[o++] = '\\';
       out[o++] = '\\';
-    } else if (c == '@' && name) {
+    } else if (c == '@' && !coded) {
       out[o++] = '@';
       out[o++] = '@';
     } else if (c == '@' && text[j + 1] == '+' && text[j + 2] == '-') {
@@ -439,10 +452,9 @@ char* fon_escape_script_text(const char* text, ScriptString kind) {
       out[o++] = static_cast<char>(c);
     }
   }
-  // The script reads '@' and the characters after it as one code. An '@' kept single just before
-  // a vowel at the end would take the closing quote as the diaeresis mark and the literal would
-  // run on into the statement; such an '@' is doubled.
-  if (!name && o >= 2 && strchr("AaEeIiOoUu", out[o - 1])) {
+  // An '@' kept single just before a vowel at the end would take the closing quote as the
+  // diaeresis mark and the literal would run on into the statement; such an '@' is doubled.
+  if (coded && o >= 2 && strchr("AaEeIiOoUu", out[o - 1])) {
     size_t i = 0;
     while (i < o - 2) {
       if (out[i] == '\\') i += 2;

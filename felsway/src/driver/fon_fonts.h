@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
+
 #include <string>
 #include <vector>
 
@@ -28,8 +30,14 @@ int fon_decode_text_record(char* text, int font, int* length);
 /// What a script string literal holds: a note's text, whose '@' sequences are the drawing
 /// program's own character codes and stay so, or a name (layer, block, font, file), which the
 /// script reads back byte for byte.
-enum class ScriptString { Text, Name };
+/// Text and Name: a text or name of the file, given back byte for byte (every '@' doubled).
+/// Coded: a dimension text the translator built, whose '@' codes ("@+-", "@031") stay codes.
+enum class ScriptString { Text, Name, Coded };
 /// A new heap text (malloc) escaped for a script string literal; null when memory is short.
 /// Quotes, backslashes, control characters, bytes above 126 and '$' never reach the script as
 /// they are, so no text from outside can end the literal.
+/// A text longer than the drawing holds (kMaxScriptText characters) is cut there; the first cut
+/// of a run gives warning 984, fon_cut_texts counts them (fon_reset starts again).
 char* fon_escape_script_text(const char* text, ScriptString kind = ScriptString::Text);
+constexpr std::size_t kMaxScriptText = 32767;
+long fon_cut_texts();

@@ -302,9 +302,10 @@ int groupCode(const char* p, size_t n) {
 #ifdef __GLIBC__
   const char* p = file->_IO_read_ptr;
   const char* const end = file->_IO_read_end;
+  if (!p) return false;  // nothing read yet: the stream has no buffer
   while (p < end && *p == ' ') ++p;
   int v = 0;
-  for (const char* last = p + 9; p < end && p < last && *p >= '0' && *p <= '9'; ++p) v = v * 10 + (*p - '0');
+  for (const char* last = end - p > 9 ? p + 9 : end; p < last && *p >= '0' && *p <= '9'; ++p) v = v * 10 + (*p - '0');
   if (p < end && *p == '\r') ++p;
   if (p < end && *p == '\n') {
     file->_IO_read_ptr = const_cast<char*>(p + 1);

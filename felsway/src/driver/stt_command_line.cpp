@@ -34,6 +34,13 @@ std::string unquoted(const char* arg) {
   return arg;
 }
 
+bool releaseWord(const char* w) {
+  if (!w || !*w) return false;
+  for (; *w; ++w)
+    if (*w < '0' || *w > '9') return false;
+  return true;
+}
+
 void parseList(int first, int argc, const char* const* argv, CommandLine& c) {
   for (int i = first; i < argc; ++i) {
     const char* a = argv[i];
@@ -54,6 +61,10 @@ void parseList(int first, int argc, const char* const* argv, CommandLine& c) {
     else if (strcmp(a, "-dwgout") == 0) ++c.kitRoad, c.kitOutputKind = 0, setMode(c, "DWGO", "dwgout_");
     else if (prefix(a, "-acad") && strlen(a) > 5) {
       int code = config_release_code(a + 5, false);
+      if (code >= 0) c.kitReleaseCode = code;
+    } else if (strcmp(a, "-acad") == 0 && i + 1 < argc && releaseWord(argv[i + 1])) {
+      // "-acad 2018" is "-acad2018"; a word of digits after "-acad" is its release.
+      int code = config_release_code(argv[++i], false);
       if (code >= 0) c.kitReleaseCode = code;
     } else if (prefix(a, "-g1") || strcmp(a, "-vdais") == 0 || strcmp(a, "-plus") == 0 || strcmp(a, "-stat") == 0)
       c.levelWord = a + 1;
@@ -198,47 +209,6 @@ void print_usage(const char* programPath, const std::string& language, FILE* out
                          "    [-help         ]\n"};
   std::string indent(name.size(), ' ');
   for (const char* l : lines) fprintf(out, "%s%s", indent.c_str(), l);
-  static const char* const codesEn[] = {
-      "-> exit codes:\n",
-      "     0  translation finished\n",
-      "     1  version or usage shown\n",
-      "     2  fewer than three file names\n",
-      "     3  no mode option\n",
-      "     4  import finished, but parts of the file were not converted (a line says which)\n",
-      "     9  the DWG kit cannot be started\n",
-      "    13  the protocol file cannot be opened\n",
-      "    14  import: the input file cannot be opened (missing, a folder, no regular file)\n",
-      "    15  import: the IGES start section cannot be read\n",
-      "    16  import: the IGES global section cannot be read\n",
-      "    17  assignment tables not loaded, or a needed folder not readable\n",
-      "    18  import: the DXF file is empty\n",
-      "    19  import: the IGES or DWG file is empty\n",
-      "    21-26  export step failed (24: the input cannot be read or the output not written)\n",
-      "    31-39  import step failed (37: the script cannot be written)\n",
-      "    36  no memory for a configuration value\n",
-      "   203  export: the output file is not writable\n",
-      nullptr};
-  static const char* const codesDe[] = {
-      "-> Rueckgabewerte:\n",
-      "     0  Uebersetzung beendet\n",
-      "     1  Version oder Aufruf angezeigt\n",
-      "     2  weniger als drei Dateinamen\n",
-      "     3  keine Betriebsart angegeben\n",
-      "     4  Import beendet, aber Teile der Datei nicht uebertragen (eine Zeile sagt welche)\n",
-      "     9  das DWG-Kit kann nicht gestartet werden\n",
-      "    13  die Protokolldatei kann nicht geoeffnet werden\n",
-      "    14  Import: die Eingabedatei kann nicht geoeffnet werden (fehlt, Ordner, keine normale Datei)\n",
-      "    15  Import: der IGES-Startteil kann nicht gelesen werden\n",
-      "    16  Import: der IGES-Globalteil kann nicht gelesen werden\n",
-      "    17  Zuordnungstabellen nicht geladen oder ein Ordner nicht lesbar\n",
-      "    18  Import: die DXF-Datei ist leer\n",
-      "    19  Import: die IGES- oder DWG-Datei ist leer\n",
-      "    21-26  Exportschritt fehlgeschlagen (24: Eingabe nicht lesbar oder Ausgabe nicht geschrieben)\n",
-      "    31-39  Importschritt fehlgeschlagen (37: das Skript kann nicht geschrieben werden)\n",
-      "    36  kein Speicher fuer einen Konfigurationswert\n",
-      "   203  Export: die Ausgabedatei ist nicht beschreibbar\n",
-      nullptr};
-  for (const char* const* c = german(language) ? codesDe : codesEn; *c; ++c) fputs(*c, out);
 }
 
 void print_version(const std::string& language, FILE* out) {

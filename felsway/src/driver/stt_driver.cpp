@@ -12,6 +12,7 @@
 
 #include "convert/cee_convert.h"
 #include "driver/config.h"
+#include "driver/fon_fonts.h"
 #include "output/dpe_output.h"
 #include "dwg/dwg_kit.h"
 #include "dxf_in/dxf_reader.h"
@@ -339,8 +340,9 @@ int stt200() {
     return trc_exit(), -6;
   }
   if (ownDxf()) {
-    if (dxf_section_loop(s.inputFile) <= 0) {
-      mfa100("stt200", 977, 50);
+    const int sections = dxf_section_loop(s.inputFile);
+    if (sections <= 0) {
+      if (sections == 0) mfa100("stt200", 977, 50);
       return trc_exit(), -8;
     }
   } else if (igesRun()) {
@@ -625,6 +627,7 @@ int start(const char* modeCode, const char* levelWord, const char* foreignFile) 
   trc_enter(kModule);
   TranslatorSession& s = translatorSession;
   // 1. Reset.
+  importCounters = ImportCounters();
   runTimes[0].release();
   runTimes[1].release();
   trc900(runTimes[0], 0, 0);
@@ -727,6 +730,11 @@ int start(const char* modeCode, const char* levelWord, const char* foreignFile) 
     sta510(s.protocolFile, statistics, igesRun() ? 1 : 0);
     if (settings.consoleStatistics) sta510(stdout, statistics, igesRun() ? 1 : 0);
   }
+  // An import that left parts of the file behind is no full success.
+  const bool notWhole = r == 0 && importRun() &&
+                        (importCounters.notConverted > 0 || importCounters.truncated || conversionState.undissolved > 0 ||
+                         fon_cut_texts() > 0);
+  if (r == 0 && importRun() && conversionState.undissolved > 0) mfa110(kModule, 983, 2);
   // 19.-20.
   trc_signals(1);
   {
@@ -768,8 +776,7 @@ int start(const char* modeCode, const char* levelWord, const char* foreignFile) 
   closeProtocol();
   removeTemporaries();
   removeCreatedOutput(r);
-  // An import that left parts of the file behind is no full success.
-  if (r == 0 && importRun() && (importCounters.notConverted > 0 || importCounters.truncated)) r = 4;
+  if (notWhole) r = 4;
   trc_exit();
   return r;
 }

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "convert/cee_convert.h"
 #include "driver/config.h"
 #include "driver/scl_utils.h"
 #include "driver/stt_driver.h"
@@ -28,6 +31,8 @@ constexpr double kDegree = 3.141592653589793 / 180;
 // all: a damaged column or row count must not fill the memory.
 constexpr long kMaxInstancesPerInsert = 32767;
 constexpr long kMaxArrayInstances = 20000;
+// Blocks nest no deeper than the conversion dissolves instances (and the kit reads them).
+constexpr int kMaxBlockNesting = 64;
 long arrayInstances = 0;
 
 // The entities of names the reader does not convert (newer releases' LWPOLYLINE, ELLIPSE,
@@ -42,7 +47,7 @@ void countNotConverted(const std::string& name) {
   notConverted.emplace_back(name, 1);
 }
 
-std::vector<int> blocks;     // most recent first
+std::vector<int> blocks;     // in file order
 std::vector<int> instances;
 std::vector<int> dimensions;
 int drawingEntity = 0;
@@ -50,10 +55,9 @@ int currentFather = 0;  // the block whose entities the entity loop reads
 
 bool startsWith(const std::string& s, const char* prefix) { return s.compare(0, std::strlen(prefix), prefix) == 0; }
 
-void push(std::vector<int>& list, int index, bool front = false) {
+void push(std::vector<int>& list, int index) {
   try {
-    if (front) list.insert(list.begin(), index);
-    else list.push_back(index);
+    list.push_back(index);
   } catch (...) {
     mfa100("stt845", 370, 2);
   }
@@ -61,7 +65,7 @@ void push(std::vector<int>& list, int index, bool front = false) {
 
 }  // namespace
 
-void dxf_push_block(int index) { push(blocks, index, true); }
+void dxf_push_block(int index) { push(blocks, index); }
 void dxf_push_instance(int index) { push(instances, index); }
 void dxf_push_dimension(int index) { push(dimensions, index); }
 int dxf_current_father() { return currentFather; }
@@ -365,36 +369,103 @@ int ldv818(int* slot) {
 
 namespace {
 
-int blockNamed(const char* name) {
-  for (int b : blocks) {
+// The blocks by name, the most recent of a name first.
+std::unordered_map<std::string, std::vector<int>> blocksByName;
+
+void indexBlocks() {
+  blocksByName.clear();
+  for (auto at = blocks.rbegin(); at != blocks.rend(); ++at) {
+    const int b = *at;
     if (!entityTable.valid(b)) continue;
     auto* g = entityTable[b].parameters.as<IgsGroup>();
-    if (g && g->name && std::strcmp(g->name, name) == 0) return b;
+    if (g && g->name) blocksByName[g->name].push_back(b);
   }
-  return 0;
 }
 
-// True when the block is the entity itself or one of its ancestors: linking the entity to it
-// would make the block insert itself.
-bool ancestorOrSelf(int block, int entity) {
-  // Visit marks by generation: one walk costs what it visits, not the size of the table.
-  static std::vector<unsigned> seen;
-  static unsigned generation = 0;
-  if (seen.size() < static_cast<size_t>(entityTable.entityCount) + 1) seen.resize(static_cast<size_t>(entityTable.entityCount) + 1, 0);
-  if (++generation == 0) {
-    std::fill(seen.begin(), seen.end(), 0);
-    generation = 1;
+int blockNamed(const char* name) {
+  auto it = blocksByName.find(name);
+  return it == blocksByName.end() || it->second.empty() ? 0 : it->second.front();
+}
+
+void forgetBlock(const char* name, int block) {
+  auto it = blocksByName.find(name);
+  if (it != blocksByName.end()) it->second.erase(std::remove(it->second.begin(), it->second.end(), block), it->second.end());
+}
+
+// How the blocks insert each other, walked once: an insert that would make its block insert
+// itself (a cycle) loses its block, and the nesting depth and the instances that dissolving
+// the inserts would make are counted, each block once.
+struct BlockWalk {
+  int depth = 0;          // blocks nested in the deepest chain
+  long dissolved = 0;     // instances the inserts of the drawing (not of blocks) make in all
+};
+
+BlockWalk walkBlocks(std::vector<int>& target, long cap) {
+  BlockWalk walk;
+  // The instances inside each block: positions in instances.
+  std::unordered_map<int, std::vector<size_t>> inside;
+  std::vector<bool> topLevel(instances.size(), true);
+  std::unordered_map<int, bool> isBlock;
+  for (int b : blocks) isBlock[b] = true;
+  for (size_t k = 0; k < instances.size(); ++k) {
+    if (!entityTable.valid(instances[k])) continue;
+    for (EntityLink* f = entityTable[instances[k]].fathers; f; f = f->next)
+      if (isBlock.count(f->index)) {
+        inside[f->index].push_back(k);
+        topLevel[k] = false;
+      }
   }
-  std::vector<int> stack{entity};
-  while (!stack.empty()) {
-    int i = stack.back();
-    stack.pop_back();
-    if (i == block) return true;
-    if (!entityTable.valid(i) || i > entityTable.entityCount || seen[static_cast<size_t>(i)] == generation) continue;
-    seen[static_cast<size_t>(i)] = generation;
-    for (EntityLink* f = entityTable[i].fathers; f; f = f->next) stack.push_back(f->index);
+  struct Mark {
+    char colour = 0;  // 0 not met, 1 on the walk, 2 done
+    int depth = 0;
+    long made = 0;    // instances dissolving the block makes
+  };
+  std::unordered_map<int, Mark> marks;
+  auto add = [cap](long a, long b) { return a > cap - b ? cap : a + b; };
+  // Depth first without recursion: a frame is a block and the next of its instances.
+  std::vector<std::pair<int, size_t>> stack;
+  auto finish = [&](int block) {
+    Mark& m = marks[block];
+    m.colour = 2;
+    m.depth = 1;
+    m.made = 0;
+    for (size_t k : inside[block]) {
+      if (!target[k]) continue;
+      const Mark& t = marks[target[k]];
+      m.depth = std::max(m.depth, t.depth + 1);
+      m.made = add(m.made, add(1, t.made));
+    }
+    walk.depth = std::max(walk.depth, m.depth);
+  };
+  for (int root : blocks) {  // in file order
+    if (marks[root].colour) continue;
+    marks[root].colour = 1;
+    stack.emplace_back(root, 0);
+    while (!stack.empty()) {
+      auto& [block, next] = stack.back();
+      const std::vector<size_t>& list = inside[block];
+      if (next == list.size()) {
+        finish(block);
+        stack.pop_back();
+        continue;
+      }
+      const size_t k = list[next++];
+      const int t = target[k];
+      if (!t) continue;
+      Mark& m = marks[t];
+      if (m.colour == 1) {
+        // A block that would insert itself: the instance stays without a definition.
+        dxf_warning790(entityTable[instances[k]].directory.sequence);
+        target[k] = 0;
+      } else if (m.colour == 0) {
+        m.colour = 1;
+        stack.emplace_back(t, 0);
+      }
+    }
   }
-  return false;
+  for (size_t k = 0; k < instances.size(); ++k)
+    if (topLevel[k] && target[k]) walk.dissolved = add(walk.dissolved, add(1, marks[target[k]].made));
+  return walk;
 }
 
 // Replaces old by fresh in the son list of father.
@@ -435,16 +506,30 @@ void takeOverBlock(int dimension, int block) {
 
 int stt845() {
   trc_enter("stt845");
-  for (int i : instances) {
+  indexBlocks();
+  std::vector<int> target(instances.size(), 0);
+  for (size_t k = 0; k < instances.size(); ++k) {
+    if (!entityTable.valid(instances[k])) continue;
+    auto* g = entityTable[instances[k]].parameters.as<IgsGroup>();
+    if (g && g->name) target[k] = blockNamed(g->name);
+  }
+  // Blocks nested deeper than the conversion follows, or inserts that would dissolve into more
+  // instances than it makes, refuse the file before anything is converted.
+  const long limit = conversionState.dissolvedLimit;
+  const BlockWalk walk = walkBlocks(target, limit + 1);
+  int result = 0;
+  if (walk.depth > kMaxBlockNesting) {
+    mfa100("stt845", 981, 2);
+    result = -1;
+  } else if (settings.subfigureHandling == 2 && walk.dissolved > limit) {
+    mfa100("stt845", 982, 2);
+    result = -1;
+  }
+  for (size_t k = 0; k < instances.size() && result == 0; ++k) {
+    const int i = instances[k], b = target[k];
     if (!entityTable.valid(i)) continue;
     auto* g = entityTable[i].parameters.as<IgsGroup>();
     if (!g) continue;
-    int b = g->name ? blockNamed(g->name) : 0;
-    if (b && ancestorOrSelf(b, i)) {
-      // A block that would insert itself: the instance stays without a definition.
-      dxf_warning790(entityTable[i].directory.sequence);
-      b = 0;
-    }
     if (b) {
       ldv846(i, b, 'f');
       ldv846(b, i, 'b');
@@ -454,22 +539,19 @@ int stt845() {
   }
   instances.clear();
   for (int d : dimensions) {
-    if (!entityTable.valid(d)) continue;
+    if (result != 0 || !entityTable.valid(d)) continue;
     auto* r = entityTable[d].parameters.as<IgsDimension>();
     if (!r || !r->blockName.isSet()) continue;
     int b = blockNamed(r->blockName.c_str());
     if (!b || b == d) continue;
     takeOverBlock(d, b);
-    for (size_t k = 0; k < blocks.size(); ++k)
-      if (blocks[k] == b) {
-        blocks.erase(blocks.begin() + static_cast<long>(k));
-        break;
-      }
+    forgetBlock(r->blockName.c_str(), b);
   }
   dimensions.clear();
   blocks.clear();
+  blocksByName.clear();
   trc_exit();
-  return 0;
+  return result;
 }
 
 // ---- The entity loop and the sections ------------------------------------------------------------------
@@ -688,7 +770,10 @@ int dxf_section_loop(FILE* f) {
   if (importCounters.tables == 0) mfa110("stt200", 973, 2);
   if (importCounters.blocks == 0) mfa110("stt200", 974, 2);
   if (importCounters.entities == 0) mfa110("stt200", 976, 2);
-  stt845();
+  if (stt845() != 0) {
+    trc_exit();
+    return -1;  // refused: nothing is converted
+  }
   if (dxf_drawing_list_empty()) {
     settings.viewHandling = 0;
     // Without views the drawing takes no part in the conversion.

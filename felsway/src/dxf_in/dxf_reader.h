@@ -96,7 +96,8 @@ void stt849();
 bool dxf_header_pass(FILE* file);
 /// The section loop of the import step: TABLES, BLOCKS and ENTITIES read, every other section
 /// skipped, warnings 973, 974, 976, the resolution step; the number of sections read (the HEADER
-/// pass included): 0 means the file holds none.
+/// pass included): 0 means the file holds none, -1 that it is refused (blocks nested deeper than
+/// the conversion follows, or inserts dissolving into more instances than it makes).
 int dxf_section_loop(FILE* file);
 /// Back to an empty reader (tables, lists, header); the start of every own DXF import.
 void dxf_reader_reset();

@@ -277,7 +277,21 @@ int dxf110() {
   return grown(dxfLayers, "dxf110");
 }
 
-int dxf120(const char* name) { return dxf_table_find(dxfLayers, name); }
+int dxf120(const char* name) {
+  // An entity without a layer is on "0"; a layer the LAYER table does not hold (or a file
+  // without the table) is made, white and continuous, as DXF readers do.
+  const char* n = name && *name ? name : "0";
+  int found = dxf_table_find(dxfLayers, n);
+  if (found >= 0) return found;
+  if (!dxfLayers.data && createTable(dxfLayers, 0, 10, "dxf120") != 0) return -1;
+  DxfLayerEntry* r = nextRecord(dxfLayers);
+  if (!r) return -1;
+  r->name.set(n);
+  r->colour = 7;
+  r->lineTypeName.set("CONTINUOUS");
+  const int index = dxfLayers.count++;
+  return grown(dxfLayers, "dxf120") == 0 ? index : -1;
+}
 int dxf190() {
   dxfLayers.destroy();
   return 0;

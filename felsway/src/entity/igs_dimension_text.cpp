@@ -26,7 +26,7 @@ bool startsWith(const std::string& s, const char* p) { return s.compare(0, std::
 // Appends t between double quotes (two quotes for a missing text). Built with append: the
 // operator+ chains draw a false -Wrestrict from GCC 12.
 // The text escaped for the script (fon_escape_script_text): no text from outside ends the literal.
-void appendQuoted(std::string& out, const OwnedText& t, ScriptString kind = ScriptString::Text) {
+void appendQuoted(std::string& out, const OwnedText& t, ScriptString kind = ScriptString::Coded) {
   char* e = fon_escape_script_text(t.c_str(), kind);
   out.append("\"").append(e ? e : "").append("\"");
   std::free(e);

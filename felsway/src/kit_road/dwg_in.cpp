@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "classlib/oxu_msg.h"
 #include "driver/config.h"
+#include "driver/stt_driver.h"
 #include "dwg/dwg_kit.h"
 #include "entity/igs_drawing_list.h"
 #include "entity/igs_name_list.h"
@@ -128,7 +130,47 @@ int unknownCode(const std::string& dxf) {
 
 namespace {
 long limitOfVisits = 2000000;
+
+// The entity visits the walk of a block makes with its references and dimensions followed,
+// each block counted once, at most cap; a block that reaches itself counts as cap.
+long visitsOf(kit::Database& db, const kit::BlockTableRecord& r, std::unordered_map<const void*, long>& known,
+              long cap) {
+  auto it = known.find(&r);
+  if (it != known.end()) return it->second;
+  known[&r] = cap;
+  long n = 0;
+  for (kit::Id id : r.entities) {
+    if (n >= cap) break;
+    const kit::Entity* e = db.get<kit::Entity>(id);
+    if (!e) continue;
+    ++n;
+    kit::Id sub;
+    if (const auto* b = kit::cast<kit::BlockReference>(e)) sub = b->block;
+    else if (const auto* d = kit::cast<kit::Dimension>(e)) sub = d->block;
+    else continue;
+    if (const kit::BlockTableRecord* s = db.get<kit::BlockTableRecord>(sub)) {
+      const long v = visitsOf(db, *s, known, cap);
+      n = v > cap - n ? cap : n + v;
+    }
+  }
+  known[&r] = n;
+  return n;
+}
+
 }  // namespace
+
+bool DwgIn::beyondVisitLimit(kit::Database& db) {
+  const kit::SymbolTable* t = db.table(db.blockTable());
+  if (!t) return false;
+  std::unordered_map<const void*, long> known;
+  long sum = 0;
+  for (kit::Id id : t->records()) {
+    const kit::BlockTableRecord* r = db.get<kit::BlockTableRecord>(id);
+    if (r && (named(*r, "*PAPER_SPACE") || named(*r, "*MODEL_SPACE"))) sum += visitsOf(db, *r, known, limitOfVisits + 1);
+    if (sum > limitOfVisits) return true;
+  }
+  return false;
+}
 
 long DwgIn::visitLimit() { return limitOfVisits; }
 void DwgIn::setVisitLimit(long limit) { limitOfVisits = limit > 0 ? limit : 2000000; }
@@ -196,6 +238,14 @@ int DwgIn::ReadFile(const char* file) {
 int DwgIn::convertDatabase(kit::Database& db, const std::string& name) {
   state().db = &db;
   int result = -1;
+  // Nested references that would give more entities than the walk visits refuse the file
+  // before the walk and its records cost their memory.
+  if (beyondVisitLimit(db)) {
+    oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_6", "The block references give more entities than ")
+                     << visitLimit() << oxu_msg_text("DwgIn::ReadFile_7", "; the file is refused");
+    oxu_msg_emit(2);
+    return -1;
+  }
   const int counted = CountItems(db);
   printf("CountItems: %d\n", counted);
   if (counted == 0) {
@@ -347,6 +397,7 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
         oxu_msg_stream() << oxu_msg_text("DwgIn::ConvertBlock_2", "The block references give more entities than ")
                          << visitLimit() << oxu_msg_text("DwgIn::ConvertBlock_3", "; the rest is left out");
         oxu_msg_emit(2);
+        ++importCounters.notConverted;
       }
       break;
     }

@@ -50,6 +50,9 @@ public:
   /// The entities one pass meets at most (block references walk their block again each time):
   /// the walk leaves out what lies beyond, in both passes alike. 2,000,000 unless set.
   static long visitLimit();
+  /// True when following the block references of the drawing's spaces would visit more
+  /// entities than the limit (each block counted once, so the test costs the file's size).
+  static bool beyondVisitLimit(kit::Database& db);
   static void setVisitLimit(long limit);
 
   // ---- The entity walk ----

@@ -30,7 +30,7 @@ TransformMatrix identity() {
   return m;
 }
 
-std::string escaped(const std::string& text) { return ses_escaped(text); }
+std::string escaped(const std::string& text) { return ses_escaped(text, ScriptString::Coded); }
 
 bool isLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 

@@ -26,7 +26,7 @@ std::string num(double v) { return ses_format_real(v); }
 std::string degrees(double radians) { return num(radians * 180 / 3.14159265); }
 std::string quoted(const std::string& t) { return "\"" + t + "\""; }
 
-std::string escaped(const std::string& text) { return ses_escaped(text); }
+std::string escaped(const std::string& text) { return ses_escaped(text, ScriptString::Coded); }
 
 // A malloc'd text of the entity model as a string (freed here).
 std::string taken(char* text) {

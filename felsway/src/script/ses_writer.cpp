@@ -199,7 +199,7 @@ void ses_escaped_text(const char* text, ScriptString kind) {
     // A text of plain characters only is its own escape.
     std::size_t n = 0;
     while (plainCharacter(static_cast<unsigned char>(text[n]))) ++n;
-    if (text[n] == 0) {
+    if (text[n] == 0 && n <= kMaxScriptText) {
       ses_chars(text, n);
       return;
     }

@@ -1,0 +1,194 @@
+// tests/felsway/import_drawing_test.cpp - files through every import road into a drawing: felsway
+// writes the script, aqlrun --drawing runs it, drwdump shows what the drawing holds.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include "felsway_testing.h"
+#include "iges_testing.h"
+
+using namespace felsway_testing;
+using namespace iges_testing;
+
+namespace {
+
+#if defined(AQLRUN_BINARY) && defined(DRWDUMP_BINARY)
+
+// Texts whose '@' the script language reads as codes unless the translator escapes them.
+const std::vector<std::string> kTexts = {"@10 Stk", "a@@b", "@+-5", "x@", "end@a", "@", "@@@", "$5 @065 \\ \"q\""};
+
+std::string dxfOfTexts(bool layerTable) {
+  std::string d;
+  auto pair = [&d](int code, const std::string& value) {
+    char c[16];
+    snprintf(c, sizeof c, "%3d\n", code);
+    d += c + value + "\n";
+  };
+  if (layerTable) {
+    pair(0, "SECTION"), pair(2, "TABLES"), pair(0, "TABLE"), pair(2, "LAYER"), pair(70, "1");
+    pair(0, "LAYER"), pair(2, "0"), pair(70, "0"), pair(62, "7"), pair(6, "CONTINUOUS");
+    pair(0, "ENDTAB"), pair(0, "ENDSEC");
+  }
+  pair(0, "SECTION"), pair(2, "ENTITIES");
+  for (size_t i = 0; i < kTexts.size(); ++i) {
+    pair(0, "TEXT"), pair(8, i % 2 ? "WALLS" : "0"), pair(10, "0"), pair(20, std::to_string(5 * i)), pair(30, "0");
+    pair(40, "2.5"), pair(1, kTexts[i]), pair(50, "0");
+  }
+  pair(0, "ENDSEC"), pair(0, "EOF");
+  return d;
+}
+
+std::string igesOfTexts() {
+  IgesBuilder b;
+  for (size_t i = 0; i < kTexts.size(); ++i)
+    b.add(212, "1," + std::to_string(kTexts[i].size()) + ",10.,2.5,1,,0.,0,0,0.," + std::to_string(5 * i) + ".,0.," +
+                   std::to_string(kTexts[i].size()) + "H" + kTexts[i] + ";");
+  return b.text();
+}
+
+struct Road {
+  std::string translator;
+  std::string dump;
+  int translatorCode = -1;
+  int importCode = -1;
+  std::string messages;
+};
+
+// felsway, aqlrun --drawing and drwdump on the file.
+Road throughTheRoad(const TempDir& dir, const std::string& mode, const std::string& file, const std::string& extra = "") {
+  Road r;
+  const std::string config = writeConfig(dir, "TR_UNIT mm\n" + extra);
+  const std::string script = dir / "in.aql", drawing = dir / "in.wdn";
+  RunResult made = runFelsway({mode, file, script, config}, "", dir.path());
+  r.translatorCode = made.code;
+  r.translator = made.out + made.err;
+  RunResult ran = runFelsway({"--drawing", drawing, "--config", config, script}, "", dir.path(), AQLRUN_BINARY);
+  r.importCode = ran.code;
+  r.messages = ran.out + ran.err;
+  r.dump = runFelsway({drawing}, "", "", DRWDUMP_BINARY).out;
+  return r;
+}
+
+// The texts of a drawing dump, in order.
+std::vector<std::string> textsOf(const std::string& dump) {
+  std::vector<std::string> texts;
+  for (size_t at = dump.find("\ntext = "); at != std::string::npos; at = dump.find("\ntext = ", at + 1)) {
+    size_t from = at + 8, to = dump.find('\n', from);
+    texts.push_back(dump.substr(from, to - from));
+  }
+  return texts;
+}
+
+TEST(ImportDrawing, TextsArriveByteForByteOnEveryRoad) {
+  TempDir dir;
+  writeFile(dir / "texts.dxf", dxfOfTexts(true));
+  writeFile(dir / "texts.igs", igesOfTexts());
+  for (const auto& [mode, file] : {std::pair<std::string, std::string>{"-dxf12in", "texts.dxf"},
+                                   {"-dxf2drw", "texts.dxf"},
+                                   {"-iges2drw", "texts.igs"}}) {
+    Road r = throughTheRoad(dir, mode, dir / file);
+    EXPECT_EQ(r.translatorCode, 0) << mode << r.translator;
+    EXPECT_EQ(r.importCode, 0) << mode << r.messages;
+    EXPECT_EQ(textsOf(r.dump), kTexts) << mode << "\n" << r.dump;
+  }
+}
+
+// A DXF file need not have a LAYER table: its entities' layers are made under their names.
+TEST(ImportDrawing, ADxfWithoutLayerTableKeepsItsLayers) {
+  TempDir dir;
+  writeFile(dir / "bare.dxf", dxfOfTexts(false));
+  Road r = throughTheRoad(dir, "-dxf12in", dir / "bare.dxf");
+  EXPECT_EQ(r.translatorCode, 0) << r.translator;
+  EXPECT_EQ(r.importCode, 0) << r.messages;
+  EXPECT_NE(r.dump.find(": 0 (state"), std::string::npos) << r.dump;
+  EXPECT_NE(r.dump.find(": WALLS (state"), std::string::npos) << r.dump;
+  EXPECT_EQ(textsOf(r.dump).size(), kTexts.size());
+}
+
+// A text or layer name longer than the drawing holds (32,767 characters) is cut by the
+// translator, which says so and ends with 4; one of that length arrives whole with 0.
+TEST(ImportDrawing, OverlongTextsAndNamesAreCutWithAMessage) {
+  for (size_t length : {size_t{32767}, size_t{40000}}) {
+    TempDir dir;
+    const std::string layer(length + 2000, 'L'), text = std::string(length - 3, 'x') + "END";
+    std::string d;
+    auto pair = [&d](int code, const std::string& value) {
+      char t[16];
+      snprintf(t, sizeof t, "%3d\n", code);
+      d += t + value + "\n";
+    };
+    pair(0, "SECTION"), pair(2, "ENTITIES"), pair(0, "TEXT"), pair(8, length > 32767 ? layer : "0");
+    pair(10, "0"), pair(20, "0"), pair(30, "0"), pair(40, "2.5"), pair(1, text), pair(50, "0");
+    pair(0, "ENDSEC"), pair(0, "EOF");
+    writeFile(dir / "long.dxf", d);
+    Road r = throughTheRoad(dir, "-dxf12in", dir / "long.dxf");
+    const std::vector<std::string> texts = textsOf(r.dump);
+    ASSERT_EQ(texts.size(), 1u) << r.translator;
+    if (length == 32767) {
+      EXPECT_EQ(r.translatorCode, 0) << r.translator;
+      EXPECT_EQ(texts[0], text);
+    } else {
+      EXPECT_EQ(r.translatorCode, 4) << r.translator;
+      EXPECT_NE(r.translator.find("longer than 32767 characters are cut"), std::string::npos) << r.translator;
+      EXPECT_EQ(texts[0], text.substr(0, 32767));
+      EXPECT_NE(r.dump.find(": " + layer.substr(0, 32767) + " (state"), std::string::npos);
+    }
+    EXPECT_EQ(r.importCode, 0) << r.messages;
+  }
+}
+
+// Subfigures kept as model files (TR_USER neu or vorh) are written as subfigure files only: a
+// block or subfigure named like a hidden file, a device or nothing gets a name of its own, and a
+// name like that of another file writes the subfigure's file beside it.
+TEST(ImportDrawing, SubfigureNamesWriteSubfigureFilesOnly) {
+  struct Case {
+    std::string name;
+    std::string file;  // the model file written
+  } cases[] = {{".profile", "_profile.udo"}, {"in.aql", "in.aql.udo"}, {"NUL", "_NUL.udo"}, {"..", "_..udo"}};
+  for (const Case& c : cases)
+    for (const char* user : {"neu", "vorh"}) {
+      TempDir dir;
+      writeFile(dir / ".profile", "keep\n");
+      std::string d;
+      auto pair = [&d](int code, const std::string& value) {
+        char t[16];
+        snprintf(t, sizeof t, "%3d\n", code);
+        d += t + value + "\n";
+      };
+      pair(0, "SECTION"), pair(2, "BLOCKS"), pair(0, "BLOCK"), pair(8, "0"), pair(2, c.name), pair(70, "0");
+      pair(10, "0"), pair(20, "0"), pair(30, "0"), pair(0, "LINE"), pair(8, "0"), pair(10, "0"), pair(20, "0");
+      pair(30, "0"), pair(11, "1"), pair(21, "1"), pair(31, "0"), pair(0, "ENDBLK"), pair(8, "0"), pair(0, "ENDSEC");
+      pair(0, "SECTION"), pair(2, "ENTITIES"), pair(0, "INSERT"), pair(8, "0"), pair(2, c.name), pair(10, "5");
+      pair(20, "5"), pair(30, "0"), pair(0, "ENDSEC"), pair(0, "EOF");
+      writeFile(dir / "in.dxf", d);
+      IgesBuilder b;
+      int l = b.add(110, "0.,0.,0.,10.,0.,0.;");
+      int def = b.add(308, "0," + std::to_string(c.name.size()) + "H" + c.name + ",1," + std::to_string(l) + ";");
+      b.add(408, std::to_string(def) + ",10.,10.,0.,2.;");
+      writeFile(dir / "in.igs", b.text());
+      for (const auto& [mode, file] : {std::pair<std::string, std::string>{"-dxf12in", "in.dxf"},
+                                       {"-dxf2drw", "in.dxf"},
+                                       {"-iges2drw", "in.igs"}}) {
+        std::vector<std::string> args{mode};
+        if (mode == "-iges2drw") args.push_back("-plus");
+        const std::string config = writeConfig(dir, std::string("TR_UNIT mm\nTR_USER ") + user + "\n");
+        args.insert(args.end(), {dir / file, dir / "in.aql", config});
+        RunResult made = runFelsway(args, "", dir.path());
+        const std::string script = readFile(dir / "in.aql");
+        RunResult ran = runFelsway({"--drawing", dir / "in.wdn", "--config", config, dir / "in.aql"}, "", dir.path(),
+                                   AQLRUN_BINARY);
+        EXPECT_EQ(readFile(dir / ".profile"), "keep\n") << mode << " " << c.name << "\n" << script;
+        if (c.name != "in.aql") {
+          EXPECT_EQ(script.find("\"" + c.name + "\""), std::string::npos) << mode << " " << c.name << "\n" << script;
+        }
+        if (std::string(user) == "neu") {
+          EXPECT_TRUE(exists(dir / c.file)) << mode << " " << c.name << "\n" << script << ran.err;
+          EXPECT_EQ(ran.code, 0) << mode << " " << c.name << ran.err;
+        }
+        std::remove((dir / c.file).c_str());
+      }
+    }
+}
+
+#endif
+
+}  // namespace
