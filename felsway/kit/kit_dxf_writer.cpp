@@ -1119,6 +1119,10 @@ int dxf_written_version(int version) {
   if (!version_name(version)) return -1;
   if (version <= kVersionAC1009) return kVersionAC1009;
   if (version <= kVersionAC1015) return kVersionAC1015;
+  // 2013 and 2018 add nothing this writer writes: their files carry the 2010 layout under
+  // their own release.
+  if (version >= kVersionAC1032) return kVersionAC1032;
+  if (version >= kVersionAC1027) return kVersionAC1027;
   if (version >= kVersionAC1024) return kVersionAC1024;
   return version;
 }

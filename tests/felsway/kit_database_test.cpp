@@ -289,7 +289,7 @@ TEST(KitDxf, VersionsTheirHeaderNamesAndTheTextEncoding) {
     int asked, written;
     const char* header;
   } rows[] = {{9, 16, "AC1009"},  {13, 16, "AC1009"}, {16, 16, "AC1009"}, {19, 23, "AC1015"}, {21, 23, "AC1015"},
-              {23, 23, "AC1015"}, {25, 25, "AC1018"}, {27, 27, "AC1021"}, {29, 29, "AC1024"}, {33, 29, "AC1024"}};
+              {23, 23, "AC1015"}, {25, 25, "AC1018"}, {27, 27, "AC1021"}, {29, 29, "AC1024"}, {31, 31, "AC1027"}, {33, 33, "AC1032"}};
   auto db = Database::create();
   auto t = std::make_unique<Text>();
   t->setDatabaseDefaults(*db);

@@ -128,7 +128,8 @@ TEST(KitRoadRun, TheCommandLineReleaseWinsOverTheConfiguration) {
               {{"-dwgout", "-acad", "2004"}, "out.dwg", "AC1018"},
               {{"-dwgout"}, "out.dwg", "AC1015"},  // the configuration's 14, written as 2000
               {{"-drw2dxf", "-acad", "2004"}, "out.dxf", "AC1018"},
-              {{"-drw2dxf", "-acad2010"}, "out.dxf", "AC1024"}};
+              {{"-drw2dxf", "-acad2010"}, "out.dxf", "AC1024"},
+              {{"-drw2dxf", "-acad", "2018"}, "out.dxf", "AC1032"}};
   for (const Row& r : rows) {
     std::vector<std::string> args = r.args;
     args.insert(args.end(), {dir / r.file, fixture("demo.txt"), cfg});
@@ -153,7 +154,7 @@ TEST(KitRoadRun, EveryReleaseWordWritesItsVersionWhole) {
   } rows[] = {{"25", "AC1009"},   {"26", "AC1009"},   {"9", "AC1009"},    {"10", "AC1009"},
               {"11", "AC1009"},   {"12", "AC1009"},   {"13", "AC1015"},   {"14", "AC1015"},
               {"2000", "AC1015"}, {"2004", "AC1018"}, {"2006", "AC1018"}, {"2007", "AC1021"},
-              {"2009", "AC1021"}, {"2010", "AC1024"}, {"2013", "AC1024"}, {"2018", "AC1024"}};
+              {"2009", "AC1021"}, {"2010", "AC1024"}, {"2013", "AC1027"}, {"2018", "AC1032"}};
   for (const Row& r : rows) {
     std::string target = dir / (std::string("out") + r.word + ".dxf");
     RunResult run = runFelsway({"-drw2dxf", std::string("-acad") + r.word, target, fixture("dimensions.txt"), cfg},

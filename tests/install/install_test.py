@@ -367,9 +367,6 @@ class New_user(unittest.TestCase):
         # The shipped configuration's release is 14; the command line's word wins over it.
         config = self.translator_config('drw2dxf_neu.cfg')
         version = self.acad_version(['-acad', '2018'], config)
-        if version != 'AC1032' and self.acad_version(['-acad', '12'], config) != 'AC1009':
-            # This felsway takes no release as a word of its own after "-acad" yet.
-            self.skipTest('felsway takes "-acad 2018" as no release (gave %s)' % version)
         self.assertEqual(version, 'AC1032')
         self.assert_nothing_in_the_working_directory()
 

@@ -43,11 +43,12 @@ for name, args in (("program_demo", []), ("program_dims", ["dims"])):
     fixtures.append(out)
 
 RELEASES = {felsway: ["25", "26", "9", "10", "11", "12", "13", "14", "2000", "2004", "2005", "2006", "2007", "2008",
-                      "2009", "2010"],
+                      "2009", "2010", "2013", "2018"],
             pc6: ["25", "26", "9", "10", "11", "12", "13", "14", "2000"]}
 HEADER = {"25": "AC1009", "26": "AC1009", "9": "AC1009", "10": "AC1009", "11": "AC1009", "12": "AC1009",
           "13": "AC1015", "14": "AC1015", "2000": "AC1015", "2004": "AC1018", "2005": "AC1018", "2006": "AC1018",
-          "2007": "AC1021", "2008": "AC1021", "2009": "AC1021", "2010": "AC1024"}
+          "2007": "AC1021", "2008": "AC1021", "2009": "AC1021", "2010": "AC1024",
+          "2013": "AC1027", "2018": "AC1032"}
 # The layers a fixture's levels become, besides layer 0, the hatch blocks' and the empty level's.
 LAYERS = {"kit_kinds": {"PARTS", "TEXTS"}, "demo": {"LAYER1"}, "records": {"L"}, "hatches": {"LAYER1"},
           "dimensions": {"LAYER1"}, "program_dimensions": {"LAYER1"}, "program_demo": set(), "program_dims": set()}
