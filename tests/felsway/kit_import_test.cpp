@@ -51,7 +51,7 @@ std::vector<Item> readExpect(const std::string& name) {
     else if (it.kind == "circle") reals(3);
     else if (it.kind == "tiltedcircle") reals(6);
     else if (it.kind == "ellipse") reals(8);
-    else if (it.kind == "spline") {
+    else if (it.kind == "spline" || it.kind == "fitspline") {
       int n = 0;
       w >> n;
       reals(2 * n);
@@ -70,7 +70,8 @@ std::vector<Item> readExpect(const std::string& name) {
     } else if (it.kind == "entities") {
       reals(1);
     }
-    if (it.kind == "line" || it.kind == "arc" || it.kind == "circle" || it.kind == "ellipse" || it.kind == "spline")
+    if (it.kind == "line" || it.kind == "arc" || it.kind == "circle" || it.kind == "ellipse" || it.kind == "spline" ||
+        it.kind == "fitspline")
       w >> it.colour >> it.style;
     items.push_back(it);
   }
@@ -143,6 +144,34 @@ bool shows(const Element& e, const Item& it) {
     if (e.kind != "spline" || e.points.size() * 2 != v.size()) return false;
     for (size_t k = 0; k < e.points.size(); ++k)
       if (!nearXY(e.points[k], v[2 * k], v[2 * k + 1])) return false;
+    return true;
+  }
+  if (it.kind == "fitspline") {
+    // The script's spline (clamped uniform on the knots 0, 1, 2, ...) runs through every point.
+    if (e.kind != "spline" || e.points.empty()) return false;
+    const int n = static_cast<int>(e.points.size()), p = std::min(e.degree, n - 1);
+    auto at = [&](double t) {
+      std::vector<double> knots;
+      for (int i = 0; i < n + p + 1; ++i) knots.push_back(i <= p ? 0 : i >= n ? n - p : i - p);
+      int span = p;
+      while (span < n - 1 && t >= knots[static_cast<size_t>(span) + 1]) ++span;
+      std::vector<std::pair<double, double>> d(e.points.begin() + (span - p), e.points.begin() + span + 1);
+      for (int r = 1; r <= p; ++r)
+        for (int j = p; j >= r; --j) {
+          const size_t i = static_cast<size_t>(span - p + j);
+          const double a = (t - knots[i]) / (knots[i + p - r + 1] - knots[i]);
+          d[j] = {(1 - a) * d[j - 1].first + a * d[j].first, (1 - a) * d[j - 1].second + a * d[j].second};
+        }
+      return d[p];
+    };
+    for (size_t k = 0; k + 1 < v.size(); k += 2) {
+      double best = 1e300;
+      for (int s = 0; s <= 4000; ++s) {
+        auto q = at((n - p) * s / 4000.0);
+        best = std::min(best, std::hypot(q.first - v[k], q.second - v[k + 1]));
+      }
+      if (best > 0.01) return false;
+    }
     return true;
   }
   if (it.kind == "text")
@@ -299,7 +328,7 @@ TEST(KitImportFailures, EndWithTheirMessageAndExitCode38) {
   } rows[] = {
       {"dwg", std::string("AC1015") + std::string(58, '\0'), "Cannot load AC file "},
       {"cut", lines.substr(0, lines.find("11\n") + 3), "Cannot load AC file "},
-      {"points", "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\n1\n20\n2\n0\nENDSEC\n0\nEOF\n",
+      {"faces", "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\n0\n10\n1\n20\n2\n0\nENDSEC\n0\nEOF\n",
        "No AC elements to convert in file "},
   };
   std::string config = writeConfig(dir);

@@ -19,6 +19,7 @@
 #include "kit_road/dwg_base.h"
 #include "kit_road/dwg_graph_attr.h"
 #include "kit_road/dwg_in_impl.h"
+#include "driver/stt_driver.h"
 #include "messages/sta_statistics.h"
 
 namespace dwg_in {
@@ -110,6 +111,9 @@ const IgsStatus kZeroStatus{};
 // Statistics of an entity that is not converted (or converted into a list): filling pass only.
 void statistic(int code, int levelBits, char kind) { sta_count_entity(statistics, code, 0, levelBits, kind, '0', 0); }
 
+// An entity of the file that the import leaves behind (filling pass): counted by its kind.
+void leftBehind(const std::string& kind) { ++state().leftBehind[kind]; }
+
 // The statistics code of a kind the kit keeps only by its DXF name.
 int unknownCode(const std::string& dxf) {
   struct Row {
@@ -159,6 +163,7 @@ int DwgIn::ReadFile(const char* file) {
   int result = -1;
   const std::string name = file ? file : "";
   std::string reason;
+  state().leftBehind.clear();
   if (!holder()) {
     kit::ReadOptions options;  // no code-page conversion, no partial load, nobody locked out, no password
     kit::Result<std::unique_ptr<kit::Database>> r = kit::read_file(name, options);
@@ -169,6 +174,7 @@ int DwgIn::ReadFile(const char* file) {
         oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_5", "Read with a warning: ") << w;
         oxu_msg_emit(1);
       }
+      if (holder()->header.readLeftOut > 0) state().leftBehind["left out by the reader"] += holder()->header.readLeftOut;
     } else {
       reason = r.error().message;
     }
@@ -249,6 +255,18 @@ int DwgIn::convertDatabase(kit::Database& db, const std::string& name) {
       dwgLineTypeList.push_back(std::move(d));
     }
     result = ldv201('w');
+  }
+  // What the file holds that did not arrive, in one line: the import is no whole one.
+  long left = 0;
+  std::string list;
+  for (const auto& [kind, n] : state().leftBehind) {
+    left += n;
+    list += (list.empty() ? "" : ", ") + std::to_string(n) + " " + kind;
+  }
+  if (left > 0 && result == 0) {
+    oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_6", "Entities of the file not converted: ") << list;
+    oxu_msg_emit(1);
+    importCounters.notConverted += static_cast<int>(left);
   }
   return result;
 }
@@ -409,26 +427,12 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
     } else if (const kit::Spline* sp = kit::cast<kit::Spline>(e)) {
       if (simple() && rec) {
         if (auto* r = make_record<IgsBSplineCurve>(*rec, 126, 0)) {
-          r->m = sp->degree;
           bool planar = std::fabs(sp->normal.x) < 1e-12 && std::fabs(sp->normal.y) < 1e-12;
           for (const kit::Point3& p : sp->controlPoints) planar = planar && std::fabs(p.z - sp->controlPoints[0].z) < 1e-12;
           r->planar = planar ? 1 : 0;
           r->closed = sp->closed ? 1 : 0;
-          r->polynomial = sp->rational ? 0 : 1;
           r->periodic = sp->periodic ? 1 : 0;
-          const std::vector<kit::Point3>& pts = sp->hasFitData() ? sp->fitPoints : sp->controlPoints;
-          const int n = static_cast<int>(sp->controlPoints.size());
-          if (n > 0) {
-            r->weights.reset(new double[static_cast<size_t>(n)]);
-            for (int k = 0; k < n; ++k)
-              r->weights[k] = sp->rational && k < static_cast<int>(sp->weights.size()) ? sp->weights[k] : 1.0;
-          }
-          const int m = static_cast<int>(pts.size());
-          if (m > 0) {
-            r->controlPoints.reset(new Vector3d[static_cast<size_t>(m)]);
-            for (int k = 0; k < m; ++k) r->controlPoints[k] = Vector3d(pts[k].x, pts[k].y, 0);
-            r->k = m - 1;
-          }
+          if (!fill_spline(*sp, *r)) leftBehind("SPLINE");
           fill_attributes(r->attributes, *e, status);
           remembered = &r->attributes;
         }
@@ -464,8 +468,15 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
       s.insideDimension = was;
       converted = true;
       if (rec) remembered = record_attributes(rec->parameters);
-    } else if (kit::cast<kit::Point>(e)) {
-      if (mode == kDwgFill) statistic(116, 4096, 'i');
+    } else if (const kit::Point* pt = kit::cast<kit::Point>(e)) {
+      if (simple() && rec) {
+        if (auto* r = make_record<IgsPoint>(*rec, 116, 0)) {
+          r->point = Vector3d(pt->position.x, pt->position.y, 0);
+          fill_attributes(r->attributes, *e, status);
+          remembered = &r->attributes;
+        }
+      }
+      converted = true;
     } else if (const kit::Solid* so = kit::cast<kit::Solid>(e)) {
       if (simple() && rec) {
         if (auto* r = make_record<IgsCopiousData>(*rec, 106, 63)) {
@@ -509,8 +520,30 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
         }
       }
       converted = true;
-    } else if (kit::cast<kit::Polyline3d>(e)) {
-      if (mode == kDwgFill) statistic(6056, 4096, 'i');
+    } else if (const kit::Polyline3d* p3 = kit::cast<kit::Polyline3d>(e); p3 && (p3->flags & (16 | 64))) {
+      // Meshes hold faces, not a path.
+      if (mode == kDwgFill) {
+        statistic(6056, 4096, 'i');
+        leftBehind(p3->flags & 64 ? "POLYFACE MESH" : "POLYGON MESH");
+      }
+    } else if (p3) {
+      // A 3D polyline: its vertices in world coordinates as a path (seen from above).
+      if (simple() && rec) {
+        if (auto* r = make_record<IgsCopiousData>(*rec, 106, 12)) {
+          kit::Point3 first;
+          bool any = false;
+          for (kit::Id vid : p3->vertices) {
+            const kit::Vertex2d* v = db.get<kit::Vertex2d>(vid);
+            if (!v || (v->flags & 16)) continue;  // spline frame points
+            if (!any) first = v->position, any = true;
+            r->addPoint(Vector3d(v->position.x, v->position.y, v->position.z), 0);
+          }
+          if ((p3->flags & 1) && any && r->count > 1) r->addPoint(Vector3d(first.x, first.y, first.z), 0);
+          fill_attributes(r->attributes, *e, status);
+          remembered = &r->attributes;
+        }
+      }
+      converted = true;
     } else if (const kit::Viewport* vp = kit::cast<kit::Viewport>(e)) {
       if (simple() && rec && !convertViewport(*vp, rec, index)) endWalk = true;
     } else if (const kit::Leader* le = kit::cast<kit::Leader>(e)) {
@@ -536,7 +569,10 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
       count += convertPolyline(mode, table, *lw, index, f, status);
       converted = true;
     } else if (const kit::UnknownEntity* u = kit::cast<kit::UnknownEntity>(e)) {
-      if (int code = unknownCode(u->dxfName); code && mode == kDwgFill) statistic(code, 4096, 'i');
+      if (mode == kDwgFill) {
+        if (int code = unknownCode(u->dxfName)) statistic(code, 4096, 'i');
+        leftBehind(u->dxfName.empty() ? "UNKNOWN" : u->dxfName);
+      }
     }
 
     if (mode == kDwgFill && count > before && !rec) entry_at(table, index);  // reports the refused write

@@ -2,8 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "entity/ldv_entity_table.h"
+#include "entity/igs_params.h"
 #include "kit/kit_database.h"
+#include "kit/kit_entities.h"
 #include "kit_road/dwg_in.h"
 
 namespace dwg_in {
@@ -19,6 +24,7 @@ struct State {
   bool dimensionBlock = false;  // the walk about to start is a dimension's block: no definition of its own
   long visits = 0;              // entities the pass has met (insertions count their block's again)
   kit::Database* db = nullptr;
+  std::map<std::string, long> leftBehind;  // entities of the file not converted, by kind (filling pass)
 };
 State& state();
 
@@ -41,6 +47,10 @@ void fill_attributes(IgsAttributes& a, const kit::Entity& e, const IgsStatus& s)
 /// A son link {son, code} at the end of the father's sons; with fathers also {father, code}
 /// at the end of the son's fathers.
 int link_coded(IgsEntity* table, int father, int son, int code, bool fathers);
+/// The B-spline record of a kit spline: its control points with their knots and weights, or
+/// for a spline given by fit points only the cubic through them with the file's end tangents.
+/// False when the spline holds no curve (or without memory).
+bool fill_spline(const kit::Spline& sp, IgsBSplineCurve& r);
 /// 8-bit text of code page 1252 from a kit string.
 std::string text_8bit(const std::string& s);
 

@@ -1,0 +1,234 @@
+// tests/felsway/kit_road_fidelity_test.cpp - small DXF files through the kit road (-dxf2drw) by the real felsway:
+// splines against their exact curves, the kinds that arrive, and the exit code of an import that leaves entities behind.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dxf_text.h"
+#include "felsway_testing.h"
+#include "iges_testing.h"
+
+using namespace felsway_testing;
+using namespace iges_testing;
+
+namespace {
+
+using XY = std::pair<double, double>;
+
+/// The point of a B-spline at t: de Boor on the homogeneous points.
+XY deBoor(int p, const std::vector<double>& knots, const std::vector<XY>& pts, const std::vector<double>& w, double t) {
+  const int n = static_cast<int>(pts.size());
+  int span = p;
+  while (span < n - 1 && t >= knots[static_cast<size_t>(span) + 1]) ++span;
+  std::vector<double> hx(p + 1), hy(p + 1), hw(p + 1);
+  for (int j = 0; j <= p; ++j) {
+    const size_t i = static_cast<size_t>(span - p + j);
+    const double wi = w.empty() ? 1.0 : w[i];
+    hx[j] = pts[i].first * wi, hy[j] = pts[i].second * wi, hw[j] = wi;
+  }
+  for (int r = 1; r <= p; ++r)
+    for (int j = p; j >= r; --j) {
+      const size_t i = static_cast<size_t>(span - p + j);
+      const double d = knots[i + p - r + 1] - knots[i];
+      const double a = d > 0 ? (t - knots[i]) / d : 0;
+      hx[j] = (1 - a) * hx[j - 1] + a * hx[j];
+      hy[j] = (1 - a) * hy[j - 1] + a * hy[j];
+      hw[j] = (1 - a) * hw[j - 1] + a * hw[j];
+    }
+  return {hx[p] / hw[p], hy[p] / hw[p]};
+}
+
+/// The points along the script's curves: its splines (clamped uniform B-splines on the knots
+/// 0, 1, 2, ...) and its lines, as one dense list of polylines.
+std::vector<std::vector<XY>> sampled(const Script& s) {
+  std::vector<std::vector<XY>> out;
+  for (const Element& e : s.elements) {
+    if (e.kind == "line") out.push_back(e.points);
+    if (e.kind != "spline" || e.points.empty()) continue;
+    const int n = static_cast<int>(e.points.size()), p = std::min(e.degree, n - 1);
+    std::vector<double> knots;
+    for (int i = 0; i < n + p + 1; ++i) knots.push_back(i <= p ? 0 : i >= n ? n - p : i - p);
+    std::vector<XY> poly;
+    const int steps = 200 * (n - p);
+    for (int k = 0; k <= steps; ++k) poly.push_back(deBoor(p, knots, e.points, {}, (n - p) * double(k) / steps));
+    out.push_back(poly);
+  }
+  return out;
+}
+
+double distanceTo(const std::vector<std::vector<XY>>& curves, XY q) {
+  double best = 1e300;
+  for (const auto& c : curves)
+    for (size_t i = 0; i + 1 < c.size(); ++i) {
+      const double ax = c[i].first, ay = c[i].second, bx = c[i + 1].first - ax, by = c[i + 1].second - ay;
+      const double l = bx * bx + by * by;
+      double t = l > 0 ? ((q.first - ax) * bx + (q.second - ay) * by) / l : 0;
+      t = std::max(0.0, std::min(1.0, t));
+      best = std::min(best, std::hypot(ax + t * bx - q.first, ay + t * by - q.second));
+    }
+  return best;
+}
+
+class KitRoad : public ::testing::Test {
+protected:
+  TempDir dir;
+  RunResult run;
+  std::string script;
+  Script convert(const std::function<void(Dxf&)>& entities, const std::function<void(Dxf&)>& blocks = nullptr,
+                 const std::vector<std::string>& mode = {"-dxf2drw"}) {
+    writeFile(dir / "in.dxf", dxf_file(entities, nullptr, blocks));
+    std::string config = writeConfig(dir, "TR_MASS ja\nTR_VIEW nein\n");
+    std::vector<std::string> args = mode;
+    args.insert(args.end(), {dir / "in.dxf", dir / "out.aql", config});
+    run = runFelsway(args);
+    script = readFile(dir / "out.aql");
+    return Script(script);
+  }
+};
+
+struct SplineRow {
+  const char* name;
+  int degree;
+  std::vector<XY> controls;
+  std::vector<double> knots;
+  std::vector<double> weights;  // empty: not rational
+};
+
+TEST_F(KitRoad, SplinesKeepToTheirExactCurve) {
+  const double h = std::sqrt(0.5);
+  const std::vector<SplineRow> rows = {
+      // A rational quarter circle of radius 50 about the origin.
+      {"rational quarter circle", 2, {{50, 0}, {50, 50}, {0, 50}}, {0, 0, 0, 1, 1, 1}, {1, h, 1}},
+      {"cubic on uneven knots", 3, {{0, 0}, {10, 30}, {40, 35}, {60, -10}, {90, 5}, {100, 40}},
+       {0, 0, 0, 0, 0.1, 0.5, 1, 1, 1, 1}, {}},
+      {"rational cubic", 3, {{0, 0}, {20, 40}, {50, 40}, {70, 0}}, {0, 0, 0, 0, 1, 1, 1, 1}, {1, 3, 0.5, 1}},
+      {"degree 4", 4, {{0, 0}, {10, 40}, {30, -20}, {50, 30}, {70, 0}, {80, 20}}, {0, 0, 0, 0, 0, 0.4, 1, 1, 1, 1, 1}, {}},
+      {"degree 5", 5, {{0, 0}, {15, 30}, {30, -30}, {45, 30}, {60, -30}, {75, 30}, {90, 0}},
+       {0, 0, 0, 0, 0, 0, 0.5, 1, 1, 1, 1, 1, 1}, {}},
+  };
+  for (const SplineRow& row : rows) {
+    Script s = convert([&](Dxf& d) {
+      d.entity("SPLINE")(100, "AcDbSpline")(70, row.weights.empty() ? 8.0 : 12.0)(71, double(row.degree));
+      d(72, double(row.knots.size()))(73, double(row.controls.size()))(74, 0.0);
+      for (double k : row.knots) d(40, k);
+      for (size_t i = 0; i < row.controls.size(); ++i) {
+        d.point(0, row.controls[i].first, row.controls[i].second);
+        if (!row.weights.empty()) d(41, row.weights[i]);
+      }
+    });
+    ASSERT_EQ(run.code, 0) << row.name << "\n" << run.out << run.err;
+    auto curves = sampled(s);
+    ASSERT_FALSE(curves.empty()) << row.name << "\n" << script;
+    const int n = static_cast<int>(row.controls.size());
+    const double a = row.knots[static_cast<size_t>(row.degree)], b = row.knots[static_cast<size_t>(n)];
+    double worst = 0;
+    for (int k = 0; k <= 2000; ++k) {
+      XY q = deBoor(row.degree, row.knots, row.controls, row.weights, a + (b - a) * k / 2000.0);
+      worst = std::max(worst, distanceTo(curves, q));
+    }
+    EXPECT_LT(worst, 0.01) << row.name;
+    if (std::string(row.name) == "rational quarter circle") {
+      double off = 0;
+      for (const auto& c : curves)
+        for (const XY& p : c) off = std::max(off, std::fabs(std::hypot(p.first, p.second) - 50));
+      EXPECT_LT(off, 0.01) << row.name;
+    }
+  }
+}
+
+TEST_F(KitRoad, FitPointSplinesRunThroughTheirPointsWithTheirTangents) {
+  struct Row {
+    const char* name;
+    std::vector<XY> fits;
+    bool tangents;
+    XY start, end;  // unit tangents
+  };
+  const std::vector<Row> rows = {
+      {"three points", {{0, 0}, {20, 15}, {40, 0}}, false, {}, {}},
+      {"five points with tangents", {{0, 0}, {10, 20}, {30, 25}, {50, 5}, {70, 10}}, true, {0, 1}, {1, 0}},
+      {"two points", {{0, 0}, {30, 40}}, false, {}, {}},
+  };
+  for (const Row& row : rows) {
+    Script s = convert([&](Dxf& d) {
+      d.entity("SPLINE")(100, "AcDbSpline")(70, 8.0)(71, 3.0)(72, 0.0)(73, 0.0)(74, double(row.fits.size()));
+      if (row.tangents) d.point(2, row.start.first, row.start.second).point(3, row.end.first, row.end.second);
+      for (const XY& f : row.fits) d.point(1, f.first, f.second);
+    });
+    ASSERT_EQ(run.code, 0) << row.name << "\n" << run.out << run.err;
+    auto curves = sampled(s);
+    ASSERT_FALSE(curves.empty()) << row.name << "\n" << script;
+    for (const XY& f : row.fits) EXPECT_LT(distanceTo(curves, f), 0.01) << row.name << " " << f.first << "," << f.second;
+    // The curve leaves its first point along the start tangent and reaches the last along the end tangent.
+    if (row.tangents) {
+      const auto& first = curves.front();
+      const auto& last = curves.back();
+      const double sx = first[1].first - first[0].first, sy = first[1].second - first[0].second;
+      const double ex = last[last.size() - 1].first - last[last.size() - 2].first,
+                   ey = last[last.size() - 1].second - last[last.size() - 2].second;
+      EXPECT_NEAR(std::atan2(sy, sx), std::atan2(row.start.second, row.start.first), 0.01) << row.name;
+      EXPECT_NEAR(std::atan2(ey, ex), std::atan2(row.end.second, row.end.first), 0.01) << row.name;
+    }
+    // No more than its curve: it stays near the band of its points.
+    double top = -1e300;
+    for (const XY& f : row.fits) top = std::max(top, f.second);
+    for (const auto& c : curves)
+      for (const XY& p : c) EXPECT_LT(p.second, top + 10) << row.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KitRoad, PointsAndThreeDimensionalPolylinesArrive) {
+  // A file of points only was "No AC elements" (exit 38); a 3D polyline was dropped.
+  Script s = convert([](Dxf& d) {
+    d.entity("POINT").point(0, 3, 4);
+    d.entity("POINT").point(0, -1, 2, 5);
+    d.entity("POLYLINE")(66, 1.0)(70, 8.0).point(0, 0, 0);
+    for (const XY& v : {XY{0, 0}, XY{10, 0}, XY{10, 10}}) d.entity("VERTEX").point(0, v.first, v.second, 7)(70, 32.0);
+    d.entity("SEQEND");
+  });
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  auto points = s.ofKind("point");
+  ASSERT_EQ(points.size(), 2u) << script;
+  EXPECT_TRUE(nearPoint(points[0]->points[0], 3, 4));
+  EXPECT_TRUE(nearPoint(points[1]->points[0], -1, 2));
+  auto lines = s.ofKind("line");
+  ASSERT_EQ(lines.size(), 2u) << script;
+  EXPECT_TRUE(nearPoint(lines[0]->points[0], 0, 0) && nearPoint(lines[0]->points[1], 10, 0));
+  EXPECT_TRUE(nearPoint(lines[1]->points[0], 10, 0) && nearPoint(lines[1]->points[1], 10, 10));
+}
+
+TEST_F(KitRoad, AnImportThatLeavesEntitiesBehindEndsWithFourAndNamesThem) {
+  struct Row {
+    const char* name;
+    std::function<void(Dxf&)> entities;
+    int code;
+    const char* said;
+  };
+  const std::vector<Row> rows = {
+      {"whole", [](Dxf& d) { d.line(0, 0, 1, 1); }, 0, nullptr},
+      {"a kind not converted", [](Dxf& d) {
+         d.line(0, 0, 1, 1);
+         d.entity("3DFACE").point(0, 0, 0).point(1, 1, 0).point(2, 1, 1).point(3, 0, 1);
+       }, 4, "not converted: 1 3DFACE"},
+      {"an entity the reader leaves out", [](Dxf& d) {
+         d.line(0, 0, 1, 1);
+         d.entity("ARC").point(0, 1, 1)(40, 0.0)(50, 0.0)(51, 90.0);
+       }, 4, "not converted: 1 left out by the reader"},
+  };
+  for (const Row& row : rows) {
+    convert(row.entities);
+    EXPECT_EQ(run.code, row.code) << row.name << "\n" << run.out << run.err;
+    if (row.said) {
+      EXPECT_NE((run.out + run.err).find(row.said), std::string::npos) << row.name << "\n" << run.out << run.err;
+    }
+  }
+}
+
+}  // namespace
