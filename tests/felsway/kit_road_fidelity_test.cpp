@@ -232,3 +232,40 @@ TEST_F(KitRoad, AnImportThatLeavesEntitiesBehindEndsWithFourAndNamesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KitRoad, AttributeValuesAndPlainMultiLineTexts) {
+  auto blocks = [](Dxf& d) {
+    d.entity("BLOCK")(2, "B1")(70, 2.0).point(0, 0, 0);
+    d.line(0, 0, 5, 0);
+    d.entity("ATTDEF").point(0, 0, 1)(40, 2.5)(1, "")(3, "Wert?")(2, "TAG1")(70, 0.0);
+    d.entity("ENDBLK");
+  };
+  for (const std::vector<std::string>& mode :
+       {std::vector<std::string>{"-dxf2drw"}, std::vector<std::string>{"-dwgin", "-plus"}}) {
+    Script s = convert(
+        [](Dxf& d) {
+          d.entity("INSERT")(66, 1.0)(2, "B1").point(0, 10, 10);
+          d.entity("ATTRIB").point(0, 10, 11)(40, 2.5)(1, "Wert42")(2, "TAG1")(70, 0.0);
+          d.entity("ATTRIB").point(0, 10, 14)(40, 2.5)(1, "Verborgen")(2, "TAG2")(70, 1.0);
+          d.entity("SEQEND");
+          d.entity("MTEXT").point(0, 0, 50)(40, 3.5)(71, 1.0)(
+              1, "{\\fArial|b0|i0|c0|p34;Hallo} \\A1;Welt\\PZweite \\H2.5;Zeile \\pi1.5;x {\\LUnter\\l} \\S1^2; \\U+03A9");
+        },
+        blocks, mode);
+    ASSERT_EQ(run.code, 0) << mode[0] << "\n" << run.out << run.err;
+    std::vector<std::string> texts;
+    for (const Element* e : s.ofKind("text")) texts.push_back(e->text);
+    // (The ohm sign, beyond the 8-bit code, arrives as the drawing fonts write it.)
+    // The visible attribute's value at its own place; the invisible one stays out.
+    bool value = false;
+    for (const Element* e : s.ofKind("text"))
+      if (e->text == "Wert42") value = nearPoint(e->points[0], 10, 11);
+    EXPECT_TRUE(value) << mode[0] << "\n" << script;
+    EXPECT_EQ(script.find("Verborgen"), std::string::npos) << mode[0];
+    EXPECT_NE(script.find("\"Hallo Welt\"\n\"Zweite Zeile x Unter 1/2 Ohm\""), std::string::npos) << mode[0] << "\n" << script;
+  }
+}
+
+}  // namespace

@@ -90,7 +90,7 @@ int link_coded(IgsEntity* table, int father, int son, int code, bool fathers) {
   return 1;
 }
 
-std::string text_8bit(const std::string& s) { return kit::to_8bit(s); }
+std::string text_8bit(const std::string& s) { return kit::encode_cp1252(s); }
 
 }  // namespace dwg_in
 
@@ -371,6 +371,7 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
     s.paperSpace = false;
     bool converted = false;
     IgsAttributes* remembered = nullptr;
+    const kit::BlockReference* reference = nullptr;
     // Invisible entities are left out in both passes.
     if (!e->visible) continue;
     if (mode == kDwgFill && paperBlock) s.paperSpace = true;
@@ -493,6 +494,7 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
       converted = true;
     } else if (const kit::BlockReference* br = kit::cast<kit::BlockReference>(e)) {
       count += convertBlockReference(mode, index, table, *br, status);
+      reference = br;
       converted = true;
       if (rec) remembered = record_attributes(rec->parameters);
     } else if (kit::cast<kit::SequenceEnd>(e)) {
@@ -575,23 +577,47 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
       }
     }
 
-    if (mode == kDwgFill && count > before && !rec) entry_at(table, index);  // reports the refused write
-    if (mode == kDwgFill && count > before && rec) {
-      if (std::unique_ptr<TransformMatrix> m = scaleMatrix(*e)) {
-        if (rec->matrix) {
-          rec->matrix->matrix.compose(m.get());
+    auto scaled = [&](IgsEntity* r, const kit::Entity& of) {
+      if (std::unique_ptr<TransformMatrix> m = scaleMatrix(of)) {
+        if (r->matrix) {
+          r->matrix->matrix.compose(m.get());
         } else if (auto* tm = new (std::nothrow) IgsTransformMatrix()) {
           tm->matrix = *m;
-          rec->matrix.reset(tm);
+          r->matrix.reset(tm);
         }
       }
-    }
+    };
+    if (mode == kDwgFill && count > before && !rec) entry_at(table, index);  // reports the refused write
+    if (mode == kDwgFill && count > before && rec) scaled(rec, *e);
     if (converted && mode == kDwgFill && count > before) {
       linkToParent(mode, table, f, index);
       if (s.paperSpace && drawingList.count > 0 && drawingList.data)
         linkToDrawing(mode, table, drawingList[0].drawingIndex, index);
       if (remembered && remembered->level == -1 && f > 0) remembered->level = IgsEntity::level(f);
     }
+    // The values of a reference's visible attributes: notes of their own beside the reference
+    // (they stand in world coordinates), in both passes.
+    if (reference)
+      for (kit::Id aid : reference->attributes) {
+        const kit::Attribute* at = db.get<kit::Attribute>(aid);
+        if (!at || !at->visible || (at->flags & 1) || at->text.empty()) continue;
+        const int ai = start + count + 1;
+        ++count;
+        if (mode != kDwgFill) continue;
+        IgsEntity* arec = table && ai >= 1 && ai <= s.reserved ? &table[ai] : nullptr;
+        if (!arec) {
+          entry_at(table, ai);
+          continue;
+        }
+        convertText(*at, arec, status);
+        arec->type = arec->directory.type = arec->directory.type2 = 6051;
+        scaled(arec, *at);
+        linkToParent(mode, table, f, ai);
+        if (s.paperSpace && drawingList.count > 0 && drawingList.data)
+          linkToDrawing(mode, table, drawingList[0].drawingIndex, ai);
+        if (IgsAttributes* aa = record_attributes(arec->parameters); aa && aa->level == -1 && f > 0)
+          aa->level = IgsEntity::level(f);
+      }
   }
   s.paperSpace = false;
   --s.depth;

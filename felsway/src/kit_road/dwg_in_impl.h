@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "entity/ldv_entity_table.h"
 #include "entity/igs_params.h"
@@ -51,7 +52,10 @@ int link_coded(IgsEntity* table, int father, int son, int code, bool fathers);
 /// for a spline given by fit points only the cubic through them with the file's end tangents.
 /// False when the spline holds no curve (or without memory).
 bool fill_spline(const kit::Spline& sp, IgsBSplineCurve& r);
-/// 8-bit text of code page 1252 from a kit string.
+/// The paragraphs of a multi-line text's contents without its formatting codes (fonts, heights,
+/// alignments, colours, under- and over-lines, groups); stacked fractions as "a/b".
+std::vector<std::string> mtext_paragraphs(const std::string& contents);
+/// 8-bit text of code page 1252 from a kit string; a sign beyond it as its "\U+XXXX" code.
 std::string text_8bit(const std::string& s);
 
 }  // namespace dwg_in
