@@ -261,14 +261,20 @@ TEST_P(KitImport, ScriptShowsWhatEzdxfReads) {
   std::istringstream words(run.substr(run.find(' ') + 1));
   for (std::string w; words >> w;) mode.push_back(w);
   Converted r = convert(binary, mode, base + ".dxf");
-  ASSERT_EQ(r.run.code, 0) << r.run.out << r.run.err;
+  const bool dissolved = mode[0] == "-dxf2drw" || std::find(mode.begin(), mode.end(), "-plus") != mode.end();
+  // felsway's -dwgin below PLUS leaves the block references and hatches behind and says so (4).
+  if (!dissolved && program == "felsway") {
+    ASSERT_EQ(r.run.code, 4) << r.run.out << r.run.err;
+    EXPECT_NE(r.run.err.find("(converted with -plus)"), std::string::npos) << r.run.err;
+  } else {
+    ASSERT_EQ(r.run.code, 0) << r.run.out << r.run.err;
+  }
   // The counting pass reserves exactly the records the filling pass writes.
   EXPECT_GT(r.counted, 0) << r.run.out;
   EXPECT_EQ(r.generated + 1, r.counted) << r.run.out;
   Script s(r.script);
   EXPECT_TRUE(s.unknown.empty()) << s.unknown.front();
 
-  const bool dissolved = mode[0] == "-dxf2drw" || std::find(mode.begin(), mode.end(), "-plus") != mode.end();
   std::vector<bool> used(s.elements.size(), false);
   std::vector<std::string> missing, attributes;
   for (const Item& it : readExpect(base + ".expect")) {

@@ -269,3 +269,28 @@ TEST_F(KitRoad, AttributeValuesAndPlainMultiLineTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KitRoad, BlockReferencesBelowThePlusLevelAreNamedAsLeftBehind) {
+  auto blocks = [](Dxf& d) {
+    d.entity("BLOCK")(2, "B1")(70, 0.0).point(0, 0, 0);
+    d.line(0, 0, 5, 0);
+    d.entity("ENDBLK");
+  };
+  auto entities = [](Dxf& d) {
+    d.line(0, 0, 1, 1);
+    d.entity("INSERT")(2, "B1").point(0, 10, 10);
+    d.entity("INSERT")(2, "B1").point(0, 20, 10);
+  };
+  // -dwgin's level takes no block references: the import is no whole one and says what it left.
+  convert(entities, blocks, {"-dwgin"});
+  EXPECT_EQ(run.code, 4) << run.out << run.err;
+  EXPECT_NE((run.out + run.err).find("not converted: 2 INSERT (converted with -plus)"), std::string::npos)
+      << run.out << run.err;
+  Script s = convert(entities, blocks, {"-dwgin", "-plus"});
+  EXPECT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_EQ(s.ofKind("line").size(), 3u) << script;
+}
+
+}  // namespace

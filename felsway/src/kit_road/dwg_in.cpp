@@ -495,6 +495,8 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
     } else if (const kit::BlockReference* br = kit::cast<kit::BlockReference>(e)) {
       count += convertBlockReference(mode, index, table, *br, status);
       reference = br;
+      // Block references convert at the level PLUS only: below it they are left behind.
+      if (mode == kDwgFill && s.depth == 1 && !modeFlags.has(ModeFlags::PLUS)) leftBehind("INSERT (converted with -plus)");
       converted = true;
       if (rec) remembered = record_attributes(rec->parameters);
     } else if (kit::cast<kit::SequenceEnd>(e)) {
@@ -565,7 +567,10 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
       }
       converted = true;
     } else if (const kit::Hatch* h = kit::cast<kit::Hatch>(e)) {
-      count += convertHatch(mode, table, *h, index, f, status);
+      const int hatchRecords = convertHatch(mode, table, *h, index, f, status);
+      count += hatchRecords;
+      if (mode == kDwgFill && hatchRecords == 0) leftBehind("HATCH");
+      else if (mode == kDwgFill && s.depth == 1 && !modeFlags.has(ModeFlags::PLUS)) leftBehind("HATCH (converted with -plus)");
       converted = true;
     } else if (const kit::LwPolyline* lw = kit::cast<kit::LwPolyline>(e)) {
       count += convertPolyline(mode, table, *lw, index, f, status);
