@@ -483,8 +483,10 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
         ++F;
         if (e)
           if (auto* x = makeRecord<IgsCopiousData>(*e, 106, 63)) {
-            x->addPoint(v3(r.pt0), 0), x->addPoint(v3(r.pt1), 0), x->addPoint(v3(r.pt2), 0);
+            // The outline runs through the corners 1, 2, 4, 3 (in file order a bow tie).
+            x->addPoint(v3(r.pt0), 0), x->addPoint(v3(r.pt1), 0);
             if (r.pt3.x != r.pt2.x || r.pt3.y != r.pt2.y || r.pt3.z != r.pt2.z) x->addPoint(v3(r.pt3), 0);
+            x->addPoint(v3(r.pt2), 0);
             attributes(x->attributes, h, status);
           }
         break;

@@ -294,3 +294,82 @@ TEST_F(KitRoad, BlockReferencesBelowThePlusLevelAreNamedAsLeftBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// The colour and layer a script line stands on: the last ZVCreateSubLayer before its statement.
+struct Placed {
+  std::string layer;
+  int colour = -1000;
+};
+
+std::vector<Placed> placedLines(const std::string& script) {
+  std::vector<Placed> out;
+  std::string layer;
+  size_t at = 0;
+  while (at < script.size()) {
+    size_t end = script.find('\n', at);
+    if (end == std::string::npos) end = script.size();
+    const std::string line = script.substr(at, end - at);
+    at = end + 1;
+    if (size_t q = line.find("ZVCreateSubLayer ( \""); q != std::string::npos)
+      layer = line.substr(q + 20, line.find('"', q + 20) - q - 20);
+    if (line.find("=ZVCreateLine(") == std::string::npos) continue;
+    // The colour group is the last group but one: ",{N},{})".
+    const size_t c = line.rfind(",{", line.rfind(",{") - 1);
+    out.push_back({layer, atoi(line.c_str() + c + 2)});
+  }
+  return out;
+}
+
+TEST_F(KitRoad, BlockContentTakesItsReferencesLayerAndColour) {
+  auto tables = [](Dxf& d) {
+    d(0, "TABLE")(2, "LAYER")(70, 3.0);
+    d(0, "LAYER")(2, "0")(70, 0.0)(62, 7.0)(6, "CONTINUOUS");
+    d(0, "LAYER")(2, "L1")(70, 0.0)(62, 3.0)(6, "CONTINUOUS");
+    d(0, "LAYER")(2, "L2")(70, 0.0)(62, 4.0)(6, "CONTINUOUS");
+    d(0, "ENDTAB");
+  };
+  auto blocks = [](Dxf& d) {
+    d.entity("BLOCK")(2, "B1")(70, 0.0).point(0, 0, 0);
+    d.entity("LINE").point(0, 0, 0).point(1, 5, 0);                // layer 0, by layer
+    d.entity("LINE")(62, 0.0).point(0, 0, 1).point(1, 5, 1);       // layer 0, by block
+    d.entity("LINE", "L2").point(0, 0, 2).point(1, 5, 2);          // its own layer
+    d.entity("LINE", "L2")(62, 0.0).point(0, 0, 3).point(1, 5, 3); // its own layer, by block
+    d.entity("ENDBLK");
+  };
+  writeFile(dir / "in.dxf", dxf_file(
+                                [](Dxf& d) {
+                                  d.entity("INSERT", "L1")(2, "B1")(62, 6.0).point(0, 20, 0);  // colour 6
+                                  d.entity("INSERT", "L1")(2, "B1").point(0, 40, 0);           // by layer
+                                },
+                                tables, blocks));
+  std::string config = writeConfig(dir, "TR_MASS ja\nTR_VIEW nein\n");
+  run = runFelsway({"-dxf2drw", dir / "in.dxf", dir / "out.aql", config});
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  script = readFile(dir / "out.aql");
+  const std::vector<Placed> want = {{"L1", 3}, {"L1", 6}, {"L2", 4}, {"L2", 6},
+                                    {"L1", 3}, {"L1", 3}, {"L2", 4}, {"L2", 3}};
+  const std::vector<Placed> got = placedLines(script);
+  ASSERT_EQ(got.size(), want.size()) << script;
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(got[i].layer, want[i].layer) << "line " << i << "\n" << script;
+    EXPECT_EQ(got[i].colour, want[i].colour) << "line " << i << "\n" << script;
+  }
+}
+
+TEST_F(KitRoad, FourCornerSolidsRunAroundTheirOutline) {
+  Script s = convert([](Dxf& d) { d.entity("SOLID").point(0, 0, 0).point(1, 10, 0).point(2, 0, 10).point(3, 10, 10); });
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  auto lines = s.ofKind("line");
+  ASSERT_EQ(lines.size(), 4u) << script;
+  // No side crosses another: each line runs along an edge of the square.
+  for (const Element* l : lines) {
+    const auto& a = l->points[0];
+    const auto& b = l->points[1];
+    EXPECT_TRUE(std::fabs(a.first - b.first) < 1e-9 || std::fabs(a.second - b.second) < 1e-9)
+        << a.first << "," << a.second << " " << b.first << "," << b.second;
+  }
+}
+
+}  // namespace

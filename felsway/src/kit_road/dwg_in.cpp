@@ -51,6 +51,33 @@ void fill_attributes(IgsAttributes& a, const kit::Entity& e, const IgsStatus& s)
   a.reset();
   dwg_graph_attr().getGraphAttr(e, a);
   a.status = s;
+  const State::Inherited& in = state().inherited;
+  if (!in.active) return;
+  const kit::LayerTableRecord* l = e.database() ? e.database()->get<kit::LayerTableRecord>(e.layer) : nullptr;
+  if (l && l->name() == "0") {
+    a.layerName.set(in.level.c_str());
+    if (e.color.method() == kit::Color::ByLayer) a.colour = in.layerColour;
+  }
+  if (e.color.method() == kit::Color::ByBlock) a.colour = in.blockColour;
+}
+
+State::Inherited inherit_from(const kit::Entity& r, const IgsStatus& s) {
+  State::Inherited next;
+  IgsAttributes a;
+  fill_attributes(a, r, s);  // the reference itself may take from an enclosing one
+  next.active = true;
+  next.level = a.layerName.c_str();
+  next.blockColour = a.colour;
+  const State::Inherited& outer = state().inherited;
+  const kit::LayerTableRecord* l = r.database() ? r.database()->get<kit::LayerTableRecord>(r.layer) : nullptr;
+  if (l && l->name() == "0" && outer.active) {
+    next.layerColour = outer.layerColour;
+  } else if (l) {
+    int c = l->color.colorIndex();
+    c = c < 0 ? -c : c;
+    next.layerColour = c < 255 ? dwg_graph_attr().importColor[c] : dwg_graph_attr().importFallbackColor;
+  }
+  return next;
 }
 
 int link_coded(IgsEntity* table, int father, int son, int code, bool fathers) {
@@ -483,10 +510,16 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
         if (auto* r = make_record<IgsCopiousData>(*rec, 106, 63)) {
           kit::Point3 c[4];
           for (int k = 0; k < 4; ++k) c[k] = so->cornerWcs(k);
+          // The file's corners run 1, 2, 4, 3 around the outline (in file order a four-corner
+          // solid would be drawn as a bow tie).
           const int n = c[2] == c[3] ? 3 : 4;
+          const int order[4] = {0, 1, 3, 2};
           r->count = r->capacity = n;
           r->points.reset(new Vector3d[4]);
-          for (int k = 0; k < n; ++k) r->points[k] = Vector3d(c[k].x, c[k].y, c[k].z);
+          for (int k = 0; k < n; ++k) {
+            const kit::Point3& q = c[n == 4 ? order[k] : k];
+            r->points[k] = Vector3d(q.x, q.y, q.z);
+          }
           fill_attributes(r->attributes, *e, status);
           remembered = &r->attributes;
         }

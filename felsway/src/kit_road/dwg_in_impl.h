@@ -26,6 +26,14 @@ struct State {
   long visits = 0;              // entities the pass has met (insertions count their block's again)
   kit::Database* db = nullptr;
   std::map<std::string, long> leftBehind;  // entities of the file not converted, by kind (filling pass)
+  // What the entities of an inserted block take from their reference: those on layer 0 its
+  // level (and, by layer, that level's colour), those by block its colour.
+  struct Inherited {
+    bool active = false;
+    std::string level;
+    int layerColour = 0;
+    int blockColour = -1;
+  } inherited;
 };
 State& state();
 
@@ -45,6 +53,8 @@ R* make_record(IgsEntity& e, int type, int form) {
 }
 /// The attribute block from the entity (the graphic attribute mapping) with the walk's status.
 void fill_attributes(IgsAttributes& a, const kit::Entity& e, const IgsStatus& s);
+/// What the entities of the reference's block take from it (see State::Inherited).
+State::Inherited inherit_from(const kit::Entity& r, const IgsStatus& s);
 /// A son link {son, code} at the end of the father's sons; with fathers also {father, code}
 /// at the end of the son's fathers.
 int link_coded(IgsEntity* table, int father, int son, int code, bool fathers);

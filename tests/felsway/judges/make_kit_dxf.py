@@ -273,6 +273,9 @@ class Expect:
             ocs = e.ocs()
             v = [ocs.to_wcs(e.dxf.get(k)) for k in ("vtx0", "vtx1", "vtx2", "vtx3")]
             n = 3 if v[2].isclose(v[3], abs_tol=0) else 4
+            # The outline runs through the corners 1, 2, 4, 3.
+            if n == 4:
+                v = [v[0], v[1], v[3], v[2]]
             for i in range(n):
                 a, b = v[i], v[(i + 1) % n]
                 self.add("line", f(a.x), f(a.y), f(b.x), f(b.y), c, s)
