@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -371,5 +372,107 @@ TEST_F(KitRoad, FourCornerSolidsRunAroundTheirOutline) {
         << a.first << "," << a.second << " " << b.first << "," << b.second;
   }
 }
+
+}  // namespace
+
+namespace {
+
+// ---- DWG files of the authoring program against its own property dump (.txt) ------------------
+
+/// The numbers of a dump's property "; NAME = (a b c ...)" or "; NAME = a".
+std::vector<double> property(const std::string& dump, const std::string& name) {
+  std::vector<double> out;
+  size_t at = dump.find(";   " + name + " ");
+  if (at == std::string::npos) return out;
+  at = dump.find("= ", at);
+  if (at == std::string::npos) return out;
+  const size_t end = dump.find('\n', at);
+  std::string v = dump.substr(at + 2, end - at - 2);
+  for (char& c : v)
+    if (c == '(' || c == ')') c = ' ';
+  std::istringstream in(v);
+  for (std::string w; in >> w;) {
+    char* stop = nullptr;
+    const double d = std::strtod(w.c_str(), &stop);
+    if (stop && *stop == 0) out.push_back(d);
+  }
+  return out;
+}
+
+std::string textProperty(const std::string& dump, const std::string& name) {
+  size_t at = dump.find(";   " + name + " = \"");
+  if (at == std::string::npos) return "";
+  at = dump.find('"', at) + 1;
+  return dump.substr(at, dump.find('"', at) - at);
+}
+
+bool near3(const std::pair<double, double>& p, const std::vector<double>& v, size_t i, double tol = 1e-3) {
+  return v.size() >= i + 2 && std::fabs(p.first - v[i]) < tol && std::fabs(p.second - v[i + 1]) < tol;
+}
+
+class DwgRoad : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DwgRoad, ScriptHoldsWhatTheAuthoringProgramDumped) {
+  const std::string base = std::string(KIT_DWG_DIR) + "/" + GetParam();
+  const std::string dump = readFile(base + ".txt");
+  ASSERT_FALSE(dump.empty()) << base;
+  TempDir dir;
+  const std::string config = writeConfig(dir, "TR_MASS ja\nTR_VIEW nein\n");
+  RunResult run = runFelsway({"-dwgin", "-plus", base + ".dwg", dir / "out.aql", config});
+  const std::string script = readFile(dir / "out.aql");
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  Script s(script);
+  // The entity lies on its layer.
+  const std::string layer = textProperty(dump, "Layer");
+  EXPECT_NE(script.find("ZVCreateSubLayer ( \"" + layer + "\""), std::string::npos) << layer;
+  const std::string kind = dump.substr(dump.find("IAcad") + 5, dump.find(' ', dump.find("IAcad")) - dump.find("IAcad") - 5);
+  bool shown = false;
+  if (kind == "Line") {
+    auto a = property(dump, "StartPoint"), b = property(dump, "EndPoint");
+    for (const Element* e : s.ofKind("line"))
+      shown = shown || (near3(e->points[0], a, 0) && near3(e->points[1], b, 0)) ||
+              (near3(e->points[0], b, 0) && near3(e->points[1], a, 0));
+  } else if (kind == "Arc") {
+    auto c = property(dump, "Center"), a = property(dump, "StartPoint"), b = property(dump, "EndPoint");
+    for (const Element* e : s.ofKind("arc"))
+      shown = shown || (near3(e->points[0], a, 0) && near3(e->points[2], b, 0)) ||
+              (near3(e->points[0], b, 0) && near3(e->points[2], a, 0));
+    EXPECT_FALSE(c.empty());
+  } else if (kind == "Circle") {
+    auto c = property(dump, "Center"), r = property(dump, "Radius");
+    for (const Element* e : s.ofKind("circle")) shown = shown || (near3(e->points[0], c, 0) && std::fabs(e->radius - r[0]) < 1e-3);
+  } else if (kind == "Point") {
+    auto c = property(dump, "Coordinates");
+    for (const Element* e : s.ofKind("point")) shown = shown || near3(e->points[0], c, 0);
+  } else if (kind == "MText") {
+    auto p = property(dump, "InsertionPoint");
+    const std::string t = textProperty(dump, "TextString");
+    for (const Element* e : s.ofKind("text")) shown = shown || near3(e->points[0], p, 0);
+    // The text's words, in order, over its lines.
+    std::string all;
+    for (const Element* e : s.ofKind("text")) all += e->text;
+    std::string words;
+    for (char c : all) words += c == '|' ? ' ' : c;
+    EXPECT_NE(words.find(t.substr(0, 20)), std::string::npos) << words;
+  } else if (kind == "Spline") {
+    // The curve runs through the fit points the dump shows.
+    auto f = property(dump, "FitPoints");
+    auto curves = sampled(s);
+    shown = !curves.empty();
+    for (size_t i = 0; i + 2 < f.size(); i += 3) EXPECT_LT(distanceTo(curves, {f[i], f[i + 1]}), 0.01) << i;
+  } else if (kind == "3DPolyline") {
+    auto c = property(dump, "Coordinates");
+    for (const Element* e : s.ofKind("line")) shown = shown || near3(e->points[0], c, 0);
+  } else {
+    GTEST_SKIP() << kind;
+  }
+  EXPECT_TRUE(shown) << kind << "\n" << script;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DwgRoad,
+                         ::testing::Values("2000_Line", "2000_Arc", "2000_Point", "2000_Text", "2004_Arc", "2004_Spline",
+                                           "2004_PolyLine3D", "2007_Text", "2007_circle", "2010_Spline", "2013_Spline",
+                                           "2013_circle", "2018_Arc", "2018_PolyLine3D", "2018_Spline"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 }  // namespace
