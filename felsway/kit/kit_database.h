@@ -25,6 +25,7 @@ struct HeaderValues {
   int attributeMode = 1;
   std::string fileVersion;        // the version a file was read in ("AC1015")
   std::vector<std::string> readWarnings;  // what the reader mended or skipped, for the log
+  long readLeftOut = 0;                   // objects of the file the reader left out (among the warnings)
 };
 
 class Database {

@@ -579,7 +579,17 @@ std::unique_ptr<Entity> Reader::entity(const Item& o, std::uint64_t& handle, boo
       Ellipse* el = static_cast<Ellipse*>(e.get());
       double ratio = r40;
       if (ratio > 1 && ratio < 1 + 1e-6) ratio = 1;
-      Status s = el->set(pts.p[0], n, pts.p[1], ratio, has41 ? r41 : 0.0, has42 ? r42 : 2 * kPi);
+      Vector3 major = pts.p[1];
+      double start = has41 ? r41 : 0.0, end = has42 ? r42 : 2 * kPi;
+      if (ratio > 1 && n.length() > 1e-12) {
+        // The axis given is the minor one: the major axis is the minor one turned a quarter
+        // to the left and scaled, the parameters run a quarter behind.
+        const Vector3 unit = n * (1.0 / n.length());
+        major = unit.cross(major) * ratio;
+        ratio = 1.0 / ratio;
+        start -= kPi / 2, end -= kPi / 2;
+      }
+      Status s = el->set(pts.p[0], n, major, ratio, start, end);
       if (!s.ok()) return bad(s.message);
       break;
     }
@@ -670,7 +680,9 @@ std::unique_ptr<Entity> Reader::entity(const Item& o, std::uint64_t& handle, boo
       BlockReference* br = static_cast<BlockReference*>(e.get());
       pendingBlockName_ = s2;
       br->position = pts.p[0];
-      Status s = br->setScaleFactors(Vector3(has41 ? r41 : 1.0, has42 ? r42 : 1.0, has43 ? r43 : 1.0));
+      // A z scale of 0 (2D programs write it) flattens nothing of a drawing in its plane.
+      const double zScale = has43 && r43 != 0 ? r43 : 1.0;
+      Status s = br->setScaleFactors(Vector3(has41 ? r41 : 1.0, has42 ? r42 : 1.0, zScale));
       if (!s.ok()) return bad(s.message);
       br->rotation = r50 * kRad;
       br->columns = i70 > 0 ? i70 : 1;

@@ -60,8 +60,12 @@ public:
   Result<std::unique_ptr<Database>> run();
 
   // ---- services of the entity parsers ----
+  /// Damage: inside an object's scope it leaves that object out (a warning with its line),
+  /// elsewhere it ends the read.
   void fail(long line, const std::string& what);
-  bool failed() const { return !error_.empty(); }
+  bool failed() const { return !error_.empty() || !scopeError_.empty(); }
+  /// A mended fault, for the log: the file's name, the line and what was done.
+  void note(long line, const std::string& what);
   double real(const Pair& p);
   int integer(const Pair& p);
   std::string text(std::string_view raw) const;
@@ -108,8 +112,16 @@ private:
   void skipSection();
   void closeSequences(long line);
   void entityInto(Id block, const Item& o);
+  void place(Id block, const Item& o);
   void finish();
   void checkNesting();
+  // The scope of one object: damage inside it leaves the object out.
+  void beginScope() { ++scope_; }
+  /// Ends the scope: false when the object is to be left out (its warning is noted).
+  bool endScope();
+  /// The end of a read that damage cut off: what was read is kept when it holds a drawing.
+  bool keepWhatWasRead();
+  long drawingEntities() const;
   Id blockNamed(const std::string& name, bool create);
   Id ensureTable(const char* name);
 
@@ -120,6 +132,11 @@ private:
   std::unique_ptr<Database> db_;
   DatabaseBuilder builder_;
   std::string error_;
+  int scope_ = 0;
+  std::string scopeError_;
+  std::vector<std::string> warnings_;
+  long leftOut_ = 0;
+  bool skipBlock_ = false;  // the entities of a block defined a second time
   ErrorCode errorCode_ = ErrorCode::BadFile;
   int version_ = kVersionAC1009;
   bool utf8_ = false;
@@ -140,7 +157,7 @@ private:
   struct Deferred {
     Id record;
     std::string name;
-    int what;  // 0 layer line type, 1 dimension style text style handle, 2..4 dimension style arrow block handles
+    int what;  // 0 layer line type, 1 dimension style text style handle (or name), 2..4 dimension style arrow block handles
     std::uint64_t handle;
   };
   std::vector<Deferred> deferred_;

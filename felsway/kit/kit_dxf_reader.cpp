@@ -1,10 +1,13 @@
 // felsway/kit/kit_dxf_reader.cpp - the DXF back end's reader: group pairs, the sections, tables and blocks, the checks once the file is read.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// ASCII DXF of R12 and of 2000 to 2018. Every damage ends the read with BadFile and the line
-// it was found at: a group code that is no number, a value that is not one where a number
-// belongs, a file cut short, a sequence left open, a count larger than the groups that
-// follow, a name or handle that leads nowhere, a block that inserts itself.
+// ASCII DXF of R12 and of 2000 to 2018. Damage inside one object (a value that is no number
+// where one belongs, a count larger than the groups that follow, a name that leads nowhere)
+// leaves that object out with a warning naming its line; faults that can be mended (a
+// sequence left open, an ENDSEC without SECTION, a handle given twice) are mended with a
+// warning. Damage to the group pairs themselves (a group code that is no number, a file cut
+// short) ends the read there: what was read before is kept. A file of which nothing can be
+// read, and a block that inserts itself, end the read with BadFile and the line.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -114,6 +117,16 @@ const Pair* Pairs::peek() {
 bool to_real(Reader& r, const Pair& p, double& out) {
   std::string_view v = trim(p.value);
   if (!v.empty() && v[0] == '+') v.remove_prefix(1);
+  // A decimal comma (written by programs that take the locale's): one comma and no point.
+  char buffer[64];
+  if (v.size() < sizeof buffer && v.find('.') == std::string_view::npos) {
+    const size_t comma = v.find(',');
+    if (comma != std::string_view::npos && v.find(',', comma + 1) == std::string_view::npos) {
+      std::memcpy(buffer, v.data(), v.size());
+      buffer[comma] = '.';
+      v = std::string_view(buffer, v.size());
+    }
+  }
   auto res = std::from_chars(v.data(), v.data() + v.size(), out);
   if (v.empty() || res.ec != std::errc() || res.ptr != v.data() + v.size() || !finite(out)) {
     r.fail(p.line, "group " + std::to_string(p.code) + ": a number expected, found \"" + shown(p.value) + "\"");
@@ -146,8 +159,43 @@ Reader::Reader(std::string_view text, const std::string& name, const ReadOptions
 }
 
 void Reader::fail(long line, const std::string& what) {
+  if (scope_ > 0) {
+    if (scopeError_.empty()) scopeError_ = "line " + std::to_string(line) + ": " + what;
+    return;
+  }
   if (!error_.empty()) return;
   error_ = name_ + ": line " + std::to_string(line) + ": " + what;
+}
+
+void Reader::note(long line, const std::string& what) {
+  warnings_.push_back(name_ + ": line " + std::to_string(line) + ": " + what);
+}
+
+bool Reader::endScope() {
+  --scope_;
+  if (scopeError_.empty() || scope_ > 0) return scopeError_.empty();
+  warnings_.push_back(name_ + ": " + scopeError_ + " (left out)");
+  ++leftOut_;
+  scopeError_.clear();
+  return false;
+}
+
+long Reader::drawingEntities() const {
+  long n = 0;
+  if (const SymbolTable* t = db_->table(db_->blockTable()))
+    for (Id b : t->records())
+      if (const BlockTableRecord* r = db_->get<BlockTableRecord>(b)) n += static_cast<long>(r->entities.size());
+  return n;
+}
+
+bool Reader::keepWhatWasRead() {
+  if (error_.empty() || errorCode_ != ErrorCode::BadFile || entityCount_ == 0) return false;
+  warnings_.push_back(error_ + "; the rest of the file is left out");
+  ++leftOut_;
+  error_.clear();
+  scope_ = 0;
+  scopeError_.clear();
+  return true;
 }
 
 double Reader::real(const Pair& p) {
@@ -204,7 +252,7 @@ Id Reader::take(std::unique_ptr<kit::Object> o, Id owner, std::uint64_t fileHand
   if (fileHandle < handleBound_) {
     const size_t h = static_cast<size_t>(fileHandle);
     if (fileHandles_[h] || moved_.count(fileHandle)) {
-      fail(pairs_.line(), "handle " + std::to_string(fileHandle) + " is given to two objects");
+      note(pairs_.line(), "handle " + std::to_string(fileHandle) + " is given to two objects (the second one kept under a new handle)");
       return db_->add(std::move(o), owner);
     }
     if (!db_->object(Id(fileHandle), true)) {
@@ -212,7 +260,7 @@ Id Reader::take(std::unique_ptr<kit::Object> o, Id owner, std::uint64_t fileHand
       return db_->add(std::move(o), owner, fileHandle);
     }
   } else if (moved_.count(fileHandle)) {
-    fail(pairs_.line(), "handle " + std::to_string(fileHandle) + " is given to two objects");
+    note(pairs_.line(), "handle " + std::to_string(fileHandle) + " is given to two objects (the second one kept under a new handle)");
     return db_->add(std::move(o), owner);
   }
   // Its number is taken by an object without a file handle, or too large: a new id.
@@ -240,8 +288,14 @@ bool Reader::nextItem(Item& o) {
   for (;;) {
     const Pair* q = pairs_.peek();
     if (!q) {
-      if (!pairs_.error.empty() && error_.empty()) error_ = name_ + ": " + pairs_.error;
-      break;
+      // The file ends inside the object: it is cut, and so is what it holds (an ENDSEC is
+      // whole; the missing EOF is told after it).
+      if (pairs_.error.empty() && o.type == "ENDSEC") break;
+      if (error_.empty())
+        error_ = !pairs_.error.empty() ? name_ + ": " + pairs_.error
+                                       : name_ + ": line " + std::to_string(pairs_.line()) + ": the file ends inside " +
+                                             shown(o.type) + " (cut short)";
+      return false;
     }
     if (q->code == 0) break;
     o.groups.push_back(*q);
@@ -254,17 +308,20 @@ Result<std::unique_ptr<Database>> Reader::run() {
   Pair p;
   bool eof = false;
   while (!failed() && pair(p)) {
-    if (p.code != 0) {
-      fail(p.line, "group 0 expected, found group " + std::to_string(p.code));
-      break;
-    }
     std::string_view v = trim(p.value);
+    if (p.code != 0 || (v != "EOF" && v != "SECTION")) {
+      // Groups outside every section (dxflib ends its HEADER early, other programs write an
+      // ENDSEC too many): passed over up to the next SECTION or EOF.
+      note(p.line, p.code != 0 ? "group " + std::to_string(p.code) + " outside a section, passed over up to the next section"
+                               : "\"" + shown(v) + "\" outside a section, passed over");
+      const Pair* q;
+      while ((q = pairs_.peek()) && !(q->code == 0 && (trim(q->value) == "SECTION" || trim(q->value) == "EOF")))
+        pairs_.next(p);
+      if (!q && !pairs_.error.empty() && error_.empty()) error_ = name_ + ": " + pairs_.error;
+      continue;
+    }
     if (v == "EOF") {
       eof = true;
-      break;
-    }
-    if (v != "SECTION") {
-      fail(p.line, "SECTION expected, found \"" + shown(v) + "\"");
       break;
     }
     Pair n;
@@ -281,8 +338,18 @@ Result<std::unique_ptr<Database>> Reader::run() {
     else skipSection();
   }
   if (!failed() && !eof) fail(pairs_.line(), "the file ends before its EOF (cut short)");
+  keepWhatWasRead();
   if (!failed()) finish();
   if (failed()) return Error{errorCode_, error_};
+  // A file of which no entity could be read holds no drawing: refused with its first damage.
+  if (leftOut_ > 0 && drawingEntities() == 0) {
+    for (const std::string& w : warnings_)
+      if (w.size() > 11 && w.compare(w.size() - 11, 11, " (left out)") == 0)
+        return Error{ErrorCode::BadFile, w.substr(0, w.size() - 11)};
+    return Error{ErrorCode::BadFile, warnings_.front()};
+  }
+  db_->header.readWarnings = std::move(warnings_);
+  db_->header.readLeftOut = leftOut_;
   return std::move(db_);
 }
 
@@ -337,7 +404,11 @@ void Reader::header() {
       version_ = v;
       utf8_ = v >= kVersionAC1021;
       h.fileVersion = name;
-    } else if (var == "$DWGCODEPAGE" && p.code == 3) {
+      continue;
+    }
+    // A value that cannot be read keeps its default.
+    beginScope();
+    if (var == "$DWGCODEPAGE" && p.code == 3) {
       h.codePage = std::string(trim(p.value));
     } else if (var == "$INSBASE") {
       coord(h.insertionBase);
@@ -364,6 +435,7 @@ void Reader::header() {
     } else if (var == "$CLAYER" && p.code == 8) {
       clayer_ = text(trim(p.value));
     }
+    endScope();
     if (failed()) return;
   }
   fail(pairs_.line(), "the HEADER ends without ENDSEC (cut short)");
@@ -386,8 +458,8 @@ void Reader::tables() {
   while (nextItem(o)) {
     if (o.type == "ENDSEC") return;
     if (o.type != "TABLE") {
-      fail(o.line, "TABLE expected, found \"" + shown(o.type) + "\"");
-      return;
+      note(o.line, "TABLE expected, found \"" + shown(o.type) + "\" (passed over)");
+      continue;
     }
     table(o);
     if (failed()) return;
@@ -424,10 +496,12 @@ void Reader::table(const Item& head) {
     if (o.type == "ENDTAB") return;
     if (isKnown) {
       if (o.type != name) {
-        fail(o.line, "a " + shown(o.type) + " record in the " + name + " table");
-        return;
+        note(o.line, "a " + shown(o.type) + " record in the " + name + " table (passed over)");
+        continue;
       }
+      beginScope();
       record(name, tableId, o);
+      endScope();
     }
     if (failed()) return;
   }
@@ -456,6 +530,7 @@ void Reader::record(const std::string& tableName, Id tableId, const Item& o) {
   std::string name, linetype;
   std::uint64_t handle = 0;
   std::uint64_t refs[4] = {0, 0, 0, 0};  // dimension style: text style, arrow blocks
+  std::string styleName;                  // dimension style: the text style's group as it stands
   int dashesAnnounced = -1;
   std::vector<double> dashes;
   bool inBraces = false;
@@ -557,7 +632,15 @@ void Reader::record(const std::string& tableName, Id tableId, const Item& o) {
         case 286: v.dimalttz = integer(p); break;
         case 288: v.dimupt = integer(p); break;
         case 289: v.dimatfit = integer(p); break;
-        case 340: refs[0] = handleOf(p); break;
+        case 340: {
+          // The text style: a handle, or (libdxfrw) the style's name.
+          std::string_view v = trim(p.value);
+          std::uint64_t h = 0;
+          auto res = std::from_chars(v.data(), v.data() + v.size(), h, 16);
+          if (!v.empty() && res.ec == std::errc() && res.ptr == v.data() + v.size()) refs[0] = h;
+          styleName = text(v);
+          break;
+        }
         case 342: refs[1] = handleOf(p); break;
         case 343: refs[2] = handleOf(p); break;
         case 344: refs[3] = handleOf(p); break;
@@ -600,11 +683,9 @@ void Reader::record(const std::string& tableName, Id tableId, const Item& o) {
     if (failed()) return;
   }
   if (ltype) {
-    if (dashesAnnounced >= 0 && dashesAnnounced != static_cast<int>(dashes.size())) {
-      fail(o.line, "line type \"" + shown(name) + "\": " + std::to_string(dashesAnnounced) + " dashes announced, " +
-                       std::to_string(dashes.size()) + " found");
-      return;
-    }
+    if (dashesAnnounced >= 0 && dashesAnnounced != static_cast<int>(dashes.size()))
+      note(o.line, "line type \"" + shown(name) + "\": " + std::to_string(dashesAnnounced) + " dashes announced, " +
+                       std::to_string(dashes.size()) + " found (the dashes found kept)");
     ltype->dashes = std::move(dashes);
   }
   if (BlockTableRecord* b = cast<BlockTableRecord>(rec.get())) {
@@ -622,7 +703,8 @@ void Reader::record(const std::string& tableName, Id tableId, const Item& o) {
   if (layer && !linetype.empty()) deferred_.push_back({id, linetype, 0, 0});
   if (dim)
     for (int k = 0; k < 4; ++k)
-      if (refs[k]) deferred_.push_back({id, std::string(), 1 + k, refs[k]});
+      if (refs[k] || (k == 0 && !styleName.empty()))
+        deferred_.push_back({id, k == 0 ? styleName : std::string(), 1 + k, refs[k]});
 }
 
 // ---- Names ------------------------------------------------------------------------------------
@@ -734,14 +816,14 @@ void Reader::blocks() {
   Id current;
   while (nextItem(o)) {
     if (o.type == "ENDSEC") {
-      if (current) fail(o.line, "a BLOCK without ENDBLK");
+      if (current) note(o.line, "a BLOCK without ENDBLK (ended here)");
+      skipBlock_ = false;
       return;
     }
     if (o.type == "BLOCK") {
-      if (current) {
-        fail(o.line, "a BLOCK inside a BLOCK");
-        return;
-      }
+      if (current || skipBlock_) note(o.line, "a BLOCK inside a BLOCK (the one before ended here)");
+      current = Id();
+      skipBlock_ = false;
       closeSequences(o.line);
       std::string name, description;
       int flags = 0;
@@ -758,19 +840,25 @@ void Reader::blocks() {
       if (failed()) return;
       name = spaceName(name);
       if (name.empty()) {
-        fail(o.line, "a BLOCK without a name");
-        return;
+        note(o.line, "a BLOCK without a name (its entities left out)");
+        skipBlock_ = true;
+        continue;
       }
-      current = blockNamed(name, true);
-      BlockTableRecord* b = db_->get<BlockTableRecord>(current);
+      Id named = blockNamed(name, true);
+      BlockTableRecord* b = db_->get<BlockTableRecord>(named);
       if (b->blockBegin) {
-        fail(o.line, "block \"" + shown(name) + "\" is defined twice");
-        return;
+        note(o.line, "block \"" + shown(name) + "\" is defined twice (the second definition left out)");
+        skipBlock_ = true;
+        continue;
       }
       std::uint64_t handle = 0, owner = 0;
       bool paper = false;
+      beginScope();
       std::unique_ptr<Entity> begin = entity(o, handle, paper, owner);
-      if (!begin) return;
+      endScope();
+      if (failed()) return;
+      if (!begin) begin = std::make_unique<BlockBegin>(), begin->layer = layerNamed("0"), begin->linetype = byLayer_;
+      current = named;
       b->blockBegin = take(std::move(begin), current, handle);
       b->origin = base;
       b->blockFlags = (b->blockFlags & BlockTableRecord::Anonymous) | (flags & 7);
@@ -779,22 +867,28 @@ void Reader::blocks() {
     }
     if (o.type == "ENDBLK") {
       if (!current) {
-        fail(o.line, "an ENDBLK without BLOCK");
-        return;
+        if (!skipBlock_) note(o.line, "an ENDBLK without BLOCK (passed over)");
+        skipBlock_ = false;
+        continue;
       }
       closeSequences(o.line);
       if (failed()) return;
       std::uint64_t handle = 0, owner = 0;
       bool paper = false;
+      beginScope();
       std::unique_ptr<Entity> end = entity(o, handle, paper, owner);
-      if (!end) return;
-      db_->get<BlockTableRecord>(current)->blockEnd = take(std::move(end), current, handle);
+      endScope();
+      if (failed()) return;
+      if (end) db_->get<BlockTableRecord>(current)->blockEnd = take(std::move(end), current, handle);
       current = Id();
       continue;
     }
     if (!current) {
-      fail(o.line, "an entity outside a BLOCK");
-      return;
+      // An entity of a block left out, or one outside every block: left out (the block's note
+      // names the first kind).
+      ++leftOut_;
+      if (!skipBlock_) note(o.line, shown(o.type) + " outside a BLOCK (left out)");
+      continue;
     }
     entityInto(current, o);
     if (failed()) return;
@@ -817,12 +911,18 @@ void Reader::entities() {
 }
 
 void Reader::closeSequences(long line) {
-  if (openPolyline_) fail(openLine_ ? openLine_ : line, "a POLYLINE without SEQEND");
+  if (openPolyline_) note(openLine_ ? openLine_ : line, "a POLYLINE without SEQEND (ended here)");
   openPolyline_ = Id();
   openInsert_ = Id();
 }
 
 void Reader::entityInto(Id block, const Item& o) {
+  beginScope();
+  place(block, o);
+  endScope();
+}
+
+void Reader::place(Id block, const Item& o) {
   std::uint64_t handle = 0, owner = 0;
   bool paper = false;
   pendingBlockName_.clear();
@@ -830,7 +930,9 @@ void Reader::entityInto(Id block, const Item& o) {
   std::unique_ptr<Entity> e = entity(o, handle, paper, owner);
   if (!e || failed()) return;
   if (++entityCount_ > options_.maxEntities) {
-    fail(o.line, "more than " + std::to_string(options_.maxEntities) + " entities");
+    if (error_.empty()) error_ = name_ + ": line " + std::to_string(o.line) + ": more than " +
+                                 std::to_string(options_.maxEntities) + " entities";
+    errorCode_ = ErrorCode::BadFile;
     return;
   }
   if (cast<Vertex2d>(e.get())) {
@@ -855,7 +957,7 @@ void Reader::entityInto(Id block, const Item& o) {
       db_->get<BlockReference>(openInsert_)->sequenceEnd = id;
       openInsert_ = Id();
     } else {
-      fail(o.line, "a SEQEND that closes nothing");
+      note(o.line, "a SEQEND that closes nothing (passed over)");
     }
     return;
   }
@@ -874,8 +976,7 @@ void Reader::entityInto(Id block, const Item& o) {
   if (!block && owner != 0 && haveBlockRecords_ && !cast<BlockTableRecord>(resolve(owner))) {
     char hex[24];
     snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(owner));
-    fail(o.line, std::string(o.type) + ": owner handle " + hex + " names no block");
-    return;
+    note(o.line, std::string(o.type) + ": owner handle " + hex + " names no block (placed in its space)");
   }
   const bool polyline = cast<Polyline2d>(e.get()) || cast<Polyline3d>(e.get());
   const bool reference = cast<BlockReference>(e.get()) != nullptr;
@@ -900,6 +1001,8 @@ void Reader::finish() {
       kit::Object* target = resolve(d.handle);
       if (d.what == 1) {
         if (cast<TextStyleTableRecord>(target)) s->vars.dimtxsty = target->id();
+        else if (!d.name.empty())
+          if (Id t = db.findRecord(ensureTable("STYLE"), d.name)) s->vars.dimtxsty = t;
       } else if (const BlockTableRecord* b = cast<BlockTableRecord>(target)) {
         std::string& slot = d.what == 2 ? s->vars.dimblk : d.what == 3 ? s->vars.dimblk1 : s->vars.dimblk2;
         slot = b->name();
@@ -908,16 +1011,37 @@ void Reader::finish() {
   }
   for (Id l : db.table(db.layerTable())->records())
     if (LayerTableRecord* r = db.get<LayerTableRecord>(l); r && !r->linetype) r->linetype = linetypeNamed("Continuous");
+  // A reference to a block the file does not define is left out; a dimension without its
+  // block keeps its definition points.
+  std::vector<NamedRef> inserts;
   for (const NamedRef& r : insertBlocks) {
     Id b = db.findRecord(db.blockTable(), spaceName(r.name));
-    if (!b) return fail(r.line, "INSERT of block \"" + shown(r.name) + "\", which the file does not define");
-    db.get<BlockReference>(r.entity)->block = b;
+    BlockReference* br = db.get<BlockReference>(r.entity);
+    if (!b) {
+      note(r.line, "INSERT of block \"" + shown(r.name) + "\", which the file does not define (left out)");
+      ++leftOut_;
+      if (BlockTableRecord* owner = db.get<BlockTableRecord>(br->owner())) {
+        auto& list = owner->entities;
+        list.erase(std::remove(list.begin(), list.end(), r.entity), list.end());
+      }
+      br->erase();
+      continue;
+    }
+    br->block = b;
+    inserts.push_back(r);
   }
+  insertBlocks = std::move(inserts);
+  std::vector<NamedRef> dimensions;
   for (const NamedRef& r : dimensionBlocks) {
     Id b = db.findRecord(db.blockTable(), r.name);
-    if (!b) return fail(r.line, "DIMENSION with block \"" + shown(r.name) + "\", which the file does not define");
+    if (!b) {
+      note(r.line, "DIMENSION with block \"" + shown(r.name) + "\", which the file does not define (drawn from its points)");
+      continue;
+    }
     db.get<Dimension>(r.entity)->block = b;
+    dimensions.push_back(r);
   }
+  dimensionBlocks = std::move(dimensions);
   // Every block gets its begin and end entities (a record the BLOCKS section left out has none).
   for (Id bid : db.table(db.blockTable())->records()) {
     BlockTableRecord* b = db.get<BlockTableRecord>(bid);

@@ -20,6 +20,7 @@
 #include "kit/kit_services.h"
 #include "kit_road/dwg_graph_attr.h"
 #include "kit_road/dwg_in.h"
+#include "kit_road/dwg_in_impl.h"
 #include "messages/sta_statistics.h"
 #include "pc6/pc6_dwg.h"
 #include "pc6/pc6_dwg_in_impl.h"
@@ -411,35 +412,32 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
         ++F;
         if (e)
           if (auto* x = makeRecord<IgsBSplineCurve>(*e, 126, 0)) {
-            x->m = r.degree;
-            x->planar = (r.flag & 8) ? 1 : 0, x->closed = r.flag & 1, x->polynomial = (r.flag & 4) ? 0 : 1;
+            x->planar = (r.flag & 8) ? 1 : 0, x->closed = r.flag & 1;
             x->periodic = (r.flag & 2) ? 1 : 0;
+            // The curve as the drawing defines it: its knots, control points and weights, or for
+            // a spline of fit points only the cubic through them (the kit road's conversion).
+            kit::Spline sp;
+            sp.degree = r.degree;
+            sp.closed = (r.flag & 1) != 0, sp.periodic = (r.flag & 2) != 0, sp.rational = (r.flag & 4) != 0;
             AdDataStream& st = r.data;
             st.rewind();
-            double v = 0;
-            for (int k = 0; k < r.columns; ++k) st.readDouble(v);  // the knots are not kept
-            const int n = r.controlCount;
-            if (n > 0) {
-              x->controlPoints.reset(new Vector3d[static_cast<size_t>(n)]);
-              x->weights.reset(new double[static_cast<size_t>(n)]);
-              for (int k = 0; k < n; ++k) {
-                double px = 0, py = 0, pz = 0, w = 1;
-                st.readDouble(px), st.readDouble(py), st.readDouble(pz), st.readDouble(w);
-                x->controlPoints[k] = Vector3d(px, py, pz);
-                x->weights[k] = (r.flag & 4) ? w : 1.0;
-              }
-              x->k = n - 1;
+            for (int k = 0; k < r.columns; ++k) {
+              double v = 0;
+              st.readDouble(v);
+              sp.knots.push_back(v);
             }
-            if (r.count > 0) {
-              // The fit points take the control points' place.
-              x->controlPoints.reset(new Vector3d[static_cast<size_t>(r.count)]);
-              for (int k = 0; k < r.count; ++k) {
-                double px = 0, py = 0, pz = 0;
-                st.readDouble(px), st.readDouble(py), st.readDouble(pz);
-                x->controlPoints[k] = Vector3d(px, py, pz);
-              }
-              x->k = r.count - 1;
+            for (int k = 0; k < r.controlCount; ++k) {
+              double px = 0, py = 0, pz = 0, w = 1;
+              st.readDouble(px), st.readDouble(py), st.readDouble(pz), st.readDouble(w);
+              sp.controlPoints.push_back(kit::Point3(px, py, pz));
+              sp.weights.push_back(w);
             }
+            for (int k = 0; k < r.count; ++k) {
+              double px = 0, py = 0, pz = 0;
+              st.readDouble(px), st.readDouble(py), st.readDouble(pz);
+              sp.fitPoints.push_back(kit::Point3(px, py, pz));
+            }
+            dwg_in::fill_spline(sp, *x);
             attributes(x->attributes, h, status);
           }
         break;
@@ -494,8 +492,10 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
         ++F;
         if (e)
           if (auto* x = makeRecord<IgsCopiousData>(*e, 106, 63)) {
-            x->addPoint(v3(r.pt0), 0), x->addPoint(v3(r.pt1), 0), x->addPoint(v3(r.pt2), 0);
+            // The outline runs through the corners 1, 2, 4, 3 (in file order a bow tie).
+            x->addPoint(v3(r.pt0), 0), x->addPoint(v3(r.pt1), 0);
             if (r.pt3.x != r.pt2.x || r.pt3.y != r.pt2.y || r.pt3.z != r.pt2.z) x->addPoint(v3(r.pt3), 0);
+            x->addPoint(v3(r.pt2), 0);
             attributes(x->attributes, h, status);
           }
         break;

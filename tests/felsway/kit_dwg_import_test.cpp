@@ -56,7 +56,9 @@ TEST_P(DwgImport, WritesTheScriptOfTheDxfTwin) {
   for (int i = 0; i < 2; ++i) {
     const std::string out = dir / (std::string("out") + std::to_string(i) + ".aql");
     RunResult run = runFelsway({"-dwgin", kDir + "/" + files[i], out, config}, "", "", program);
-    ASSERT_EQ(run.code, 0) << files[i] << "\n" << run.out << run.err;
+    // 4 on the kit road when the file holds kinds that are not converted, named in one line.
+    ASSERT_TRUE(run.code == 0 || (run.code == 4 && (run.out + run.err).find("not converted: ") != std::string::npos))
+        << files[i] << "\n" << run.out << run.err;
     scripts[i] = scriptBody(readFile(out));
     ASSERT_FALSE(scripts[i].empty()) << files[i];
   }
@@ -122,7 +124,8 @@ TEST(DwgImportFailures, AFileReadInPartSaysHowManyObjectsItSkipped) {
   writeFile(file, hurt);
   for (const std::string& program : {std::string(FELSWAY_BINARY), std::string(FELSWAY_PC6_BINARY)}) {
     RunResult run = runFelsway({"-dwgin", file, dir / "out.aql", config}, "", "", program);
-    EXPECT_EQ(run.code, 0) << program << run.out << run.err;
+    // The kit road's import is no whole one: exit code 4.
+    EXPECT_EQ(run.code, program == FELSWAY_BINARY ? 4 : 0) << program << run.out << run.err;
     EXPECT_NE((run.out + run.err).find("objects could not be read and were skipped"), std::string::npos)
         << program << run.out << run.err;
   }
@@ -153,7 +156,8 @@ TEST(DwgImportScripts, RunIntoTheDrawingOfTheDxfTwin) {
     for (int i = 0; i < 2; ++i) {
       const std::string script = dir / ("s" + std::to_string(i) + ".aql"), drawing = dir / ("d" + std::to_string(i) + ".wdn");
       RunResult made = runFelsway({"-dwgin", kDir + "/" + files[i], script, config});
-      ASSERT_EQ(made.code, 0) << files[i] << made.err;
+      // 4: the file holds kinds that are not converted (and the run names them).
+      ASSERT_TRUE(made.code == 0 || made.code == 4) << files[i] << made.err;
       RunResult ran = runFelsway({"--drawing", drawing, "--config", config, script}, "", "", AQLRUN_BINARY);
       ASSERT_EQ(ran.code, 0) << files[i] << ran.out << ran.err;
       RunResult dump = runFelsway({drawing}, "", "", DRWDUMP_BINARY);

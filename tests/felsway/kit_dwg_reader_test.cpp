@@ -740,3 +740,35 @@ TEST(DwgDecompress, CopiesWithinItsOutputOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A flipped bit inside a file's objects never passes unsaid: the drawing read is the one of the
+// whole file, or the read says what did not match (an object's or a section's checksum).
+TEST(KitDwgRead, AFlippedBitIsNeverReadSilently) {
+  for (const char* file : {"r14_v.dwg", "2000_Arc.dwg"}) {
+    const std::string good = bytesOf(kDir + "/" + file);
+    ASSERT_FALSE(good.empty()) << file;
+    auto whole = kit::dwg::read(good, file, ReadOptions());
+    ASSERT_TRUE(whole.ok()) << whole.error().message;
+    std::string reference;
+    ASSERT_TRUE(write_dxf(*whole.value(), kVersionAC1015, reference).ok());
+    int silent = 0, tried = 0;
+    std::string first;
+    for (std::size_t at = 0x80; at < good.size(); at += 29) {
+      std::string hurt = good;
+      hurt[at] = static_cast<char>(hurt[at] ^ 0x10);
+      auto r = kit::dwg::read(hurt, file, ReadOptions());
+      ++tried;
+      if (!r.ok() || !r.value()->header.readWarnings.empty()) continue;
+      std::string text;
+      if (!write_dxf(*r.value(), kVersionAC1015, text).ok() || text != reference) {
+        if (silent++ == 0) first = std::to_string(at);
+      }
+    }
+    EXPECT_EQ(silent, 0) << file << ": " << silent << " of " << tried << " flips changed the drawing unsaid (first at byte "
+                         << first << ")";
+  }
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -69,11 +70,6 @@ std::vector<Damage> damages() {
   rows.push_back({"CutAfterGroupCode", whole.substr(0, whole.find("11\n") + 3), "cut short", 0});
   {
     Dxf d;
-    d.section("ENTITIES").line(0, 0, 1, 1).end();
-    add("NoEof", d, "before its EOF");
-  }
-  {
-    Dxf d;
     d.section("ENTITIES")(0, "LINE")(8, "0");
     std::string t = d.text() + "x1\n0\n";
     rows.push_back({"CodeNotANumber", t, "a group code expected", 9});
@@ -92,14 +88,6 @@ std::vector<Damage> damages() {
     Dxf d;
     d.section("ENTITIES")(0, "INSERT")(8, "0")(2, "NOWHERE").point(0, 0, 0).end().eof();
     add("DanglingBlockName", d, "block \"NOWHERE\", which the file does not define", 5);
-  }
-  {
-    // Handles lead somewhere: an owner that names nothing is damage.
-    Dxf d;
-    d.header("AC1015").section("TABLES")(0, "TABLE")(2, "BLOCK_RECORD")(5, "1");
-    d(0, "BLOCK_RECORD")(5, "1F")(2, "*Model_Space")(0, "ENDTAB").end();
-    d.section("ENTITIES")(0, "LINE")(5, "30")(330, "77")(8, "0").point(0, 0, 0).point(1, 1, 1).end().eof();
-    add("DanglingOwnerHandle", d, "owner handle 77 names no block");
   }
   {
     Dxf d;
@@ -139,34 +127,8 @@ std::vector<Damage> damages() {
   }
   {
     Dxf d;
-    d.section("TABLES")(0, "TABLE")(2, "LTYPE")(0, "LTYPE")(2, "DASH")(70, 0.0)(3, "")(72, 65.0)(73, 5.0)(40, 1.0);
-    d(49, 0.5)(49, -0.5)(0, "ENDTAB").end().eof();
-    add("DashCountAnnounced", d, "5 dashes announced, 2 found");
-  }
-  {
-    Dxf d;
     d.section("ENTITIES")(0, "VERTEX")(8, "0").point(0, 0, 0).end().eof();
     add("VertexWithoutPolyline", d, "a VERTEX that follows no POLYLINE", 5);
-  }
-  {
-    Dxf d;
-    d.section("ENTITIES")(0, "POLYLINE")(8, "0")(66, 1.0)(0, "VERTEX")(8, "0").point(0, 0, 0);
-    d.line(0, 0, 1, 1).end().eof();
-    add("PolylineWithoutSeqend", d, "a POLYLINE without SEQEND", 5);
-  }
-  {
-    Dxf d;
-    d.header("AC1015").section("ENTITIES")(0, "LINE")(5, "40")(8, "0").point(0, 0, 0).point(1, 1, 1);
-    d(0, "LINE")(5, "40")(8, "0").point(0, 0, 0).point(1, 1, 1).end().eof();
-    add("HandleGivenTwice", d, "is given to two objects");
-  }
-  {
-    Dxf d;
-    d.section("BLOCKS");
-    block(d, "TWICE", [](Dxf& b) { b.line(0, 0, 1, 0); });
-    block(d, "TWICE", [](Dxf& b) { b.line(0, 0, 2, 0); });
-    d.end().eof();
-    add("BlockDefinedTwice", d, "block \"TWICE\" is defined twice");
   }
   {
     Dxf d;
@@ -193,6 +155,156 @@ TEST_P(KitDxfDamage, IsRefusedWithItsLine) {
 
 INSTANTIATE_TEST_SUITE_P(Files, KitDxfDamage, ::testing::ValuesIn(damages()),
                          [](const ::testing::TestParamInfo<Damage>& i) { return std::string(i.param.name); });
+
+// Files of other programs with a fault that leaves one object out or that the reader mends:
+// the rest of the drawing is read, and the warning names the line.
+struct InPart {
+  const char* name;
+  std::string text;
+  const char* said;  // part of the warning
+  long line;         // the line the warning names
+  long leftOut;      // objects left out
+  size_t kept;       // entities of model space
+};
+
+std::vector<InPart> inPart() {
+  std::vector<InPart> rows;
+  auto add = [&](const char* name, const Dxf& d, const char* said, long line, long leftOut, size_t kept) {
+    rows.push_back({name, d.text(), said, line, leftOut, kept});
+  };
+  {
+    Dxf d;
+    d.section("ENTITIES").line(0, 0, 1, 1).end();
+    add("NoEof", d, "before its EOF (cut short); the rest of the file is left out", 22, 1, 1);
+  }
+  {
+    Dxf d;
+    d.section("ENTITIES").line(0, 0, 1, 1).line(1, 1, 2, 2);
+    std::string t = d.text() + "x1\n0\n";
+    rows.push_back({"CodeNotANumberAfterALine", t, "a group code expected", 37, 1, 1});
+  }
+  {
+    Dxf d;
+    d.header("AC1015").section("TABLES")(0, "TABLE")(2, "BLOCK_RECORD")(5, "1");
+    d(0, "BLOCK_RECORD")(5, "1F")(2, "*Model_Space")(0, "ENDTAB").end();
+    d.section("ENTITIES")(0, "LINE")(5, "30")(330, "77")(8, "0").point(0, 0, 0).point(1, 1, 1).end().eof();
+    add("DanglingOwnerHandle", d, "owner handle 77 names no block (placed in its space)", 35, 0, 1);
+  }
+  {
+    Dxf d;
+    d.section("TABLES")(0, "TABLE")(2, "LTYPE")(0, "LTYPE")(2, "DASH")(70, 0.0)(3, "")(72, 65.0)(73, 5.0)(40, 1.0);
+    d(49, 0.5)(49, -0.5)(0, "ENDTAB").end().section("ENTITIES").line(0, 0, 1, 1).end().eof();
+    add("DashCountAnnounced", d, "5 dashes announced, 2 found (the dashes found kept)", 9, 0, 1);
+  }
+  {
+    Dxf d;
+    d.section("ENTITIES")(0, "POLYLINE")(8, "0")(66, 1.0)(0, "VERTEX")(8, "0").point(0, 0, 0);
+    d.line(0, 0, 1, 1).end().eof();
+    add("PolylineWithoutSeqend", d, "a POLYLINE without SEQEND (ended here)", 5, 0, 2);
+  }
+  {
+    Dxf d;
+    d.header("AC1015").section("ENTITIES")(0, "LINE")(5, "40")(8, "0").point(0, 0, 0).point(1, 1, 1);
+    d(0, "LINE")(5, "40")(8, "0").point(0, 0, 0).point(1, 1, 1).end().eof();
+    add("HandleGivenTwice", d, "is given to two objects", 0, 0, 2);
+  }
+  {
+    Dxf d;
+    d.section("BLOCKS");
+    block(d, "TWICE", [](Dxf& b) { b.line(0, 0, 1, 0); });
+    block(d, "TWICE", [](Dxf& b) { b.line(0, 0, 2, 0); });
+    d.end().section("ENTITIES")(0, "INSERT")(8, "0")(2, "TWICE").point(0, 0, 0).end().eof();
+    add("BlockDefinedTwice", d, "block \"TWICE\" is defined twice (the second definition left out)", 39, 1, 1);
+  }
+  {
+    // An ENDSEC without its SECTION (six files of other programs).
+    Dxf d;
+    d.section("ENTITIES").line(0, 0, 1, 1).end().end().eof();
+    add("EndsecWithoutSection", d, "\"ENDSEC\" outside a section, passed over", 23, 0, 1);
+  }
+  {
+    // An arc of radius 0 holds no curve: left out, the line beside it kept.
+    Dxf d;
+    d.section("ENTITIES")(0, "ARC")(8, "0").point(0, 1, 1)(40, 0.0)(50, 0.0)(51, 90.0).line(0, 0, 1, 1).end().eof();
+    add("ArcOfRadiusZero", d, "ARC: radius 0", 5, 1, 1);
+  }
+  {
+    // A value not a number in one entity leaves that entity out.
+    Dxf d;
+    d.section("ENTITIES").line(5, 5, 6, 6)(0, "LINE")(8, "0")(10, "abc")(20, 0.0).line(0, 0, 1, 1).end().eof();
+    add("ValueNotANumberBesideLines", d, "a number expected, found \"abc\"", 25, 1, 2);
+  }
+  {
+    Dxf d;
+    d.section("ENTITIES")(0, "INSERT")(8, "0")(2, "NOWHERE").point(0, 0, 0).line(0, 0, 1, 1).end().eof();
+    add("DanglingBlockNameBesideALine", d, "which the file does not define (left out)", 5, 1, 1);
+  }
+  return rows;
+}
+
+class KitDxfInPart : public ::testing::TestWithParam<InPart> {};
+
+TEST_P(KitDxfInPart, KeepsTheRestAndNamesTheLine) {
+  const InPart& row = GetParam();
+  auto r = read(row.text);
+  ASSERT_TRUE(r.ok()) << r.error().message;
+  Database& db = *r.value();
+  std::string all;
+  bool found = false;
+  for (const std::string& w : db.header.readWarnings) {
+    all += w + "\n";
+    if (w.find(row.said) == std::string::npos) continue;
+    found = true;
+    EXPECT_EQ(w.rfind("t.dxf: ", 0), 0u) << w;
+    if (row.line) {
+      EXPECT_NE(w.find("line " + std::to_string(row.line) + ":"), std::string::npos) << w;
+    }
+  }
+  EXPECT_TRUE(found) << all;
+  EXPECT_EQ(db.header.readLeftOut, row.leftOut) << all;
+  EXPECT_EQ(db.get<BlockTableRecord>(db.modelSpace())->entities.size(), row.kept) << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KitDxfInPart, ::testing::ValuesIn(inPart()),
+                         [](const ::testing::TestParamInfo<InPart>& i) { return std::string(i.param.name); });
+
+TEST(KitDxfRead, ValuesOfOtherProgramsAsTheyMeanThem) {
+  // libdxfrw names the dimension style's text style in group 340; a decimal comma; an ellipse
+  // whose ratio is above 1 (the axis given is the minor one).
+  Dxf d;
+  d.header("AC1015").section("TABLES");
+  d(0, "TABLE")(2, "STYLE")(5, "3")(0, "STYLE")(5, "40")(2, "ISO")(70, 0.0)(40, 0.0)(41, 1.0)(3, "iso.shx")(0, "ENDTAB");
+  d(0, "TABLE")(2, "DIMSTYLE")(5, "A")(0, "DIMSTYLE")(105, "41")(2, "Norm")(70, 0.0)(340, "ISO")(0, "ENDTAB").end();
+  d.section("ENTITIES")(0, "LINE")(8, "0")(10, "1,5")(20, "-2,25")(30, "0")(11, 3.0)(21, 4.0)(31, 0.0);
+  d(0, "ELLIPSE")(8, "0").point(0, 10, 10)(11, 0.0)(21, 2.0)(31, 0.0)(40, 2.5)(41, 0.0)(42, 3.14159265358979);
+  d.end().eof();
+  auto r = read(d.text());
+  ASSERT_TRUE(r.ok()) << r.error().message;
+  Database& db = *r.value();
+  EXPECT_TRUE(db.header.readWarnings.empty()) << db.header.readWarnings.front();
+  const DimStyleTableRecord* ds = db.get<DimStyleTableRecord>(db.findRecord(db.dimStyleTable(), "Norm"));
+  ASSERT_NE(ds, nullptr);
+  const TextStyleTableRecord* ts = db.get<TextStyleTableRecord>(ds->vars.dimtxsty);
+  ASSERT_NE(ts, nullptr);
+  EXPECT_EQ(ts->name(), "ISO");
+  const BlockTableRecord* ms = db.get<BlockTableRecord>(db.modelSpace());
+  ASSERT_EQ(ms->entities.size(), 2u);
+  const Line* l = db.get<Line>(ms->entities[0]);
+  EXPECT_DOUBLE_EQ(l->start.x, 1.5);
+  EXPECT_DOUBLE_EQ(l->start.y, -2.25);
+  // The file's curve: centre + (0, 2) cos t + 2.5 (-2, 0) sin t for t from 0 to pi.
+  const Ellipse* e = db.get<Ellipse>(ms->entities[1]);
+  ASSERT_NE(e, nullptr);
+  EXPECT_LE(e->ratio, 1.0);
+  for (double t = 0; t <= 3.14159265358979; t += 0.3) {
+    Point3 want(10 - 5 * std::sin(t), 10 + 2 * std::cos(t), 0);
+    Point3 got = e->pointAtParam(t - 3.14159265358979 / 2);
+    EXPECT_NEAR(got.x, want.x, 1e-9) << t;
+    EXPECT_NEAR(got.y, want.y, 1e-9) << t;
+  }
+  EXPECT_NEAR(e->startParam, -3.14159265358979 / 2, 1e-12);
+  EXPECT_NEAR(e->endParam, 3.14159265358979 / 2, 1e-12);
+}
 
 TEST(KitDxfRead, FilesOfOtherBackEndsAreNotRead) {
   struct Row {

@@ -51,7 +51,7 @@ std::vector<Item> readExpect(const std::string& name) {
     else if (it.kind == "circle") reals(3);
     else if (it.kind == "tiltedcircle") reals(6);
     else if (it.kind == "ellipse") reals(8);
-    else if (it.kind == "spline") {
+    else if (it.kind == "spline" || it.kind == "fitspline") {
       int n = 0;
       w >> n;
       reals(2 * n);
@@ -70,7 +70,8 @@ std::vector<Item> readExpect(const std::string& name) {
     } else if (it.kind == "entities") {
       reals(1);
     }
-    if (it.kind == "line" || it.kind == "arc" || it.kind == "circle" || it.kind == "ellipse" || it.kind == "spline")
+    if (it.kind == "line" || it.kind == "arc" || it.kind == "circle" || it.kind == "ellipse" || it.kind == "spline" ||
+        it.kind == "fitspline")
       w >> it.colour >> it.style;
     items.push_back(it);
   }
@@ -143,6 +144,34 @@ bool shows(const Element& e, const Item& it) {
     if (e.kind != "spline" || e.points.size() * 2 != v.size()) return false;
     for (size_t k = 0; k < e.points.size(); ++k)
       if (!nearXY(e.points[k], v[2 * k], v[2 * k + 1])) return false;
+    return true;
+  }
+  if (it.kind == "fitspline") {
+    // The script's spline (clamped uniform on the knots 0, 1, 2, ...) runs through every point.
+    if (e.kind != "spline" || e.points.empty()) return false;
+    const int n = static_cast<int>(e.points.size()), p = std::min(e.degree, n - 1);
+    auto at = [&](double t) {
+      std::vector<double> knots;
+      for (int i = 0; i < n + p + 1; ++i) knots.push_back(i <= p ? 0 : i >= n ? n - p : i - p);
+      int span = p;
+      while (span < n - 1 && t >= knots[static_cast<size_t>(span) + 1]) ++span;
+      std::vector<std::pair<double, double>> d(e.points.begin() + (span - p), e.points.begin() + span + 1);
+      for (int r = 1; r <= p; ++r)
+        for (int j = p; j >= r; --j) {
+          const size_t i = static_cast<size_t>(span - p + j);
+          const double a = (t - knots[i]) / (knots[i + p - r + 1] - knots[i]);
+          d[j] = {(1 - a) * d[j - 1].first + a * d[j].first, (1 - a) * d[j - 1].second + a * d[j].second};
+        }
+      return d[p];
+    };
+    for (size_t k = 0; k + 1 < v.size(); k += 2) {
+      double best = 1e300;
+      for (int s = 0; s <= 4000; ++s) {
+        auto q = at((n - p) * s / 4000.0);
+        best = std::min(best, std::hypot(q.first - v[k], q.second - v[k + 1]));
+      }
+      if (best > 0.01) return false;
+    }
     return true;
   }
   if (it.kind == "text")
@@ -232,14 +261,20 @@ TEST_P(KitImport, ScriptShowsWhatEzdxfReads) {
   std::istringstream words(run.substr(run.find(' ') + 1));
   for (std::string w; words >> w;) mode.push_back(w);
   Converted r = convert(binary, mode, base + ".dxf");
-  ASSERT_EQ(r.run.code, 0) << r.run.out << r.run.err;
+  const bool dissolved = mode[0] == "-dxf2drw" || std::find(mode.begin(), mode.end(), "-plus") != mode.end();
+  // felsway's -dwgin below PLUS leaves the block references and hatches behind and says so (4).
+  if (!dissolved && program == "felsway") {
+    ASSERT_EQ(r.run.code, 4) << r.run.out << r.run.err;
+    EXPECT_NE(r.run.err.find("(converted with -plus)"), std::string::npos) << r.run.err;
+  } else {
+    ASSERT_EQ(r.run.code, 0) << r.run.out << r.run.err;
+  }
   // The counting pass reserves exactly the records the filling pass writes.
   EXPECT_GT(r.counted, 0) << r.run.out;
   EXPECT_EQ(r.generated + 1, r.counted) << r.run.out;
   Script s(r.script);
   EXPECT_TRUE(s.unknown.empty()) << s.unknown.front();
 
-  const bool dissolved = mode[0] == "-dxf2drw" || std::find(mode.begin(), mode.end(), "-plus") != mode.end();
   std::vector<bool> used(s.elements.size(), false);
   std::vector<std::string> missing, attributes;
   for (const Item& it : readExpect(base + ".expect")) {
@@ -299,7 +334,7 @@ TEST(KitImportFailures, EndWithTheirMessageAndExitCode38) {
   } rows[] = {
       {"dwg", std::string("AC1015") + std::string(58, '\0'), "Cannot load AC file "},
       {"cut", lines.substr(0, lines.find("11\n") + 3), "Cannot load AC file "},
-      {"points", "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\n1\n20\n2\n0\nENDSEC\n0\nEOF\n",
+      {"faces", "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\n0\n10\n1\n20\n2\n0\nENDSEC\n0\nEOF\n",
        "No AC elements to convert in file "},
   };
   std::string config = writeConfig(dir);

@@ -1263,6 +1263,19 @@ bool parse_object(const ParseContext& ctx, const std::uint8_t* p, std::size_t av
     return false;
   }
   const std::uint8_t* body = p + head.pos() / 8;
+  // The object's checksum follows its data: over its size and its data, seed 0xC0C1.
+  if (ctx.checkObjectCrc) {
+    const std::size_t covered = head.pos() / 8 + static_cast<std::size_t>(size);
+    if (covered + 2 > avail) {
+      why = "object checksum beyond the data";
+      return false;
+    }
+    const std::uint16_t stored = static_cast<std::uint16_t>(p[covered] | (p[covered + 1] << 8));
+    if (crc16(0xC0C1, p, covered) != stored) {
+      why = "checksum of the object does not match";
+      return false;
+    }
+  }
   ObjectStreams st(v, body, static_cast<std::size_t>(size), handleBits, v >= R2010);
   BitReader& d = st.d;
   out.type = st.objectType();

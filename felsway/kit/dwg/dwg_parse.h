@@ -91,6 +91,7 @@ struct ParseContext {
   int maintenance = 0;
   std::unordered_map<int, FileClass> classes;  // by class number (500 on)
   std::size_t maxItems = 1u << 22;             // counts of one object above this are damage
+  bool checkObjectCrc = true;                  // the checksum after each object
 };
 
 /// Reads one object whose modular size begins at p (avail bytes from there): its record and

@@ -498,7 +498,15 @@ Result<std::unique_ptr<Database>> read(std::string_view bytes, const std::string
     rep.warnings = split.value().warnings;
     Reader reader(split.value(), bytes, name, options, rep);
     Result<std::unique_ptr<Database>> db = reader.run();
-    if (db) db.value()->header.readWarnings = rep.warnings;
+    if (db) {
+      db.value()->header.readWarnings = rep.warnings;
+      // Objects that could not be read, and sections whose checksum does not match (their
+      // values may be wrong): the file did not arrive whole.
+      long left = static_cast<long>(rep.damaged);
+      for (const std::string& w : rep.warnings)
+        if (w.find("checksum") != std::string::npos) ++left;
+      db.value()->header.readLeftOut = left;
+    }
     return db;
   } catch (const std::bad_alloc&) {
     return Error{ErrorCode::BadFile, name + ": out of memory while reading; the file is damaged or too large"};

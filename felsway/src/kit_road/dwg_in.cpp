@@ -21,6 +21,7 @@
 #include "kit_road/dwg_base.h"
 #include "kit_road/dwg_graph_attr.h"
 #include "kit_road/dwg_in_impl.h"
+#include "driver/stt_driver.h"
 #include "messages/sta_statistics.h"
 
 namespace dwg_in {
@@ -52,6 +53,33 @@ void fill_attributes(IgsAttributes& a, const kit::Entity& e, const IgsStatus& s)
   a.reset();
   dwg_graph_attr().getGraphAttr(e, a);
   a.status = s;
+  const State::Inherited& in = state().inherited;
+  if (!in.active) return;
+  const kit::LayerTableRecord* l = e.database() ? e.database()->get<kit::LayerTableRecord>(e.layer) : nullptr;
+  if (l && l->name() == "0") {
+    a.layerName.set(in.level.c_str());
+    if (e.color.method() == kit::Color::ByLayer) a.colour = in.layerColour;
+  }
+  if (e.color.method() == kit::Color::ByBlock) a.colour = in.blockColour;
+}
+
+State::Inherited inherit_from(const kit::Entity& r, const IgsStatus& s) {
+  State::Inherited next;
+  IgsAttributes a;
+  fill_attributes(a, r, s);  // the reference itself may take from an enclosing one
+  next.active = true;
+  next.level = a.layerName.c_str();
+  next.blockColour = a.colour;
+  const State::Inherited& outer = state().inherited;
+  const kit::LayerTableRecord* l = r.database() ? r.database()->get<kit::LayerTableRecord>(r.layer) : nullptr;
+  if (l && l->name() == "0" && outer.active) {
+    next.layerColour = outer.layerColour;
+  } else if (l) {
+    int c = l->color.colorIndex();
+    c = c < 0 ? -c : c;
+    next.layerColour = c < 255 ? dwg_graph_attr().importColor[c] : dwg_graph_attr().importFallbackColor;
+  }
+  return next;
 }
 
 int link_coded(IgsEntity* table, int father, int son, int code, bool fathers) {
@@ -91,7 +119,7 @@ int link_coded(IgsEntity* table, int father, int son, int code, bool fathers) {
   return 1;
 }
 
-std::string text_8bit(const std::string& s) { return kit::to_8bit(s); }
+std::string text_8bit(const std::string& s) { return kit::encode_cp1252(s); }
 
 }  // namespace dwg_in
 
@@ -111,6 +139,9 @@ const IgsStatus kZeroStatus{};
 
 // Statistics of an entity that is not converted (or converted into a list): filling pass only.
 void statistic(int code, int levelBits, char kind) { sta_count_entity(statistics, code, 0, levelBits, kind, '0', 0); }
+
+// An entity of the file that the import leaves behind (filling pass): counted by its kind.
+void leftBehind(const std::string& kind) { ++state().leftBehind[kind]; }
 
 // The statistics code of a kind the kit keeps only by its DXF name.
 int unknownCode(const std::string& dxf) {
@@ -201,6 +232,7 @@ int DwgIn::ReadFile(const char* file) {
   int result = -1;
   const std::string name = file ? file : "";
   std::string reason;
+  state().leftBehind.clear();
   if (!holder()) {
     kit::ReadOptions options;  // no code-page conversion, no partial load, nobody locked out, no password
     kit::Result<std::unique_ptr<kit::Database>> r = kit::read_file(name, options);
@@ -211,6 +243,7 @@ int DwgIn::ReadFile(const char* file) {
         oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_5", "Read with a warning: ") << w;
         oxu_msg_emit(1);
       }
+      if (holder()->header.readLeftOut > 0) state().leftBehind["left out by the reader"] += holder()->header.readLeftOut;
     } else {
       reason = r.error().message;
     }
@@ -299,6 +332,18 @@ int DwgIn::convertDatabase(kit::Database& db, const std::string& name) {
       dwgLineTypeList.push_back(std::move(d));
     }
     result = ldv201('w');
+  }
+  // What the file holds that did not arrive, in one line: the import is no whole one.
+  long left = 0;
+  std::string list;
+  for (const auto& [kind, n] : state().leftBehind) {
+    left += n;
+    list += (list.empty() ? "" : ", ") + std::to_string(n) + " " + kind;
+  }
+  if (left > 0 && result == 0) {
+    oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_6", "Entities of the file not converted: ") << list;
+    oxu_msg_emit(1);
+    importCounters.notConverted += static_cast<int>(left);
   }
   return result;
 }
@@ -404,6 +449,7 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
     s.paperSpace = false;
     bool converted = false;
     IgsAttributes* remembered = nullptr;
+    const kit::BlockReference* reference = nullptr;
     // Invisible entities are left out in both passes.
     if (!e->visible) continue;
     if (mode == kDwgFill && paperBlock) s.paperSpace = true;
@@ -460,26 +506,12 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
     } else if (const kit::Spline* sp = kit::cast<kit::Spline>(e)) {
       if (simple() && rec) {
         if (auto* r = make_record<IgsBSplineCurve>(*rec, 126, 0)) {
-          r->m = sp->degree;
           bool planar = std::fabs(sp->normal.x) < 1e-12 && std::fabs(sp->normal.y) < 1e-12;
           for (const kit::Point3& p : sp->controlPoints) planar = planar && std::fabs(p.z - sp->controlPoints[0].z) < 1e-12;
           r->planar = planar ? 1 : 0;
           r->closed = sp->closed ? 1 : 0;
-          r->polynomial = sp->rational ? 0 : 1;
           r->periodic = sp->periodic ? 1 : 0;
-          const std::vector<kit::Point3>& pts = sp->hasFitData() ? sp->fitPoints : sp->controlPoints;
-          const int n = static_cast<int>(sp->controlPoints.size());
-          if (n > 0) {
-            r->weights.reset(new double[static_cast<size_t>(n)]);
-            for (int k = 0; k < n; ++k)
-              r->weights[k] = sp->rational && k < static_cast<int>(sp->weights.size()) ? sp->weights[k] : 1.0;
-          }
-          const int m = static_cast<int>(pts.size());
-          if (m > 0) {
-            r->controlPoints.reset(new Vector3d[static_cast<size_t>(m)]);
-            for (int k = 0; k < m; ++k) r->controlPoints[k] = Vector3d(pts[k].x, pts[k].y, 0);
-            r->k = m - 1;
-          }
+          if (!fill_spline(*sp, *r)) leftBehind("SPLINE");
           fill_attributes(r->attributes, *e, status);
           remembered = &r->attributes;
         }
@@ -515,17 +547,30 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
       s.insideDimension = was;
       converted = true;
       if (rec) remembered = record_attributes(rec->parameters);
-    } else if (kit::cast<kit::Point>(e)) {
-      if (mode == kDwgFill) statistic(116, 4096, 'i');
+    } else if (const kit::Point* pt = kit::cast<kit::Point>(e)) {
+      if (simple() && rec) {
+        if (auto* r = make_record<IgsPoint>(*rec, 116, 0)) {
+          r->point = Vector3d(pt->position.x, pt->position.y, 0);
+          fill_attributes(r->attributes, *e, status);
+          remembered = &r->attributes;
+        }
+      }
+      converted = true;
     } else if (const kit::Solid* so = kit::cast<kit::Solid>(e)) {
       if (simple() && rec) {
         if (auto* r = make_record<IgsCopiousData>(*rec, 106, 63)) {
           kit::Point3 c[4];
           for (int k = 0; k < 4; ++k) c[k] = so->cornerWcs(k);
+          // The file's corners run 1, 2, 4, 3 around the outline (in file order a four-corner
+          // solid would be drawn as a bow tie).
           const int n = c[2] == c[3] ? 3 : 4;
+          const int order[4] = {0, 1, 3, 2};
           r->count = r->capacity = n;
           r->points.reset(new Vector3d[4]);
-          for (int k = 0; k < n; ++k) r->points[k] = Vector3d(c[k].x, c[k].y, c[k].z);
+          for (int k = 0; k < n; ++k) {
+            const kit::Point3& q = c[n == 4 ? order[k] : k];
+            r->points[k] = Vector3d(q.x, q.y, q.z);
+          }
           fill_attributes(r->attributes, *e, status);
           remembered = &r->attributes;
         }
@@ -533,6 +578,9 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
       converted = true;
     } else if (const kit::BlockReference* br = kit::cast<kit::BlockReference>(e)) {
       count += convertBlockReference(mode, index, table, *br, status);
+      reference = br;
+      // Block references convert at the level PLUS only: below it they are left behind.
+      if (mode == kDwgFill && s.depth == 1 && !modeFlags.has(ModeFlags::PLUS)) leftBehind("INSERT (converted with -plus)");
       converted = true;
       if (rec) remembered = record_attributes(rec->parameters);
     } else if (kit::cast<kit::SequenceEnd>(e)) {
@@ -560,8 +608,30 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
         }
       }
       converted = true;
-    } else if (kit::cast<kit::Polyline3d>(e)) {
-      if (mode == kDwgFill) statistic(6056, 4096, 'i');
+    } else if (const kit::Polyline3d* p3 = kit::cast<kit::Polyline3d>(e); p3 && (p3->flags & (16 | 64))) {
+      // Meshes hold faces, not a path.
+      if (mode == kDwgFill) {
+        statistic(6056, 4096, 'i');
+        leftBehind(p3->flags & 64 ? "POLYFACE MESH" : "POLYGON MESH");
+      }
+    } else if (p3) {
+      // A 3D polyline: its vertices in world coordinates as a path (seen from above).
+      if (simple() && rec) {
+        if (auto* r = make_record<IgsCopiousData>(*rec, 106, 12)) {
+          kit::Point3 first;
+          bool any = false;
+          for (kit::Id vid : p3->vertices) {
+            const kit::Vertex2d* v = db.get<kit::Vertex2d>(vid);
+            if (!v || (v->flags & 16)) continue;  // spline frame points
+            if (!any) first = v->position, any = true;
+            r->addPoint(Vector3d(v->position.x, v->position.y, v->position.z), 0);
+          }
+          if ((p3->flags & 1) && any && r->count > 1) r->addPoint(Vector3d(first.x, first.y, first.z), 0);
+          fill_attributes(r->attributes, *e, status);
+          remembered = &r->attributes;
+        }
+      }
+      converted = true;
     } else if (const kit::Viewport* vp = kit::cast<kit::Viewport>(e)) {
       if (simple() && rec && !convertViewport(*vp, rec, index)) endWalk = true;
     } else if (const kit::Leader* le = kit::cast<kit::Leader>(e)) {
@@ -581,32 +651,62 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
       }
       converted = true;
     } else if (const kit::Hatch* h = kit::cast<kit::Hatch>(e)) {
-      count += convertHatch(mode, table, *h, index, f, status);
+      const int hatchRecords = convertHatch(mode, table, *h, index, f, status);
+      count += hatchRecords;
+      if (mode == kDwgFill && hatchRecords == 0) leftBehind("HATCH");
+      else if (mode == kDwgFill && s.depth == 1 && !modeFlags.has(ModeFlags::PLUS)) leftBehind("HATCH (converted with -plus)");
       converted = true;
     } else if (const kit::LwPolyline* lw = kit::cast<kit::LwPolyline>(e)) {
       count += convertPolyline(mode, table, *lw, index, f, status);
       converted = true;
     } else if (const kit::UnknownEntity* u = kit::cast<kit::UnknownEntity>(e)) {
-      if (int code = unknownCode(u->dxfName); code && mode == kDwgFill) statistic(code, 4096, 'i');
-    }
-
-    if (mode == kDwgFill && count > before && !rec) entry_at(table, index);  // reports the refused write
-    if (mode == kDwgFill && count > before && rec) {
-      if (std::unique_ptr<TransformMatrix> m = scaleMatrix(*e)) {
-        if (rec->matrix) {
-          rec->matrix->matrix.compose(m.get());
-        } else if (auto* tm = new (std::nothrow) IgsTransformMatrix()) {
-          tm->matrix = *m;
-          rec->matrix.reset(tm);
-        }
+      if (mode == kDwgFill) {
+        if (int code = unknownCode(u->dxfName)) statistic(code, 4096, 'i');
+        leftBehind(u->dxfName.empty() ? "UNKNOWN" : u->dxfName);
       }
     }
+
+    auto scaled = [&](IgsEntity* r, const kit::Entity& of) {
+      if (std::unique_ptr<TransformMatrix> m = scaleMatrix(of)) {
+        if (r->matrix) {
+          r->matrix->matrix.compose(m.get());
+        } else if (auto* tm = new (std::nothrow) IgsTransformMatrix()) {
+          tm->matrix = *m;
+          r->matrix.reset(tm);
+        }
+      }
+    };
+    if (mode == kDwgFill && count > before && !rec) entry_at(table, index);  // reports the refused write
+    if (mode == kDwgFill && count > before && rec) scaled(rec, *e);
     if (converted && mode == kDwgFill && count > before) {
       linkToParent(mode, table, f, index);
       if (s.paperSpace && drawingList.count > 0 && drawingList.data)
         linkToDrawing(mode, table, drawingList[0].drawingIndex, index);
       if (remembered && remembered->level == -1 && f > 0) remembered->level = IgsEntity::level(f);
     }
+    // The values of a reference's visible attributes: notes of their own beside the reference
+    // (they stand in world coordinates), in both passes.
+    if (reference)
+      for (kit::Id aid : reference->attributes) {
+        const kit::Attribute* at = db.get<kit::Attribute>(aid);
+        if (!at || !at->visible || (at->flags & 1) || at->text.empty()) continue;
+        const int ai = start + count + 1;
+        ++count;
+        if (mode != kDwgFill) continue;
+        IgsEntity* arec = table && ai >= 1 && ai <= s.reserved ? &table[ai] : nullptr;
+        if (!arec) {
+          entry_at(table, ai);
+          continue;
+        }
+        convertText(*at, arec, status);
+        arec->type = arec->directory.type = arec->directory.type2 = 6051;
+        scaled(arec, *at);
+        linkToParent(mode, table, f, ai);
+        if (s.paperSpace && drawingList.count > 0 && drawingList.data)
+          linkToDrawing(mode, table, drawingList[0].drawingIndex, ai);
+        if (IgsAttributes* aa = record_attributes(arec->parameters); aa && aa->level == -1 && f > 0)
+          aa->level = IgsEntity::level(f);
+      }
   }
   s.paperSpace = false;
   --s.depth;

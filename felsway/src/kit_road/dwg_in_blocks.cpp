@@ -169,7 +169,10 @@ int DwgIn::convertDimension(int pass, int index, IgsEntity* table, const kit::Di
   }
   if (const kit::BlockTableRecord* b = blockOf(d.block)) {
     state().dimensionBlock = kind != 99;
+    State::Inherited saved = state().inherited;
+    if (pass == kDwgFill) state().inherited = inherit_from(d, status);
     n += ConvertBlock(*b, pass, table, index, status);
+    state().inherited = std::move(saved);
   }
   return n;
 }
@@ -222,7 +225,12 @@ int DwgIn::convertBlockReference(int pass, int index, IgsEntity* table, const ki
               if (at->visible) addAttributeValue(pass, index, index, table, *at);
       }
   int n = 1;
-  if (b) n += ConvertBlock(*b, pass, table, index, status);
+  if (b) {
+    State::Inherited saved = state().inherited;
+    if (pass == kDwgFill) state().inherited = inherit_from(r, status);
+    n += ConvertBlock(*b, pass, table, index, status);
+    state().inherited = std::move(saved);
+  }
   return n;
 }
 

@@ -2,8 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "entity/ldv_entity_table.h"
+#include "entity/igs_params.h"
 #include "kit/kit_database.h"
+#include "kit/kit_entities.h"
 #include "kit_road/dwg_in.h"
 
 namespace dwg_in {
@@ -19,6 +25,15 @@ struct State {
   bool dimensionBlock = false;  // the walk about to start is a dimension's block: no definition of its own
   long visits = 0;              // entities the pass has met (insertions count their block's again)
   kit::Database* db = nullptr;
+  std::map<std::string, long> leftBehind;  // entities of the file not converted, by kind (filling pass)
+  // What the entities of an inserted block take from their reference: those on layer 0 its
+  // level (and, by layer, that level's colour), those by block its colour.
+  struct Inherited {
+    bool active = false;
+    std::string level;
+    int layerColour = 0;
+    int blockColour = -1;
+  } inherited;
 };
 State& state();
 
@@ -38,10 +53,19 @@ R* make_record(IgsEntity& e, int type, int form) {
 }
 /// The attribute block from the entity (the graphic attribute mapping) with the walk's status.
 void fill_attributes(IgsAttributes& a, const kit::Entity& e, const IgsStatus& s);
+/// What the entities of the reference's block take from it (see State::Inherited).
+State::Inherited inherit_from(const kit::Entity& r, const IgsStatus& s);
 /// A son link {son, code} at the end of the father's sons; with fathers also {father, code}
 /// at the end of the son's fathers.
 int link_coded(IgsEntity* table, int father, int son, int code, bool fathers);
-/// 8-bit text of code page 1252 from a kit string.
+/// The B-spline record of a kit spline: its control points with their knots and weights, or
+/// for a spline given by fit points only the cubic through them with the file's end tangents.
+/// False when the spline holds no curve (or without memory).
+bool fill_spline(const kit::Spline& sp, IgsBSplineCurve& r);
+/// The paragraphs of a multi-line text's contents without its formatting codes (fonts, heights,
+/// alignments, colours, under- and over-lines, groups); stacked fractions as "a/b".
+std::vector<std::string> mtext_paragraphs(const std::string& contents);
+/// 8-bit text of code page 1252 from a kit string; a sign beyond it as its "\U+XXXX" code.
 std::string text_8bit(const std::string& s);
 
 }  // namespace dwg_in

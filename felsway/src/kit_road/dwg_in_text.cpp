@@ -11,6 +11,69 @@
 
 using namespace dwg_in;
 
+namespace dwg_in {
+
+std::vector<std::string> mtext_paragraphs(const std::string& contents) {
+  std::vector<std::string> out(1);
+  const size_t n = contents.size();
+  for (size_t i = 0; i < n; ++i) {
+    const char c = contents[i];
+    if (c == '{' || c == '}') continue;  // groups of formatting
+    if (c == '^' && i + 1 < n && (contents[i + 1] == 'I' || contents[i + 1] == 'J')) {
+      if (contents[++i] == 'J') out.emplace_back();
+      else out.back() += ' ';
+      continue;
+    }
+    if (c != '\\' || i + 1 >= n) {
+      out.back() += c;
+      continue;
+    }
+    const char k = contents[++i];
+    switch (k) {
+      case 'P':
+      case 'N':
+      case 'X':
+        out.emplace_back();  // paragraph, column and dimension line breaks
+        break;
+      case '~':
+        out.back() += ' ';
+        break;
+      case '\\':
+      case '{':
+      case '}':
+        out.back() += k;
+        break;
+      case 'L': case 'l': case 'O': case 'o': case 'K': case 'k':
+        break;  // under-, over- and strike-through on and off
+      case 'S': {
+        // A stacked fraction "a^b;", "a/b;" or "a#b;": a/b.
+        size_t end = contents.find(';', i + 1);
+        if (end == std::string::npos) end = n;
+        std::string stack = contents.substr(i + 1, end - i - 1);
+        for (char& s : stack)
+          if (s == '^' || s == '#') s = '/';
+        if (!stack.empty() && stack.back() == '/') stack.pop_back();
+        out.back() += stack;
+        i = end;
+        break;
+      }
+      case 'A': case 'C': case 'c': case 'f': case 'F': case 'H': case 'Q': case 'T': case 'W': case 'p': {
+        // A value up to its semicolon: alignment, colour, font, height, slant, tracking, width, paragraph.
+        size_t end = contents.find(';', i + 1);
+        i = end == std::string::npos ? n : end;
+        break;
+      }
+      default:
+        out.back() += '\\';
+        out.back() += k;
+        break;
+    }
+  }
+  return out;
+}
+
+}  // namespace dwg_in
+
 int DwgIn::scaleTextSize(double a, double b, double& outA, double& outB) {
   a *= settings.scale;
   b *= settings.scale;
@@ -53,17 +116,10 @@ bool DwgIn::convertMText(const kit::MText& m, IgsEntity* entry, const IgsStatus&
   if (!note) return false;
   fill_attributes(note->attributes, m, status);
   const double rotation = Vector3d(m.direction.x, m.direction.y, 0).angleXY();
-  std::string contents = text_8bit(m.contents);
-  if (contents.empty()) return false;
-  // Paragraphs end at "\P"; the other formatting codes stay in the text.
-  std::vector<std::string> lines;
-  size_t from = 0;
-  for (;;) {
-    size_t at = contents.find("\\P", from);
-    lines.push_back(contents.substr(from, at == std::string::npos ? std::string::npos : at - from));
-    if (at == std::string::npos) break;
-    from = at + 2;
-  }
+  if (m.contents.empty()) return false;
+  // The paragraphs' plain text: the formatting codes are the drawing's text style.
+  std::vector<std::string> lines = mtext_paragraphs(m.contents);
+  for (std::string& l : lines) l = text_8bit(l);
   const kit::Point3 loc = m.location;
   for (std::string& line : lines) {
     if (line.empty()) line.assign(1, ' ');

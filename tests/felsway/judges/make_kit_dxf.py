@@ -14,7 +14,8 @@
 #   circle CX CY R COLOUR STYLE
 #   tiltedcircle CX CY R NX NY NZ                 (a circle whose plane is not the XY plane)
 #   ellipse CX CY MX MY SX SY EX EY COLOUR STYLE  (M: the end of the major axis)
-#   spline N X1 Y1 ... XN YN COLOUR STYLE         (the points handed on: fit points, else control points)
+#   spline N X1 Y1 ... XN YN COLOUR STYLE         (the control points handed on)
+#   fitspline N X1 Y1 ... XN YN COLOUR STYLE      (a spline by fit points only: the points its curve runs through)
 #   text WORD X Y HEIGHT STRING                   (the placement word of the script, the lines joined by '|')
 #   lineardim X1 Y1 X2 Y2 LX LY                   (extension line points, dimension line point)
 #   angulardim AX AY VX VY X1 Y1 X2 Y2            (arc point, vertex, the two leg points)
@@ -244,8 +245,10 @@ class Expect:
             sp, ep = e.start_point, e.end_point
             self.add("ellipse", f(centre.x), f(centre.y), f(m.x), f(m.y), f(sp.x), f(sp.y), f(ep.x), f(ep.y), c, s)
         elif t == "SPLINE":
-            pts = list(e.fit_points) if e.fit_point_count() else list(e.control_points)
-            words = ["spline", len(pts)]
+            # By control points: those; by fit points only: the points the curve runs through.
+            fit = e.fit_point_count() and not e.control_point_count()
+            pts = list(e.fit_points) if fit else list(e.control_points)
+            words = ["fitspline" if fit else "spline", len(pts)]
             for p in pts:
                 words += [f(p[0]), f(p[1])]
             self.add(*(words + [c, s]))
@@ -270,6 +273,9 @@ class Expect:
             ocs = e.ocs()
             v = [ocs.to_wcs(e.dxf.get(k)) for k in ("vtx0", "vtx1", "vtx2", "vtx3")]
             n = 3 if v[2].isclose(v[3], abs_tol=0) else 4
+            # The outline runs through the corners 1, 2, 4, 3.
+            if n == 4:
+                v = [v[0], v[1], v[3], v[2]]
             for i in range(n):
                 a, b = v[i], v[(i + 1) % n]
                 self.add("line", f(a.x), f(a.y), f(b.x), f(b.y), c, s)
