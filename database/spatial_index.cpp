@@ -142,10 +142,13 @@ void C_spatial_index::candidates(const C_box& box, std::vector<C_geometric*>& ou
 
 namespace {
 
+constexpr int walks_before_index = 4;
+
 struct C_pass_state {
     const C_database* db;
     int depth;
     std::unique_ptr<C_spatial_index> index;
+    int queries = 0;
 };
 
 std::vector<C_pass_state>& passes() {
@@ -165,7 +168,7 @@ C_draw_pass::C_draw_pass(C_database& db) : db_(db) {
     if (C_pass_state* p = pass_of(db))
         ++p->depth;
     else
-        passes().push_back({&db, 1, nullptr});
+        passes().push_back({&db, 1, nullptr, 0});
 }
 
 C_draw_pass::~C_draw_pass() {
@@ -180,10 +183,15 @@ C_draw_pass::~C_draw_pass() {
 const C_spatial_index* draw_pass_index(const C_database& db, const C_group& root) {
     C_pass_state* p = pass_of(db);
     if (!p) return nullptr;
+    // Making the index costs a walk over the drawing: a pass with a few queries walks instead.
+    if (!p->index && ++p->queries <= walks_before_index) return nullptr;
     if (!p->index) p->index = std::make_unique<C_spatial_index>(root);
     return p->index.get();
 }
 
 void draw_pass_changed(const C_database& db) {
-    if (C_pass_state* p = pass_of(db)) p->index.reset();
+    if (C_pass_state* p = pass_of(db)) {
+        p->index.reset();
+        p->queries = 0;
+    }
 }

@@ -4,7 +4,7 @@
 //
 // A hatch asks the drawing for the texts and dimensions in its box each time it is drawn; with a
 // walk over every element that made a redraw quadratic in the drawing's size. While a draw pass
-// lives the drawing does not change (drawing moves nothing), so the first query of the pass
+// lives the drawing does not change (drawing moves nothing), so after a few queries the pass
 // makes an index of the root's members and the later ones use it. Inserting an element into the
 // database drops the index.
 #pragma once
@@ -48,8 +48,8 @@ private:
     C_database& db_;
 };
 
-/// The index of the root group during a draw pass of the database (made at the first call of
-/// the pass); null outside a pass.
+/// The index of the root group during a draw pass of the database (made when the pass has
+/// asked a few times); null outside a pass and before.
 const C_spatial_index* draw_pass_index(const C_database& db, const C_group& root);
 /// The drawing changed: a pass makes its index anew.
 void draw_pass_changed(const C_database& db);

@@ -108,11 +108,14 @@ TEST(SpatialIndex, BoxQueriesInADrawPassAnswerWhatTheWalkAnswers) {
             const std::vector<C_geometric*> v = collect(db, C_box(999, 999, 1002, 1002));
             return std::find(v.begin(), v.end(), late) != v.end();
         };
-        EXPECT_TRUE(found());
+        // The first queries after a change walk, the later ones take the new index.
+        for (int i = 0; i < 8; ++i) EXPECT_TRUE(found()) << i;
+        EXPECT_NE(draw_pass_index(db, *db.rootGroup()), nullptr);
         db.deleteElement(late);
-        late = new CLINE(C_point(2000, 2000), C_point(2001, 2001));
-        EXPECT_FALSE(found());
-        delete late;
+        for (int i = 0; i < 8; ++i) {
+            const std::vector<C_geometric*> v = collect(db, C_box(999, 999, 1002, 1002));
+            EXPECT_EQ(v.size(), 1u) << "only the long diagonal line";
+        }
     }
     EXPECT_EQ(draw_pass_index(db, *db.rootGroup()), nullptr);
 }
