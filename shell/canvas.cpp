@@ -273,9 +273,7 @@ void C_canvas_display::drawBuffered() {
     if (canvas_echo_kind == 0) {
         if (!painterPenSet_ || painterPen_.color() != pen_.color() || painterPen_.width() != pen_.width()) {
             drawSolidLines();
-            painterPen_ = pen_;
-            painter_->setPen(painterPen_);
-            painterPenSet_ = true;
+            setPainterPen(pen_);
         }
         for (int i = 0; i < count_; ++i) addSolidLine(buffer_[i]);
     } else if (canvas_echo_kind == 1) {
@@ -334,9 +332,7 @@ void C_canvas_display::drawStyledLine(const C_segment& segment, const C_attribut
     toPixel(segment.end, x1, y1);
     if (!painterPenSet_ || painterPen_.color() != colour || painterPen_.width() != w) {
         drawSolidLines();
-        painterPen_ = QPen(colour, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-        painter_->setPen(painterPen_);
-        painterPenSet_ = true;
+        setPainterPen(QPen(colour, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     }
     addSolidLine(QLine(x0, y0, x1, y1));
 }
@@ -344,9 +340,34 @@ void C_canvas_display::drawStyledLine(const C_segment& segment, const C_attribut
 // An opaque line drawn again over itself changes no pixel: of the strokes of a text or an arc
 // smaller than a pixel only one reaches the painter.
 void C_canvas_display::addSolidLine(const QLine& line) {
-    if (!solidLines_.empty() && solidLines_.back() == line && painterPen_.color().alpha() == 255) return;
+    if (penPixel_ && line.p1() == line.p2()) {
+        // The painter draws a line of no length in a thin opaque pen as the one pixel it stands
+        // on (tests/shell/canvas_test.cpp checks it): the pixel is set here. The lines waiting
+        // have the same colour, so the order does not matter.
+        const int x = line.x1(), y = line.y1();
+        if (x >= 0 && y >= 0 && x < image_.width() && y < image_.height()) {
+            // The painter paints into the same bytes (it took them when it began).
+            auto* row = reinterpret_cast<QRgb*>(const_cast<uchar*>(image_.constScanLine(y)));
+            row[x] = penPixel_;
+        }
+        return;
+    }
+    if (!solidLines_.empty() && solidLines_.back() == line && penOpaque_) return;
     solidLines_.push_back(line);
     if (solidLines_.size() >= solid_batch) drawSolidLines();
+}
+
+void C_canvas_display::setPainterPen(const QPen& pen) {
+    painterPen_ = pen;
+    painter_->setPen(painterPen_);
+    painterPenSet_ = true;
+    const QColor c = pen.color();
+    penOpaque_ = c.alpha() == 255;
+    // The pixel of a dot: thin opaque pens on a plain painter (no clip, no transform, source over).
+    const bool plain = !painter_->hasClipping() && painter_->worldTransform().type() == QTransform::TxNone &&
+                       painter_->compositionMode() == QPainter::CompositionMode_SourceOver &&
+                       image_.format() == QImage::Format_ARGB32_Premultiplied;
+    penPixel_ = penOpaque_ && pen.width() <= 1 && pen.style() == Qt::SolidLine && plain ? c.rgba() : 0;
 }
 
 // The lines of one pen go to the painter together; every other use of the image painter or of
@@ -388,6 +409,7 @@ void C_canvas_display::fillPolygon(const C_mplist& points, int index, T_drawmode
     outline.setWidth(1);
     painter_->setPen(outline);
     painterPenSet_ = false;
+    penPixel_ = 0;
     painter_->setBrush(QBrush(fillColour_, Qt::SolidPattern));
     painter_->drawPolygon(polygon, Qt::OddEvenFill);
     painter_->setBrush(Qt::NoBrush);

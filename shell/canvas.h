@@ -166,6 +166,7 @@ private:
     void drawBuffered();
     void drawSolidLines();
     void addSolidLine(const QLine& line);
+    void setPainterPen(const QPen& pen);
     const QColor& backgroundOfView() const;
 
     C_view_mapping view_;
@@ -197,4 +198,8 @@ private:
     // Solid lines of drawStyledLine in the painter's pen, not yet drawn.
     static constexpr std::size_t solid_batch = 4096;
     std::vector<QLine> solidLines_;
+    bool penOpaque_ = false;
+    // The pixel value (premultiplied, opaque, never 0) a dot of the painter's pen sets; 0 when
+    // dots go to the painter.
+    QRgb penPixel_ = 0;
 };
