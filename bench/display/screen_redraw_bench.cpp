@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 
 #include "commands/framework/handlers.h"
@@ -184,7 +185,8 @@ void BM_PanStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PanStep)->Apply(drawing_args);
 
-// The rubber band over the drawing: an echo path of a few lines painted over the image.
+// The rubber band over the drawing: an echo path of a few lines, and the widget painted with the
+// picture and the path over it.
 void BM_EchoStep(benchmark::State& state) {
     Bench_world& w = world();
     Bench_world::Drawing& d = w.drawing(static_cast<int>(state.range(0)), state.range(1) != 0);
@@ -201,7 +203,9 @@ void BM_EchoStep(benchmark::State& state) {
         w.screen->lineTo(C_point(1000 + t, 800));
         w.screen->lineTo(C_point(1000 + t, 2000));
         w.screen->flushPath();
-        w.screen->repaint();
+        // The paint of the widget: the picture copied, the echo path over it.
+        QPixmap frame = w.screen->grab();
+        benchmark::DoNotOptimize(frame.cacheKey());
     }
     canvas_echo_kind = 0;
 }
