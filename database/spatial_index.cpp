@@ -25,7 +25,7 @@ bool finite_box(const C_box& b) {
 
 } // namespace
 
-C_spatial_index::C_spatial_index(const C_group& group) {
+C_spatial_index::C_spatial_index(const C_group& group) : first_(group.first()), last_(group.ring()) {
     std::vector<C_box> boxes;
     C_member_iter it(group);
     while (C_geometric* m = it.next()) {
@@ -102,6 +102,10 @@ C_spatial_index::C_spatial_index(const C_group& group) {
                 cellItems_[static_cast<std::size_t>(counts[static_cast<std::size_t>(r) * columns_ + c]++)] =
                     static_cast<int>(i);
     }
+}
+
+bool C_spatial_index::sameEnds(const C_group& group) const {
+    return group.first() == first_ && group.ring() == last_;
 }
 
 void C_spatial_index::candidates(const C_box& box, std::vector<C_geometric*>& out) const {
@@ -184,6 +188,10 @@ const C_spatial_index* draw_pass_index(const C_database& db, const C_group& root
     C_pass_state* p = pass_of(db);
     if (!p) return nullptr;
     // Making the index costs a walk over the drawing: a pass with a few queries walks instead.
+    if (p->index && !p->index->sameEnds(root)) {
+        p->index.reset();
+        p->queries = 0;
+    }
     if (!p->index && ++p->queries <= walks_before_index) return nullptr;
     if (!p->index) p->index = std::make_unique<C_spatial_index>(root);
     return p->index.get();

@@ -25,9 +25,14 @@ public:
     /// some more.
     void candidates(const C_box& box, std::vector<C_geometric*>& out) const;
     int memberCount() const { return static_cast<int>(members_.size()); }
+    /// Whether the group's ring still begins and ends with the members it had (a member
+    /// appended or taken from either end outside the database makes the index old).
+    bool sameEnds(const C_group& group) const;
 
 private:
     std::vector<C_geometric*> members_;   // ring order
+    const C_geometric* first_ = nullptr;
+    const C_geometric* last_ = nullptr;
     std::vector<int> always_;             // members of any box: huge, empty or not finite
     double x0_ = 0, y0_ = 0, cellWidth_ = 1, cellHeight_ = 1;
     int columns_ = 0, rows_ = 0;

@@ -111,6 +111,14 @@ TEST(SpatialIndex, BoxQueriesInADrawPassAnswerWhatTheWalkAnswers) {
         // The first queries after a change walk, the later ones take the new index.
         for (int i = 0; i < 8; ++i) EXPECT_TRUE(found()) << i;
         EXPECT_NE(draw_pass_index(db, *db.rootGroup()), nullptr);
+        // A member linked into the root past the database makes the index anew as well.
+        auto* linked = new CLINE(C_point(1000.5, 1000), C_point(1000.5, 1001));
+        linked->link(*db.rootGroup());
+        for (int i = 0; i < 8; ++i) {
+            const std::vector<C_geometric*> v = collect(db, C_box(999, 999, 1002, 1002));
+            EXPECT_NE(std::find(v.begin(), v.end(), linked), v.end()) << i;
+        }
+        db.deleteElement(linked);
         db.deleteElement(late);
         for (int i = 0; i < 8; ++i) {
             const std::vector<C_geometric*> v = collect(db, C_box(999, 999, 1002, 1002));
