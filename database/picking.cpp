@@ -327,7 +327,7 @@ int C_database::collectInBox(const C_box& box, C_tslist<C_geometric>& out, int d
     // A member whose box misses the query's adds nothing: while the drawing is drawn only the
     // members the index names are walked, in the same order.
     if (&from == root_.get())
-        if (const C_spatial_index* index = draw_pass_index(*this, from)) {
+        if (const C_spatial_index* index = draw_pass_index(*this, from, types)) {
             std::vector<C_geometric*> candidates;
             index->candidates(box, candidates);
             int count = 0;

@@ -8,6 +8,7 @@
 
 #include "elements/base/geometric.h"
 #include "elements/group/group.h"
+#include "elements/hatch/hatch.h"
 
 namespace {
 
@@ -25,10 +26,14 @@ bool finite_box(const C_box& b) {
 
 } // namespace
 
-C_spatial_index::C_spatial_index(const C_group& group) : first_(group.first()), last_(group.ring()) {
+C_spatial_index::C_spatial_index(const C_group& group, const C_typeset& types)
+    : first_(group.first()), last_(group.ring()) {
     std::vector<C_box> boxes;
     C_member_iter it(group);
     while (C_geometric* m = it.next()) {
+        // Other members add nothing to a query of the types.
+        const unsigned char type = m->getType();
+        if (type != group_type_code && type != hatch_type_code && !types.contains(type)) continue;
         members_.push_back(m);
         boxes.push_back(m->getBox());
     }
@@ -148,11 +153,17 @@ namespace {
 
 constexpr int walks_before_index = 4;
 
+// The queries of one type set in a pass: counted until the index is made.
+struct C_pass_query {
+    std::uint32_t mask;
+    int queries;
+    std::unique_ptr<C_spatial_index> index;
+};
+
 struct C_pass_state {
     const C_database* db;
     int depth;
-    std::unique_ptr<C_spatial_index> index;
-    int queries = 0;
+    std::vector<C_pass_query> queries;
 };
 
 std::vector<C_pass_state>& passes() {
@@ -172,7 +183,7 @@ C_draw_pass::C_draw_pass(C_database& db) : db_(db) {
     if (C_pass_state* p = pass_of(db))
         ++p->depth;
     else
-        passes().push_back({&db, 1, nullptr, 0});
+        passes().push_back({&db, 1, {}});
 }
 
 C_draw_pass::~C_draw_pass() {
@@ -184,22 +195,26 @@ C_draw_pass::~C_draw_pass() {
         }
 }
 
-const C_spatial_index* draw_pass_index(const C_database& db, const C_group& root) {
+const C_spatial_index* draw_pass_index(const C_database& db, const C_group& root, const C_typeset& types) {
     C_pass_state* p = pass_of(db);
     if (!p) return nullptr;
-    // Making the index costs a walk over the drawing: a pass with a few queries walks instead.
-    if (p->index && !p->index->sameEnds(root)) {
-        p->index.reset();
-        p->queries = 0;
+    C_pass_query* q = nullptr;
+    for (C_pass_query& each : p->queries)
+        if (each.mask == types.mask) q = &each;
+    if (!q) {
+        p->queries.push_back({types.mask, 0, nullptr});
+        q = &p->queries.back();
     }
-    if (!p->index && ++p->queries <= walks_before_index) return nullptr;
-    if (!p->index) p->index = std::make_unique<C_spatial_index>(root);
-    return p->index.get();
+    if (q->index && !q->index->sameEnds(root)) {
+        q->index.reset();
+        q->queries = 0;
+    }
+    // Making the index costs a walk over the drawing: a pass with a few queries walks instead.
+    if (!q->index && ++q->queries <= walks_before_index) return nullptr;
+    if (!q->index) q->index = std::make_unique<C_spatial_index>(root, types);
+    return q->index.get();
 }
 
 void draw_pass_changed(const C_database& db) {
-    if (C_pass_state* p = pass_of(db)) {
-        p->index.reset();
-        p->queries = 0;
-    }
+    if (C_pass_state* p = pass_of(db)) p->queries.clear();
 }

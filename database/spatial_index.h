@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/box.h"
+#include "core/typeset.h"
 
 class C_database;
 class C_geometric;
@@ -19,10 +20,11 @@ class C_group;
 
 class C_spatial_index {
 public:
-    /// Indexes the members of the group by their boxes as they are now.
-    explicit C_spatial_index(const C_group& group);
-    /// Every member whose box meets the box (C_box::intersects), in ring order, and possibly
-    /// some more.
+    /// Indexes the members of the group by their boxes as they are now: those of the types,
+    /// and the groups and hatches (a query enters them).
+    C_spatial_index(const C_group& group, const C_typeset& types);
+    /// Every member of the types, group or hatch whose box meets the box (C_box::intersects),
+    /// in ring order, and possibly some more.
     void candidates(const C_box& box, std::vector<C_geometric*>& out) const;
     int memberCount() const { return static_cast<int>(members_.size()); }
     /// Whether the group's ring still begins and ends with the members it had (a member
@@ -53,8 +55,8 @@ private:
     C_database& db_;
 };
 
-/// The index of the root group during a draw pass of the database (made when the pass has
-/// asked a few times); null outside a pass and before.
-const C_spatial_index* draw_pass_index(const C_database& db, const C_group& root);
+/// The index of the root group for queries of the types during a draw pass of the database
+/// (made when the pass has asked a few times); null outside a pass and before.
+const C_spatial_index* draw_pass_index(const C_database& db, const C_group& root, const C_typeset& types);
 /// The drawing changed: a pass makes its index anew.
 void draw_pass_changed(const C_database& db);

@@ -19,11 +19,15 @@
 
 namespace {
 
-std::vector<C_geometric*> collect(C_database& db, const C_box& box) {
-    C_tslist<C_geometric> out;
+C_typeset every_type() {
     C_typeset all(0);
     all.mask = 0xFFFFFFFFu;
-    db.collectInBox(box, out, 0x8000, nullptr, all);
+    return all;
+}
+
+std::vector<C_geometric*> collect(C_database& db, const C_box& box, const C_typeset& types = every_type()) {
+    C_tslist<C_geometric> out;
+    db.collectInBox(box, out, 0x8000, nullptr, types);
     std::vector<C_geometric*> v;
     while (C_geometric* e = out.get()) v.push_back(e);
     return v;
@@ -58,7 +62,9 @@ TEST(SpatialIndex, NamesEveryMemberThatMeetsTheBoxInRingOrder) {
     std::mt19937 random(7);
     C_database db;
     fill(db, random);
-    C_spatial_index index(*db.rootGroup());
+    C_typeset all(0);
+    all.mask = 0xFFFFFFFFu;
+    C_spatial_index index(*db.rootGroup(), all);
     std::vector<C_geometric*> ring;
     C_member_iter it(*db.rootGroup());
     while (C_geometric* m = it.next()) ring.push_back(m);
@@ -96,11 +102,21 @@ TEST(SpatialIndex, BoxQueriesInADrawPassAnswerWhatTheWalkAnswers) {
         queries.emplace_back(a, b, a + w(random), b + w(random));
     }
     std::vector<std::vector<C_geometric*>> walked;
-    for (const C_box& q : queries) walked.push_back(collect(db, q));
+    // Every type, and arcs alone: the arc in the nested group is found through its groups.
+    const C_typeset arcs(arc_type_code, 0);
+    std::vector<std::vector<C_geometric*>> walkedArcs;
+    for (const C_box& q : queries) {
+        walked.push_back(collect(db, q));
+        walkedArcs.push_back(collect(db, q, arcs));
+    }
+    EXPECT_EQ(collect(db, C_box(140, 140, 160, 160), arcs).size() >= 1, true);
     {
         C_draw_pass pass(db);
         C_draw_pass nested(db);
-        for (std::size_t i = 0; i < queries.size(); ++i) EXPECT_EQ(collect(db, queries[i]), walked[i]) << i;
+        for (std::size_t i = 0; i < queries.size(); ++i) {
+            EXPECT_EQ(collect(db, queries[i]), walked[i]) << i;
+            EXPECT_EQ(collect(db, queries[i], arcs), walkedArcs[i]) << i;
+        }
         // An element inserted during the pass is found: the index is made anew.
         auto* late = new CLINE(C_point(1000, 1000), C_point(1001, 1001));
         db.insert(late);
@@ -110,7 +126,7 @@ TEST(SpatialIndex, BoxQueriesInADrawPassAnswerWhatTheWalkAnswers) {
         };
         // The first queries after a change walk, the later ones take the new index.
         for (int i = 0; i < 8; ++i) EXPECT_TRUE(found()) << i;
-        EXPECT_NE(draw_pass_index(db, *db.rootGroup()), nullptr);
+        EXPECT_NE(draw_pass_index(db, *db.rootGroup(), every_type()), nullptr);
         // A member linked into the root past the database makes the index anew as well.
         auto* linked = new CLINE(C_point(1000.5, 1000), C_point(1000.5, 1001));
         linked->link(*db.rootGroup());
@@ -125,7 +141,7 @@ TEST(SpatialIndex, BoxQueriesInADrawPassAnswerWhatTheWalkAnswers) {
             EXPECT_EQ(v.size(), 1u) << "only the long diagonal line";
         }
     }
-    EXPECT_EQ(draw_pass_index(db, *db.rootGroup()), nullptr);
+    EXPECT_EQ(draw_pass_index(db, *db.rootGroup(), every_type()), nullptr);
 }
 
 } // namespace
