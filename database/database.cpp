@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/drawing_header.h"
+#include "database/spatial_index.h"
 #include "database/hatch_services.h"
 #include "core/error.h"
 #include "core/message.h"
@@ -307,6 +308,7 @@ void C_database::removeDupLink(const C_geometric* element) {
 
 int C_database::insert(C_geometric* element) {
     if (!element) return insertIndex_;
+    draw_pass_changed(*this);
     element->link(*hotGroup_);
     modified_ = 1;
     changedSinceAutosave_ = 1;
@@ -329,6 +331,7 @@ void C_database::removeCore(C_geometric* element) {
 
 void C_database::unlink(C_geometric* element) {
     if (!element || element == root_.get()) return;
+    draw_pass_changed(*this);
     leaveIfHot(element);
     removeCore(element);
     modified_ = 1;
@@ -338,6 +341,7 @@ void C_database::unlink(C_geometric* element) {
 
 void C_database::remove(C_geometric* element) {
     if (!element || element == root_.get()) return;
+    draw_pass_changed(*this);
     leaveIfHot(element);
     removeCore(element);
     if (element->getType() == dimension_code) {
@@ -357,6 +361,7 @@ void C_database::remove(C_geometric* element) {
 
 void C_database::deleteElement(C_geometric* element) {
     if (!element || element == root_.get()) return;
+    draw_pass_changed(*this);
     if (element == hotGroup_) {
         hotGroup_ = element->owner() ? element->owner() : root_.get();
     } else if (element->getType() == group_type_code &&
@@ -698,6 +703,7 @@ void C_database::drawOriginMarker(C_display* display) const {
 
 void C_database::redrawAll(C_display* display) {
     if (!display) return;
+    C_draw_pass pass(*this);
     bool echo = C_database_view::current ? C_database_view::current->suspendEcho() : false;
     drawOriginMarker(display);
     for (C_geometric* m : members_of(*root_))
@@ -709,6 +715,7 @@ void C_database::redrawAll(C_display* display) {
 
 void C_database::redrawWindow(C_display* display, const C_box& window) {
     if (!display) return;
+    C_draw_pass pass(*this);
     bool echo = C_database_view::current ? C_database_view::current->suspendEcho() : false;
     drawOriginMarker(display);
     C_group::drawnCount = 0;
@@ -737,6 +744,7 @@ void C_database::redrawWindow(C_display* display, const C_box& window) {
 
 void C_database::redrawHotGroup(C_display* display) {
     if (!display) return;
+    C_draw_pass pass(*this);
     bool echo = C_database_view::current ? C_database_view::current->suspendEcho() : false;
     drawOriginMarker(display);
     for (C_geometric* m : members_of(*hotGroup_))

@@ -12,6 +12,7 @@
 
 #include "database/database.h"
 #include "database/drawing_header.h"
+#include "database/spatial_index.h"
 #include "core/file_stream.h"
 #include "core/pointer_map.h"
 #include "elements/base/element.h"
@@ -441,6 +442,7 @@ wendra::Status C_database::retrieve(C_input_file& in, C_display* display) {
     if (fillets) root_->repairFillets(this);
     if (version > old_dimension_fix_low && version < old_dimension_fix_high) root_->fixLinkedDimensions();
     if (display) {
+        C_draw_pass pass(*this);
         root_->draw(display, normal_mode);
         refresh(display);
     }

@@ -8,6 +8,7 @@
 
 #include "core/box.h"
 #include "database/database.h"
+#include "database/spatial_index.h"
 #include "core/mglist.h"
 #include "core/slist.h"
 #include "core/typeset.h"
@@ -95,6 +96,19 @@ int walk(C_group& group, int depth, const C_query& q, Consider& consider) {
         if (consider(m)) ++count;
     }
     return count;
+}
+
+// One member as walk takes it at the top: the count it adds.
+template <class Consider>
+int walk_member(C_geometric& m, int depth, const C_query& q, Consider& consider) {
+    if (!m.isVisible()) return 0;
+    bool byOpenGroups = false;
+    if (C_group* sub = enterable(&m, depth, q, byOpenGroups)) {
+        if (byOpenGroups && q.groupsOpened) *q.groupsOpened = 1;
+        if (!q.region || sub->getBox().intersects(*q.region)) return walk(*sub, depth - 1, q, consider);
+        return 0;
+    }
+    return consider(&m) ? 1 : 0;
 }
 
 void window_outline(const C_box& w, C_tslist<C_point>& outline) {
@@ -309,7 +323,18 @@ int C_database::collectInBox(const C_box& box, C_tslist<C_geometric>& out, int d
         out.append(m);
         return true;
     };
-    return walk(group ? *group : *root_, depth, q, consider);
+    C_group& from = group ? *group : *root_;
+    // A member whose box misses the query's adds nothing: while the drawing is drawn only the
+    // members the index names are walked, in the same order.
+    if (&from == root_.get())
+        if (const C_spatial_index* index = draw_pass_index(*this, from, types)) {
+            std::vector<C_geometric*> candidates;
+            index->candidates(box, candidates);
+            int count = 0;
+            for (C_geometric* m : candidates) count += walk_member(*m, depth, q, consider);
+            return count;
+        }
+    return walk(from, depth, q, consider);
 }
 
 int C_database::collectDimensionsInBox(const C_box& box, C_tslist<C_geometric>& out, int depth, C_group* group) {

@@ -114,6 +114,7 @@ void C_canvas_display::initCanvas(int width, int height) {
 }
 
 C_canvas_display::~C_canvas_display() {
+    solidLines_.clear();
     echoPainter_.reset();
     echoPicture_.reset();
     echoPath_.reset();
@@ -143,6 +144,7 @@ void C_canvas_display::useToolWindowColours() {
 }
 
 const QImage& C_canvas_display::image() {
+    drawSolidLines();
     return image_;
 }
 
@@ -189,7 +191,11 @@ void C_canvas_display::setAttributes(const C_attributes& a, T_drawmode mode) {
         }
         penColour_ = echoColour_;
     }
-    pen_ = QPen(penColour_, width_of(a, mode), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    // Every pen of the canvas is solid with square caps and miter joins: colour and width make
+    // it, and an element in the colour of the one before keeps the pen.
+    const int w = width_of(a, mode);
+    if (pen_.color() != penColour_ || pen_.width() != w)
+        pen_ = QPen(penColour_, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
     count_ = 0;
     lastX_ = 0;
     lastY_ = 0;
@@ -265,12 +271,11 @@ void C_canvas_display::lineTo(const C_point& p) {
 void C_canvas_display::drawBuffered() {
     if (count_ == 0) return;
     if (canvas_echo_kind == 0) {
-        if (!painterPenSet_ || painterPen_ != pen_) {
-            painterPen_ = pen_;
-            painter_->setPen(painterPen_);
-            painterPenSet_ = true;
+        if (!painterPenSet_ || painterPen_.color() != pen_.color() || painterPen_.width() != pen_.width()) {
+            drawSolidLines();
+            setPainterPen(pen_);
         }
-        painter_->drawLines(buffer_, count_);
+        for (int i = 0; i < count_; ++i) addSolidLine(buffer_[i]);
     } else if (canvas_echo_kind == 1) {
         if (!echoPath_) echoPath_ = std::make_unique<QPainterPath>();
         for (int i = 0; i < count_; ++i) {
@@ -326,11 +331,51 @@ void C_canvas_display::drawStyledLine(const C_segment& segment, const C_attribut
     toPixel(segment.start, x0, y0);
     toPixel(segment.end, x1, y1);
     if (!painterPenSet_ || painterPen_.color() != colour || painterPen_.width() != w) {
-        painterPen_ = QPen(colour, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-        painter_->setPen(painterPen_);
-        painterPenSet_ = true;
+        drawSolidLines();
+        setPainterPen(QPen(colour, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     }
-    painter_->drawLine(x0, y0, x1, y1);
+    addSolidLine(QLine(x0, y0, x1, y1));
+}
+
+// An opaque line drawn again over itself changes no pixel: of the strokes of a text or an arc
+// smaller than a pixel only one reaches the painter.
+void C_canvas_display::addSolidLine(const QLine& line) {
+    if (penPixel_ && line.p1() == line.p2()) {
+        // The painter draws a line of no length in a thin opaque pen as the one pixel it stands
+        // on (tests/shell/canvas_test.cpp checks it): the pixel is set here. The lines waiting
+        // have the same colour, so the order does not matter.
+        const int x = line.x1(), y = line.y1();
+        if (x >= 0 && y >= 0 && x < image_.width() && y < image_.height()) {
+            // The painter paints into the same bytes (it took them when it began).
+            auto* row = reinterpret_cast<QRgb*>(const_cast<uchar*>(image_.constScanLine(y)));
+            row[x] = penPixel_;
+        }
+        return;
+    }
+    if (!solidLines_.empty() && solidLines_.back() == line && penOpaque_) return;
+    solidLines_.push_back(line);
+    if (solidLines_.size() >= solid_batch) drawSolidLines();
+}
+
+void C_canvas_display::setPainterPen(const QPen& pen) {
+    painterPen_ = pen;
+    painter_->setPen(painterPen_);
+    painterPenSet_ = true;
+    const QColor c = pen.color();
+    penOpaque_ = c.alpha() == 255;
+    // The pixel of a dot: thin opaque pens on a plain painter (no clip, no transform, source over).
+    const bool plain = !painter_->hasClipping() && painter_->worldTransform().type() == QTransform::TxNone &&
+                       painter_->compositionMode() == QPainter::CompositionMode_SourceOver &&
+                       image_.format() == QImage::Format_ARGB32_Premultiplied;
+    penPixel_ = penOpaque_ && pen.width() <= 1 && pen.style() == Qt::SolidLine && plain ? c.rgba() : 0;
+}
+
+// The lines of one pen go to the painter together; every other use of the image painter or of
+// the image draws them first, so that the order of what is drawn stays the order of the calls.
+void C_canvas_display::drawSolidLines() {
+    if (solidLines_.empty()) return;
+    painter_->drawLines(solidLines_.data(), static_cast<int>(solidLines_.size()));
+    solidLines_.clear();
 }
 
 void C_canvas_display::drawCross(const C_point& p, T_drawmode mode) {
@@ -358,11 +403,13 @@ void C_canvas_display::fillPolygon(const C_mplist& points, int index, T_drawmode
         toPixel(points[i], x, y);
         polygon.setPoint(i, x, y);
     }
+    drawSolidLines();
     QPen outline = pen_;
     outline.setColor(fillColour_);
     outline.setWidth(1);
     painter_->setPen(outline);
     painterPenSet_ = false;
+    penPixel_ = 0;
     painter_->setBrush(QBrush(fillColour_, Qt::SolidPattern));
     painter_->drawPolygon(polygon, Qt::OddEvenFill);
     painter_->setBrush(Qt::NoBrush);
@@ -374,12 +421,14 @@ void C_canvas_display::eraseBox(const C_box& b) {
     std::int16_t ax, ay, cx, cy;
     toPixel(b.min, ax, ay);
     toPixel(b.max, cx, cy);
+    drawSolidLines();
     if (crosshairOn_ && !crossNotDrawn_) drawCrosshairAt(crossX_, crossY_);
     painter_->fillRect(ax, cy, cx - ax, ay - cy, painter_->background());
     if (crosshairOn_ && !crossNotDrawn_) drawCrosshairAt(crossX_, crossY_);
 }
 
 void C_canvas_display::clear() {
+    solidLines_.clear();
     painter_->fillRect(0, 0, image_.width(), image_.height(), painter_->background());
     crossNotDrawn_ = 1;
 }
@@ -395,6 +444,7 @@ void C_canvas_display::endPainting() {
 
 void C_canvas_display::paintEvent(QPaintEvent* event) {
     event->accept();
+    drawSolidLines();
     QPainter p(this);
     p.drawImage(0, 0, image_);
     if (crosshairPath_) {

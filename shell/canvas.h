@@ -12,6 +12,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <QColor>
 #include <QImage>
@@ -163,6 +164,9 @@ protected:
 private:
     void initCanvas(int width, int height);
     void drawBuffered();
+    void drawSolidLines();
+    void addSolidLine(const QLine& line);
+    void setPainterPen(const QPen& pen);
     const QColor& backgroundOfView() const;
 
     C_view_mapping view_;
@@ -191,4 +195,11 @@ private:
     // The pen last set on the image painter, so that runs of lines in one colour set it once.
     QPen painterPen_;
     bool painterPenSet_ = false;
+    // Solid lines of drawStyledLine in the painter's pen, not yet drawn.
+    static constexpr std::size_t solid_batch = 4096;
+    std::vector<QLine> solidLines_;
+    bool penOpaque_ = false;
+    // The pixel value (premultiplied, opaque, never 0) a dot of the painter's pen sets; 0 when
+    // dots go to the painter.
+    QRgb penPixel_ = 0;
 };

@@ -4,6 +4,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -167,6 +168,79 @@ TEST(DwgImportScripts, RunIntoTheDrawingOfTheDxfTwin) {
     EXPECT_GT(dumps[0].size(), 200u) << pair.dwg << dumps[0];
     EXPECT_EQ(dumps[0], dumps[1]) << pair.dwg;
   }
+}
+
+// A DXF 2000 file whose entities change their layer from one to the next (three layers, the
+// first named by a number).
+std::string layerChangingDxf() {
+  std::string out = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$HANDSEED\n  5\n300\n  0\nENDSEC\n";
+  out += "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLTYPE\n  5\n5\n330\n0\n100\nAcDbSymbolTable\n 70\n1\n"
+         "  0\nLTYPE\n  5\n14\n330\n5\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n  2\nContinuous\n"
+         " 70\n0\n  3\nSolid line\n 72\n65\n 73\n0\n 40\n0.0\n  0\nENDTAB\n"
+         "  0\nTABLE\n  2\nLAYER\n  5\n2\n330\n0\n100\nAcDbSymbolTable\n 70\n3\n";
+  const char* layers[] = {"0", "PARTS", "12"};
+  for (int i = 0; i < 3; ++i)
+    out += "  0\nLAYER\n  5\n" + std::to_string(10 + i) + "\n330\n2\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n  2\n" +
+           layers[i] + "\n 70\n0\n 62\n" + std::to_string(i + 2) + "\n  6\nContinuous\n";
+  out += "  0\nENDTAB\n  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n330\n0\n100\nAcDbSymbolTable\n 70\n2\n"
+         "  0\nBLOCK_RECORD\n  5\n1F\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n  2\n*Model_Space\n"
+         "  0\nBLOCK_RECORD\n  5\n1B\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n  2\n*Paper_Space\n"
+         "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n";
+  for (int i = 0; i < 40; ++i) {
+    const int x = i * 10;
+    const std::string head = "  0\n" + std::string(i % 2 ? "CIRCLE" : "LINE") + "\n  5\n" + std::to_string(100 + i) +
+                             "\n330\n1F\n100\nAcDbEntity\n  8\n" + layers[(i * 7 / 3) % 3] + "\n";
+    if (i % 2)
+      out += head + "100\nAcDbCircle\n 10\n" + std::to_string(x) + ".0\n 20\n5.0\n 30\n0.0\n 40\n2.0\n";
+    else
+      out += head + "100\nAcDbLine\n 10\n" + std::to_string(x) + ".0\n 20\n0.0\n 30\n0.0\n 11\n" +
+             std::to_string(x + 5) + ".0\n 21\n3.0\n 31\n0.0\n";
+  }
+  return out + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+// The kit road makes each layer once with ZVCreateSubLayer and switches back to it with edit, as
+// the R12 road does: the drawing is the one of a script that calls ZVCreateSubLayer at every switch.
+TEST(DwgImportScripts, LayerSwitchesGiveTheDrawingOfTheLayerFunctionAtEverySwitch) {
+  TempDir dir;
+  const std::string config = writeConfig(dir);
+  writeFile(dir / "layers.dxf", layerChangingDxf());
+  RunResult made = runFelsway({"-dxf2drw", dir / "layers.dxf", dir / "s.aql", config});
+  ASSERT_EQ(made.code, 0) << made.out << made.err;
+  const std::string script = readFile(dir / "s.aql");
+  // Every layer made once, every later switch an edit of its handle.
+  std::map<std::string, std::string> madeBy;   // handle -> the statement that made its layer
+  std::string previous, everySwitch;
+  int creations = 0, switches = 0;
+  std::istringstream lines(script);
+  for (std::string line; std::getline(lines, line); previous = line) {
+    if (line.rfind("AKTLAYER=ZVCreateSubLayer", 0) == 0) ++creations;
+    const std::size_t keep = line.find("=AKTLAYER");
+    if (line.rfind("LK", 0) == 0 && keep != std::string::npos) madeBy[line.substr(0, keep)] = previous;
+    if (line.rfind("edit(LK", 0) == 0) {
+      ++switches;
+      const std::string handle = line.substr(5, line.find(',') - 5);
+      ASSERT_TRUE(madeBy.count(handle)) << line;
+      everySwitch += madeBy[handle] + "\n";
+      continue;
+    }
+    everySwitch += line + "\n";
+  }
+  EXPECT_EQ(creations, 3) << script;
+  EXPECT_GT(switches, 20) << script;
+  writeFile(dir / "every.aql", everySwitch);
+  std::string dumps[2];
+  const std::string scripts[2] = {dir / "s.aql", dir / "every.aql"};
+  for (int i = 0; i < 2; ++i) {
+    const std::string drawing = dir / ("d" + std::to_string(i) + ".wdn");
+    RunResult ran = runFelsway({"--drawing", drawing, "--config", config, scripts[i]}, "", "", AQLRUN_BINARY);
+    ASSERT_EQ(ran.code, 0) << ran.out << ran.err;
+    RunResult dump = runFelsway({drawing}, "", "", DRWDUMP_BINARY);
+    ASSERT_EQ(dump.code, 0) << dump.err;
+    dumps[i] = comparable(dump.out);
+  }
+  EXPECT_GT(dumps[0].size(), 200u) << dumps[0];
+  EXPECT_EQ(dumps[0], dumps[1]);
 }
 #endif
 

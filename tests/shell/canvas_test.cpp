@@ -13,11 +13,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
 #include <QWheelEvent>
 
 #include "commands/framework/handlers.h"
 #include "display/recording_display.h"
 #include "core/function.h"
+#include "core/mglist.h"
 #include "geometry/attributes.h"
 #include "geometry/segment.h"
 #include "elements/base/database_view.h"
@@ -293,6 +296,66 @@ TEST_F(Canvas_test, EchoDrawnTwiceGoesAgain) {
     c.drawStyledLine(s, a, normal_mode);
     EXPECT_EQ(c.image().pixelColor(50, 50), screen_palette.screenColour(0));
     c.clearForcedColour();
+}
+
+TEST_F(Canvas_test, DotsAndLinesAreThePixelsThePainterDraws) {
+    // The canvas sets the pixel of a line of no length itself and hands the other lines of one
+    // pen to the painter together, leaving out repeats: the picture is the one the painter
+    // draws line by line.
+    C_canvas_display& c = canvas(64, 48);
+    c.resetView(C_box(0, 0, 64, 48));
+    QImage expected(64, 48, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(screen_palette.background);
+    QPainter p(&expected);
+    std::uint32_t seed = 7;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    for (int i = 0; i < 3000; ++i) {
+        C_attributes a;
+        a.pen = static_cast<unsigned char>((i / 7) % 5);
+        const C_point from(next(80) - 8, next(64) - 8);
+        // Mostly dots, some repeated, some short and long lines.
+        const int kind = next(10);
+        const C_point to = kind < 6 ? from : kind < 8 ? C_point(from.x + next(3) - 1, from.y + next(3) - 1)
+                                                      : C_point(next(80) - 8, next(64) - 8);
+        for (int k = 0; k < (kind == 0 ? 3 : 1); ++k) {
+            c.drawStyledLine(C_segment(from, to), a, normal_mode);
+            std::int16_t x0, y0, x1, y1;
+            c.toPixel(from, x0, y0);
+            c.toPixel(to, x1, y1);
+            p.setPen(QPen(screen_palette.screenColour(a.pen), 0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            p.drawLine(x0, y0, x1, y1);
+        }
+        if (i % 500 == 0) {
+            // A filled polygon between the lines keeps its place in the order.
+            C_mplist square;
+            const C_point corner(next(50), next(40));
+            for (const C_point& q : {corner, C_point(corner.x + 6, corner.y), C_point(corner.x + 6, corner.y + 6),
+                                     C_point(corner.x, corner.y + 6)})
+                square.append(q);
+            c.fillPolygon(square, 2, normal_mode);
+            QPolygon polygon;
+            for (int k = 0; k < square.count(); ++k) {
+                std::int16_t x, y;
+                c.toPixel(square[k], x, y);
+                polygon << QPoint(x, y);
+            }
+            const QColor fill = screen_palette.fillColour(2);
+            p.setPen(QPen(fill, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            p.setBrush(QBrush(fill, Qt::SolidPattern));
+            p.drawPolygon(polygon, Qt::OddEvenFill);
+            p.setBrush(Qt::NoBrush);
+        }
+    }
+    p.end();
+    const QImage& drawn = c.image();
+    int differing = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (drawn.pixel(x, y) != expected.pixel(x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
 }
 
 class Screen_test : public Canvas_test {};

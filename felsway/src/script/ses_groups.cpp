@@ -109,6 +109,9 @@ int ses600(int definition, const char* name) {
   ses_line("DZ=ZVCreateLengthAbsolute(1,\"Delta  Z\")");
   ses_line("C0=ZVCreateWorldRotaScale(origin,P0,P1,P1,1)");
   ses_line("BLNK = ZVCreateLayer (\"blanked\", \"inactive\", {0})");
+  // A definition is a drawing of its own: its layers are made anew.
+  ses_forget_layer_handles();
+  ses_note_layer_text("blanked");
   ses_line(E(n) + "=ZVCreatePointOrigin(C0,\"\")");
   ses_line("delete(" + E(n) + ")");
   ++scriptState.statementCounter;
@@ -131,6 +134,7 @@ int ses620(const char* name) {
   ses_line("inpar(MZ)");
   ses_line("inpar(DZ)");
   ses_line("output_save(" + ses_quoted_name(name ? name : "") + ")");
+  ses_forget_layer_handles();
   ses_registry_renew();
   originRecord = OriginRecord();
   scriptState.elementCounter = 1;

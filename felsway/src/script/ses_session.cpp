@@ -1,10 +1,16 @@
 // felsway/src/script/ses_session.cpp - ses100-ses104: session defaults, view worlds, layers; ses210-ses231: element arguments.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "convert/cee_convert.h"
@@ -29,7 +35,42 @@ bool sourceLayers() { return settings.layerNaming != 0; }
 std::vector<int> levels;
 bool treeStarted = false;
 
+// The layer switches of the kit road. The first switch to a layer makes it with
+// ZVCreateSubLayer and keeps its handle; a later one makes that layer active with edit, as the
+// R12 road switches (the same layer table and current layer, without the script function's
+// call). That holds while the layer is certainly made and found by its text: a layer that is
+// blanked, named by a number outside 1..255, or made when the script's layers may have filled
+// the table is switched with ZVCreateSubLayer every time.
+std::map<std::string, std::string> layerHandles;
+// The layer texts the script has made so far and the highest layer number it named: together
+// an upper bound of the highest layer the script run has taken.
+std::set<std::string> layerTexts;
+int highestNamedLayer = 0;
+constexpr int highest_layer_number = 255;
+
+// The number the script run reads from a layer text (cadscript's layer_number): 0 for a name.
+long layer_text_number(const std::string& text) {
+  const auto first = static_cast<unsigned char>(text.empty() ? '\0' : text[0]);
+  if (!std::isdigit(first) && first != '+' && first != '-' && !std::isspace(first)) return 0;
+  errno = 0;
+  const long n = std::strtol(text.c_str(), nullptr, 10);
+  if (errno == ERANGE || n > 100000 || n < -100000) return -1;
+  return n;
+}
+
+int layer_bound() { return highestNamedLayer + static_cast<int>(layerTexts.size()); }
+
 }  // namespace
+
+void ses_note_layer_text(const std::string& text) {
+  const long n = layer_text_number(text);
+  if (n == 0)
+    layerTexts.insert(text);
+  else if (n >= 1 && n < highest_layer_number && n > highestNamedLayer)
+    highestNamedLayer = static_cast<int>(n);
+}
+
+void ses_forget_layer_handles() { layerHandles.clear(); }
 
 const char* ses_mode_prefix() { return dxfMode() ? "dxf_" : kit() ? "dwg_" : "iges_"; }
 
@@ -43,6 +84,8 @@ int ses100() {
   }
   ses_line(sourceLayers() ? "BLNK=ZVCreateLayer(\"blanked\", \"inactive\", {0})"
                           : "BLNK=ZVCreateLayer(\"255\", \"inactive\", {0})");
+  ses_forget_layer_handles();
+  ses_note_layer_text(sourceLayers() ? "blanked" : "255");
   ses_line("Z=ZVCreateLengthAbsolute(0,\"\")");
   ses_line("MZ=ZVCreateLengthAbsolute(0,\"" + prefix + "mz\")");
   ses_line("DZ=ZVCreateLengthAbsolute(1,\"" + prefix + "dz\")");
@@ -95,8 +138,26 @@ int ses103(const char* name) {
 int ses104(int, const IgsLayer& layer) {
   std::string name = sourceLayers() ? std::string(layer.name.c_str()) : std::to_string(layer.value);
   int blank = layer.attributes.status.blank == 1 ? 1 : 0;
+  if (blank == 0) {
+    auto known = layerHandles.find(name);
+    if (known != layerHandles.end()) {
+      ses_line("edit(" + known->second + ",,\"active\",)");
+      return 0;
+    }
+  }
+  // Made now, certainly: a text read as a name while the table cannot be full yet, or a
+  // number the table holds.
+  const long number = layer_text_number(name);
+  const bool certain = number == 0 ? layer_bound() < highest_layer_number - 1
+                                   : number >= 1 && number <= highest_layer_number;
   ses_line("AKTLAYER=ZVCreateSubLayer ( " + ses_quoted_name(name) + ", top, \"active\"," + std::to_string(blank) + "," +
            ses870(layer.attributes.colour) + ")");
+  ses_note_layer_text(name);
+  if (blank == 0 && certain) {
+    const std::string handle = "LK" + std::to_string(layerHandles.size() + 1);
+    ses_line(handle + "=AKTLAYER");
+    layerHandles.emplace(name, handle);
+  }
   return 0;
 }
 
@@ -161,10 +222,12 @@ void ses_write_layers() {
           colour = zti540(dxfLayers[level].colour, &r, &g, &b);
         }
         ses_line(var + "=ZVCreateLayer(" + ses_quoted_name(name) + ", \"inactive\", {" + std::to_string(colour) + "})");
+        ses_note_layer_text(name);
       } else {
         // The layer switch names LY<n> in every mode, so every mode assigns it.
         std::string var = level < 0 ? "LY_" + std::to_string(-level) : "LY" + std::to_string(level);
         ses_line(var + "=ZVCreateLayer(" + ses_quoted_name(layerName(level)) + ", \"inactive\",{0})");
+        ses_note_layer_text(layerName(level));
       }
       scriptState.lastLayer = 0;
     } else if (!scriptState.zMechanism) {

@@ -213,6 +213,11 @@ int ses101(double scale, const Vector3d* origin);
 int ses102();
 int ses103(const char* layerName);
 int ses104(int layerEntity, const IgsLayer& layer);
+/// The script makes a layer of the text (ZVCreateLayer or ZVCreateSubLayer): counted for the
+/// bound of the layers a run of it may take.
+void ses_note_layer_text(const std::string& text);
+/// Later layer switches make their layers anew (a new drawing or definition begins).
+void ses_forget_layer_handles();
 /// Builds the layer tree from entities (all, or filter(i) true); -1 without memory.
 int ses_layer_tree_build(bool (*filter)(int entry));
 int ses_layer_tree_insert(int level);

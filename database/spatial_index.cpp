@@ -1,0 +1,220 @@
+// database/spatial_index.cpp - the grid of member boxes and the draw passes that keep one.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "database/spatial_index.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "elements/base/geometric.h"
+#include "elements/group/group.h"
+#include "elements/hatch/hatch.h"
+
+namespace {
+
+// C_box::intersects lets boxes 0.0001 apart meet: every box is widened by more than that before
+// it is placed, and so is every query, so that two boxes that meet share a cell.
+constexpr double widening = 2.0e-4;
+// A member that would lie in more cells than this is looked at by every query.
+constexpr long most_cells = 64;
+constexpr int grid_limit = 2048;
+
+bool finite_box(const C_box& b) {
+    return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y) &&
+           b.min.x <= b.max.x && b.min.y <= b.max.y;
+}
+
+} // namespace
+
+C_spatial_index::C_spatial_index(const C_group& group, const C_typeset& types)
+    : first_(group.first()), last_(group.ring()) {
+    std::vector<C_box> boxes;
+    C_member_iter it(group);
+    while (C_geometric* m = it.next()) {
+        // Other members add nothing to a query of the types.
+        const unsigned char type = m->getType();
+        if (type != group_type_code && type != hatch_type_code && !types.contains(type)) continue;
+        members_.push_back(m);
+        boxes.push_back(m->getBox());
+    }
+    bool any = false;
+    C_box bounds;
+    for (const C_box& b : boxes) {
+        if (!finite_box(b)) continue;
+        if (!any) {
+            bounds = b;
+            any = true;
+        } else {
+            bounds.min.x = std::min(bounds.min.x, b.min.x);
+            bounds.min.y = std::min(bounds.min.y, b.min.y);
+            bounds.max.x = std::max(bounds.max.x, b.max.x);
+            bounds.max.y = std::max(bounds.max.y, b.max.y);
+        }
+    }
+    if (!any) {
+        for (int i = 0; i < memberCount(); ++i) always_.push_back(i);
+        return;
+    }
+    const double w = std::max(bounds.max.x - bounds.min.x, 1e-9), h = std::max(bounds.max.y - bounds.min.y, 1e-9);
+    const double n = std::max<double>(memberCount(), 1.0);
+    columns_ = static_cast<int>(std::clamp(std::sqrt(n * w / h), 1.0, double(grid_limit)));
+    rows_ = static_cast<int>(std::clamp(n / columns_, 1.0, double(grid_limit)));
+    x0_ = bounds.min.x - widening;
+    y0_ = bounds.min.y - widening;
+    cellWidth_ = (w + 2 * widening) / columns_;
+    cellHeight_ = (h + 2 * widening) / rows_;
+    if (!(cellWidth_ > 0) || !(cellHeight_ > 0) || !std::isfinite(cellWidth_) || !std::isfinite(cellHeight_)) {
+        columns_ = rows_ = 0;
+        for (int i = 0; i < memberCount(); ++i) always_.push_back(i);
+        return;
+    }
+    auto column = [&](double x) {
+        return static_cast<int>(std::clamp(std::floor((x - x0_) / cellWidth_), 0.0, double(columns_ - 1)));
+    };
+    auto row = [&](double y) {
+        return static_cast<int>(std::clamp(std::floor((y - y0_) / cellHeight_), 0.0, double(rows_ - 1)));
+    };
+    // Two rounds: the count of each cell, then its members.
+    const std::size_t cells = static_cast<std::size_t>(columns_) * rows_;
+    std::vector<int> counts(cells + 1, 0);
+    std::vector<int> spans(4 * boxes.size(), -1);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const C_box& b = boxes[i];
+        if (!finite_box(b)) {
+            always_.push_back(static_cast<int>(i));
+            continue;
+        }
+        const int c0 = column(b.min.x - widening), c1 = column(b.max.x + widening);
+        const int r0 = row(b.min.y - widening), r1 = row(b.max.y + widening);
+        if (static_cast<long>(c1 - c0 + 1) * (r1 - r0 + 1) > most_cells) {
+            always_.push_back(static_cast<int>(i));
+            continue;
+        }
+        spans[4 * i] = c0;
+        spans[4 * i + 1] = c1;
+        spans[4 * i + 2] = r0;
+        spans[4 * i + 3] = r1;
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) ++counts[static_cast<std::size_t>(r) * columns_ + c + 1];
+    }
+    for (std::size_t c = 1; c <= cells; ++c) counts[c] += counts[c - 1];
+    cellStart_ = counts;
+    cellItems_.resize(static_cast<std::size_t>(counts[cells]));
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (spans[4 * i] < 0) continue;
+        for (int r = spans[4 * i + 2]; r <= spans[4 * i + 3]; ++r)
+            for (int c = spans[4 * i]; c <= spans[4 * i + 1]; ++c)
+                cellItems_[static_cast<std::size_t>(counts[static_cast<std::size_t>(r) * columns_ + c]++)] =
+                    static_cast<int>(i);
+    }
+}
+
+bool C_spatial_index::sameEnds(const C_group& group) const {
+    return group.first() == first_ && group.ring() == last_;
+}
+
+void C_spatial_index::candidates(const C_box& box, std::vector<C_geometric*>& out) const {
+    out.clear();
+    const bool plain = std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.max.x) &&
+                       std::isfinite(box.max.y);
+    // No grid, or a query the grid cannot place: every member is a candidate.
+    if (columns_ == 0 || !plain) {
+        out = members_;
+        return;
+    }
+    auto column = [&](double x) {
+        return static_cast<int>(std::clamp(std::floor((x - x0_) / cellWidth_), 0.0, double(columns_ - 1)));
+    };
+    auto row = [&](double y) {
+        return static_cast<int>(std::clamp(std::floor((y - y0_) / cellHeight_), 0.0, double(rows_ - 1)));
+    };
+    const int c0 = column(std::min(box.min.x, box.max.x) - widening), c1 = column(std::max(box.min.x, box.max.x) + widening);
+    const int r0 = row(std::min(box.min.y, box.max.y) - widening), r1 = row(std::max(box.min.y, box.max.y) + widening);
+    const long covered = static_cast<long>(c1 - c0 + 1) * (r1 - r0 + 1);
+    if (covered * 4 > static_cast<long>(columns_) * rows_) {
+        out = members_;
+        return;
+    }
+    scratch_.assign(always_.begin(), always_.end());
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+            const std::size_t cell = static_cast<std::size_t>(r) * columns_ + c;
+            scratch_.insert(scratch_.end(), cellItems_.begin() + cellStart_[cell], cellItems_.begin() + cellStart_[cell + 1]);
+        }
+    std::sort(scratch_.begin(), scratch_.end());
+    scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
+    out.reserve(scratch_.size());
+    for (int i : scratch_) out.push_back(members_[static_cast<std::size_t>(i)]);
+}
+
+// --- draw passes ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int walks_before_index = 4;
+
+// The queries of one type set in a pass: counted until the index is made.
+struct C_pass_query {
+    std::uint32_t mask;
+    int queries;
+    std::unique_ptr<C_spatial_index> index;
+};
+
+struct C_pass_state {
+    const C_database* db;
+    int depth;
+    std::vector<C_pass_query> queries;
+};
+
+std::vector<C_pass_state>& passes() {
+    static std::vector<C_pass_state> list;
+    return list;
+}
+
+C_pass_state* pass_of(const C_database& db) {
+    for (C_pass_state& p : passes())
+        if (p.db == &db) return &p;
+    return nullptr;
+}
+
+} // namespace
+
+C_draw_pass::C_draw_pass(C_database& db) : db_(db) {
+    if (C_pass_state* p = pass_of(db))
+        ++p->depth;
+    else
+        passes().push_back({&db, 1, {}});
+}
+
+C_draw_pass::~C_draw_pass() {
+    auto& list = passes();
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->db == &db_) {
+            if (--it->depth == 0) list.erase(it);
+            return;
+        }
+}
+
+const C_spatial_index* draw_pass_index(const C_database& db, const C_group& root, const C_typeset& types) {
+    C_pass_state* p = pass_of(db);
+    if (!p) return nullptr;
+    C_pass_query* q = nullptr;
+    for (C_pass_query& each : p->queries)
+        if (each.mask == types.mask) q = &each;
+    if (!q) {
+        p->queries.push_back({types.mask, 0, nullptr});
+        q = &p->queries.back();
+    }
+    if (q->index && !q->index->sameEnds(root)) {
+        q->index.reset();
+        q->queries = 0;
+    }
+    // Making the index costs a walk over the drawing: a pass with a few queries walks instead.
+    if (!q->index && ++q->queries <= walks_before_index) return nullptr;
+    if (!q->index) q->index = std::make_unique<C_spatial_index>(root, types);
+    return q->index.get();
+}
+
+void draw_pass_changed(const C_database& db) {
+    if (C_pass_state* p = pass_of(db)) p->queries.clear();
+}
