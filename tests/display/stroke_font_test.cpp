@@ -133,10 +133,16 @@ TEST(FontFile, ShippedFontsLoad) {
     for (const char* name : {"std", "DIN1", "mass"}) {
         C_font font(name, nullptr);
         EXPECT_EQ(font.loadResult(), font_loaded) << name << " " << font.loadError().text();
-        EXPECT_EQ(font.firstCode(), 32u) << name;
-        EXPECT_EQ(font.characterCount(), 224u) << name;
-        for (unsigned code : {unsigned('A'), unsigned('z'), unsigned('0'), 0xC4u, 0xDFu})
+        EXPECT_EQ(font.firstCode(), 24u) << name;
+        EXPECT_EQ(font.characterCount(), 232u) << name;
+        // Every sign a text can hold draws: all of Latin-1 but the blanks (space, no-break
+        // space) and the program's own codes square, almost, diameter, degree and plus-minus.
+        for (unsigned code = 33; code <= 255; ++code) {
+            if (code == 127 || (code >= 128 && code < 0xA1)) continue;
             EXPECT_NE(font.glyph(code), nullptr) << name << " " << code;
+        }
+        for (unsigned code : {24u, 25u, 29u, 30u, 31u}) EXPECT_NE(font.glyph(code), nullptr) << name << " " << code;
+        EXPECT_EQ(font.glyph(0xA0), nullptr) << name;
     }
     C_font mass("mass", nullptr);
     EXPECT_NE(dynamic_cast<const C_glyph_arc*>(mass.glyph(125)->next), nullptr);  // diameter circle
