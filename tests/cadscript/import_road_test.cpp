@@ -24,24 +24,26 @@ struct road_case {
 };
 
 // The codes and fingerprints the road gave before it was made faster (the planes of three
-// DXF files since on the script's layer).
+// DXF files since on the script's layer), with the drawing's line types, the layers' colours,
+// the Latin-1 signs and the exit code 4 of an import that leaves entities out (the
+// associativity of dimensions.igs, the subfigure of structure.igs).
 const road_case cases[] = {
-    {"dxf/ezdxf_basic.dxf", 0, 0, 0xd24c4dc2070b23baull},
-    {"dxf/ezdxf_blocks.dxf", 0, 0, 0xd0cf941b76f219c4ull},
-    {"dxf/ezdxf_dimension_text.dxf", 0, 0, 0x3f5396b232691bbfull},
-    {"dxf/ezdxf_dimensions.dxf", 0, 0, 0xeb4f525f58255f98ull},
+    {"dxf/ezdxf_basic.dxf", 0, 0, 0x4a09a43a4a4ea050ull},
+    {"dxf/ezdxf_blocks.dxf", 0, 0, 0xcb5aa2d7fe409b2cull},
+    {"dxf/ezdxf_dimension_text.dxf", 0, 0, 0x2af2d70c135c72baull},
+    {"dxf/ezdxf_dimensions.dxf", 0, 0, 0x67ba7ab78729bddfull},
     // Entities without a layer name are on layer "0".
-    {"dxf/ezdxf_r2000.dxf", 4, 0, 0x753aa73a4f1aecbbull},
-    {"dxf/ezdxf_real_shapes.dxf", 0, 0, 0x64bcff642a6ea6acull},
-    {"dxf/ezdxf_truncated.dxf", 4, 0, 0x82466f5d25905e95ull},
+    {"dxf/ezdxf_r2000.dxf", 4, 0, 0xd2e2b1ff0ab14f8eull},
+    {"dxf/ezdxf_real_shapes.dxf", 0, 0, 0xa2ddfaa60b13f976ull},
+    {"dxf/ezdxf_truncated.dxf", 4, 0, 0xa5498c5218d208c3ull},
     // The layers its LAYER table lacks are made under their names: no layer is refused.
     {"dxf/slow_block_of_20000_inserts.dxf", 4, 0, 0x689cfecac2e31a87ull},
-    {"road.dxf", 0, 0, 0x91954ca5bfaccf61ull},
-    {"iges/dimensions.igs", 0, 0, 0xcf6fff2c610fc2c0ull},
-    {"iges/geometry.igs", 0, 0, 0x5db069adcad7c0feull},
-    {"iges/occt_curves.igs", 0, 0, 0x9aabd2105971fe35ull},
-    {"iges/structure.igs", 0, 0, 0x1ab4ba9bbebacec7ull},
-    {"road.igs", 0, 0, 0x616c72252e81a86full},
+    {"road.dxf", 0, 0, 0xe148a25c43e46ff9ull},
+    {"iges/dimensions.igs", 4, 0, 0x020f8875b40a368eull},
+    {"iges/geometry.igs", 0, 0, 0xea3de3380cfb86c2ull},
+    {"iges/occt_curves.igs", 0, 0, 0x315328a08282b23full},
+    {"iges/structure.igs", 4, 0, 0x0635e595ba70b48aull},
+    {"road.igs", 0, 0, 0x5b60373c034c7d23ull},
 };
 
 TEST(ImportRoad, GivesTheDrawingsItGaveBefore) {

@@ -115,6 +115,14 @@ int main(int argc, char** argv) {
         std::printf("%s\"%d\": %s", first ? "" : ", ", n, quoted(settings.layerTable().layerName(n).text()).c_str());
         first = false;
     }
+    // The state bits of each layer (0x01 drawn, 0x02 editable: a layer without either is off).
+    std::printf("}, \"layer_states\": {");
+    first = true;
+    for (int n = 0; n < C_layer_table::layer_count; ++n) {
+        if (!settings.layerTable().isUsed(n)) continue;
+        std::printf("%s\"%d\": %d", first ? "" : ", ", n, settings.layerTable().state(n));
+        first = false;
+    }
     std::printf("}}\n");
     C_member_iter it(*db.rootGroup());
     while (C_geometric* e = it.next()) print(e, 0);

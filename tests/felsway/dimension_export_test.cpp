@@ -40,10 +40,10 @@ protected:
     return readFile(dir / "out.dxf");
   }
   // The export read back by the import into its script (dimension statements on).
-  iges_testing::Script back(const char* level = "-plus") {
+  iges_testing::Script back(const char* level = "-plus", int code = 0) {
     std::string config = writeConfig(dir, "TR_MASS ja\n" + extra);
     RunResult in = runFelsway({"-iges2drw", level, dir / "out.igs", dir / "back.aql", config});
-    EXPECT_EQ(in.code, 0) << in.out;
+    EXPECT_EQ(in.code, code) << in.out;
     script = readFile(dir / "back.aql");
     return iges_testing::Script(script);
   }
@@ -337,7 +337,9 @@ TEST_F(Export, DimensionRecordsWithCountedParts) {
   ASSERT_EQ(l2->type, 214);
   EXPECT_DOUBLE_EQ(l2->real(1), 0);  // no arrowhead
   EXPECT_EQ(run.out.find("790"), std::string::npos) << run.out;
-  iges_testing::Script s = back();
+  // Two of the leaders do not come back (the records without their parts): the import says so
+  // with exit code 4.
+  iges_testing::Script s = back("-plus", 4);
   auto dims = s.ofKind("lineardim");
   // The second record comes back as a linear statement from its witness line (the other side
   // has none; the first record, vertical whatever its points, as a group of its parts).

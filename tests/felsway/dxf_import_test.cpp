@@ -144,10 +144,11 @@ TEST_F(DxfImport, GeometryTextsAndPolylinesAreRebuilt) {
   // The solid is a filled plane of its four corners in file order.
   ASSERT_EQ(s.ofKind("plane").size(), 1u) << script;
   EXPECT_EQ(s.ofKind("plane")[0]->name, "hatch_no");
-  // The point, the layers under their own names with their colours, the dashed line type.
-  EXPECT_NE(script.find("=ZVCreatePointRelative(E1,3,4,0,{0},{})"), std::string::npos) << script;
+  // The point (without a colour group: its layer's colour), the layers under their own names
+  // with their colours, the dashed line type as the drawing's dashed type 1.
+  EXPECT_NE(script.find("=ZVCreatePointRelative(E1,3,4,0,{7},{})"), std::string::npos) << script;
   EXPECT_NE(script.find("=ZVCreateLayer(\"WALLS\", \"inactive\", {3})"), std::string::npos) << script;
-  EXPECT_NE(script.find("ZVCreateLine(MZ,{\"2\" 0.5}"), std::string::npos) << script;
+  EXPECT_NE(script.find("ZVCreateLine(MZ,{\"1\" 0.5}"), std::string::npos) << script;
 }
 
 TEST_F(DxfImport, CarriageReturnsAndLongLinesReadAlike) {
@@ -384,13 +385,13 @@ TEST_F(DxfImport, DamagedFilesEndOrderly) {
     d.end();
     d.section("ENTITIES").entity("INSERT")(2, "SELF").point(0, 0, 0).entity("INSERT")(2, "A").point(0, 5, 5);
     d.end().eof();
-    rows.push_back({"blocks that insert themselves", d.text(), 0, "(790)"});
+    rows.push_back({"blocks that insert themselves", d.text(), 4, "(790)"});
   }
   {
     Dxf d;
     d.section("ENTITIES").entity("INSERT")(2, "X").point(0, 0, 0)(70, 2000000000)(71, 2000000000)(44, 1.0);
     d.end().eof();
-    rows.push_back({"absurd array counts", d.text(), 0, "(790)"});
+    rows.push_back({"absurd array counts", d.text(), 4, "(790)"});
   }
   {
     Dxf d;

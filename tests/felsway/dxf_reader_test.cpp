@@ -81,7 +81,7 @@ TEST_F(Reader, LineTypesLayersAndStyles) {
   } rows[] = {
       {"A", 2, "0.5", "-0.25", "0.75", 2}, {"B", 2, "-0.25", "0.5", "0.75", 5}, {"C", 2, "0.5", "0.25", "0.75", 1},
       {"D", 0, nullptr, nullptr, "0", 1},  {"E", 3, "1", "1", "3", 0},           {"F", 2, nullptr, nullptr, "1", 5},
-      {"G", 4, "1", "1", "4", 3},          {"H", 6, "1", "1", "6", 4},
+      {"G", 4, "1", "1", "4", 4},          {"H", 6, "1", "1", "6", 3},  // centre line, phantom
   };
   for (const Row& r : rows) {
     t += pairs({{0, "LTYPE"}, {2, r.name}, {70, "0"}, {73, std::to_string(r.count)}, {40, r.length}});
@@ -147,7 +147,7 @@ TEST_F(Reader, AttributesColoursLineTypesAndDroppedThirdDimension) {
   int block = find(308);
   int inBlock = find(110);
   ASSERT_NE(inBlock, 0);
-  EXPECT_EQ(entityTable[inBlock].directory.colour, 5);  // no colour: the block's
+  EXPECT_EQ(entityTable[inBlock].directory.colour, 3);  // no colour group: BYLAYER, layer 0's
   EXPECT_EQ(entityTable[inBlock].directory.lineWeight, 25);  // BYBLOCK
   EXPECT_EQ(entityTable[inBlock].directory.status[3], '1');
   ASSERT_NE(entityTable[inBlock].fathers, nullptr);
@@ -161,7 +161,10 @@ TEST_F(Reader, AttributesColoursLineTypesAndDroppedThirdDimension) {
   ASSERT_EQ(entityTable[unknownLayer].directory.level, 1);
   EXPECT_EQ(dxfLayers[1].name, "X");
   EXPECT_EQ(entityTable[byLayer].directory.level, 0);
-  EXPECT_EQ(entityTable[hidden].directory.lineFont, -1);
+  // HIDDEN without an LTYPE entry: an entry of the dashed kind its name tells.
+  ASSERT_EQ(entityTable[hidden].directory.lineFont, 1);
+  EXPECT_STREQ(dxfLineTypes[1].name.c_str(), "HIDDEN");
+  EXPECT_EQ(dxfLineTypes[1].styleClass, 2);
   EXPECT_EQ(messageErrors, 1);  // error 940 once, for thickness and elevation together
   ASSERT_NE(entityTable[thick].fathers, nullptr);  // paper space: a son of the drawing
   EXPECT_EQ(entityTable[entityTable[thick].fathers->index].type, 404);

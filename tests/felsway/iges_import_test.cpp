@@ -368,22 +368,22 @@ TEST_F(Import, DamagedFilesEndOrderly) {
     b.add(402, "1,3;", {7});
     b.add(402, "2,1,5;", {7});
     b.add(402, "1,5;", {7});
-    rows.push_back({"cyclic groups", b.text(), 0, nullptr});
+    rows.push_back({"cyclic groups", b.text(), 4, nullptr});
   }
   {
     IgesBuilder b;
     b.add(106, "1,999999999,0.,1.,2.;", {11});
-    rows.push_back({"absurd point count", b.text(), 0, nullptr});
+    rows.push_back({"absurd point count", b.text(), 4, nullptr});
   }
   {
     IgesBuilder b;
     b.add(126, "2147483647,3,0,0,0,0,1.;");
-    rows.push_back({"absurd spline size", b.text(), 0, nullptr});
+    rows.push_back({"absurd spline size", b.text(), 4, nullptr});
   }
   {
     IgesBuilder b;
     b.add(212, "99999999,1,1.,1.,1,,0.,0,0,0.,0.,0.,1HA;");
-    rows.push_back({"absurd string count", b.text(), 0, nullptr});
+    rows.push_back({"absurd string count", b.text(), 4, nullptr});
   }
   {
     // A matrix chain that points back to itself.
@@ -401,8 +401,8 @@ TEST_F(Import, DamagedFilesEndOrderly) {
   rows.push_back({"more directory lines than counted", replaceAll(good, "D0000004P", "D0000002P"), 32, "(350)"});
   rows.push_back({"terminate record cut off", good.substr(0, good.size() - 81), 39, "(350)"});
   rows.push_back({"record cut short", good.substr(0, good.size() - 40), 39, nullptr});
-  rows.push_back({"parameter type differs", replaceAll(good, "110,0.,0.", "112,0.,0."), 0, "(900)"});
-  rows.push_back({"parameter pointer beyond the section", replaceAll(good, "       1       0       1       0", "       9       0       1       0"), 0, nullptr});
+  rows.push_back({"parameter type differs", replaceAll(good, "110,0.,0.", "112,0.,0."), 4, "(900)"});
+  rows.push_back({"parameter pointer beyond the section", replaceAll(good, "       1       0       1       0", "       9       0       1       0"), 4, nullptr});
   for (const Damage& row : rows) {
     SCOPED_TRACE(row.what);
     convert(row.file);

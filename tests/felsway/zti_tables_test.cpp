@@ -90,8 +90,9 @@ TEST_F(Tables, LineStyles) {
   EXPECT_EQ(zti220(100), 10);
   EXPECT_EQ(zti220(999), 1);
   EXPECT_EQ(zti240(10), 100);
-  EXPECT_EQ(zti240(0), 1);
-  EXPECT_EQ(zti240(555), 1);
+  // A font the table does not name gets the drawing's type of its pattern: none is solid.
+  EXPECT_EQ(zti240(0), 0);
+  EXPECT_EQ(zti240(555), 0);
   // DXF and DWG runs read no linestyle.cfg; the kit road passes values through.
   modeFlags.word = 0x8001;
   settings.kitRoad = 1;
@@ -221,8 +222,10 @@ TEST_F(Tables, DxfLineTypes) {
   EXPECT_EQ(dxfLineTypes[1].dashCount, 2);
   EXPECT_DOUBLE_EQ(dxfLineTypes[1].dashLengths[1], -0.25);
   EXPECT_STREQ(dxfLineTypes[1].description.c_str(), "__ __");
-  EXPECT_EQ(zti240(1), 2);  // own DXF: an index into the line-type table
-  EXPECT_EQ(zti240(5), 1);
+  // Own DXF: an index into the line-type table, whose pattern gives the drawing's type.
+  EXPECT_EQ(zti240(0), 0);
+  EXPECT_EQ(zti240(1), 1);
+  EXPECT_EQ(zti240(5), 0);
   std::remove((dir / "dxf_linetypes.zuor").c_str());
   testing::internal::CaptureStdout();
   EXPECT_EQ(zti201(), -1);

@@ -93,8 +93,8 @@ std::string dxfSigns(const std::string& text) {
   std::string out;
   for (char c : text) {
     const unsigned char u = static_cast<unsigned char>(c);
-    if (u == 0x1E) out += "%%d";
-    else if (u == 0x1F) out += "%%p";
+    if (u == 0xB0 || u == 0x1E) out += "%%d";  // 0x1E and 0x1F: drawings of earlier imports
+    else if (u == 0xB1 || u == 0x1F) out += "%%p";
     else if (u == 0xD8) out += "%%c";
     else out += c;
   }

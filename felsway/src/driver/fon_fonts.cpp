@@ -367,9 +367,10 @@ int fon_decode_text(char* text, int font) {
         }
       }
     }
-    // The Unicode escape of DXF writers, "\U+" and four hex digits: the degree, plus-minus and
-    // diameter signs become the drawing program's own codes, a code of Latin-1 its byte, the
-    // ohm sign the word "Ohm", micro the micro sign; what no drawing font holds becomes '?'.
+    // The Unicode escape of DXF writers, "\U+" and four hex digits: a code of Latin-1 becomes its
+    // byte (the degree, plus-minus and diameter signs 0xB0, 0xB1 and 0xD8, as every road gives
+    // them), the diameter signs of Unicode 0xD8, the ohm sign the word "Ohm", micro the micro
+    // sign; what no drawing font holds becomes '?'.
     if (c == '\\' && (n1 == 'U' || n1 == 'u') && n2 == '+' && len - i >= 7 && isxdigit(static_cast<unsigned char>(text[i + 3])) &&
         isxdigit(static_cast<unsigned char>(text[i + 4])) && isxdigit(static_cast<unsigned char>(text[i + 5])) &&
         isxdigit(static_cast<unsigned char>(text[i + 6]))) {
@@ -381,7 +382,7 @@ int fon_decode_text(char* text, int font) {
         i += 2;
         continue;
       }
-      unsigned char v = u == 0x00B0 ? 0x1E : u == 0x00B1 ? 0x1F : (u == 0x2205 || u == 0x2300 || u == 0x00D8) ? 0xD8
+      unsigned char v = u == 0x2205 || u == 0x2300 ? 0xD8
                       : u == 0x03BC ? 0xB5 : u >= 0x20 && u <= 0xFF ? static_cast<unsigned char>(u) : '?';
       collapse(i, 7, v);
       continue;
@@ -392,8 +393,8 @@ int fon_decode_text(char* text, int font) {
         continue;
       }
       switch (n2) {
-        case 'd': case 'D': collapse(i, 3, 0x1E); continue;
-        case 'p': case 'P': collapse(i, 3, 0x1F); continue;
+        case 'd': case 'D': collapse(i, 3, 0xB0); continue;
+        case 'p': case 'P': collapse(i, 3, 0xB1); continue;
         case 'c': case 'C': collapse(i, 3, 0xD8); continue;
         case '#': collapse(i, 3, 0x18); continue;
         case '%': collapse(i, 3, '%'); continue;

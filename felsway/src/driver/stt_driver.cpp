@@ -5,10 +5,13 @@
 #include <new>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "convert/cee_convert.h"
 #include "driver/config.h"
@@ -623,6 +626,36 @@ int stt100() {
 
 // ---- The driver -----------------------------------------------------------------
 
+namespace {
+
+// The entities of the file whose conversion failed, by kind in one line (warning 978): they
+// are left out of the drawing, and the import ends with exit code 4.
+void reportFailedEntities() {
+  std::vector<std::pair<int, int>> failed;  // type, count, in the order first met
+  for (int i = 1; i <= entityTable.entityCount; ++i) {
+    if (!entityTable.valid(i) || entityTable[i].state != 'e') continue;
+    const int type = entityTable[i].type;
+    auto it = std::find_if(failed.begin(), failed.end(), [type](const auto& f) { return f.first == type; });
+    if (it == failed.end()) failed.emplace_back(type, 1);
+    else ++it->second;
+  }
+  if (failed.empty()) return;
+  std::string list;
+  for (const auto& [type, n] : failed) {
+    std::string name;
+    for (TypeCount* t = sta_first_type(statistics); t; t = t->right)
+      if (t->type == type && t->name) name = t->name;
+    if (!list.empty()) list += ", ";
+    list += std::to_string(n) + " " + (name.empty() ? std::string("entity") : name) + " (" + std::to_string(type) + ")";
+    importCounters.notConverted += n;
+  }
+  messageArgs.setText(list.c_str());
+  mfa110("stt200", 978, 2);
+  messageArgs.clear();
+}
+
+}  // namespace
+
 int start(const char* modeCode, const char* levelWord, const char* foreignFile) {
   trc_enter(kModule);
   TranslatorSession& s = translatorSession;
@@ -729,6 +762,7 @@ int start(const char* modeCode, const char* levelWord, const char* foreignFile) 
     else if (kitRoad()) sta600(statistics, s.entityTableName.c_str());
     sta510(s.protocolFile, statistics, igesRun() ? 1 : 0);
     if (settings.consoleStatistics) sta510(stdout, statistics, igesRun() ? 1 : 0);
+    if (importRun() && !kitRoad()) reportFailedEntities();
   }
   // An import that left parts of the file behind is no full success.
   const bool notWhole = r == 0 && importRun() &&

@@ -297,11 +297,21 @@ int zti220(int lineStyle) {
   return 1;
 }
 
+int zti_drawing_line_type(int pattern) {
+  switch (pattern) {
+    case 2: return 1;   // dashed
+    case 3: return 61;  // phantom: dash-dot-dot
+    case 4: return 2;   // centre line: dash-dot
+    case 5: return 1;   // dotted: the script's nearest, short dashes
+    default: return 0;  // solid, and every pattern the drawing has no nearer type for
+  }
+}
+
 int zti240(int value) {
   trc_enter("zti240");
   if (kit()) return trc_exit(), value;
   if (modeFlags.has(ModeFlags::DXF)) {
-    int r = value >= 0 && value < dxf_linetype_count() ? dxf_linetype_style(value) : 1;
+    int r = zti_drawing_line_type(value >= 0 && value < dxf_linetype_count() ? dxf_linetype_style(value) : 1);
     trc_exit();
     return r;
   }
@@ -309,7 +319,7 @@ int zti240(int value) {
     for (const LineStylePair& p : lineStyles)
       if (p.lineFont == value) return trc_exit(), p.lineStyle;
   trc_exit();
-  return 1;
+  return zti_drawing_line_type(value > 0 ? value : 1);
 }
 
 int zti300() {

@@ -11,6 +11,11 @@ int zti200();
 /// dxf_linetypes.zuor (DXF and DWG runs); 0, -1.
 int zti201();
 int zti220(int lineStyle);
+/// The drawing's line type of a line font pattern (1 solid, 2 dashed, 3 phantom, 4 centre line,
+/// 5 dotted, as IGES numbers them and the DXF line types are classed): 0 solid, 1 dashed,
+/// 2 dash-dot, 61 dash-dot-dot; what the script cannot draw gets its nearest type.
+int zti_drawing_line_type(int pattern);
+/// The drawing's line type of an entity's line font.
 int zti240(int value);
 int zti300();
 int zti320(double width);

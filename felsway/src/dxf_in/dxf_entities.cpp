@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 #include <deque>
 #include <new>
 
@@ -69,19 +70,20 @@ int ldv800(int index, long line, int father) {
   d.sequence2 = static_cast<int>(line) + 1;
   int layer = dxf120(g.text(8).c_str());
   d.level = layer;
-  int c = g.colour;
+  int c = g.colourGiven ? g.colour : 256;  // without a 62 the entity is BYLAYER
   if (c == 0) d.colour = inBlock ? entityTable[father].directory.colour : 0;
   else if (c == 256 && layer >= 0) d.colour = dxfLayers[layer].colour;
   else d.colour = c;
   const std::string& n = g.text(6);
   d.lineWeight = 50;
-  if ((n.empty() || n == "BYLAYER") && layer >= 0) {
-    d.lineFont = dxf220(dxfLayers[layer].lineTypeName.c_str());
-  } else if (n == "BYBLOCK") {
+  // The names BYLAYER and BYBLOCK in any case (ezdxf writes "ByLayer").
+  if ((n.empty() || strcasecmp(n.c_str(), "BYLAYER") == 0) && layer >= 0) {
+    d.lineFont = dxf_line_type_index(dxfLayers[layer].lineTypeName.c_str());
+  } else if (strcasecmp(n.c_str(), "BYBLOCK") == 0) {
     d.lineFont = inBlock ? entityTable[father].directory.lineFont : -1;
     d.lineWeight = 25;
   } else {
-    d.lineFont = dxf220(n.c_str());
+    d.lineFont = dxf_line_type_index(n.c_str());
   }
   if (std::fabs(g.thickness) > ALLG_SYST_EPSL || std::fabs(g.points[8].z) > ALLG_SYST_EPSL) {
     locateLine(line);
@@ -192,7 +194,7 @@ int ldv806(int* slot) {
 namespace {
 
 // A note of one string from the current groups: TEXT and MTEXT with their style's font.
-int noteEntry(const char* module, int type, bool font, int* slot) {
+int noteEntry(const char* module, int type, bool font, int* slot, bool mtext = false) {
   auto* r = newEntry<IgsGeneralNote>(module, type, 0, slot);
   if (!r) return -1;
   const DxfGroupRecord& g = dxfGroups;
@@ -207,11 +209,50 @@ int noteEntry(const char* module, int type, bool font, int* slot) {
         fontName.resize(fontName.size() - 4);
     }
   }
+  const char* font_ = fontName.empty() ? nullptr : fontName.c_str();
+  if (mtext) {
+    // MTEXT: code 71 is the attachment point (1 top left to 9 bottom right), the drawing's
+    // position codes; a direction (code 11) turns the text as code 50 does; paragraphs ("\P")
+    // are lines of a text block.
+    double rotation = g.angles[0] * kDegree;
+    if (std::fabs(g.points[1].x) > ALLG_SYST_EPSL || std::fabs(g.points[1].y) > ALLG_SYST_EPSL)
+      rotation = std::atan2(g.points[1].y, g.points[1].x);
+    const std::string& all = g.text(1);
+    std::size_t from = 0;
+    for (;;) {
+      std::size_t at = all.find("\\P", from);
+      std::string line = all.substr(from, at == std::string::npos ? std::string::npos : at - from);
+      if (line.empty()) line.assign(1, ' ');
+      if (r->addText(line.c_str(), font_, g.points[0], g.reals[0], rotation, 90 * kDegree, 1.0, 0) != 0) {
+        mfa100(module, 370, 2);
+        return -1;
+      }
+      NoteText& n = r->texts[r->textCount - 1];
+      n.positionCode = g.ints[1] >= 1 && g.ints[1] <= 9 ? g.ints[1] : 1;
+      n.formatted = 1;
+      if (at == std::string::npos) break;
+      from = at + 2;
+    }
+    if (r->textCount >= 2) entityTable[*slot].form = 6;
+    return ldv820(*slot, g.extrusion);
+  }
   int mirror = (g.ints[1] & 6) / 2;
-  if (r->addText(g.text(1).c_str(), fontName.empty() ? nullptr : fontName.c_str(), g.points[0], g.reals[0],
-                 g.angles[0] * kDegree, (90 - g.angles[1]) * kDegree, 1.0, mirror) != 0) {
+  // A TEXT justified by code 72 or 73 stands at its alignment point (point 1); an aligned or
+  // fitted one (72 = 3, 5) runs from point 0 as a left one does.
+  const int h = g.ints[2], v = g.ints[3];
+  const Vector3d& p1 = g.points[1];
+  const bool given = p1.x != 0 || p1.y != 0 || p1.z != 0;
+  const bool aligned = given && h != 3 && h != 5 && (h == 1 || h == 2 || h == 4 || (v >= 1 && v <= 3));
+  if (r->addText(g.text(1).c_str(), font_, aligned ? g.points[1] : g.points[0], g.reals[0], g.angles[0] * kDegree,
+                 (90 - g.angles[1]) * kDegree, 1.0, mirror) != 0) {
     mfa100(module, 370, 2);
     return -1;
+  }
+  if (aligned) {
+    // Rows: top 1-3, middle 4-6 (also 72 = 4), baseline or bottom 7-9; columns left, centre, right.
+    const int column = h == 1 || h == 4 ? 1 : h == 2 ? 2 : 0;
+    const int row = h == 4 ? 3 : v == 3 ? 0 : v == 2 ? 3 : 6;
+    r->texts[r->textCount - 1].positionCode = row + column + 1;
   }
   return ldv820(*slot, g.extrusion);
 }
@@ -219,6 +260,7 @@ int noteEntry(const char* module, int type, bool font, int* slot) {
 }  // namespace
 
 int ldv807(int* slot) { return noteEntry("ldv807", 212, true, slot); }
+int ldv807_mtext(int* slot) { return noteEntry("ldv807", 212, true, slot, true); }
 int ldv811(int* slot) { return noteEntry("ldv811", 6050, false, slot); }
 int ldv812(int* slot) { return noteEntry("ldv812", 6051, false, slot); }
 

@@ -240,6 +240,12 @@ int instance(int* slot, const Vector3d& reference) {
   // (an INSERT of x and y 2 usually leaves z out, which reads 1).
   if (std::fabs(sx - sy) < ALLG_SYST_EPSL) {
     r->scale = sx;
+  } else if (std::fabs(std::fabs(sx) - std::fabs(sy)) < ALLG_SYST_EPSL) {
+    // Factors of one size and opposite signs: a mirrored instance. The rotation by a after the
+    // mirror of y (or x) is the mirror after the rotation by -a.
+    r->scale = std::fabs(sx);
+    r->angle = -r->angle;
+    r->mirror = sy < 0 ? 1 : 2;
   } else {
     r->value = 1;
     r->scale = 1.0;
@@ -566,7 +572,7 @@ Reader readerOf(const std::string& name) {
     Reader reader;
   } kReaders[] = {
       {"LINE", ldv801},   {"POINT", ldv802}, {"CIRCLE", ldv803}, {"ARC", ldv804},     {"TRACE", ldv806},
-      {"SOLID", ldv806},  {"TEXT", ldv807},  {"MTEXT", ldv807},  {"SHAPE", ldv808},   {"ATTDEF", ldv811},
+      {"SOLID", ldv806},  {"TEXT", ldv807},  {"MTEXT", ldv807_mtext},  {"SHAPE", ldv808},   {"ATTDEF", ldv811},
       {"ATTRIB", ldv812}, {"INSERT", ldv810}, {"DIMENSION", ldv818},
   };
   for (const auto& r : kReaders)

@@ -30,6 +30,8 @@ struct DxfGroupRecord {
   std::vector<double> dashes;  // 49, in file order
   double angles[9] = {};    // 50 to 58, degrees
   int colour = 0;           // 62, absolute value
+  bool colourGiven = false;  // a 62 was read (without one an entity is BYLAYER)
+  bool colourOff = false;    // the 62 was negative: a layer that is off
   int follows = 0;          // 66
   int paperSpace = 0;       // 67
   int viewportStatus = 0;   // 68
@@ -113,6 +115,11 @@ int dxf190();
 int dxf200(int count);
 int dxf210();
 int dxf220(const char* name);
+/// The line-style number a line type's name tells (2 dashed, 3 phantom, 4 centre line,
+/// 5 dotted), 0 for a name that tells none.
+int dxf_line_style_of_name(const char* name);
+/// dxf220; a name the table lacks but whose kind its name tells gets an entry of that kind.
+int dxf_line_type_index(const char* name);
 int dxf290();
 int dxf300(int count);
 int dxf310();
@@ -136,7 +143,8 @@ int ldv802(int* slot);  // POINT
 int ldv803(int* slot);  // CIRCLE
 int ldv804(int* slot);  // ARC
 int ldv806(int* slot);  // TRACE, SOLID
-int ldv807(int* slot);  // TEXT, MTEXT
+int ldv807(int* slot);  // TEXT
+int ldv807_mtext(int* slot);  // MTEXT
 int ldv808(int* slot);  // SHAPE
 int ldv809(int* slot);  // BLOCK
 int ldv810(int* slot);  // INSERT

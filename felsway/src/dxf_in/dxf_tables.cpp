@@ -1,5 +1,6 @@
 // felsway/src/dxf_in/dxf_tables.cpp - hvd500, hvd502: the group record; stt840, stt842: HEADER variables and the four tables.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -91,6 +92,7 @@ void DxfGroupRecord::clear() {
   dashes.clear();
   for (double& a : angles) a = 0;
   colour = follows = paperSpace = viewportStatus = viewportNumber = 0;
+  colourGiven = colourOff = false;
   for (int& i : ints) i = 0;
   for (double& r : reals140) r = 0;
   for (int& i : ints170) i = 0;
@@ -113,7 +115,12 @@ int hvd500(int code, const std::string& value) {
   else if (code >= 40 && code <= 48) g.reals[code - 40] = dxf_real(value);
   else if (code == 49) g.dashes.push_back(dxf_real(value));
   else if (code >= 50 && code <= 58) g.angles[code - 50] = dxf_real(value);
-  else if (code == 62) g.colour = std::abs(dxf_int(value));
+  else if (code == 62) {
+    const int c = dxf_int(value);
+    g.colour = std::abs(c);
+    g.colourGiven = true;
+    g.colourOff = c < 0;
+  }
   else if (code == 66) g.follows = dxf_int(value);
   else if (code == 67) g.paperSpace = dxf_int(value);
   else if (code == 68) g.viewportStatus = dxf_int(value);
@@ -257,9 +264,9 @@ int dxf_line_style(int dashCount, double d0, double d1, double length) {
     case 2:
       if ((d0 > d1 && length - d0 < 0.001) || (d0 > 0 && d1 > 0 && d0 + d1 == length)) return 1;
       return d0 > d1 ? 2 : 5;
-    case 4: return 3;
-    case 6: return 4;
-    default: return 0;
+    case 4: return 4;  // dash, gap, dot, gap: centre line
+    case 6: return 3;  // dash and two dots: phantom
+    default: return d0 < 0 || d1 < 0 ? 2 : 0;  // a pattern with gaps is at least dashed
   }
 }
 
@@ -271,7 +278,8 @@ int dxf110() {
   const DxfGroupRecord& g = dxfGroups;
   setText(r->name, g.text(2));
   r->flags = g.ints[0] & 7;
-  r->colour = g.colour;
+  r->colour = g.colourGiven ? g.colour : 7;
+  r->hidden = g.colourOff || (g.ints[0] & 1) != 0;
   setText(r->lineTypeName, g.text(6));
   ++dxfLayers.count;
   return grown(dxfLayers, "dxf110");
@@ -329,6 +337,28 @@ int dxf210() {
 }
 
 int dxf220(const char* name) { return dxf_table_find(dxfLineTypes, name); }
+
+int dxf_line_style_of_name(const char* name) {
+  std::string n = name ? name : "";
+  for (char& c : n) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  auto has = [&](const char* part) { return n.find(part) != std::string::npos; };
+  if (has("PHANTOM") || has("DIVIDE") || has("ISO05") || has("ISO06") || has("ISO09")) return 3;
+  if (has("CENTER") || has("CENTRE") || has("DASHDOT") || has("ISO04") || has("ISO10") || has("ISO08")) return 4;
+  if (has("DOT") || has("ISO07")) return 5;
+  if (has("DASH") || has("HIDDEN") || has("ISO02") || has("ISO03")) return 2;
+  return 0;
+}
+
+int dxf_line_type_index(const char* name) {
+  int index = dxf220(name);
+  if (index >= 0 || !name || !*name) return index;
+  // A line type the file names without defining it: an entry of the style its name tells
+  // (HIDDEN dashed, CENTER dash-dot), so that it does not fall back to the solid line.
+  const int style = dxf_line_style_of_name(name);
+  if (style == 0) return -1;
+  dxf211(style, name, "", 0.0, 0, nullptr);
+  return dxf220(name);
+}
 int dxf290() {
   dxfLineTypes.destroy();
   return 0;

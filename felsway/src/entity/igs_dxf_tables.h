@@ -13,6 +13,7 @@ struct DxfLayerEntry {
   OwnedText name;        // 2
   int flags = 0;         // 70, the three low bits
   int colour = 0;        // 62, absolute value
+  bool hidden = false;   // reader: off (a negative 62) or frozen (70 bit 1)
   int lineStyle = 0;     // set by the writer
   double width = 0;      // set by the writer
   OwnedText lineTypeName;  // 6

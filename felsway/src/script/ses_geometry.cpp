@@ -148,6 +148,16 @@ int ses280(int entry, IgsCircularArc& arc, const TransformMatrix* m, IdList& ids
     ++scriptState.statementCounter;
     return 0;
   }
+  // An arc whose span is all but the whole circle (359.999 degrees: its ends meet within the
+  // point tolerance, or its half angle is taken for none) is the full circle: its three points
+  // would fall on one.
+  auto nearlyFull = [&]() {
+    if (point_distance(tc, ts) <= ALLG_SYST_EPSL) return false;
+    double span = std::atan2(g.end.y - g.centre.y, g.end.x - g.centre.x) -
+                  std::atan2(g.start.y - g.centre.y, g.start.x - g.centre.x);
+    if (span < 0) span += 2 * M_PI;
+    return span > M_PI;
+  };
   if (!full) {
     Vector3d mid = g.midPoint();
     if (ses190_arc(ts, tc, te) != 0) return -99;
@@ -158,6 +168,7 @@ int ses280(int entry, IgsCircularArc& arc, const TransformMatrix* m, IdList& ids
       int C = ses1000(nullptr, tc);
       int S = ses1000(&tc, ts);
       int T = ses1000(&tc, te);
+      if (S == T && nearlyFull()) return ses280_circle(entry, arc, tc, ts, te, ids);
       if (S == T) {
         mfa130(entry, 0);
         mfa110("ses280", 630, 1);
@@ -178,6 +189,7 @@ int ses280(int entry, IgsCircularArc& arc, const TransformMatrix* m, IdList& ids
     int S = ses1000(nullptr, ts);
     int T = ses1000(&ts, te);
     int M = ses1000(&ts, tm);
+    if ((S == T || M == S || M == T) && nearlyFull()) return ses280_circle(entry, arc, tc, ts, te, ids);
     if (S == T || M == S || M == T) {
       mfa130(entry, 0);
       mfa110("ses280", 630, 1);
@@ -196,6 +208,12 @@ int ses280(int entry, IgsCircularArc& arc, const TransformMatrix* m, IdList& ids
   }
   Vector3d ts2 = ts;
   if (ses190_arc(ts, tc, ts2) != 0) return -99;
+  return ses280_circle(entry, arc, tc, ts, te, ids);
+}
+
+int ses280_circle(int entry, IgsCircularArc& arc, const Vector3d& tc, const Vector3d& ts, const Vector3d& te,
+                  IdList& ids) {
+  const IgsAttributes& a = arc.attributes;
   arc.arcTransformed.centre = tc;
   arc.arcTransformed.start = ts;
   arc.arcTransformed.end = te;
@@ -204,7 +222,7 @@ int ses280(int entry, IgsCircularArc& arc, const TransformMatrix* m, IdList& ids
   ses_chars("\"no_axes\",", 10);
   ses_element(C);
   ses_chars(",", 1);
-  ses_real(scriptState.unitFactor * r);
+  ses_real(scriptState.unitFactor * point_distance(ts, tc));
   finish(entry, a, n, ids);
   return 0;
 }

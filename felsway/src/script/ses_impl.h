@@ -35,6 +35,8 @@ void ses_registry_set_tolerance(double t);
 void ses_registry_reserve(std::size_t points);
 void ses_lengths_free();
 void ses_layer_status();
+/// The own DXF road: the layers of the file that are off or frozen are switched off at the end.
+void ses_dxf_layer_status();
 void ses_set_library_mode(bool on);
 /// The origin record: element number and offset.
 struct OriginRecord {

@@ -268,6 +268,17 @@ void ses_layer_status() {
   ses_line(line + "})");
 }
 
+void ses_dxf_layer_status() {
+  if (kit() || !dxfMode() || !sourceLayers()) return;
+  std::string list;
+  for (int level : levels) {
+    if (level < 0 || level >= dxfLayers.count || !dxfLayers[level].hidden) continue;
+    if (!list.empty()) list += ",";
+    list += "{" + ses_quoted_name(dxfLayers[level].name.c_str()) + ",0}";
+  }
+  if (!list.empty()) ses_line("ZVSetLayerStatus ( { " + list + " })");
+}
+
 // ---- Element arguments and z-levels -------------------------------------------------------
 
 namespace {

@@ -94,10 +94,11 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
     int p = ses1000(nullptr, position);
     double angle = s.rotation;
     if (m && !m->identity) {
+      // The direction the matrix turns the x axis to; a mirroring matrix too.
       double r;
-      if (std::fabs(m->R11) <= ALLG_SYST_EPSL / 100) r = -m->R12 > 0 ? 1.57079633 : 4.71238898;
+      if (std::fabs(m->R11) <= ALLG_SYST_EPSL / 100) r = m->R21 > 0 ? 1.57079633 : 4.71238898;
       else {
-        r = std::atan2(-m->R12, m->R11);
+        r = std::atan2(m->R21, m->R11);
         if (r < 0) r += 2 * M_PI;
       }
       angle += r;
@@ -142,8 +143,8 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
     // The texts of a scaled instance (a DXF INSERT, an IGES 408) are scaled with it on every
     // road: the instance matrix scales positions, not heights.
     if (std::fabs(conversionState.instanceScale) > ALLG_SYST_EPSL) {
-      h *= conversionState.instanceScale;
-      if (!s.keepBlanks) wdt *= conversionState.instanceScale;
+      h *= std::fabs(conversionState.instanceScale);
+      if (!s.keepBlanks) wdt *= std::fabs(conversionState.instanceScale);
     }
     double ms = globalParameters.modelScale;
     if (std::fabs(ms - 1) > ALLG_SYST_EPSL) h *= ms, wdt *= ms;

@@ -267,6 +267,9 @@ void ses_statement_tail(int entry, const IgsAttributes& attributes);
 int ses200(int entry, const IgsPoint& point, const TransformMatrix* m, IdList& ids);
 int ses240(int entry, const IgsLine& line, const TransformMatrix* m, IdList& ids);
 int ses280(int entry, IgsCircularArc& arc, const TransformMatrix* m, IdList& ids);
+/// The circle statement of an arc already transformed (a full arc, or one that is all but full).
+int ses280_circle(int entry, IgsCircularArc& arc, const Vector3d& centre, const Vector3d& start, const Vector3d& end,
+                  IdList& ids);
 int ses330(int entry, const IgsConicArc& conic, const TransformMatrix* m, IdList& ids);
 int ses340(int entry, const IgsConicArc& conic, const TransformMatrix* m, int form, IdList& ids);
 int ses360(int entry, const IgsParametricSpline& spline, const TransformMatrix* m, IdList& ids);

@@ -1,0 +1,274 @@
+#!/usr/bin/env python3
+# tests/felsway/judges/check_import_fidelity.py - the import roads judged element by element:
+# small DXF files written by Debian's python3-ezdxf and IGES files written here go through the
+# translator's own DXF road (felsway -dxf12in, aqlrun --drawing) and its IGES road (felsway
+# -iges2drw, aqlrun --drawing); the drawing, read back with the drawing program's own reader
+# (drawing_json), must hold every element with the line type, colour, layer, layer visibility,
+# text bytes and geometry of the file. Prints per road the elements that arrived of those in the
+# files.
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Usage: check_import_fidelity.py FELSWAY AQLRUN DRAWING_JSON WORK_DIR
+import json
+import math
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+
+import ezdxf
+
+FELSWAY, AQLRUN, DRAWING_JSON, WORK = (sys.argv[1:5] if len(sys.argv) >= 5 else (None,) * 4)
+TOL = 1e-6
+DEGREE, PLUS_MINUS, DIAMETER = "\u00b0", "\u00b1", "\u00d8"   # Latin-1 0xB0, 0xB1, 0xD8
+# The drawing's line types the script can set: 0 solid, 1 dashed, 2 dash-dot, 61 dash-dot-dot.
+SOLID, DASHED, DASH_DOT, DASH_DOT_DOT = 0, 1, 2, 61
+
+# Elements that arrived, of those in the files, per road (printed at the end).
+TALLY = {}
+
+
+def count(road, arrived):
+    a, n = TALLY.get(road, (0, 0))
+    TALLY[road] = (a + (1 if arrived else 0), n + 1)
+
+
+def run(argv, cwd):
+    return subprocess.run(argv, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
+
+
+def read_drawing(path):
+    out = subprocess.run([DRAWING_JSON, path], stdout=subprocess.PIPE, timeout=60).stdout.decode("latin-1")
+    lines = [json.loads(l) for l in out.splitlines() if l.strip()]
+    head = lines[0]
+    layers = {int(k): v for k, v in head["layers"].items()}
+    states = {int(k): v for k, v in head.get("layer_states", {}).items()}
+    return head, layers, states, lines[1:]
+
+
+class Road:
+    """One road: a file in, a drawing out, the translator's exit code and output."""
+
+    def __init__(self, work, name):
+        self.dir = os.path.join(work, name)
+        shutil.rmtree(self.dir, ignore_errors=True)
+        os.makedirs(self.dir)
+        self.config = os.path.join(self.dir, "road.config")
+        with open(self.config, "w") as f:
+            f.write("TR_PROT %s\nTR_TEMP %s\nTR_LANG english\nTR_UNIT mm\n" % (self.dir, self.dir))
+
+    def felsway(self, mode, source):
+        name = os.path.basename(source)
+        t = run([FELSWAY, mode, source, name + ".aql", self.config], self.dir)
+        r = run([AQLRUN, "--drawing", name + ".wdn", "--config", self.config, name + ".aql"], self.dir)
+        return t.returncode, t.stdout.decode("latin-1"), r.returncode, read_drawing(os.path.join(self.dir, name + ".wdn"))
+
+
+# ---- A stand-alone IGES writer ------------------------------------------------------------------
+
+def iges_file(path, entities):
+    """entities: (type, parameter text after "type,", {form, font, colour, level})."""
+    def rec(text, letter, n):
+        return "%-72.72s%c%07d\n" % (text, letter, n)
+    g = ("1H,,1H;,4HTEST,8Htest.igs,6Hjudges,3H1.0,32,38,6,308,15,4HTEST,1.0,2,2HMM,,1.0,"
+         "13H230101.120000,0.0001,100.0,6HAuthor,3HOrg,6,0;")
+    out = [rec("import fidelity", "S", 1)]
+    gl = [g[i:i + 72] for i in range(0, len(g), 72)]
+    out += [rec(t, "G", i + 1) for i, t in enumerate(gl)]
+    d, p, line = [], [], 1
+    for k, (t, params, f) in enumerate(entities):
+        de = 2 * k + 1
+        text = "%d,%s" % (t, params)
+        pieces = [text[i:i + 64] for i in range(0, len(text), 64)]
+        d.append(rec("%8d%8d%8d%8d%8d%8d%8d%8d%8s" % (t, line, 0, f.get("font", 1), f.get("level", 0), 0, 0, 0,
+                                                       "00000000"), "D", de))
+        d.append(rec("%8d%8d%8d%8d%8d%8s%8s%8s%8d" % (t, 0, f.get("colour", 0), len(pieces), f.get("form", 0), "", "",
+                                                       "", 0), "D", de + 1))
+        for piece in pieces:
+            p.append("%-64s%8d%c%07d\n" % (piece, de, "P", line))
+            line += 1
+    out += d + p
+    out.append("S%07dG%07dD%07dP%07d%-40sT%07d\n" % (1, len(gl), len(d), len(p), "", 1))
+    with open(path, "w", encoding="latin-1", newline="") as fh:
+        fh.write("".join(out))
+
+
+def hollerith(text):
+    return "%dH%s" % (len(text.encode("latin-1")), text)
+
+
+# ---- The drawing's elements -----------------------------------------------------------------------
+
+def lines_of(elements):
+    return [e for e in elements if "p1" in e and "p2" in e]
+
+
+def line_at(elements, y):
+    for e in lines_of(elements):
+        if abs(e["p1"][1] - y) < TOL and abs(e["p2"][1] - y) < TOL:
+            return e
+    return None
+
+
+def texts_of(elements):
+    """The texts, each without the line break the drawing ends its last line with."""
+    out = []
+    for e in elements:
+        if "text" in e:
+            e = dict(e)
+            e["text"] = e["text"][:-1] if e["text"].endswith("\n") else e["text"]
+            out.append(e)
+    return out
+
+
+class OwnDxfRoad(unittest.TestCase):
+    """felsway -dxf12in: ezdxf's R12 files."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.road = Road(WORK, "own_dxf")
+        doc = ezdxf.new("R12", setup=True)
+        msp = doc.modelspace()
+        off = doc.layers.add("OFF", color=3)
+        off.off()
+        doc.layers.add("FROZEN", color=4).freeze()
+        doc.layers.add("RED", color=1, linetype="DASHED")
+        doc.layers.add("GREEN", color=3)
+        # y, attributes, line type expected, colour expected, layer, shown
+        cls.lines = [
+            (0, {}, SOLID, 7, "0", True),
+            (1, {"layer": "RED"}, DASHED, 1, "RED", True),
+            (2, {"linetype": "CENTER", "color": 3}, DASH_DOT, 3, "0", True),
+            (3, {"linetype": "PHANTOM"}, DASH_DOT_DOT, 7, "0", True),
+            (4, {"linetype": "DOT"}, DASHED, 7, "0", True),
+            (5, {"linetype": "DASHDOT", "layer": "GREEN"}, DASH_DOT, 3, "GREEN", True),
+            (6, {"linetype": "HIDDEN"}, DASHED, 7, "0", True),
+            (7, {"linetype": "DIVIDE", "color": 5}, DASH_DOT_DOT, 5, "0", True),
+            (8, {"linetype": "CONTINUOUS", "layer": "GREEN"}, SOLID, 3, "GREEN", True),
+            (9, {"layer": "OFF"}, SOLID, 3, "OFF", False),
+            (10, {"layer": "FROZEN"}, SOLID, 4, "FROZEN", False),
+        ]
+        for y, attribs, *_ in cls.lines:
+            msp.add_line((0, y), (10, y), dxfattribs=attribs)
+        msp.add_text("45%%d %%p %%c 20", dxfattribs={"height": 2.5, "insert": (0, 20)})
+        msp.add_arc((40, 0), 5, 0, 359.999)      # all but the whole circle
+        msp.add_arc((60, 0), 5, 10, 100)
+        msp.add_circle((80, 0), 3)
+        doc.saveas(os.path.join(cls.road.dir, "r12.dxf"))
+        cls.code, cls.out, cls.draw_code, (cls.head, cls.layers, cls.states, cls.elements) = \
+            cls.road.felsway("-dxf12in", "r12.dxf")
+        # Newer entities: MTEXT with its attachment, a text in a mirrored and turned insertion.
+        doc = ezdxf.new("R2000")
+        msp = doc.modelspace()
+        msp.add_mtext("Mitte", dxfattribs={"char_height": 2.5, "insert": (0, 50), "attachment_point": 5})
+        block = doc.blocks.new("B")
+        block.add_text("T", dxfattribs={"height": 2.5, "insert": (0, 0)})
+        msp.add_blockref("B", (50, 50), dxfattribs={"xscale": 1.5, "yscale": -1.5, "rotation": 45})
+        doc.saveas(os.path.join(cls.road.dir, "r2000.dxf"))
+        cls.code2, cls.out2, _, (_, _, _, cls.elements2) = cls.road.felsway("-dxf12in", "r2000.dxf")
+
+    def test_whole_file_exit_code(self):
+        self.assertEqual(self.code, 0, self.out)
+        self.assertEqual(self.draw_code, 0)
+
+    def test_lines_keep_line_type_colour_layer_and_visibility(self):
+        for y, attribs, ltype, colour, layer, shown in self.lines:
+            with self.subTest(y=y, attribs=attribs):
+                e = line_at(self.elements, y)
+                count("own DXF", e is not None and e["ltype"] == ltype and e["colour"] == colour and
+                      self.layers.get(e["layer"]) == layer and bool(self.states[e["layer"]] & 3) == shown)
+                self.assertIsNotNone(e, "line at y %g" % y)
+                self.assertEqual(e["ltype"], ltype)
+                self.assertEqual(e["colour"], colour)
+                self.assertEqual(self.layers.get(e["layer"]), layer)
+                self.assertEqual(bool(self.states[e["layer"]] & 3), shown, "layer state %d" % self.states[e["layer"]])
+
+    def test_signs_arrive_as_latin1(self):
+        texts = [t for t in texts_of(self.elements) if t["text"].startswith("45")]
+        count("own DXF", len(texts) == 1 and texts[0]["text"] == "45%s %s %s 20" % (DEGREE, PLUS_MINUS, DIAMETER))
+        self.assertEqual(len(texts), 1)
+        self.assertEqual(texts[0]["text"], "45%s %s %s 20" % (DEGREE, PLUS_MINUS, DIAMETER))
+        self.assertAlmostEqual(texts[0]["height"], 2.5, places=6)
+
+    def test_arcs_and_circles_keep_their_geometry(self):
+        arcs = [e for e in self.elements if "radius" in e]
+        wanted = [((40, 0), 5, None), ((60, 0), 5, (10, 90)), ((80, 0), 3, None)]
+        for centre, radius, span in wanted:
+            with self.subTest(centre=centre):
+                found = [a for a in arcs if abs(a["centre"][0] - centre[0]) < TOL and abs(a["centre"][1] - centre[1]) < TOL]
+                ok = len(found) == 1 and abs(found[0]["radius"] - radius) < TOL
+                if ok and span:
+                    ok = (abs(math.degrees(found[0]["start"]) - span[0]) < 1e-4 and
+                          abs(math.degrees(found[0]["span"]) - span[1]) < 1e-4)
+                count("own DXF", ok)
+                self.assertTrue(ok, found)
+
+    def test_mtext_attachment_and_mirrored_insert(self):
+        texts = texts_of(self.elements2)
+        mitte = [t for t in texts if t["text"] == "Mitte"]
+        t = [t for t in texts if t["text"] == "T"]
+        count("own DXF", len(mitte) == 1 and abs(mitte[0]["angle"]) < 1e-6)
+        count("own DXF", len(t) == 1 and abs(t[0]["height"] - 3.75) < 1e-6 and abs(t[0]["angle"] - math.pi / 4) < 1e-6)
+        self.assertEqual(len(mitte), 1, texts)
+        self.assertAlmostEqual(mitte[0]["angle"], 0.0, places=6)   # upright, not upside down
+        self.assertAlmostEqual(mitte[0]["height"], 2.5, places=6)
+        self.assertEqual(len(t), 1, texts)
+        self.assertAlmostEqual(t[0]["height"], 3.75, places=6)
+        self.assertAlmostEqual(t[0]["angle"], math.pi / 4, places=6)
+
+
+class IgesRoad(unittest.TestCase):
+    """felsway -iges2drw: IGES files of the writer above."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.road = Road(WORK, "iges")
+        # y, line font pattern, IGES colour, line type expected
+        cls.lines = [(0, 1, 0, SOLID), (1, 2, 0, DASHED), (2, 3, 0, DASH_DOT_DOT), (3, 4, 0, DASH_DOT),
+                     (4, 5, 0, DASHED), (5, 0, 0, SOLID)]
+        entities = [(110, "0.,%g,0.,10.,%g,0.;" % (y, y), {"font": font, "colour": c}) for y, font, c, _ in cls.lines]
+        note = "45%s %s %s 20" % (DEGREE, PLUS_MINUS, DIAMETER)
+        entities.append((212, "1,%d,10.,2.5,1,,0.,0,0,0.,20.,0.,%s;" % (len(note), hollerith(note)), {}))
+        entities.append((100, "0.,40.,0.,45.,0.,45.,0.;", {}))
+        entities.append((100, "0.,60.,0.,65.,0.,60.,5.;", {}))
+        iges_file(os.path.join(cls.road.dir, "lines.igs"), entities)
+        cls.code, cls.out, cls.draw_code, (cls.head, cls.layers, cls.states, cls.elements) = \
+            cls.road.felsway("-iges2drw", "lines.igs")
+
+    def test_whole_file_exit_code(self):
+        self.assertEqual(self.code, 0, self.out)
+        self.assertEqual(self.draw_code, 0)
+
+    def test_line_fonts_become_the_nearest_line_type(self):
+        for y, font, _, ltype in self.lines:
+            with self.subTest(font=font):
+                e = line_at(self.elements, y)
+                count("IGES", e is not None and e["ltype"] == ltype)
+                self.assertIsNotNone(e)
+                self.assertEqual(e["ltype"], ltype)
+
+    def test_signs_arrive_as_latin1(self):
+        texts = [t for t in texts_of(self.elements) if t["text"].startswith("45")]
+        ok = len(texts) == 1 and texts[0]["text"] == "45%s %s %s 20" % (DEGREE, PLUS_MINUS, DIAMETER)
+        count("IGES", ok)
+        self.assertTrue(ok, texts)
+
+    def test_arcs_keep_their_geometry(self):
+        arcs = [e for e in self.elements if "radius" in e]
+        for centre, radius in (((40, 0), 5), ((60, 0), 5)):
+            found = [a for a in arcs if abs(a["centre"][0] - centre[0]) < TOL and abs(a["centre"][1] - centre[1]) < TOL]
+            ok = len(found) == 1 and abs(found[0]["radius"] - radius) < TOL
+            count("IGES", ok)
+            self.assertTrue(ok, arcs)
+
+
+if __name__ == "__main__":
+    if None in (FELSWAY, AQLRUN, DRAWING_JSON, WORK):
+        sys.exit("usage: check_import_fidelity.py FELSWAY AQLRUN DRAWING_JSON WORK_DIR")
+    os.makedirs(WORK, exist_ok=True)
+    program = unittest.main(argv=[sys.argv[0]], exit=False, verbosity=1)
+    for road, (arrived, total) in TALLY.items():
+        print("%s: %d of %d elements arrived" % (road, arrived, total))
+    shutil.rmtree(WORK, ignore_errors=True)
+    sys.exit(0 if program.result.wasSuccessful() else 1)
