@@ -28,7 +28,7 @@ TEST_F(Dxf2drwConfig, AnEmptyFileMapsNothing) {
     EXPECT_EQ(c.switchValue("NATIONALITY"), 0);
     EXPECT_EQ(c.colourFor(5), -1);
     EXPECT_EQ(c.penFor(5), -1);
-    EXPECT_EQ(c.lineTypeFor("DASHED"), -1);
+    EXPECT_EQ(c.lineTypeFor("ZIGZAG"), -1);
     EXPECT_EQ(c.fontFor("STANDARD"), nullptr);
     EXPECT_EQ(c.fontFactor(nullptr), 1.0);
     EXPECT_EQ(c.layerFor("DIMENSION"), nullptr);
@@ -134,6 +134,21 @@ TEST_F(Dxf2drwConfig, ConversionTables) {
     ASSERT_NE(s, nullptr) << shipped.text();
     EXPECT_EQ((*s)[147], '"');
     EXPECT_EQ(c.conversionTable("STANDARD_to_std", shipped.file()), s);   // from the cache
+}
+
+// The standard names without a configuration line: the drawing's nearest line type by the
+// pattern, solid only for the continuous line.
+TEST_F(Dxf2drwConfig, StandardLineTypesByTheirPattern) {
+    const struct {
+        const char* name;
+        int type;
+    } rows[] = {{"CONTINUOUS", 0}, {"Continuous", 0}, {"DASHED", 1},    {"HIDDEN2", 1},    {"DOT", 1},
+                {"CENTER", 2},     {"DASHDOTX2", 2},  {"BORDER", 2},    {"PHANTOM", 61},   {"DIVIDE2", 61},
+                {"GESTRICHELT", 1}, {"MITTE", 2},     {"VERDECKT", 1},  {"AXES", 2},       {"FANTOME", 61},
+                {"ZIGZAG", -1},    {"BYLAYER", -1}};
+    C_import_config c;
+    for (const auto& r : rows) EXPECT_EQ(c.lineTypeFor(r.name), r.type) << r.name;
+    EXPECT_EQ(c.unknown().reportText(), message(118) + "\nZIGZAG\nBYLAYER\n\n");
 }
 
 TEST_F(Dxf2drwConfig, UnknownNamesReport) {

@@ -376,12 +376,12 @@ TEST_F(Dxf2drwReader, TextsAndTheirSpecialCharacters) {
         const char* result;
         const char* font;
     } cases[] = {
-        {"diameter and a code", "%%c20", "}20", "mass"},
-        {"degree and plus-minus", "5%%D %%p1", "5| ~1", "mass"},
+        {"diameter and a code", "%%c20", "\xD8" "20", "std"},
+        {"degree and plus-minus", "5%%D %%p1", "5\xB0 \xB1" "1", "std"},
         {"percent, underline, overline", "%%%a%%ub%%oc", "%abc", "std"},
         {"a character code of three digits", "%%0651", "A1", "std"},
         {"an unknown sequence stays", "%%x", "%%x", "std"},
-        {"the bytes of the signs", "\x80\x81", "~}", "mass"},
+        {"the bytes of the signs", "\x80\x81", "\xB1\xD8", "std"},
     };
     for (const Case& k : cases) {
         C_run r(dxf("", "", pairs({{0, "TEXT"}, {10, "1"}, {20, "2"}, {40, "2"}, {1, k.text}})), "font:STANDARD=std\n");
@@ -441,8 +441,7 @@ TEST_F(Dxf2drwReader, ShapesAndKindsByTheirFirstLetters) {
     expect_segment(e[0], 10, 0, 13.5, 0.5);
     expect_segment(e[1], 10, 0, 13.5, -0.5);
     const C_text_data& t = static_cast<const CTEXT*>(e[2])->data();
-    EXPECT_EQ(t.text, "|X\n");
-    EXPECT_EQ(t.font, "mass");
+    EXPECT_EQ(t.text, "\xB0X\n");
     EXPECT_FLOAT_EQ(t.widthFactor, 0.75f);
     expect_segment(e[3], 1, 1, 2, 2);
 }

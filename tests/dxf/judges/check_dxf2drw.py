@@ -248,11 +248,10 @@ def text_expectation(e):
     y = p.y - math.cos(rot) * down - h * math.cos(rot)
     just = 1 if hal in (1, 4) else (2 if hal == 2 else 0)
     text = e.plain_text() if e.dxftype() == "TEXT" else e.dxf.text
-    text = text.replace("\u00d8", "}").replace("\u00b0", "|").replace("\u00b1", "~")
     # ezdxf leaves DXF's character codes "%%nnn" as they are.
     text = re.sub(r"%%(\d{1,3})", lambda g: chr(int(g.group(1))), text)
     if e.dxftype() == "ATTRIB":
-        text = text.replace("%%c", "}").replace("%%d", "|").replace("%%p", "~")
+        text = text.replace("%%c", "\u00d8").replace("%%d", "\u00b0").replace("%%p", "\u00b1")
     return x, y, just, h, rot, text
 
 
@@ -312,10 +311,9 @@ class Judge(unittest.TestCase):
                     self.assertAlmostEqual(a["height"], h, 5, x.what)
                     self.assertAlmostEqual(math.remainder(a["angle"] - rot, 2 * math.pi), 0.0, 9, x.what)
                     self.assertEqual(a["text"], text + "\n", x.what)
-                    special = any(c in text for c in "}|~")
                     if x.text.dxftype() == "TEXT":
                         font = self.config.font.get(x.text.dxf.get("style", "STANDARD").upper(), "")
-                        self.assertEqual(a["font"], "mass" if special and font == "std" else font, x.what)
+                        self.assertEqual(a["font"], font, x.what)
         return head, elements
 
     # --- documents ---

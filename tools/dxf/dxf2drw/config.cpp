@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/dxf/dxf2drw/config.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "core/format.h"
@@ -170,8 +171,30 @@ int C_import_config::penFor(int dxfColour) const {
     return it == pen_.end() ? -1 : it->second;
 }
 
+int standard_line_type(const std::string& name) {
+    std::string n;
+    for (char c : name) n += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto starts = [&](const char* word) { return n.rfind(word, 0) == 0; };
+    // The line types of CAD systems' standard files, English, German and French, by their
+    // pattern: solid, dashed (hidden and dotted lines too), dash-dot (centre, border), dash-dot-dot.
+    for (const char* w : {"CONTINUOUS", "AUSGEZOGEN"})
+        if (n == w) return 0;
+    for (const char* w : {"PHANTOM", "DIVIDE", "GETRENNT", "FANTOME", "DIVISE"})
+        if (starts(w)) return 61;
+    for (const char* w : {"CENTER", "CENTRE", "DASHDOT", "BORDER", "MITTE", "STRICHPUNKT", "RAND", "AXES", "TIRETPT",
+                          "BORDURE"})
+        if (starts(w)) return 2;
+    for (const char* w : {"DASHED", "HIDDEN", "DOT", "GESTRICHELT", "VERDECKT", "PUNKT", "DISCONTINU", "CACHE",
+                          "POINTILLE"})
+        if (starts(w)) return 1;
+    return -1;
+}
+
 int C_import_config::lineTypeFor(const std::string& name) {
     if (const int* v = ltype_.find(name)) return *v;
+    // A standard name the configuration does not map: the drawing's type of its pattern.
+    const int standard = standard_line_type(name);
+    if (standard >= 0) return standard;
     unknown_.addLineType(name);
     return -1;
 }

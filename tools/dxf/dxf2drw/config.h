@@ -40,6 +40,11 @@ private:
 /// A character conversion table: code c becomes map[c].
 using C_char_table = std::array<std::uint8_t, 256>;
 
+/// The drawing's line type of a standard line-type name of CAD files (CONTINUOUS 0, DASHED,
+/// HIDDEN and DOT 1, CENTER, DASHDOT and BORDER 2, PHANTOM and DIVIDE 61, their German and
+/// French names alike, in any case, with or without 2 and X2); -1 for any other name.
+int standard_line_type(const std::string& name);
+
 class C_import_config {
 public:
     /// The configuration file name of a mode: "dxf2drw.cfg", "sw_dxf2drw.cfg", "dxf2tbl.cfg".

@@ -24,8 +24,8 @@ C_point turned(double x, double y, double alpha) {
 
 } // namespace
 
-// Special characters: "%%c", "%%d", "%%p" become the drawing font's diameter, degree and
-// plus-minus signs; "%%%" a percent sign; "%%u" and "%%o" (underline, overline) go; "%%" with
+// Special characters: "%%c", "%%d", "%%p" become the diameter, degree and plus-minus signs of
+// Latin-1 (0xD8, 0xB0, 0xB1), which every drawing font draws and every import road gives; "%%%" a percent sign; "%%u" and "%%o" (underline, overline) go; "%%" with
 // one to three digits the character of that code. Other "%%" sequences stay as they are.
 // The bytes 127, 128 and 129 are the same three signs. Answers whether a sign was made.
 bool decode_special_characters(std::string& text, bool allSequences) {
@@ -38,7 +38,7 @@ bool decode_special_characters(std::string& text, bool allSequences) {
             char k = text[i + 2];
             char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(k)));
             if (lower == 'c' || lower == 'd' || lower == 'p') {
-                out += lower == 'c' ? '}' : lower == 'd' ? '|' : '~';
+                out += lower == 'c' ? '\xD8' : lower == 'd' ? '\xB0' : '\xB1';
                 special = true;
                 i += 3;
                 continue;
@@ -64,7 +64,7 @@ bool decode_special_characters(std::string& text, bool allSequences) {
             }
         }
         if (allSequences && (c == 127 || c == 128 || c == 129)) {
-            out += c == 127 ? '|' : c == 128 ? '~' : '}';
+            out += c == 127 ? '\xB0' : c == 128 ? '\xB1' : '\xD8';
             special = true;
             ++i;
             continue;
@@ -326,9 +326,9 @@ void C_dxf_importer::convertFace(bool block, const std::string& kind) {
 
 bool C_dxf_importer::finishText(C_text_data& t, std::string text, bool allSequences, const std::string* font,
                                 const std::string& style) {
-    bool special = decode_special_characters(text, allSequences);
+    // The signs are Latin-1, which every font draws: the text keeps its font.
+    const bool special = decode_special_characters(text, allSequences);
     t.font = font ? *font : std::string();
-    if (special && t.font == "std") t.font = "mass";
     if (allSequences && config_.switchValue("ZEICHEN_UMSETZUNG") != 0) {
         std::string key = style + "_to_" + (font ? *font : std::string("std"));
         if (const C_char_table* table = config_.conversionTable(key, err_))
