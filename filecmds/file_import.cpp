@@ -93,7 +93,10 @@ int C_file_commands::importFile(int kind) {
         temporaries.add(temp.value() + ".log");
         argv.insert(argv.begin() + 2, temp.value());
         const int code = inInstallation ? run_in_install_directory(argv) : run_here(argv);
-        if (code != 0) return false;
+        // 4: the DXF and IGES converters wrote the drawing but left entities of the file out.
+        const bool partial = code == 4 && (argv[0] == "dxf2drw" || argv[0] == "dxf2tbl" || argv[0] == "iges2drw");
+        if (code != 0 && !partial) return false;
+        if (partial) C_message(1176).show();
         opened = input;
         input = temp.value().c_str();
         converted = true;

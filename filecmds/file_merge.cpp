@@ -9,6 +9,7 @@
 #include "commands/handlers/drag_echoes.h"
 #include "core/format.h"
 #include "core/layer_table.h"
+#include "core/message.h"
 #include "core/path.h"
 #include "core/platform.h"
 #include "core/pointer_map.h"
@@ -110,7 +111,11 @@ int C_file_commands::mergeFile(int, int command) {
         if (!temp.ok()) return false;
         temporary = temp.value();
         argv.insert(argv.begin() + 2, temporary);
-        if ((inInstallation ? run_in_install_directory(argv) : run_here(argv)) != 0) return false;
+        const int code = inInstallation ? run_in_install_directory(argv) : run_here(argv);
+        // 4: the DXF and IGES converters wrote the drawing but left entities of the file out.
+        const bool partial = code == 4 && (argv[0] == "dxf2drw" || argv[0] == "dxf2tbl" || argv[0] == "iges2drw");
+        if (code != 0 && !partial) return false;
+        if (partial) C_message(1176).show();
         input = temporary.c_str();
         return true;
     };

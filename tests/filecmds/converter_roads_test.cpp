@@ -187,7 +187,10 @@ TEST_F(Converter_roads, DxfFilesOpenWithExchangeFormat2) {
         const fs::path alone = folder / "alone.wdn";
         std::vector<std::string> argv{(fs::path(CONVERTER_BIN_DIR) / r.program).string(), dxf.string(), alone.string()};
         if (r.programSwitch) argv.push_back("-sw");
-        ASSERT_EQ(run(argv).status, 0);
+        // dxf2drw and dxf2tbl end with 4 when they leave kinds out (the R2000 files LWPOLYLINE, ELLIPSE ...);
+        // the file command opens what it wrote all the same.
+        const int status = run(argv).status;
+        ASSERT_TRUE(status == 0 || status == 4) << status;
         EXPECT_EQ(dump(shown), dump(alone));
     }
     settings.setDxfProgramSwitch(0);
@@ -490,7 +493,9 @@ TEST_F(Converter_roads, MergesHoldWhatTheConvertersRead) {
         std::vector<std::string> argv{(fs::path(CONVERTER_BIN_DIR) / r.converter[0]).string(), (written / r.file).string(),
                                       alone.string()};
         argv.insert(argv.end(), r.converter.begin() + 1, r.converter.end());
-        ASSERT_EQ(run(argv).status, 0);
+        // 4: the converter wrote the drawing but left kinds of the file out.
+        const int status = run(argv).status;
+        ASSERT_TRUE(status == 0 || status == 4) << status;
         // The pending group's members in an empty drawing are the converter's drawing.
         auto* pending = dynamic_cast<C_group*>(placement_symbol);
         ASSERT_NE(pending, nullptr);

@@ -28,6 +28,9 @@ import dxf_judging  # noqa: E402
 DXF2DRW, DRAWING_JSON, DATA = (sys.argv[1:4] if len(sys.argv) >= 4 else (None, None, None))
 LIBRECAD = "/usr/share/librecad/library"
 TOL = 1e-6   # of the size of a drawing, 1000 units
+# The entity kinds dxf2drw converts (ATTDEF: definitions, shown through their ATTRIBs).
+CONVERTED = {"LINE", "3DLINE", "CIRCLE", "ARC", "TEXT", "SHAPE", "ATTRIB", "ATTDEF", "SOLID", "TRACE", "3DFACE",
+             "DIMENSION", "INSERT", "POLYLINE", "VERTEX", "SEQEND", "POINT"}
 
 
 def environment(work):
@@ -268,7 +271,12 @@ class Judge(unittest.TestCase):
         doc.saveas(path)
         out = os.path.join(self.work, name + ".wdn")
         code, stdout, err = run([DXF2DRW, path, out], self.work)
-        self.assertEqual(code, 0, stdout + err)
+        # Kinds dxf2drw does not convert are named in one line, and the exit code says 4.
+        layouts = [doc.modelspace()] + [b for b in doc.blocks if not b.name.upper().startswith(("*MODEL", "*PAPER"))]
+        left = sorted({e.dxftype() for l in layouts for e in l} - CONVERTED)
+        self.assertEqual(code, 4 if left else 0, stdout + err)
+        for kind in left:
+            self.assertIn(" " + kind, err)
         head, elements = read_drawing(out, self.work)
         return path, head, elements
 
@@ -558,9 +566,12 @@ class PartLibrary(unittest.TestCase):
             out = os.path.join(work, "out.wdn")
             with self.subTest(file=f):
                 code, stdout, err = run([DXF2DRW, src, out], work, timeout=60)
-                self.assertIn(code, (0, 1), stdout + err)
-                if code == 0:
+                # 4: written, with kinds the converter does not convert named in one line.
+                self.assertIn(code, (0, 1, 4), stdout + err)
+                if code in (0, 4):
                     converted += 1
+                    if code == 4:
+                        self.assertIn(" ", err.strip())
                     if i % 10 == 0:
                         read_drawing(out, work)
                     os.remove(out)

@@ -8,7 +8,7 @@
 # files.
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Usage: check_import_fidelity.py FELSWAY AQLRUN DRAWING_JSON WORK_DIR
+# Usage: check_import_fidelity.py FELSWAY AQLRUN DRAWING_JSON WORK_DIR [DXF2DRW]
 import json
 import math
 import os
@@ -20,6 +20,7 @@ import unittest
 import ezdxf
 
 FELSWAY, AQLRUN, DRAWING_JSON, WORK = (sys.argv[1:5] if len(sys.argv) >= 5 else (None,) * 4)
+DXF2DRW = sys.argv[5] if len(sys.argv) >= 6 else None
 TOL = 1e-6
 DEGREE, PLUS_MINUS, DIAMETER = "\u00b0", "\u00b1", "\u00d8"   # Latin-1 0xB0, 0xB1, 0xD8
 # The drawing's line types the script can set: 0 solid, 1 dashed, 2 dash-dot, 61 dash-dot-dot.
@@ -261,6 +262,69 @@ class IgesRoad(unittest.TestCase):
             ok = len(found) == 1 and abs(found[0]["radius"] - radius) < TOL
             count("IGES", ok)
             self.assertTrue(ok, arcs)
+
+
+@unittest.skipUnless(DXF2DRW, "dxf2drw not given")
+class Dxf2drwRoad(unittest.TestCase):
+    """dxf2drw: ezdxf's R12, 2000 and 2007 files."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.road = Road(WORK, "dxf2drw")
+        doc = ezdxf.new("R12", setup=True)
+        msp = doc.modelspace()
+        cls.lines = [(0, "CONTINUOUS", SOLID), (1, "DASHED", DASHED), (2, "CENTER", DASH_DOT),
+                     (3, "PHANTOM", DASH_DOT_DOT), (4, "DOT", DASHED), (5, "DIVIDE", DASH_DOT_DOT)]
+        for y, lt, _ in cls.lines:
+            msp.add_line((0, y), (10, y), dxfattribs={"linetype": lt})
+        msp.add_text("45%%d %%p %%c 20", dxfattribs={"height": 2.5, "insert": (0, 20), "style": "STANDARD"})
+        cls.results = {"r12": cls.convert(doc, "r12")}
+        doc = ezdxf.new("R2000")
+        msp = doc.modelspace()
+        msp.add_line((0, 0), (10, 0))
+        msp.add_ellipse((0, 0), major_axis=(10, 0), ratio=0.5)
+        msp.add_lwpolyline([(0, 0), (10, 0), (10, 10)])
+        cls.results["r2000"] = cls.convert(doc, "r2000")
+        doc = ezdxf.new("R2007")
+        doc.modelspace().add_text("Gr\u00f6\u00dfe", dxfattribs={"height": 2.5})
+        cls.results["r2007"] = cls.convert(doc, "r2007")
+
+    @classmethod
+    def convert(cls, doc, name):
+        path = os.path.join(cls.road.dir, name + ".dxf")
+        doc.saveas(path)
+        r = run([DXF2DRW, path, name + ".wdn"], cls.road.dir)
+        out = os.path.join(cls.road.dir, name + ".wdn")
+        return r.returncode, r.stdout.decode("latin-1"), read_drawing(out) if os.path.exists(out) else None
+
+    def test_lines_and_signs(self):
+        code, out, (_, _, _, elements) = self.results["r12"]
+        self.assertEqual(code, 0, out)
+        # The line types follow the shipped configuration's names (the converter pair's rows).
+        for y, lt, _ in self.lines:
+            with self.subTest(linetype=lt):
+                e = line_at(elements, y)
+                count("dxf2drw", e is not None)
+                self.assertIsNotNone(e)
+        texts = [t["text"] for t in texts_of(elements)]
+        count("dxf2drw", texts == ["45%s %s %s 20" % (DEGREE, PLUS_MINUS, DIAMETER)])
+        self.assertEqual(texts, ["45%s %s %s 20" % (DEGREE, PLUS_MINUS, DIAMETER)])
+
+    def test_kinds_left_out_are_named_with_exit_code_4(self):
+        code, out, drawing = self.results["r2000"]
+        self.assertEqual(code, 4, out)
+        self.assertIn("1 ELLIPSE, 1 LWPOLYLINE", out)
+        self.assertEqual(len(lines_of(drawing[3])), 1)
+        count("dxf2drw", True)          # the line
+        count("dxf2drw", False)         # the ellipse
+        count("dxf2drw", False)         # the polyline
+
+    def test_utf8_texts_become_latin1(self):
+        code, out, (_, _, _, elements) = self.results["r2007"]
+        self.assertEqual(code, 0, out)
+        texts = [t["text"] for t in texts_of(elements)]
+        count("dxf2drw", texts == ["Gr\u00f6\u00dfe"])
+        self.assertEqual(texts, ["Gr\u00f6\u00dfe"])
 
 
 if __name__ == "__main__":

@@ -90,11 +90,57 @@ void C_dxf_importer::fatal(int code) {
 
 // --- pairs ---------------------------------------------------------------------------------------
 
+namespace {
+
+// UTF-8 as Latin-1: a character beyond Latin-1 becomes '?', a byte that begins no valid
+// sequence stays as it is (a file that says UTF-8 and holds Latin-1 all the same).
+void utf8_to_latin1(std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        int n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        bool valid = n >= 0 && i + static_cast<std::size_t>(n) < s.size() + (n == 0 ? 1 : 0);
+        unsigned long u = n == 0 ? c : n == 1 ? (c & 0x1F) : n == 2 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; valid && k <= n; ++k) {
+            const unsigned char f = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            valid = (f & 0xC0) == 0x80;
+            u = (u << 6) | (f & 0x3F);
+        }
+        if (!valid || n <= 0) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        out += u <= 0xFF ? static_cast<char>(u) : '?';
+        i += static_cast<std::size_t>(n) + 1;
+    }
+    s.swap(out);
+}
+
+} // namespace
+
 void C_dxf_importer::readValueLine() {
     if (!source_.readLine(value_)) {
         std::fprintf(err_, "%s\n", message_text(108));
         fatal(1);
     }
+    if (utf8_) utf8_to_latin1(value_);
+}
+
+void C_dxf_importer::leaveOut(const std::string& kind) {
+    for (auto& k : leftOut_)
+        if (k.first == kind) {
+            ++k.second;
+            return;
+        }
+    leftOut_.emplace_back(kind, 1);
+}
+
+std::string C_dxf_importer::leftOut() const {
+    std::string list;
+    for (const auto& k : leftOut_) list += (list.empty() ? "" : ", ") + std::to_string(k.second) + " " + k.first;
+    return list;
 }
 
 void C_dxf_importer::readCodeLine() {
@@ -214,6 +260,13 @@ int C_dxf_importer::readHeader() {
         c = readPair();
         if (c == 0 && startsWith("ENDSEC")) break;
         if (c != 9) continue;
+        if (startsWith("$ACADVER")) {
+            c = readPair();
+            // AC1021 and later write their texts in UTF-8.
+            if (c == 1 && value_.size() >= 6 && value_.compare(0, 2, "AC") == 0 && value_.compare(2, 4, "1021") >= 0)
+                utf8_ = true;
+            continue;
+        }
         C_point* target = startsWith("$LIMMIN")   ? &limMin
                           : startsWith("$LIMMAX") ? &limMax
                           : startsWith("$EXTMIN") ? &extMin
@@ -401,7 +454,10 @@ void C_dxf_importer::dispatchBlockEntity() {
     else if (startsWith("DIMENSION")) readInsertReference(true);
     else if (startsWith("POINT")) convertPoint(true);
     else if (startsWith("POLYLINE") || startsWith("VERTEX") || startsWith("SEQEND")) convertPolyline(true, value_);
-    else skipEntity();
+    else {
+        leaveOut(value_);
+        skipEntity();
+    }
 }
 
 int C_dxf_importer::blockIndexOf(const std::string& name) {
@@ -444,7 +500,10 @@ void C_dxf_importer::readEntities() {
         else if (startsWith("INSERT")) convertInsert(false);
         else if (startsWith("POLYLINE") || startsWith("VERTEX") || startsWith("SEQEND")) convertPolyline(false, kind);
         else if (startsWith("POINT")) convertPoint(false);
-        else protocol_.count(0, "SONSTIGE");
+        else {
+            protocol_.count(0, "SONSTIGE");
+            leaveOut(kind);
+        }
     }
 }
 

@@ -77,8 +77,16 @@ public:
     C_import_protocol& protocol() { return protocol_; }
     const std::vector<DxfLayer>& layers() const { return layers_; }
     const std::vector<DxfBlock>& blocks() const { return blocks_; }
+    /// The entities of kinds the converter does not convert, "N KIND" joined by ", " in the
+    /// order first met; empty when every entity arrived.
+    std::string leftOut() const;
 
 private:
+    // The kinds left out and their counts, in the order first met.
+    std::vector<std::pair<std::string, int>> leftOut_;
+    void leaveOut(const std::string& kind);
+    // $ACADVER AC1021 (2007) and later: texts are UTF-8 and become Latin-1.
+    bool utf8_ = false;
     // What an entity gave of its attributes.
     struct C_entity_values {
         bool hasColour = false;

@@ -158,6 +158,12 @@ int run_dxf2drw(const std::vector<std::string>& words) {
     }
     if (!importer.protocol().write(config.unknown(), now)) std::fprintf(stderr, "%s\n", message_text(119));
     if (!titleBlock) std::printf("%s\n", message_text(151));
+    // Entities of kinds the converter does not know: one line, and the file did not arrive whole.
+    const std::string left = importer.leftOut();
+    if (!left.empty()) {
+        std::fprintf(stderr, "%s %s\n", message_text(153), left.c_str());
+        return 4;
+    }
     return 0;
 }
 
