@@ -33,7 +33,8 @@ TEST_F(Iges2drwAttributes, HeaderFromTheGlobalSection) {
     } cases[] = {
         {"both dates", "230101.120000", "230102.133000", "01.01.23 12:00", "02.01.23 13:30"},
         {"modification date not of 13 characters", "230101.120000", "2301", "01.01.23 12:00", "01.01.23 12:00"},
-        {"four-digit year taken by position", "20230101.120000", "", "01.23.20 1.:12", "01.23.20 1.:12"},
+        {"four-digit year (IGES 5)", "20250131.120000", "", "31.01.25 12:00", "31.01.25 12:00"},
+        {"four-digit years both", "20250131.120000", "20250201.093000", "31.01.25 12:00", "01.02.25 09:30"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -33,8 +33,10 @@ std::string message_line(int number, const std::string& tail = std::string()) {
     return text + "\n";
 }
 
-/// "DD.MM.YY HH:NN" from the 13-character form YYMMDD.HHNNSS, taken by position.
-C_string date_line(const std::string& iges) {
+/// "DD.MM.YY HH:NN" from the 13-character form YYMMDD.HHNNSS, taken by position; the
+/// 15-character form YYYYMMDD.HHNNSS of IGES 5 gives its year's last two digits.
+C_string date_line(const std::string& date) {
+    const std::string iges = date.size() == 15 && date[8] == '.' ? date.substr(2) : date;
     auto at = [&](std::size_t i) { return i < iges.size() ? iges[i] : ' '; };
     char line[16] = {at(4), at(5), '.', at(2), at(3), '.', at(0), at(1), ' ', at(7), at(8), ':', at(9), at(10), '\0'};
     return C_string(line);
@@ -134,7 +136,7 @@ void C_iges_converter::transferHeader() {
     std::string created = g ? g->creation_date : std::string();
     std::string modified = g ? g->modification_date : std::string();
     h.createdLine() = date_line(created);
-    h.modifiedLine() = modified.size() == 13 ? date_line(modified) : h.createdLine();
+    h.modifiedLine() = modified.size() == 13 || modified.size() == 15 ? date_line(modified) : h.createdLine();
 }
 
 void C_iges_converter::transferLayers() {
