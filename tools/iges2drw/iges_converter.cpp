@@ -218,7 +218,9 @@ void C_iges_converter::applyLineType(iges_record* r) {
         number = def && def->kind == iges_line_font_def ? def->line_font.num : 0;
     }
     int type = config.ltypeFor(number);
-    if (type == -1) type = number == 2 || number == 5 ? 1 : number == 3 ? 3 : number == 4 ? 2 : 0;
+    // Without a configured type: the drawing's nearest by the pattern (phantom dash-dot-dot,
+    // dotted the dotted line of the line-style library).
+    if (type == -1) type = number == 2 ? 1 : number == 3 ? 61 : number == 4 ? 2 : number == 5 ? 5 : 0;
     attributes.lineType = static_cast<unsigned char>(type);
 }
 

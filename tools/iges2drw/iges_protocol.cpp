@@ -55,6 +55,12 @@ void put_format4(std::string& out, const std::string& format, const double (&v)[
 
 } // namespace
 
+std::string iges_moved_text(const double (&corners)[4]) {
+    std::string out;
+    put_format4(out, iges_messages().text(427), corners);
+    return out;
+}
+
 std::string C_iges_protocol::text(const int (&stats)[4][iges_kind_count], const std::string& configPath) const {
     std::string out;
     std::string date, time;

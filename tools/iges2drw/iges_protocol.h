@@ -10,6 +10,10 @@
 /// The version text of the program.
 constexpr const char* iges2drw_version = "Wendra Iges2drw 4.0 beta Rev. 1";
 
+/// Message 427 with the corners of a drawing moved to the origin (lower x, upper x, lower y,
+/// upper y).
+std::string iges_moved_text(const double (&corners)[4]);
+
 class C_iges_protocol {
 public:
     std::string igesPath;

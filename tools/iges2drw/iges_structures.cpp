@@ -146,6 +146,8 @@ int C_iges_converter::setDrawingFormat() {
         protocol.values_427[2] = box.min.y;
         protocol.values_427[3] = box.max.y;
         protocol.flag_427 = 1;
+        // Not the file's places any more: the user is told, not only the protocol.
+        std::printf("%s\n", iges_moved_text(protocol.values_427).c_str());
     }
     h.setFreeArea(box);
     return 1;

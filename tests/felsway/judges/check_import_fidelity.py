@@ -8,7 +8,7 @@
 # files.
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Usage: check_import_fidelity.py FELSWAY AQLRUN DRAWING_JSON WORK_DIR [DXF2DRW]
+# Usage: check_import_fidelity.py FELSWAY AQLRUN DRAWING_JSON WORK_DIR [DXF2DRW [IGES2DRW]]
 import json
 import math
 import os
@@ -21,6 +21,7 @@ import ezdxf
 
 FELSWAY, AQLRUN, DRAWING_JSON, WORK = (sys.argv[1:5] if len(sys.argv) >= 5 else (None,) * 4)
 DXF2DRW = sys.argv[5] if len(sys.argv) >= 6 else None
+IGES2DRW = sys.argv[6] if len(sys.argv) >= 7 else None
 TOL = 1e-6
 DEGREE, PLUS_MINUS, DIAMETER = "\u00b0", "\u00b1", "\u00d8"   # Latin-1 0xB0, 0xB1, 0xD8
 # The drawing's line types the script can set: 0 solid, 1 dashed, 2 dash-dot, 61 dash-dot-dot.
@@ -325,6 +326,47 @@ class Dxf2drwRoad(unittest.TestCase):
         texts = [t["text"] for t in texts_of(elements)]
         count("dxf2drw", texts == ["Gr\u00f6\u00dfe"])
         self.assertEqual(texts, ["Gr\u00f6\u00dfe"])
+
+
+@unittest.skipUnless(IGES2DRW, "iges2drw not given")
+class Iges2drwRoad(unittest.TestCase):
+    """iges2drw: the IGES file of the IGES road; iges2drw writes the drawing itself, whose
+    line-style library holds the dotted line too."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.road = Road(WORK, "iges2drw")
+        cls.lines = [(0, 1, SOLID), (1, 2, DASHED), (2, 3, DASH_DOT_DOT), (3, 4, DASH_DOT), (4, 5, 5), (5, 0, SOLID)]
+        entities = [(110, "0.,%g,0.,10.,%g,0.;" % (y, y), {"font": font}) for y, font, _ in cls.lines]
+        note = "45%s %s %s 20" % (DEGREE, PLUS_MINUS, DIAMETER)
+        entities.append((212, "1,%d,10.,2.5,1,,0.,0,0,0.,20.,0.,%s;" % (len(note), hollerith(note)), {}))
+        entities.append((100, "0.,40.,0.,45.,0.,45.,0.;", {}))
+        iges_file(os.path.join(cls.road.dir, "lines.igs"), entities)
+        r = run([IGES2DRW, "lines.igs", "lines.wdn"], cls.road.dir)
+        cls.code, cls.out = r.returncode, r.stdout.decode("latin-1")
+        cls.elements = read_drawing(os.path.join(cls.road.dir, "lines.wdn"))[3]
+        # A drawing moved to the origin (the shipped "drawing_to_0") says so; the file's own
+        # places are the drawing's less the move, which the protocol's bounds give.
+        cls.dx = cls.dy = 0.0
+        if "Nullpunkt" in cls.out:
+            with open(os.path.join(cls.road.dir, "lines.wdn.log"), encoding="latin-1") as f:
+                bounds = [l for l in f if l.startswith("Zeichnungsgrenzen")][0].replace(",", " ").split()
+            cls.dx, cls.dy = -float(bounds[3]), -float(bounds[8])
+
+    def test_line_fonts_signs_and_geometry(self):
+        self.assertEqual(self.code, 0, self.out)
+        for y, font, ltype in self.lines:
+            with self.subTest(font=font):
+                e = line_at(self.elements, y + self.dy)
+                count("iges2drw", e is not None and e["ltype"] == ltype)
+                self.assertIsNotNone(e, "line at y %g where the file has it" % y)
+                self.assertEqual(e["ltype"], ltype)
+        texts = [t["text"] for t in texts_of(self.elements)]
+        count("iges2drw", texts == ["45%s %s %s 20" % (DEGREE, PLUS_MINUS, DIAMETER)])
+        self.assertEqual(texts, ["45%s %s %s 20" % (DEGREE, PLUS_MINUS, DIAMETER)])
+        arcs = [e for e in self.elements if "radius" in e and abs(e["centre"][0] - 40 - self.dx) < TOL]
+        count("iges2drw", len(arcs) == 1)
+        self.assertEqual(len(arcs), 1)
 
 
 if __name__ == "__main__":
