@@ -40,7 +40,7 @@ const road_case cases[] = {
     {"dxf/slow_block_of_20000_inserts.dxf", 4, 0, 0x689cfecac2e31a87ull},
     {"road.dxf", 0, 0, 0xe148a25c43e46ff9ull},
     {"iges/dimensions.igs", 4, 0, 0x020f8875b40a368eull},
-    {"iges/geometry.igs", 0, 0, 0xea3de3380cfb86c2ull},
+    {"iges/geometry.igs", 0, 0, 0x3a0b68d2b5213ca8ull},
     {"iges/occt_curves.igs", 0, 0, 0x315328a08282b23full},
     {"iges/structure.igs", 4, 0, 0x0635e595ba70b48aull},
     {"road.igs", 0, 0, 0x5b60373c034c7d23ull},

@@ -93,14 +93,15 @@ TEST_F(Iges2drwAttributes, ColoursLineTypesAndPens) {
         iges_test_entity entity;
         int colour, lineType, pen;
     } cases[] = {
+        // IGES colours in the drawing's numbering (green 3, blue 5, black 7); out of range 1.
         {line(0, 3), 3, 0, 1},       {line(0, 9), 1, 0, 1},          {line(0, 0), 1, 0, 1},
-        {line(0, -def), 4, 0, 1},    {line(0, -1000), 1, 0, 1},      // pointer to nothing
+        {line(0, -def), 5, 0, 1},    {line(0, -1000), 1, 0, 1},      // pointer to nothing
         // Line fonts: dashed, phantom (dash-dot-dot), centre line (dash-dot), dotted, none.
-        {line(0, 1, 2), 1, 1, 1},    {line(0, 1, 3), 1, 61, 1},      {line(0, 1, 4), 1, 2, 1},
-        {line(0, 1, 5), 1, 5, 1},    {line(0, 1, 7), 1, 0, 1},
+        {line(0, 1, 2), 7, 1, 1},    {line(0, 1, 3), 7, 61, 1},      {line(0, 1, 4), 7, 2, 1},
+        {line(0, 1, 5), 7, 5, 1},    {line(0, 1, 7), 7, 0, 1},
         // Widths with the Global unit 10.0 / 1000: 0.3 gives pen 2, 1.61 pen 8, 0.84 pen 4.
-        {line(0, 1, 0, 30), 1, 0, 2}, {line(0, 1, 0, 161), 1, 0, 8}, {line(0, 1, 0, 84), 1, 0, 4},
-        {line(0, 1, 0, 29), 1, 0, 1},
+        {line(0, 1, 0, 30), 7, 0, 2}, {line(0, 1, 0, 161), 7, 0, 8}, {line(0, 1, 0, 84), 7, 0, 4},
+        {line(0, 1, 0, 29), 7, 0, 1},
     };
     for (const Case& c : cases) f.add(c.entity);
     ASSERT_EQ(convert(f), 0);

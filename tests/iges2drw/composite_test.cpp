@@ -83,7 +83,7 @@ TEST_F(Iges2drwComposite, MembersInheritFromATopDownCurve) {
             EXPECT_EQ(lines[0]->colour(), 6);
             EXPECT_EQ(lines[3]->colour(), 6);
         } else {
-            EXPECT_EQ(lines[0]->colour(), 2);
+            EXPECT_EQ(lines[0]->colour(), 1);   // its own IGES red, the drawing's red 1
         }
         if (c.layer == -1) {
             EXPECT_EQ(settings.layerTable().layerName(lines[0]->layer()), "KONTUR");

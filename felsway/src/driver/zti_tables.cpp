@@ -561,6 +561,8 @@ int zti540(int c, short* red, short* green, short* blue) {
     trc_exit();
     return result;
   }
+  // DXF colour numbers beyond the eight classes are the drawing's own numbers already.
+  if (modeFlags.has(ModeFlags::DXF) && c > 8 && c <= 255) return trc_exit(), c;
   int cls = c <= 8 ? c : 1;
   trc_exit();
   return classCount[cls] > 0 ? classColours[cls][0] : 0;

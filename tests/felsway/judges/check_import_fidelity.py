@@ -226,9 +226,10 @@ class IgesRoad(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.road = Road(WORK, "iges")
-        # y, line font pattern, IGES colour, line type expected
-        cls.lines = [(0, 1, 0, SOLID), (1, 2, 0, DASHED), (2, 3, 0, DASH_DOT_DOT), (3, 4, 0, DASH_DOT),
-                     (4, 5, 0, DASHED), (5, 0, 0, SOLID)]
+        # y, line font pattern, IGES colour (red, yellow, green, cyan, blue, magenta), line type
+        # expected; the drawing numbers the colours as DXF does (red 1 ... magenta 6)
+        cls.lines = [(0, 1, 2, SOLID), (1, 2, 5, DASHED), (2, 3, 3, DASH_DOT_DOT), (3, 4, 7, DASH_DOT),
+                     (4, 5, 4, DASHED), (5, 0, 6, SOLID)]
         entities = [(110, "0.,%g,0.,10.,%g,0.;" % (y, y), {"font": font, "colour": c}) for y, font, c, _ in cls.lines]
         note = "45%s %s %s 20" % (DEGREE, PLUS_MINUS, DIAMETER)
         entities.append((212, "1,%d,10.,2.5,1,,0.,0,0,0.,20.,0.,%s;" % (len(note), hollerith(note)), {}))
@@ -242,13 +243,14 @@ class IgesRoad(unittest.TestCase):
         self.assertEqual(self.code, 0, self.out)
         self.assertEqual(self.draw_code, 0)
 
-    def test_line_fonts_become_the_nearest_line_type(self):
+    def test_line_fonts_and_colours_become_the_drawings(self):
         for y, font, _, ltype in self.lines:
             with self.subTest(font=font):
                 e = line_at(self.elements, y)
-                count("IGES", e is not None and e["ltype"] == ltype)
+                count("IGES", e is not None and e["ltype"] == ltype and e["colour"] == y + 1)
                 self.assertIsNotNone(e)
                 self.assertEqual(e["ltype"], ltype)
+                self.assertEqual(e["colour"], y + 1)
 
     def test_signs_arrive_as_latin1(self):
         texts = [t for t in texts_of(self.elements) if t["text"].startswith("45")]
@@ -337,7 +339,9 @@ class Iges2drwRoad(unittest.TestCase):
     def setUpClass(cls):
         cls.road = Road(WORK, "iges2drw")
         cls.lines = [(0, 1, SOLID), (1, 2, DASHED), (2, 3, DASH_DOT_DOT), (3, 4, DASH_DOT), (4, 5, 5), (5, 0, SOLID)]
-        entities = [(110, "0.,%g,0.,10.,%g,0.;" % (y, y), {"font": font}) for y, font, _ in cls.lines]
+        colours = [2, 5, 3, 7, 4, 6]   # red, yellow, green, cyan, blue, magenta: the drawing's 1 to 6
+        entities = [(110, "0.,%g,0.,10.,%g,0.;" % (y, y), {"font": font, "colour": colours[y]})
+                    for y, font, _ in cls.lines]
         note = "45%s %s %s 20" % (DEGREE, PLUS_MINUS, DIAMETER)
         entities.append((212, "1,%d,10.,2.5,1,,0.,0,0,0.,20.,0.,%s;" % (len(note), hollerith(note)), {}))
         entities.append((100, "0.,40.,0.,45.,0.,45.,0.;", {}))
@@ -358,9 +362,10 @@ class Iges2drwRoad(unittest.TestCase):
         for y, font, ltype in self.lines:
             with self.subTest(font=font):
                 e = line_at(self.elements, y + self.dy)
-                count("iges2drw", e is not None and e["ltype"] == ltype)
+                count("iges2drw", e is not None and e["ltype"] == ltype and e["colour"] == y + 1)
                 self.assertIsNotNone(e, "line at y %g where the file has it" % y)
                 self.assertEqual(e["ltype"], ltype)
+                self.assertEqual(e["colour"], y + 1)
         texts = [t["text"] for t in texts_of(self.elements)]
         count("iges2drw", texts == ["45%s %s %s 20" % (DEGREE, PLUS_MINUS, DIAMETER)])
         self.assertEqual(texts, ["45%s %s %s 20" % (DEGREE, PLUS_MINUS, DIAMETER)])
