@@ -4,6 +4,7 @@
 #include "filecmds/file_commands.h"
 
 #include "cadscript/import_run.h"
+#include "core/message.h"
 #include "core/path.h"
 #include "core/platform.h"
 #include "filecmds/exchange.h"
@@ -13,6 +14,8 @@ namespace {
 
 constexpr int status_not_read = 1093;
 constexpr int status_translator_failed = 1094;
+// felsway's exit code of an import that left parts of the file behind.
+constexpr int translator_partial = 4;
 
 } // namespace
 
@@ -51,13 +54,15 @@ int C_file_commands::runTranslatorImport(int format, const C_string& input, C_gr
         code = run_in_install_directory(argv);
     } else {
         code = run_in_install_directory(argv);
-        if (dwgSwitch && code != 0) {
+        if (dwgSwitch && code != 0 && code != translator_partial) {
             argv[0] = "dwgferry";
             code = run_in_install_directory(argv);
         }
     }
-    // A translator that failed leaves no script worth running, or a partial one.
-    if (code != 0) return merge ? status_translator_failed : status_not_read;
+    // A translator that failed leaves no script worth running; one that left parts of the file
+    // behind (and named them in its protocol) leaves a script of the rest.
+    const bool partial = code == translator_partial;
+    if (code != 0 && !partial) return merge ? status_translator_failed : status_not_read;
 
     (void)load_import_settings(configPath.c_str(), !merge);
     const int texts = settings.scaleTexts(), dimensions = settings.scaleDimensionTexts();
@@ -67,5 +72,7 @@ int C_file_commands::runTranslatorImport(int format, const C_string& input, C_gr
     settings.setScaleTexts(texts);
     settings.setScaleDimensionTexts(dimensions);
     // A missing script, one that does not parse or cannot be read fails the import.
-    return load == 0 ? 0 : status_not_read;
+    if (load != 0) return status_not_read;
+    if (partial) C_message(1176).show();
+    return 0;
 }
