@@ -281,6 +281,26 @@ void C_message::show() const {
     current_message_sink().showPrompt(number_, shownText());
 }
 
+namespace {
+
+C_string& prompt_note() {
+    static C_string note;
+    return note;
+}
+
+} // namespace
+
+void C_message::showAsNote() const {
+    prompt_note() = shownText();
+    show();
+}
+
+C_string take_prompt_note() {
+    C_string note = prompt_note();
+    prompt_note() = "";
+    return note;
+}
+
 int C_message::showInBox(T_box_kind kind, int height) const {
     if (message_boxes_enabled) current_message_sink().showBox(number_, kind, shownText(), box(105, 170, 500, height));
     return message_boxes_enabled;

@@ -105,6 +105,10 @@ public:
 
     /// Replaces the prompt line's text by this text.
     void show() const;
+    /// Shows the text in the prompt line and keeps it as a note that the next refresh of a
+    /// command step's prompt puts in front of that prompt, once (so that the refresh right
+    /// after a failed catch or a finished function does not hide it at once).
+    void showAsNote() const;
     /// A modal short message box at 105, 170, 500 x 50, while message_boxes_enabled is on;
     /// returns message_boxes_enabled.
     int showBox() const;
@@ -163,6 +167,9 @@ private:
     int number_ = -1;
     bool catalogue_ = false;   ///< made from a number, not composed or from a string
 };
+
+/// The note of C_message::showAsNote, taken (empty when there is none).
+C_string take_prompt_note();
 
 /// A message that holds its own copy of a text (prompts that are not catalogue messages).
 class C_message_copy : public C_message {

@@ -740,3 +740,90 @@ void advise_heap_growth() {
     prefault_memory(reinterpret_cast<void*>(advised), end - advised);
     advised = to;
 }
+
+// --- the system's encoding ------------------------------------------------------------------
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence of two bytes or more at i (overlong forms,
+// surrogates and values past U+10FFFF excluded), and its code point; 0 when there is none.
+std::size_t utf8_sequence(std::string_view t, std::size_t i, char32_t& cp) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(t[k]); };
+    const unsigned char c = b(i);
+    std::size_t n;
+    if (c >= 0xC2 && c <= 0xDF) n = 2, cp = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF) n = 3, cp = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4) n = 4, cp = c & 0x07;
+    else return 0;
+    if (i + n > t.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b(i + k) & 0x3F);
+    }
+    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+void append_latin1_as_utf8(std::string& out, unsigned char c) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
+} // namespace
+
+std::string system_name(std::string_view text) {
+    bool utf8 = true;
+    for (std::size_t i = 0; i < text.size() && utf8;) {
+        char32_t cp;
+        if (static_cast<unsigned char>(text[i]) < 0x80) ++i;
+        else if (const std::size_t n = utf8_sequence(text, i, cp)) i += n;
+        else utf8 = false;
+    }
+    if (utf8) return std::string(text);
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) out += ch;
+        else append_latin1_as_utf8(out, c);
+    }
+    return out;
+}
+
+std::string drawing_text(std::string_view systemText) {
+    std::string out;
+    out.reserve(systemText.size());
+    for (std::size_t i = 0; i < systemText.size();) {
+        const auto c = static_cast<unsigned char>(systemText[i]);
+        char32_t cp;
+        if (c < 0x80) {
+            out += systemText[i++];
+        } else if (const std::size_t n = utf8_sequence(systemText, i, cp); n && cp <= 0xFF) {
+            out += static_cast<char>(cp);
+            i += n;
+        } else {
+            return std::string(systemText);
+        }
+    }
+    return out;
+}
+
+std::string shown_utf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        char32_t cp;
+        if (c < 0x80) {
+            out += text[i++];
+        } else if (const std::size_t n = utf8_sequence(text, i, cp)) {
+            out.append(text.substr(i, n));
+            i += n;
+        } else {
+            append_latin1_as_utf8(out, c);
+            ++i;
+        }
+    }
+    return out;
+}

@@ -184,6 +184,24 @@ bool is_writable_file(std::string_view path);
 /// which it was written.
 wendra::Result<std::string> make_temp_file(std::string_view name_template);
 
+// --- the system's encoding ------------------------------------------------------------------
+//
+// Drawings, messages and typed answers are Latin-1; the system's names (files, folders, the
+// arguments of started programs, window titles) are UTF-8. A name met on disk that Latin-1
+// cannot hold is kept byte for byte, so that it still opens.
+
+/// The text as the system takes it: kept when it is valid UTF-8 (plain ASCII included), else
+/// taken as Latin-1 and written as UTF-8.
+std::string system_name(std::string_view text);
+/// The system's text as drawings and messages hold it: valid UTF-8 whose characters all fit
+/// Latin-1 becomes Latin-1; anything else (a name Latin-1 cannot hold, bytes that are no
+/// UTF-8) stays as it is.
+std::string drawing_text(std::string_view systemText);
+/// The text as UTF-8 for showing it: its valid UTF-8 sequences of two bytes or more (names
+/// from the system within a Latin-1 message) stay, every other byte from 0x80 on is taken as
+/// Latin-1.
+std::string shown_utf8(std::string_view text);
+
 // --- memory ----------------------------------------------------------------------------------
 
 /// Call after large allocations: once the heap has grown past a few megabytes, lets it grow in

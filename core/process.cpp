@@ -1,4 +1,4 @@
-// core/process.cpp - program start through posix_spawnp, and the tool starter.
+// core/process.cpp - program start through posix_spawn, and the tool starter.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/process.h"
 
@@ -20,10 +20,16 @@ extern char** environ;
 
 namespace {
 
-// Our environment with "HOME" set to the user directory and "WENDRA" to the installation
-// directory when it is unset; our own environment stays as it is. "WDN_USERDIR" names the
-// user directory too: a program of ours started with that "HOME" would otherwise look for
-// "<user directory>/Wendra" and make a second user directory there.
+std::vector<std::pair<std::string, std::string>>& child_variables() {
+    static std::vector<std::pair<std::string, std::string>> variables;
+    return variables;
+}
+
+// Our environment with "HOME" set to the user directory, "WENDRA" to the installation
+// directory when it is unset, and the variables of set_child_variable; our own environment
+// stays as it is. "WDN_USERDIR" names the user directory too: a program of ours started with
+// that "HOME" would otherwise look for "<user directory>/Wendra" and make a second user
+// directory there.
 std::vector<std::string> child_environment() {
     std::string home = home_for_children();
     const std::string user = user_directory_ready() ? user_directory().str() : std::string();
@@ -34,11 +40,16 @@ std::vector<std::string> child_environment() {
         if (!home.empty() && v.starts_with("HOME=")) continue;
         if (!user.empty() && v.starts_with("WDN_USERDIR=")) continue;
         if (set_wendra && v.starts_with("WENDRA=")) continue;
+        bool replaced = false;
+        for (const auto& [name, value] : child_variables()) replaced = replaced || v.starts_with(name + "=");
+        if (replaced) continue;
         env.emplace_back(v);
     }
     if (!home.empty()) env.push_back("HOME=" + home);
     if (!user.empty()) env.push_back("WDN_USERDIR=" + user);
     if (set_wendra) env.push_back("WENDRA=" + install_directory().str());
+    for (const auto& [name, value] : child_variables())
+        if (!value.empty()) env.push_back(name + "=" + value);
     return env;
 }
 
@@ -66,7 +77,11 @@ int spawn_now(const char* const* argv, char* const* envp, pid_t* pid, const char
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &reset);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    int rc = posix_spawnp(pid, argv[0], output ? &actions : nullptr, &attr, const_cast<char* const*>(argv), envp);
+    // The program keeps its name as argv[0]; the file started is the one find_program finds.
+    const std::string file = find_program(argv[0]);
+    int rc = file.empty() ? ENOENT
+                          : posix_spawn(pid, file.c_str(), output ? &actions : nullptr, &attr,
+                                        const_cast<char* const*>(argv), envp);
     posix_spawnattr_destroy(&attr);
     if (output) posix_spawn_file_actions_destroy(&actions);
     return rc;
@@ -125,6 +140,15 @@ std::vector<const char*> collect_arguments(const char* program, va_list args) {
 }
 
 } // namespace
+
+void set_child_variable(const std::string& name, const std::string& value) {
+    for (auto& entry : child_variables())
+        if (entry.first == name) {
+            entry.second = value;
+            return;
+        }
+    child_variables().emplace_back(name, value);
+}
 
 int spawn_argv(const char* const* argv, int mode) {
     if (!argv || !argv[0] || !*argv[0]) return -1;
@@ -290,10 +314,46 @@ C_tool_starter& tool_starter() {
     return starter;
 }
 
+namespace {
+
+std::string& executable_directory_override() {
+    static std::string dir;
+    return dir;
+}
+
+bool is_executable_file(const std::string& path) {
+    return is_regular_file(path) && ::access(path.c_str(), X_OK) == 0;
+}
+
+} // namespace
+
+std::string own_executable_directory() {
+    if (!executable_directory_override().empty()) return executable_directory_override();
+    static const std::string dir = [] {
+        char buffer[4096];
+        const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+        if (n <= 0) return std::string();
+        const std::string exe(buffer, static_cast<std::size_t>(n));
+        const std::size_t slash = exe.rfind('/');
+        return slash == std::string::npos ? std::string() : exe.substr(0, slash ? slash : 1);
+    }();
+    return dir;
+}
+
+void set_executable_directory_for_testing(const std::string& directory) {
+    executable_directory_override() = directory;
+}
+
 std::string find_program(const char* name) {
     if (!name || !*name) return std::string();
     const std::string n = name;
     if (n.find('/') != std::string::npos) return n;
+    // The companions are installed beside us; a copy of the same name along PATH may belong
+    // to another installation.
+    if (const std::string own = own_executable_directory(); !own.empty()) {
+        const std::string beside = (own == "/" ? own : own + "/") + n;
+        if (is_executable_file(beside)) return beside;
+    }
     const char* path = env_text("PATH");
     std::string_view list = path ? path : "/usr/local/bin:/usr/bin:/bin";
     while (true) {
@@ -302,9 +362,31 @@ std::string find_program(const char* name) {
         // An empty entry is the current directory, as for execvp.
         if (dir.empty()) dir = ".";
         const std::string candidate = dir + "/" + n;
-        if (is_regular_file(candidate) && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (is_executable_file(candidate)) return candidate;
         if (colon == std::string_view::npos) break;
         list = list.substr(colon + 1);
     }
     return std::string();
+}
+
+void show_start_failure(const char* program) {
+    C_message(1, 1490, 2, " ", 2, program ? program : "").showBox();
+}
+
+int run_companion(const std::vector<std::string>& argv) {
+    if (argv.empty()) return -1;
+    if (find_program(argv[0].c_str()).empty()) {
+        show_start_failure(argv[0].c_str());
+        return -1;
+    }
+    const int code = spawn_argv(argv, spawn_wait);
+    if (code < 0) show_start_failure(argv[0].c_str());
+    return code;
+}
+
+int start_companion(const std::vector<std::string>& argv) {
+    if (argv.empty()) return -1;
+    const int pid = find_program(argv[0].c_str()).empty() ? -1 : spawn_argv(argv, spawn_no_wait);
+    if (pid < 0) show_start_failure(argv[0].c_str());
+    return pid;
 }

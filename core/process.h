@@ -1,10 +1,10 @@
 // core/process.h - starting other programs, and C_tool_starter (built-in function 17).
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Programs are started with an argument vector through posix_spawnp, found along PATH; no
-// shell is involved except in run_user_command_line. Every started program gets "HOME" and
-// "WDN_USERDIR" set to the user directory and, when we have none, "WENDRA" set to the
-// installation directory.
+// Programs are started with an argument vector through posix_spawn, found beside our own
+// executable first and then along PATH (find_program); no shell is involved except in
+// run_user_command_line. Every started program gets "HOME" and "WDN_USERDIR" set to the user
+// directory and, when we have none, "WENDRA" set to the installation directory.
 #pragma once
 #include <functional>
 #include <string>
@@ -35,9 +35,33 @@ int spawn_argv(const std::vector<std::string>& argv, int mode);
 /// emptied, 0600); answers as run_program, -1 also when the file cannot be opened.
 int run_program_output_to(const std::vector<std::string>& argv, const std::string& output);
 
-/// The full path of the program as the search path finds it: a name with a '/' is taken as
-/// it is, otherwise the first executable regular file "<PATH entry>/<name>"; "" when none.
+/// Gives every program started from now on the variable in its environment (replacing one of
+/// ours of that name); an empty value leaves it out. Our own environment stays as it is.
+void set_child_variable(const std::string& name, const std::string& value);
+/// The variable that names the window (an X window id in decimal) that a started dialog
+/// program stays on top of: the file selector above the drawing program's window, the
+/// preview above the selector.
+inline constexpr const char* transient_window_variable = "WENDRA_TRANSIENT_FOR";
+
+/// The full path of the program that every start of ours runs: a name with a '/' is taken as
+/// it is; otherwise the executable regular file of that name beside our own executable (the
+/// companion programs are installed there), else the first "<PATH entry>/<name>"; "" when
+/// none.
 std::string find_program(const char* name);
+/// Message 1490 followed by the program's name in a message window: the program could not be
+/// started (not found beside us nor along PATH, or not executable). The callers' own
+/// messages about the failed job follow it.
+void show_start_failure(const char* program);
+/// Starts the list and waits as spawn_argv; a program that cannot be started is reported with
+/// show_start_failure and gives -1.
+int run_companion(const std::vector<std::string>& argv);
+/// The same without waiting (the process id, or -1 after the report).
+int start_companion(const std::vector<std::string>& argv);
+/// The folder of our own executable (from /proc/self/exe); "" when it cannot be read.
+std::string own_executable_directory();
+/// Makes own_executable_directory answer the folder (empty: the real one again). Only for
+/// tests, which are not installed beside the companions.
+void set_executable_directory_for_testing(const std::string& directory);
 
 /// The command list of a terminal window: "xterm", "-fn", "9x15", "-g", "=80x24-50-100",
 /// "-e" followed by the first max_terminal_entries entries of argv.

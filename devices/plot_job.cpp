@@ -112,9 +112,26 @@ int plot_to_file(C_plot_job& job, int subcode) {
     if (!ensure_plot_folder(folder)) return plot_status_no_folder;
     const C_plot_device_code code = plot_device_code(name.text());
     if (!plot_code_has_driver(code.code)) return plot_status_no_driver;
-    const std::string file = std::string(folder.text()) + "/plot." + code.code;
+    // The file is named by the user, the plot folder's "plot.<device code>" offered; a bare
+    // name goes into the plot folder.
+    std::string where = native_path(folder.text());
+    if (!is_absolute_path(where)) where = current_directory() + "/" + where;
+    const std::string offered = where + "/plot." + code.code;
+    C_string asked(drawing_text(offered));
+    if (C_message(1493).editString(asked) == 2) return 0;
+    std::string file = native_path(expand_path(system_name(asked.view()).c_str()));
+    if (file.empty()) file = offered;
+    else if (!is_absolute_path(file)) file = where + "/" + file;
 
-    return plot_window_to_path(name.text(), window, s, file.c_str(), flags);
+    status = plot_window_to_path(name.text(), window, s, file.c_str(), flags);
+    if (status == 0) {
+        // The name first: the prompt line cuts a long folder off at its end.
+        const std::size_t slash = file.rfind('/');
+        const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+        const std::string folderText = slash == std::string::npos ? std::string(".") : file.substr(0, slash ? slash : 1);
+        C_message(1, 1492, 2, " ", 2, name.c_str(), 2, "  in ", 2, folderText.c_str()).showAsNote();
+    }
+    return status;
 }
 
 int plot_window_to_path(const char* deviceName, const C_box& window, double scale, const char* path, int flags) {

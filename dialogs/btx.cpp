@@ -8,9 +8,24 @@
 
 #include <cstring>
 
+#include "core/platform.h"
 #include "dialogs/basic_dialogs.h"
 #include "dialogs/dialog_host.h"
 #include "settings/settings.h"
+
+namespace {
+
+// Latin-1 texts that may carry system names (UTF-8) to the widgets and back.
+QString shown(const char* text) {
+    return QString::fromStdString(shown_utf8(text ? text : ""));
+}
+
+QByteArray drawing_bytes(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return QByteArray::fromStdString(drawing_text(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
+}
+
+} // namespace
 
 namespace {
 
@@ -80,7 +95,7 @@ C_btx::~C_btx() = default;
 
 void C_btx::show(const char* text) {
     if (!text) return;
-    box_->setPlainText(QString::fromLatin1(text));
+    box_->setPlainText(shown(text));
 }
 
 void C_btx::setText(const char* text) {
@@ -104,34 +119,34 @@ void C_btx::redraw() {
 }
 
 QByteArray C_btx::shownText() const {
-    return box_->toPlainText().toLatin1();
+    return drawing_bytes(box_->toPlainText());
 }
 
 short C_btx::input(const char* prompt, const char* offered, char* answer, int size) {
     clear();
-    const QString given = QString::fromLatin1(offered ? offered : "");
+    const QString given = shown(offered);
     QString typed;
-    if (!exec_input_dialog(QString::fromLatin1(prompt ? prompt : ""), given, true, question_place(170, 100),
+    if (!exec_input_dialog(shown(prompt), given, true, question_place(170, 100),
                            dialog_host().normalFont, dialog_host().mainWindow, typed))
         return 2;
-    const QByteArray bytes = typed.toLatin1();
+    const QByteArray bytes = drawing_bytes(typed);
     copy_answer(bytes, answer, size);
-    return bytes == given.toLatin1() ? 0 : 1;
+    return bytes == drawing_bytes(given) ? 0 : 1;
 }
 
 short C_btx::inputLower(const char* prompt, char* buffer, int size) {
-    const QString given = QString::fromLatin1(buffer ? buffer : "");
+    const QString given = shown(buffer);
     QString typed;
-    if (!exec_input_dialog(QString::fromLatin1(prompt ? prompt : ""), given, false, question_place(270, 100),
+    if (!exec_input_dialog(shown(prompt), given, false, question_place(270, 100),
                            dialog_host().normalFont, dialog_host().mainWindow, typed))
         return 0;
-    copy_answer(typed.toLatin1(), buffer, size);
+    copy_answer(drawing_bytes(typed), buffer, size);
     return 1;
 }
 
 short C_btx::ask(const char* question, int defaultYes) {
     clear();
-    return exec_yes_no_dialog(QString::fromLatin1(question ? question : ""), defaultYes != 0,
+    return exec_yes_no_dialog(shown(question), defaultYes != 0,
                               question_place(170, 50), dialog_host().normalFont, dialog_host().mainWindow)
                ? 1
                : 0;

@@ -6,17 +6,18 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/platform.h"
 #include "dialogs/basic_dialogs.h"
 #include "dialogs/btx.h"
 #include "dialogs/dialog_host.h"
 
 QString C_qt_message_sink::toQString(const char* text) {
-    return QString::fromLatin1(text ? text : "");
+    return QString::fromStdString(shown_utf8(text ? text : ""));
 }
 
 C_string C_qt_message_sink::toCString(const QString& text) {
-    QByteArray bytes = text.toLatin1();
-    return C_string(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const QByteArray bytes = text.toUtf8();
+    return C_string(drawing_text(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
 }
 
 QRect C_qt_message_sink::fitted(const C_box_geometry& where) {

@@ -107,7 +107,10 @@ int run_in_install_directory(const std::vector<std::string>& argv) {
     // there and names its include files by it in the scripts it writes).
     std::vector<std::string> started = argv;
     const std::string program = find_program(argv[0].c_str());
-    if (program.empty()) return -1;
+    if (program.empty()) {
+        show_start_failure(argv[0].c_str());
+        return -1;
+    }
     started[0] = absolute_path(program, current_directory());
     const std::string saved = current_directory();
     if (!change_directory(install_directory().text())) return -1;
@@ -119,7 +122,7 @@ int run_in_install_directory(const std::vector<std::string>& argv) {
 }
 
 int run_here(const std::vector<std::string>& argv) {
-    return spawn_argv(argv, spawn_wait);
+    return run_companion(argv);
 }
 
 int find_config_file(const char* name, C_string& path) {

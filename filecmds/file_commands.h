@@ -337,6 +337,10 @@ private:
     /// The ask-or-select pattern: true when a name was given; otherwise the operation answers
     /// status.
     bool askOrSelect(int message, C_string& name, int mode, int kind, int& status);
+    /// Asks the message for a file or folder name offering the register (a system name, shown
+    /// in the messages' Latin-1), and stores the answer as the system's name; answers what
+    /// C_message::editString answered.
+    static int editName(int message, C_string& name);
     /// The translator road of import and merge.
     int runTranslatorImport(int format, const C_string& input, C_group* target, bool merge);
     /// Reads a native drawing file into the drawing (the end of every road but the translator's);

@@ -211,7 +211,7 @@ int C_file_commands::exportFile() {
         int status = 0;
         C_output_file out(output.c_str(), &status);
         if (status != 0) return status_not_saved;
-        enter_file_name_text(*db, full);
+        enter_file_name_text(*db, drawing_text(full));   // the drawing holds Latin-1
         header.setFromSettings(settings);
         header.stampDate(existed ? 1 : 0);
         C_pdm_groups_left_out leftOut(db->rootGroup());

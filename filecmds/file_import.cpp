@@ -169,6 +169,9 @@ int C_file_commands::importFile(int kind) {
             setWindowTitle(input.text());
         }
         if (C_event_sink* d = dispatcher()) (void)d->call(21, 0, "");
+        // The view shows what came in: the whole drawing, with a margin.
+        if (!db->rootGroup()->isEmpty())
+            if (C_event_sink* d = dispatcher()) (void)d->call(109, 0, "");
         db->setModified(1);
         return 0;
     }
@@ -192,6 +195,15 @@ int C_file_commands::importFile(int kind) {
     }
     const int status = readDrawingInto(input, converted ? opened : input, format, wasEmpty, display);
     if (status != 0) return status;
+    // A drawing opened from its own file is as saved: quitting at once asks nothing. Reading
+    // into an open drawing, or from a converted file, is a change.
+    if (wasEmpty && !converted) {
+        db->setModified(0);
+        db->setChangedSinceAutosave(0);
+    }
+    // After an exchange file the view shows what came in (the sheet may lie elsewhere).
+    if (converted && !db->rootGroup()->isEmpty())
+        if (C_event_sink* d = dispatcher()) (void)d->call(109, 0, "");
     if (drawingName_.isEmpty()) {
         // A foreign file never becomes the drawing's own file: saving it again would write a
         // native drawing over it.

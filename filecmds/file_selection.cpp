@@ -109,8 +109,10 @@ int C_file_commands::selectFile(int mode, int kind) {
     std::vector<std::string> argv{"pickfile", mode == 51 || mode == 54 || mode == 91 ? "0" : "1", start,
                                   format_string("%d", kind)};
     if (selector_mode_without_reset(mode)) argv.push_back("_");
-    const int code = spawn_argv(argv, spawn_wait);
-    if (code == 0) return 0;
+    // A selector that did not start leaves no answer of this run: an answer file lying there
+    // is an older one.
+    const int code = run_companion(argv);
+    if (code <= 0) return 0;
     auto answerPath = exchange_path(selector_answer_name);
     if (!answerPath.ok()) return 0;
     const C_selector_answer answer = read_selector_answer(answerPath.value());
@@ -189,11 +191,18 @@ bool C_file_commands::askOrSelect(int message, C_string& name, int mode, int kin
         }
         return true;
     }
-    if (C_message(message).editString(name) == 2) {
+    if (editName(message, name) == 2) {
         status = 0;
         return false;
     }
     return true;
+}
+
+int C_file_commands::editName(int message, C_string& name) {
+    C_string typed(drawing_text(name.view()));
+    const int answer = C_message(message).editString(typed);
+    if (answer != 2) name = C_string(system_name(typed.view()));
+    return answer;
 }
 
 // --- the wrappers ------------------------------------------------------------------------------
@@ -261,7 +270,7 @@ int C_file_commands::makeDirectoryAsk() {
         if (selectFile(57, 3) == 0) return commandReset();
     } else {
         C_string typed;
-        if (C_message(210).editString(typed) == 2) return 0;
+        if (editName(210, typed) == 2) return 0;
         workDirectory_ = typed;
     }
     return makeDirectory();
@@ -297,7 +306,17 @@ int C_file_commands::archiveAppendAsk(int device) {
 
 int C_file_commands::openCrashSave() {
     if (selectFile(52, 4) == 0) return commandReset();
-    return importFile(0);
+    const int status = importFile(0);
+    if (status != 0) return status;
+    // The crash save stands in for a drawing that was never saved: it does not become the
+    // drawing's file (saving would write "<name>.wdb.wdn" beside it). The next save asks,
+    // offering the name without ".wdb", and quitting first asks before the drawing is lost.
+    std::string name = drawingName_.str();
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".wdb") == 0) name.resize(name.size() - 4);
+    drawingName_ = "";
+    selectedName_ = name.c_str();
+    if (C_database* db = C_database::instance) db->setModified(1);
+    return 0;
 }
 
 int C_file_commands::showDirectory() {

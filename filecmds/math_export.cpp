@@ -207,7 +207,8 @@ int C_area_module_exchange::run(char mode) {
     if (!mode) return status_malformed_result;
 
     const char letter[2] = {mode, '\0'};
-    const int code = run_program(area_module_program, letter, nullptr);
+    const int code = run_companion({area_module_program, letter});
+    if (code < 0) return 0;   // run_companion said that it could not be started
     if (code != 0) {
         // The module failed (or could not be started): say so, with its exit code.
         C_message(1, status_program_failed, 2, format_string(" (%s %d)", area_module_program, code)).showBox();

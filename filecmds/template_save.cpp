@@ -45,7 +45,7 @@ int C_file_commands::startSaveTemplate() {
     C_database* db = C_database::instance;
     if (!db || !db->header()) return status_no_drawing;
     if (!useSelector_) {
-        if (C_message(220).editString(selectedName_) == 2) return 0;
+        if (editName(220, selectedName_) == 2) return 0;
     } else if (selectFile(51, 13) == 0) {
         return commandReset();
     }
@@ -111,7 +111,7 @@ int C_file_commands::saveWithJpgCopy() {
     if (!db || !db->header()) return status_no_drawing;
     if (useSelector_) {
         if (selectFile(51, save_selection_mode()) == 0) return commandReset();
-    } else if (C_message(220).editString(selectedName_) == 2) {
+    } else if (editName(220, selectedName_) == 2) {
         return 0;
     }
     jpegCopyOnce_ = 1;

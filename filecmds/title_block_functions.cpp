@@ -172,7 +172,7 @@ int C_title_block_exchange_command::execute(int, const char*) {
         C_file_stream::writeFailed = before;
         if (!ok) return 0;
     }
-    const int code = spawn_argv(std::vector<std::string>{"zivazodiver"}, spawn_wait);
+    const int code = run_companion({"zivazodiver"});
     std::string text;
     const bool answered = code == 0 && read_whole(answer.value(), text);
     (void)remove_file(answer.value());

@@ -79,7 +79,7 @@ int C_file_commands::startOpenTitleFrame(int command) {
     if (db && db->elementCount() > 1 && !C_message(243).askYesNo()) return 0;
     if (useSelector_) {
         if (selectFile(command, 0) == 0) return commandReset();
-    } else if (C_message(216).editString(selectedName_) == 2) {
+    } else if (editName(216, selectedName_) == 2) {
         return 0;
     }
     return openTitleFrame(command == 104);

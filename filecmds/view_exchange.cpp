@@ -121,7 +121,7 @@ int C_file_commands::exportSm() {
     if (!db) return 0;
     C_file_stream::storeWarning = 0;
     init_user_dir();
-    if (C_message(220).editString(selectedName_) == 2) return 0;
+    if (editName(220, selectedName_) == 2) return 0;
     if (!selectedName_.view().ends_with(".sm")) selectedName_ += ".sm";
     const std::string name = selectedName_.str();
     const std::string target = native_path(name.starts_with("/") ? name : startDirectory_.str() + "/" + name);

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "core/format.h"
+#include "core/platform.h"
 #include "dialogs/dialog_host.h"
 
 void C_file_commands::setWindowTitle(const char* path) {
@@ -20,7 +21,8 @@ void C_file_commands::setWindowTitle(const char* path) {
     // Without an application (tools, benchmarks) there is no window to name.
     if (!QCoreApplication::instance()) return;
     if (QWidget* w = dialog_host().mainWindow) {
-        w->setWindowTitle(QString::fromLatin1(windowTitle_.text()));
-        w->setWindowIconText(QString::fromLatin1(icon.c_str()));
+        // The path is the system's name (UTF-8), also within the Latin-1 title text.
+        w->setWindowTitle(QString::fromStdString(shown_utf8(windowTitle_.text())));
+        w->setWindowIconText(QString::fromStdString(shown_utf8(icon)));
     }
 }

@@ -12,6 +12,7 @@ pkgs=(
   libocct-data-exchange-dev occt-misc python3-ezdxf libdxflib-dev python3-scipy librecad-data librecad
   lua5.4 libcups2-dev poppler-utils ghostscript nodejs
   python3-shapely xdg-utils
+  qt6-translations-l10n openbox
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -543,6 +543,12 @@ public:
     int catchButton() const { return catchButton_; }
     int wheelZoom() const { return wheelZoom_; }
     int wheelDirection() const { return wheelDirection_; }
+    /// 1: the wheel zooms about the point under the mouse pointer; 0: about the view's centre.
+    int wheelAtPointer() const { return wheelAtPointer_; }
+    /// 1: the Escape key ends the running command; 0: it reaches the command as a key code.
+    int escapeEndsCommand() const { return escapeEndsCommand_; }
+    /// 1: "Ganzes Blatt" (function 2, subcode 0) shows the sheet with a margin; 0: edge to edge.
+    int sheetMargin() const { return sheetMargin_; }
     int iconSize() const { return iconSize_; }
     int windowSize() const { return windowSize_; }
     int angleBeforeOrtho() const { return angleBeforeOrtho_; }
@@ -770,7 +776,8 @@ private:
     std::int16_t plotOutputSwitch_ = 0;
     int tooltips_ = 1;
     int hideWhileChoosing_ = 0;
-    int quickSaveName_ = 0;
+    // Shipped on: after "Speichern unter" the new name is the drawing's file.
+    int quickSaveName_ = 1;
     int circleDimension_ = 0;
     std::uint8_t hatchColourChoice_ = 0;
     int saveInactiveLayers_ = 1;
@@ -782,7 +789,12 @@ private:
     int textEditorChoice_ = 0;
     int dimBetweenIntersections_ = 1;
     int wheelZoom_ = 1;
-    int wheelDirection_ = 0;
+    // Shipped as drafters know the wheel of other 2D CAD systems: forward zooms in, at the
+    // pointer.
+    int wheelDirection_ = 1;
+    int wheelAtPointer_ = 1;
+    int escapeEndsCommand_ = 1;
+    int sheetMargin_ = 1;
     int iconSize_ = 0;
     int windowSize_ = 0;
     int angleBeforeOrtho_ = 0;

@@ -182,6 +182,9 @@ const C_settings_file::Row* C_settings_file::rows(int& count) {
         {161, 0, T_line::integer, 0, FIELD(catchButton_), "Punkte fangen: mit linker Maustaste = 0, mit mittlerer Maustaste = 1"},
         {174, 0, T_line::integer, 0, FIELD(wheelZoom_), "Zoomen per Mausrad: 0=nein, 1=ja"},
         {182, 0, T_line::integer, 0, FIELD(wheelDirection_), "Zoomen per Mausrad: 0=Vergr\xf6\xdf" "ern durch Drehen nach unten, 1=Vergr\xf6\xdf" "ern durch Drehen nach oben"},
+        {190, 0, T_line::integer, 0, FIELD(wheelAtPointer_), "Zoomen per Mausrad: 0=um die Bildmitte, 1=um den Mauszeiger"},
+        {191, 0, T_line::integer, 0, FIELD(escapeEndsCommand_), "Taste Esc: 0=an den laufenden Befehl, 1=laufenden Befehl beenden"},
+        {192, 0, T_line::integer, 0, FIELD(sheetMargin_), "Ganzes Blatt: 0=ohne Rand, 1=mit schmalem Rand"},
         {176, 0, T_line::integer, 0, FIELD(wheelStep_), "Schrittweite fuer Zoomen per Mausrad (1-10)"},
         {181, 0, T_line::integer, 0, FIELD(zoomLimit_), "Zoomgrenze: 0=keine, 1=Zeichnungsformat, 2=Zeichnungsgroesse, 3=Maximum Zeichnungsformat/-groesse"},
         {175, 0, T_line::integer, 0, FIELD(ctrlZoomCentre_), "Taste \"Strg\" setzt Zoommittelpunkt auf Cursorposition um: 0=nein, 1=ja"},
@@ -327,7 +330,8 @@ const C_settings_file::Row* C_settings_file::rows(int& count) {
 #undef FIELD
 
 const C_settings_file::Row* C_settings_file::find(int key) {
-    static const Row* by_key[190] = {};
+    // Keys 2 to 189 are the settings file's own; 190 and up are the habits added since.
+    static const Row* by_key[200] = {};
     static const bool indexed = [] {
         int count = 0;
         const Row* table = rows(count);
@@ -335,7 +339,7 @@ const C_settings_file::Row* C_settings_file::find(int key) {
         return true;
     }();
     (void)indexed;
-    return key >= 2 && key <= 189 ? by_key[key] : nullptr;
+    return key >= 2 && key <= 199 ? by_key[key] : nullptr;
 }
 
 // --- reading ------------------------------------------------------------------------------

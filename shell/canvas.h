@@ -106,9 +106,10 @@ public:
     C_point toDrawing(int px, int py) const { return view_.toDrawing(px, py); }
     /// The drawing box the view shows.
     C_box visibleArea() const;
-    /// One wheel step (negative: towards the user): zooms by the settings' step about the
-    /// centre of the view within the zoom-out limit, erases and redraws.
-    void wheelZoom(int delta);
+    /// One wheel step (negative: towards the user): zooms by the settings' step within the
+    /// zoom-out limit, erases and redraws. With key 190 on and a pointer pixel given, the
+    /// drawing point under the pointer stays where it is; otherwise about the view's centre.
+    void wheelZoom(int delta, int pointerX = -1, int pointerY = -1);
     /// Moves the view so that its centre is the last pointer pixel; erases and redraws.
     void centreOnPointer();
     double wheelFactor() const { return view_.zoomFactor(); }

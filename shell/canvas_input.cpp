@@ -86,6 +86,12 @@ void C_canvas_display::keyPressEvent(QKeyEvent* event) {
         repaint();
         return;
     }
+    if (k == Qt::Key_Escape && settings.escapeEndsCommand() != 0) {
+        // The running command ends: interactive command 0 starts, as after a menu's reset.
+        if (sink_) sink_->call(20, 0, "arg");
+        update();
+        return;
+    }
     if (k == Qt::Key_Control && settings.ctrlZoomCentre() != 0) {
         centreOnPointer();
         return;
@@ -105,7 +111,8 @@ void C_canvas_display::wheelEvent(QWheelEvent* event) {
         return;
     }
     event->accept();
-    wheelZoom(event->angleDelta().y());
+    const QPoint at = event->position().toPoint();
+    wheelZoom(event->angleDelta().y(), at.x(), at.y());
     update();
 }
 

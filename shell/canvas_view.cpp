@@ -97,7 +97,7 @@ void C_canvas_display::showZoomedBox(const C_box& z) {
     else redraw();
 }
 
-void C_canvas_display::wheelZoom(int delta) {
+void C_canvas_display::wheelZoom(int delta, int pointerX, int pointerY) {
     const C_box base = viewBox();
     const int n = std::clamp(settings.wheelStep(), 1, 10);
     const double f0 = view_.zoomFactor();
@@ -110,6 +110,15 @@ void C_canvas_display::wheelZoom(int delta) {
     const C_box s = *settings.drawingArea();
     const double dS = diagonal(s);
     C_box z = scaled_about_centre(base, f);
+    if (settings.wheelAtPointer() != 0 && pointerX >= 0 && pointerY >= 0 && base.max.x > base.min.x &&
+        base.max.y > base.min.y) {
+        // The same box moved so that the point under the pointer keeps its place in it.
+        const C_point p = toDrawing(pointerX, pointerY);
+        const double kx = (z.max.x - z.min.x) / (base.max.x - base.min.x);
+        const double ky = (z.max.y - z.min.y) / (base.max.y - base.min.y);
+        z.min = C_point(p.x - (p.x - base.min.x) * kx, p.y - (p.y - base.min.y) * ky);
+        z.max = C_point(p.x + (base.max.x - p.x) * kx, p.y + (base.max.y - p.y) * ky);
+    }
     const double m = 0.9 * diagonal(z);
     bool limited = false;
     switch (settings.zoomLimit()) {

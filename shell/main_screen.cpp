@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/main_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -89,6 +90,14 @@ C_main_screen::~C_main_screen() {
     delete menus_;
     delete menuFrame_;
     if (main_screen == this) main_screen = nullptr;
+}
+
+void C_main_screen::placeInformationColumn(int windowWidth) {
+    const int x = std::max(windowWidth - 145, 0);
+    for (C_btx* box : {coordinates_, angleUnit_, paperFormat_, scale_, layer_})
+        if (box) box->move(x, box->y());
+    if (menuFrame_) menuFrame_->resize(std::max(x - 1, 1), menuFrame_->height());
+    if (prompt_) prompt_->resize(std::max(x - prompt_->x() - 2, 1), prompt_->height());
 }
 
 int C_main_screen::queuedRequests() const {

@@ -65,6 +65,10 @@ public:
 
     C_screen_display* canvas() const { return canvas_; }
     C_btx* promptLine() const { return prompt_; }
+    /// Moves the information column (coordinates, angle unit, paper format, scale, layer) to
+    /// the right edge of a window of that width and fits the menu area and the prompt line
+    /// beside it; a width below the column's own keeps the column at the left edge.
+    void placeInformationColumn(int windowWidth);
     C_btx* titleBox() const { return title_; }
     C_btx* coordinateBox() const { return coordinates_; }
     C_btx* angleUnitBox() const { return angleUnit_; }

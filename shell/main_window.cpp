@@ -147,6 +147,8 @@ bool C_main_window::event(QEvent* e) {
         mainScreen_->removeMenuToDelete();
         return true;
     }
+    // The information column keeps to the right edge of a narrowed or widened window.
+    if (e->type() == QEvent::Resize) mainScreen_->placeInformationColumn(width());
     return QWidget::event(e);
 }
 

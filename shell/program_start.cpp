@@ -21,6 +21,7 @@
 #include "core/format.h"
 #include "core/message.h"
 #include "core/message_sink.h"
+#include "core/process.h"
 #include "core/path.h"
 #include "core/platform.h"
 #include "dialogs/btx.h"
@@ -201,8 +202,10 @@ void report(const char* what, const std::string& detail) {
 
 int WinMain(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The standard dialogs (the file dialog, their questions) speak the program's German,
+    // whatever the locale says.
     auto* translator = new QTranslator(&app);
-    if (translator->load("qt_" + QLocale::system().name(), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (translator->load("qt_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(translator);
     screen_ready = 0;
 
@@ -248,7 +251,7 @@ int WinMain(int argc, char** argv) {
     C_qt_message_sink sink;
     sink.setParent(window);
     sink.setFont(window->mainFont());
-    sink.setPromptHandler([screen](const QString& text) { screen->promptLine()->setText(text.toLatin1().constData()); });
+    sink.setPromptHandler([screen](const QString& text) { screen->promptLine()->setText(C_qt_message_sink::toCString(text).text()); });
     set_message_sink(&sink);
     C_screen_view view;
     C_screen_view_host viewHost;
@@ -298,6 +301,8 @@ int WinMain(int argc, char** argv) {
         return 0;
     }
     window->show();
+    // The file selector and the other dialog programs stay above this window.
+    set_child_variable(transient_window_variable, std::to_string(static_cast<unsigned long long>(window->winId())));
     // The test mode runs its script meanwhile, so that it can answer the box.
     start_self_test(window);
     if (startMessage) report_start_drawing(start.drawing, startMessage);

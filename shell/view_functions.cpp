@@ -26,7 +26,13 @@ int C_view_window_function::execute(int subcode, const char*) {
     if (!s) return 0;
     C_database* db = C_database::instance;
     if (subcode == 0) {
-        s->resetView(*settings.drawingArea());
+        C_box sheet = *settings.drawingArea();
+        if (settings.sheetMargin() != 0) {
+            // A thin margin, so that lines on the sheet's edge stay in sight.
+            const double mx = (sheet.max.x - sheet.min.x) * 0.03, my = (sheet.max.y - sheet.min.y) * 0.03;
+            sheet = C_box(sheet.min.x - mx, sheet.min.y - my, sheet.max.x + mx, sheet.max.y + my);
+        }
+        s->resetView(sheet);
         s->clear();
         if (db) db->redrawAll(s);
     } else if (subcode == 1) {

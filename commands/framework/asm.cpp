@@ -6,6 +6,7 @@
 #include "commands/handlers/typed_entry.h"
 #include "core/error.h"
 #include "core/message.h"
+#include "core/message_sink.h"
 #include "elements/base/database_view.h"
 #include "settings/settings.h"
 
@@ -25,6 +26,27 @@ void show_fault(const char* place, int code) {
     text += ": ";
     text += core_error_text(code);
     C_message_copy(text.text()).showBox();
+}
+
+// The step's prompt, after a pending note, followed by what the two main buttons do where the
+// step takes points.
+void show_step_prompt(const C_asm_step& s) {
+    const bool buttons = s.input && s.input->takesPoints();
+    const C_string note = take_prompt_note();
+    if (!buttons && note.isEmpty()) {
+        s.prompt->show();
+        return;
+    }
+    const C_string prompt(s.prompt->shownText());
+    C_string text = note;
+    if (!text.isEmpty()) text += "  ";
+    text += prompt;
+    if (buttons) {
+        text += text.isEmpty() ? "(" : "   (";
+        text += C_message(settings.catchButton() != 0 ? 1494 : 1491).shownText();
+        text += ")";
+    }
+    current_message_sink().showPrompt(s.prompt->number(), text.text());
 }
 
 } // namespace
@@ -81,7 +103,7 @@ void C_asm::callEcho(C_point cursor, int flags) {
 void C_asm::reset() {
     current_ = 0;
     data_.clear();
-    if (C_asm_step* s = step(0); s && s->prompt) s->prompt->show();
+    if (C_asm_step* s = step(0); s && s->prompt) show_step_prompt(*s);
     reset_canvas_echo();
     callEcho(lastPoint_, echo_draw);
     typed_entry.axis = 0;
@@ -183,5 +205,5 @@ void C_asm::help() {
 
 void C_asm::showPrompt() const {
     C_asm_step* s = step(current_);
-    if (s && s->prompt) s->prompt->show();
+    if (s && s->prompt) show_step_prompt(*s);
 }

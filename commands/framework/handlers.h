@@ -51,7 +51,11 @@ public:
     /// 0 accepts the event, anything else rejects it. The handler may change the cursor and
     /// push points or pick elements. The base accepts every event.
     virtual std::int16_t input(C_asm_data* data, C_point* cursor, std::int16_t code);
+    /// True for the inputs that take a point from the two main buttons (one catches, the
+    /// other takes the point as it is): their steps' prompts name the buttons.
+    virtual bool takesPoints() const { return false; }
 };
+
 
 class C_echo {
 public:

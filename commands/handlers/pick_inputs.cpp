@@ -193,7 +193,7 @@ std::int16_t C_dimension_point_input::input(C_asm_data* data, C_point* cursor, s
         C_geometric* e = nullptr;
         const int kind = db->pickNearest(p, e, all_depth, group, types);
         if (kind == 0) {
-            C_message(56).showBox();
+            C_message(56).showAsNote();   // said in the prompt line: the drafter goes on clicking
             return 1;
         }
         data->pushPoint(p);

@@ -224,6 +224,7 @@ public:
 class C_dimension_point_input : public C_input {
 public:
     std::int16_t input(C_asm_data* data, C_point* cursor, std::int16_t code) override;
+    bool takesPoints() const override { return true; }
 };
 /// 1002 adds a fence corner (rejected); another code closes the fence and adds the elements
 /// inside it.

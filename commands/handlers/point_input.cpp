@@ -493,8 +493,9 @@ void take_back_prompt() {
     }
 }
 
+// Said in the prompt line, not in a box: the drafter goes on clicking.
 std::int16_t nothing_caught() {
-    C_message(56).showBox();
+    C_message(56).showAsNote();
     typed_entry.renewPrompt();
     return 1;
 }

@@ -22,6 +22,7 @@ class C_geometric;
 class C_point_input : public C_input {
 public:
     std::int16_t input(C_asm_data* data, C_point* cursor, std::int16_t code) override;
+    bool takesPoints() const override { return true; }
 };
 
 /// A point, or the pair of offsets (a along the direction from the second-last to the last

@@ -52,7 +52,7 @@ int C_font_editor_function::execute(int, const char*) {
 }
 
 int C_menu_editor_function::execute(int, const char*) {
-    start_program("menucraft", nullptr);
+    (void)start_companion({"menucraft"});
     return 0;
 }
 

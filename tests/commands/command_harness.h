@@ -30,6 +30,7 @@
 #include "commands/framework/action_manager.h"
 #include "database/database.h"
 #include "display/recording_display.h"
+#include "core/message.h"
 #include "core/message_sink.h"
 #include "core/point.h"
 #include "elements/base/database_view.h"
@@ -37,6 +38,13 @@
 class C_asm;
 
 namespace command_testing {
+
+/// The prompt line of a step that takes points: its prompt followed by what the two main
+/// buttons do.
+inline std::string prompt_with_buttons(const std::string& prompt) {
+    const std::string buttons = std::string("(") + C_message(1491).text() + ")";
+    return prompt.empty() ? buttons : prompt + "   " + buttons;
+}
 
 /// One scripted event: a code (1000 typed value, 1001 right button, 1002 the other main
 /// button, 1003 the catching button, else a key character) at a point in drawing

@@ -218,7 +218,7 @@ TEST_F(Offset_contour_commands, ARectangleOffsetsOutwardsAndInwardsWithItsCorner
         h.messages().answerNumber(5.0);
         start(109);
         EXPECT_NEAR(settings.offsetDistance(), 5.0, 1e-12);
-        EXPECT_EQ(h.promptText(), std::string(C_message(290).text()));
+        EXPECT_EQ(h.promptText(), command_testing::prompt_with_buttons(C_message(290).text()));
         h.point(c.pick.x, c.pick.y);
         EXPECT_EQ(h.step(), 0);
         const std::vector<C_geometric*> lines = ofType(11);
@@ -338,7 +338,7 @@ TEST_F(Offset_contour_commands, ThroughAPointOffsetsByItsDistanceAndKeepsTheSetD
         clearDrawing();
         selectAll(rectangle());
         start(263);
-        EXPECT_EQ(h.promptText(), std::string(C_message(1028).text()));
+        EXPECT_EQ(h.promptText(), command_testing::prompt_with_buttons(C_message(1028).text()));
         h.point(c.pick.x, c.pick.y);
         EXPECT_NEAR(settings.offsetDistance(), 10.0, 1e-12);
         const std::vector<C_geometric*> made = selection();

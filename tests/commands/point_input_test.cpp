@@ -102,11 +102,13 @@ TEST_F(Point_input, TheCatchButtonNearTheOriginTakesTheOrigin) {
     EXPECT_TRUE(near(lastPoint(), C_point(100, 100)));
 }
 
-TEST_F(Point_input, NothingToCatchShowsMessage56AndRejects) {
+// Said in the prompt line, not in a box: the drafter goes on clicking.
+TEST_F(Point_input, NothingToCatchSaysMessage56InThePromptAndRejects) {
     settings.setOrigin(C_point(1000, 1000));
     probe<C_point_input>();
     EXPECT_EQ(h.catchButton(0, 0), -1);
-    EXPECT_EQ(h.boxes(), std::vector<int>{56});
+    EXPECT_TRUE(h.boxes().empty());
+    EXPECT_NE(h.promptText().find(C_message(56).text()), std::string::npos) << h.promptText();
     EXPECT_EQ(h.rightButton(0, 0), -1);
     EXPECT_TRUE(seen.empty());
 }

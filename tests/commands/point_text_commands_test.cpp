@@ -164,7 +164,7 @@ TEST_F(Point_text_commands, PickGroupAndPointsChangesNothing) {
 
 TEST_F(Point_text_commands, RetiredNumbersShowTheirTextAndTakePoints) {
     start(123);
-    EXPECT_EQ(h.promptText(), "function no longer supported");
+    EXPECT_EQ(h.promptText(), command_testing::prompt_with_buttons("function no longer supported"));
     EXPECT_EQ(h.point(1, 1), 0);
     EXPECT_EQ(h.step(), 0);
     EXPECT_TRUE(elements().empty());

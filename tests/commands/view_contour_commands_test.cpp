@@ -270,10 +270,10 @@ TEST_F(View_contour_commands, OriginAndAnglesFromElements) {
 TEST_F(View_contour_commands, TheArgumentBecomesThePrompt) {
     command_argument_text = "abc";
     start(159);
-    EXPECT_EQ(h.promptText(), "abc");
+    EXPECT_EQ(h.promptText(), command_testing::prompt_with_buttons("abc"));
     command_argument_text = nullptr;
     start(0);
-    EXPECT_EQ(h.promptText(), "");
+    EXPECT_EQ(h.promptText(), command_testing::prompt_with_buttons(""));
 }
 
 TEST_F(View_contour_commands, PlaneColoursWrapAndGroupsOfDifferentOwnersStay) {

@@ -518,3 +518,39 @@ TEST(Prefault, RangesAreFaultedInUntouchedAndKeepTheirContent) {
     munmap(a, big);
     munmap(b, small);
 }
+
+// The drawing's Latin-1 and the system's UTF-8: typed names go to the system as UTF-8, names
+// from the system come back as Latin-1 where it holds them, and a name that Latin-1 cannot
+// hold, or bytes that are no UTF-8, pass byte for byte.
+TEST(System_encoding, BetweenLatin1AndTheSystem) {
+    struct Row {
+        const char* name;
+        std::string latin1, system;
+    } rows[] = {
+        {"plain ASCII", "Welle.wdn", "Welle.wdn"},
+        {"umlaut", "Welle_L\xe4nge", "Welle_L\xc3\xa4nge"},
+        {"sharp s and degree", "Ma\xdf 90\xb0", "Ma\xc3\x9f 90\xc2\xb0"},
+        {"empty", "", ""},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(system_name(r.latin1), r.system) << r.name;
+        EXPECT_EQ(drawing_text(r.system), r.latin1) << r.name;
+        // A system name given again stays as it is.
+        EXPECT_EQ(system_name(r.system), r.system) << r.name;
+        EXPECT_EQ(shown_utf8(r.latin1), r.system) << r.name;
+        EXPECT_EQ(shown_utf8(r.system), r.system) << r.name;
+    }
+    // Beyond Latin-1 (Greek, the euro sign): kept for the system and for showing.
+    const std::string greek = "\xce\xb1\xce\xb2 \xe2\x82\xac.wdn";
+    EXPECT_EQ(drawing_text(greek), greek);
+    EXPECT_EQ(system_name(greek), greek);
+    EXPECT_EQ(shown_utf8(greek), greek);
+    // A name on disk that is no UTF-8 at all: opened byte for byte, shown as Latin-1.
+    const std::string raw = "Teil\xe4\xff.wdn";
+    EXPECT_EQ(drawing_text(raw), raw);
+    // A Latin-1 message around a system name: both show right.
+    EXPECT_EQ(shown_utf8("Datei \xfc" "ber " + greek), "Datei \xc3\xbc" "ber " + greek);
+    // Overlong forms and surrogates are no UTF-8: taken as Latin-1.
+    EXPECT_EQ(system_name("\xc0\xaf"), "\xc3\x80\xc2\xaf");
+    EXPECT_EQ(system_name("\xed\xa0\x80"), "\xc3\xad\xc2\xa0\xc2\x80");
+}

@@ -17,6 +17,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "core/message.h"
+#include "core/message_sink.h"
 #include "core/path.h"
 #include "tests/core/env_fixture.h"
 
@@ -72,6 +74,57 @@ TEST_F(Process, ProgramThatCannotStart) {
     // A file that is not executable.
     std::ofstream(root + "/plain") << "x";
     EXPECT_EQ(run_program((root + "/plain").c_str(), nullptr), -1);
+}
+
+// The companions lie beside the program in an installation: each is found there first, with
+// a PATH that knows none of them, and a copy of the same name along PATH loses. A companion
+// that is nowhere is reported (message 1490 and its name) and gives -1.
+TEST_F(Process, CompanionsAreFoundBesideTheProgramBeforePath) {
+    namespace fs = std::filesystem;
+    const fs::path bin = fs::path(root) / "prefix" / "bin", other = fs::path(root) / "other";
+    fs::create_directories(bin);
+    fs::create_directories(other);
+    const char* companions[] = {"pickfile", "drwpeek", "felsway", "dwgferry", "dxf2drw", "drw2dxf", "iges2drw",
+                                "drw2iges", "dxf2tbl", "tbl2dxf", "areacalc", "zivazodiver", "iconpaint",
+                                "menucraft", "aqlrun"};
+    auto fake = [&](const fs::path& file, const std::string& said) {
+        std::ofstream(file) << "#!/bin/sh\necho " << said << " >> '" << root << "/ran'\n";
+        fs::permissions(file, fs::perms::owner_all);
+    };
+    for (const char* name : companions) {
+        fake(bin / name, std::string("beside-") + name);
+        fake(other / name, std::string("path-") + name);
+    }
+    set_executable_directory_for_testing(bin.string());
+    Scoped_env path("PATH", (other.string() + ":/usr/bin:/bin").c_str());
+    // The report's text comes from the installation's catalogue.
+    Scoped_env installation("WENDRA", WENDRA_SOURCE_DIR "/data");
+    reset_path_state_for_testing();
+    reset_message_tables_for_testing();
+    C_scripted_message_sink sink;
+    C_message_sink* kept = set_message_sink(&sink);
+    std::string expected;
+    for (const char* name : companions) {
+        EXPECT_EQ(find_program(name), (bin / name).string()) << name;
+        EXPECT_EQ(run_companion({name}), 0) << name;
+        expected += std::string("beside-") + name + "\n";
+    }
+    EXPECT_EQ(read("ran"), expected);
+    // Along PATH when it is not beside us; a name with a '/' as it is.
+    fs::remove(bin / "pickfile");
+    EXPECT_EQ(find_program("pickfile"), (other / "pickfile").string());
+    EXPECT_EQ(find_program("/bin/sh"), "/bin/sh");
+    EXPECT_TRUE(sink.log().empty());
+    // Nowhere: the report names it.
+    {
+        Scoped_env bare("PATH", "/usr/bin:/bin");
+        EXPECT_EQ(run_companion({"pickfile", "1", root, "3"}), -1);
+        EXPECT_EQ(start_companion({"pickfile"}), -1);
+    }
+    ASSERT_EQ(sink.boxNumbers(), (std::vector<int>{1490, 1490}));
+    EXPECT_NE(sink.log().back().text.view().find("pickfile"), std::string_view::npos);
+    set_message_sink(kept);
+    set_executable_directory_for_testing("");
 }
 
 TEST_F(Process, EachArgumentIsOneWordWithoutShell) {

@@ -111,6 +111,7 @@ TEST_F(Plot_job, EachDeviceCodeWritesItsPlotFile) {
         SCOPED_TRACE(c.device);
         configure(std::string("Pplotter1 ") + c.device + "\n");
         C_plot_job job(C_box(0, 0, 100, 50));
+        sink().answerOffered();   // the plot folder's file, as offered
         EXPECT_EQ(plot_to_file(job, 0), 0);
         const std::string plot = read_file(plotFolder() / c.file);
         EXPECT_EQ(plot.rfind(c.starts, 0), 0u) << plot.substr(0, 40);
@@ -130,13 +131,56 @@ TEST_F(Plot_job, EachDeviceCodeWritesItsPlotFile) {
     EXPECT_EQ(plot_to_file(job, 0), plot_status_no_device);
 }
 
+// The plot file is named by the user: the question offers the plot folder's "plot.<code>" by
+// its full path, a bare name goes into the plot folder, a full path is taken as it is (typed in
+// Latin-1, written under the system's UTF-8 name), a cancel writes nothing; the prompt line
+// names the file written.
+TEST_F(Plot_job, ThePlotFileIsNamedAndNamedBack) {
+    configure("Pplotter1 H2\n");
+    database_.insert(new CLINE(C_segment(C_point(0, 0), C_point(100, 50))));
+    const fs::path elsewhere = user() / "Ausgabe";
+    fs::create_directories(elsewhere);
+    struct Row {
+        const char* name;
+        std::string typed;   // empty: accept the offer
+        fs::path written;
+    } rows[] = {
+        {"offered", "", plotFolder() / "plot.H2"},
+        {"bare name", "welle.plt", plotFolder() / "welle.plt"},
+        {"full path with umlaut", (elsewhere / "L\xe4nge.plt").string(), elsewhere / "L\xc3\xa4nge.plt"},
+    };
+    for (const Row& r : rows) {
+        sink().clear();
+        if (r.typed.empty()) sink().answerOffered();
+        else sink().answerText(r.typed.c_str());
+        C_plot_job job(C_box(0, 0, 100, 50));
+        EXPECT_EQ(plot_to_file(job, 0), 0) << r.name;
+        EXPECT_TRUE(fs::is_regular_file(r.written)) << r.name;
+        ASSERT_FALSE(sink().log().empty()) << r.name;
+        EXPECT_EQ(sink().log().front().number, 1493) << r.name;
+        EXPECT_EQ(sink().log().front().offered.str(), (plotFolder() / "plot.H2").string()) << r.name;
+        EXPECT_EQ(sink().log().back().number, 1492) << r.name;
+        const std::string said = sink().promptText().str();
+        EXPECT_NE(said.find(r.written.filename().string() + "  in " + r.written.parent_path().string()), std::string::npos)
+            << r.name << ": " << said;
+    }
+    fs::remove_all(plotFolder());
+    sink().clear();
+    sink().answerCancel();
+    C_plot_job job(C_box(0, 0, 100, 50));
+    EXPECT_EQ(plot_to_file(job, 0), 0);
+    EXPECT_TRUE(!fs::exists(plotFolder()) || fs::is_empty(plotFolder()));
+}
+
 TEST_F(Plot_job, RepeatedPlotsOfOneJobPlotTheSameWindow) {
     configure("Pplotter1 H2\n");
     settings.setPlotScale(0.5);
     database_.insert(new CLINE(C_segment(C_point(0, 0), C_point(100, 50))));
     C_plot_job job(C_box(0, 0, 100, 50));
+    sink().answerOffered();
     ASSERT_EQ(job.execute(0, nullptr), 0);
     const std::string first = read_file(plotFolder() / "plot.H2");
+    sink().answerOffered();
     ASSERT_EQ(job.execute(0, nullptr), 0);
     EXPECT_EQ(read_file(plotFolder() / "plot.H2"), first);
     EXPECT_EQ(job.window(), C_box(0, 0, 100, 50));
@@ -149,6 +193,7 @@ TEST_F(Plot_job, APlotFileThatCannotBeWrittenAnswers60AndLeavesNoHalfFile) {
     // A folder in the plot file's place: the finished file cannot take its name.
     fs::create_directories(plotFolder() / "plot.H2");
     C_plot_job job(C_box(0, 0, 100, 50));
+    sink().answerOffered();
     EXPECT_EQ(plot_to_file(job, 0), plot_status_file_error);
     EXPECT_TRUE(fs::is_directory(plotFolder() / "plot.H2"));
     int entries = 0;

@@ -46,6 +46,7 @@ TEST_F(Plot_window, ThePlotWindowCommandWritesThePlotFileOfPlotter1) {
     add(20, 20, 180, 80, 1);
     add(20, 50, 180, 50, 2);
     add(250, 50, 300, 50, 1);   // outside the window
+    h.messages().answerOffered();   // the plot file, as offered
     h.start(make_command(24));
     h.point(0, 0);
     h.point(200, 100);

@@ -132,14 +132,16 @@ TEST_F(File_selection, ExitCodesAndAnswerFiles) {
     fake("FAKE_ANSWER", "");
     fs::remove(File_environment::root / "exchange" / "dirname.txt");
     EXPECT_EQ(files->selectFile(52, 3), 0);
-    // The selector cannot be started: an answer file left over is still read for its
-    // directory, and 0 is answered.
+    // The selector cannot be started: it says so, and an answer file left over from an
+    // earlier run is not read (neither its directory nor its name).
     write_text(File_environment::root / "exchange" / "dirname.txt", chosen + "\nalt.wdn\n");
+    h.messages().clear();
     {
         wendra_testing::Scoped_env path("PATH", "/nonexistent");
         EXPECT_EQ(files->selectFile(52, 3), 0);
     }
-    EXPECT_EQ(current_directory(), chosen);
+    EXPECT_EQ(h.boxes(), (std::vector<int>{1490}));
+    EXPECT_EQ(current_directory(), (folder / "start").string());
     EXPECT_STREQ(files->currentName().text(), "vorher.wdn");
 }
 
@@ -242,6 +244,83 @@ TEST(Selector_answer, LinesAndLimits) {
         EXPECT_EQ(a.directory, r.directory);
         EXPECT_EQ(a.file, r.file);
     }
+}
+
+// "Speichern unter" with the shipped settings makes the new name the drawing's file: the
+// title names it and the next "Speichern" writes it; key 156 at 0 keeps the old name.
+TEST_F(File_selection, SaveAsMakesTheNewNameCurrent) {
+    line(0, 0, 10, 10);
+    const fs::path first = folder / "chosen" / "erste.wdn";
+    drawingFile(first, 1);
+    for (const int keep : {1, 0}) {
+        SCOPED_TRACE(keep);
+        settings.setQuickSaveName(keep);
+        files->setCurrentName(first.c_str());
+        files->setCurrentPath(first.c_str());
+        const std::string name = keep ? "Welle_L\xc3\xa4nge" : "andere";
+        answer((folder / "chosen").string(), name + ".wdn", 1);
+        h.messages().answerOffered();   // the title line
+        EXPECT_EQ(files->saveAsAsk(), 0);
+        const fs::path written = folder / "chosen" / (name + ".wdn");
+        ASSERT_TRUE(fs::exists(written));
+        const std::string current = keep ? written.string() : first.string();
+        EXPECT_EQ(files->currentPath().str(), current);
+        if (keep) EXPECT_NE(files->windowTitle().view().find(current), std::string_view::npos) << files->windowTitle().text();
+        // "Speichern": the drawing's file, with the title question.
+        const auto before = fs::file_size(current);
+        line(20, 20, 30, 30);
+        h.messages().answerOffered();
+        EXPECT_EQ(files->save(), 0);
+        EXPECT_GT(fs::file_size(current), before);
+    }
+}
+
+// A crash save opened does not become the drawing's file: "Speichern" asks for a name (the
+// save-as road, offering the name without ".wdb") and never writes "<name>.wdb.wdn"; the
+// drawing counts as changed.
+TEST_F(File_selection, CrashSaveAndPlainOpen) {
+    settings.setQuickSaveName(1);
+    const fs::path crash = drawingFile(folder / "chosen" / "Wendra24813.wdb", 2);
+    answer((folder / "chosen").string(), "Wendra24813.wdb", 1);
+    ASSERT_EQ(files->openCrashSave(), 0);
+    EXPECT_EQ(starts().back().args[2], "4");   // the crash saves' filter
+    EXPECT_TRUE(files->currentPath().isEmpty());
+    EXPECT_TRUE(h.database().isModified());
+    files->setUseFileSelector(0);
+    h.messages().clear();
+    h.messages().answerOffered();   // the name question
+    h.messages().answerOffered();   // the title line
+    EXPECT_EQ(files->save(), 0);
+    ASSERT_FALSE(h.messages().log().empty());
+    EXPECT_EQ(h.messages().log().front().number, 220);
+    EXPECT_EQ(h.messages().log().front().offered.str(), (folder / "chosen" / "Wendra24813").string());
+    EXPECT_TRUE(fs::exists(folder / "chosen" / "Wendra24813.wdn"));
+    EXPECT_FALSE(fs::exists(folder / "chosen" / "Wendra24813.wdb.wdn"));
+}
+
+// A drawing opened from its file into the empty drawing counts as unchanged: quitting asks
+// nothing.
+TEST_F(File_selection, ADrawingOpenedFromItsFileIsUnchanged) {
+    const fs::path plain = drawingFile(folder / "chosen" / "plan.wdn", 3);
+    files->setCurrentName("");
+    files->setUseFileSelector(1);
+    answer((folder / "chosen").string(), "plan.wdn", 1);
+    ASSERT_EQ(files->importAsk(0), 0);
+    EXPECT_EQ(files->currentPath().str(), plain.string());
+    EXPECT_FALSE(h.database().isModified());
+}
+
+// A name typed into a question is Latin-1; the file is the system's UTF-8 name, and the
+// question offers a UTF-8 name in Latin-1.
+TEST_F(File_selection, TypedNamesAreTheSystemsNames) {
+    line(0, 0, 10, 10);
+    files->setUseFileSelector(0);
+    files->setCurrentName((folder / "Wellen_\xc3\xbc" "bersicht.wdn").c_str());
+    h.messages().answerText((folder / "Welle_L\xe4nge").string().c_str());
+    h.messages().answerOffered();
+    EXPECT_EQ(files->saveAsAsk(), 0);
+    EXPECT_EQ(h.messages().log().front().offered.str(), (folder / "Wellen_\xfc" "bersicht.wdn").string());
+    EXPECT_TRUE(fs::exists(folder / "Welle_L\xc3\xa4nge.wdn"));
 }
 
 } // namespace

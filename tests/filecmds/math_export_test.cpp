@@ -381,12 +381,14 @@ TEST_F(Math_export, FailuresOfTheModuleAreReported) {
     fs::remove_all(user() / "Modul_in.math");
     EXPECT_EQ(C_file_stream::writeFailed, 0);   // the failure was answered, not left for others
 
-    // The module not on the search path at all.
+    // The module neither beside the program nor on the search path: the start failure says so,
+    // with the module's name.
     const auto none = std::make_unique<wendra_testing::Scoped_env>("PATH", "/nonexistent");
     h.messages().clear();
     EXPECT_EQ(run(0), 0);
     ASSERT_EQ(h.boxTexts().size(), 1u);
-    EXPECT_NE(h.boxTexts()[0].find("(areacalc -1)"), std::string::npos) << h.boxTexts()[0];
+    EXPECT_EQ(h.boxes(), std::vector<int>{1490});
+    EXPECT_NE(h.boxTexts()[0].find("areacalc"), std::string::npos) << h.boxTexts()[0];
 }
 
 TEST_F(Math_export, BeforeAnyRunThereIsNothingToShow) {

@@ -46,11 +46,17 @@ protected:
         if (mkdtemp(tmpl.data())) root = fs::canonical(tmpl);
         bin = fs::absolute("../bin");
         fs::create_directories(root / "user" / "defaults");
+        // "Speichern unter" leaves the drawing's own file as it was (key 156 at 0): the run saves
+        // the opened drawing again after it.
+        write(root / "user" / "defaults" / "Pdefaults", "156\t0\n");
         fs::create_directories(root / "exchange");
         fs::create_directories(root / "fake");
         write(root / "fake" / "pickfile", queue_pickfile);
         write(root / "fake" / "dxf2drw", translating_dxf2drw);
         for (const char* p : {"pickfile", "dxf2drw"}) fs::permissions(root / "fake" / p, fs::perms::owner_all);
+        // The program finds its companions beside itself first: a copy of it beside the fakes
+        // takes them, the rest (the translator, aqlrun) comes from PATH.
+        fs::copy_file(bin / "wendra", root / "fake" / "wendra");
         const char* data = std::getenv("WENDRA_TEST_DATA");
         installation = fs::canonical(data ? data : WENDRA_SOURCE_DIR "/data");
         fs::copy_file(installation / "samples" / "sample.wdn", root / "flansch.wdn");
@@ -88,7 +94,7 @@ protected:
                 {"PATH", (root / "fake").string() + ":" + bin.string() + ":/usr/bin:/bin"}};
     }
     void start(const std::string& display, const std::vector<std::string>& args, const std::string& selfTest = "") {
-        std::vector<std::string> argv{(bin / "wendra").string()};
+        std::vector<std::string> argv{(root / "fake" / "wendra").string()};
         argv.insert(argv.end(), args.begin(), args.end());
         pid_ = spawn(argv, environment(display, selfTest), root / "out.txt", root / "err.txt");
         ASSERT_GT(pid_, 0);

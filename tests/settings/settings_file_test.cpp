@@ -192,7 +192,7 @@ TEST_F(SettingsFile, ReadingRules) {
          [](C_settings& s) {
              for (int i = 0; i < 255; ++i) EXPECT_EQ(s.layerPen(i), 0) << i;
          }},
-        {"retired, unknown and out-of-range keys", "93\t5\n115\t5\n1\t5\n190\t5\n0\t5\nabc\t5\n",
+        {"retired, unknown and out-of-range keys", "93\t5\n115\t5\n1\t5\n200\t5\n0\t5\nabc\t5\n",
          [this](C_settings& s) { EXPECT_EQ(s.saveText(), C_settings(user_.c_str()).saveText()); }},
         {"key 148 is read but not written", "148\t/elsewhere\n",
          [](C_settings& s) {

@@ -56,12 +56,12 @@ protected:
         Shell_test::SetUp();
         qt_ = std::make_unique<C_image_display>(1, 1);   // the headless application
         parent_ = std::make_unique<QWidget>();
-        settings.loadText("161\t0\n179\t0\n174\t1\n175\t1\n176\t5\n181\t0\n182\t0\n");
+        settings.loadText("161\t0\n179\t0\n174\t1\n175\t1\n176\t5\n181\t0\n182\t0\n190\t1\n191\t1\n");
     }
     void TearDown() override {
         canvas_.reset();
         parent_.reset();
-        settings.loadText("161\t0\n179\t0\n174\t1\n175\t1\n176\t5\n181\t0\n182\t0\n");
+        settings.loadText("161\t0\n179\t0\n174\t1\n175\t1\n176\t5\n181\t0\n182\t0\n190\t1\n191\t1\n");
         Shell_test::TearDown();
     }
     C_canvas_display& canvas(int w = 100, int h = 100) {
@@ -171,6 +171,7 @@ TEST_F(Canvas_test, WheelZoom) {
     C_canvas_display& c = canvas(100, 100);
     c.resetView(C_box(0, 0, 100, 100));
     const double step = 0.07f;
+    settings.loadText("182\t0\n");
     // Towards the user zooms in with key 182 at 0; steps compound on the latest view.
     c.wheelZoom(-120);
     EXPECT_DOUBLE_EQ(c.wheelFactor(), 1.0 - 5 * step);
@@ -195,6 +196,34 @@ TEST_F(Canvas_test, WheelZoom) {
     EXPECT_NEAR(c.toDrawing(0, 100).y, sheet.min.y - (sheet.max.x - sheet.min.x - (sheet.max.y - sheet.min.y)) / 2, 1e-6);
 }
 
+// The shipped wheel (keys 182 and 190 at 1): forward zooms in and the point under the pointer
+// stays under it; key 190 at 0 zooms about the centre again, key 182 at 0 turns the direction.
+TEST_F(Canvas_test, WheelForwardZoomsInAtThePointer) {
+    C_canvas_display& c = canvas(100, 100);
+    struct Row {
+        const char* keys;
+        int px, py;
+        bool zoomsIn, pointerStays;
+    } rows[] = {
+        {"182\t1\n190\t1\n", 25, 75, true, true},
+        {"182\t1\n190\t1\n", 90, 10, true, true},
+        {"182\t1\n190\t0\n", 25, 75, true, false},
+        {"182\t0\n190\t1\n", 25, 75, false, true},
+    };
+    for (const Row& r : rows) {
+        settings.loadText(r.keys);
+        c.resetView(C_box(0, 0, 100, 100));
+        const C_point before = c.toDrawing(r.px, r.py);
+        const double width = c.toDrawing(100, 0).x - c.toDrawing(0, 0).x;
+        c.wheelZoom(120, r.px, r.py);
+        const double after = c.toDrawing(100, 0).x - c.toDrawing(0, 0).x;
+        EXPECT_EQ(after < width, r.zoomsIn) << r.keys << " " << r.px;
+        const C_point now = c.toDrawing(r.px, r.py);
+        const bool stays = std::abs(now.x - before.x) < 0.6 && std::abs(now.y - before.y) < 0.6;
+        EXPECT_EQ(stays, r.pointerStays) << r.keys << " " << r.px << ": " << now.x << " " << now.y;
+    }
+}
+
 TEST_F(Canvas_test, MouseButtonsAndKeysBecomeEventCodes) {
     C_canvas_display& c = canvas(100, 100);
     c.resetView(C_box(0, 0, 100, 100));
@@ -216,7 +245,10 @@ TEST_F(Canvas_test, MouseButtonsAndKeysBecomeEventCodes) {
     key(Qt::Key_A, "a");
     key(Qt::Key_A, "A");
     key(Qt::Key_5, "5");
-    key(Qt::Key_Escape, "");
+    key(Qt::Key_Escape, "");   // shipped: ends the running command (function 20, command 0)
+    EXPECT_EQ(sink_events_.calls, (std::vector<int>{20000}));
+    settings.loadText("191\t0\n");
+    key(Qt::Key_Escape, "");   // key 191 off: the command gets the key's code
     key(Qt::Key_F1, "");
     settings.loadText("175\t0\n");
     key(Qt::Key_Control, "");

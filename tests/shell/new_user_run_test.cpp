@@ -100,6 +100,11 @@ std::string text_of(int message) {
     return C_message(message).text();
 }
 
+// The prompt line of a step that takes points: its prompt and what the two buttons do.
+std::string point_prompt(int message) {
+    return text_of(message) + "   (" + text_of(1491) + ")";
+}
+
 class New_user_run : public Screen_shell_test {
 protected:
     // A click of a mouse button (1 left, 2 middle, 3 right, 4/5 the wheel) at a screen point.
@@ -251,12 +256,12 @@ TEST_F(New_user_run, ADraftersFirstDrawingFromStartToTheReopenedFile) {
     const Button* lineButton = shown_button(menu, "Linie", 2);
     ASSERT_NE(lineButton, nullptr) << "no Linie in the drawing menu";
     clickButton(*lineButton);
-    EXPECT_EQ(line_after(s.send("wait 200\nprompt\n"), "prompt"), text_of(1));
+    EXPECT_EQ(line_after(s.send("wait 200\nprompt\n"), "prompt"), point_prompt(1));
     snap(s, "line-command");
     // Two free clicks (the middle button takes the point as it is).
     const auto a = screenOf(s, 50, 150), b = screenOf(s, 150, 200);
     clickAt(a.first, a.second, 2);
-    EXPECT_EQ(line_after(s.send("wait 150\nprompt\n"), "prompt"), text_of(2));
+    EXPECT_EQ(line_after(s.send("wait 150\nprompt\n"), "prompt"), point_prompt(2));
     clickAt(b.first, b.second, 2);
     EXPECT_EQ(number_after(s.send("wait 150\nelements\n"), "elements"), empty + 1);
     snap(s, "line");
@@ -265,7 +270,7 @@ TEST_F(New_user_run, ADraftersFirstDrawingFromStartToTheReopenedFile) {
     const Button* circle = shown_button(menu, "Kreis", 0);
     ASSERT_NE(circle, nullptr);
     clickButton(*circle);
-    EXPECT_EQ(line_after(s.send("wait 200\nprompt\n"), "prompt"), text_of(5));
+    EXPECT_EQ(line_after(s.send("wait 200\nprompt\n"), "prompt"), point_prompt(5));
     const auto c = screenOf(s, 250, 150), r = screenOf(s, 280, 150);
     clickAt(c.first, c.second, 2);
     clickAt(r.first, r.second, 2);

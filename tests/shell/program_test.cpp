@@ -185,7 +185,9 @@ TEST_F(Program_test, TheSampleDrawingOnARealScreen) {
     Xvfb x;
     if (x.display().empty()) GTEST_SKIP() << "Xvfb did not start";
     // Shortcuts on; F5 (Qt key 16777268) is bound to function 2 by the installation's file.
-    writeUserFile("defaults/Pdefaults", "179\t1\n");
+    // The wheel towards the user zooming in about the centre, and the whole sheet edge to edge
+    // (keys 182, 190, 192 at 0), as this run measures them.
+    writeUserFile("defaults/Pdefaults", "179\t1\n182\t0\n190\t0\n192\t0\n");
     const std::string shot0 = (root_ / "shot0.png").string(), shot1 = (root_ / "shot1.png").string();
     writeUserFile("script.txt",
                   "wait 300\n"

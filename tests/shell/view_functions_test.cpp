@@ -67,9 +67,21 @@ TEST_F(View_functions, RedrawWaitsForTheScreen) {
 
 TEST_F(View_functions, WholeSheetAndPreviousView) {
     C_view_window_function view;
+    const C_box area = *settings.drawingArea();
+    // Shipped: the sheet with a thin margin, its edges inside the view.
+    settings.loadText("192\t1\n");
     screen_->zoomToBox(C_box(0, 0, 20, 10), 1);
     EXPECT_EQ(view.execute(0, ""), 0);
-    const C_box area = *settings.drawingArea();
+    const C_box shown = screen_->viewBox();
+    EXPECT_LT(shown.min.x, area.min.x);
+    EXPECT_LT(shown.min.y, area.min.y);
+    EXPECT_GT(shown.max.x, area.max.x);
+    EXPECT_GT(shown.max.y, area.max.y);
+    EXPECT_LT(shown.max.y - shown.min.y, (area.max.y - area.min.y) * 1.1);
+    // Key 192 at 0: edge to edge.
+    settings.loadText("192\t0\n");
+    screen_->zoomToBox(C_box(0, 0, 20, 10), 1);
+    EXPECT_EQ(view.execute(0, ""), 0);
     EXPECT_NEAR(screen_->viewBox().max.y - screen_->viewBox().min.y, area.max.y - area.min.y, 1e-9);
     EXPECT_EQ(screen_->historyCount(), 1);
     screen_->zoomToBox(C_box(0, 0, 20, 10), 1);

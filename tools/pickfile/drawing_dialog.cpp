@@ -151,5 +151,6 @@ void CDrawingFileDialog::showDrawingInfo(const QString& path) {
     }
     control_ = control.value();
     const std::string& program = peek.version >= first_recent_preview_version ? recentPreview_ : olderPreview_;
-    (void)start_program(program.c_str(), native.constData(), control_.c_str(), nullptr);
+    if (start_program(program.c_str(), native.constData(), control_.c_str(), nullptr) < 0)
+        std::fprintf(stderr, "pickfile: %s cannot be started (not beside pickfile nor along PATH)\n", program.c_str());
 }

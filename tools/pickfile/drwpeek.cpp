@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTimerEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "core/platform.h"
+#include "core/process.h"
 #include "database/drawing_peek.h"
 
 namespace {
@@ -91,6 +93,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     PreviewWidget preview(control);
     preview.setup();
+    // The preview never takes the keyboard from the selector (Return still confirms there),
+    // and stays above it.
+    preview.setAttribute(Qt::WA_ShowWithoutActivating);
+    preview.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    preview.winId();
+    if (const char* parent = env_text(transient_window_variable))
+        if (QWindow* owner = QWindow::fromWinId(static_cast<WId>(std::strtoull(parent, nullptr, 10))))
+            if (preview.windowHandle()) preview.windowHandle()->setTransientParent(owner);
     std::vector<unsigned char> bmp;
     if (read_drawing_preview_file(drawing.c_str(), bmp)) {
         preview.loadPicture(bmp);

@@ -3,17 +3,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
+#include <QWindow>
 
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/file_stream.h"
 #include "core/path.h"
 #include "core/platform.h"
+#include "core/process.h"
 #include "tools/pickfile/drawing_dialog.h"
 #include "tools/pickfile/texts.h"
 
@@ -38,6 +43,10 @@ bool write_answer(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Qt's own file dialog speaks German, as the drawing program does.
+    QTranslator translator;
+    if (translator.load(QStringLiteral("qt_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&translator);
     C_text_table texts;
     texts.load(join_path(install_directory().str(), "lib/pickfile.txt").c_str());
 
@@ -63,6 +72,12 @@ int main(int argc, char** argv) {
     CDrawingFileDialog dialog(request.mode, filter, texts);
     dialog.setStart(QString::fromLocal8Bit(request.directory.c_str()), QString::fromLocal8Bit(request.proposedName.c_str()),
                     QString::fromLatin1(texts.get("TEXT_TITLE").c_str()));
+    // Above the drawing program's window, and the preview above the dialog.
+    dialog.winId();
+    if (const char* parent = env_text(transient_window_variable))
+        if (QWindow* owner = QWindow::fromWinId(static_cast<WId>(std::strtoull(parent, nullptr, 10))))
+            if (dialog.windowHandle()) dialog.windowHandle()->setTransientParent(owner);
+    set_child_variable(transient_window_variable, std::to_string(static_cast<unsigned long long>(dialog.winId())));
     const int result = dialog.exec();
     QString directory, name;
     dialog.takeResult(directory, name);

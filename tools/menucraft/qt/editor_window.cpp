@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/menucraft/qt/editor_window.h"
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QBitmap>
 #include <QEvent>
@@ -296,8 +298,9 @@ void C_menu_editor_window::runPictureEditor(const std::string&) {
     // The icon editor takes no arguments: it always works on the exchange file.
     const std::vector<std::string> argv{pictureEditor_};
     QApplication::setOverrideCursor(cursors_[1]);
-    (void)spawn_argv(argv, spawn_wait);
+    const int code = spawn_argv(argv, spawn_wait);
     QApplication::restoreOverrideCursor();
+    if (code < 0) std::fprintf(stderr, "menucraft: %s cannot be started (not beside menucraft nor along PATH)\n", pictureEditor_.c_str());
 }
 
 void C_menu_editor_window::end(int code) {

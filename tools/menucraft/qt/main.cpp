@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QTranslator translator;
-    if (translator.load(QStringLiteral("qt_") + QLocale::system().name(),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    // The standard dialogs in the editor's German, whatever the locale says.
+    if (translator.load(QStringLiteral("qt_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&translator);
     init_user_dir();
 

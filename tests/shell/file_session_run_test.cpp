@@ -1,0 +1,537 @@
+// tests/shell/file_session_run_test.cpp - a drafter's session with the file commands under a
+// real X server with a window manager, driven from outside with xdotool: the program started
+// from an installed prefix with no companion on PATH, a drawing saved under a name with an
+// umlaut through the file selector, saved again, the window closed, the drawing opened through
+// the selector, PDF files of a window and of the drawing, and a plot into a named file. The
+// screenshots of every step are kept in build/test-artefacts/file-session.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QImage>
+
+#include "core/message.h"
+#include "tests/shell/program_runner.h"
+#include "tests/shell/screen_fixture.h"
+
+// Last: its macros (Status, None, Bool) must not meet the Qt headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using program_testing::Session;
+
+struct Button {
+    int slot = 0, function = 0, subcode = 0;
+    char kind = 0;
+    int state = 0, shown = 0, x = 0, y = 0, w = 0, h = 0, screenX = 0, screenY = 0;
+    std::string name;
+};
+
+std::vector<Button> parse_buttons(const std::string& out) {
+    std::vector<Button> list;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream l(line);
+        std::string word;
+        if (!(l >> word) || word != "button") continue;
+        Button b;
+        int skip = 0;
+        l >> b.slot >> b.function >> b.subcode >> b.kind >> b.state >> b.shown >> b.x >> b.y >> b.w >> b.h >> b.screenX >>
+            b.screenY;
+        for (int k = 0; k < 4; ++k) l >> skip;
+        std::getline(l >> std::ws, b.name);
+        list.push_back(b);
+    }
+    return list;
+}
+
+const Button* shown_function(const std::vector<Button>& list, int function, int subcode) {
+    for (const Button& b : list)
+        if (b.shown && b.function == function && b.subcode == subcode) return &b;
+    return nullptr;
+}
+
+int number_after(const std::string& out, const std::string& word) {
+    const std::size_t at = out.rfind(word + " ");
+    return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + word.size() + 1);
+}
+
+std::string line_after(const std::string& out, const std::string& word) {
+    const std::size_t at = out.rfind(word + " ");
+    if (at == std::string::npos) return "";
+    const std::size_t end = out.find('\n', at);
+    return out.substr(at + word.size() + 1, end - at - word.size() - 1);
+}
+
+std::string text_of(int message) {
+    return C_message(message).text();
+}
+
+// The window manager's close request, as its close button sends it.
+bool close_window(const std::string& display, unsigned long window) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return false;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(d, window, False, NoEventMask, &e);
+    XFlush(d);
+    XCloseDisplay(d);
+    return sent != 0;
+}
+
+// The whole screen as the user sees it, from outside (the program may be waiting for the
+// file selector and cannot take its own screenshot then).
+bool grab_screen(const std::string& display, const fs::path& png) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return false;
+    const Window root = DefaultRootWindow(d);
+    XWindowAttributes a;
+    XGetWindowAttributes(d, root, &a);
+    XImage* image = XGetImage(d, root, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
+                              ZPixmap);
+    bool ok = false;
+    if (image) {
+        QImage out(a.width, a.height, QImage::Format_RGB32);
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) out.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xff000000u);
+        ok = out.save(QString::fromStdString(png.string()), "PNG");
+        XDestroyImage(image);
+    }
+    XCloseDisplay(d);
+    return ok;
+}
+
+// The window that stays on top of another (WM_TRANSIENT_FOR), 0 when none is set.
+unsigned long transient_for(const std::string& display, unsigned long window) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return 0;
+    Window owner = 0;
+    if (!XGetTransientForHint(d, window, &owner)) owner = 0;
+    XCloseDisplay(d);
+    return owner;
+}
+
+class File_session_run : public Screen_shell_test {
+protected:
+    void SetUp() override {
+        Screen_shell_test::SetUp();
+        if (IsSkipped()) return;
+        // An installed prefix: the programs in bin, the installation directory beside it; no
+        // companion is on PATH.
+        const fs::path built = fs::path(program_testing::program_path()).parent_path();
+        prefix_ = root_ / "prefix";
+        fs::create_directories(prefix_ / "bin");
+        fs::create_directories(prefix_ / "share");
+        for (const char* p : {"wendra", "pickfile", "drwpeek"}) {
+            if (!fs::exists(built / p)) GTEST_SKIP() << p << " is not built";
+            fs::copy_file(built / p, prefix_ / "bin" / p);
+        }
+        const char* data = std::getenv("WENDRA_TEST_DATA");
+        fs::create_directory_symlink(fs::canonical(data ? data : WENDRA_SOURCE_DIR "/data"), prefix_ / "share" / "wendra");
+        work_ = root_ / "Zeichnungen";
+        fs::create_directories(work_);
+        setenv("WENDRA_PROGRAM", (prefix_ / "bin" / "wendra").c_str(), 1);
+        // The window manager keeps dialogs above the windows they belong to and gives focus.
+        if (fs::exists("/usr/bin/openbox")) {
+            const std::string log = (root_ / "openbox.log").string();
+            wm_ = spawn({"/usr/bin/openbox", "--sm-disable"}, log);
+            std::this_thread::sleep_for(700ms);
+        }
+        shots_ = screen_artefacts("file-session");
+    }
+    void TearDown() override {
+        unsetenv("WENDRA_PROGRAM");
+        if (wm_ > 0) {
+            kill(wm_, SIGTERM);
+            waitpid(wm_, nullptr, 0);
+        }
+        Screen_shell_test::TearDown();
+    }
+    pid_t spawn(const std::vector<std::string>& args, const std::string& log) {
+        std::vector<std::string> envText{"DISPLAY=" + xvfb_->display(), "HOME=" + user().string(), "PATH=/usr/bin:/bin"};
+        std::vector<char*> envp, argv;
+        for (auto& e : envText) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> a = args;
+        for (auto& s : a) argv.push_back(s.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&fa, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        pid_t pid = -1;
+        if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&fa);
+        return pid;
+    }
+    // The program as the README starts it, from the prefix, with PATH=/usr/bin:/bin.
+    std::map<std::string, std::string> sessionEnv() {
+        auto e = env();
+        e["PATH"] = "/usr/bin:/bin";
+        e["WENDRA"] = "";   // found from the program's own place
+        e["HOME"] = user().string();
+        return e;
+    }
+    std::string xdo(std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        const fs::path out = root_ / "xdo.out";
+        std::string command;
+        for (const std::string& a : args) {
+            std::string q = a;
+            std::string quoted = "'";
+            for (char c : q) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+            command += quoted + "' ";
+        }
+        command = "DISPLAY=" + xvfb_->display() + " " + command + " > '" + out.string() + "' 2>/dev/null";
+        (void)std::system(command.c_str());
+        std::string text = program_testing::read_file(out);
+        fs::remove(out);
+        return text;
+    }
+    std::string title(unsigned long window) {
+        std::string t = xdo({"getwindowname", std::to_string(window)});
+        while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+        return t;
+    }
+    // The first visible window whose name matches, waited for.
+    unsigned long waitWindow(const std::string& name, std::chrono::milliseconds timeout = 15s) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < end) {
+            std::istringstream in(xdo({"search", "--onlyvisible", "--name", name}));
+            unsigned long id = 0;
+            if (in >> id) return id;
+            std::this_thread::sleep_for(100ms);
+        }
+        return 0;
+    }
+    bool windowGone(unsigned long id, std::chrono::milliseconds timeout = 15s) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < end) {
+            const std::string visible = xdo({"search", "--onlyvisible", "--name", "."});
+            if (visible.find(std::to_string(id)) == std::string::npos) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+    std::string shot(const std::string& what) {
+        char n[16];
+        std::snprintf(n, sizeof n, "%02d-", ++shot_);
+        const fs::path path = shots_ / (n + what + ".png");
+        EXPECT_TRUE(grab_screen(xvfb_->display(), path)) << what;
+        return path.string();
+    }
+    void clickAt(int x, int y, int button) {
+        xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+        xdo({"click", std::to_string(button)});
+    }
+    void clickButton(const Button& b) { clickAt(b.screenX + b.w / 2, b.screenY + b.h / 2, 1); }
+    std::pair<int, int> screenOf(Session& s, double x, double y) {
+        const std::string window = s.send("window\n");
+        const std::string pixel = s.send("locate " + std::to_string(x) + " " + std::to_string(y) + "\n");
+        std::istringstream w(line_after(window, "window")), p(line_after(pixel, "pixel"));
+        unsigned long id = 0;
+        int wx = 0, wy = 0, px = 0, py = 0;
+        w >> id >> wx >> wy;
+        p >> px >> py;
+        return {wx + px, wy + py};
+    }
+    unsigned long windowOf(Session& s) {
+        std::istringstream w(line_after(s.send("window\n"), "window"));
+        unsigned long id = 0;
+        w >> id;
+        return id;
+    }
+    bool answerModal(Session& s, const std::string& text) {
+        const std::string out = s.send("modal\n");
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream l(line);
+            std::string word, label;
+            int x, y, w, h;
+            if (!(l >> word >> x >> y >> w >> h) || word != "modalbutton") continue;
+            std::getline(l >> std::ws, label);
+            if (label != text) continue;
+            clickAt(x + w / 2, y + h / 2, 1);
+            return true;
+        }
+        return false;
+    }
+    // Accepts every question as offered (Return) until none is left; the texts asked.
+    std::string acceptQuestions(Session& s, const std::string& what) {
+        std::string asked;
+        for (int i = 0; i < 6; ++i) {
+            const std::string out = s.send("wait 300\nmodal\n");
+            if (out.empty() || out.find("modal none") != std::string::npos) break;
+            asked += out;
+            shot(what + "-question");
+            xdo({"key", "Return"});
+        }
+        return asked;
+    }
+    // Opens a menu of the main menu's "Datei" or "Blatt" family by its buttons and answers
+    // the button of the function in it.
+    const Button* findInMenus(Session& s, int function, int subcode, std::vector<Button>& menu) {
+        menu = parse_buttons(s.send("buttons\n"));
+        if (const Button* b = shown_function(menu, function, subcode)) return b;
+        for (const char* name : {"datei", "datei2", "blatt"}) {
+            menu = parse_buttons(s.send(std::string("call 3 1 ") + name + "\nwait 200\nbuttons\n"));
+            if (const Button* b = shown_function(menu, function, subcode)) return b;
+        }
+        return nullptr;
+    }
+    // The selector: waits for its window, types the name into its file name field and
+    // confirms with Return at the keyboard, wherever the focus is. The selector's window.
+    unsigned long chooseInSelector(const std::string& name, const std::string& what, unsigned long main) {
+        const unsigned long selector = waitWindow(selector_title_);
+        EXPECT_NE(selector, 0u) << what << ": the file selector did not come";
+        if (!selector) return 0;
+        std::this_thread::sleep_for(500ms);
+        EXPECT_EQ(transient_for(xvfb_->display(), selector), main) << what << ": the selector belongs to the window";
+        shot(what + "-selector");
+        xdo({"windowactivate", "--sync", std::to_string(selector)});
+        xdo({"key", "ctrl+a"});
+        xdo({"type", "--delay", "60", name});
+        std::this_thread::sleep_for(1200ms);   // the preview of a chosen drawing comes meanwhile
+        shot(what + "-typed");
+        // A click on the drawing program's window: the selector stays on top and keeps the keys.
+        clickAt(20, 600, 1);
+        std::this_thread::sleep_for(300ms);
+        shot(what + "-main-clicked");
+        xdo({"key", "Return"});
+        EXPECT_TRUE(windowGone(selector)) << what << ": Return did not confirm the selector";
+        return selector;
+    }
+
+    fs::path prefix_, work_, shots_;
+    pid_t wm_ = -1;
+    int shot_ = 0;
+    const std::string selector_title_ = "^Wendra - Datei ausw";
+};
+
+TEST_F(File_session_run, ADraftersFileSessionFromAnInstalledPrefix) {
+    const std::string name = "Welle_L\xc3\xa4nge";   // typed as the user types it (UTF-8 keys)
+    // The selector starts in the work directory, at first the user directory.
+    const fs::path drawing = user() / (name + ".wdn");
+    {
+        Session s({}, sessionEnv(), work_);
+        ASSERT_TRUE(s.started());
+        s.send("wait 400\n");
+        const unsigned long main = windowOf(s);
+        ASSERT_NE(main, 0u) << s.err();
+        const int empty = number_after(s.send("elements\n"), "elements");
+        shot("start");
+
+        // The line command: the prompt names the buttons; a left click in empty space says in
+        // the prompt line that nothing was caught, without a box; two free points draw it.
+        auto menu = parse_buttons(s.send("buttons\n"));
+        const Button* line = shown_function(menu, 20, 2);
+        ASSERT_NE(line, nullptr);
+        clickButton(*line);
+        std::string prompt = line_after(s.send("wait 200\nprompt\n"), "prompt");
+        EXPECT_NE(prompt.find(text_of(1)), std::string::npos) << prompt;
+        EXPECT_NE(prompt.find(text_of(1491)), std::string::npos) << prompt;
+        const auto a = screenOf(s, 60, 120), b = screenOf(s, 220, 180), far = screenOf(s, 300, 60);
+        clickAt(far.first, far.second, 1);
+        std::string out = s.send("wait 200\nmodal\nprompt\n");
+        EXPECT_NE(out.find("modal none"), std::string::npos) << out;
+        EXPECT_NE(line_after(out, "prompt").find(text_of(56)), std::string::npos) << out;
+        shot("nothing-caught");
+        if (out.find("modal none") == std::string::npos) answerModal(s, "OK");
+        clickAt(a.first, a.second, 2);
+        clickAt(b.first, b.second, 2);
+        EXPECT_EQ(number_after(s.send("wait 200\nelements\n"), "elements"), empty + 1);
+        // Escape ends the command: the idle command's prompt comes back.
+        xdo({"key", "Escape"});
+        prompt = line_after(s.send("wait 200\nprompt\n"), "prompt");
+        EXPECT_EQ(prompt.find(text_of(1)), std::string::npos) << prompt;
+        shot("line");
+
+        // A dimension of the line: after its first point the prompt asks for the second.
+        const Button* dimension = shown_function(menu, 20, 41);
+        ASSERT_NE(dimension, nullptr);
+        clickButton(*dimension);
+        prompt = line_after(s.send("wait 200\nprompt\n"), "prompt");
+        EXPECT_NE(prompt.find(text_of(96)), std::string::npos) << prompt;
+        clickAt(a.first, a.second, 1);
+        prompt = line_after(s.send("wait 200\nprompt\n"), "prompt");
+        EXPECT_EQ(prompt.find(text_of(96)), std::string::npos) << prompt;
+        EXPECT_NE(prompt.find(text_of(97)), std::string::npos) << prompt;
+        shot("dimension-second-point");
+        xdo({"key", "Escape"});
+        EXPECT_EQ(number_after(s.send("wait 200\nelements\n"), "elements"), empty + 1);
+
+        // "Speichern unter" through the selector, with an umlaut in the name.
+        const Button* saveAs = findInMenus(s, 13, 3, menu);
+        ASSERT_NE(saveAs, nullptr) << "no \"Speichern unter\" in the file menus";
+        clickButton(*saveAs);
+        chooseInSelector(name, "save-as", main);
+        acceptQuestions(s, "save-as");
+        EXPECT_TRUE(fs::exists(drawing)) << "the drawing was not saved as " << drawing;
+        EXPECT_NE(title(main).find(drawing.string()), std::string::npos) << title(main);
+        shot("saved-as");
+
+        // A circle, then "Speichern": the same file, now with the circle.
+        menu = parse_buttons(s.send("buttons\n"));
+        const Button* circle = shown_function(menu, 20, 5);
+        ASSERT_NE(circle, nullptr);
+        clickButton(*circle);
+        const auto c = screenOf(s, 150, 150), r = screenOf(s, 180, 150);
+        s.send("wait 200\n");
+        clickAt(c.first, c.second, 2);
+        clickAt(r.first, r.second, 2);
+        EXPECT_EQ(number_after(s.send("wait 200\nelements\n"), "elements"), empty + 2);
+        const auto before = fs::last_write_time(drawing);
+        const Button* save = shown_function(menu, 13, 48);
+        ASSERT_NE(save, nullptr);
+        clickButton(*save);
+        acceptQuestions(s, "save");
+        EXPECT_GT(fs::last_write_time(drawing), before) << "Speichern did not write the drawing's own file";
+        std::string listing;
+        for (const auto& entry : fs::directory_iterator(user())) listing += entry.path().filename().string() + "\n";
+        std::ofstream(shots_ / "ls.txt") << listing;
+        EXPECT_NE(listing.find(name + ".wdn\n"), std::string::npos) << listing;
+        EXPECT_EQ(listing.find(".wdn.wdn"), std::string::npos) << listing;
+        shot("saved");
+
+        // A further change, then the window's close: the question, answered with "Verwerfen".
+        s.send("modify\n");
+        ASSERT_TRUE(close_window(xvfb_->display(), main));
+        out = s.send("wait 400\nmodal\n");
+        EXPECT_NE(out.find("modal SaveQuestionDialog"), std::string::npos) << out;
+        shot("quit-question");
+        EXPECT_TRUE(answerModal(s, "Verwerfen")) << out;
+        EXPECT_EQ(s.wait(10000), 0) << s.err();
+    }
+
+    // Opened again through "Öffnen" in the selector: the drawing with both elements; the PDF
+    // of a window and of the drawing; a plot into a named file; quitting asks nothing.
+    Session s({}, sessionEnv(), work_);
+    ASSERT_TRUE(s.started());
+    s.send("wait 400\n");
+    const unsigned long main = windowOf(s);
+    const int empty = number_after(s.send("elements\n"), "elements");
+    std::vector<Button> menu;
+    const Button* open = findInMenus(s, 13, 2, menu);
+    ASSERT_NE(open, nullptr) << "no \"Öffnen\" in the file menus";
+    clickButton(*open);
+    chooseInSelector(name + ".wdn", "open", main);
+    acceptQuestions(s, "open");
+    EXPECT_EQ(number_after(s.send("elements\n"), "elements"), empty + 2);
+    EXPECT_NE(title(main).find(drawing.string()), std::string::npos) << title(main);
+    shot("opened");
+
+    // The window as PDF: two corners, then the selector names the file.
+    const fs::path windowPdf = user() / "Fenster.pdf", drawingPdf = user() / (name + ".pdf");
+    const Button* windowAsPdf = findInMenus(s, 20, 301, menu);
+    if (!windowAsPdf) {
+        ADD_FAILURE() << "no \"Fenster als PDF\" in the file menus";
+    } else {
+        clickButton(*windowAsPdf);
+        const auto p = screenOf(s, 20, 20), q = screenOf(s, 300, 260);
+        s.send("wait 200\n");
+        clickAt(p.first, p.second, 2);
+        clickAt(q.first, q.second, 2);
+        if (waitWindow(selector_title_, 5s)) chooseInSelector("Fenster.pdf", "window-pdf", main);
+        acceptQuestions(s, "window-pdf");
+        EXPECT_TRUE(fs::exists(windowPdf)) << "no PDF of the window";
+        shot("window-pdf");
+    }
+    // The drawing as PDF: the exchange format PDF ("Ausgabeformat 14"), "Speichern unter" a
+    // PDF name, and the drawing's own format again.
+    // (The file menu first: loading it selects its radio button "Format Wendra".)
+    const Button* pdf = findInMenus(s, 13, 3, menu);
+    ASSERT_NE(pdf, nullptr);
+    s.send("call 10 397 arg\nwait 100\n");
+    clickButton(*pdf);
+    chooseInSelector(name + ".pdf", "drawing-pdf", main);
+    acceptQuestions(s, "drawing-pdf");
+    s.send("call 10 153 arg\nwait 100\n");
+    shot("drawing-pdf");
+    for (const fs::path& file : {windowPdf, drawingPdf}) {
+        if (!fs::exists(file)) {
+            ADD_FAILURE() << "no PDF " << file;
+            continue;
+        }
+        // Rendered, the page shows drawn pixels.
+        const fs::path page = shots_ / (file.stem().string() + "-page");
+        const std::string render = "pdftoppm -png -r 40 -f 1 -l 1 '" + file.string() + "' '" + page.string() + "'";
+        EXPECT_EQ(std::system(render.c_str()), 0) << render;
+        QImage image;
+        for (const auto& entry : fs::directory_iterator(shots_))
+            if (entry.path().filename().string().rfind(page.filename().string(), 0) == 0)
+                image.load(QString::fromStdString(entry.path().string()));
+        ASSERT_FALSE(image.isNull()) << file;
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 160;
+        EXPECT_GT(dark, 20) << file << ": nothing drawn on the page";
+    }
+
+    // A plot into a named file: the question offers the plot folder's file; the message line
+    // names the file written.
+    const Button* plot = findInMenus(s, 7, 0, menu);
+    ASSERT_NE(plot, nullptr) << "no \"Plot in eine Datei\" in the menus";
+    clickButton(*plot);
+    std::string out = s.send("wait 300\nmodal\n");
+    EXPECT_NE(out.find(text_of(1493)), std::string::npos) << out;
+    const fs::path plotFile = work_ / "Welle.plt";
+    xdo({"key", "ctrl+a"});
+    xdo({"type", "--delay", "20", plotFile.string()});
+    shot("plot-name");
+    xdo({"key", "Return"});
+    out = s.send("wait 400\nprompt\nmodal\n");
+    EXPECT_TRUE(fs::exists(plotFile)) << out;
+    EXPECT_NE(line_after(out, "prompt").find(text_of(1492)), std::string::npos) << out;
+    EXPECT_NE(line_after(out, "prompt").find("Welle.plt  in "), std::string::npos) << out;
+    shot("plotted");
+    if (out.find("modal none") == std::string::npos) answerModal(s, "OK");
+
+    // A narrowed window keeps its information column at the right edge.
+    {
+        std::istringstream w(line_after(s.send("window\n"), "window"));
+        unsigned long id = 0;
+        int wx = 0, wy = 0;
+        w >> id >> wx >> wy;
+        xdo({"windowsize", "--sync", std::to_string(main), "900", "800"});
+        s.send("wait 400\n");
+        const std::string narrowed = shot("narrowed");
+        const QImage image(QString::fromStdString(narrowed));
+        ASSERT_FALSE(image.isNull());
+        // The column's boxes are light, the menu area and the drawing area are dark.
+        int light = 0;
+        for (int y = wy + 5; y < wy + 120; ++y)
+            for (int x = wx + 900 - 140; x < wx + 900 - 10; ++x) light += qGray(image.pixel(x, y)) > 180;
+        EXPECT_GT(light, 5000) << "the information column is not at the right edge of the narrowed window";
+    }
+
+    // Nothing changed since the drawing was opened: the close asks nothing.
+    ASSERT_TRUE(close_window(xvfb_->display(), main));
+    const int status = s.wait(10000);
+    if (status != 0) {
+        shot("close-asked");
+        ADD_FAILURE() << "closing an unchanged drawing did not end the program: " << s.send("modal\n");
+        answerModal(s, "Verwerfen");
+        s.wait(10000);
+    }
+}
+
+} // namespace
