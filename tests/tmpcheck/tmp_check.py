@@ -27,6 +27,10 @@ def start(suite):
     os.mkdir(os.path.join(suite, 'tmp'), 0o700)
     os.mkdir(os.path.join(suite, 'runtime'), 0o700)
     os.mkdir(os.path.join(suite, 'home'), 0o700)
+    # The tests' user directory is there from the start: which test a first start's set-up and
+    # its message would fall to depends on the order the tests run in (the set-up itself is
+    # tested with homes of its own).
+    os.makedirs(os.path.join(suite, 'home', 'Wendra', 'defaults'), 0o700)
     return 0
 
 
