@@ -422,6 +422,20 @@ void C_input_file::unread(unsigned n) {
     unreadable_ -= n;
 }
 
+bool C_input_file::seekBack(long to) {
+    if (to < 0 || to > offset()) return false;
+    if (to >= startOffset_) {
+        // Still in the buffer (always so in memory).
+        cur_ = base_ + (to - startOffset_);
+    } else {
+        if (memory_ || fd_ < 0 || ::lseek(fd_, static_cast<off_t>(to), SEEK_SET) != static_cast<off_t>(to)) return false;
+        startOffset_ = to;
+        base_ = cur_ = end_ = buffer_.get() + max_unread;
+    }
+    unreadable_ = 0;
+    return true;
+}
+
 bool write_file_replacing(const char* path, std::string_view text) {
     const std::int16_t before = C_file_stream::writeFailed;
     C_file_stream::writeFailed = 0;

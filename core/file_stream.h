@@ -233,6 +233,10 @@ public:
     int readLine(C_string& line, short crEndsLine);
     /// Steps back over the last n bytes read (n <= 4), also across a buffer fill.
     void unread(unsigned n);
+    /// Goes back to an offset read before (0 up to the current offset), so that a reader can try
+    /// a layout and read the bytes again; false, with the stream where it was, for an offset out
+    /// of that range or a device that cannot go back. The failed state stays as it is.
+    bool seekBack(long offset);
 
     /// One value in file byte order (see C_output_file::writeValue); 0 when the stream failed.
     template <class T>

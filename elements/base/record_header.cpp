@@ -6,6 +6,7 @@
 
 #include "links/assoc_list.h"
 #include "core/file_stream.h"
+#include "elements/base/factory.h"
 #include "core/pointer_map.h"
 #include "elements/base/geometric.h"
 #include "settings/settings.h"
@@ -137,6 +138,7 @@ int C_geometric::retrieveHeader(C_input_file& in, C_pointer_map& map) {
                 link_data_free(block);
                 return 0;
             }
+            element_factory::noteHeldRecords(in, link_data_bytes(block), static_cast<std::size_t>(n));
         }
         if (other != 0)
             links_.prepend(role, identifier_slot(other), block);
@@ -145,13 +147,21 @@ int C_geometric::retrieveHeader(C_input_file& in, C_pointer_map& map) {
         if (!in.readValue(role)) return 0;
     }
     C_string tag;
-    if (in.readString(tag) != 2) return 0;
+    // The bytes of a text as read (a damaged one may hold NULs, which end C_string::length).
+    auto read_text = [&in](C_string& text) {
+        const long before = in.offset();
+        if (in.readString(text) != 2) return false;
+        const long n = in.offset() - before - 2;
+        if (n > 0 && text.text()) element_factory::noteHeldRecords(in, text.text(), static_cast<std::size_t>(n));
+        return true;
+    };
+    if (!read_text(tag)) return 0;
     setTag(tag.isNull() ? nullptr : std::make_shared<const C_string>(std::move(tag)));
     std::uint8_t state = 0;
     if (!in.readValue(state)) return 0;
     // The ring and traversal bits describe this run only; a file that has them set must not
     // make a free element look linked or marked.
     flags_ = static_cast<std::uint8_t>(state & ~(state_linked | state_marked));
-    if (in.readString(name_) != 2) return 0;
+    if (!read_text(name_)) return 0;
     return in.failed() ? 0 : 1;
 }
