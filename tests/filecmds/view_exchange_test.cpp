@@ -108,8 +108,8 @@ TEST_F(View_exchange, ThePlotFileBatch) {
     // With one: every drawing below the folder, into the target folder; the text file is
     // skipped.
     plot_device_name = [](int) { return std::string("HR"); };
+    // The drawing the last run read is unchanged: giving it up asks nothing.
     h.messages().answerText((folder / "quelle").c_str());   // the folder of the drawings
-    h.messages().answerYesNo(true);                          // the drawing read by the last run may go
     h.messages().answerText((folder / "plots").c_str());    // the target folder
     EXPECT_EQ(files->execute(65, ""), 0);
     EXPECT_EQ(plotted, (std::vector<std::string>{(folder / "plots" / "a.wdn.HR").string() + " HR 3",
