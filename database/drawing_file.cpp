@@ -343,6 +343,7 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
             element_factory::discard(element);
             element_factory::noteRefused(at, code);
         } else {
+            if (!as_group(element)) element_factory::noteRecordHoldingRecords(in, at, code);
             element->link(*root_);
             ++linked;
         }
@@ -364,10 +365,9 @@ wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet) {
     element_factory::C_load_notes notes;
     // Given back also when a reader throws (read_drawing catches it).
     struct Notes_guard {
-        element_factory::C_load_notes* previous = element_factory::loadNotes;
-        ~Notes_guard() { element_factory::loadNotes = previous; }
-    } notesGuard;
-    element_factory::loadNotes = &notes;
+        element_factory::C_load_notes* previous;
+        ~Notes_guard() { element_factory::collectNotes(previous); }
+    } notesGuard{element_factory::collectNotes(&notes)};
 
     wendra::Status status;
     bool truncated = false;
@@ -424,12 +424,13 @@ wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet) {
     }
 
     // Nothing passed over goes unsaid: where bytes were skipped and which records were left out.
-    element_factory::loadNotes = notesGuard.previous;
+    element_factory::collectNotes(notesGuard.previous);
     if (!notes.empty()) {
         const std::string said = notes.text();
         const long first = !notes.skipped.empty() ? notes.skipped.front().at
-                           : !notes.held.empty()  ? notes.held.front().at
-                                                  : notes.refused.front().at;
+                           : !notes.held.empty()    ? notes.held.front().at
+                           : !notes.holding.empty() ? notes.holding.front().at
+                                                    : notes.refused.front().at;
         if (status.ok())
             status = file_error(drawing_error_elements, said, "byte " + std::to_string(first));
         else

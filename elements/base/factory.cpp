@@ -198,6 +198,41 @@ void noteHeldRecords(const C_input_file& in, const void* bytes, std::size_t n) {
 
 namespace {
 
+// Whether the bytes hold four 0xCC bytes followed by a type byte a reader takes.
+bool holds_record_start(const unsigned char* b, std::size_t n) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (b[i] == record_byte) {
+            ++run;
+            continue;
+        }
+        if (run >= 4 && is_record_code(b[i])) return true;
+        run = 0;
+    }
+    return false;
+}
+
+} // namespace
+
+void noteRecordHoldingRecords(const C_input_file& in, long at, int code) {
+    if (!loadNotes) return;
+    const long n = in.offset() - at - 1;
+    const unsigned char* b = n > 0 ? in.bytesSince(at + 1) : nullptr;
+    if (b && holds_record_start(b, static_cast<std::size_t>(n))) loadNotes->holding.push_back({at, code});
+}
+
+C_load_notes* collectNotes(C_load_notes* notes) {
+    C_load_notes* previous = loadNotes;
+    loadNotes = notes;
+    C_input_file::T_string_observer observe = [](const C_input_file& in, const char* bytes, std::size_t n) {
+        noteHeldRecords(in, bytes, n);
+    };
+    C_input_file::stringRead = notes ? observe : nullptr;
+    return previous;
+}
+
+namespace {
+
 void note_skipped(long at, long count) {
     if (loadNotes && count > 0) loadNotes->skipped.push_back({at, count});
 }
@@ -235,6 +270,15 @@ std::string C_load_notes::text() const {
                              " holds element records";
                   },
                   " more such texts");
+    }
+    if (!holding.empty()) {
+        if (!out.empty()) out += "; ";
+        list_text(out, holding,
+                  [](const Refused& r) {
+                      return "the record of element type " + std::to_string(r.code) + " at byte " + std::to_string(r.at) +
+                             " holds the start of another record";
+                  },
+                  " more such records");
     }
     if (!refused.empty()) {
         if (!out.empty()) out += "; ";
@@ -438,6 +482,7 @@ wendra::Status C_group::restoreElement(C_input_file& in, C_pointer_map& map) {
             element_factory::discard(element);
             element_factory::noteRefused(at, code);
         } else {
+            if (!element->asGroup()) element_factory::noteRecordHoldingRecords(in, at, code);
             element->link(*group);
         }
     }

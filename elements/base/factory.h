@@ -73,7 +73,8 @@ struct C_load_notes {
     std::vector<Skip> skipped;
     std::vector<Refused> refused;
     std::vector<Skip> held;   ///< texts and data blocks that hold record starts
-    bool empty() const { return skipped.empty() && refused.empty() && held.empty(); }
+    std::vector<Refused> holding;   ///< records read whole that hold another record's start
+    bool empty() const { return skipped.empty() && refused.empty() && held.empty() && holding.empty(); }
     /// The notes in words ("12 bytes skipped at byte 340, ..."); empty when there are none.
     std::string text() const;
 };
@@ -83,8 +84,14 @@ extern C_load_notes* loadNotes;
 void noteRefused(long at, int code);
 /// Notes a text or data block just read (its n bytes end at the stream's offset) that holds a
 /// record start, four 0xCC bytes and a type byte a reader takes: a damaged length that took the
-/// records after it in.
+/// records after it in. While a load collects notes, every string read is looked at so.
 void noteHeldRecords(const C_input_file& in, const void* bytes, std::size_t n);
+/// Notes a record just read (its type byte at the offset given) whose bytes hold the start of
+/// another record: a damaged length that made it read the next record as its own. Records that
+/// hold members (group-likes) are not given here.
+void noteRecordHoldingRecords(const C_input_file& in, long at, int code);
+/// Starts and ends a load's notes: the string observer of the input streams goes with them.
+C_load_notes* collectNotes(C_load_notes* notes);
 
 /// The record search of the element stream: the type code is the first byte after a run of at
 /// least four 0xCC bytes. Bytes before the run are noted as skipped. False at the end of the

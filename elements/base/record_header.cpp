@@ -147,21 +147,13 @@ int C_geometric::retrieveHeader(C_input_file& in, C_pointer_map& map) {
         if (!in.readValue(role)) return 0;
     }
     C_string tag;
-    // The bytes of a text as read (a damaged one may hold NULs, which end C_string::length).
-    auto read_text = [&in](C_string& text) {
-        const long before = in.offset();
-        if (in.readString(text) != 2) return false;
-        const long n = in.offset() - before - 2;
-        if (n > 0 && text.text()) element_factory::noteHeldRecords(in, text.text(), static_cast<std::size_t>(n));
-        return true;
-    };
-    if (!read_text(tag)) return 0;
+    if (in.readString(tag) != 2) return 0;
     setTag(tag.isNull() ? nullptr : std::make_shared<const C_string>(std::move(tag)));
     std::uint8_t state = 0;
     if (!in.readValue(state)) return 0;
     // The ring and traversal bits describe this run only; a file that has them set must not
     // make a free element look linked or marked.
     flags_ = static_cast<std::uint8_t>(state & ~(state_linked | state_marked));
-    if (!read_text(name_)) return 0;
+    if (in.readString(name_) != 2) return 0;
     return in.failed() ? 0 : 1;
 }

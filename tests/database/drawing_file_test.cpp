@@ -1973,10 +1973,10 @@ TEST_F(DrawingFileTest, AFilletReplacedByItsArcKeepsItsPlace) {
 
 // The drawings the damage is done to: every record kind that frames itself differently (groups
 // in groups, a dimension with marker bytes in its values, a fillet with its partners, texts,
-// arcs, points), once as the native file and once for the converter programs.
+// arcs, points), as the native file and for the converter programs (short and full records).
 std::vector<Bytes> damage_bases(const std::function<Bytes(C_database&)>& save) {
     std::vector<Bytes> bases;
-    for (int mode : {1, 4}) {
+    for (int mode : {1, 2, 4}) {
         settings.setOutputMode(mode);
         C_database db;
         add_marker_byte_dimension(db);
