@@ -375,6 +375,7 @@ int C_input_file::readString(C_string& s) {
     char* block = s.reserve(n);
     int got = read(block, static_cast<unsigned>(n), 0);
     if (!got) s = static_cast<const char*>(nullptr);
+    else if (stringRead) stringRead(*this, block, static_cast<std::size_t>(n));
     return result + got;
 }
 
@@ -420,6 +421,22 @@ void C_input_file::unread(unsigned n) {
     if (n > unreadable_) n = unreadable_;
     cur_ -= n;
     unreadable_ -= n;
+}
+
+C_input_file::T_string_observer C_input_file::stringRead = nullptr;
+
+bool C_input_file::seekBack(long to) {
+    if (to < 0 || to > offset()) return false;
+    if (to >= startOffset_) {
+        // Still in the buffer (always so in memory).
+        cur_ = base_ + (to - startOffset_);
+    } else {
+        if (memory_ || fd_ < 0 || ::lseek(fd_, static_cast<off_t>(to), SEEK_SET) != static_cast<off_t>(to)) return false;
+        startOffset_ = to;
+        base_ = cur_ = end_ = buffer_.get() + max_unread;
+    }
+    unreadable_ = 0;
+    return true;
 }
 
 bool write_file_replacing(const char* path, std::string_view text) {

@@ -228,11 +228,24 @@ public:
     /// What writeString wrote: 2 on success, less on failure (the string is then empty and the
     /// stream failed; a negative length counts as damage).
     int readString(C_string& s);
+    /// Called, while set, with the bytes of every string readString read (the drawing reader
+    /// looks there for records that a damaged length took in).
+    using T_string_observer = void (*)(const C_input_file& in, const char* bytes, std::size_t n);
+    static T_string_observer stringRead;
     /// The next line: it ends at LF or CR LF, with crEndsLine also at a lone CR; lines are cut
     /// to 2047 characters. 1 when a line was read, 0 when no byte was left (not a failure).
     int readLine(C_string& line, short crEndsLine);
     /// Steps back over the last n bytes read (n <= 4), also across a buffer fill.
     void unread(unsigned n);
+    /// Goes back to an offset read before (0 up to the current offset), so that a reader can try
+    /// a layout and read the bytes again; false, with the stream where it was, for an offset out
+    /// of that range or a device that cannot go back. The failed state stays as it is.
+    bool seekBack(long offset);
+    /// The bytes read from the offset up to the current one, while they are all still in the
+    /// buffer (always in memory); null otherwise.
+    const unsigned char* bytesSince(long from) const {
+        return from >= startOffset_ && from <= offset() ? base_ + (from - startOffset_) : nullptr;
+    }
 
     /// One value in file byte order (see C_output_file::writeValue); 0 when the stream failed.
     template <class T>

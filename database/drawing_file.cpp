@@ -47,24 +47,6 @@ void walk_preorder(C_group& group, Visit visit) {
     while (C_geometric* m = it.next()) visit(m);
 }
 
-// The record search of the element stream: the first byte after a run of at least four 0xCC
-// bytes. False at the end of the stream; cut is set when the stream ends inside a marker.
-bool next_record_code(C_input_file& in, unsigned char& code, bool* cut = nullptr) {
-    int run = 0;
-    for (;;) {
-        if (!in.read(&code, 1, 0)) {
-            if (cut && run > 0) *cut = true;
-            return false;
-        }
-        if (code == 0xCC) {
-            ++run;
-            continue;
-        }
-        if (run >= 4) return true;
-        run = 0;
-    }
-}
-
 // The exports (curve text, binary 3D exchange, '@' text export) carry their own prologue and
 // layer records: a file of such a mode holds the export alone, without a drawing header.
 bool is_export_mode(int mode) {
@@ -199,18 +181,20 @@ int C_database::retrieveDupEntries(C_input_file& in, C_pointer_map& map, unsigne
     if (code == dup_end_code) return 1;
     if (code != dup_entry_code) return 0;
     for (;;) {
-        if (!next_record_code(in, code)) return 1;
+        if (!element_factory::nextRecordCode(in, code)) return 1;
         if (code == dup_entry_code) continue;
         if (code == dup_end_code) return 1;
         const C_element_class* entry = code == coordpoint_code ? nullptr : element_factory::find(code);
         if (!entry) return 0;
         C_geometric* e = entry->create();
         if (!e) return 0;
+        const long at = in.offset() - 1;
         int ok = e->retrieve(in, map);
         if (!ok || e->hasInvalidNumber()) {
             // Still named by the load's map until the re-linking is done.
             element_factory::discard(e);
             if (in.failed()) return 1;
+            element_factory::noteRefused(at, code);
             continue;
         }
         dupRead_.push_back(e);
@@ -299,8 +283,9 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
     for (;;) {
         unsigned char code = firstCode;
         firstCode = 0;
-        if (!code && !next_record_code(in, code, &truncated)) return wendra::Status::success();
-        std::string where = "byte " + std::to_string(in.offset() - 1);
+        if (!code && !element_factory::nextRecordCode(in, code, &truncated)) return wendra::Status::success();
+        const long at = in.offset() - 1;
+        std::string where = "byte " + std::to_string(at);
         // The root has no end record: one here is what is left of a damaged record (a group's
         // end whose start was taken by the record before). The records after it belong to the
         // drawing all the same.
@@ -322,9 +307,11 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
         int read = element->retrieve(in, map);
         if (element_factory::elementCounting) ++element_factory::elementsRead;
         if (in.failed()) {
-            // Cut by the end of the file: a group keeps the members it has, a record goes.
+            // Cut by the end of the file: a group keeps the members it has (its open levels
+            // were ended with theirs), a record goes.
             truncated = true;
-            if (read && !element->hasInvalidNumber())
+            C_group* group = as_group(element);
+            if ((read || (group && !group->isEmpty())) && !element->hasInvalidNumber())
                 element->link(*root_);
             else
                 element_factory::discard(element);
@@ -340,6 +327,7 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
                 return file_error(drawing_error_elements, "a group's members could not be read", where);
             }
             element_factory::discard(element);
+            element_factory::noteRefused(at, code);
             continue;
         }
         T_element_replacement replace = nullptr;
@@ -353,7 +341,9 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
         }
         if (element->hasInvalidNumber()) {
             element_factory::discard(element);
+            element_factory::noteRefused(at, code);
         } else {
+            if (!as_group(element)) element_factory::noteRecordHoldingRecords(in, at, code);
             element->link(*root_);
             ++linked;
         }
@@ -372,6 +362,12 @@ wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet) {
     reading_ = this;
     int dupLinksBefore = dupLinks_.count();
     dupRead_.clear();
+    element_factory::C_load_notes notes;
+    // Given back also when a reader throws (read_drawing catches it).
+    struct Notes_guard {
+        element_factory::C_load_notes* previous;
+        ~Notes_guard() { element_factory::collectNotes(previous); }
+    } notesGuard{element_factory::collectNotes(&notes)};
 
     wendra::Status status;
     bool truncated = false;
@@ -425,6 +421,20 @@ wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet) {
         else
             status = file_error(status.error().code, status.error().message + "; " + early + " at " + where,
                                 status.error().where);
+    }
+
+    // Nothing passed over goes unsaid: where bytes were skipped and which records were left out.
+    element_factory::collectNotes(notesGuard.previous);
+    if (!notes.empty()) {
+        const std::string said = notes.text();
+        const long first = !notes.skipped.empty() ? notes.skipped.front().at
+                           : !notes.held.empty()    ? notes.held.front().at
+                           : !notes.holding.empty() ? notes.holding.front().at
+                                                    : notes.refused.front().at;
+        if (status.ok())
+            status = file_error(drawing_error_elements, said, "byte " + std::to_string(first));
+        else
+            status = file_error(status.error().code, status.error().message + "; " + said, status.error().where);
     }
 
     bool fillets = relinkLoad(map, version, dupLinksBefore);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/database.h"
@@ -103,6 +104,17 @@ int C_drawing_header::versionOf(const C_string& versionLine) {
     int n = versionLine.length();
     auto digit = [&](int i) { return (i < n ? static_cast<unsigned char>(t[i]) : '0') - '0'; };
     return digit(0) * 100 + digit(2) * 10 + digit(4);
+}
+
+bool C_drawing_header::isKnownVersionLine(const C_string& versionLine) {
+    const std::string_view t(versionLine.text(), static_cast<std::size_t>(versionLine.length()));
+    // Lines with letters for digits: the converter files, and the drawings of the DXF converter
+    // (version 417).
+    if (t.substr(0, 5) == converter_version_line || t.substr(0, 5) == dxf_converter_version_line) return true;
+    auto digit = [&](std::size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+    if (!digit(0) || !digit(2) || !digit(4) || t[1] != '.' || t[3] != ' ') return false;
+    const int version = versionOf(versionLine);
+    return version >= first_native_version && version <= first_printer_version;
 }
 
 // --- values of the lines --------------------------------------------------------------------------
@@ -269,10 +281,11 @@ int C_drawing_header::read(C_input_file& in, short full) {
             ++got;
         }
         for (int i = 0; i < got && i < keep; ++i) lines_[i] = read[i];
+        // Every file of this layout has a version of 400 to 902; any other version line is
+        // damage or a layout the program does not know (the older layout is told by its own
+        // first bytes). Read as another version the records would go astray without a word.
+        if (!isKnownVersionLine(lines_[version_line])) return 0;
         version = this->version();
-        // Every file of this layout has a version of at least 400; below that the version
-        // line is damage (the older layout is told by its own first bytes).
-        if (version < first_native_version) return 0;
     } else if ((start[2] == '2' || start[2] == '3') && start[4] >= '0' && start[4] <= '9' &&
                start[5] >= '0' && start[5] <= '9') {
         unsigned char block[old_header_block_size];

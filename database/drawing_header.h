@@ -25,6 +25,8 @@ constexpr std::uint32_t preview_block_marker = 0xDDDDDDDDu;
 constexpr std::uint32_t colour_block_marker = 0xEEEEEEEEu;
 /// The version line of drawings written in any output mode but 1 (version 690).
 constexpr const char* converter_version_line = "5.A D";
+/// The version line of the drawings the DXF converter dxf2drw writes (version 417).
+constexpr const char* dxf_converter_version_line = "4.0 A";
 /// Size of the header block of the older layout.
 constexpr int old_header_block_size = 2048;
 
@@ -55,6 +57,11 @@ public:
     /// The version number of a version line: (c0 - '0') x 100 + (c2 - '0') x 10 + (c4 - '0');
     /// "9.0 2" is 902, "5.A D" 690. Missing characters count as '0'.
     static int versionOf(const C_string& versionLine);
+    /// Whether the program knows the layout of a version line: three digits as "9.0 2" for the
+    /// versions 400 to 902, or one of the converters' lines "5.A D" and "4.0 A"; text after the
+    /// fifth character is not looked at. Any other line (a damaged one, a newer program's) is
+    /// refused.
+    static bool isKnownVersionLine(const C_string& versionLine);
     int version() const { return versionOf(lines_[version_line]); }
 
     /// Paper, scale and origin lines from the settings.

@@ -284,8 +284,8 @@ void C_group::repairFillets(C_database* database) {
         if (!owner) continue;
         C_geometric* arc = toArc ? toArc(*fillet, database) : element_host().convertFilletToArc(fillet);
         if (!arc) continue;
-        arc->link(*owner);
-        fillet->unlink();
+        // The arc takes the fillet's place: the order of the members is the order of the file.
+        owner->replaceMember(fillet, arc);
         if (database) {
             database->deselect(fillet);
             database->replaceInsert(fillet, arc);

@@ -13,6 +13,7 @@
 #include "core/format.h"
 #include "core/pointer_map.h"
 #include "dimension/dimension_impl.h"
+#include "elements/base/factory.h"
 #include "elements/line/line.h"
 #include "elements/text/text.h"
 #include "settings/settings.h"
@@ -188,24 +189,6 @@ double running_text_distance(const C_dim_params& d) {
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
-// The bytes up to the next record marker (four 0xCC bytes, which stay in the stream) or the end.
-std::vector<unsigned char> record_rest(C_input_file& in) {
-    std::vector<unsigned char> rest;
-    int run = 0;
-    unsigned char c = 0;
-    while (in.read(&c, 1, 0)) {
-        rest.push_back(c);
-        run = c == 0xCC ? run + 1 : 0;
-        if (run == 4) {
-            rest.resize(rest.size() - 4);
-            in.unread(4);
-            return rest;
-        }
-    }
-    in.clearFailed();
-    return rest;
-}
-
 } // namespace
 
 int CDIMENSION::retrieveData(C_input_file& in) {
@@ -242,8 +225,8 @@ int CDIMENSION::retrieveData(C_input_file& in, const T_record_trailer& trailer) 
     }
     // A file for the converter programs names version 690 whatever its records hold: mode 2
     // and 3 write the short record, mode 4 the full record of the native file. The layout is
-    // the one that ends where the record ends.
-    const std::vector<unsigned char> rest = record_rest(in);
+    // the one that, read field by field, ends where a record can end (the next record's marker
+    // or the end of the file); the values themselves may hold any bytes, marker bytes too.
     // The copy leaves the element ends out: they are put back by hand.
     const C_dim_params head = d_;
     const unsigned char of1 = d_.of1, of2 = d_.of2;
@@ -257,20 +240,30 @@ int CDIMENSION::retrieveData(C_input_file& in, const T_record_trailer& trailer) 
         bool full;
     };
     const Layout layouts[] = {{V, false}, {native_record_version, true}};
-    Layout chosen = layouts[0];
+    if (in.failed()) return 0;
+    using element_factory::T_record_end;
+    const long start = in.offset();
+    bool fullCut = false;
     for (const Layout& layout : layouts) {
         restart();
-        C_input_file tail(rest.data(), rest.size());
-        if (retrieveTail(tail, layout.version, layout.full) && (!trailer || trailer(tail)) && !tail.failed() &&
-            tail.offset() == static_cast<long>(rest.size())) {
-            chosen = layout;
-            break;
-        }
+        const bool read = retrieveTail(in, layout.version, layout.full) && (!trailer || trailer(in)) && !in.failed();
+        const T_record_end end = read ? element_factory::recordEndAt(in) : T_record_end::none;
+        // The zeros at the start of a full record's tail (axonometric angles of 0) read as a
+        // short record without a font: ending so at the end of the file, it is a full record cut
+        // short, which the full layout tells.
+        if (end == T_record_end::marker || (end == T_record_end::stream_end && (layout.full || !d_.font.isEmpty())))
+            return 1;
+        if (layout.full) fullCut = in.failed();
+        in.clearFailed();
+        if (!in.seekBack(start)) return 0;
     }
+    // Neither layout ends where a record can end. Cut by the end of the file: the stream is left
+    // failed. Otherwise damaged: the record is refused, and the bytes after its short layout are
+    // skipped up to the next marker (both said by the reader of the members).
     restart();
-    C_input_file tail(rest.data(), rest.size());
-    if (!retrieveTail(tail, chosen.version, chosen.full)) return 0;
-    return !trailer || trailer(tail) ? 1 : 0;
+    retrieveTail(in, layouts[0].version, layouts[0].full);
+    if (fullCut) in.setFailed();
+    return 0;
 }
 
 // Fields 26 to 43 and the conversions of older versions.

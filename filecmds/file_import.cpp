@@ -266,5 +266,9 @@ int C_file_commands::readDrawingInto(const C_string& input, const C_string& open
     } else if (!db->retrieveOldFormat(input.text(), display, &layers, 1)) {
         return status_not_read;
     }
+    // A drawing just opened is the file's: unchanged until it is edited (the crash save and the
+    // questions before a drawing is given up look at that). Read into an open drawing, the
+    // elements are a change of that drawing.
+    if (wasEmpty) db->setModified(0);
     return 0;
 }

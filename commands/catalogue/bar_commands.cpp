@@ -40,7 +40,7 @@ class show_tag : public C_asm {
 public:
     show_tag()
         : C_asm(action_repeating, 1,
-                steps_last_first({bar_step(0, 0, new C_any_element_pick_input, new C_echo, new A_show_tag, 20)})) {}
+                steps_last_first({bar_step(0, 0, new C_top_element_pick_input, new C_echo, new A_show_tag, 20)})) {}
 };
 
 class bar_from_point : public C_asm {
@@ -153,7 +153,7 @@ class bar_order_length : public C_asm {
 public:
     bar_order_length()
         : C_asm(action_repeating, 1,
-                steps_last_first({bar_step(0, 0, new C_any_element_pick_input, new C_echo, new A_edit_bar_length, 489)})) {}
+                steps_last_first({bar_step(0, 0, new C_group_like_pick_input, new C_echo, new A_edit_bar_length, 489)})) {}
 };
 
 } // namespace catalogue

@@ -41,6 +41,8 @@ constexpr unsigned char record_byte = 0xCC;
 constexpr unsigned char fillet_code = 26;
 constexpr unsigned char vardim_code = 9;
 constexpr int fillet_version = 460;   // files below it hold fillets the readers turn into arcs
+constexpr unsigned char dup_entry_code = 29;   // the duplicate-link section's entry and end
+constexpr unsigned char dup_end_code = 30;
 
 template <class T>
 C_geometric* make() {
@@ -159,6 +161,185 @@ void releaseDiscarded(C_pointer_map& map) {
     for (C_geometric* e : elements) delete e;
 }
 
+C_load_notes* loadNotes = nullptr;
+
+void noteRefused(long at, int code) {
+    if (loadNotes) loadNotes->refused.push_back({at, code});
+}
+
+namespace {
+
+bool is_record_code(unsigned char c) {
+    return find(c) || c == group_end_code || c == dup_entry_code || c == dup_end_code;
+}
+
+} // namespace
+
+void noteHeldRecords(const C_input_file& in, const void* bytes, std::size_t n) {
+    if (!loadNotes || n < 5) return;
+    const auto* b = static_cast<const unsigned char*>(bytes);
+    // Link data blocks are read reversed: their type byte stands in front of the run.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (b[i] == record_byte) {
+            ++run;
+            continue;
+        }
+        const bool before = run >= 4 && is_record_code(b[i]);
+        const bool after = i + 4 < n && is_record_code(b[i]) && b[i + 1] == record_byte && b[i + 2] == record_byte &&
+                           b[i + 3] == record_byte && b[i + 4] == record_byte;
+        if (before || after) {
+            loadNotes->held.push_back({in.offset() - static_cast<long>(n), static_cast<long>(n)});
+            return;
+        }
+        run = 0;
+    }
+}
+
+namespace {
+
+// Whether the bytes hold four 0xCC bytes followed by a type byte a reader takes.
+bool holds_record_start(const unsigned char* b, std::size_t n) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (b[i] == record_byte) {
+            ++run;
+            continue;
+        }
+        if (run >= 4 && is_record_code(b[i])) return true;
+        run = 0;
+    }
+    return false;
+}
+
+} // namespace
+
+void noteRecordHoldingRecords(const C_input_file& in, long at, int code) {
+    if (!loadNotes) return;
+    const long n = in.offset() - at - 1;
+    const unsigned char* b = n > 0 ? in.bytesSince(at + 1) : nullptr;
+    if (b && holds_record_start(b, static_cast<std::size_t>(n))) loadNotes->holding.push_back({at, code});
+}
+
+C_load_notes* collectNotes(C_load_notes* notes) {
+    C_load_notes* previous = loadNotes;
+    loadNotes = notes;
+    C_input_file::T_string_observer observe = [](const C_input_file& in, const char* bytes, std::size_t n) {
+        noteHeldRecords(in, bytes, n);
+    };
+    C_input_file::stringRead = notes ? observe : nullptr;
+    return previous;
+}
+
+namespace {
+
+void note_skipped(long at, long count) {
+    if (loadNotes && count > 0) loadNotes->skipped.push_back({at, count});
+}
+
+// The first few entries in words, the rest counted.
+template <class T, class Say>
+void list_text(std::string& out, const std::vector<T>& entries, Say say, const char* more) {
+    constexpr std::size_t shown = 10;
+    for (std::size_t i = 0; i < entries.size() && i < shown; ++i) {
+        if (i > 0) out += ", ";
+        out += say(entries[i]);
+    }
+    if (entries.size() > shown) out += ", and " + std::to_string(entries.size() - shown) + more;
+}
+
+std::string bytes_text(long n) {
+    return std::to_string(n) + (n == 1 ? " byte" : " bytes");
+}
+
+} // namespace
+
+std::string C_load_notes::text() const {
+    std::string out;
+    if (!skipped.empty()) {
+        long more = 0;
+        for (std::size_t i = 10; i < skipped.size(); ++i) more += skipped[i].count;
+        list_text(out, skipped, [](const Skip& s) { return bytes_text(s.count) + " skipped at byte " + std::to_string(s.at); },
+                  (" more runs of " + bytes_text(more) + " in all").c_str());
+    }
+    if (!held.empty()) {
+        if (!out.empty()) out += "; ";
+        list_text(out, held,
+                  [](const Skip& s) {
+                      return "a text or data block of " + bytes_text(s.count) + " at byte " + std::to_string(s.at) +
+                             " holds element records";
+                  },
+                  " more such texts");
+    }
+    if (!holding.empty()) {
+        if (!out.empty()) out += "; ";
+        list_text(out, holding,
+                  [](const Refused& r) {
+                      return "the record of element type " + std::to_string(r.code) + " at byte " + std::to_string(r.at) +
+                             " holds the start of another record";
+                  },
+                  " more such records");
+    }
+    if (!refused.empty()) {
+        if (!out.empty()) out += "; ";
+        list_text(out, refused,
+                  [](const Refused& r) {
+                      return "the record of element type " + std::to_string(r.code) + " at byte " + std::to_string(r.at) +
+                             " left out";
+                  },
+                  " more records left out");
+    }
+    return out;
+}
+
+bool nextRecordCode(C_input_file& in, unsigned char& code, bool* cut) {
+    const long start = in.offset();
+    int run = 0;
+    for (;;) {
+        if (!in.read(&code, 1, 0)) {
+            // Bytes after the last record: what is left of a damaged one, or a marker cut short.
+            note_skipped(start, in.offset() - run - start);
+            if (cut && run > 0) *cut = true;
+            return false;
+        }
+        if (code == record_byte) {
+            ++run;
+            continue;
+        }
+        if (run >= 4) {
+            // A record's reader leaves the stream on the next marker: anything in front of its
+            // four bytes is damage, or a record read short.
+            note_skipped(start, in.offset() - 1 - 4 - start);
+            return true;
+        }
+        run = 0;
+    }
+}
+
+T_record_end recordEndAt(C_input_file& in) {
+    const long at = in.offset();
+    const bool failed = in.failed();
+    constexpr int longest_run = 64;
+    unsigned char c = 0;
+    int run = 0;
+    T_record_end end = T_record_end::none;
+    for (;;) {
+        if (!in.read(&c, 1, 0)) {
+            if (run == 0) end = T_record_end::stream_end;
+            break;
+        }
+        if (c == record_byte && run < longest_run) {
+            ++run;
+            continue;
+        }
+        if (run == 4 && is_record_code(c)) end = T_record_end::marker;
+        break;
+    }
+    if (!failed) in.clearFailed();
+    in.seekBack(at);
+    return end;
+}
+
 } // namespace element_factory
 
 // --- reading a group's members ---------------------------------------------------------------
@@ -215,24 +396,16 @@ wendra::Status C_group::restoreElement(C_input_file& in, C_pointer_map& map) {
     for (;;) {
         C_group* group = open.back();
         int depth = read_depth + static_cast<int>(open.size()) - 1;
-        // Record search: the first byte after a run of at least four 0xCC bytes is the type.
         unsigned char code = 0;
-        int run = 0;
-        for (;;) {
-            if (!in.read(&code, 1, 0)) {
-                // The end of the drawing's own element stream is its normal end; inside a
-                // group, or within a record marker, the file was cut.
-                if (run == 0 && depth == 1) return wendra::Status::success();
-                return fail(restore_error("the file ends inside a group at byte " + std::to_string(in.offset()),
-                                          group_error_truncated));
-            }
-            if (code == record_byte) {
-                ++run;
-                continue;
-            }
-            if (run >= 4) break;
-            run = 0;
+        bool cut = false;
+        if (!element_factory::nextRecordCode(in, code, &cut)) {
+            // The end of the drawing's own element stream is its normal end; inside a group, or
+            // within a record marker, the file was cut.
+            if (!cut && depth == 1) return wendra::Status::success();
+            return fail(restore_error("the file ends inside a group at byte " + std::to_string(in.offset()),
+                                      group_error_truncated));
         }
+        const long at = in.offset() - 1;
         if (code == group_end_code) {
             if (open.size() == 1) return wendra::Status::success();
             close_level();
@@ -265,6 +438,7 @@ wendra::Status C_group::restoreElement(C_input_file& in, C_pointer_map& map) {
                 return fail(restore_error("the record of element type " + std::to_string(code) +
                                               " is cut off or damaged at byte " + std::to_string(in.offset()),
                                           group_error_truncated));
+            element_factory::noteRefused(at, code);
             continue;
         }
 
@@ -290,6 +464,7 @@ wendra::Status C_group::restoreElement(C_input_file& in, C_pointer_map& map) {
                 return fail(restore_error("the record of element type " + std::to_string(code) +
                                               " is cut off or damaged at byte " + std::to_string(in.offset()),
                                           group_error_truncated));
+            element_factory::noteRefused(at, code);
             continue;
         }
 
@@ -303,10 +478,13 @@ wendra::Status C_group::restoreElement(C_input_file& in, C_pointer_map& map) {
             }
         }
 
-        if (element->hasInvalidNumber())
+        if (element->hasInvalidNumber()) {
             element_factory::discard(element);
-        else
+            element_factory::noteRefused(at, code);
+        } else {
+            if (!element->asGroup()) element_factory::noteRecordHoldingRecords(in, at, code);
             element->link(*group);
+        }
     }
 }
 

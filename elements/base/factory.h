@@ -6,11 +6,15 @@
 // A code of the drawing file whose class is not part of the program yet reads as an error of
 // the group that holds it (C_group::restoreElement).
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/pointer_map.h"
 
 class C_geometric;
+class C_input_file;
 
 /// A new element of the class with its default constructor, owned by the caller.
 using T_element_creator = C_geometric* (*)();
@@ -53,5 +57,50 @@ int discardedCount();
 void discard(C_geometric* element);
 /// Called by the top-level reader after remapLinks / remapReferences with the load's map.
 void releaseDiscarded(C_pointer_map& map);
+
+/// What a load passed over without a stop: byte runs the record search skipped (a damaged
+/// marker, a record that read fewer or more bytes than it holds) and records that were read but
+/// left out. The drawing reader collects them for its report.
+struct C_load_notes {
+    struct Skip {
+        long at = 0;      ///< offset of the first skipped byte
+        long count = 0;   ///< bytes skipped
+    };
+    struct Refused {
+        long at = 0;      ///< offset of the record's type byte
+        int code = 0;
+    };
+    std::vector<Skip> skipped;
+    std::vector<Refused> refused;
+    std::vector<Skip> held;   ///< texts and data blocks that hold record starts
+    std::vector<Refused> holding;   ///< records read whole that hold another record's start
+    bool empty() const { return skipped.empty() && refused.empty() && held.empty() && holding.empty(); }
+    /// The notes in words ("12 bytes skipped at byte 340, ..."); empty when there are none.
+    std::string text() const;
+};
+
+/// The notes of the load running now, null while none collects them.
+extern C_load_notes* loadNotes;
+void noteRefused(long at, int code);
+/// Notes a text or data block just read (its n bytes end at the stream's offset) that holds a
+/// record start, four 0xCC bytes and a type byte a reader takes: a damaged length that took the
+/// records after it in. While a load collects notes, every string read is looked at so.
+void noteHeldRecords(const C_input_file& in, const void* bytes, std::size_t n);
+/// Notes a record just read (its type byte at the offset given) whose bytes hold the start of
+/// another record: a damaged length that made it read the next record as its own. Records that
+/// hold members (group-likes) are not given here.
+void noteRecordHoldingRecords(const C_input_file& in, long at, int code);
+/// Starts and ends a load's notes: the string observer of the input streams goes with them.
+C_load_notes* collectNotes(C_load_notes* notes);
+
+/// The record search of the element stream: the type code is the first byte after a run of at
+/// least four 0xCC bytes. Bytes before the run are noted as skipped. False at the end of the
+/// stream; cut is set when the stream ends inside a marker run or after skipped bytes.
+bool nextRecordCode(C_input_file& in, unsigned char& code, bool* cut = nullptr);
+/// Whether a record can end here: before a marker of four 0xCC bytes whose type byte a reader
+/// takes (an element class, a group's end, the duplicate-link section's codes), or at the end
+/// of the stream. The stream stays where it is, its failed state too.
+enum class T_record_end { none, marker, stream_end };
+T_record_end recordEndAt(C_input_file& in);
 
 } // namespace element_factory

@@ -6,6 +6,7 @@
 
 #include "links/assoc_list.h"
 #include "core/file_stream.h"
+#include "elements/base/factory.h"
 #include "core/pointer_map.h"
 #include "elements/base/geometric.h"
 #include "settings/settings.h"
@@ -137,6 +138,7 @@ int C_geometric::retrieveHeader(C_input_file& in, C_pointer_map& map) {
                 link_data_free(block);
                 return 0;
             }
+            element_factory::noteHeldRecords(in, link_data_bytes(block), static_cast<std::size_t>(n));
         }
         if (other != 0)
             links_.prepend(role, identifier_slot(other), block);

@@ -380,6 +380,26 @@ void C_group::removeFromRing(C_geometric* element) {
     if (ring_ == element) ring_ = element->pre_;
 }
 
+void C_group::replaceMember(C_geometric* old, C_geometric* element) {
+    if (!old || !element || old == element || !old->isLinked() || old->group_ != this || element->isLinked() ||
+        !ring_)
+        return;
+    extendBox(element->getBox());
+    if (old->next_ == old) {
+        element->pre_ = element;
+        element->next_ = element;
+    } else {
+        element->pre_ = old->pre_;
+        element->next_ = old->next_;
+        old->pre_->next_ = element;
+        old->next_->pre_ = element;
+    }
+    if (ring_ == old) ring_ = element;
+    element->group_ = this;
+    element->flags_ |= state_linked;
+    old->flags_ &= static_cast<std::uint8_t>(~state_linked);
+}
+
 C_geometric* C_group::takeFirst() {
     C_geometric* f = first();
     if (f) f->unlink();

@@ -69,6 +69,10 @@ public:
     void appendToRing(C_geometric* element);
     /// Takes the element out of the ring (for C_geometric::unlink).
     void removeFromRing(C_geometric* element);
+    /// Puts an element in no group in the ring place of a member, which leaves the ring as
+    /// unlink leaves it; the box grows by the element's. Nothing happens when old is no member
+    /// or the element is linked.
+    void replaceMember(C_geometric* old, C_geometric* element);
     /// Unlinks and answers the first member; null when empty. The box is kept.
     C_geometric* takeFirst();
     /// Box := b for an empty ring, else the union; a changed box goes on up to the owners.

@@ -37,6 +37,14 @@ std::vector<C_geometric*> members(C_geometric* g) {
     return out;
 }
 
+// Groups picked whole (the group-search switch off) while it lives.
+struct Closed_groups {
+    explicit Closed_groups(C_database& db) : db(db), was(db.groupsOpen()) { db.setGroupsOpen(0); }
+    ~Closed_groups() { db.setGroupsOpen(was); }
+    C_database& db;
+    std::uint8_t was;
+};
+
 class Bar_test : public Command_test {
 protected:
     Bar_test() : dir("wendra-bars") {
@@ -422,6 +430,7 @@ TEST_F(Bar_test, Stretching_a_straight_piece_writes_its_new_length) {
 TEST_F(Bar_test, A_length_attribute_takes_up_to_fifty_characters) {
     C_group* piece = build_straight_piece(C_point(0, 0), C_point(100, 0), 0);
     h.database().insert(piece);
+    Closed_groups closed(h.database());
     start(237);
     h.messages().answerText(std::string(50, '7').c_str());
     h.rightButton(50, 5);
@@ -435,6 +444,56 @@ TEST_F(Bar_test, A_length_attribute_takes_up_to_fifty_characters) {
     EXPECT_EQ(piece->getAttribute("ST.LAENGE").str(), std::string(50, '7'));
     EXPECT_EQ(h.messages().boxNumbers().back(), 800);
     EXPECT_EQ(h.boxTexts().back(), std::string(C_message(800).text()) + " 50 ");
+}
+
+TEST_F(Bar_test, The_length_command_takes_a_top_level_piece_and_no_plain_element) {
+    auto* line = new CLINE(C_point(0, 50), C_point(100, 50));
+    h.database().insert(line);
+    C_group* piece = build_straight_piece(C_point(0, 0), C_point(100, 0), 0);
+    h.database().insert(piece);
+    Closed_groups closed(h.database());
+    start(237);
+    h.messages().answerText("1234");
+    h.rightButton(50, 50);   // the line: no piece, nothing asked
+    EXPECT_TRUE(line->getAttribute("ST.LAENGE").isEmpty());
+    EXPECT_TRUE(line->getAttribute("ST.B_LAENGE").isEmpty());
+    h.rightButton(50, 5);
+    EXPECT_EQ(piece->getAttribute("ST.LAENGE").str(), "1234");
+}
+
+TEST_F(Bar_test, The_tag_command_picks_whole_elements_on_shown_layers_and_takes_their_scale) {
+    C_group* piece = build_straight_piece(C_point(0, 0), C_point(100, 0), 0);
+    h.database().insert(piece);
+    command_argument_text = "ST.LAENGE";
+    start(173);
+    {
+        // Searched through, the piece offers its outline lines; whole, itself.
+        h.rightButton(50, 5);
+        ASSERT_FALSE(h.boxTexts().empty());
+        EXPECT_EQ(h.boxTexts().back(), "Tag ST.LAENGE=\"\"");
+    }
+    Closed_groups closed(h.database());
+    h.rightButton(50, 5);
+    ASSERT_FALSE(h.boxTexts().empty());
+    EXPECT_EQ(h.boxTexts().back(), "Tag ST.LAENGE=\"    100.00\"");
+
+    auto* hidden = new CLINE(C_point(0, 200), C_point(100, 200));
+    hidden->setLayer(40);
+    hidden->setAttribute("ST.LAENGE", "7");
+    h.database().insert(hidden);
+    const int state = settings.layerTable().state(40);
+    settings.layerTable().setState(40, layer_drawable);   // drawn but not editable
+    h.messages().clear();
+    h.rightButton(50, 200);
+    EXPECT_EQ(h.messages().boxNumbers(), std::vector<int>{23});
+    settings.layerTable().setState(40, state);
+
+    auto* scaled = new CLINE(C_point(0, 300), C_point(100, 300));
+    scaled->setScale(2.5);
+    h.database().insert(scaled);
+    h.rightButton(50, 300);
+    EXPECT_EQ(settings.scale(), 2.5);
+    command_argument_text = nullptr;
 }
 
 TEST_F(Bar_test, The_tag_command_shows_the_attribute_named_at_its_start) {

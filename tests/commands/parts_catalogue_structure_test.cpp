@@ -39,7 +39,7 @@ const std::vector<Command>& tables() {
         {172, "bar_by_points", 1,
          {{772, R, E, A, 1, 1}, {642, P, E, "A_bar_direction_point", 2, 2},
           {774, KEY, "C_bar_points_echo", "A_bar_bend_by_points", 0, 0}}},
-        {173, "show_tag", 1, {{20, "C_any_element_pick_input", E, "A_show_tag", 0, 0}}},
+        {173, "show_tag", 1, {{20, "C_top_element_pick_input", E, "A_show_tag", 0, 0}}},
         {174, "bar_from_point", 1, {{627, R, E, A, 1, 1}, {628, R, "C_bar_direction_echo", "C_bar_step_handler3", 0, 0}}},
         {175, "bar_angled", 1,
          {{773, R, E, A, 1, 1}, {772, P, E, "A_bar_direction_point", 2, 2},
@@ -70,7 +70,7 @@ const std::vector<Command>& tables() {
           {125, "C_polygon_select_input", "C_polygon_echo", "A_blink_picked", 2, 2},
           {122, "C_ref_point_input", E, A, 3, 3},
           {123, "C_ref_point_input", E, "A_bar_stretch_lengths2", 0, 0}}},
-        {237, "bar_order_length", 1, {{489, "C_any_element_pick_input", E, "A_edit_bar_length", 0, 0}}},
+        {237, "bar_order_length", 1, {{489, "C_group_like_pick_input", E, "A_edit_bar_length", 0, 0}}},
         // Sheet metal.
         {221, "sheet_strip", 0, {{911, PICK, E, "A_blech_start", 1, 0}, {890, PICK, E, "A_blech_add", 1, 0}}},
         {222, "sheet_tray", 0,

@@ -258,6 +258,52 @@ TEST_F(FileStreamTest, LinesAndUnreadAcrossBufferFills) {
     EXPECT_EQ(in.readValue(last), 0);
 }
 
+// A reader that tries a layout goes back and reads the bytes again: within the buffer, across a
+// fill and from far back, on a file as in memory; never forward, and the failed state stays.
+TEST_F(FileStreamTest, SeekBackReadsTheSameBytesAgain) {
+    TempDir dir;
+    const std::size_t size = 3 * C_file_stream::buffer_size;
+    std::string data(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<char>(i * 7 + i / 251);
+    write_file(dir.file("seek.bin"), data);
+    int status = 1;
+    C_input_file file(dir.file("seek.bin").c_str(), &status);
+    ASSERT_EQ(status, 0);
+    C_input_file memory(data.data(), data.size());
+    for (C_input_file* in : {&file, &memory}) {
+        SCOPED_TRACE(in == &file ? "file" : "memory");
+        auto read_at = [&](long from, std::size_t n) {
+            std::string got(n, '\0');
+            EXPECT_EQ(in->read(got.data(), static_cast<unsigned>(n), 0), 1);
+            EXPECT_TRUE(got == data.substr(static_cast<std::size_t>(from), n)) << n << " bytes from " << from;
+        };
+        const long border = C_file_stream::buffer_size;
+        std::string skip(static_cast<std::size_t>(border - 3), '\0');
+        ASSERT_EQ(in->read(skip.data(), static_cast<unsigned>(skip.size()), 0), 1);
+        read_at(border - 3, 10);                      // across the first fill
+        ASSERT_TRUE(in->seekBack(border - 3));
+        EXPECT_EQ(in->offset(), border - 3);
+        read_at(border - 3, 10);
+        ASSERT_TRUE(in->seekBack(border + 1));        // within the buffer
+        read_at(border + 1, 2 * C_file_stream::buffer_size - 8);
+        ASSERT_TRUE(in->seekBack(5));                 // two fills back
+        read_at(5, 20);
+        EXPECT_FALSE(in->seekBack(in->offset() + 1)); // not forward
+        EXPECT_FALSE(in->seekBack(-1));
+        EXPECT_EQ(in->offset(), 25);
+        // The failed state is the caller's.
+        std::string rest(size - 25 - 2, '\0');
+        ASSERT_EQ(in->read(rest.data(), static_cast<unsigned>(rest.size()), 0), 1);
+        std::uint32_t past = 0;
+        EXPECT_EQ(in->readValue(past), 0);
+        EXPECT_TRUE(in->failed());
+        ASSERT_TRUE(in->seekBack(static_cast<long>(size) - 2));
+        EXPECT_TRUE(in->failed());
+        in->clearFailed();
+        read_at(static_cast<long>(size) - 2, 2);
+    }
+}
+
 // Values and strings are read in runs from the buffer; a file refills it every 1024 bytes. The
 // same reads on a file and on memory give the same values, offsets, unread bytes and failure.
 TEST_F(FileStreamTest, RunsAcrossBufferFillsMatchMemoryReads) {

@@ -15,8 +15,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -456,7 +458,11 @@ TEST_F(DrawingFileTest, RecordSearchNeedsFourMarkerBytes) {
     Bytes file = file_with(tail.b);
     C_database db;
     wendra::Result<int> r = read_drawing_buffer(file.data(), file.size(), db);
-    ASSERT_TRUE(r.ok()) << wendra::to_text(r.error());
+    // The bytes in front of the marker are no record: skipped, and said so.
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().code, drawing_error_elements);
+    const std::size_t at = file_with({}).size() + 5;
+    EXPECT_EQ(r.error().message, "6 bytes skipped at byte " + std::to_string(at));
     std::vector<C_geometric*> m = members(*db.rootGroup());
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(static_cast<CLINE*>(m[0])->endPoint().x, 5.0);
@@ -803,7 +809,10 @@ TEST_F(DrawingFileTest, InvalidNumbersAreDroppedOnReading) {
     tail.append(line_record(2, 0, 0, 1, 1, 1));
     Bytes file = file_with(tail.b);
     C_database db;
-    ASSERT_TRUE(read_drawing_buffer(file.data(), file.size(), db).ok());
+    wendra::Result<int> r = read_drawing_buffer(file.data(), file.size(), db);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().code, drawing_error_elements);
+    EXPECT_NE(r.error().message.find("the record of element type 11 at byte "), std::string::npos);
     EXPECT_EQ(members(*db.rootGroup()).size(), 1u);
 }
 
@@ -1177,11 +1186,11 @@ TEST_F(DrawingFileTest, EveryModeReadsBackEveryElementAsWritten) {
             std::vector<C_geometric*> read = members(*back.rootGroup());
             std::vector<unsigned char> expected;
             // The element stream has no partners: a fillet's lines lose theirs, and its arc
-            // takes its place (linked last).
+            // takes its place.
             bool stream = mode < 1 || mode > 4;
             bool same = true;
             if (kind.partnerless && stream) {
-                expected = {11, 11, 11, 12};
+                expected = {11, 11, 12, 11};
                 same = false;
             } else {
                 if (kind.partnerless) expected = {11, 11};
@@ -1192,7 +1201,7 @@ TEST_F(DrawingFileTest, EveryModeReadsBackEveryElementAsWritten) {
             }
             EXPECT_EQ(member_types(*back.rootGroup()), expected);
             ASSERT_EQ(read.size(), expected.size());
-            auto* next = dynamic_cast<CLINE*>(read[expected.size() - (same || !kind.partnerless ? 1 : 2)]);
+            auto* next = dynamic_cast<CLINE*>(read[expected.size() - 1]);
             ASSERT_NE(next, nullptr);
             EXPECT_EQ(next->startPoint().x, 100);
             EXPECT_EQ(next->endPoint().y, 102);
@@ -1699,6 +1708,401 @@ TEST_F(DrawingFileTest, RecordHeadsOfEverySizeKeepTheirLayout) {
 
 namespace {
 
+// --- damage is reported ------------------------------------------------------------------------
+
+// Every element of the drawing, groups and their members at any depth.
+int tree_count(const C_database& db) {
+    int n = 0;
+    C_tree_iter it(*db.rootGroup(), true);
+    while (it.next()) ++n;
+    return n;
+}
+
+// Values whose doubles hold four 0xCC bytes in a row (1.3 is 3F F4 CC CC CC CC CC CD), and a
+// tolerance text of four 0xCC characters.
+C_dim_params marker_byte_dimension() {
+    C_dim_params d = linear_dimension(C_point(1.3, 0.65), C_point(3.6, 0.65));
+    d.intersection = C_point(1.8, 6.5);
+    d.dtd = 1.3;
+    d.lld = 0.9;
+    d.textOffsetDistance = 1.3;
+    d.textOffsetAngle = 0.65;
+    d.secondUnitFactor = 3.6;
+    d.font = "mass";
+    d.text = "2.3";
+    d.upper = "\xCC\xCC\xCC\xCC";
+    d.suffix = "mm";
+    return d;
+}
+
+// A line, the dimension, then a line that a reader taking too much or too little loses.
+void add_marker_byte_dimension(C_database& db) {
+    db.insert(new CLINE(C_point(0, 0), C_point(1.3, 0.65)));
+    db.insert(new CDIMENSION(marker_byte_dimension()));
+    db.insert(new CLINE(C_point(100, 100), C_point(101, 102)));
+}
+
+TEST_F(DrawingFileTest, DimensionValuesHoldingMarkerBytesReadBackInEveryDrawingMode) {
+    for (int mode : {1, 2, 3, 4}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        settings.setOutputMode(mode);
+        C_database db;
+        add_marker_byte_dimension(db);
+        Bytes file = save(db);
+        settings.setOutputMode(1);
+        C_database back;
+        wendra::Result<int> r = read_drawing_buffer(file.data(), file.size(), back);
+        ASSERT_TRUE(r.ok()) << wendra::to_text(r.error());
+        EXPECT_EQ(member_types(*back.rootGroup()), (std::vector<unsigned char>{11, 7, 11}));
+        std::vector<C_geometric*> m = members(*back.rootGroup());
+        ASSERT_EQ(m.size(), 3u);
+        auto* dim = dynamic_cast<CDIMENSION*>(m[1]);
+        ASSERT_NE(dim, nullptr);
+        EXPECT_EQ(dim->params().font.str(), "mass");
+        EXPECT_EQ(dim->params().upper.str(), "\xCC\xCC\xCC\xCC");
+        EXPECT_EQ(dim->params().suffix.str(), "mm");
+        EXPECT_EQ(dim->params().dtd, 1.3);
+        if (mode == 1 || mode == 4) {
+            EXPECT_EQ(dim->params().textOffsetDistance, 1.3);
+            EXPECT_EQ(dim->params().secondUnitFactor, 3.6);
+        }
+        EXPECT_EQ(static_cast<CLINE*>(m[2])->endPoint().y, 102.0);
+    }
+}
+
+TEST_F(DrawingFileTest, FullDimensionsOfAConverterFileReadBackFromAFileAcrossItsBuffers) {
+    // The layout of each record is tried by reading it again: also where a record crosses the
+    // end of a buffer of the file stream.
+    settings.setOutputMode(4);
+    C_database db;
+    const int count = 2 * C_file_stream::buffer_size / 150;
+    for (int i = 0; i < count; ++i) {
+        C_dim_params d = marker_byte_dimension();
+        d.p1.x += i;
+        db.insert(new CDIMENSION(d));
+    }
+    db.insert(new CLINE(C_point(100, 100), C_point(101, 102)));
+    std::string dir = temp_dir();
+    std::string path = dir + "/masse.wdb";
+    ASSERT_TRUE(save_drawing_file(path.c_str(), db, 4).ok());
+    settings.setOutputMode(1);
+    ASSERT_GT(file_bytes(path).size(), 2u * C_file_stream::buffer_size);
+    C_database back;
+    wendra::Result<int> r = read_drawing_file(path.c_str(), back, nullptr);
+    std::remove(path.c_str());
+    rmdir(dir.c_str());
+    ASSERT_TRUE(r.ok()) << wendra::to_text(r.error());
+    std::vector<C_geometric*> m = members(*back.rootGroup());
+    ASSERT_EQ(m.size(), static_cast<std::size_t>(count + 1));
+    for (int i = 0; i < count; ++i) {
+        auto* dim = dynamic_cast<CDIMENSION*>(m[static_cast<std::size_t>(i)]);
+        ASSERT_NE(dim, nullptr) << i;
+        EXPECT_EQ(dim->params().p1.x, 1.3 + i) << i;
+        EXPECT_EQ(dim->params().textOffsetDistance, 1.3) << i;
+        EXPECT_EQ(dim->params().suffix.str(), "mm") << i;
+    }
+}
+
+TEST_F(DrawingFileTest, AFileCutInsideADimensionIsReportedInEveryDrawingMode) {
+    for (int mode : {1, 2, 4}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        settings.setOutputMode(mode);
+        C_database db;
+        db.insert(new CLINE(C_point(0, 0), C_point(1, 0)));
+        db.insert(new CDIMENSION(marker_byte_dimension()));
+        Bytes file = save(db);
+        settings.setOutputMode(1);
+        // The dimension's record runs from the marker after the line's record to the end.
+        const Bytes dimension_start = {0xCC, 0xCC, 0xCC, 0xCC, 7};
+        auto at = std::search(file.begin(), file.end(), dimension_start.begin(), dimension_start.end());
+        ASSERT_NE(at, file.end());
+        for (std::size_t n = static_cast<std::size_t>(at - file.begin()) + 1; n < file.size(); ++n) {
+            C_database back;
+            wendra::Result<int> r = read_drawing_buffer(file.data(), n, back);
+            ASSERT_FALSE(r.ok()) << "cut at " << n << " of " << file.size() << " not reported";
+            EXPECT_EQ(r.error().code, drawing_error_truncated) << n << ": " << wendra::to_text(r.error());
+            EXPECT_EQ(tree_count(back), 1) << n;
+        }
+    }
+}
+
+TEST_F(DrawingFileTest, AFileCutInsideNestedGroupsKeepsWhatTheGroupsHold) {
+    // G { line, H { line, line }, line }: cut inside the second line of H.
+    C_database db;
+    auto* g = new C_group;
+    g->setName("G");
+    db.insert(g);
+    db.group_hot(g);
+    db.insert(new CLINE(C_point(0, 0), C_point(1, 0)));
+    auto* inner = new C_group;
+    inner->setName("H");
+    db.insert(inner);
+    db.group_hot(inner);
+    db.insert(new CLINE(C_point(0, 1), C_point(1, 1)));
+    db.insert(new CLINE(C_point(0, 2), C_point(1, 2)));
+    db.resetHotGroup();
+    db.group_hot(g);
+    db.insert(new CLINE(C_point(0, 3), C_point(1, 3)));
+    db.resetHotGroup();
+    Bytes file = save(db);
+    const Bytes line_start = {0xCC, 0xCC, 0xCC, 0xCC, 11};
+    auto at = file.begin();
+    for (int i = 0; i < 3; ++i) at = std::search(at + 1, file.end(), line_start.begin(), line_start.end());
+    ASSERT_NE(at, file.end());
+    std::size_t cut = static_cast<std::size_t>(at - file.begin()) + 20;
+    C_database back;
+    wendra::Result<int> r = read_drawing_buffer(file.data(), cut, back);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().code, drawing_error_truncated);
+    // G with its first line, H with its first line.
+    EXPECT_EQ(tree_count(back), 4);
+    std::vector<C_geometric*> top = members(*back.rootGroup());
+    ASSERT_EQ(top.size(), 1u);
+    ASSERT_NE(top[0]->asGroup(), nullptr);
+    EXPECT_EQ(member_types(*top[0]->asGroup()), (std::vector<unsigned char>{11, 15}));
+}
+
+TEST_F(DrawingFileTest, SkippedBytesAndLeftOutRecordsAreReportedAndReadingGoesOn) {
+    Builder dupEnd;
+    dupEnd.u32(0xCCCCCCCC).u8(30);
+    Bytes first = line_record(1, 0, 0, 0, 1, 0), second = line_record(2, 0, 0, 1, 1, 1),
+          third = line_record(3, 0, 0, 2, 1, 2);
+    const std::size_t start = file_with({}).size() + dupEnd.b.size();
+    auto tail = [&](const Bytes& a, const Bytes& b, const Bytes& c) {
+        Builder t;
+        t.append(dupEnd.b).append(a).append(b).append(c);
+        return t.b;
+    };
+    Bytes badMarker = second;   // CC CC CD CC: the record is no record
+    badMarker[2] = 0xCD;
+    Bytes longer = first;       // 8 bytes more than the line reads
+    for (int i = 0; i < 8; ++i) longer.push_back(0x11);
+    Bytes shorter = first;      // 8 bytes less: the next record's marker goes into its last number
+    shorter.resize(shorter.size() - 8);
+    Builder nan;                // a coordinate that is not a number
+    nan.prefix(11, 2, 0).attributes(0, 0, 1, 1, 1.0).f64(std::nan("")).f64(1).f64(1).f64(1);
+    Bytes garbage(7, 0x42);
+    struct Row {
+        const char* name;
+        Bytes tail;
+        int elements;
+        std::string report;
+    };
+    const std::size_t secondAt = start + first.size();
+    const Row rows[] = {
+        {"a damaged marker", tail(first, badMarker, third), 2,
+         std::to_string(second.size()) + " bytes skipped at byte " + std::to_string(secondAt)},
+        {"a record longer than it reads", tail(longer, second, third), 3,
+         "8 bytes skipped at byte " + std::to_string(secondAt)},
+        {"a record shorter than it reads", tail(shorter, second, third), 2, " bytes skipped at byte "},
+        {"a coordinate that is not a number", tail(first, nan.b, third), 2,
+         "the record of element type 11 at byte " + std::to_string(secondAt + 4) + " left out"},
+        {"bytes after the last record", tail(first, second, garbage), 2,
+         "7 bytes skipped at byte " + std::to_string(secondAt + second.size())},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bytes file = file_with(row.tail);
+        C_database db;
+        wendra::Result<int> r = read_drawing_buffer(file.data(), file.size(), db);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().code, drawing_error_elements);
+        EXPECT_NE(r.error().message.find(row.report), std::string::npos) << r.error().message;
+        EXPECT_EQ(tree_count(db), row.elements);
+    }
+    // The same inside a group: the group's members after the damage are read.
+    Builder group;
+    group.append(dupEnd.b).prefix(15, 10, 0).f64(0).f64(0).f64(1).f64(1);
+    group.append(first).append(badMarker).append(third).u32(0xCCCCCCCC).u8(0xAA);
+    Bytes file = file_with(group.b);
+    C_database db;
+    wendra::Result<int> r = read_drawing_buffer(file.data(), file.size(), db);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message.find(" bytes skipped at byte "), std::string::npos) << r.error().message;
+    EXPECT_EQ(tree_count(db), 3);
+}
+
+TEST_F(DrawingFileTest, OnlyKnownVersionLinesAreRead) {
+    struct Row {
+        const char* line;
+        bool known;
+    };
+    const Row rows[] = {
+        {"9.0 2", true},  {"5.A D", true},   {"4.0 A", true},  {"4.5 0", true},  {"8.5 0", true},
+        {"4.0 0", true},
+        {"5.A E", false},  // one byte off the converter line: 691
+        {"u.A D", false},  // 7090
+        {"9.0 3", false},  // newer than the program
+        {"9.1 2", false},  {"3.9 9", false}, {"9,0 2", false}, {"9.0", false},   {"", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        EXPECT_EQ(C_drawing_header::isKnownVersionLine(C_string(row.line)), row.known);
+        Builder f;
+        f.append(text_header(row.line));
+        f.append(layer_section_for_layer_one());
+        f.u32(0xCCCCCCCC).u8(30).append(line_record(1, 0, 0, 0, 1, 0));
+        C_database db;
+        wendra::Result<int> r = read_drawing_buffer(f.b.data(), f.b.size(), db);
+        if (row.known) {
+            // The records of the hand-made file are those of version 902: the others read
+            // them as damage, but they do read them.
+            EXPECT_TRUE(r.ok() || r.error().code != drawing_error_not_drawing) << wendra::to_text(r.error());
+            if (std::string(row.line) == "9.0 2") EXPECT_TRUE(r.ok());
+        } else {
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.error().code, drawing_error_not_drawing);
+            EXPECT_EQ(tree_count(db), 0);
+        }
+    }
+}
+
+TEST_F(DrawingFileTest, AFilletReplacedByItsArcKeepsItsPlace) {
+    C_database db;
+    add_fillet(db);
+    db.insert(new CLINE(C_point(100, 100), C_point(101, 102)));
+    Bytes file = save(db);
+    const int before = settings.filletsAsArcs();
+    settings.setFilletsAsArcs(1);
+    C_database back;
+    wendra::Result<int> r = read_drawing_buffer(file.data(), file.size(), back);
+    settings.setFilletsAsArcs(before);
+    ASSERT_TRUE(r.ok()) << wendra::to_text(r.error());
+    EXPECT_EQ(member_types(*back.rootGroup()), (std::vector<unsigned char>{11, 11, 12, 11}));
+}
+
+// The drawings the damage is done to: every record kind that frames itself differently (groups
+// in groups, a dimension with marker bytes in its values, a fillet with its partners, texts,
+// arcs, points), as the native file and for the converter programs (short and full records).
+std::vector<Bytes> damage_bases(const std::function<Bytes(C_database&)>& save) {
+    std::vector<Bytes> bases;
+    for (int mode : {1, 2, 4}) {
+        settings.setOutputMode(mode);
+        C_database db;
+        add_marker_byte_dimension(db);
+        add_fillet(db);
+        auto* g = new C_group;
+        g->setName("G");
+        db.insert(g);
+        db.group_hot(g);
+        db.insert(new CMARKER(C_point(1, 2), 3, 0.5, C_string("M"), 0));
+        auto* inner = new C_group;
+        db.insert(inner);
+        db.group_hot(inner);
+        db.insert(new CARC(C_arc_data(C_point(5, 5), 2.0, 0.25, 1.5)));
+        db.insert(new CLINE(C_point(0, 5), C_point(5, 5)));
+        db.resetHotGroup();
+        db.group_hot(g);
+        db.insert(new CTEXT(text_record("Welle\n", C_point(3, 4))));
+        db.resetHotGroup();
+        db.insert(new CELLIPSE(C_point(0, 0), C_point(4, 0), 4.0, 2.0));
+        db.insert(new CCOORDPOINT(C_point(7, 8), 12));
+        db.insert(new CLINE(C_point(100, 100), C_point(101, 102)));
+        bases.push_back(save(db));
+    }
+    settings.setOutputMode(1);
+    return bases;
+}
+
+TEST_F(DrawingFileTest, DamagedDrawingsNeverLoseElementsWithoutAWord) {
+    // A damaged font name reports through the shipped catalogue.
+    if (const char* data = std::getenv("WENDRA_TEST_DATA")) setenv("WENDRA", data, 1);
+    reset_path_state_for_testing();
+    const std::vector<Bytes> bases = damage_bases([this](C_database& db) { return save(db); });
+    struct Base {
+        Bytes bytes;
+        int elements = 0;
+        std::vector<std::size_t> markers;   // where the record markers start
+        std::vector<std::size_t> ends;      // where a record ends (a marker start or the end)
+    };
+    std::vector<Base> prepared;
+    for (const Bytes& b : bases) {
+        Base base{b};
+        C_database db;
+        wendra::Result<int> r = read_drawing_buffer(b.data(), b.size(), db);
+        ASSERT_TRUE(r.ok()) << wendra::to_text(r.error());
+        base.elements = tree_count(db);
+        for (std::size_t i = 0; i + 4 < b.size(); ++i)
+            if (b[i] == 0xCC && b[i + 1] == 0xCC && b[i + 2] == 0xCC && b[i + 3] == 0xCC && b[i + 4] != 0xCC &&
+                (i == 0 || b[i - 1] != 0xCC))
+                base.markers.push_back(i);
+        base.ends = base.markers;
+        base.ends.push_back(b.size());
+        prepared.push_back(base);
+    }
+    // A cut the format cannot see: the file then ends after a whole record.
+    auto at_record_start = [](const Bytes& b, std::size_t n) {
+        return n + 4 <= b.size() && b[n] == 0xCC && b[n + 1] == 0xCC && b[n + 2] == 0xCC && b[n + 3] == 0xCC;
+    };
+    std::mt19937 random(20261229);
+    auto below = [&random](std::size_t n) { return n ? static_cast<std::size_t>(random() % n) : 0; };
+    const char* kinds[] = {"bit flip", "byte change", "cut", "bytes inserted", "bytes deleted", "marker edit",
+                           "record length edit"};
+    const int count = 20000;
+    int silent = 0, reported = 0;
+    std::string examples;
+    for (int i = 0; i < count; ++i) {
+        const Base& base = prepared[static_cast<std::size_t>(i) % prepared.size()];
+        Bytes f = base.bytes;
+        const int kind = static_cast<int>(random() % 7);
+        std::size_t at = below(f.size());
+        bool invisible = false;
+        switch (kind) {
+        case 0: f[at] = static_cast<unsigned char>(f[at] ^ (1u << below(8))); break;
+        case 1: f[at] = static_cast<unsigned char>(random()); break;
+        case 2:
+            f.resize(at);
+            invisible = at_record_start(base.bytes, at);
+            break;
+        case 3: {
+            const std::size_t n = 1 + below(8);
+            for (std::size_t k = 0; k < n; ++k) f.insert(f.begin() + static_cast<long>(at), static_cast<unsigned char>(random()));
+            break;
+        }
+        case 4: {
+            const std::size_t n = std::min<std::size_t>(1 + below(8), f.size() - at);
+            f.erase(f.begin() + static_cast<long>(at), f.begin() + static_cast<long>(at + n));
+            if (at + n == base.bytes.size()) invisible = at_record_start(base.bytes, at);
+            break;
+        }
+        case 5: {
+            // One of the four marker bytes or the type byte after them.
+            at = base.markers[below(base.markers.size())] + below(5);
+            f[at] = static_cast<unsigned char>(random());
+            break;
+        }
+        default: {
+            // A record that holds more or fewer bytes than its reader takes.
+            at = base.ends[1 + below(base.ends.size() - 1)];
+            const std::size_t n = 1 + below(16);
+            if (random() % 2) {
+                for (std::size_t k = 0; k < n; ++k) f.insert(f.begin() + static_cast<long>(at), static_cast<unsigned char>(random()));
+            } else {
+                const std::size_t m = std::min(n, at);
+                f.erase(f.begin() + static_cast<long>(at - m), f.begin() + static_cast<long>(at));
+                at -= m;
+            }
+            break;
+        }
+        }
+        C_database db;
+        wendra::Result<int> r = read_drawing_buffer(f.data(), f.size(), db);
+        if (!r.ok()) {
+            ++reported;
+            continue;
+        }
+        if (tree_count(db) < base.elements && !invisible) {
+            if (++silent <= 10)
+                examples += std::string("\n  ") + kinds[kind] + " at byte " + std::to_string(at) + " of base " +
+                            std::to_string(static_cast<std::size_t>(i) % prepared.size()) + ": " +
+                            std::to_string(tree_count(db)) + " of " + std::to_string(base.elements) + " elements";
+        }
+    }
+    EXPECT_EQ(silent, 0) << "loads with fewer elements and no message:" << examples;
+    // The damage is real: most of it is seen.
+    EXPECT_GT(reported, count / 2);
+}
+
 // Writes the seed files of the fuzz corpus when WENDRA_CORPUS_OUT names a folder:
 //   WENDRA_CORPUS_OUT=tests/corpus/drawing build/tests/test_core_drawing_file --gtest_filter=*Seed*
 TEST_F(DrawingFileTest, SeedCorpus) {
@@ -1808,6 +2212,59 @@ TEST_F(DrawingFileTest, SeedCorpus) {
         cut.prefix(15, 10, 0).f64(0).f64(0).f64(1).f64(1).append(line_record(11, 0, 5, 5, 6, 6));
         cut.u32(0xCCCCCCCC).u8(0xAA).append(line_record(3, 0, 0, 2, 1, 2));
         write("end-record-at-the-top.wdb", file_with(cut.b));
+    }
+
+    // Dimensions whose values hold marker bytes, for the converter programs (short and full
+    // records), and the full one cut inside its record.
+    for (int mode : {2, 4}) {
+        settings.setOutputMode(mode);
+        C_database dims;
+        add_marker_byte_dimension(dims);
+        Bytes bytes = save(dims);
+        write(("dimension-marker-bytes-mode" + std::to_string(mode) + ".wdb").c_str(), bytes);
+        if (mode == 4) {
+            bytes.resize(bytes.size() - 70);
+            write("dimension-cut-mode4.wdb", bytes);
+        }
+    }
+    settings.setOutputMode(1);
+
+    // Groups in groups cut inside the inner group's second member.
+    {
+        C_database nested;
+        auto* outer = new C_group;
+        nested.insert(outer);
+        nested.group_hot(outer);
+        nested.insert(new CLINE(C_point(0, 0), C_point(1, 0)));
+        auto* inner = new C_group;
+        nested.insert(inner);
+        nested.group_hot(inner);
+        nested.insert(new CLINE(C_point(0, 1), C_point(1, 1)));
+        nested.insert(new CLINE(C_point(0, 2), C_point(1, 2)));
+        nested.resetHotGroup();
+        Bytes bytes = save(nested);
+        bytes.resize(bytes.size() - 40);
+        write("nested-groups-cut.wdb", bytes);
+    }
+
+    // A damaged record marker and a record longer than its reader takes.
+    {
+        Builder damaged;
+        Bytes bad = line_record(2, 0, 0, 1, 1, 1);
+        bad[2] = 0xCD;
+        Bytes longer = line_record(1, 0, 0, 0, 1, 0);
+        longer.insert(longer.end(), 8, 0x11);
+        damaged.u32(0xCCCCCCCC).u8(30).append(longer).append(bad).append(line_record(3, 0, 0, 2, 1, 2));
+        write("damaged-marker-and-long-record.wdb", file_with(damaged.b));
+    }
+
+    // A version line one byte off the converter line.
+    {
+        Builder off;
+        off.append(text_header("5.A E"));
+        off.append(layer_section_for_layer_one());
+        off.u32(0xCCCCCCCC).u8(30).append(line_record(1, 0, 0, 0, 1, 0));
+        write("version-line-5AE.wdb", off.b);
     }
 
     Builder v450;

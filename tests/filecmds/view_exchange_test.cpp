@@ -108,7 +108,7 @@ TEST_F(View_exchange, ThePlotFileBatch) {
     // With one: every drawing below the folder, into the target folder; the text file is
     // skipped.
     plot_device_name = [](int) { return std::string("HR"); };
-    // (The drawing read by the last run is as its file: no question before it goes.)
+    // The drawing the last run read is unchanged: giving it up asks nothing.
     h.messages().answerText((folder / "quelle").c_str());   // the folder of the drawings
     h.messages().answerText((folder / "plots").c_str());    // the target folder
     EXPECT_EQ(files->execute(65, ""), 0);

@@ -138,6 +138,14 @@ protected:
                                     root_);
     }
     std::string pid() { return program_testing::read_file(user() / "pid.txt"); }
+    program_testing::Run runScript(const std::string& script, const std::vector<std::string>& args) {
+        writeUserFile("script.txt", script);
+        return program_testing::run(args, {{"QT_QPA_PLATFORM", "offscreen"},
+                                           {"WDN_USERDIR", user().string()},
+                                           {"WENDRA_TEMP", (root_ / "temp").string()},
+                                           {"WENDRA_SELFTEST", (user() / "script.txt").string()}},
+                                    root_);
+    }
 };
 
 TEST_F(Crash_in_program, AFaultOfTheProgramSavesTheDrawing) {
@@ -175,6 +183,31 @@ TEST_F(Crash_in_program, AbortAndAnUncaughtExceptionSaveTheDrawing) {
         C_database back;
         ASSERT_TRUE(read_drawing_file(saved.c_str(), back, nullptr).ok());
         EXPECT_EQ(back.elementCount(), 2);   // the root and the line
+    }
+}
+
+TEST_F(Crash_in_program, ADrawingOpenedAndNotChangedIsNotSaved) {
+    if (!fs::exists(program_testing::program_path())) GTEST_SKIP() << "no program";
+    const fs::path drawing = user() / "welle.wdb";
+    {
+        C_database db;
+        db.insert(new CLINE(C_point(1, 2), C_point(30, 40)));
+        ASSERT_TRUE(save_drawing_file(drawing.c_str(), db, 1).ok());
+    }
+    for (const char* signal : {"15", "2", "1"}) {
+        SCOPED_TRACE(std::string("signal ") + signal);
+        const auto r = runScript("ready " + (user() / "pid.txt").string() + "\nelements\nraise " + signal +
+                                     "\nwait 5000\nquit\n",
+                                 {drawing.string()});
+        EXPECT_NE(r.out.find("elements 2"), std::string::npos) << r.out << r.err;   // it was opened
+        EXPECT_EQ(r.status, 1) << r.err;
+        // Nowhere: neither in the user directory the program found nor in the exchange folder.
+        const int p = std::stoi(pid());
+        for (const fs::path& f : {fs::path(crash_primary_path(p)), user() / crash_file_name(p),
+                                  root_ / "temp" / crash_file_name(p)}) {
+            EXPECT_FALSE(fs::exists(f)) << f << "\n" << r.err;
+            fs::remove(f);
+        }
     }
 }
 
