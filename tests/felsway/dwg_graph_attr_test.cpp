@@ -58,18 +58,22 @@ protected:
 }  // namespace
 
 TEST_F(Mapping, LayerNamesAreCorrectedAndCutOnlyWhereTheReleaseNeedsIt) {
+  // Release 12 knows upper case, digits and $ _ -; later releases replace only their forbidden signs.
   struct Row {
     int version;
     std::string in, out;
     bool cutMessage;
   } rows[] = {
-      {23, "Wall-1/a", "WALL-1_A", false},
-      {23, "ABC_", "ABC", false},
+      {23, "Wall-1/a", "Wall-1_a", false},
+      {23, "ABC_", "ABC_", false},
       {23, "_", "_", false},
-      {23, "a$b c", "A$B_C", false},
-      {23, std::string(40, 'q'), std::string(40, 'Q'), false},
+      {23, "a$b c", "a$b c", false},
+      {23, "Tavolo 1", "Tavolo 1", false},
+      {23, "a<b>c\\d\"e:f;g?h*i|j=k,l`m", "a_b_c_d_e_f_g_h_i_j_k_l_m", false},
+      {23, std::string(40, 'q'), std::string(40, 'q'), false},
       {16, std::string(40, 'q'), std::string(31, 'Q'), true},
       {16, "Wall-1/a", "WALL-1_A", false},
+      {16, "Tavolo 1", "TAVOLO_1", false},
   };
   for (const Row& r : rows) {
     settings.kitReleaseCode = r.version;
@@ -82,8 +86,8 @@ TEST_F(Mapping, LayerNamesAreCorrectedAndCutOnlyWhereTheReleaseNeedsIt) {
 
 TEST_F(Mapping, LevelsThatCorrectToOneNameStayApart) {
   std::string a = layerOf(attributes("Wall/1")), b = layerOf(attributes("Wall:1")), c = layerOf(attributes("Wall/1"));
-  EXPECT_EQ(a, "WALL_1");
-  EXPECT_EQ(b, "WALL_1_2");
+  EXPECT_EQ(a, "Wall_1");
+  EXPECT_EQ(b, "Wall_1_2");
   EXPECT_EQ(c, a);
   settings.kitReleaseCode = 16;
   std::string longer(40, 'x');
@@ -165,7 +169,7 @@ TEST_F(Mapping, LayerAssignmentsDefinitionsAndTheDefaultTemplate) {
   EXPECT_EQ(layerOf(attributes("WALL")), "A");
   // The default template: every unassigned level gets LAYER_ and its name.
   EXPECT_EQ(g.handle_layerDefine("dwgout_layerdefault", 3, {"LAYER_#", "0", "7"}), 0);
-  EXPECT_EQ(layerOf(attributes("roof")), "LAYER_ROOF");
+  EXPECT_EQ(layerOf(attributes("roof")), "LAYER_roof");
   EXPECT_EQ(layerOf(attributes("WALL")), "A");
   // A definition gives the layer its colour and line type; a second one replaces it.
   g.handle_layerDefine("dwgout_layerdefine", 3, {"LAYER_PIPES", "1", "4"});
@@ -240,21 +244,21 @@ TEST_F(Mapping, LineStyleAssignmentsActOnlyInCapitalsAndForTheirDirection) {
 TEST_F(Mapping, StyleLayersInTheSecondMode) {
   g.mode = 1;
   // A line of font 3 and weight 50 and a text, on the layers made at construction.
-  EXPECT_EQ(layerOf(attributes("L", 1, 3, 50)), "KELVARA_STYLE_3");
-  EXPECT_EQ(layerOf(attributes("L"), 1), "KELVARA_STYLE_TEXT");
-  const kit::LayerTableRecord* s3 = db->get<kit::LayerTableRecord>(db->findRecord(db->layerTable(), "KELVARA_STYLE_3"));
+  EXPECT_EQ(layerOf(attributes("L", 1, 3, 50)), "Kelvara_Style_3");
+  EXPECT_EQ(layerOf(attributes("L"), 1), "Kelvara_Style_text");
+  const kit::LayerTableRecord* s3 = db->get<kit::LayerTableRecord>(db->findRecord(db->layerTable(), "Kelvara_Style_3"));
   ASSERT_TRUE(s3);
   EXPECT_EQ(s3->color.colorIndex(), 7);
   // Hatch outlines to HATCHES; filled hatches keep the layer of their own kind.
   EXPECT_EQ(g.handle_lineStyleLayer("dwgout_linestylelayer", 4, {"Hatch", "Min", "Max", "HATCHES"}), 0);
   EXPECT_EQ(layerOf(attributes("L"), 3), "HATCHES");
-  EXPECT_EQ(layerOf(attributes("L"), 4), "KELVARA_STYLE_FILLEDHATCH");
+  EXPECT_EQ(layerOf(attributes("L"), 4), "Kelvara_Style_filledhatch");
   // A later line for line type 3 covers 0.2 to 0.5, with the inversion message.
   EXPECT_EQ(g.handle_lineStyleLayer("dwgout_linestylelayer", 4, {"3", "0.5", "0.2", "THIN"}), 0);
   EXPECT_NE(said().find("Lower thickness (0.5) is greater than upper thickness(0.2). Using inverted values"),
             std::string::npos);
   EXPECT_EQ(layerOf(attributes("L", 1, 3, 30)), "THIN");
-  EXPECT_EQ(layerOf(attributes("L", 1, 3, 50)), "KELVARA_STYLE_3");
+  EXPECT_EQ(layerOf(attributes("L", 1, 3, 50)), "Kelvara_Style_3");
   // Colours and line types stay the database's defaults in this mode.
   kit::Line l;
   g.setGraphAttr(attributes("L", 5, 4), *db, l, true, 0);

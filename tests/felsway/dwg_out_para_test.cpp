@@ -96,7 +96,7 @@ TEST_F(ParameterFile, KeywordsInAnyCaseCommentsAndCounts) {
       &result);
   ASSERT_EQ(g.layerAssigns.size(), 1u);
   EXPECT_EQ(g.layerAssigns[0].level, "WALL");
-  EXPECT_EQ(g.layerAssigns[0].dwgLayer, "OUTER");
+  EXPECT_EQ(g.layerAssigns[0].dwgLayer, "Outer");
   EXPECT_NE(said.find("not enough tokens '0' for key dwg_colordefault. I need 1. line ignored.\n"), std::string::npos)
       << said;
   EXPECT_NE(said.find("not enough tokens '1' for key dwg_layerassign. I need 2. line ignored.\n"), std::string::npos);

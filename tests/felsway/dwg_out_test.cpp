@@ -156,7 +156,7 @@ TEST_F(Writers, BlockNamesAndMirroredInserts) {
   struct Names {
     const char* in;
     const char* out;
-  } names[] = {{"*X12", "*X12"}, {"*d3", "*d3"}, {"bolt m8", "BOLT_M8_0"}, {"bolt m8", "BOLT_M8_1"}, {"", "BLOCK_2"}};
+  } names[] = {{"*X12", "*X12"}, {"*d3", "*d3"}, {"bolt m8", "bolt m8"}, {"bolt m8", "bolt m8_2"}, {"", "BLOCK"}, {"", "BLOCK_2"}};
   for (const Names& n : names) {
     kit::Id b = DwgOut::createBlockRecord(n.in);
     ASSERT_TRUE(b) << n.in;

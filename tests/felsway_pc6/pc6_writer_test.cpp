@@ -257,7 +257,7 @@ TEST_F(Toolkit, ArcsConicsTextsAndInserts) {
     EXPECT_TRUE(db().get<kit::BlockTableRecord>(kit::Id(b))->isAnonymous()) << name;
   }
   AdHandle p1 = pc6::DwgOut::createBlockHeader("part"), p2 = pc6::DwgOut::createBlockHeader("PART");
-  EXPECT_EQ(db().get<kit::BlockTableRecord>(kit::Id(p1))->name(), "PART");
+  EXPECT_EQ(db().get<kit::BlockTableRecord>(kit::Id(p1))->name(), "part");
   EXPECT_EQ(db().get<kit::BlockTableRecord>(kit::Id(p2))->name(), "PART_2");
   // A mirrored instance of 30 degrees: y scale negated, 330 degrees.
   IgsGroup g;

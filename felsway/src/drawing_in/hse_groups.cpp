@@ -145,6 +145,8 @@ int hse888(int entityIndex, int drawingPosition, IgsLayer& layer) {
     else ok = false;
     if (ok && hse_value_colour(layer.colour) != 0) ok = false;
     if (ok && hse_value_text(t) == 0) layer.name.set(t.c_str());
+    else ok = false;
+    if (ok && hse_value_text(t) == 0) layer.shown = wordOf(t) != "invisible";
   }
   if (entityTable.valid(entityIndex)) {
     IgsEntity& e = entityTable[entityIndex];

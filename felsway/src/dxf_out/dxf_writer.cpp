@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -20,6 +21,14 @@ RecordArray<DxfLayerEntry> dxfLayers;
 std::string dxf_layer_name(int lineFont, double weight);
 
 namespace {
+
+// The drawing's own layers as the layer records give them, by their names in the drawing.
+struct DrawingLayer {
+  int lineFont = 0;
+  int colour = 0;
+  bool shown = true;
+};
+std::map<std::string, DrawingLayer> drawingLayers;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -41,7 +50,34 @@ std::string pair(const char* code, const std::string& value) { return std::strin
 FILE* blocksFile() { return translatorSession.sectionFiles[3]; }
 FILE* entitiesFile() { return translatorSession.sectionFiles[4]; }
 
-std::string layerGroup(const IgsAttributes& a) { return pair("  8", dxf_layer_name(a.lineFont, a.lineWeight)); }
+// "_LAYR numm" names the layers by line font and weight; otherwise an entity lies on its
+// drawing layer, and its line type stands in the record when it is not the layer's.
+bool layersByScheme() {
+  const std::string& v = configRecord.values[KEY_LAYR];
+  return v == "numm" || v == "false" || v == "no" || v == "nein";
+}
+
+const char* lineTypeOf(int lineFont) {
+  for (int i = 0; i < dxfLineTypes.count; ++i)
+    if (dxfLineTypes.data[i].styleClass == lineFont) return dxfLineTypes.data[i].name.c_str();
+  return nullptr;
+}
+
+std::string layerGroup(const IgsAttributes& a) {
+  if (layersByScheme()) return pair("  8", dxf_layer_name(a.lineFont, a.lineWeight));
+  const DxfLayerEntry* layer = nullptr;
+  std::string name = dxf_drawing_layer(a.layerName.isSet() ? a.layerName.c_str() : "", a.lineFont, &layer);
+  std::string t = pair("  8", name);
+  const char* type = lineTypeOf(a.lineFont);
+  if (layer && type && layer->lineTypeName != type) t += pair("  6", type);
+  return t;
+}
+
+// The layer group alone (block heads, whose layer the end of the block repeats).
+std::string layerOnly(const IgsAttributes& a) {
+  std::string t = layerGroup(a);
+  return t.substr(0, t.find('\n', 4) + 1);
+}
 
 std::string validBlockName(const char* name) {
   std::string n = name && *name ? name : "BLOCK";
@@ -101,6 +137,43 @@ std::string dxf_layer_name(int lineFont, double weight) {
   return unique;
 }
 
+void dxf_define_layer(const char* name, int lineFont, int colour, bool shown) {
+  drawingLayers[name ? name : ""] = DrawingLayer{lineFont, colour, shown};
+}
+
+std::string dxf_drawing_layer(const char* drawingName, int lineFont, const DxfLayerEntry** entry) {
+  RecordArray<DxfLayerEntry>& t = dxfLayers;
+  std::string name = dxf_valid_table_name(drawingName ? drawingName : "", true);
+  if (entry) *entry = nullptr;
+  for (int i = 0; i < t.count; ++i)
+    if (t.data[i].name == name.c_str()) {
+      if (entry) *entry = &t.data[i];
+      return name;
+    }
+  if (!t.data && t.create(10) != 0) return name;
+  if (t.count >= t.capacity && t.grow(t.capacity * 2) != 0) return name;
+  DxfLayerEntry& e = t.data[t.count];
+  e.clear();
+  e.name.set(name.c_str());
+  // The layer record's colour (0: none given, the DXF default 7) and line font, else the
+  // line font of the first entity on it; a hidden layer is off (a negative colour).
+  auto known = drawingLayers.find(drawingName ? drawingName : "");
+  int colour = 7;
+  if (known != drawingLayers.end()) {
+    if (known->second.colour >= 1 && known->second.colour <= 255) colour = known->second.colour;
+    if (known->second.lineFont > 0) lineFont = known->second.lineFont;
+    if (!known->second.shown) colour = -colour;
+  }
+  e.colour = colour;
+  e.lineStyle = lineFont;
+  const char* type = lineTypeOf(lineFont);
+  if (!type && dxfLineTypes.count > 0) type = dxfLineTypes.data[0].name.c_str();
+  e.lineTypeName.set(type ? type : "CONTINUOUS");
+  if (entry) *entry = &e;
+  ++t.count;
+  return name;
+}
+
 void dxf211(int lineStyle, const char* name, const char* description, double patternLength, int dashCount,
             const double* dashLengths) {
   trc_enter("dxf211");
@@ -140,6 +213,7 @@ void dxf_linetype_release() { dxfLineTypes.destroy(); }
 
 void dxf_reset_output() {
   dxfLayers.destroy();
+  drawingLayers.clear();
   blockCounter = 0;
   blockNames.clear();
   openBlocks.clear();
@@ -193,8 +267,8 @@ int gte110() {
   return 0;
 }
 
-int dxf105(FILE* out, int lineFont, int, double lineWeight) {
-  std::string t = pair("  8", dxf_layer_name(lineFont, lineWeight));
+int dxf105(FILE* out, const IgsAttributes& a) {
+  std::string t = layerGroup(a);
   if (out) fputs(t.c_str(), out);
   else dxf_put(t);
   return 0;
@@ -206,8 +280,8 @@ int dxf150() {
   if (!f) return trc_exit(), -1;
   fprintf(f, "  0\nTABLE\n  2\nLAYER\n 70\n%ld\n", static_cast<long>(dxfLayers.count));
   for (int i = 0; i < dxfLayers.count; ++i)
-    fprintf(f, "  0\nLAYER\n  2\n%s\n 70\n    64\n 62\n     7\n  6\n%s\n", dxfLayers.data[i].name.c_str(),
-            dxfLayers.data[i].lineTypeName.c_str());
+    fprintf(f, "  0\nLAYER\n  2\n%s\n 70\n    64\n 62\n%6d\n  6\n%s\n", dxfLayers.data[i].name.c_str(),
+            dxfLayers.data[i].colour != 0 ? dxfLayers.data[i].colour : 7, dxfLayers.data[i].lineTypeName.c_str());
   fputs("  0\nENDTAB\n  0\nENDSEC\n", f);
   trc_exit();
   return 0;
@@ -224,7 +298,7 @@ void dxf_put(const std::string& text) {
 void dxf_begin_block(const char* name, const IgsAttributes& a) {
   std::string n = validBlockName(name);
   OpenBlock b;
-  b.text = "  0\nBLOCK\n" + layerGroup(a) + pair("  2", n) + pair(" 70", "     0") + pair(" 10", "0.0") +
+  b.text = "  0\nBLOCK\n" + layerOnly(a) + pair("  2", n) + pair(" 70", "     0") + pair(" 10", "0.0") +
            pair(" 20", "0.0") + pair(" 30", "0.0") + pair("  3", n);
   openBlocks.push_back(std::move(b));
 }
@@ -325,7 +399,7 @@ void vds710_dxf(const IgsCopiousData& d, int form) {
   trc_enter("vds710");
   std::string name = "*X" + std::to_string(blockCounter++);
   std::string layer = layerGroup(d.attributes);
-  std::string t = "  0\nBLOCK\n  2\n" + name + "\n" + layer + " 70\n     65\n 10\n0.0\n 20\n0.0\n 30\n0\n";
+  std::string t = "  0\nBLOCK\n  2\n" + name + "\n" + layerOnly(d.attributes) + " 70\n     65\n 10\n0.0\n 20\n0.0\n 30\n0\n";
   auto segment = [&](const Vector3d& a, const Vector3d& b) {
     t += "  0\nLINE\n" + layer + pair(" 10", real8(a.x)) + pair(" 20", real8(a.y)) + pair(" 11", real8(b.x)) +
          pair(" 21", real8(b.y));

@@ -42,8 +42,13 @@ int dxf_sse100();
 int dxf_gte100();
 /// Opens TABLES and writes the LTYPE table (directory file); 0.
 int gte110();
-/// Layer group of one record for (line font, line weight), written to out (null: the current target).
-int dxf105(FILE* out, int lineFont, int colour, double lineWeight);
+/// Layer group of one record of these attributes, written to out (null: the current target).
+int dxf105(FILE* out, const IgsAttributes& attributes);
+/// A layer of the drawing as its layer record gives it (line font 0, colour 0: none given).
+void dxf_define_layer(const char* name, int lineFont, int colour, bool shown);
+/// DXF layer name of a drawing layer; a new layer on first use, with the record's colour,
+/// line type and state or the line type of line font; entry: the layer's table entry.
+std::string dxf_drawing_layer(const char* drawingName, int lineFont, const DxfLayerEntry** entry);
 /// LAYER table and the end of TABLES (directory file); 0.
 int dxf150();
 /// Forgets the layers, the block counter and the targets (start of an export).
@@ -58,7 +63,7 @@ void dxf_begin_block(const char* name, const IgsAttributes& attributes);
 void dxf_end_block(bool insert, double x, double y, double scale, double rotation);
 /// Drops the innermost open block (a group without members).
 void dxf_discard_block();
-/// Layer name of (line font, line weight); a new layer on first use.
+/// Layer name of (line font, line weight) when "_LAYR numm" asks for it; a new layer on first use.
 std::string dxf_layer_name(int lineFont, double weight);
 /// Number of open blocks.
 int dxf_block_depth();

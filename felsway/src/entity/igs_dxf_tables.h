@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "entity/igs_owned.h"
 
@@ -77,3 +78,9 @@ int dxf_table_find(const RecordArray<T>& table, const char* name) {
     if (table.data[i].name == name) return i;
   return -1;
 }
+
+/// A drawing's layer or block name as the DXF and DWG releases allow it, the same on every road:
+/// release 12 (r12 set) keeps 31 characters, upper-cased, of A-Z 0-9 $ _ -; later releases keep
+/// 255 characters with blanks and lower case and replace only < > / \ " : ; ? * | = , `.
+/// Every replaced character becomes '_'; an empty name becomes "0".
+std::string dxf_valid_table_name(const std::string& name, bool r12);

@@ -797,4 +797,5 @@ void IgsLayer::copyFrom(const IgsLayer& src) {
   value = src.value;
   colour.copyFrom(src.colour);
   attributes.copyFrom(&src.attributes);
+  shown = src.shown;
 }

@@ -569,6 +569,7 @@ struct IgsLayer {  // 8888; no extra buffer
   IgsAttributes attributes;
   int word1 = 0;
   int word2 = 0;
+  bool shown = true;  // the state word after the name: "invisible" clears it
   IGS_RECORD_BASICS(IgsLayer);
   void clear() { *this = IgsLayer(); }
   void copyFrom(const IgsLayer& src);

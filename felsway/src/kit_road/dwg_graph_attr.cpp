@@ -8,6 +8,7 @@
 #include "classlib/oxu_msg.h"
 #include "driver/config.h"
 #include "entity/igs_attributes.h"
+#include "entity/igs_dxf_tables.h"
 #include "entity/igs_params.h"
 #include "kit/kit_database.h"
 #include "kit/kit_files.h"
@@ -107,6 +108,13 @@ void DwgGraphAttr::correctAcLayerName(std::string& name) const {
     name.resize(max);
     emit("DwgGraphAttr::correctAcLayerName", "Name too long, truncated to: ", name, 1);
   }
+  // Written names keep what their release allows, as on the own DXF road; release 12 knows
+  // upper case letters, digits and $ _ - only.
+  if (dwgInputMode != 1) {
+    int v = dwg_written_version();
+    if (!name.empty()) name = dxf_valid_table_name(name, v >= 0 && v <= kit::kVersionAC1009);
+    return;
+  }
   for (char& c : name) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     unsigned char u = static_cast<unsigned char>(c);
@@ -128,8 +136,10 @@ int DwgGraphAttr::findLayerAssignByDwg(const std::string& dwg) const {
 }
 
 int DwgGraphAttr::findLayerDef(const std::string& name) const {
+  // Layer names are one name in any case, as in the layer table.
+  const std::string key = kit::name_key(name);
   for (size_t i = 0; i < layerDefs.size(); ++i)
-    if (layerDefs[i].name == name) return static_cast<int>(i);
+    if (kit::name_key(layerDefs[i].name) == key) return static_cast<int>(i);
   return -1;
 }
 
@@ -147,11 +157,11 @@ std::string DwgGraphAttr::findStyleLayer(const IgsAttributes& a, int kind) const
   return layerTemplate;
 }
 
-void DwgGraphAttr::handle_AddLayerDef(const std::string& rawName, int lineType, int colour, bool overwrite) {
+void DwgGraphAttr::handle_AddLayerDef(const std::string& rawName, int lineType, int colour, bool overwrite, bool off) {
   std::string name = rawName;
   correctAcLayerName(name);
   int found = findLayerDef(name);
-  LayerDef def{name, lineType, static_cast<std::int16_t>(colour)};
+  LayerDef def{name, lineType, static_cast<std::int16_t>(colour), off};
   if (found < 0) {
     layerDefs.push_back(def);
     return;
@@ -292,7 +302,9 @@ void DwgGraphAttr::SetLayer(const IgsAttributes& a, kit::Entity& e, kit::Databas
 kit::Id DwgGraphAttr::createLayer(const std::string& name, kit::Database& db) {
   int k = findLayerDef(name);
   int colour = layerTemplateColor, lineType = layerTemplateLineType;
+  bool off = false;
   if (k >= 0) colour = layerDefs[static_cast<size_t>(k)].colour, lineType = layerDefs[static_cast<size_t>(k)].lineType;
+  if (k >= 0) off = layerDefs[static_cast<size_t>(k)].off;
   auto layer = std::make_unique<kit::LayerTableRecord>();
   if (!layer->setName(kit::from_8bit(name)).ok()) return kit::Id();
   layer->linetype = db.continuousLinetype();
@@ -300,6 +312,7 @@ kit::Id DwgGraphAttr::createLayer(const std::string& name, kit::Database& db) {
     if (!layer->color.setColorIndex(std::abs(colour)) || std::abs(colour) > 255) layer->color = kit::Color::index(7);
     if (colour < 0) layer->off = true;
   }
+  if (off) layer->off = true;
   if (lineType != -1) {
     kit::Id lt = lineTypeRecord(lineType, db);
     if (lt) layer->linetype = lt;

@@ -60,6 +60,7 @@ struct LayerDef {
   std::string name;
   int lineType = 0;
   std::int16_t colour = 7;
+  bool off = false;  // a hidden layer of the drawing
 };
 struct StyleLayer {
   int kind = 0;  // 0 line style, 1 text, 2 measure, 3 hatch, 4 filled hatch, 5 filled hidden hatch
@@ -121,7 +122,7 @@ public:
   int findLayerAssignByDwg(const std::string& dwg) const;
   int findLayerDef(const std::string& name) const;
   std::string findStyleLayer(const IgsAttributes& a, int kind) const;
-  void handle_AddLayerDef(const std::string& name, int lineType, int colour, bool overwrite);
+  void handle_AddLayerDef(const std::string& name, int lineType, int colour, bool overwrite, bool off = false);
   void setLayerDefault(const std::string& templ, int lineType, int colour);
   void addStyleLayer(int kind, int lineType, double lower, double upper, const std::string& name);
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kit_road/dwg_out.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -359,11 +360,14 @@ kit::Id DwgOut::createBlockRecord(const char* rawName) {
   std::string name = rawName && *rawName ? rawName : "BLOCK";
   bool anonymous = name.size() >= 2 && name[0] == '*' && (name[1] == 'x' || name[1] == 'X' || name[1] == 'd' || name[1] == 'D');
   if (!anonymous) {
+    // A group's block keeps the group's name; a name taken before gets a number.
     dwg_graph_attr().correctAcLayerName(name);
-    std::string suffix = "_" + std::to_string(nextBlockNumber());
+    const std::string base = name;
     size_t max = static_cast<size_t>(dwg_graph_attr().maxNameLength());
-    if (name.size() + suffix.size() > max) name.resize(max - suffix.size());
-    name += suffix;
+    for (int n = 2; s.db->findRecord(s.db->blockTable(), kit::from_8bit(name)); ++n) {
+      std::string suffix = "_" + std::to_string(n);
+      name = base.substr(0, std::min(base.size(), max - suffix.size())) + suffix;
+    }
   }
   kit::Result<kit::Id> id = s.db->addBlock(kit::from_8bit(name));
   return id ? id.value() : kit::Id();

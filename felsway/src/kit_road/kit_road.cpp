@@ -72,7 +72,8 @@ void KitRoad::endBlock(const DwgBlock& b) {
 int KitRoad::insertBlock(IgsGroup& g, std::uint64_t block) { return DwgOut::insertBlock(g, kit::Id(block)); }
 
 void KitRoad::layerRecord(IgsLayer& layer) {
-  dwg_graph_attr().handle_AddLayerDef(layer.name.c_str(), layer.attributes.lineFont, layer.colour.number, true);
+  dwg_graph_attr().handle_AddLayerDef(layer.name.c_str(), layer.attributes.lineFont, layer.colour.number, true,
+                                      !layer.shown);
 }
 
 int KitRoad::hatchBegin(IgsSectionedArea& area) {

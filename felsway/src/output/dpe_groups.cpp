@@ -290,6 +290,7 @@ int dpe888(int i, int position, IgsLayer& layer) {
   int r = hse888(i, position, layer);
   if (r != 0) mfa100("dpe888", 510, 0);
   else if (dwg_road_writing()) dwg_road().layerRecord(layer);
+  else if (dpe_own_dxf()) dxf_define_layer(layer.name.c_str(), layer.attributes.lineFont, layer.colour.number, layer.shown);
   trc_exit();
   return r;
 }

@@ -8,10 +8,29 @@
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
-import { Dwg_File_Type, LibreDwg } from '@mlightcad/libredwg-web';
+import { Dwg_File_Type, Dwg_Object_Type, LibreDwg } from '@mlightcad/libredwg-web';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const file = process.argv[2];
+
+// The layers as the library reads them, before the conversion: its off flag and the colour's
+// index, negative for a layer off before 2004, or the index in the colour value from 2004 on.
+function layerStates(data) {
+  const out = [];
+  const n = lib.dwg_get_num_objects(data);
+  for (let i = 0; i < n; i++) {
+    const obj = lib.dwg_get_object(data, i);
+    if (!obj || lib.dwg_object_get_fixedtype(obj) !== Dwg_Object_Type.DWG_TYPE_LAYER) continue;
+    const tio = lib.dwg_object_to_object_tio(obj);
+    if (!tio) continue;
+    const name = lib.dwg_dynapi_entity_data(tio, 'name');
+    const off = lib.dwg_dynapi_entity_data(tio, 'off');
+    const c = lib.dwg_dynapi_entity_data(tio, 'color');
+    const index = c.method === 0xc3 ? c.rgb & 0xff : c.index;
+    out.push({ name, off: off !== 0 || index < 0, colorIndex: Math.abs(index) });
+  }
+  return out;
+}
 const bytes = readFileSync(file);
 const lib = await LibreDwg.create(path.join(here, 'node_modules/@mlightcad/libredwg-web/wasm/'));
 const t0 = process.hrtime.bigint();
@@ -28,6 +47,7 @@ if (!dwg) {
     entities: db.entities,
     layers: db.tables.LAYER.entries.map((l) => ({ name: l.name, colorIndex: l.colorIndex, off: l.off, frozen: l.frozen })),
     blocks: db.tables.BLOCK_RECORD.entries.map((b) => ({ name: b.name, entities: (b.entities || []).length })),
+    layerStates: layerStates(dwg),
   };
   lib.dwg_free(dwg);
 }

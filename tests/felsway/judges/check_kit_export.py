@@ -258,9 +258,10 @@ for fixture in fixtures:
                 pts |= {(round(v.dxf.start.x, 6), round(v.dxf.start.y, 6)), (round(v.dxf.end.x, 6), round(v.dxf.end.y, 6))}
             got[tuple(ins.dxf.insert)[:2]] = sorted(pts)
         check(got == want, "kit_kinds: mirrored inserts %s, expected %s" % (got, want))
-        check(len(ref_doc.blocks.get("LIB_PART_0")) == 2 and len([b for b in ref_doc.blocks if
-                                                                    b.name.startswith("LIB_PART")]) == 1,
-              "kit_kinds: one block for the three instances")
+        # The definition's block keeps its name; only the "/" that DXF forbids is replaced.
+        check(ref_doc.blocks.get("lib_PART") is not None and len(ref_doc.blocks.get("lib_PART")) == 2 and
+              len([b for b in ref_doc.blocks if b.name.upper().startswith("LIB_PART")]) == 1,
+              "kit_kinds: one block lib_PART for the three instances: %s" % [b.name for b in ref_doc.blocks])
         check([t.dxf.text for t in msp.query("TEXT")] == ["Ma\xdf \xd6l"], "kit_kinds: text with its letters")
     if name == "hatches":
         boxes = []

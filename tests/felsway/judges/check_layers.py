@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+# tests/felsway/judges/check_layers.py - a drawing's layers leave the translator as they were drawn: a text
+# export with named, coloured, shown and hidden layers goes through every DXF and DWG export road; ezdxf
+# (Debian's python3-ezdxf) reads, audits and recovers each DXF file, the libredwg judge each DWG file, and
+# every layer must arrive with its name (only what the release forbids replaced), colour, state and line type.
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Usage: check_layers.py FELSWAY DWG_JUDGE_DIR WORKDIR FIXTURE
+# Prints "N passed, M failed" and exits non-zero on a failure.
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+import ezdxf
+from ezdxf import recover
+
+felsway, judge_dir, work, fixture = sys.argv[1:5]
+fixture = os.path.abspath(fixture)
+os.makedirs(work, exist_ok=True)
+os.environ["WENDRA_TEMP"] = os.path.join(work, "exchange")
+passed = failed = 0
+
+
+def check(ok, what):
+    global passed, failed
+    if ok:
+        passed += 1
+    else:
+        failed += 1
+        print("FAILED:", what)
+    return ok
+
+
+def config(extra=""):
+    cfg = os.path.join(work, "export%d.config" % len(extra))
+    with open(cfg, "w") as f:
+        f.write("TR_PROT   %s/\nTR_TEMP   %s/\nTR_MESS   norm\nTR_USER   vorh\n%s" % (work, work, extra))
+    return cfg
+
+
+# The fixture's layers: (name in the drawing, name in release 12, colour, shown) and the lines on them
+# (layer, y).
+LAYERS = [("Tavolo 1", "TAVOLO_1", 3, True), ("Kontur", "KONTUR", 1, False), ("layer3", "LAYER3", 7, True)]
+LINES = [("Tavolo 1", 10.0), ("Kontur", 30.0), ("layer3", 50.0), ("Kontur", 70.0)]
+
+# Every road: (tag, arguments, release 12 names, DWG).
+ROADS = [("own DXF R12", ["-dxf12out"], True, False),
+         ("kit DXF R12", ["-drw2dxf", "-acad12"], True, False)]
+ROADS += [("kit DXF %s" % r, ["-drw2dxf", "-acad" + r], False, False) for r in ("2000", "2004", "2007", "2010")]
+# The judge finds a layer's off state in files of 2000 and 2004; it reads none in the later ones.
+ROADS += [("kit DWG %s" % r, ["-dwgout", "-acad" + r], False, True) for r in ("2000", "2004", "2010", "2018")]
+
+node = shutil.which("node")
+cfg = config()
+for tag, args, r12, dwg in ROADS:
+    target = os.path.join(work, tag.replace(" ", "_") + (".dwg" if dwg else ".dxf"))
+    if os.path.exists(target):
+        os.remove(target)
+    run = subprocess.run([felsway] + args + [target, fixture, cfg], capture_output=True, text=True,
+                         encoding="latin-1", timeout=120, cwd=work)
+    if not check(run.returncode == 0 and os.path.exists(target), "%s: exit %d %s" % (tag, run.returncode,
+                                                                                 (run.stdout + run.stderr)[-400:])):
+        continue
+    if dwg:
+        states = args[-1] in ("-acad2000", "-acad2004")
+        if not node or not os.path.isdir(os.path.join(judge_dir, "node_modules")):
+            continue
+        judged = subprocess.run([node, os.path.join(judge_dir, "read_one.mjs"), target], capture_output=True, text=True,
+                                timeout=120)
+        answer = next((json.loads(l) for l in judged.stdout.splitlines() if l.startswith("{")), None)
+        if not check(answer is not None and answer.get("error") == 0, "%s: the judge refused the file" % tag):
+            continue
+        found = {l["name"]: (l["colorIndex"], not l["off"]) for l in answer["layerStates"]}
+        for name, _, colour, shown in LAYERS:
+            got = found.get(name)
+            check(got is not None and got[0] == colour and (got[1] == shown or not states),
+                  "%s: layer %r is %s, not %s" % (tag, name, got, (colour, shown)))
+        continue
+    doc, auditor = recover.readfile(target)
+    check(not auditor.has_errors and not auditor.has_fixes,
+          "%s: ezdxf recover reports %s" % (tag, [m.message for m in auditor.errors + auditor.fixes]))
+    audit = ezdxf.readfile(target).audit()
+    check(not audit.has_errors, "%s: audit errors %s" % (tag, [m.message for m in audit.errors]))
+    for name, name12, colour, shown in LAYERS:
+        want = name12 if r12 else name
+        if not check(doc.layers.has_entry(want), "%s: no layer %r among %s" % (tag, want,
+                                                                           [l.dxf.name for l in doc.layers])):
+            continue
+        layer = doc.layers.get(want)
+        check(layer.color == colour, "%s: layer %r colour %d, not %d" % (tag, want, layer.color, colour))
+        check(layer.is_on() == shown, "%s: layer %r shown %s, not %s" % (tag, want, layer.is_on(), shown))
+    # Every line lies on its layer.
+    seen = {(e.dxf.layer, round(e.dxf.start.y, 6)) for e in doc.modelspace().query("LINE")}
+    for name, y in LINES:
+        key = (next(l[1] for l in LAYERS if l[0] == name) if r12 else name, y)
+        check(key in seen, "%s: no line at y=%g on layer %r (%s)" % (tag, y, key[0], sorted(seen)))
+
+# "_LAYR numm" keeps the own road's layers named by line font and weight.
+target = os.path.join(work, "own_numbered.dxf")
+run = subprocess.run([felsway, "-dxf12out", target, fixture, config("TR_LAYR   numm\n")], capture_output=True,
+                     text=True, encoding="latin-1", timeout=120, cwd=work)
+if check(run.returncode == 0, "numbered layers: exit %d" % run.returncode):
+    names = sorted(l.dxf.name for l in ezdxf.readfile(target).layers if l.dxf.name not in ("0", "Defpoints"))
+    check(names and all(n.startswith("L") and "S" in n for n in names), "numbered layers: %s" % names)
+
+print("%d passed, %d failed" % (passed, failed))
+sys.exit(1 if failed else 0)
