@@ -440,11 +440,11 @@ TEST(Drw2dxfBlocks, ShapesTextsAndLayersInsideGroups) {
     EXPECT_NE(r.section("ENTITIES").find("  2\nELLIPSE0\n"), std::string::npos);
     EXPECT_EQ(r.count(r.section("BLOCKS"), "BLOCK\n  8\n0\n  2\nNELLIPSE\n"), 1);
     // Right-justified lines, the first two pitches and a base from the reference point; the
-    // signs of the drawing font as codes 127, 129 and 128.
-    EXPECT_NE(h.find("  1\n       a\x7f" "b\n"), std::string::npos) << h;
+    // signs of the drawing font as the control codes %%d, %%c and %%p.
+    EXPECT_NE(h.find("  1\n       a%%db\n"), std::string::npos) << h;
     EXPECT_NE(h.find(" 20\n10.000000\n 40\n2.000000\n  1\n       a"), std::string::npos) << h;
-    EXPECT_NE(h.find("  1\n        c\x81\n"), std::string::npos);
-    EXPECT_NE(h.find("  1\n        d\x80\n"), std::string::npos);
+    EXPECT_NE(h.find("  1\n        c%%c\n"), std::string::npos);
+    EXPECT_NE(h.find("  1\n        d%%p\n"), std::string::npos);
     EXPECT_NE(h.find("   0\nLINE\n   8\nHILFE\n"), std::string::npos);
     EXPECT_NE(h.find("   0\nARC\n   8\nA\n  6\nCONTINUOUS\n 62\n1\n 10\n0.000000\n 20\n0.000000\n 40\n3.000000\n 50\n"
                      "270.000000\n 51\n0.000000\n"),

@@ -3,9 +3,9 @@
 // program does for the converter programs (output mode 2) or as a drawing (mode 1).
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Usage: make_drawing OUT [MODE] [groups|plain]. "groups" nests groups three deep and puts a
+// Usage: make_drawing OUT [MODE] [groups|plain|signs]. "groups" nests groups three deep and puts a
 // dimension, a part list, an item number, an ellipse and a hatch inside them; "plain" only lines,
-// arcs, circles, ellipses, points and texts (the round trip).
+// arcs, circles, ellipses, points and texts (the round trip); "signs" texts with the font's signs.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -190,11 +190,22 @@ void groups(C_database& db) {
     db.resetHotGroup();
 }
 
+// Texts with the drawing font's degree, plus-minus and diameter signs, alone and in a group.
+void signs(C_database& db) {
+    put(db, new CTEXT(attrs(1, 0, 1), text_data(10, 10, "}20 ~0.1 45|", 3.5, 0, 0)), attrs(1, 0, 1));
+    auto* group = new C_group;
+    db.insert(group);
+    db.group_hot(group);
+    put(db, new CTEXT(attrs(2, 0, 2), text_data(10, 30, "Bohrung }8\n~0.05 90|", 2.5, 0, 0)), attrs(2, 0, 2));
+    put(db, new CLINE(C_point(0, 40), C_point(40, 40)), attrs(2, 0, 2));
+    db.resetHotGroup();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: make_drawing OUT [MODE] [groups|plain]\n");
+        std::fprintf(stderr, "usage: make_drawing OUT [MODE] [groups|plain|signs]\n");
         return 1;
     }
     int mode = argc > 2 ? std::atoi(argv[2]) : 2;
@@ -209,6 +220,7 @@ int main(int argc, char** argv) {
     C_database db;
     if (std::strcmp(kind, "groups") == 0) groups(db);
     else if (std::strcmp(kind, "plain") == 0) basic(db);
+    else if (std::strcmp(kind, "signs") == 0) signs(db);
     else all_kinds(db);
     db.header()->titleLine() = "Pruefzeichnung";
     auto saved = save_drawing_file(argv[1], db, mode);

@@ -18,6 +18,7 @@ import tempfile
 import unittest
 
 import ezdxf
+import ezdxf.recover
 
 sys.dont_write_bytecode = True   # no cache beside the sources
 import dxf_judging  # noqa: E402
@@ -35,6 +36,11 @@ ENGLISH = ["CONTINUOUS", "DASHED", "DASHED2", "DASHEDX2", "DIVIDE", "DIVIDE2", "
         "CENTERX2", "PHANTOM", "PHANTOM2", "PHANTOMX2", "DOT", "DOT2", "DOTX2", "BORDER", "BORDER2", "BORDERX2",
         "DASHDOT", "DASHDOT2", "DASHDOTX2", "HIDDEN", "HIDDEN2", "HIDDENX2"]
 NAMES = {"-e": ENGLISH, "-d": GERMAN, "-f": FRENCH}
+
+
+def dxf_signs(text):
+    """A drawing text as DXF writes it: the font's degree, plus-minus and diameter signs as control codes."""
+    return text.replace("|", "%%d").replace("~", "%%p").replace("}", "%%c")
 
 
 def environment(work, data=None):
@@ -217,7 +223,7 @@ class Conversion(unittest.TestCase):
                 continue
             for line in [l for l in e["text"].split("\n") if l]:
                 with self.subTest(text=line):
-                    hits = [t for t in texts if t.dxf.text.strip() == line.strip()
+                    hits = [t for t in texts if t.dxf.text.strip() == dxf_signs(line).strip()
                             and abs(t.dxf.height - e["height"]) < 1e-6]
                     self.assertTrue(hits, line)
         return doc, head, elements
@@ -261,6 +267,24 @@ class Conversion(unittest.TestCase):
         inner = {e.dxf.name for e in doc.blocks["H0001"] if e.dxftype() == "INSERT"}
         self.assertEqual(inner, {"U0000"})
         self.assertEqual({e.dxftype() for e in doc.blocks["U0000"]}, {"CIRCLE", "INSERT", "DIMENSION"})
+
+    def test_signs_become_control_codes(self):
+        # Alone and in a group's block, every sign reads back as its own character; ezdxf's
+        # recovery finds nothing to mend (no byte of a DOS code page in the file).
+        drw = self.make("zeichen", 2, "signs")
+        dxf = self.convert(drw, "-e")
+        doc, auditor = ezdxf.recover.readfile(dxf)
+        self.assertEqual([str(m.message) for m in auditor.errors + auditor.fixes], [])
+        with open(dxf, "rb") as f:
+            self.assertFalse([b for b in f.read() if b >= 0x7f])
+        texts = [t for t in doc.modelspace().query("TEXT")]
+        for b in doc.blocks:
+            if not b.name.lower().startswith(("*model_space", "*paper_space")):
+                texts += [t for t in b.query("TEXT")]
+        plain = sorted(t.plain_text().strip() for t in texts)
+        self.assertEqual(plain, sorted(["\u00d820 \u00b10.1 45\u00b0", "Bohrung \u00d88", "\u00b10.05 90\u00b0"]))
+        self.assertIn("%%c20 %%p0.1 45%%d", [t.dxf.text.strip() for t in texts])
+        self.judge(drw, dxf)
 
     def test_without_group_blocks(self):
         data = os.path.join(self.work, "data")

@@ -13,17 +13,22 @@ namespace drw2dxf {
 
 namespace {
 
-// The text with the drawing font's signs as the codes the DXF fonts hold them at.
-std::string dxf_signs(std::string text) {
-    for (char& c : text) {
-        if (c == '|') c = static_cast<char>(127);
-        else if (c == '}') c = static_cast<char>(129);
-        else if (c == '~') c = static_cast<char>(128);
-    }
-    return text;
-}
-
 } // namespace
+
+// The drawing font's degree, plus-minus and diameter signs ("|", "~", "}") as the DXF control
+// codes %%d, %%p and %%c; every other character stays. Lines are padded before, so that a sign
+// takes one place of the text's field.
+std::string dxf_signs(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '|') out += "%%d";
+        else if (c == '~') out += "%%p";
+        else if (c == '}') out += "%%c";
+        else out += c;
+    }
+    return out;
+}
 
 std::vector<std::string> text_lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -207,7 +212,7 @@ DxfConverter::C_text_lines DxfConverter::textLines() const {
     out.width = (t.charSpacing * 0.6666666666666666 + 1.0 - 0.3333333333333333) * config_.fontFactor(t.font);
     out.style = config_.styleFor(t.font);
     out.layer = entityLayerName();
-    out.lines = text_lines(dxf_signs(t.text));
+    out.lines = text_lines(t.text);
     out.count = t.lines;
     return out;
 }
@@ -221,7 +226,7 @@ void DxfConverter::writeTextToBlock() {
         b.t("   0\nTEXT\n   8\n").t(text.layer);
         if (text.style) b.t("\n  7\n").t(*text.style);
         b.t("\n 62\n").i(e_.colour).t("\n 10\n").r(t.x - e * std::sin(t.angle)).t("\n 20\n").r(t.y + e * std::cos(t.angle));
-        b.t("\n 40\n").r(t.height).t("\n  1\n").t(padded_line(text.lines[k - 1], t.width, t.justification));
+        b.t("\n 40\n").r(t.height).t("\n  1\n").t(dxf_signs(padded_line(text.lines[k - 1], t.width, t.justification)));
         b.t("\n 72\n").t("    0").t("\n 41\n").r(text.width).t("\n 50\n").r(t.angle * degrees_per_radian);
         b.t("\n 51\n").r(t.slant * degrees_per_radian).t("\n");
         appendBlockText(b.text);
@@ -242,7 +247,7 @@ void DxfConverter::writeTextDirect() {
         else
             out += format_string(" 62\n%d\n 10\n%lf\n 20\n%lf\n 40\n%lf\n  1\n", e_.colour, x, y,
                                  static_cast<double>(t.height));
-        out += padded_line(text.lines[k - 1], t.width, t.justification);
+        out += dxf_signs(padded_line(text.lines[k - 1], t.width, t.justification));
         out += format_string("\n 72\n     0\n 41\n%lf\n 50\n%lf\n 51\n0.0\n", text.width, t.angle * degrees_per_radian);
         if (k > 1 && text.style) out += format_string("  7\n%s\n", text.style->c_str());
         blockPrint(out);
@@ -336,7 +341,7 @@ void DxfConverter::writeBlockText() {
     double pitch = (t.lineSpacing + 1.0) * t.height, base = static_cast<double>(t.height) * t.lineSpacing;
     double width = (t.charSpacing + 1.0) * 2.0 / 3.0 * config_.fontFactor(t.font);
     const std::string* style = config_.styleFor(t.font);
-    std::vector<std::string> lines = text_lines(dxf_signs(t.text));
+    std::vector<std::string> lines = text_lines(t.text);
     int n = t.lines;
     for (std::size_t k = 1; k <= lines.size(); ++k) {
         double e = (n - static_cast<int>(k)) * pitch + base;
@@ -344,7 +349,7 @@ void DxfConverter::writeBlockText() {
         if (k == 1 && style) out += format_string("  7\n%s\n", style->c_str());
         out += format_string(" 62\n%d\n 10\n%lf\n 20\n%lf\n 40\n%lf\n  1\n", e_.colour, t.x - e * std::sin(t.angle),
                              t.y + e * std::cos(t.angle), static_cast<double>(t.height));
-        out += padded_line(lines[k - 1], t.width, t.justification);
+        out += dxf_signs(padded_line(lines[k - 1], t.width, t.justification));
         if (k == 1) {
             out += format_string("\n 72\n     0\n 41\n%lf\n 50\n%lf\n 51\n%lf\n", width, t.angle * degrees_per_radian,
                                  t.slant * degrees_per_radian);
