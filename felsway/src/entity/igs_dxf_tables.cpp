@@ -26,3 +26,15 @@ std::string dxf_valid_table_name(const std::string& name, bool r12) {
   }
   return n.empty() ? "0" : n;
 }
+
+std::string dxf_text_signs(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '|') out += "%%d";
+    else if (c == '~') out += "%%p";
+    else if (c == '}') out += "%%c";
+    else out += c;
+  }
+  return out;
+}

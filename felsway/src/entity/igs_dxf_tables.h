@@ -84,3 +84,7 @@ int dxf_table_find(const RecordArray<T>& table, const char* name) {
 /// 255 characters with blanks and lower case and replace only < > / \ " : ; ? * | = , `.
 /// Every replaced character becomes '_'; an empty name becomes "0".
 std::string dxf_valid_table_name(const std::string& name, bool r12);
+
+/// A text of the drawing as DXF and DWG write it: the drawing font's degree, plus-minus and
+/// diameter signs ("|", "~", "}") become the control codes %%d, %%p and %%c.
+std::string dxf_text_signs(const std::string& text);

@@ -10,6 +10,7 @@
 #include "classlib/oxu_exchange.h"
 #include "classlib/oxu_msg.h"
 #include "driver/config.h"
+#include "entity/igs_dxf_tables.h"
 #include "entity/igs_params.h"
 #include "kit/kit_audit.h"
 #include "kit/kit_files.h"
@@ -343,7 +344,10 @@ int DwgOut::createTexts(IgsGeneralNote& n) {
     }
     for (char& c : text)
       if (c == '\r' || c == '\n') c = ' ';
-    (void)e->setTextString(kit::from_8bit(text));
+    (void)e->setTextString(kit::from_8bit(dxf_text_signs(text)));
+    // Mirror flag 2 draws the text backwards, 1 upside down.
+    e->mirroredX = (t.flags & 2) != 0;
+    e->mirroredY = (t.flags & 1) != 0;
     double factor = configured > 0 ? configured : settings.sendingSystem == 4 ? t.widthFactor : 0.66;
     (void)e->setWidthFactor(factor);
     kit::Result<kit::Id> id = s.db->appendEntity(s.current, std::move(e));

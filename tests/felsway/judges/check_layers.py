@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-# tests/felsway/judges/check_layers.py - a drawing's layers leave the translator as they were drawn: a text
-# export with named, coloured, shown and hidden layers goes through every DXF and DWG export road; ezdxf
-# (Debian's python3-ezdxf) reads, audits and recovers each DXF file, the libredwg judge each DWG file, and
-# every layer must arrive with its name (only what the release forbids replaced), colour, state and line type.
+# tests/felsway/judges/check_layers.py - a drawing leaves the translator as it was drawn: a text export with
+# named, coloured, shown and hidden layers and with texts of the drawing font's signs, backwards and upside
+# down, goes through every DXF and DWG export road; ezdxf (Debian's python3-ezdxf) reads, audits and recovers
+# each DXF file, the libredwg judge each DWG file; every layer must arrive with its name (only what the
+# release forbids replaced), colour and state, every text with its signs as DXF codes and its flags.
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Usage: check_layers.py FELSWAY DWG_JUDGE_DIR WORKDIR FIXTURE
@@ -45,6 +46,10 @@ def config(extra=""):
 LAYERS = [("Tavolo 1", "TAVOLO_1", 3, True), ("Kontur", "KONTUR", 1, False), ("layer3", "LAYER3", 7, True)]
 LINES = [("Tavolo 1", 10.0), ("Kontur", 30.0), ("layer3", 50.0), ("Kontur", 70.0)]
 
+# The texts: (y, text as DXF codes, as read, generation flags 2 backwards and 4 upside down).
+TEXTS = [(10.0, "%%c20 %%p0.1 45%%d", "\u00d820 \u00b10.1 45\u00b0", 0), (30.0, "Rueckwaerts", "Rueckwaerts", 2),
+         (50.0, "Kopf", "Kopf", 4)]
+
 # Every road: (tag, arguments, release 12 names, DWG).
 ROADS = [("own DXF R12", ["-dxf12out"], True, False),
          ("kit DXF R12", ["-drw2dxf", "-acad12"], True, False)]
@@ -72,6 +77,11 @@ for tag, args, r12, dwg in ROADS:
         answer = next((json.loads(l) for l in judged.stdout.splitlines() if l.startswith("{")), None)
         if not check(answer is not None and answer.get("error") == 0, "%s: the judge refused the file" % tag):
             continue
+        drawn = {round(e["startPoint"]["y"], 6): e for e in answer["entities"] if e.get("type") == "TEXT"}
+        for y, code, _, flags in TEXTS:
+            e = drawn.get(y)
+            check(e is not None and e["text"] == code and e.get("generationFlag", 0) == flags,
+                  "%s: text at y=%g is %s" % (tag, y, e and (e["text"], e.get("generationFlag"))))
         found = {l["name"]: (l["colorIndex"], not l["off"]) for l in answer["layerStates"]}
         for name, _, colour, shown in LAYERS:
             got = found.get(name)
@@ -91,6 +101,12 @@ for tag, args, r12, dwg in ROADS:
         layer = doc.layers.get(want)
         check(layer.color == colour, "%s: layer %r colour %d, not %d" % (tag, want, layer.color, colour))
         check(layer.is_on() == shown, "%s: layer %r shown %s, not %s" % (tag, want, layer.is_on(), shown))
+    drawn = {round(t.dxf.insert.y, 6): t for t in doc.modelspace().query("TEXT")}
+    for y, code, plain, flags in TEXTS:
+        t = drawn.get(y)
+        check(t is not None and t.dxf.text == code and t.plain_text() == plain and
+              t.dxf.get("text_generation_flag", 0) == flags,
+              "%s: text at y=%g is %s" % (tag, y, t and (t.dxf.text, t.dxf.get("text_generation_flag", 0))))
     # Every line lies on its layer.
     seen = {(e.dxf.layer, round(e.dxf.start.y, 6)) for e in doc.modelspace().query("LINE")}
     for name, y in LINES:
