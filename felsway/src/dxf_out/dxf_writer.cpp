@@ -368,8 +368,9 @@ void vds440_dxf(const IgsGeneralNote& n) {
     const double degrees = s.rotation * 180.0 / kPi;
     if (std::fabs(degrees) > 1e-9) t += pair(" 50", real8(degrees));
     if (s.widthFactor > 0 && std::fabs(s.widthFactor - 1.0) > 1e-9) t += pair(" 41", real8(s.widthFactor));
-    // Mirror flag 2 draws the text backwards, 1 upside down.
-    const int generation = (s.flags & 2 ? 2 : 0) | (s.flags & 1 ? 4 : 0);
+    // Mirror flag 1 (across the axis upright on the base line) draws the text backwards, 2
+    // (across the base line) upside down.
+    const int generation = (s.flags & 1 ? 2 : 0) | (s.flags & 2 ? 4 : 0);
     if (generation) t += pair(" 71", std::to_string(generation));
     dxf_put(t);
   }

@@ -345,9 +345,10 @@ int DwgOut::createTexts(IgsGeneralNote& n) {
     for (char& c : text)
       if (c == '\r' || c == '\n') c = ' ';
     (void)e->setTextString(kit::from_8bit(dxf_text_signs(text)));
-    // Mirror flag 2 draws the text backwards, 1 upside down.
-    e->mirroredX = (t.flags & 2) != 0;
-    e->mirroredY = (t.flags & 1) != 0;
+    // Mirror flag 1 (across the axis upright on the base line) draws the text backwards, 2
+    // (across the base line) upside down.
+    e->mirroredX = (t.flags & 1) != 0;
+    e->mirroredY = (t.flags & 2) != 0;
     double factor = configured > 0 ? configured : settings.sendingSystem == 4 ? t.widthFactor : 0.66;
     (void)e->setWidthFactor(factor);
     kit::Result<kit::Id> id = s.db->appendEntity(s.current, std::move(e));
