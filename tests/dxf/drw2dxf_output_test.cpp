@@ -426,7 +426,8 @@ TEST(Drw2dxfBlocks, ShapesTextsAndLayersInsideGroups) {
     d.ellipse(0, 0, 4, 2, 0, 0, 2 * pi);
     d.ellipse(0, 0, 4, 2, 0, 0.1, 1);
     d.ellipse(0, 0, 4, 2, 0, 0.2, 1);
-    d.textElement(0, 0, "a|b\nc}\nd~", 2.0f, 3, 10, 2);
+    d.head(14, 0x0B).attrs().textRecord(0, 0, "a|b\nc}\nd~", 2.0f, 3, 10, 2, 1.0f, 0, "mass");
+    d.textElement(0, 30, "e|f{g}~", 2.0f, 1, 10, 0);
     d.line(0, 0, 5, 5, 1, 0, 2, 24, 0x1B);   // an auxiliary construction line
     d.arc(0, 0, 3, 0, -pi / 2);
     d.end();
@@ -440,8 +441,10 @@ TEST(Drw2dxfBlocks, ShapesTextsAndLayersInsideGroups) {
     EXPECT_NE(r.section("ENTITIES").find("  2\nELLIPSE0\n"), std::string::npos);
     EXPECT_EQ(r.count(r.section("BLOCKS"), "BLOCK\n  8\n0\n  2\nNELLIPSE\n"), 1);
     // Right-justified lines, the first two pitches and a base from the reference point; the
-    // signs of the drawing font as the control codes %%d, %%c and %%p.
+    // signs of the dimension font as the control codes %%d, %%c and %%p; in another font the
+    // same characters stay.
     EXPECT_NE(h.find("  1\n       a%%db\n"), std::string::npos) << h;
+    EXPECT_NE(h.find("  1\ne|f{g}~"), std::string::npos) << h;
     EXPECT_NE(h.find(" 20\n10.000000\n 40\n2.000000\n  1\n       a"), std::string::npos) << h;
     EXPECT_NE(h.find("  1\n        c%%c\n"), std::string::npos);
     EXPECT_NE(h.find("  1\n        d%%p\n"), std::string::npos);

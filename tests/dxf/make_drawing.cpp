@@ -190,13 +190,21 @@ void groups(C_database& db) {
     db.resetHotGroup();
 }
 
-// Texts with the drawing font's degree, plus-minus and diameter signs, alone and in a group.
+// Texts in the dimension font with its degree, plus-minus and diameter signs, alone and in a
+// group, and the same characters in the standard font.
+C_text_data mass_text(double x, double y, const char* text, double height) {
+    C_text_data t = text_data(x, y, text, height, 0, 0);
+    t.font = "mass";
+    return t;
+}
+
 void signs(C_database& db) {
-    put(db, new CTEXT(attrs(1, 0, 1), text_data(10, 10, "}20 ~0.1 45|", 3.5, 0, 0)), attrs(1, 0, 1));
+    put(db, new CTEXT(attrs(1, 0, 1), mass_text(10, 10, "}20 ~0.1 45|", 3.5)), attrs(1, 0, 1));
+    put(db, new CTEXT(attrs(1, 0, 1), text_data(10, 50, "a|b {c} ~", 3.5, 0, 0)), attrs(1, 0, 1));
     auto* group = new C_group;
     db.insert(group);
     db.group_hot(group);
-    put(db, new CTEXT(attrs(2, 0, 2), text_data(10, 30, "Bohrung }8\n~0.05 90|", 2.5, 0, 0)), attrs(2, 0, 2));
+    put(db, new CTEXT(attrs(2, 0, 2), mass_text(10, 30, "Bohrung }8\n~0.05 90|", 2.5)), attrs(2, 0, 2));
     put(db, new CLINE(C_point(0, 40), C_point(40, 40)), attrs(2, 0, 2));
     db.resetHotGroup();
 }

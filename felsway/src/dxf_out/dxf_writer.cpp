@@ -364,7 +364,7 @@ void vds440_dxf(const IgsGeneralNote& n) {
     if (text.empty()) continue;
     std::string t = "  0\nTEXT\n" + layerGroup(n.attributes) + pair(" 10", real8(s.start.x)) +
                     pair(" 20", real8(s.start.y)) + pair(" 30", real8(0.0)) + pair(" 40", real8(s.charHeight)) +
-                    pair("  1", dxf_text_signs(text));
+                    pair("  1", dxf_text_signs(text, s.style.fontName.isSet() ? s.style.fontName.c_str() : nullptr));
     const double degrees = s.rotation * 180.0 / kPi;
     if (std::fabs(degrees) > 1e-9) t += pair(" 50", real8(degrees));
     if (s.widthFactor > 0 && std::fabs(s.widthFactor - 1.0) > 1e-9) t += pair(" 41", real8(s.widthFactor));

@@ -27,7 +27,8 @@ std::string dxf_valid_table_name(const std::string& name, bool r12) {
   return n.empty() ? "0" : n;
 }
 
-std::string dxf_text_signs(const std::string& text) {
+std::string dxf_text_signs(const std::string& text, const char* font) {
+  if (!font || std::strcmp(font, "mass") != 0) return text;
   std::string out;
   out.reserve(text.size());
   for (char c : text) {

@@ -85,6 +85,7 @@ int dxf_table_find(const RecordArray<T>& table, const char* name) {
 /// Every replaced character becomes '_'; an empty name becomes "0".
 std::string dxf_valid_table_name(const std::string& name, bool r12);
 
-/// A text of the drawing as DXF and DWG write it: the drawing font's degree, plus-minus and
-/// diameter signs ("|", "~", "}") become the control codes %%d, %%p and %%c.
-std::string dxf_text_signs(const std::string& text);
+/// A text of the drawing as DXF and DWG write it: in the dimension font "mass", whose "|", "~"
+/// and "}" are the degree, plus-minus and diameter signs, these become the control codes %%d,
+/// %%p and %%c; in every other font they are the characters themselves.
+std::string dxf_text_signs(const std::string& text, const char* font);

@@ -344,7 +344,8 @@ int DwgOut::createTexts(IgsGeneralNote& n) {
     }
     for (char& c : text)
       if (c == '\r' || c == '\n') c = ' ';
-    (void)e->setTextString(kit::from_8bit(dxf_text_signs(text)));
+    (void)e->setTextString(
+        kit::from_8bit(dxf_text_signs(text, t.style.fontName.isSet() ? t.style.fontName.c_str() : nullptr)));
     // Mirror flag 1 (across the axis upright on the base line) draws the text backwards, 2
     // (across the base line) upside down.
     e->mirroredX = (t.flags & 1) != 0;

@@ -38,8 +38,11 @@ ENGLISH = ["CONTINUOUS", "DASHED", "DASHED2", "DASHEDX2", "DIVIDE", "DIVIDE2", "
 NAMES = {"-e": ENGLISH, "-d": GERMAN, "-f": FRENCH}
 
 
-def dxf_signs(text):
-    """A drawing text as DXF writes it: the font's degree, plus-minus and diameter signs as control codes."""
+def dxf_signs(text, font):
+    """A drawing text as DXF writes it: the dimension font's degree, plus-minus and diameter signs as control
+    codes; the characters of every other font as they are."""
+    if font != "mass":
+        return text
     return text.replace("|", "%%d").replace("~", "%%p").replace("}", "%%c")
 
 
@@ -223,7 +226,7 @@ class Conversion(unittest.TestCase):
                 continue
             for line in [l for l in e["text"].split("\n") if l]:
                 with self.subTest(text=line):
-                    hits = [t for t in texts if t.dxf.text.strip() == dxf_signs(line).strip()
+                    hits = [t for t in texts if t.dxf.text.strip() == dxf_signs(line, e.get("font")).strip()
                             and abs(t.dxf.height - e["height"]) < 1e-6]
                     self.assertTrue(hits, line)
         return doc, head, elements
@@ -282,7 +285,8 @@ class Conversion(unittest.TestCase):
             if not b.name.lower().startswith(("*model_space", "*paper_space")):
                 texts += [t for t in b.query("TEXT")]
         plain = sorted(t.plain_text().strip() for t in texts)
-        self.assertEqual(plain, sorted(["\u00d820 \u00b10.1 45\u00b0", "Bohrung \u00d88", "\u00b10.05 90\u00b0"]))
+        self.assertEqual(plain, sorted(["\u00d820 \u00b10.1 45\u00b0", "Bohrung \u00d88", "\u00b10.05 90\u00b0",
+                                        "a|b {c} ~"]))
         self.assertIn("%%c20 %%p0.1 45%%d", [t.dxf.text.strip() for t in texts])
         self.judge(drw, dxf)
 

@@ -47,8 +47,9 @@ LAYERS = [("Tavolo 1", "TAVOLO_1", 3, True), ("Kontur", "KONTUR", 1, False), ("l
 LINES = [("Tavolo 1", 10.0), ("Kontur", 30.0), ("layer3", 50.0), ("Kontur", 70.0)]
 
 # The texts: (y, text as DXF codes, as read, generation flags 2 backwards and 4 upside down).
+# The signs are those of the dimension font "mass"; in another font the same characters stay.
 TEXTS = [(10.0, "%%c20 %%p0.1 45%%d", "\u00d820 \u00b10.1 45\u00b0", 0), (30.0, "Rueckwaerts", "Rueckwaerts", 2),
-         (50.0, "Kopf", "Kopf", 4)]
+         (50.0, "Kopf", "Kopf", 4), (70.0, "a|b {c} ~", "a|b {c} ~", 0)]
 
 # Every road: (tag, arguments, release 12 names, DWG).
 ROADS = [("own DXF R12", ["-dxf12out"], True, False),

@@ -15,10 +15,11 @@ namespace {
 
 } // namespace
 
-// The drawing font's degree, plus-minus and diameter signs ("|", "~", "}") as the DXF control
-// codes %%d, %%p and %%c; every other character stays. Lines are padded before, so that a sign
-// takes one place of the text's field.
-std::string dxf_signs(const std::string& text) {
+// In the dimension font "mass", whose "|", "~" and "}" are the degree, plus-minus and diameter
+// signs, these become the DXF control codes %%d, %%p and %%c; in every other font they are the
+// characters themselves. Lines are padded before, so that a sign takes one place of the field.
+std::string dxf_signs(const std::string& text, const std::string& font) {
+    if (font != "mass") return text;
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
@@ -226,7 +227,7 @@ void DxfConverter::writeTextToBlock() {
         b.t("   0\nTEXT\n   8\n").t(text.layer);
         if (text.style) b.t("\n  7\n").t(*text.style);
         b.t("\n 62\n").i(e_.colour).t("\n 10\n").r(t.x - e * std::sin(t.angle)).t("\n 20\n").r(t.y + e * std::cos(t.angle));
-        b.t("\n 40\n").r(t.height).t("\n  1\n").t(dxf_signs(padded_line(text.lines[k - 1], t.width, t.justification)));
+        b.t("\n 40\n").r(t.height).t("\n  1\n").t(dxf_signs(padded_line(text.lines[k - 1], t.width, t.justification), t.font));
         b.t("\n 72\n").t("    0").t("\n 41\n").r(text.width).t("\n 50\n").r(t.angle * degrees_per_radian);
         b.t("\n 51\n").r(t.slant * degrees_per_radian).t("\n");
         appendBlockText(b.text);
@@ -247,7 +248,7 @@ void DxfConverter::writeTextDirect() {
         else
             out += format_string(" 62\n%d\n 10\n%lf\n 20\n%lf\n 40\n%lf\n  1\n", e_.colour, x, y,
                                  static_cast<double>(t.height));
-        out += dxf_signs(padded_line(text.lines[k - 1], t.width, t.justification));
+        out += dxf_signs(padded_line(text.lines[k - 1], t.width, t.justification), t.font);
         out += format_string("\n 72\n     0\n 41\n%lf\n 50\n%lf\n 51\n0.0\n", text.width, t.angle * degrees_per_radian);
         if (k > 1 && text.style) out += format_string("  7\n%s\n", text.style->c_str());
         blockPrint(out);
@@ -349,7 +350,7 @@ void DxfConverter::writeBlockText() {
         if (k == 1 && style) out += format_string("  7\n%s\n", style->c_str());
         out += format_string(" 62\n%d\n 10\n%lf\n 20\n%lf\n 40\n%lf\n  1\n", e_.colour, t.x - e * std::sin(t.angle),
                              t.y + e * std::cos(t.angle), static_cast<double>(t.height));
-        out += dxf_signs(padded_line(lines[k - 1], t.width, t.justification));
+        out += dxf_signs(padded_line(lines[k - 1], t.width, t.justification), t.font);
         if (k == 1) {
             out += format_string("\n 72\n     0\n 41\n%lf\n 50\n%lf\n 51\n%lf\n", width, t.angle * degrees_per_radian,
                                  t.slant * degrees_per_radian);

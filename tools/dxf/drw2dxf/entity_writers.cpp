@@ -11,7 +11,7 @@
 namespace drw2dxf {
 
 std::vector<std::string> text_lines(const std::string& text);
-std::string dxf_signs(const std::string& text);
+std::string dxf_signs(const std::string& text, const std::string& font);
 std::string padded_line(const std::string& line, int width, int justification);
 
 namespace {
@@ -117,7 +117,7 @@ bool DxfConverter::writeTextEntities() {
         bool ok = line("  0") && line("TEXT") && line("  8") && line(layer) && line(" 62") && line(num(e_.colour)) &&
                   line(" 10") && line(num(t.x - o * std::sin(t.angle))) && line(" 20") &&
                   line(num(t.y + o * std::cos(t.angle))) && line(" 40") && line(num(static_cast<double>(t.height))) &&
-                  line("  1") && line(dxf_signs(padded_line(lines[k - 1], t.width, t.justification)));
+                  line("  1") && line(dxf_signs(padded_line(lines[k - 1], t.width, t.justification), t.font));
         if (ok && k == 1) {
             if (style) ok = line("  7") && line(*style);
             ok = ok && line(" 72") && line("     0") && line(" 41") && line(num(width)) && line(" 50") &&
@@ -164,7 +164,7 @@ bool DxfConverter::writeValueMarkerInsert() {
         ok = line("  0") && line("ATTRIB") && line("  8") && line(textLayer) && line(" 62") && line(num(e_.colour)) &&
              line(" 10") && line(num(t.x - o * std::sin(t.angle) + e_.mx)) && line(" 20") &&
              line(num(t.y + o * std::cos(t.angle) + e_.my)) && line(" 40") && line(num(static_cast<double>(t.height))) &&
-             line("  1") && line(dxf_signs(padded_line(lines[k - 1], t.width, t.justification))) && line("  2") &&
+             line("  1") && line(dxf_signs(padded_line(lines[k - 1], t.width, t.justification), t.font)) && line("  2") &&
              line("Ne_marker") && line(" 70") && line(k == 1 ? "     0" : "     8");
         if (ok && style) ok = line("  7") && line(*style);
         ok = ok && line(" 72") && line("     0") && line(" 41") && line(num(width)) && line(" 50") &&
