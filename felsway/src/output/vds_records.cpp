@@ -120,6 +120,24 @@ void vds360(const IgsTransformMatrix& t) {
   trc_exit();
 }
 
+namespace {
+
+// The dimension font's degree, plus-minus and diameter signs ("|", "~", "}") as the characters
+// themselves (Latin-1 B0, B1, D8): the note's font 1 has no other code for them. Other fonts
+// draw these characters as they are.
+std::string iges_text_signs(const NoteText& t) {
+  std::string text = t.text.isSet() ? t.text.c_str() : "";
+  if (t.formatted || !t.style.fontName.isSet() || std::strcmp(t.style.fontName.c_str(), "mass") != 0) return text;
+  for (char& c : text) {
+    if (c == '|') c = static_cast<char>(0xB0);
+    else if (c == '~') c = static_cast<char>(0xB1);
+    else if (c == '}') c = static_cast<char>(0xD8);
+  }
+  return text;
+}
+
+}  // namespace
+
 void vds440(const IgsGeneralNote& n) {
   trc_enter("vds440");
   iges_int(212);
@@ -137,7 +155,7 @@ void vds440(const IgsGeneralNote& n) {
     iges_real(t.start.x);
     iges_real(t.start.y);
     iges_real(t.start.z);
-    iges_string(t.text.get());
+    iges_string(iges_text_signs(t).c_str());
   }
   end();
   trc_exit();

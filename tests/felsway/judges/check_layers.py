@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 # tests/felsway/judges/check_layers.py - a drawing leaves the translator as it was drawn: a text export with
 # named, coloured, shown and hidden layers and with texts of the drawing font's signs, backwards and upside
-# down, goes through every DXF and DWG export road; ezdxf (Debian's python3-ezdxf) reads, audits and recovers
-# each DXF file, the libredwg judge each DWG file; every layer must arrive with its name (only what the
-# release forbids replaced), colour and state, every text with its signs as DXF codes and its flags.
+# down, goes through every DXF and DWG export road and the IGES road; ezdxf (Debian's python3-ezdxf) reads,
+# audits and recovers each DXF file, the libredwg judge each DWG file, the test parses the IGES notes; every
+# layer must arrive with its name (only what the release forbids replaced), colour and state, every text
+# with its signs as the format's codes and its flags.
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Usage: check_layers.py FELSWAY DWG_JUDGE_DIR WORKDIR FIXTURE
@@ -113,6 +114,50 @@ for tag, args, r12, dwg in ROADS:
     for name, y in LINES:
         key = (next(l[1] for l in LAYERS if l[0] == name) if r12 else name, y)
         check(key in seen, "%s: no line at y=%g on layer %r (%s)" % (tag, y, key[0], sorted(seen)))
+
+
+def iges_notes(path):
+    """The strings of every general note (212) of an IGES file: (y, text, mirror flag), parsed from the
+    parameter section (Latin-1)."""
+    entities = {}
+    with open(path, encoding="latin-1") as f:
+        for line in f.read().split("\n"):
+            if len(line) >= 73 and line[72] == "P":
+                entities.setdefault(int(line[64:72]), []).append(line[:64])
+    out = []
+    for text in ("".join(parts) for parts in entities.values()):
+        fields, i = [], 0
+        while i < len(text) and text[i] != ";":
+            j = i
+            while j < len(text) and text[j].isdigit():
+                j += 1
+            if j < len(text) and text[j] == "H" and j > i:
+                n = int(text[i:j])
+                fields.append(text[j + 1:j + 1 + n])
+                i = j + 1 + n
+                if i < len(text) and text[i] == ",":
+                    i += 1
+                continue
+            k = min(x for x in (text.find(",", i), text.find(";", i)) if x >= 0)
+            fields.append(text[i:k].strip())
+            i = k + 1 if text[k] == "," else k
+        if fields and fields[0] == "212":
+            for k in range(int(fields[1])):
+                f = fields[2 + 12 * k:2 + 12 * (k + 1)]
+                out.append((round(float(f[9].replace("D", "E")), 6), f[11], int(f[6])))
+    return out
+
+
+# The translator's IGES notes: the dimension font's signs as the characters themselves, the mirror
+# flag 1 for a text drawn backwards and 2 for one upside down.
+target = os.path.join(work, "notes.igs")
+run = subprocess.run([felsway, "-drw2iges", "-g1b1", target, fixture, cfg], capture_output=True, text=True,
+                     encoding="latin-1", timeout=120, cwd=work)
+if check(run.returncode == 0 and os.path.exists(target), "IGES: exit %d" % run.returncode):
+    notes = {y: (t, m) for y, t, m in iges_notes(target)}
+    for y, _, plain, flags in TEXTS:
+        want = (plain, {0: 0, 2: 1, 4: 2}[flags])
+        check(notes.get(y) == want, "IGES: note at y=%g is %s, not %s" % (y, notes.get(y), want))
 
 # "_LAYR numm" keeps the own road's layers named by line font and weight.
 target = os.path.join(work, "own_numbered.dxf")
