@@ -3,6 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -298,7 +300,8 @@ TEST_F(KitRoad, BlockReferencesBelowThePlusLevelAreNamedAsLeftBehind) {
 
 namespace {
 
-// The colour and layer a script line stands on: the last ZVCreateSubLayer before its statement.
+// The colour and layer a script line stands on: the last ZVCreateSubLayer before its statement,
+// or the layer a later edit(LKn,,"active",) switches back to.
 struct Placed {
   std::string layer;
   int colour = -1000;
@@ -307,6 +310,7 @@ struct Placed {
 std::vector<Placed> placedLines(const std::string& script) {
   std::vector<Placed> out;
   std::string layer;
+  std::map<std::string, std::string> kept;  // LKn -> the layer's name
   size_t at = 0;
   while (at < script.size()) {
     size_t end = script.find('\n', at);
@@ -315,6 +319,9 @@ std::vector<Placed> placedLines(const std::string& script) {
     at = end + 1;
     if (size_t q = line.find("ZVCreateSubLayer ( \""); q != std::string::npos)
       layer = line.substr(q + 20, line.find('"', q + 20) - q - 20);
+    if (line.rfind("LK", 0) == 0 && line.find("=AKTLAYER") != std::string::npos)
+      kept[line.substr(0, line.find('='))] = layer;
+    if (line.rfind("edit(LK", 0) == 0) layer = kept[line.substr(5, line.find(',') - 5)];
     if (line.find("=ZVCreateLine(") == std::string::npos) continue;
     // The colour group is the last group but one: ",{N},{})".
     const size_t c = line.rfind(",{", line.rfind(",{") - 1);
