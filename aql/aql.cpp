@@ -90,13 +90,22 @@ struct handler_guard {
 };
 
 void close_streams(aql_context* c) {
-    if (c->output_stream && c->output_stream != stdout) std::fclose(c->output_stream);
-    if (c->error_stream && c->error_stream != stdout && c->error_stream != c->output_stream)
-        std::fclose(c->error_stream);
+    // Each stream is switched back before it is closed, so that a failure of the close is
+    // reported on a stream that is open: the output's on the error output, if it is another.
+    std::FILE* out = c->output_stream;
+    std::FILE* err = c->error_stream;
+    const aql_output_file* outRecord = c->current_output_record;
+    const aql_output_file* errRecord = c->current_error_record;
     c->output_stream = stdout;
-    c->error_stream = stdout;
     c->current_output_record = nullptr;
+    if (err == out) {
+        c->error_stream = stdout;
+        c->current_error_record = nullptr;
+    }
+    if (out && out != stdout) c->close_output_stream(out, outRecord);
+    c->error_stream = stdout;
     c->current_error_record = nullptr;
+    if (err && err != stdout && err != out) c->close_output_stream(err, errRecord);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "aql/aql_func_impl.h"
 #include "aql/aql_impl.h"
 #include "aql/futils.h"
+#include "core/file_stream.h"
 #include "core/platform.h"
 
 namespace {
@@ -230,10 +231,9 @@ void aql_builtin_encrypt(aql_value*, aql_value* args, int count, aql_value*) {
         return;
     }
     std::string target = aql_os_file_name(aql_string_rep_text(args[1].s), true);
-    std::FILE* out = target.empty() ? nullptr : open_file(target, "wb");
-    if (!out) return;
+    if (target.empty()) return;
     std::string file = aql_encipher(source.text(), source.size(), aql_string_rep_text(args[2].s),
                                     aql_string_rep_text(args[3].s), static_cast<long long>(std::time(nullptr)));
-    std::fwrite(file.data(), 1, file.size(), out);
-    std::fclose(out);
+    // The old file stays when the new one cannot be written whole.
+    (void)write_file_replacing(target.c_str(), file);
 }

@@ -1,6 +1,7 @@
 // aql/aql_files.cpp - output redirection by the `file` statement and data files in memory.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "aql/aql.h"
 #include "aql/aql_impl.h"
 #include "aql/aql_out.h"
+#include "core/file_stream.h"
 
 namespace {
 
@@ -24,7 +26,22 @@ std::FILE* open_without_links(const char* name, const char* mode) {
     return f;
 }
 
+// True for a symbolic link in the file's place.
+bool is_link(const char* name) {
+    struct stat st {};
+    return ::lstat(name, &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 } // namespace
+
+void aql_context::close_output_stream(std::FILE* stream, const aql_output_file* record) {
+    if (close_replacing_stream(stream)) return;
+    // Reported at the statement that opened the file: the close may come at the end of the run.
+    const char* at = current_position;
+    if (record && record->opened_at) current_position = record->opened_at;
+    aql_report_error(133, aql_severity, "cannot write on specified file", record ? record->name : "");
+    current_position = at;
+}
 
 bool aql_refuse_output_links(bool refused) {
     const bool old = links_refused;
@@ -52,9 +69,12 @@ void aql_context::open_output(const char* name, bool error_output, bool append, 
     aql_output_file*& record = error_output ? current_error_record : current_output_record;
     if (stream) std::fflush(stream);
     bool shared = stream && stream != stdout && stream == (error_output ? output_stream : error_stream);
-    if (stream && stream != stdout && !shared) std::fclose(stream);
+    std::FILE* old = stream;
+    const aql_output_file* oldRecord = record;
+    // Switched first: a failure of the close is reported on a stream that is open.
     stream = stdout;
     record = nullptr;
+    if (old && old != stdout && !shared) close_output_stream(old, oldRecord);
     if (!name) return;
     aql_output_file* found = nullptr;
     for (aql_output_file* f = output_files; f; f = f->next)
@@ -74,11 +94,17 @@ void aql_context::open_output(const char* name, bool error_output, bool append, 
         mode = append ? "a" : "w";
     }
     aql_string expanded = fut_extend(name);
-    std::FILE* f = links_refused ? open_without_links(expanded.text(), mode) : std::fopen(expanded.text(), mode);
+    // A new file (mode "w") replaces the old one only when it is closed whole: a full disk
+    // leaves the old content. A continued file is appended to in place.
+    std::FILE* f = links_refused && is_link(expanded.text()) ? nullptr
+                   : mode[0] == 'w'                          ? open_replacing_stream(expanded.text())
+                   : links_refused                           ? open_without_links(expanded.text(), mode)
+                                                             : std::fopen(expanded.text(), mode);
     if (!f) {
         aql_report_error(133, aql_severity, "cannot write on specified file", name);
         f = stdout;
     }
+    found->opened_at = current_position;
     stream = f;
     record = found;
 }

@@ -23,6 +23,7 @@
 #include "aql/aql_impl.h"
 #include "aql/futils.h"
 #include "aql/sys.h"
+#include "core/file_stream.h"
 #include "core/platform.h"
 
 namespace {
@@ -38,6 +39,7 @@ const char* text_of(const aql_value* v) { return aql_string_rep_text(v->s); }
 
 struct descriptor_record {
     std::FILE* file;
+    bool output;   ///< opened with "output": a read would mark the new file failed
 };
 
 // The records of the descriptors not closed yet; the operating system closes their files at
@@ -103,7 +105,7 @@ void read_row(aql_value* args, int count, aql_value* result, int n, int number, 
         return;
     }
     unsigned char bytes[4];
-    if (std::fread(bytes, 1, static_cast<std::size_t>(n), d->file) != static_cast<std::size_t>(n)) {
+    if (d->output || std::fread(bytes, 1, static_cast<std::size_t>(n), d->file) != static_cast<std::size_t>(n)) {
         message(91, "cannot read from input stream");
         return;
     }
@@ -201,7 +203,9 @@ void aql_builtin_fcopy(aql_value*, aql_value* args, int count, aql_value* result
         aql_value_set_int(result, 0);
         return;
     }
-    std::FILE* out = to.empty() ? nullptr : open_file(to, "wb");
+    // The copy replaces the target only when it is whole: a full disk leaves the old file.
+    const bool target_existed = !to.empty() && file_exists(to);
+    std::FILE* out = to.empty() ? nullptr : open_replacing_stream(to.c_str());
     int code = (in ? 0 : 1) + (out ? 0 : 2);
     if (code == 0) {
         std::vector<char> buffer(4096);
@@ -218,7 +222,10 @@ void aql_builtin_fcopy(aql_value*, aql_value* args, int count, aql_value* result
         }
     }
     if (in) std::fclose(in);
-    if (out && std::fclose(out) != 0 && code == 0) code = 5;
+    // Without a source the target is made empty only when there was none: an existing file
+    // is never emptied by a copy that copies nothing.
+    const bool keep = code == 0 || (code == 1 && !target_existed);
+    if (out && !close_replacing_stream(out, keep) && code == 0) code = 5;
     aql_value_set_int(result, code);
 }
 
@@ -321,12 +328,16 @@ void aql_builtin_bin_open(aql_value*, aql_value* args, int count, aql_value* res
         return;
     }
     std::string name = aql_os_file_name(text_of(&args[0]), true);
-    std::FILE* f = name.empty() ? nullptr : open_file(name, fmode);
+    // "output" replaces the file only when it is closed whole (bin_close, or the end of the
+    // process): a full disk leaves the old content.
+    std::FILE* f = name.empty()       ? nullptr
+                   : fmode[0] == 'w' ? open_replacing_stream(name.c_str())
+                                     : open_file(name, fmode);
     if (!f) {
         message(74, "file could not be opened");
         return;
     }
-    auto* d = new descriptor_record{f};
+    auto* d = new descriptor_record{f, fmode[0] == 'w'};
     open_descriptors().push_back(d);
     aql_value_set_object(result, &aql_type_file_descriptor(), d);
 }
@@ -345,9 +356,9 @@ void aql_builtin_bin_close(aql_value*, aql_value* args, int count, aql_value*) {
     }
     std::vector<descriptor_record*>& open = open_descriptors();
     open.erase(std::remove(open.begin(), open.end(), d), open.end());
-    int rc = std::fclose(d->file);
+    const bool closed = close_replacing_stream(d->file);
     delete d;
-    if (rc != 0) message(76, "unable to close file");
+    if (!closed) message(76, "unable to close file");
 }
 
 void aql_builtin_bin_write(aql_value*, aql_value* args, int count, aql_value*) {

@@ -161,6 +161,7 @@ struct aql_output_file {
     aql_output_file* next;
     char* name;
     bool null_device;
+    const char* opened_at;   ///< the `file` statement that opened it last (for a failed close)
 };
 
 struct aql_data_file {
@@ -445,6 +446,10 @@ struct aql_context {
 
     // output and data files
     void open_output(const char* name, bool error_output, bool append, bool overwrite);
+    /// Closes a redirected output stream; a file it replaces takes the new content only when
+    /// every byte was written, else the old one stays and "cannot write on specified file"
+    /// (133) is reported with the record's name.
+    void close_output_stream(std::FILE* stream, const aql_output_file* record);
     void open_data_file(const char* name);
     void file_name_value(const aql_node* expression, aql_string* out);
     bool seek_data_line(int n);

@@ -125,13 +125,14 @@ void parse_import_settings(const char* data, std::size_t size, bool import) {
     }
 }
 
-bool load_import_settings(const char* configPath, bool import) {
-    std::ifstream in(native_path(configPath ? configPath : ""), std::ios::binary);
-    if (!configPath || !*configPath || !in) {
+bool load_import_settings(const char* configPath, bool import, std::string* reason) {
+    // Only a regular file, read up to its size: a folder, a FIFO or a device is refused.
+    auto text = read_regular_file(configPath);
+    if (!text) {
+        if (reason) *reason = text.error().message;
         parse_import_settings(nullptr, 0, import);
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    parse_import_settings(text.data(), text.size(), import);
+    parse_import_settings(text->data(), text->size(), import);
     return true;
 }

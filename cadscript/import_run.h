@@ -3,6 +3,7 @@
 // translator configuration that the file commands read before it.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <string>
 #include <cstddef>
 
 class C_group;
@@ -28,7 +29,8 @@ const aql_builtin_row* import_refused_functions();
 /// "..._Wendra_fontfac_others" and "..._Wendra_dimheight_fac" lines (an import takes the
 /// prefixes "DWGIN_", "TRANIN_" and "TRAN_", a merge the first two); for an import (not a
 /// merge) the spline switch is cleared and set by a "..._SPLINE" line with "Nein", "nein", "No"
-/// or "no". False when the file cannot be read (the settings are then the cleared ones).
-bool load_import_settings(const char* configPath, bool import);
+/// or "no". False, with the reason in words, when the file cannot be read (only a regular file
+/// is; the settings are then the cleared ones).
+bool load_import_settings(const char* configPath, bool import, std::string* reason = nullptr);
 /// The same from the file's bytes (null: none).
 void parse_import_settings(const char* data, std::size_t size, bool import);

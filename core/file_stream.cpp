@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,7 +39,34 @@ std::size_t write_all(int fd, const unsigned char* p, std::size_t n) {
     return done;
 }
 
+// The temporaries of the output files being written, for abandon_output_files (which a
+// signal handler calls): fixed buffers, no allocation there.
+constexpr int temp_slot_count = 16;
+constexpr std::size_t temp_slot_size = 4096;
+char temp_slots[temp_slot_count][temp_slot_size];
+volatile sig_atomic_t temp_slot_used[temp_slot_count];
+
+int track_output_temporary(const std::string& path) {
+    if (path.size() >= temp_slot_size) return -1;
+    for (int i = 0; i < temp_slot_count; ++i) {
+        if (temp_slot_used[i]) continue;
+        std::memcpy(temp_slots[i], path.c_str(), path.size() + 1);
+        temp_slot_used[i] = 1;
+        return i;
+    }
+    return -1;
+}
+
+void untrack_output_temporary(int slot) {
+    if (slot >= 0) temp_slot_used[slot] = 0;
+}
+
 } // namespace
+
+void abandon_output_files() {
+    for (int i = 0; i < temp_slot_count; ++i)
+        if (temp_slot_used[i]) ::unlink(temp_slots[i]);
+}
 
 // --- C_file_stream ------------------------------------------------------------------------
 
@@ -77,52 +105,84 @@ int C_file_stream::write(const void* data, unsigned n, short reverse) {
 
 // --- C_output_file ------------------------------------------------------------------------
 
-C_output_file::C_output_file(const char* path, int* status) {
-    allocateBuffer();
-    int result = -1;
-    if (path && *path) {
-        path_ = native_path(path);
-        struct stat target {};
-        const bool exists = !path_.empty() && ::stat(path_.c_str(), &target) == 0;
-        if (exists && S_ISDIR(target.st_mode)) {
-            path_.clear();   // a folder is never written over
-        } else if (exists && !S_ISREG(target.st_mode)) {
-            // A device or a FIFO is written as it is: renaming a file over it would replace it.
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-            if (status) *status = fd_ >= 0 ? 0 : -1;
-            return;
-        } else if (exists) {
-            // Through a link: the file it names is replaced, the link stays.
-            struct stat link {};
-            if (::lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-                if (char* real = ::realpath(path_.c_str(), nullptr)) {
-                    path_ = real;
-                    std::free(real);
-                }
-            }
-        }
-        if (!path_.empty()) {
-            std::string pattern = path_ + ".XXXXXX";
-            std::vector<char> name(pattern.begin(), pattern.end());
-            name.push_back('\0');
-            fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-            if (fd_ >= 0) {
-                tempPath_ = name.data();
-                // mkstemp makes the file private: a file that is replaced keeps its mode, a
-                // new one gets the usual 0666 less umask.
-                struct stat old {};
-                if (::stat(path_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-                    ::fchmod(fd_, old.st_mode & 07777);
-                } else {
-                    mode_t mask = ::umask(0);
-                    ::umask(mask);
-                    ::fchmod(fd_, 0666 & ~mask);
-                }
-                result = 0;
+namespace {
+
+// The place an output file on a path is written: the target in file-system form and, unless it
+// is a device or a FIFO written as it is, a new temporary beside it with the mode the file is to
+// have (tracked for abandon_output_files). The descriptor, or -1 (errno set; a folder: EISDIR).
+int open_output_target(const char* path, std::string& target, std::string& temporary, int& slot) {
+    temporary.clear();
+    slot = -1;
+    target = path && *path ? native_path(path) : std::string();
+    if (target.empty()) {
+        errno = path && *path ? EACCES : ENOENT;
+        return -1;
+    }
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;   // a folder is never written over
+        return -1;
+    }
+    if (exists && !S_ISREG(st.st_mode)) {
+        // A device or a FIFO is written as it is: renaming a file over it would replace it.
+        // Opened without waiting: a FIFO without a reader is refused instead of blocking.
+        const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        return fd;
+    }
+    if (exists) {
+        // Through a link of our own (or the system's): the file it names is replaced, the
+        // link stays. A link someone else planted, in a shared exchange folder say, is never
+        // followed: the new file takes the link's place.
+        struct stat link {};
+        if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+            (link.st_uid == ::geteuid() || link.st_uid == 0)) {
+            if (char* real = ::realpath(target.c_str(), nullptr)) {
+                target = real;
+                std::free(real);
             }
         }
     }
-    if (status) *status = result;
+    std::string name = target + ".XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    temporary = name;
+    slot = track_output_temporary(temporary);
+    // mkstemp makes the file private: a file that is replaced keeps its mode, a new one gets
+    // the usual 0666 less umask.
+    struct stat old {};
+    if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        ::fchmod(fd, old.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    return fd;
+}
+
+// Renames a finished temporary over its target, or removes it; false when it was not renamed.
+bool finish_output_target(const std::string& target, const std::string& temporary, int slot, bool keep) {
+    bool ok = keep;
+    if (!temporary.empty()) {
+        if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) ok = false;
+        if (!ok) {
+            const int error = errno;
+            ::unlink(temporary.c_str());
+            errno = error;
+        }
+        untrack_output_temporary(slot);
+    }
+    return ok;
+}
+
+} // namespace
+
+C_output_file::C_output_file(const char* path, int* status) {
+    allocateBuffer();
+    fd_ = open_output_target(path, path_, tempPath_, slot_);
+    if (status) *status = fd_ >= 0 ? 0 : -1;
 }
 
 C_output_file::C_output_file(std::vector<unsigned char>& sink, std::size_t capacity)
@@ -234,8 +294,8 @@ int C_output_file::closeFile() {
         writeFailed = 1;   // the file never opened: nothing reached it
     }
     if (!tempPath_.empty()) {
-        if (!writeFailed && ::rename(tempPath_.c_str(), path_.c_str()) != 0) writeFailed = 1;
-        if (writeFailed) ::unlink(tempPath_.c_str());
+        if (!finish_output_target(path_, tempPath_, slot_, !writeFailed)) writeFailed = 1;
+        slot_ = -1;
         tempPath_.clear();
     }
     closeResult_ = writeFailed ? 0 : 1;
@@ -439,14 +499,17 @@ bool C_input_file::seekBack(long to) {
     return true;
 }
 
-bool write_file_replacing(const char* path, std::string_view text) {
+bool write_file_replacing(const char* path, std::string_view text, std::string* reason) {
     const std::int16_t before = C_file_stream::writeFailed;
     C_file_stream::writeFailed = 0;
     bool created = false, failed = true;
+    if (reason) reason->clear();
     {
         int status = 0;
+        errno = 0;
         C_output_file out(path, &status);
         created = status == 0;
+        if (!created && reason) *reason = errno ? std::strerror(errno) : "it is a folder";
         if (created) {
             // Texts longer than a write call takes go in pieces.
             std::size_t done = 0;
@@ -455,9 +518,66 @@ bool write_file_replacing(const char* path, std::string_view text) {
                 out.write(text.data() + done, static_cast<unsigned>(n), 0);
                 done += n;
             }
+            errno = 0;
             failed = !out.close() || C_file_stream::writeFailed;
+            if (failed && reason) *reason = std::strerror(errno ? errno : EIO);
         }
     }
     C_file_stream::writeFailed = before;
     return created && !failed;
+}
+
+// --- stdio streams that replace their file ---------------------------------------------------
+
+namespace {
+
+struct C_replacing_stream {
+    std::FILE* file;
+    std::string target, temporary;
+    int slot;
+};
+
+std::vector<C_replacing_stream>& replacing_streams() {
+    static std::vector<C_replacing_stream> streams;
+    return streams;
+}
+
+} // namespace
+
+// Streams still open when the process ends normally are finished as if closed.
+void finish_open_replacing_streams() {
+    while (!replacing_streams().empty()) close_replacing_stream(replacing_streams().back().file, true);
+}
+
+std::FILE* open_replacing_stream(const char* path) {
+    static const bool finishing = std::atexit(finish_open_replacing_streams) == 0;
+    (void)finishing;
+    std::string target, temporary;
+    int slot = -1;
+    const int fd = open_output_target(path, target, temporary, slot);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+        const int error = errno;
+        ::close(fd);
+        finish_output_target(target, temporary, slot, false);
+        errno = error;
+        return nullptr;
+    }
+    if (!temporary.empty()) replacing_streams().push_back({f, target, temporary, slot});
+    return f;
+}
+
+bool close_replacing_stream(std::FILE* f, bool keep) {
+    if (!f) return false;
+    auto& streams = replacing_streams();
+    auto it = std::find_if(streams.begin(), streams.end(), [f](const C_replacing_stream& r) { return r.file == f; });
+    if (it == streams.end()) return std::fclose(f) == 0 && keep;   // any other stream: closed
+    // Every write counts: one that failed on the way (a full disk) leaves its mark.
+    bool ok = std::fflush(f) == 0 && !std::ferror(f);
+    if (ok && ::fsync(fileno(f)) != 0 && errno != EINVAL) ok = false;
+    if (std::fclose(f) != 0) ok = false;
+    const C_replacing_stream r = *it;
+    streams.erase(it);
+    return finish_output_target(r.target, r.temporary, r.slot, ok && keep) && ok;
 }

@@ -17,6 +17,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -92,9 +93,12 @@ std::array<unsigned char, sizeof(T)> file_order(T value) {
 
 class C_output_file : public C_file_stream {
 public:
-    /// Opens the file for writing (binary, permission 0666 before umask) by creating a new
-    /// temporary file next to it; status -1 when that fails, else 0. A path in the program's
-    /// own form ('\', drive letters) is taken to its file-system form first.
+    /// Opens the file for writing by creating a new temporary file next to it; status -1 when
+    /// that fails or the path is a folder, else 0. A file that is replaced keeps its mode, a
+    /// new one gets 0666 less umask. A link of the user's own (or root's) is written through;
+    /// a link someone else owns is replaced, never followed. A device or a FIFO is written as
+    /// it is. A path in the program's own form ('\', drive letters) is taken to its
+    /// file-system form first.
     C_output_file(const char* path, int* status);
     /// Writes into sink (appending); more than capacity bytes in all fail like a full disk.
     explicit C_output_file(std::vector<unsigned char>& sink, std::size_t capacity = SIZE_MAX);
@@ -176,6 +180,7 @@ protected:
 private:
     bool closed_ = false;
     int closeResult_ = 0;
+    int slot_ = -1;   ///< the temporary's entry for abandon_output_files
 };
 
 /// An output file closed with block padding and a 4-byte little-endian trailer 00 08 00 00
@@ -292,6 +297,23 @@ private:
 };
 
 /// Replaces the file (either path form) by the text through a C_output_file: the old file
-/// stays when anything fails, and no reader ever sees half of the new one. False when it
-/// cannot be created or written. The shared writeFailed flag is left as it was found.
-bool write_file_replacing(const char* path, std::string_view text);
+/// stays when anything fails, and no reader ever sees half of the new one. False, with the
+/// system's reason in words in reason, when it cannot be created or written. The shared
+/// writeFailed flag is left as it was found.
+bool write_file_replacing(const char* path, std::string_view text, std::string* reason = nullptr);
+
+/// A stdio stream (binary) for a file that replaces path only when close_replacing_stream
+/// finishes it: written to a temporary beside it as C_output_file is (mode kept, a planted link
+/// not followed, a device or a FIFO written as it is, a folder refused). Null on failure (errno
+/// set). A stream still open when the process exits normally is finished as if closed.
+std::FILE* open_replacing_stream(const char* path);
+/// Flushes and closes a stream of open_replacing_stream; with keep the new file replaces the
+/// old one, else the temporary is removed. False when a write (the stream's error flag), the
+/// sync, the close or the rename failed (the old file then stays) or keep was false. Any other
+/// stream is closed with fclose: false when that fails or keep was false.
+bool close_replacing_stream(std::FILE* f, bool keep = true);
+
+/// Removes the temporaries of the output files being written, so that a program ended by a
+/// signal leaves none behind; safe in a signal handler.
+void abandon_output_files();
+

@@ -389,8 +389,19 @@ std::FILE* open_file(std::string_view path, const char* mode) {
         errno = EACCES;
         return nullptr;
     }
+    const std::string given = mode ? mode : "r";
+    if (given.find_first_of("wa+") == std::string::npos) {
+        // Reading: only a regular file, so that a FIFO cannot block the open and a device
+        // cannot be read without end.
+        std::string reason;
+        const int fd = open_regular_file(p.c_str(), &reason);
+        if (fd < 0) return nullptr;   // errno set
+        std::FILE* f = ::fdopen(fd, given.c_str());
+        if (!f) ::close(fd);
+        return f;
+    }
     // 'e': close-on-exec, so started programs do not inherit our open files.
-    std::string m = std::string(mode ? mode : "r") + "e";
+    const std::string m = given + "e";
     return std::fopen(p.c_str(), m.c_str());
 }
 
@@ -413,6 +424,7 @@ int open_regular_file(const char* path, std::string* reason) {
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const bool folder = S_ISDIR(st.st_mode);
         ::close(fd);
+        errno = folder ? EISDIR : EINVAL;
         if (reason) *reason = folder ? "it is a folder" : "it is not a regular file";
         return -1;
     }
@@ -435,6 +447,65 @@ int open_device(std::string_view path, bool write) {
     }
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+Result<std::string> read_regular_file(const char* path) {
+    const std::string native = path && *path ? native_path(path) : std::string();
+    std::string reason;
+    const int fd = open_regular_file(native.c_str(), &reason);
+    if (fd < 0) return Error{1, reason, path ? path : ""};
+    struct stat st {};
+    std::string bytes;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    int error = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (error) return Error{1, std::strerror(error), path};
+    bytes.resize(got);   // a file cut meanwhile gives what it still holds
+    return bytes;
+}
+
+int create_replacing(std::string_view path) {
+    const std::string p = native_path(path);
+    if (p.empty()) {
+        errno = EACCES;
+        return -1;
+    }
+    struct stat old {};
+    const bool exists = ::lstat(p.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) {
+        errno = EISDIR;
+        return -1;
+    }
+    if (exists && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
+        // A device or a FIFO is written as it is (without waiting for a reader).
+        return ::open(p.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    }
+    std::string name = p + ".XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    mode_t mode = old.st_mode & 07777;
+    if (!exists || !S_ISREG(old.st_mode)) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+    if (::rename(name.c_str(), p.c_str()) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(name.c_str());
+        errno = error;
+        return -1;
+    }
     return fd;
 }
 

@@ -128,7 +128,9 @@ bool rename_file_no_replace(std::string_view from, std::string_view to);
 /// Creates a folder with the given mode (before umask); success also when it is there.
 wendra::Status make_directory(std::string_view path, unsigned mode = 0777);
 
-/// fopen on the file-system form of the path; null on failure (errno set).
+/// fopen on the file-system form of the path; null on failure (errno set). A mode that only
+/// reads opens nothing but a regular file (see open_regular_file; errno EISDIR for a folder,
+/// EINVAL for a device or a FIFO).
 std::FILE* open_file(std::string_view path, const char* mode);
 
 /// Opens a character device that exists (a serial port, a tablet) for reading or, with write,
@@ -138,8 +140,22 @@ int open_device(std::string_view path, bool write);
 /// Opens a file for reading only when it is a regular file: a folder, a device or a FIFO (which
 /// would block the open or read without end) is refused. The descriptor (close-on-exec), or -1
 /// with the reason in words ("it is a folder", "it is not a regular file", or the system's
-/// text). The path is taken as it is (no program path form).
+/// text) and errno set (EISDIR, EINVAL). The path is taken as it is (no program path form).
 int open_regular_file(const char* path, std::string* reason = nullptr);
+
+/// A new file in the place of path, for a text written as it goes (a protocol): created under a
+/// temporary name beside it and renamed over it at once, so that whatever lay there, a link
+/// planted in a shared folder included, is replaced and never written through. A regular file
+/// replaced keeps its mode; a new one gets 0666 less umask; a device or a FIFO is written as it
+/// is. The descriptor (close-on-exec), or -1 with errno set (EISDIR for a folder).
+int create_replacing(std::string_view path);
+
+/// The whole content of a regular file (either path form, links followed), read without
+/// waiting: a folder, a device or a FIFO is refused at once, and no more than the size the
+/// file had when it was opened is read, so a file that grows meanwhile cannot make it grow
+/// without end. Errors: code 1, the reason in words ("it is a folder", "it is not a regular
+/// file", the system's text), where = the path.
+wendra::Result<std::string> read_regular_file(const char* path);
 
 /// Writes all of data to the open file descriptor, interrupted calls retried; false when a
 /// write fails or writes nothing.

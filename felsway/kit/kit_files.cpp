@@ -13,35 +13,10 @@
 #include "kit/dwg/dwg_reader.h"
 #include "kit/dwg/dwg_writer.h"
 #include "kit/kit_database.h"
+#include "kit/kit_file_io.h"
 #include "kit/kit_services.h"
 
 namespace kit {
-
-namespace {
-
-std::string folderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-Status writeAll(int fd, const std::string& text, const std::string& name) {
-  const char* p = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return status(ErrorCode::FileWrite, name + ": " + strerror(errno));
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return status_ok();
-}
-
-}  // namespace
 
 bool can_write(SaveType type) { return type == SaveType::Dxf || type == SaveType::Dwg; }
 
@@ -61,22 +36,8 @@ Result<SaveReport> write_file(const Database& db, const std::string& path, SaveT
   } catch (const std::bad_alloc&) {
     return Error{ErrorCode::FileWrite, path + ": out of memory"};
   }
-  // A temporary beside the target, renamed over it once it is whole.
-  std::string temp = folderOf(path) + "/.kitXXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return Error{ErrorCode::FileOpen, path + ": " + strerror(errno)};
-  Status s = writeAll(fd, text, path);
-  if (s.ok() && fsync(fd) != 0) s = status(ErrorCode::FileWrite, path + ": " + strerror(errno));
-  // The target keeps the permissions a new file gets.
-  mode_t mask = umask(0);
-  umask(mask);
-  if (s.ok()) fchmod(fd, 0666 & ~mask);
-  if (close(fd) != 0 && s.ok()) s = status(ErrorCode::FileWrite, path + ": " + strerror(errno));
-  if (s.ok() && rename(temp.c_str(), path.c_str()) != 0) s = status(ErrorCode::FileWrite, path + ": " + strerror(errno));
-  if (!s.ok()) {
-    unlink(temp.c_str());
-    return s;
-  }
+  // A temporary beside the target, renamed over it once it is whole; the old file's mode kept.
+  if (Status s = write_replacing(path, text); !s.ok()) return s;
   return report;
 }
 

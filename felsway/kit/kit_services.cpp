@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kit/kit_services.h"
 
+#include "kit/kit_file_io.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -34,16 +36,8 @@ std::shared_ptr<Module> modeler_geometry_module() { return std::make_shared<Modu
 std::shared_ptr<Module> recompute_dim_block_module() { return std::make_shared<Module>("RecomputeDimBlock"); }
 
 Result<std::string> SystemServices::readFileContent(const std::string& path) {
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return Error{ErrorCode::FileOpen, path + ": " + strerror(errno)};
-  std::string content;
-  char buffer[1 << 16];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) content.append(buffer, n);
-  bool failed = ferror(f) != 0;
-  fclose(f);
-  if (failed) return Error{ErrorCode::FileRead, path + ": read error"};
-  return content;
+  // Only a regular file, no more than its size: a FIFO or a device is refused at once.
+  return read_regular(path);
 }
 
 Result<std::unique_ptr<Database>> HostAppServices::readFile(const std::string& path, const ReadOptions& options) {

@@ -3,6 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/file_stream.h"
 
+#include "core/platform.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -583,6 +587,122 @@ TEST_F(FileStreamTest, OnlyRegularFilesAreOpenedForReading) {
         EXPECT_EQ(text.readFile(c.path.c_str()), 0);
     }
     rmdir(folder.c_str());
+}
+
+TEST_F(FileStreamTest, WholeFilesAreReadOnlyFromRegularFilesAndUpToTheirSize) {
+    // /dev/zero read into memory without end, a FIFO blocked the open, a folder threw.
+    TempDir dir;
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = dir.file("folder");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string plain = dir.file("plain.txt");
+    write_file(plain, std::string("a\0b\nc", 5));
+    struct {
+        std::string path;
+        const char* reason;   // null: read
+    } cases[] = {{fifo, "it is not a regular file"}, {folder, "it is a folder"},
+                 {"/dev/zero", "it is not a regular file"}, {"/dev/urandom", "it is not a regular file"},
+                 {dir.file("missing"), "No such file or directory"}, {plain, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto got = read_regular_file(c.path.c_str());
+        ASSERT_EQ(got.ok(), c.reason == nullptr);
+        if (c.reason) {
+            EXPECT_EQ(got.error().message, c.reason);
+            EXPECT_EQ(got.error().where, c.path);
+        } else {
+            EXPECT_EQ(got.value(), std::string("a\0b\nc", 5));
+        }
+        std::FILE* f = open_file(c.path, "rb");
+        EXPECT_EQ(f != nullptr, c.reason == nullptr) << "open_file reads only regular files too";
+        if (f) std::fclose(f);
+    }
+    std::FILE* w = open_file(dir.file("new.txt"), "wb");
+    ASSERT_NE(w, nullptr) << "writing modes are not affected";
+    std::fclose(w);
+    rmdir(folder.c_str());
+}
+
+TEST_F(FileStreamTest, ALinkOfAnotherUserIsReplacedNotFollowed) {
+    // A link planted in a shared exchange folder made the save overwrite the file it named.
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link away";
+    TempDir dir;
+    const std::string victim = dir.file("victim.txt"), link = dir.file("Audit_report.txt");
+    write_file(victim, "precious");
+    ASSERT_EQ(chmod(victim.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), 4321, 4321), 0);
+    EXPECT_TRUE(write_file_replacing(link.c_str(), "report\n"));
+    EXPECT_EQ(read_file(victim), "precious");
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the report took the link's place";
+    EXPECT_EQ(read_file(link), "report\n");
+}
+
+TEST_F(FileStreamTest, AbandonedOutputLeavesNoTemporaryAndTheOldFile) {
+    // What a signal handler does while a file is being written.
+    TempDir dir;
+    const std::string target = dir.file("drawing.wdb");
+    write_file(target, "old");
+    {
+        int status = 1;
+        C_output_file out(target.c_str(), &status);
+        ASSERT_EQ(status, 0);
+        out.writeLine("new", 0);
+        out.flush();
+        EXPECT_EQ(dir.files().size(), 2u);
+        abandon_output_files();
+        EXPECT_EQ(dir.files(), std::vector<std::string>{"drawing.wdb"});
+        EXPECT_EQ(out.close(), 0) << "the rename fails: the temporary is gone";
+    }
+    EXPECT_EQ(read_file(target), "old");
+    std::string reason;
+    EXPECT_FALSE(write_file_replacing(dir.file("no/such/folder").c_str(), "x", &reason));
+    EXPECT_EQ(reason, "No such file or directory");
+}
+
+TEST_F(FileStreamTest, AReplacingStreamKeepsTheOldFileOnAFullDisk) {
+    // The script interpreter's output files were truncated at once and cut by a full disk. The
+    // full disk is a file size limit here: writes beyond it fail as with ENOSPC.
+    TempDir dir;
+    const std::string target = dir.file("out.txt");
+    write_file(target, "old");
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const struct rlimit small = {8192, old.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::FILE* f = open_replacing_stream(target.c_str());
+    bool closed = false;
+    if (f) {
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 16; ++i) std::fwrite(block.data(), 1, block.size(), f);
+        closed = close_replacing_stream(f);
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, SIG_DFL);
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(read_file(target), "old");
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"out.txt"});
+    // With room the new file takes the old one's place and mode; given up, the old one stays.
+    f = open_replacing_stream(target.c_str());
+    ASSERT_NE(f, nullptr);
+    std::fputs("new", f);
+    EXPECT_TRUE(close_replacing_stream(f));
+    EXPECT_EQ(read_file(target), "new");
+    struct stat st {};
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    f = open_replacing_stream(target.c_str());
+    ASSERT_NE(f, nullptr);
+    std::fputs("lost", f);
+    EXPECT_FALSE(close_replacing_stream(f, false));
+    EXPECT_EQ(read_file(target), "new");
+    EXPECT_EQ(open_replacing_stream(dir.file("").c_str()), nullptr) << "a folder is never written over";
 }
 
 TEST_F(FileStreamTest, OpenFailuresAreReportedByStatus) {

@@ -176,6 +176,7 @@ TEST(Drw2dxfFrame, WriteFailuresAndExitCodes) {
     }
     C_result cut = convert(d, "", 'e', 0, 20000);
     EXPECT_EQ(cut.code, 20);
+    EXPECT_NE(cut.err.find(message(139) + " ENTITIES"), std::string::npos) << "a failed write is named: " << cut.err;
     // Not a drawing; a configuration line without its line end.
     C_drawing_bytes text;
     text.bytes = "kein Zeichnungskopf\n";

@@ -4,6 +4,7 @@
 #include "tests/iges2drw/iges2drw_testing.h"
 
 #include <csignal>
+#include <fstream>
 #include <sys/stat.h>
 
 namespace {
@@ -92,38 +93,50 @@ TEST_F(Iges2drwFrame, FailuresLeaveNoDrawing) {
     EXPECT_EQ(count, 3);
 }
 
-// A signal while the IGES file is read: exit code 1, the text, and no drawing.
-TEST_F(Iges2drwFrame, SignalLeavesNoDrawing) {
+// True when the process has a handler for the signal (the SigCgt mask of /proc/PID/status).
+bool catches_signal(pid_t pid, int sig) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1;
+    return false;
+}
+
+// A FIFO as the IGES file is refused at once (it blocked the open until a writer came), and a
+// signal during the conversion ends it with exit code 1 and the text; no drawing either way.
+TEST_F(Iges2drwFrame, AFifoIsRefusedAndASignalLeavesNoDrawing) {
     std::string fifo = path("slow.igs");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    program_run refused = run({program, fifo, path("f.wdn")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("Die Eingabedatei kann nicht gelesen werden: " + fifo), std::string::npos) << refused.err;
+    std::remove(fifo.c_str());
+
+    // Enough lines that the conversion is still under way when the signal comes.
+    iges_test_file f;
+    for (int i = 0; i < 200000; ++i) f.add(110, "0.,0.,0.,10.,0.,0.");
+    std::string in = write("large.igs", f.text());
     std::string out = path("d.wdn"), err = path("d.err");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> argv{const_cast<char*>(program.c_str()), fifo.data(), out.data(), nullptr};
+    std::vector<char*> argv{const_cast<char*>(program.c_str()), in.data(), out.data(), nullptr};
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
-    // The program opens the file once to test it and again to read it; it waits in the
-    // second open, or in the read, for more than the writer gives.
-    int w1 = open(fifo.c_str(), O_WRONLY);
-    close(w1);
-    int w2 = open(fifo.c_str(), O_WRONLY);
-    std::string head = one_line().substr(0, 200);
-    ASSERT_EQ(::write(w2, head.data(), head.size()), static_cast<ssize_t>(head.size()));
-    usleep(100000);
+    for (int i = 0; i < 4000 && !catches_signal(pid, SIGTERM); ++i) usleep(1000);
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
-    close(w2);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(read(err), "... Signal 15\n");
     struct stat st;
     EXPECT_NE(stat(out.c_str(), &st), 0);
     std::remove(err.c_str());
-    std::remove(fifo.c_str());
+    std::remove(in.c_str());
+    std::remove((out + ".log").c_str());
     EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 

@@ -62,8 +62,9 @@ int import_into_drawing(const char* out, const char* config, const char* script)
     core_error_hook = core_report;
     set_script_report_hook(script_report_line);
     set_import_run_mode("batch");
-    if (config && !load_import_settings(config, true))
-        std::fprintf(stderr, "aqlrun: cannot read %s\n", config);
+    std::string reason;
+    if (config && !load_import_settings(config, true, &reason))
+        std::fprintf(stderr, "aqlrun: cannot read %s: %s\n", config, reason.c_str());
     drawing = new C_database;
     C_database& db = *drawing;
     C_database::instance = &db;

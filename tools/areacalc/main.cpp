@@ -4,13 +4,11 @@
 //
 // Exit codes: 0 written (or the usage case); 2 the input file is missing or unreadable;
 // 255 (-1) the input file is malformed or the output file cannot be written.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "core/file_stream.h"
+#include "core/platform.h"
 #include "tools/areacalc/math_catalogue.h"
 #include "tools/areacalc/math_results.h"
 
@@ -19,25 +17,6 @@ namespace {
 constexpr int exit_malformed = -1;
 constexpr int exit_no_input = 2;
 
-bool read_whole(const std::string& path, std::vector<char>& data) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    // One read of the whole file when its size is known, pieces after it for whatever grew.
-    struct stat st{};
-    if (fstat(fileno(f), &st) == 0 && st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size) + 1);
-    char buffer[1 << 16];
-    std::size_t n;
-    if (data.capacity() > 0) {
-        data.resize(data.capacity());
-        n = std::fread(data.data(), 1, data.size(), f);
-        data.resize(n);
-    }
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.insert(data.end(), buffer, buffer + n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -45,12 +24,13 @@ int main(int argc, char** argv) {
     (void)load_math_catalogue();
 
     const std::string input = math_user_path("~Modul_in.math");
-    std::vector<char> data;
-    if (!read_whole(input, data)) {
-        std::printf("%s %s\n", math_text(15), input.c_str());
+    // Only a regular file, read up to its size: a FIFO or a device is refused at once.
+    auto data = read_regular_file(input.c_str());
+    if (!data) {
+        std::printf("%s %s: %s\n", math_text(15), input.c_str(), data.error().message.c_str());
         return exit_no_input;
     }
-    if (results.read(data.data(), data.size()) != 0) {
+    if (results.read(data->data(), data->size()) != 0) {
         std::printf("%s\n", math_text(2));
         return exit_malformed;
     }

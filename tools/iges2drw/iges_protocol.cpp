@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/platform.h"
+#include "core/file_stream.h"
 #include "tools/igeslib/iges_atomic_file.h"
 #include "tools/igeslib/iges_config_text.h"
 
@@ -113,11 +114,8 @@ std::string C_iges_protocol::text(const int (&stats)[4][iges_kind_count], const 
     }
     put(out, "\n%s\n", iges_msg(250));
     put(out, "%s\n\n", iges_msg(251));
-    std::ifstream cfg(configPath, std::ios::binary);
-    if (cfg) {
-        std::ostringstream copy;
-        copy << cfg.rdbuf();
-        out += copy.str();
+    if (auto cfg = read_regular_file(configPath.c_str())) {
+        out += cfg.value();
     } else {
         std::fprintf(stderr, "%s : %s\n", iges_msg(301), configPath.c_str());
     }

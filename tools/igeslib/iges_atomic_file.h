@@ -7,9 +7,9 @@
 
 /// True when a file can be created beside the target (a temporary is made and removed again).
 bool iges_atomic_probe(const std::string& target);
-/// Writes the bytes to a temporary beside the target, syncs it and renames it over the
-/// target; false with the system's reason in `error` when anything failed (the temporary is
-/// then gone and the target untouched).
+/// Writes the bytes through write_file_replacing: a temporary beside the target, synced and
+/// renamed over it; a replaced file keeps its mode. False with the system's reason in `error`
+/// when anything failed (the temporary is then gone and the target untouched).
 bool iges_atomic_write(const std::string& target, const std::string& bytes, std::string* error = nullptr);
 /// Removes the temporary of a write that is under way; safe in a signal handler.
 void iges_atomic_abandon();

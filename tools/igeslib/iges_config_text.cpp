@@ -2,6 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/igeslib/iges_config_text.h"
 
+#include "core/platform.h"
+
+#include <sstream>
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -120,8 +124,9 @@ int iges_cfg_read(std::FILE* in, iges_cfg_long_part long_part,
 }
 
 bool iges_catalogue::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    auto bytes = read_regular_file(path.c_str());
+    if (!bytes) return false;
+    std::istringstream in(std::move(bytes.value()));
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

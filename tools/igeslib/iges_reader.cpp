@@ -3,6 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/igeslib/iges_reader.h"
 
+#include "core/platform.h"
+
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -685,17 +687,15 @@ void iges_load() {
     iges_reader_reset();
     iges_global_init();
     s.data.clear();
-    std::FILE* f = std::fopen(s.file_name.c_str(), "rb");
-    if (!f) {
+    // Only a regular file, read up to its size: a FIFO or a device is an open failure.
+    auto bytes = read_regular_file(s.file_name.c_str());
+    if (!bytes) {
         s.open_failed = true;
         s.global_diags.clear();
         s.count = 0;
         return;
     }
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) s.data.append(buffer, n);
-    std::fclose(f);
+    s.data = std::move(bytes.value());
     iges_read_file();
 }
 

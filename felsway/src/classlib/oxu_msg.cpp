@@ -1,6 +1,7 @@
 // felsway/src/classlib/oxu_msg.cpp - oxu_msg: the DWG side's message system.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classlib/oxu_msg.h"
+#include "kit/kit_file_io.h"
 
 #include <sys/stat.h>
 
@@ -92,7 +93,7 @@ int oxu_msg_load(const char* fileName) {
   if (!fileName || stat(fileName, &st) != 0) {
     err = errno ? errno : ENOENT;
     stream() << "unable to obtain status of message file " << (fileName ? fileName : "");
-  } else if (!(f = fopen(fileName, "r"))) {
+  } else if (!(f = kit::open_regular(fileName, "r"))) {
     err = errno;
     stream() << "can not open " << fileName;
   }

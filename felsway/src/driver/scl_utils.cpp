@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "driver/scl_utils.h"
 
+#include "kit/kit_file_io.h"
+
 #include <fcntl.h>
 #include <cerrno>
 #include <sys/stat.h>
@@ -94,18 +96,10 @@ char* scl510(FILE* file, char* buffer, int size) {
 int scl200(const char* const* names, const char* target) {
   trc_enter("scl200");
   // The files are joined into a new file beside the target, which replaces the target only
-  // when everything was written: a failed join leaves no partial target.
-  // A target that is no regular file (a device, a FIFO, a link) is written directly: a file
-  // renamed over it would replace it.
-  const bool direct = target && !scl_replaceable(target);
-  std::string temporary = target && !direct ? std::string(target) + ".join_XXXXXX" : std::string();
-  int fd = !target ? -1 : direct ? open(target, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666) : mkstemp(temporary.data());
-  FILE* out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  // when everything was written: a failed join leaves no partial target (kit::open_replacing:
+  // the old file's mode is kept, a planted link is not followed, a device is written as it is).
+  FILE* out = target ? kit::open_replacing(target, "wb") : nullptr;
   if (!out) {
-    if (fd >= 0) {
-      close(fd);
-      if (!direct) unlink(temporary.c_str());
-    }
     trc_exit();
     return -1;
   }
@@ -113,7 +107,7 @@ int scl200(const char* const* names, const char* target) {
   bool failed = false;
   char chunk[8192];
   for (int i = 0; names && names[i] && names[i][0]; ++i) {
-    FILE* in = fopen(names[i], "rb");
+    FILE* in = kit::open_regular(names[i], "rb");
     if (!in) {
       ++missing;
       continue;
@@ -127,20 +121,7 @@ int scl200(const char* const* names, const char* target) {
     fclose(in);
     unlink(names[i]);
   }
-  if (fflush(out) != 0 || ferror(out)) failed = true;
-  if (fclose(out) != 0) failed = true;
-  if (direct) {
-    trc_exit();
-    return failed ? -1 : missing;
-  }
-  if (!failed) {
-    // The target keeps the mode a newly created file gets.
-    mode_t mask = umask(0);
-    umask(mask);
-    chmod(temporary.c_str(), 0666 & ~mask);
-    if (rename(temporary.c_str(), target) != 0) failed = true;
-  }
-  if (failed) unlink(temporary.c_str());
+  if (!kit::close_replacing(out, !failed)) failed = true;
   trc_exit();
   return failed ? -1 : missing;
 }
@@ -428,35 +409,18 @@ int scl_copy_n(char* target, const char* source, int n) {
   return count;
 }
 
-bool scl_replaceable(const char* target) {
-  struct stat st;
-  if (!target) return false;
-  if (lstat(target, &st) != 0) return errno == ENOENT;
-  return S_ISREG(st.st_mode);
-}
-
 FILE* scl_open_read(const char* name, const char* mode) {
-  if (!name) return nullptr;
-  // Opened without waiting: a FIFO without a writer would block the open itself.
-  int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    int error = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    close(fd);
-    errno = error;
-    return nullptr;
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  FILE* f = fdopen(fd, mode);
-  if (!f) close(fd);
-  return f;
+  return kit::open_regular(name, mode);
 }
 
 FILE* scl_open_write(const char* name, const char* mode) {
-  int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return nullptr;
-  FILE* f = fdopen(fd, mode);
-  if (!f) close(fd);
-  return f;
+  return kit::create_in_place(name, mode);
+}
+
+FILE* scl_open_replacing(const char* target, const char* mode) {
+  return kit::open_replacing(target, mode);
+}
+
+bool scl_close_replacing(FILE* f, bool keep) {
+  return kit::close_replacing(f, keep);
 }

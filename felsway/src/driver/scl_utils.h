@@ -59,12 +59,17 @@ const char* scl_format_time(int kind, time_t when);
 int scl_append_n(char* target, const char* source, int n);
 /// Copies at most n characters, NUL-terminated; the number copied.
 int scl_copy_n(char* target, const char* source, int n);
-/// Opens a file for writing without following a symbolic link; "w" or "wb".
-/// True when a new file may be renamed over the target: it does not exist or is a regular file
-/// (a device, a FIFO or a link in its place is written directly instead).
-bool scl_replaceable(const char* target);
-/// fopen for reading, but only a regular file: a FIFO, a device or a folder is refused (null,
-/// errno EISDIR for a folder, else EINVAL) before anything is read, so no read of an input
-/// waits for a writer or runs on without end.
+/// fopen for reading, but only a regular file (kit::open_regular): a FIFO, a device or a folder
+/// is refused (null, errno EISDIR for a folder, else EINVAL) before anything is read, so no
+/// read of an input waits for a writer or runs on without end.
 FILE* scl_open_read(const char* name, const char* mode);
+/// A new file in the name's place for writing as it goes, "w" or "wb" (kit::create_in_place): a
+/// link there is replaced, never followed; the old file's mode is kept.
 FILE* scl_open_write(const char* name, const char* mode);
+/// A stream for a file that replaces target only when scl_close_replacing keeps it
+/// (kit::open_replacing: the old file's mode kept, a planted link not followed, a device or a
+/// FIFO written as it is); null with errno set.
+FILE* scl_open_replacing(const char* target, const char* mode);
+/// Closes a stream of scl_open_replacing (kit::close_replacing): with keep the new file takes
+/// the target's place; false when a write, the close or the rename failed, or keep was false.
+bool scl_close_replacing(FILE* f, bool keep);

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kit_road/dwg_out.h"
 
+#include "kit/kit_file_io.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -42,7 +44,8 @@ class AuditReport : public kit::AuditInfo {
 public:
   AuditReport() {
     name_ = oxu_exchange_path("Audit_report.txt");
-    file_ = name_.empty() ? nullptr : fopen(name_.c_str(), "w");
+    // A new file in its place: a link planted in a shared exchange folder is not followed.
+    file_ = name_.empty() ? nullptr : kit::create_in_place(name_.c_str(), "w");
   }
   ~AuditReport() override {
     if (errors_) printf("Audit : Check \"%s\" for errors.\n", name_.c_str());

@@ -1,6 +1,7 @@
 // felsway/src/kit_road/dwg_out_para.cpp - the parameter file reader: message set-up, keyword table, arguments, handlers.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kit_road/dwg_out_para.h"
+#include "kit/kit_file_io.h"
 
 #include <cstring>
 
@@ -192,7 +193,7 @@ int DwgOutPara::ReadPara(const char* parameterDirectory, DwgGraphAttr& target) {
   }
   if (dir.empty()) dir = translatorSession.assignmentDirectory;
   std::string path = withSlash(dir) + "dwg_para.iga";
-  FILE* f = fopen(path.c_str(), "rb");
+  FILE* f = kit::open_regular(path.c_str(), "rb");
   if (!f) {
     oxu_msg_stream() << oxu_msg_text("DwgOutPara::ReadPara_2_1", "Unable to open~") << path
                      << oxu_msg_text("DwgOutPara::ReadPara_2_2", ". Using program defaults");

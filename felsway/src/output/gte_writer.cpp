@@ -1,6 +1,7 @@
 // felsway/src/output/gte_writer.cpp - IGES file sections: token packing (vds840), directory entries (vds800), S, G and T sections.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "output/gte_writer.h"
+#include "kit/kit_file_io.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -94,7 +95,7 @@ int igesStartSection() {
   std::string name = translatorSession.assignmentDirectory;
   if (!name.empty() && name.back() == '/') name.pop_back();
   name += "/startsection.txt";
-  FILE* in = fopen(name.c_str(), "r");
+  FILE* in = kit::open_regular(name.c_str(), "r");
   if (!in) {
     mfa100("sse100", 130, 0);
     return -1;

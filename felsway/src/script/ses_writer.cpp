@@ -66,34 +66,19 @@ namespace {
 void discardScript() {
   scriptState.pendingSize = scriptState.pendingValues = 0;
   writeBehind.finish();
-  if (scriptState.stream) fclose(scriptState.stream);
+  if (scriptState.stream) scl_close_replacing(scriptState.stream, false);
   scriptState.stream = nullptr;
-  if (!scriptState.temporary.empty()) unlink(scriptState.temporary.c_str());
-  scriptState.temporary.clear();
 }
 
-// Creates the temporary beside the target; false when the folder takes no file. A target that
-// is no regular file (a device such as /dev/null, a FIFO, a link) is written directly: renaming a
-// file over it would replace it.
+// Creates the temporary beside the target (scl_open_replacing: the old file's mode is kept, a
+// planted link is not followed, a device such as /dev/null or a FIFO is written as it is);
+// false when the folder takes no file.
 bool openScript(const std::string& target) {
   discardScript();
   scriptState.target = target;
   scriptState.writeFailed = false;
-  if (!scl_replaceable(target.c_str())) {
-    scriptState.stream = fopen(target.c_str(), "w");
-    if (!scriptState.stream) return false;
-  } else {
-    std::string temporary = target + ".XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0) return false;
-    scriptState.stream = fdopen(fd, "w");
-    if (!scriptState.stream) {
-      close(fd);
-      unlink(temporary.c_str());
-      return false;
-    }
-    scriptState.temporary = temporary;
-  }
+  scriptState.stream = scl_open_replacing(target.c_str(), "w");
+  if (!scriptState.stream) return false;
   // The writer's blocks are the stream's buffering: each reaches it in one write.
   ses_pending_text = writeBehind.start(scriptState.stream);
   ses_pending_values = writeBehind.values();
@@ -105,25 +90,9 @@ bool openScript(const std::string& target) {
 int publishScript() {
   if (!scriptState.stream) return scriptState.writeFailed ? -7 : 0;
   ses_flush_script();
-  bool failed = !writeBehind.finish() || scriptState.writeFailed || fflush(scriptState.stream) != 0 ||
-                ferror(scriptState.stream);
-  if (fclose(scriptState.stream) != 0) failed = true;
+  bool failed = !writeBehind.finish() || scriptState.writeFailed;
+  if (!scl_close_replacing(scriptState.stream, !failed)) failed = true;
   scriptState.stream = nullptr;
-  if (scriptState.temporary.empty()) {
-    // Written directly into a target that is no regular file.
-    scriptState.writeFailed = failed;
-    return failed ? -7 : 0;
-  }
-  if (!failed) {
-    // The script gets the mode a newly created file gets (mkstemp made it private).
-    mode_t mask = umask(0);
-    umask(mask);
-    if (chmod(scriptState.temporary.c_str(), 0666 & ~mask) != 0 ||
-        rename(scriptState.temporary.c_str(), scriptState.target.c_str()) != 0)
-      failed = true;
-  }
-  if (failed) unlink(scriptState.temporary.c_str());
-  scriptState.temporary.clear();
   scriptState.writeFailed = failed;
   return failed ? -7 : 0;
 }

@@ -39,7 +39,6 @@ struct ScriptState {
   /// The numbers among it, in ses_pending_values.
   std::size_t pendingValues = 0;
   std::string target;
-  std::string temporary;
   bool writeFailed = false;
   int elementCounter = 1;
   int lengthCounter = 1;

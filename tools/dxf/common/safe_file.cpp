@@ -1,6 +1,12 @@
-// tools/dxf/common/safe_file.cpp - temporary files beside their targets, renamed on success.
+// tools/dxf/common/safe_file.cpp - the output file of the core written under a temporary name,
+// renamed on success; the other temporaries the signal handler removes.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/dxf/common/safe_file.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/file_stream.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -35,80 +41,73 @@ void release_slot(int slot) {
     if (slot >= 0) slot_used[slot] = false;
 }
 
-std::string folder_of(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return "";
-    return path.substr(0, slash + 1);
-}
+} // namespace
 
-std::string base_of(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+// The file is the core's output file; the shared write-failure flag of the streams is kept out
+// of it, so that a failure here is this file's alone and the drawing streams see none.
+namespace {
+
+struct C_flag_guard {
+    std::int16_t before = C_file_stream::writeFailed;
+    C_flag_guard() { C_file_stream::writeFailed = 0; }
+    ~C_flag_guard() { C_file_stream::writeFailed = before; }
+};
 
 } // namespace
 
-bool C_safe_file::create(const std::string& target) {
+C_safe_file::C_safe_file() = default;
+
+C_safe_file::~C_safe_file() {
     discard();
-    target_ = target;
-    failed_ = false;
-    static unsigned counter = 0;
-    std::string stem = folder_of(target) + "." + base_of(target) + ".";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned n = static_cast<unsigned>(getpid()) * 2654435761u ^ static_cast<unsigned>(std::time(nullptr)) ^
-                     (++counter * 40503u) ^ static_cast<unsigned>(attempt) * 97u;
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%06x", n & 0xFFFFFFu);
-        std::string candidate = stem + suffix;
-        int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            fd_ = fd;
-            temp_ = candidate;
-            slot_ = take_slot(temp_);
-            return true;
-        }
-        if (errno != EEXIST) return false;
-    }
-    return false;
 }
 
-bool C_safe_file::write(const void* data, std::size_t size) {
-    if (fd_ < 0 || failed_) return false;
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = ::write(fd_, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            failed_ = true;
-            return false;
-        }
-        p += n;
-        size -= static_cast<std::size_t>(n);
+bool C_safe_file::create(const std::string& target) {
+    discard();
+    failed_ = false;
+    C_flag_guard guard;
+    int status = -1;
+    errno = 0;
+    auto out = std::make_unique<C_output_file>(target.c_str(), &status);
+    if (status != 0) {
+        if (errno == 0) errno = EISDIR;
+        const int error = errno;
+        C_file_stream::writeFailed = 1;   // nothing to keep
+        out->close();
+        errno = error;
+        return false;
     }
+    out_ = std::move(out);
     return true;
 }
 
+bool C_safe_file::write(const void* data, std::size_t size) {
+    if (!out_ || failed_) return false;
+    C_flag_guard guard;
+    const char* p = static_cast<const char*>(data);
+    while (size > 0 && !failed_) {
+        const std::size_t n = std::min<std::size_t>(size, 1u << 30);
+        if (!out_->write(p, static_cast<unsigned>(n), 0)) failed_ = true;
+        p += n;
+        size -= n;
+    }
+    return !failed_;
+}
+
 bool C_safe_file::commit() {
-    if (fd_ < 0) return false;
-    bool ok = !failed_;
-    if (::close(fd_) != 0) ok = false;
-    fd_ = -1;
-    if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(temp_.c_str());
-    release_slot(slot_);
-    slot_ = -1;
-    temp_.clear();
+    if (!out_) return false;
+    C_flag_guard guard;
+    if (failed_) C_file_stream::writeFailed = 1;
+    const bool ok = out_->close() != 0 && !C_file_stream::writeFailed;
+    out_.reset();
     return ok;
 }
 
 void C_safe_file::discard() {
-    if (fd_ < 0) return;
-    ::close(fd_);
-    fd_ = -1;
-    ::unlink(temp_.c_str());
-    release_slot(slot_);
-    slot_ = -1;
-    temp_.clear();
+    if (!out_) return;
+    C_flag_guard guard;
+    C_file_stream::writeFailed = 1;   // the temporary goes, the target stays
+    out_->close();
+    out_.reset();
 }
 
 int track_temporary(const std::string& path) {
@@ -122,6 +121,7 @@ void untrack_temporary(int slot) {
 void discard_temporary_files_now() {
     for (int i = 0; i < slot_count; ++i)
         if (slot_used[i]) unlink(open_paths[i]);
+    abandon_output_files();
 }
 
 bool same_file(const std::string& a, const std::string& b) {

@@ -6,36 +6,36 @@
 // temporary file, so no empty or partial file is ever left under the target's name.
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <string>
+
+class C_output_file;
 
 namespace dxf_common {
 
 class C_safe_file {
 public:
-    C_safe_file() = default;
-    ~C_safe_file() { discard(); }
+    C_safe_file();
+    ~C_safe_file();
     C_safe_file(const C_safe_file&) = delete;
     C_safe_file& operator=(const C_safe_file&) = delete;
 
-    /// Creates the temporary file in the target's folder (mode 0666 before the umask); false,
-    /// with errno set, when it cannot be created.
+    /// Creates the temporary file in the target's folder through the core's output file (a
+    /// replaced file keeps its mode, a planted link is not followed, a device is written as it
+    /// is); false, with errno set, when it cannot be created.
     bool create(const std::string& target);
     /// Appends the bytes; false when they could not all be written.
     bool write(const void* data, std::size_t size);
-    /// Closes the temporary file and renames it over the target; false (and the temporary file
-    /// removed) when a write, the close or the rename failed.
+    /// Closes the temporary file, syncs it and renames it over the target; false (and the
+    /// temporary file removed) when a write, the close or the rename failed.
     bool commit();
     /// Closes and removes the temporary file; nothing when none is open.
     void discard();
-    bool isOpen() const { return fd_ >= 0; }
-    const std::string& temporaryPath() const { return temp_; }
+    bool isOpen() const { return out_ != nullptr; }
 
 private:
-    int fd_ = -1;
-    int slot_ = -1;
+    std::unique_ptr<C_output_file> out_;
     bool failed_ = false;
-    std::string target_;
-    std::string temp_;
 };
 
 /// Adds a temporary file of another kind to those the signal handler removes; the slot for

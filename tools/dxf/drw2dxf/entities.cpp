@@ -17,9 +17,9 @@ void DxfConverter::writeEntitiesSection() {
     suppression_ = 0;
     int suppressedDepth = 0;   // groups open inside a suppressed group
     geoGroupStructure_ = config_.isOn("geogrpstruct") != 0;
-    if (!beginSection("ENTITIES")) errorExit(20);
+    if (!beginSection("ENTITIES")) reportWriteFailure("ENTITIES");
     auto check = [this](bool ok) {
-        if (!ok) errorExit(20);
+        if (!ok) reportWriteFailure("ENTITIES");
     };
     for (;;) {
         if (!readRecordStart(r)) break;
@@ -148,7 +148,7 @@ void DxfConverter::writeEntitiesSection() {
         default: break;
         }
     }
-    if (!endSection()) errorExit(20);
+    if (!endSection()) reportWriteFailure("ENTITIES");
 }
 
 } // namespace drw2dxf

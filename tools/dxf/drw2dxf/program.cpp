@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/dxf/drw2dxf/program.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
@@ -185,7 +186,10 @@ int run_drw2dxf(const std::vector<std::string>& words) {
     if (!titleBlock) {
         init_user_dir();
         auto path = exchange_path("dxf_prot.txt");
-        if (path.ok()) protocol_file = std::fopen(path.value().c_str(), "w");
+        // A new file that takes the place of the old protocol: a link planted in a shared
+        // exchange folder is replaced, never written through.
+        const int fd = path.ok() ? create_replacing(path.value()) : -1;
+        if (fd >= 0 && !(protocol_file = ::fdopen(fd, "w"))) ::close(fd);
         io.protocol = protocol_line;
     }
     auto leave = [&](int code) {
@@ -220,12 +224,22 @@ int run_drw2dxf(const std::vector<std::string>& words) {
             std::fprintf(stderr, "%s\n", message_text(144));
             fail(4);
         }
+        // Only a regular file is read: a folder, a FIFO or a device is refused at once.
+        auto unreadable = [&](const C_record_reader& reader, int code) {
+            std::fprintf(stderr, "%s %s: %s\n", message_text(145), cmd.source.c_str(), reader.openFailure().c_str());
+            fail(code);
+        };
         io.first = std::make_unique<C_record_reader>(source);
-        if (!io.first->isOpen()) fail(2);
+        if (!io.first->isOpen()) unreadable(*io.first, 2);
         io.second = std::make_unique<C_record_reader>(source);
-        if (!io.second->isOpen()) fail(3);
+        if (!io.second->isOpen()) unreadable(*io.second, 3);
+        errno = 0;
         io.output = std::make_unique<C_dxf_output>(destination);
-        if (!io.output->isOpen()) fail(4);
+        if (!io.output->isOpen()) {
+            std::fprintf(stderr, "%s %s: %s\n", message_text(136), cmd.destination.c_str(),
+                         std::strerror(errno ? errno : EIO));
+            fail(4);
+        }
 
         DxfConverter converter(cmd.mode, std::move(io), std::move(config));
         converter.statistics().setPaths(cmd.source, cmd.destination);

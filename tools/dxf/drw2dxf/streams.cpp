@@ -17,7 +17,10 @@ namespace drw2dxf {
 C_record_reader::C_record_reader(const std::string& path) {
     int status = 0;
     in_ = std::make_unique<C_input_file>(path.c_str(), &status);
-    if (status != 0) in_.reset();
+    if (status != 0) {
+        openFailure_ = in_->openFailure();
+        in_.reset();
+    }
 }
 
 C_record_reader::C_record_reader(const void* data, std::size_t size)

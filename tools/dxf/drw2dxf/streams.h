@@ -28,6 +28,8 @@ public:
 
     bool isOpen() const;
     bool failed() const;
+    /// Why the file could not be opened, in words ("it is a folder", ...); empty when it was.
+    const std::string& openFailure() const { return openFailure_; }
 
     bool byte(std::uint8_t& v);
     bool int16(std::int16_t& v);
@@ -59,6 +61,7 @@ public:
 
 private:
     std::unique_ptr<C_input_file> in_;
+    std::string openFailure_;
     bool pending_ = false;
     std::uint8_t pendingKind_ = 0;
 };

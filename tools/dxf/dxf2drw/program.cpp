@@ -3,6 +3,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/dxf/dxf2drw/program.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <csignal>
 #include <cstring>
 #include <ctime>
@@ -124,14 +127,15 @@ int run_dxf2drw(const std::vector<std::string>& words) {
         return 2;
     }
     // The input first: a file that cannot be read leaves no output behind.
-    std::unique_ptr<C_dxf_source> source = C_dxf_source::open(input);
+    std::string reason;
+    std::unique_ptr<C_dxf_source> source = C_dxf_source::open(input, &reason);
     if (!source) {
-        std::fprintf(stderr, "%s\n", message_text(104));
+        std::fprintf(stderr, "%s %s: %s\n", message_text(104), cmd.input.c_str(), reason.c_str());
         return 3;
     }
     dxf_common::C_safe_file drawingFile;
     if (!drawingFile.create(output)) {
-        std::fprintf(stderr, "%s\n", message_text(103));
+        std::fprintf(stderr, "%s %s: %s\n", message_text(103), cmd.output.c_str(), std::strerror(errno));
         return 2;
     }
     C_import_config config;

@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/dxf/dxf2drw/source.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/platform.h"
@@ -23,12 +25,14 @@ C_dxf_source::~C_dxf_source() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::unique_ptr<C_dxf_source> C_dxf_source::open(const std::string& path) {
+std::unique_ptr<C_dxf_source> C_dxf_source::open(const std::string& path, std::string* reason) {
     std::string native = native_path(path);
-    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open_regular_file(native.c_str(), reason);
     if (fd < 0) return nullptr;
+    struct stat st {};
     std::unique_ptr<C_dxf_source> s(new C_dxf_source());
     s->fd_ = fd;
+    s->limit_ = ::fstat(fd, &st) == 0 ? static_cast<long>(st.st_size) : 0;
     s->window_.resize(window_size);
     s->data_ = s->window_.data();
     return s;
@@ -38,8 +42,10 @@ bool C_dxf_source::fill() {
     if (fd_ < 0) return false;
     base_ += static_cast<long>(size_);
     size_ = pos_ = 0;
+    if (base_ >= limit_) return false;
+    const std::size_t want = std::min<std::size_t>(window_.size(), static_cast<std::size_t>(limit_ - base_));
     for (;;) {
-        ssize_t n = ::read(fd_, window_.data(), window_.size());
+        ssize_t n = ::read(fd_, window_.data(), want);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         size_ = static_cast<std::size_t>(n);

@@ -17,8 +17,10 @@ public:
     C_dxf_source(const C_dxf_source&) = delete;
     C_dxf_source& operator=(const C_dxf_source&) = delete;
 
-    /// Opens a file for reading; null when it cannot be opened (errno set).
-    static std::unique_ptr<C_dxf_source> open(const std::string& path);
+    /// Opens a regular file for reading (a folder, a device or a FIFO is refused at once); null
+    /// with the reason in words when it cannot be opened. No more than the size the file had
+    /// when it was opened is read.
+    static std::unique_ptr<C_dxf_source> open(const std::string& path, std::string* reason = nullptr);
 
     /// Byte offset of the next line.
     long position() const { return base_ + static_cast<long>(pos_); }
@@ -38,6 +40,7 @@ private:
     std::size_t size_ = 0;   ///< valid bytes at data_
     std::size_t pos_ = 0;
     long base_ = 0;          ///< file offset of data_[0]
+    long limit_ = 0;         ///< the file's size when it was opened
 };
 
 } // namespace dxf2drw

@@ -1,0 +1,240 @@
+// felsway/kit/kit_file_io.cpp - regular-file reading and whole-file replacing for the translator.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "kit/kit_file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace kit {
+
+namespace {
+
+// The temporaries being written, for abandon_replacing: fixed buffers, no allocation there.
+constexpr int kSlotCount = 16;
+constexpr size_t kSlotSize = 4096;
+char slotPaths[kSlotCount][kSlotSize];
+volatile sig_atomic_t slotUsed[kSlotCount];
+
+int takeSlot(const std::string& path) {
+  if (path.size() >= kSlotSize) return -1;
+  for (int i = 0; i < kSlotCount; ++i) {
+    if (slotUsed[i]) continue;
+    memcpy(slotPaths[i], path.c_str(), path.size() + 1);
+    slotUsed[i] = 1;
+    return i;
+  }
+  return -1;
+}
+
+void releaseSlot(int slot) {
+  if (slot >= 0) slotUsed[slot] = 0;
+}
+
+struct Replacing {
+  FILE* file;
+  std::string target, temporary;
+  int slot;
+};
+
+std::vector<Replacing>& replacing() {
+  static std::vector<Replacing> open;
+  return open;
+}
+
+void finishAtExit() {
+  while (!replacing().empty()) close_replacing(replacing().back().file, true);
+}
+
+mode_t newFileMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// The file a write to path goes to: the target (a link of our own or root's resolved) and a new
+// temporary beside it with the mode the file is to have, or, for a device or a FIFO, the target
+// itself (temporary empty). The descriptor or -1 (errno set).
+int openTarget(const char* path, std::string& target, std::string& temporary, int& slot) {
+  temporary.clear();
+  slot = -1;
+  if (!path || !*path) {
+    errno = ENOENT;
+    return -1;
+  }
+  target = path;
+  struct stat st;
+  const bool exists = stat(path, &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return -1;
+  }
+  if (exists && !S_ISREG(st.st_mode)) {
+    // Renaming over a device or a FIFO would replace it; written as it is, without waiting.
+    int fd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+  }
+  struct stat link;
+  if (exists && lstat(path, &link) == 0 && S_ISLNK(link.st_mode) && (link.st_uid == geteuid() || link.st_uid == 0)) {
+    if (char* real = realpath(path, nullptr)) {
+      target = real;
+      free(real);
+    }
+  }
+  std::string name = target + ".XXXXXX";
+  int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return -1;
+  temporary = name;
+  slot = takeSlot(temporary);
+  struct stat old;
+  fchmod(fd, lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : newFileMode());
+  return fd;
+}
+
+bool finishTarget(const Replacing& r, bool keep) {
+  bool ok = keep;
+  if (ok && rename(r.temporary.c_str(), r.target.c_str()) != 0) ok = false;
+  if (!ok) {
+    int error = errno;
+    unlink(r.temporary.c_str());
+    errno = error;
+  }
+  releaseSlot(r.slot);
+  return ok;
+}
+
+}  // namespace
+
+FILE* open_regular(const char* path, const char* mode) {
+  if (!path || !*path) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  int fd;
+  do fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    close(fd);
+    errno = error;
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* f = fdopen(fd, mode ? mode : "r");
+  if (!f) close(fd);
+  return f;
+}
+
+Result<std::string> read_regular(const std::string& path) {
+  FILE* f = open_regular(path.c_str(), "rb");
+  if (!f) {
+    const char* why = errno == EISDIR ? "it is a folder" : errno == EINVAL ? "it is not a regular file" : strerror(errno);
+    return Error{ErrorCode::FileOpen, path + ": " + why};
+  }
+  struct stat st;
+  std::string content;
+  if (fstat(fileno(f), &st) == 0 && st.st_size > 0) content.resize(static_cast<size_t>(st.st_size));
+  size_t got = content.empty() ? 0 : fread(content.data(), 1, content.size(), f);
+  bool failed = ferror(f) != 0;
+  fclose(f);
+  if (failed) return Error{ErrorCode::FileRead, path + ": read error"};
+  content.resize(got);
+  return content;
+}
+
+FILE* open_replacing(const char* target, const char* mode) {
+  static const bool finishing = atexit(finishAtExit) == 0;
+  (void)finishing;
+  Replacing r{nullptr, {}, {}, -1};
+  int fd = openTarget(target, r.target, r.temporary, r.slot);
+  if (fd < 0) return nullptr;
+  r.file = fdopen(fd, mode ? mode : "w");
+  if (!r.file) {
+    int error = errno;
+    close(fd);
+    if (!r.temporary.empty()) finishTarget(r, false);
+    errno = error;
+    return nullptr;
+  }
+  if (!r.temporary.empty()) replacing().push_back(r);
+  return r.file;
+}
+
+bool close_replacing(FILE* f, bool keep) {
+  if (!f) return false;
+  auto& open = replacing();
+  auto it = std::find_if(open.begin(), open.end(), [f](const Replacing& r) { return r.file == f; });
+  // A device or a FIFO written as it is: every write counts as well.
+  bool ok = fflush(f) == 0 && !ferror(f);
+  if (ok && it != open.end() && fsync(fileno(f)) != 0 && errno != EINVAL) ok = false;
+  int error = errno;
+  if (fclose(f) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (it == open.end()) {
+    errno = error;
+    return ok && keep;
+  }
+  Replacing r = *it;
+  open.erase(it);
+  if (!ok) errno = error;
+  return finishTarget(r, ok && keep) && ok;
+}
+
+Status write_replacing(const std::string& path, std::string_view bytes) {
+  FILE* f = open_replacing(path.c_str(), "wb");
+  if (!f) return status(ErrorCode::FileOpen, path + ": " + strerror(errno));
+  bool written = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  int error = written ? 0 : errno;
+  if (!close_replacing(f, written) || !written)
+    return status(ErrorCode::FileWrite, path + ": " + strerror(error ? error : errno ? errno : EIO));
+  return status_ok();
+}
+
+FILE* create_in_place(const char* path, const char* mode) {
+  std::string target, temporary;
+  int slot = -1;
+  int fd = -1;
+  struct stat st;
+  if (path && *path && lstat(path, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    fd = openTarget(path, target, temporary, slot);   // a device or a FIFO: as it is
+  } else if (path && *path && !(lstat(path, &st) == 0 && S_ISDIR(st.st_mode))) {
+    // Made beside it and put in its place at once; a link there is replaced, not followed.
+    temporary = std::string(path) + ".XXXXXX";
+    fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd >= 0) {
+      fchmod(fd, lstat(path, &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : newFileMode());
+      if (rename(temporary.c_str(), path) != 0) {
+        int error = errno;
+        close(fd);
+        unlink(temporary.c_str());
+        errno = error;
+        fd = -1;
+      }
+    }
+  } else {
+    errno = path && *path ? EISDIR : ENOENT;
+  }
+  if (fd < 0) return nullptr;
+  FILE* f = fdopen(fd, mode ? mode : "w");
+  if (!f) close(fd);
+  return f;
+}
+
+void abandon_replacing() {
+  for (int i = 0; i < kSlotCount; ++i)
+    if (slotUsed[i]) unlink(slotPaths[i]);
+}
+
+}  // namespace kit
