@@ -5,7 +5,11 @@
 # held against the B-spline of the record's control points within 0.01 mm.
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Usage: check_curve_export.py FELSWAY IGES_JUDGE CONFIG WORKDIR SPLINE_FIXTURE
+# The hatches of a second text export (a box, half an ellipse, a spline closed by a line, a self-crossing bow tie,
+# a circle) leave the kit's DXF road each with its closed boundary, curved edges kept as curves, and its pattern,
+# and the own R12 file each as the block of its contour.
+#
+# Usage: check_curve_export.py FELSWAY IGES_JUDGE CONFIG WORKDIR SPLINE_FIXTURE HATCH_FIXTURE
 # Prints "N passed, M failed" and exits non-zero on a failure.
 import math
 import os
@@ -13,9 +17,10 @@ import subprocess
 import sys
 
 import ezdxf
+from ezdxf import recover
 import numpy
 
-felsway, judge, config, work, fixture = [a if a == "-" else os.path.abspath(a) for a in sys.argv[1:6]]
+felsway, judge, config, work, fixture, hatches = [a if a == "-" else os.path.abspath(a) for a in sys.argv[1:7]]
 os.makedirs(work, exist_ok=True)
 os.environ["WENDRA_TEMP"] = os.path.join(work, "exchange")
 passed = failed = 0
@@ -173,6 +178,99 @@ if judge != "-":
         want = sorted(sum(math.dist(a, b) for a, b in zip(e, e[1:])) for e in expected)
         check(len(lengths) == 2 and all(abs(a - b) < TOLERANCE for a, b in zip(lengths, want)),
               "IGES: curve lengths %s, the drawn %s" % (lengths, want))
+
+# ---- Hatches ----
+hatch_spline = [expected_curve(*r) for r in read_splines(hatches)]
+check(len(hatch_spline) == 1, "the hatch fixture holds one spline")
+# By the x of a boundary point: pattern, double, solid, the edge kinds of the one loop.
+HATCHES = {"box": (0, 40, "_U", 0, 0, ["LineEdge"] * 4),
+           "ellipse": (260, 340, "_U", 0, 0, ["EllipseEdge", "LineEdge"]),
+           "spline": (400, 540, "_U", 1, 0, ["SplineEdge", "LineEdge"]),
+           "bow tie": (600, 640, "SOLID", 0, 1, ["LineEdge"] * 4),
+           "circle": (730, 770, "SOLID", 0, 1, ["ArcEdge"])}
+
+
+def which(points):
+    x = sum(p[0] for p in points) / len(points)
+    for name, (lo, hi, *_rest) in HATCHES.items():
+        if lo - 1e-6 <= x <= hi + 1e-6:
+            return name
+    return None
+
+
+for release in ("2000", "2018"):
+    dxf = os.path.join(work, "hatches_%s.dxf" % release)
+    code, out = run(["-drw2dxf", "-acad" + release, dxf, hatches])
+    if not check(code == 0, "hatches -drw2dxf %s exit code %d\n%s" % (release, code, out)):
+        continue
+    doc = ezdxf.readfile(dxf)
+    auditor = doc.audit()
+    check(not auditor.errors and not auditor.fixes, "hatches %s: ezdxf audits without finding: %s" %
+          (release, [x.message for x in auditor.errors + auditor.fixes]))
+    _doc, recovered = recover.readfile(dxf)
+    check(not recovered.has_errors and not recovered.has_fixes, "hatches %s: ezdxf.recover finds nothing" % release)
+    found = {}
+    for h in doc.modelspace().query("HATCH"):
+        if not check(len(h.paths) == 1, "hatches %s: one loop, found %d" % (release, len(h.paths))):
+            continue
+        edges = list(h.paths[0].edges)
+        ends = [(e.start_point, e.end_point) for e in edges]
+        name = which([p for pair in ends for p in pair])
+        found[name] = found.get(name, 0) + 1
+        lo, hi, pattern, double, solid, kinds = HATCHES.get(name, (0, 0, "", 0, 0, []))
+        tag = "hatches %s: %s" % (release, name)
+        check([type(e).__name__ for e in edges] == kinds, "%s: edges %s" % (tag, [type(e).__name__ for e in edges]))
+        closed = all(math.dist(ends[k][1], ends[(k + 1) % len(ends)][0]) < 1e-6 for k in range(len(ends)))
+        check(closed, "%s: the loop closes: %s" % (tag, ends))
+        check(h.dxf.pattern_name == pattern and bool(h.dxf.solid_fill) == bool(solid), "%s: pattern %s solid %s" %
+              (tag, h.dxf.pattern_name, h.dxf.solid_fill))
+        if not solid:
+            check(bool(h.dxf.get("pattern_double", 0)) == bool(double), "%s: double hatching" % tag)
+        for e in edges:
+            if type(e).__name__ == "EllipseEdge":
+                check(math.dist(tuple(e.center)[:2], (300, 0)) < 1e-9 and abs(math.hypot(*tuple(e.major_axis)[:2]) - 40) < 1e-9 and
+                      abs(e.ratio - 0.5) < 1e-12, "%s: the ellipse edge" % tag)
+            if type(e).__name__ == "SplineEdge":
+                ctrl = [tuple(p)[:2] for p in e.control_points]
+                knots = list(e.knot_values)
+                if check(len(knots) == len(ctrl) + e.degree + 1, "%s: knots go with the control points" % tag):
+                    dev = deviation(sample(knots, ctrl, e.degree, 2000), hatch_spline[0])
+                    check(dev < TOLERANCE, "%s: the spline edge lies %.4f mm off the drawn curve" % (tag, dev))
+    check(found == {name: 1 for name in HATCHES}, "hatches %s: every hatch once: %s" % (release, found))
+
+# The own R12 file: each plane the block of its contour, curves as fine polylines.
+dxf = os.path.join(work, "hatches_r12.dxf")
+code, out = run(["-dxf12out", dxf, hatches])
+if check(code == 0, "hatches -dxf12out exit code %d\n%s" % (code, out)):
+    doc = ezdxf.readfile(dxf)
+    auditor = doc.audit()
+    # ezdxf 0.18 takes the SEQEND of every POLYLINE in an R12 block for an orphan (its own R12 files too).
+    findings = [x.message for x in auditor.errors + auditor.fixes
+                if not (x.message.startswith("Deleted SEQEND") and "invalid owner handle #None" in x.message)]
+    check(not findings, "hatches R12: ezdxf audits without finding: %s" % findings)
+    found = {}
+    for insert in doc.modelspace().query("INSERT"):
+        block = doc.blocks[insert.dxf.name]
+        points = []
+        for e in block:
+            if e.dxftype() == "LINE":
+                points += [tuple(e.dxf.start)[:2], tuple(e.dxf.end)[:2]]
+            elif e.dxftype() == "POLYLINE":
+                chain = [tuple(v.dxf.location)[:2] for v in e.vertices]
+                points += chain
+                if chain and which(chain) == "spline":
+                    dev = deviation(chain, hatch_spline[0])
+                    check(dev < TOLERANCE, "hatches R12: the spline contour lies %.4f mm off" % dev)
+                if chain and which(chain) == "ellipse":
+                    dev = max(abs(((x - 300) / 40) ** 2 + (y / 20) ** 2 - 1) for x, y in chain)
+                    check(dev < 1e-6, "hatches R12: the ellipse contour's points on the ellipse")
+            elif e.dxftype() in ("CIRCLE", "ARC"):
+                c, r = tuple(e.dxf.center)[:2], e.dxf.radius
+                points += [(c[0] - r, c[1]), (c[0] + r, c[1])]
+        if points:
+            name = which(points)
+            found[name] = found.get(name, 0) + 1
+    check(found == {name: 1 for name in HATCHES}, "hatches R12: every plane once: %s" % found)
 
 print("%d passed, %d failed" % (passed, failed))
 sys.exit(1 if failed else 0)
