@@ -268,12 +268,15 @@ TEST_F(Writers, TheR12SubstitutesOfEllipsesAndSplines) {
     const kit::Point3& q = db().get<kit::Vertex2d>(v)->position;
     EXPECT_NEAR(q.x * q.x / 16 + q.y * q.y / 4, 1, 1e-9);
   }
+  // Two segments: (u, u^2), then (1 + u, 1 + 2u), each over 0 .. 1.
   IgsParametricSpline s;
   s.attributes.reset();
   ASSERT_EQ(s.allocate(2), 0);
-  s.xCoefficients[0] = 0, s.yCoefficients[0] = 0, s.xCoefficients[4] = 1, s.yCoefficients[4] = 2;
+  for (int i = 0; i <= 2; ++i) s.breakpoints[i] = i;
+  s.xCoefficients[1] = 1, s.yCoefficients[2] = 1;
+  s.xCoefficients[4] = 1, s.xCoefficients[5] = 1, s.yCoefficients[4] = 1, s.yCoefficients[5] = 2;
   s.startPoint = Vector3d(0, 0, 0);
-  s.endPoint = Vector3d(3, 1, 0);
+  s.endPoint = Vector3d(2, 3, 0);
   s.continuity = 2;
   int answer = DwgOut::createSpline(s);
   EXPECT_EQ(answer, -88);
@@ -282,16 +285,46 @@ TEST_F(Writers, TheR12SubstitutesOfEllipsesAndSplines) {
   EXPECT_EQ(sp->type, kit::Polyline2d::QuadSpline);
   EXPECT_FALSE(sp->closed);
   ASSERT_EQ(sp->vertices.size(), 3u);
-  EXPECT_EQ(db().get<kit::Vertex2d>(sp->vertices[1])->position.y, 2);
-  // Natively: fit points at the segments' starts and the end point.
+  EXPECT_EQ(db().get<kit::Vertex2d>(sp->vertices[1])->position.y, 1);
+  // Natively, a spline known by its segments only: the same curve as cubic Bezier pieces.
   release(23);
   ASSERT_EQ(DwgOut::createSpline(s), 0);
   kit::Spline* k = last<kit::Spline>();
   ASSERT_TRUE(k);
-  ASSERT_EQ(k->fitPoints.size(), 3u);
-  EXPECT_EQ(k->fitPoints[2].x, 3);
-  EXPECT_TRUE(k->controlPoints.empty());
-  EXPECT_EQ(k->degree, 2);
+  EXPECT_TRUE(k->fitPoints.empty());
+  EXPECT_EQ(k->degree, 3);
+  EXPECT_FALSE(k->closed);
+  EXPECT_EQ(k->knots, (std::vector<double>{0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2}));
+  const double bezier[7][2] = {{0, 0}, {1.0 / 3, 0}, {2.0 / 3, 1.0 / 3}, {1, 1}, {4.0 / 3, 5.0 / 3}, {5.0 / 3, 7.0 / 3},
+                               {2, 3}};
+  ASSERT_EQ(k->controlPoints.size(), 7u);
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_NEAR(k->controlPoints[i].x, bezier[i][0], 1e-12) << i;
+    EXPECT_NEAR(k->controlPoints[i].y, bezier[i][1], 1e-12) << i;
+  }
+  // The B-spline the reader kept goes out as it is; a closed one as a periodic spline.
+  s.degree = 1;
+  s.controlPoints = {Vector3d(0, 0, 0), Vector3d(1, 1, 0), Vector3d(2, 3, 0)};
+  s.knots = {0, 0, 1, 2, 2};
+  ASSERT_EQ(DwgOut::createSpline(s), 0);
+  k = last<kit::Spline>();
+  ASSERT_TRUE(k);
+  EXPECT_EQ(k->degree, 1);
+  EXPECT_EQ(k->knots, s.knots);
+  ASSERT_EQ(k->controlPoints.size(), 3u);
+  EXPECT_EQ(k->controlPoints[2].y, 3);
+  EXPECT_FALSE(k->periodic);
+  s.value4 = 1;
+  s.knots = {0, 1, 2, 3, 4};
+  ASSERT_EQ(DwgOut::createSpline(s), 0);
+  k = last<kit::Spline>();
+  ASSERT_TRUE(k);
+  EXPECT_TRUE(k->closed && k->periodic);
+  EXPECT_EQ(k->knots, s.knots);
+  // Knots that do not go with the control points: the segments' pieces instead.
+  s.knots = {0, 1};
+  ASSERT_EQ(DwgOut::createSpline(s), 0);
+  EXPECT_EQ(last<kit::Spline>()->controlPoints.size(), 7u);
 }
 
 TEST_F(Writers, LeadersAndTheirArrowSolids) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "driver/config.h"
 #include "driver/zti_tables.h"
@@ -171,27 +172,39 @@ int hse320(int entityIndex, int drawingPosition, IgsConicArc& conic, IgsTransfor
   return 0;
 }
 
+namespace {
+
+// The knots of a spline of n points: closed, 0 .. n + 2d (the first d points repeated behind the
+// last); open, clamped: d + 1 zeros, 1 .. n - d - 1, d + 1 times n - d.
+std::vector<double> spline_knots(int n, int d, bool closed) {
+  int N = closed ? n : n - d;
+  int K = closed ? n + 2 * d + 1 : n + d + 1;
+  std::vector<double> knot(static_cast<size_t>(K), 0.0);
+  for (int i = 0; i < K; ++i) {
+    if (closed) knot[static_cast<size_t>(i)] = i;
+    else if (i <= d) knot[static_cast<size_t>(i)] = 0;
+    else if (i < n) knot[static_cast<size_t>(i)] = i - d;
+    else knot[static_cast<size_t>(i)] = N;
+  }
+  return knot;
+}
+
+}  // namespace
+
 int hse951(const double* x, const double* y, int n, int degree, int closed, int* segmentCount,
            std::vector<double>& xc, std::vector<double>& yc) {
   trc_enter("hse951");
   const int d = degree;
   int N = closed ? n : n - d;
-  int K = closed ? n + 2 * d + 1 : n + d + 1;
   if (d < 0 || d > 3 || N < 1 || !x || !y) return trc_exit(), -1;
   std::vector<double> knot;
   try {
-    knot.assign(static_cast<size_t>(K), 0.0);
+    knot = spline_knots(n, d, closed != 0);
     xc.assign(static_cast<size_t>(4) * N, 0.0);
     yc.assign(static_cast<size_t>(4) * N, 0.0);
   } catch (const std::bad_alloc&) {
     mfa100("hse951", 370, 2);
     return trc_exit(), -1;
-  }
-  for (int i = 0; i < K; ++i) {
-    if (closed) knot[i] = i;
-    else if (i <= d) knot[i] = 0;
-    else if (i < n) knot[i] = i - d;
-    else knot[i] = N;
   }
   static const double binomial[4][4] = {{1, 0, 0, 0}, {1, 1, 0, 0}, {1, 2, 1, 0}, {1, 3, 3, 1}};
   for (int i = 0; i < N; ++i) {
@@ -306,6 +319,17 @@ int hse360(int entityIndex, int drawingPosition, IgsParametricSpline& s) {
   s.attributes.lineWeight = zti320(width);
   if (hse952(xc, yc, N, degree, status.c_str(), hse_colour_number(colour), plane, s) != 0) return trc_exit(), -1;
   s.value4 = closed ? 1 : 0;
+  // The B-spline itself, for the writers that keep curves as control points and knots.
+  if (degree >= 1) {
+    try {
+      s.knots = spline_knots(n, degree, closed);
+      s.controlPoints.clear();
+      for (size_t i = 0; i < x.size(); ++i) s.controlPoints.emplace_back(x[i], y[i], 0);
+      s.degree = degree;
+    } catch (const std::bad_alloc&) {
+      s.knots.clear(), s.controlPoints.clear(), s.degree = 0;
+    }
+  }
   setEntity(entityIndex, 112, "SPLINE");
   if (textReader.endReached) {
     hse_clear();

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dxf_out/dxf_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -446,13 +447,23 @@ void dxf_conic_polyline(const IgsConicArc& c, const IgsTransformMatrix& m) {
 
 void dxf_spline_polyline(const IgsParametricSpline& s) {
   trc_enter("dpe330");
+  // R12 knows no spline: a chain of points on each segment, as many as keep every chord within
+  // kSplineChordTolerance of the curve (a chord over a parameter step u lies at most |P''| u^2 / 8 off).
+  constexpr double kSplineChordTolerance = 0.002;
   std::vector<Vector3d> points;
-  const int steps = 16;
   for (int i = 0; i < s.segmentCount; ++i) {
     const double* x = &s.xCoefficients[4 * i];
     const double* y = &s.yCoefficients[4 * i];
+    double h = s.breakpoints ? s.breakpoints[i + 1] - s.breakpoints[i] : 1.0;
+    if (!(h > 0)) h = 1.0;
+    // The second derivative is linear in u: its largest size is at an end of the segment.
+    auto bend = [&](double u) { return std::hypot(2 * x[2] + 6 * x[3] * u, 2 * y[2] + 6 * y[3] * u); };
+    double most = std::max(bend(0), bend(h));
+    int steps = 4;
+    if (most > 0 && std::isfinite(most))
+      steps = std::clamp(static_cast<int>(std::ceil(h * std::sqrt(most / (8 * kSplineChordTolerance)))), 4, 4096);
     for (int k = i == 0 ? 0 : 1; k <= steps; ++k) {
-      double u = static_cast<double>(k) / steps;
+      double u = h * k / steps;
       points.emplace_back(x[0] + u * (x[1] + u * (x[2] + u * x[3])), y[0] + u * (y[1] + u * (y[2] + u * y[3])), 0);
     }
   }

@@ -309,6 +309,9 @@ void IgsParametricSpline::copyFrom(const IgsParametricSpline& src) {
   yCoefficients = copyArray(src.yCoefficients, 4 * n);
   zCoefficients = copyArray(src.zCoefficients, 4 * n);
   for (int i = 0; i < 12; ++i) terminal[i] = src.terminal[i];
+  degree = src.degree;
+  knots = src.knots;
+  controlPoints = src.controlPoints;
   attributes.copyFrom(&src.attributes);
 }
 

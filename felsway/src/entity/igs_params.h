@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "entity/geo_values.h"
 #include "entity/igs_attdef.h"
@@ -162,6 +163,11 @@ struct IgsParametricSpline {  // 112
   std::unique_ptr<double[]> yCoefficients;  // 4 N
   std::unique_ptr<double[]> zCoefficients;  // 4 N
   double terminal[12] = {};
+  // The B-spline the segments were made from, when the reader knows it (degree 0: not known):
+  // control points and knots, the curve running from knot[degree] to knot[control count].
+  int degree = 0;
+  std::vector<double> knots;
+  std::vector<Vector3d> controlPoints;
   IgsAttributes attributes;
   int extraCount = 0;
   std::unique_ptr<char[]> extra;

@@ -296,29 +296,75 @@ int DwgOut::createEllipse(IgsConicArc& c) {
   return dwg_out_append(std::move(e), c.attributes, true, 0);
 }
 
+namespace {
+
+// The spline's polynomial segments as cubic Bezier pieces: control points 3N + 1, knots 0 .. N, each
+// inner one of multiplicity 3 (4 at the ends), the same curve. Segment i runs over the breakpoint
+// span h from 0 to h.
+void bezier_pieces(const IgsParametricSpline& sp, std::vector<kit::Point3>& controls, std::vector<double>& knots) {
+  int n = sp.segmentCount;
+  controls.clear(), knots.clear();
+  knots.insert(knots.end(), 4, 0.0);
+  for (int i = 0; i < n; ++i) {
+    double h = sp.breakpoints ? sp.breakpoints[i + 1] - sp.breakpoints[i] : 1.0;
+    if (!(h > 0)) h = 1.0;
+    const double* cx = &sp.xCoefficients[4 * i];
+    const double* cy = &sp.yCoefficients[4 * i];
+    double x[4] = {cx[0], cx[1] * h, cx[2] * h * h, cx[3] * h * h * h};
+    double y[4] = {cy[0], cy[1] * h, cy[2] * h * h, cy[3] * h * h * h};
+    if (i == 0) controls.emplace_back(x[0], y[0], 0);
+    controls.emplace_back(x[0] + x[1] / 3, y[0] + y[1] / 3, 0);
+    controls.emplace_back(x[0] + 2 * x[1] / 3 + x[2] / 3, y[0] + 2 * y[1] / 3 + y[2] / 3, 0);
+    controls.emplace_back(x[0] + x[1] + x[2] + x[3], y[0] + y[1] + y[2] + y[3], 0);
+    knots.insert(knots.end(), i + 1 < n ? 3 : 4, static_cast<double>(i + 1));
+  }
+}
+
+}  // namespace
+
 int DwgOut::createSpline(IgsParametricSpline& sp) {
   DwgOutState& s = dwg_out_state();
   int n = sp.segmentCount;
   if (n < 1 || !sp.xCoefficients || !sp.yCoefficients) return -1;
   bool closed = distance(sp.startPoint, sp.endPoint) < ALLG_SYST_EPSL;
-  std::vector<Vector3d> fit;
-  fit.reserve(static_cast<size_t>(n) + 1);
-  for (int i = 0; i < n; ++i) fit.emplace_back(sp.xCoefficients[4 * i], sp.yCoefficients[4 * i], 0);
-  fit.emplace_back(sp.endPoint.x, sp.endPoint.y, 0);
   if (s.splineAsPolyline == 1) {
+    std::vector<Vector3d> fit;
+    fit.reserve(static_cast<size_t>(n) + 1);
+    for (int i = 0; i < n; ++i) fit.emplace_back(sp.xCoefficients[4 * i], sp.yCoefficients[4 * i], 0);
+    fit.emplace_back(sp.endPoint.x, sp.endPoint.y, 0);
     int r = polylineSubstitute(kit::Polyline2d::QuadSpline, closed, fit.data(), nullptr, static_cast<int>(fit.size()),
                                sp.attributes);
     return r == 0 ? -88 : -1;
   }
   if (s.splineAsPolyline != 0) return -99;
+  std::vector<kit::Point3> controls;
+  std::vector<double> knots;
+  bool recordForm = sp.degree >= 1 && sp.degree <= 25 && sp.controlPoints.size() >= 2 &&
+                    sp.knots.size() == sp.controlPoints.size() + static_cast<size_t>(sp.degree) + 1;
+  if (s.collecting || !recordForm) {
+    // A boundary edge or a spline known only by its segments: clamped cubic pieces.
+    bezier_pieces(sp, controls, knots);
+  } else {
+    for (const Vector3d& p : sp.controlPoints) controls.push_back(kit_point(p.x, p.y, 0));
+    knots = sp.knots;
+  }
+  if (s.collecting) {
+    kit::HatchEdge edge;
+    edge.kind = kit::HatchEdge::SplineEdge;
+    edge.degree = 3;
+    edge.knots = knots;
+    for (const kit::Point3& p : controls) edge.controlPoints.emplace_back(p.x, p.y);
+    s.edges.push_back(std::move(edge));
+    return 0;
+  }
   auto e = std::make_unique<kit::Spline>();
-  // The degree of continuity of the drawing's segments; a spline of straight segments still
-  // has degree 1.
-  int degree = std::max(1, std::min(sp.continuity, 25));
-  if (!e->setNurbsData(degree, true, closed, sp.value4 != 0 && closed, {}, {}, {}, 0.0).ok()) return -1;
-  e->knotTolerance = 1e-9;
-  for (size_t i = 0; i < fit.size(); ++i)
-    if (!e->setFitPointAt(static_cast<int>(i), kit_point(fit[i].x, fit[i].y, 0)).ok()) return -1;
+  // The drawing's closed spline repeats its first points behind the last on uniform knots: a
+  // periodic spline.
+  bool periodic = recordForm && sp.value4 != 0;
+  int degree = recordForm ? sp.degree : 3;
+  if (!e->setNurbsData(degree, false, closed || periodic, periodic, std::move(controls), std::move(knots), {}, 1e-9)
+           .ok())
+    return -1;
   return dwg_out_append(std::move(e), sp.attributes, true, 0);
 }
 
