@@ -73,7 +73,9 @@ TEST_F(Drw2igesRoundTrip, CurvesComeBackOnTheirLayersAndColours) {
         auto* se = static_cast<C_element*>(s);
         auto* re = static_cast<C_element*>(r);
         EXPECT_EQ(re->colour(), se->colour());
-        EXPECT_EQ(re->lineType(), se->lineType());
+        // IGES has no font for the freehand line (3): it leaves as the phantom font, which
+        // comes back as the drawing's phantom, the dash-dot-dot line (61).
+        EXPECT_EQ(re->lineType(), se->lineType() == 3 ? 61 : se->lineType());
         EXPECT_EQ(re->pen(), se->pen());
         // The layer number comes back as the level's layer.
         EXPECT_EQ(re->layer(), se->layer());

@@ -503,6 +503,8 @@ class Program(unittest.TestCase):
         os.makedirs(os.path.join(user, "defaults"))
         env = environment(self.work)
         env["HOME"] = self.work
+        # The user directory is ~/Wendra: WDN_USERDIR, which would win, is not set.
+        env.pop("WDN_USERDIR", None)
         os.rename(user, os.path.join(self.work, "Wendra"))
         user = os.path.join(self.work, "Wendra")
         temp = os.path.join(user, "dxf-abc123")
