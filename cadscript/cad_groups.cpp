@@ -90,6 +90,14 @@ C_hatch_params family(double distance, double angle) {
 
 bool is_fill_colour(int colour) { return colour >= 0 && colour < fill_colour_count; }
 
+// A crossed hatch: its family again at right angles.
+void add_crossing(CHATCH& hatch, const char* word) {
+    if (std::strcmp(word, "hatch_cross") != 0 || hatch.families().empty()) return;
+    C_hatch_params second = hatch.families().front();
+    second.angle += std::numbers::pi / 2.0;
+    hatch.appendFamily(second);
+}
+
 void finish_plane(aql_value* result, C_geometric* plane, C_tslist<C_geometric>& boundary) {
     // A plane that took the drawing's current layer by default lies on the script's layer, as
     // the elements around it do; a hatch layer of the settings or a fill colour's layer stays.
@@ -177,6 +185,7 @@ void ZVCreatePlaneOfContour(aql_value*, aql_value* args, int count, aql_value* r
     const bool solid = std::strcmp(word, "hatch_no") == 0;
     auto* hatch = new CHATCH(family(distance, angle), boundary, solid ? 1 : 0);
     if (solid) hatch->setPen(static_cast<unsigned char>(is_fill_colour(colour) ? colour : 1));
+    else add_crossing(*hatch, word);
     finish_plane(result, hatch, boundary);
 }
 
@@ -204,7 +213,9 @@ void ZVCreatePlane(aql_value*, aql_value* args, int count, aql_value* result) {
         }
     C_geometric* plane;
     if (std::strcmp(word, "hatch_no") != 0) {
-        plane = new CHATCH(family(distance, angle), boundary, 0);
+        auto* hatch = new CHATCH(family(distance, angle), boundary, 0);
+        add_crossing(*hatch, word);
+        plane = hatch;
     } else {
         plane = new CPLANE(boundary);
         plane->setFillColor(is_fill_colour(colour) ? colour : 0);

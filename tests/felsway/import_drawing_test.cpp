@@ -136,6 +136,50 @@ TEST(ImportDrawing, OverlongTextsAndNamesAreCutWithAMessage) {
   }
 }
 
+// A hatch of a DXF file (written by ezdxf) arrives on the kit road as the drawing's hatch over its
+// kept boundary: a solid fill as a filled hatch, a single-line pattern as one family of its spacing
+// (the pattern's spacing times the scale) and angle, a cross pattern as two families at right angles.
+TEST(ImportDrawing, KitRoadHatchesArriveWithTheirPattern) {
+  if (!exists("/usr/bin/python3")) GTEST_SKIP() << "no system python";
+  struct Row {
+    const char* name;
+    const char* hatch;  // the dump's hatch line (a solid one: its beginning; its family draws nothing)
+  };
+  const Row rows[] = {
+      {"solid", "hatch: solid 1, families 1, (0.5 "},
+      {"ansi31_scaled", "hatch: solid 0, families 1, (0.25 45)"},
+      {"ansi31_turned", "hatch: solid 0, families 1, (0.125 75)"},
+      {"user_single", "hatch: solid 0, families 1, (3 60)"},
+      {"user_double", "hatch: solid 0, families 2, (4 15), (4 105)"},
+      {"ansi37", "hatch: solid 0, families 2, (0.1875 45), (0.1875 135)"},
+      {"ar_sand", "hatch: solid 0, families 1, (0.963927 37.5)"},
+  };
+  TempDir dir;
+  std::vector<std::string> args{std::string(WENDRA_SOURCE_DIR) + "/tests/felsway/judges/make_hatch_dxf.py", dir.path()};
+  for (const Row& r : rows) args.push_back(r.name);
+  RunResult made = runFelsway(args, "", "", "/usr/bin/python3");
+  if (made.code != 0 && made.err.find("ezdxf") != std::string::npos) GTEST_SKIP() << "no ezdxf";
+  ASSERT_EQ(made.code, 0) << made.err;
+  for (const Row& r : rows) {
+    Road road = throughTheRoad(dir, "-dxf2drw", dir / (std::string(r.name) + ".dxf"));
+    EXPECT_EQ(road.translatorCode, 0) << r.name << road.translator;
+    EXPECT_EQ(road.importCode, 0) << r.name << road.messages;
+    const size_t at = road.dump.find("\nhatch: ");
+    ASSERT_NE(at, std::string::npos) << r.name << "\n" << road.dump;
+    const std::string line = road.dump.substr(at + 1, road.dump.find('\n', at + 1) - at - 1);
+    if (std::string(r.name) == "solid") {
+      EXPECT_EQ(line.rfind(r.hatch, 0), 0u) << line;
+    } else {
+      EXPECT_EQ(line, r.hatch) << r.name;
+    }
+    EXPECT_EQ(road.dump.find("\nhatch: ", at + 1), std::string::npos) << r.name;
+    // The boundary stays: the square's four sides beside the hatch and as its members.
+    size_t sides = 0;
+    for (size_t k = road.dump.find("I am a CLINE"); k != std::string::npos; k = road.dump.find("I am a CLINE", k + 1)) ++sides;
+    EXPECT_EQ(sides, 8u) << r.name << "\n" << road.dump;
+  }
+}
+
 // Subfigures kept as model files (TR_USER neu or vorh) are written as subfigure files only: a
 // block or subfigure named like a hidden file, a device or nothing gets a name of its own, and a
 // name like that of another file writes the subfigure's file beside it.

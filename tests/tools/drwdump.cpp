@@ -16,6 +16,7 @@
 #include "core/mglist.h"
 #include "elements/base/geometric.h"
 #include "elements/group/group.h"
+#include "elements/hatch/hatch.h"
 
 namespace {
 
@@ -68,6 +69,13 @@ int main(int argc, char** argv) {
     C_member_iter it(*db.rootGroup());
     while (C_geometric* e = it.next()) {
         e->print();
+        // A hatch prints as the group of its boundary: its fill and line families follow.
+        if (e->getType() == hatch_type_code) {
+            const CHATCH& h = *static_cast<const CHATCH*>(e);
+            std::printf("hatch: solid %d, families %d", h.isSolid() ? 1 : 0, static_cast<int>(h.families().size()));
+            for (const C_hatch_params& f : h.families()) std::printf(", (%g %g)", f.distance, f.angle * 180.0 / 3.14159265358979323846);
+            std::printf("\n");
+        }
         std::fflush(stdout);
     }
     std::printf("\n");
