@@ -11,6 +11,8 @@
 
 #include "felsway_testing.h"
 #include "kit/dwg/dwg_reader.h"
+#include "kit/dwg/dwg_writer.h"
+#include "kit/kit_entities.h"
 #include "kit/kit_database.h"
 #include "kit/kit_files.h"
 
@@ -129,6 +131,60 @@ TEST(DwgImportFailures, AFileReadInPartSaysHowManyObjectsItSkipped) {
     EXPECT_EQ(run.code, program == FELSWAY_BINARY ? 4 : 0) << program << run.out << run.err;
     EXPECT_NE((run.out + run.err).find("objects could not be read and were skipped"), std::string::npos)
         << program << run.out << run.err;
+  }
+}
+
+// The texts of a script, in order: the strings of its single-line text statements and the lines
+// of its text blocks (a line of its own each).
+std::vector<std::string> scriptTexts(const std::string& script) {
+  std::vector<std::string> out;
+  static const std::regex single("ZVCreateTextAbsolute\\((?:[^,]*,){5}\"((?:[^\"\\\\]|\\\\.)*)\"");
+  std::istringstream lines(script);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, single)) out.push_back(m[1]);
+    else if (line.size() >= 2 && line.front() == '"' && line.back() == '"') out.push_back(line.substr(1, line.size() - 2));
+  }
+  return out;
+}
+
+// The degree, plus-minus and diameter signs reach the drawing as the same bytes from a DWG file of
+// every release the kit writes as from the DXF file of the same drawing.
+TEST(DwgImportTexts, SignsArriveAsTheSameBytesInEveryRelease) {
+  auto db = kit::Database::create();
+  auto text = std::make_unique<kit::Text>();
+  text->setDatabaseDefaults(*db);
+  ASSERT_TRUE(text->setTextString("20\xC2\xB0 \xC2\xB1""0,1 \xC3\x98""8").ok());
+  ASSERT_TRUE(db->appendEntity(db->modelSpace(), std::move(text)).ok());
+  // The same signs by their codes.
+  auto coded = std::make_unique<kit::Text>();
+  coded->setDatabaseDefaults(*db);
+  coded->position = {0, 5, 0};
+  ASSERT_TRUE(coded->setTextString("20%%d %%p0,1 %%c8 \\U+00B0").ok());
+  ASSERT_TRUE(db->appendEntity(db->modelSpace(), std::move(coded)).ok());
+  auto mtext = std::make_unique<kit::MText>();
+  mtext->setDatabaseDefaults(*db);
+  mtext->location = {0, 10, 0};
+  mtext->contents = "45\xC2\xB0\\P\xC2\xB1""2 \xC3\x98""6";
+  ASSERT_TRUE(db->appendEntity(db->modelSpace(), std::move(mtext)).ok());
+  TempDir dir;
+  const std::string config = writeConfig(dir, "TR_MASS ja\nTR_VIEW nein\n");
+  auto texts = [&](const std::string& file, const std::string& bytes, const char* mode) {
+    writeFile(dir / file, bytes);
+    RunResult run = runFelsway({mode, dir / file, dir / "out.aql", config});
+    EXPECT_EQ(run.code, 0) << file << run.out << run.err;
+    return scriptTexts(readFile(dir / "out.aql"));
+  };
+  std::string dxf;
+  ASSERT_TRUE(kit::write_dxf(*db, kit::kVersionAC1015, dxf).ok());
+  const std::vector<std::string> want = texts("twin.dxf", dxf, "-dxf2drw");
+  // The signs as the drawing's Latin-1 codes, the multi-line text in its two paragraphs.
+  EXPECT_EQ(want, (std::vector<std::string>{"20@176 @1770,1 @2168", "20@176 @1770,1 @2168 @176", "45@176", "@1772 @2166"}));
+  for (int version : {kit::kVersionAC1015, kit::kVersionAC1018, kit::kVersionAC1021, kit::kVersionAC1024,
+                      kit::kVersionAC1027, kit::kVersionAC1032}) {
+    std::string dwg;
+    ASSERT_TRUE(kit::dwg::write(*db, version, dwg).ok()) << version;
+    EXPECT_EQ(texts("signs.dwg", dwg, "-dwgin"), want) << dwg.substr(0, 6);
   }
 }
 

@@ -172,3 +172,36 @@ TEST(KitRoadRun, EveryReleaseWordWritesItsVersionWhole) {
                 n.find(".pro") != std::string::npos)
         << n;
 }
+
+// The drawing's own degree and plus-minus codes (30, 31) leave on the kit road as the signs
+// themselves, so that a DWG file of every release and the kit's DXF file bring back the bytes
+// the import roads give those signs (Latin-1's 0xB0, 0xB1; the diameter 0xD8 as it is).
+TEST(KitRoadRun, TheDrawingsSignsComeBackAsTheImportRoadsGiveThem) {
+  TempDir dir;
+  setenv("WENDRA_TEMP", (dir / "exchange").c_str(), 1);
+  const std::string cfg = writeConfig(dir, "TR_MASS ja\nTR_VIEW nein\n");
+  std::string records = readFile(fixture("records.txt"));
+  const std::string text = "#str\n#10\n#abc\ndefghi\n";
+  ASSERT_NE(records.find(text), std::string::npos);
+  records.replace(records.find(text), text.size(), "#str\n#8\n#A\x1e" "B\x1f" "C\xd8" "D\xb0\n");
+  writeFile(dir / "signs.txt", records);
+  struct Row {
+    std::vector<std::string> out;
+    const char* file;
+    const char* in;
+  } rows[] = {{{"-dwgout", "-acad2000"}, "s.dwg", "-dwgin"}, {{"-dwgout", "-acad2004"}, "s.dwg", "-dwgin"},
+              {{"-dwgout", "-acad2007"}, "s.dwg", "-dwgin"}, {{"-dwgout", "-acad2010"}, "s.dwg", "-dwgin"},
+              {{"-dwgout", "-acad2013"}, "s.dwg", "-dwgin"}, {{"-dwgout", "-acad2018"}, "s.dwg", "-dwgin"},
+              {{"-drw2dxf", "-acad2000"}, "s.dxf", "-dxf2drw"}, {{"-drw2dxf", "-acad2018"}, "s.dxf", "-dxf2drw"}};
+  for (const Row& r : rows) {
+    std::vector<std::string> args = r.out;
+    args.insert(args.end(), {dir / r.file, dir / "signs.txt", cfg});
+    RunResult out = runFelsway(args, "", dir.path());
+    ASSERT_EQ(out.code, 0) << r.out[1] << out.out;
+    RunResult in = runFelsway({r.in, "-plus", dir / r.file, dir / "s.aql", cfg}, "", dir.path());
+    ASSERT_EQ(in.code, 0) << r.out[1] << in.out;
+    EXPECT_NE(readFile(dir / "s.aql").find("\"A@176B@177C@216D@176\""), std::string::npos)
+        << r.out[0] << " " << r.out[1] << "\n" << readFile(dir / "s.aql");
+  }
+  unsetenv("WENDRA_TEMP");
+}

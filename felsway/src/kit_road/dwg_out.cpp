@@ -391,8 +391,12 @@ int DwgOut::createTexts(IgsGeneralNote& n) {
     } else {
       text = t.text.c_str();
     }
-    for (char& c : text)
+    // The drawing's own degree and plus-minus codes leave as the signs (the diameter 0xD8 is one).
+    for (char& c : text) {
       if (c == '\r' || c == '\n') c = ' ';
+      else if (c == '\x1e') c = '\xb0';
+      else if (c == '\x1f') c = '\xb1';
+    }
     (void)e->setTextString(
         kit::from_8bit(dxf_text_signs(text, t.style.fontName.isSet() ? t.style.fontName.c_str() : nullptr)));
     // Mirror flag 1 (across the axis upright on the base line) draws the text backwards, 2
