@@ -180,6 +180,39 @@ TEST(ImportDrawing, KitRoadHatchesArriveWithTheirPattern) {
   }
 }
 
+// A multi-line text hung from its top left corner: the drawing centres each line in a pitch of
+// 1.7 heights, and the first line's characters begin at the text's point on the kit road, upright
+// and turned. With two lines of height 3.5 the text's position lies 3.4 heights below the point
+// along its up direction (the block's two pitches less the 0.35 heights above its first line).
+TEST(ImportDrawing, KitRoadMultiLineTextHangsFromItsPoint) {
+  struct Row {
+    double rotation;
+    double x, y;  // the drawing's text position
+  } rows[] = {{0, 0, 50 - 3.4 * 3.5}, {90, 3.4 * 3.5, 50}};
+  for (const Row& r : rows) {
+    TempDir dir;
+    std::string d;
+    auto pair = [&d](int code, const std::string& value) {
+      char t[16];
+      snprintf(t, sizeof t, "%3d\n", code);
+      d += t + value + "\n";
+    };
+    pair(0, "SECTION"), pair(2, "ENTITIES"), pair(0, "MTEXT"), pair(8, "0"), pair(10, "0"), pair(20, "50");
+    pair(30, "0"), pair(40, "3.5"), pair(71, "1"), pair(50, std::to_string(r.rotation)), pair(1, "Erste\\PZweite");
+    pair(0, "ENDSEC"), pair(0, "EOF");
+    writeFile(dir / "mtext.dxf", d);
+    Road road = throughTheRoad(dir, "-dxf2drw", dir / "mtext.dxf");
+    EXPECT_EQ(road.translatorCode, 0) << road.translator;
+    EXPECT_EQ(road.importCode, 0) << road.messages;
+    const size_t at = road.dump.find("position = (");
+    ASSERT_NE(at, std::string::npos) << road.dump;
+    double x = 0, y = 0;
+    ASSERT_EQ(sscanf(road.dump.c_str() + at, "position = (%lf,%lf)", &x, &y), 2);
+    EXPECT_NEAR(x, r.x, 1e-3) << r.rotation;
+    EXPECT_NEAR(y, r.y, 1e-3) << r.rotation;
+  }
+}
+
 // Subfigures kept as model files (TR_USER neu or vorh) are written as subfigure files only: a
 // block or subfigure named like a hidden file, a device or nothing gets a name of its own, and a
 // name like that of another file writes the subfigure's file beside it.

@@ -195,6 +195,15 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
         int q = ses_next_element();
         ses_line(E(q) + "=ZVCreatePointSameX(" + E(p) + "," + offset + ",0," + colour + ",{})");
         p = q;
+      } else if (note.texts[0].positionCode >= 1 && note.texts[0].positionCode <= 3) {
+        // A block hung from its top: the drawing centres each line in a pitch of 1.7 heights, so
+        // the first line's characters begin 0.35 heights below the block's top. Lifted by that
+        // along the text's up direction, they begin at the multi-line text's point.
+        const double lift = 0.35 * f * h;
+        int q = ses_next_element();
+        ses_line(E(q) + "=ZVCreatePointRelative(" + E(p) + "," + ses_format_real(-std::sin(angle) * lift) + "," +
+                 ses_format_real(std::cos(angle) * lift) + ",0," + colour + ",{})");
+        p = q;
       }
       n = ses_next_element();
       ses_line(E(n) + "=ZVCreateTextBlock(" + font + ",0,1,\"mnone\",\"" + alignment(note.texts[0].positionCode) +

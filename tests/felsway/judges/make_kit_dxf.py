@@ -288,7 +288,13 @@ class Expect:
             # Blank lines are kept in the record but not written into the script.
             lines = [line for line in e.text.split("\\P") if line.strip()]
             p = e.dxf.insert
-            self.add("text", WORDS[e.dxf.get("attachment_point", 1)], f(p.x), f(p.y), f(e.dxf.char_height),
+            attachment = e.dxf.get("attachment_point", 1)
+            if attachment <= 3 and len(e.text.split("\\P")) >= 2:
+                # A block hung from its top is lifted by 0.35 heights along its up direction, to
+                # where the drawing's first line of characters begins.
+                x = Vec3(e.dxf.get("text_direction", (1, 0, 0))).normalize()
+                p = p + Vec3(-x.y, x.x, 0) * (0.35 * e.dxf.char_height)
+            self.add("text", WORDS[attachment], f(p.x), f(p.y), f(e.dxf.char_height),
                      "|".join(lines) + "|")
         elif t == "INSERT":
             outer = self.prefix
