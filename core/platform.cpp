@@ -289,6 +289,12 @@ Result<std::string> exchange_path(std::string_view name) {
     return join_path(dir.value(), slashes_only(rest));
 }
 
+Result<std::string> converter_protocol_path(std::string_view path) {
+    std::size_t slash = path.size();
+    while (slash > 0 && !is_path_separator(path[slash - 1])) --slash;
+    return exchange_path(std::string(path.substr(slash)) + ".log");
+}
+
 bool is_absolute_path(std::string_view path) {
     if (path.empty()) return false;
     if (is_path_separator(path[0])) return true;

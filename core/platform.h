@@ -91,6 +91,10 @@ bool is_exchange_path(std::string_view path);
 /// "name" becomes "<exchange_dir>/name"; an error when the folder cannot be made private.
 wendra::Result<std::string> exchange_path(std::string_view name);
 
+/// The protocol of a converter's run on the file at path: "<exchange_dir>/<its file name>.log",
+/// so that no protocol lands in the user's (perhaps read-only) source folder.
+wendra::Result<std::string> converter_protocol_path(std::string_view path);
+
 // --- path forms --------------------------------------------------------------------------
 
 inline bool is_path_separator(char c) { return c == '/' || c == '\\'; }

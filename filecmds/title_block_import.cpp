@@ -89,7 +89,10 @@ wendra::Status C_file_commands::importTitleBlock(const char* dxfFile, const char
 
     auto temp = make_temp_name("~kopf-XXXXXX");
     if (!temp.ok()) return refused(dxfPath, message_not_opened);
-    const std::string edited = temp.value(), converted = edited + ".tmp", log = edited + ".log";
+    const std::string edited = temp.value(), converted = edited + ".tmp";
+    // dxf2tbl's protocol of its run on the edited copy.
+    auto protocol = converter_protocol_path(edited);
+    const std::string log = protocol ? protocol.value() : std::string();
     struct Cleanup {
         std::vector<std::string> files;
         ~Cleanup() {

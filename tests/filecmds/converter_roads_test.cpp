@@ -271,12 +271,18 @@ TEST_F(Converter_roads, ExportsAndCopiesJudgedByEzdxf) {
     EXPECT_EQ(exportAs(folder / "fehlt" / "export.dxf", 2), 1094);
     EXPECT_FALSE(fs::exists(folder / "fehlt"));
     EXPECT_EQ(userTemporaries(), std::vector<std::string>{});
-    // drw2dxf's working files in the exchange folder go; its protocol stays.
-    std::vector<std::string> exchange;
-    for (const auto& e : fs::directory_iterator(File_environment::root / "exchange"))
-        if (e.path().filename() != "dxf_prot.txt" && e.path().filename() != "dirname.txt")
-            exchange.push_back(e.path().filename().string());
+    // drw2dxf's working files in the exchange folder go; its protocol and dxf2drw's stay
+    // (one for each DXF file it read).
+    std::vector<std::string> exchange, protocols;
+    for (const auto& e : fs::directory_iterator(File_environment::root / "exchange")) {
+        const std::string name = e.path().filename().string();
+        if (name.size() > 8 && name.compare(name.size() - 8, 8, ".dxf.log") == 0)
+            protocols.push_back(name);
+        else if (name != "dxf_prot.txt" && name != "dirname.txt")
+            exchange.push_back(name);
+    }
     EXPECT_EQ(exchange, std::vector<std::string>{});
+    EXPECT_FALSE(protocols.empty());
 }
 
 // --- exchange format 3 -------------------------------------------------------------------------

@@ -501,7 +501,7 @@ class Program(unittest.TestCase):
     def test_modes_and_split_paths(self):
         user = os.path.join(self.work, "user")
         os.makedirs(os.path.join(user, "defaults"))
-        env = environment(self.work)
+        env = dxf_judging.environment(self.work, DATA, exchange=True)
         env["HOME"] = self.work
         # The user directory is ~/Wendra: WDN_USERDIR, which would win, is not set.
         env.pop("WDN_USERDIR", None)
@@ -533,8 +533,9 @@ class Program(unittest.TestCase):
         self.assertIn("/dxf2tbl.cfg\n", text)
         self.assertNotIn(self.messages[150], text)
         self.assertTrue(os.path.exists(out))
-        # The protocol lies beside the DXF file.
-        self.assertTrue(os.path.exists(self.dxf + ".log"))
+        # The protocol lies in the exchange folder, not beside the DXF file.
+        self.assertTrue(os.path.exists(os.path.join(self.work, "exchange", os.path.basename(self.dxf) + ".log")))
+        self.assertFalse(os.path.exists(self.dxf + ".log"))
 
     def test_protocol_in_a_read_only_folder(self):
         folder = os.path.join(self.work, "nur_lesen")
@@ -544,12 +545,14 @@ class Program(unittest.TestCase):
         os.chmod(folder, 0o555)
         self.addCleanup(os.chmod, folder, 0o755)
         out = os.path.join(self.work, "a.wdn")
-        code, _, err = run([DXF2DRW, src, out], self.work)
-        if os.access(folder, os.W_OK):
-            self.skipTest("the folder stays writable (run as root)")
-        self.assertEqual(code, 0)
-        self.assertIn(self.messages[119], err)
+        code, _, err = dxf_judging.run([DXF2DRW, src, out], self.work,
+                                       dxf_judging.environment(self.work, DATA, exchange=True), 60)
+        # The protocol goes to the exchange folder: nothing is written into the source folder.
+        self.assertEqual(code, 0, err)
+        self.assertNotIn(self.messages[119], err)
         self.assertTrue(os.path.exists(out))
+        self.assertEqual(sorted(os.listdir(folder)), ["a.dxf"])
+        self.assertTrue(os.path.exists(os.path.join(self.work, "exchange", "a.dxf.log")))
 
 
 class PartLibrary(unittest.TestCase):

@@ -81,10 +81,17 @@ std::string C_import_protocol::text(const C_unknown_names& unknown, const std::t
     return t;
 }
 
+std::string C_import_protocol::path() const {
+    auto p = converter_protocol_path(input_);
+    return p ? p.value() : std::string();
+}
+
 bool C_import_protocol::write(const C_unknown_names& unknown, const std::tm& now) const {
+    const std::string where = path();
+    if (where.empty()) return false;
     std::string t = text(unknown, now);
     int status = 0;
-    C_output_file out(path().c_str(), &status);
+    C_output_file out(where.c_str(), &status);
     if (status != 0) return false;
     out.write(t.data(), static_cast<unsigned>(t.size()), 0);
     bool ok = out.close() != 0;

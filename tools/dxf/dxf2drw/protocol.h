@@ -34,9 +34,11 @@ public:
 
     /// The protocol text: head with date and time, unmapped names, the count table.
     std::string text(const C_unknown_names& unknown, const std::tm& now) const;
-    /// Writes the text to "<input>.log"; false when the file cannot be written.
+    /// Writes the text to "<input's file name>.log" in the exchange folder; false when the
+    /// file cannot be written.
     bool write(const C_unknown_names& unknown, const std::tm& now) const;
-    std::string path() const { return input_ + ".log"; }
+    /// That file's path; empty when there is no exchange folder.
+    std::string path() const;
 
 private:
     std::array<int, slot_count> read_{};
