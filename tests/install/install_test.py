@@ -238,6 +238,9 @@ class New_user(unittest.TestCase):
     def env(self, **extra):
         env = {'PATH': '/usr/bin:/bin', 'HOME': self.home, 'TMPDIR': self.tmp, 'LANG': 'C.UTF-8',
                'QT_QPA_PLATFORM': 'offscreen'}
+        # The sanitizer build's settings (its suppressions of the system libraries' leaks) are
+        # the build's, not the new user's.
+        env.update({k: v for k, v in os.environ.items() if k.endswith('SAN_OPTIONS')})
         env.update(extra)
         return env
 
