@@ -46,6 +46,8 @@ constexpr std::size_t temp_slot_size = 4096;
 char temp_slots[temp_slot_count][temp_slot_size];
 volatile sig_atomic_t temp_slot_used[temp_slot_count];
 
+} // namespace
+
 int track_output_temporary(const std::string& path) {
     if (path.size() >= temp_slot_size) return -1;
     for (int i = 0; i < temp_slot_count; ++i) {
@@ -60,8 +62,6 @@ int track_output_temporary(const std::string& path) {
 void untrack_output_temporary(int slot) {
     if (slot >= 0) temp_slot_used[slot] = 0;
 }
-
-} // namespace
 
 void abandon_output_files() {
     for (int i = 0; i < temp_slot_count; ++i)

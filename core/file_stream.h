@@ -316,4 +316,8 @@ bool close_replacing_stream(std::FILE* f, bool keep = true);
 /// Removes the temporaries of the output files being written, so that a program ended by a
 /// signal leaves none behind; safe in a signal handler.
 void abandon_output_files();
+/// Adds a temporary of the caller's own to those abandon_output_files removes; the slot for
+/// untrack_output_temporary, -1 when none is free (or the path is too long).
+int track_output_temporary(const std::string& path);
+void untrack_output_temporary(int slot);
 

@@ -1,5 +1,5 @@
 // tools/dxf/common/safe_file.cpp - the output file of the core written under a temporary name,
-// renamed on success; the other temporaries the signal handler removes.
+// renamed on success; the other temporaries the signal handler removes (the core's list).
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/dxf/common/safe_file.h"
 
@@ -17,31 +17,6 @@
 #include <unistd.h>
 
 namespace dxf_common {
-
-namespace {
-
-// The temporary files being written, for the signal handler: fixed buffers, no allocation.
-constexpr int slot_count = 16;
-constexpr std::size_t slot_size = 4096;
-char open_paths[slot_count][slot_size];
-volatile bool slot_used[slot_count];
-
-int take_slot(const std::string& path) {
-    if (path.size() >= slot_size) return -1;
-    for (int i = 0; i < slot_count; ++i) {
-        if (slot_used[i]) continue;
-        std::memcpy(open_paths[i], path.c_str(), path.size() + 1);
-        slot_used[i] = true;
-        return i;
-    }
-    return -1;
-}
-
-void release_slot(int slot) {
-    if (slot >= 0) slot_used[slot] = false;
-}
-
-} // namespace
 
 // The file is the core's output file; the shared write-failure flag of the streams is kept out
 // of it, so that a failure here is this file's alone and the drawing streams see none.
@@ -111,16 +86,14 @@ void C_safe_file::discard() {
 }
 
 int track_temporary(const std::string& path) {
-    return take_slot(path);
+    return track_output_temporary(path);
 }
 
 void untrack_temporary(int slot) {
-    release_slot(slot);
+    untrack_output_temporary(slot);
 }
 
 void discard_temporary_files_now() {
-    for (int i = 0; i < slot_count; ++i)
-        if (slot_used[i]) unlink(open_paths[i]);
     abandon_output_files();
 }
 
