@@ -41,6 +41,46 @@ std::string archive_folder(C_string& typed, const C_string& workDirectory) {
 
 } // namespace
 
+bool C_file_commands::writeNativeCopy(const std::string& path, const char* title, C_layer_table& states) {
+    C_database* db = C_database::instance;
+    C_drawing_header& header = *db->header();
+    const std::uint8_t modified = db->isModified();
+    const C_string titleBefore = header.titleLine();
+    const int mode = settings.outputMode();
+    const int preview = settings.previewSwitch();
+    const std::int16_t failedBefore = C_file_stream::writeFailed;
+    C_file_stream::writeFailed = 0;
+    bool written = false;
+    {
+        int status = 0;
+        C_output_file out(path.c_str(), &status);
+        if (status == 0) {
+            // Always a native drawing, which the program can open again.
+            settings.setOutputMode(1);
+            settings.setPreviewSwitch(0);
+            header.setFromSettings(settings);
+            if (title) {
+                header.stampDate(1);
+                header.titleLine() = title;
+            }
+            const int headerOk = header.write(out, nullptr, 1);
+            header.titleLine() = titleBefore;
+            C_layer_table& layers = settings.layerTable();
+            layers.copyStatesTo(states);
+            layers.showAll();
+            C_output_layer_sink sink(out);
+            if (headerOk && layers.store(sink, 1) && !C_file_stream::writeFailed) db->store(out);
+            states.copyStatesTo(layers);
+            settings.setPreviewSwitch(preview);
+            settings.setOutputMode(mode);
+            written = out.close() && !C_file_stream::writeFailed;
+        }
+    }
+    C_file_stream::writeFailed = failedBefore;
+    db->setModified(modified);
+    return written;
+}
+
 int C_file_commands::autosave() {
     C_database* db = C_database::instance;
     if (!db || !db->header() || !db->changedSinceAutosave()) return 1;
@@ -56,40 +96,8 @@ int C_file_commands::autosave() {
         path = folder + (filePart.starts_with("/") ? filePart : "/" + filePart);
     }
 
-    C_drawing_header& header = *db->header();
-    const std::uint8_t modified = db->isModified();
-    const C_string title = header.titleLine();
-    const int mode = settings.outputMode();
-    const int preview = settings.previewSwitch();
-    const std::int16_t failedBefore = C_file_stream::writeFailed;
-    C_file_stream::writeFailed = 0;
-    bool written = false;
-    {
-        int status = 0;
-        C_output_file out(path.c_str(), &status);
-        if (status == 0) {
-            // The safety copy is always a native drawing, which the program can open again.
-            settings.setOutputMode(1);
-            settings.setPreviewSwitch(0);
-            header.setFromSettings(settings);
-            header.stampDate(1);
-            header.titleLine() = "Autosave";
-            const int headerOk = header.write(out, nullptr, 1);
-            header.titleLine() = title;
-            C_layer_table& layers = settings.layerTable();
-            C_layer_table states;
-            layers.copyStatesTo(states);
-            layers.showAll();
-            C_output_layer_sink sink(out);
-            if (headerOk && layers.store(sink, 1) && !C_file_stream::writeFailed) db->store(out);
-            states.copyStatesTo(layers);
-            settings.setPreviewSwitch(preview);
-            settings.setOutputMode(mode);
-            written = out.close() && !C_file_stream::writeFailed;
-        }
-    }
-    C_file_stream::writeFailed = failedBefore;
-    db->setModified(modified);
+    C_layer_table states;
+    const bool written = writeNativeCopy(path, "Autosave", states);
     if (!written) {
         // The next timer event tries again.
         db->setChangedSinceAutosave(1);

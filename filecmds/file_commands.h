@@ -365,6 +365,11 @@ private:
         std::uint8_t modified = 0;
     };
     C_kept_drawing keepOpenDrawing();
+    /// Writes the drawing as a native drawing file (mode 1, no preview, every layer's elements)
+    /// at path, leaving the settings, the layer states and the change flag as they were; with
+    /// title, the header has that title line and today's date. states receives the layer
+    /// states. True when the file was written whole.
+    bool writeNativeCopy(const std::string& path, const char* title, C_layer_table& states);
     void reopenKeptDrawing(C_kept_drawing& kept);
     int startPictureConversion(int format);
     /// The directory conversion of the format; with a summary no message window is shown and

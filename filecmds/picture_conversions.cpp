@@ -124,36 +124,10 @@ C_file_commands::C_kept_drawing C_file_commands::keepOpenDrawing() {
     if (!db || !db->header() || db->elementCount() <= 1) return kept;
     auto temp = make_exchange_temp_name("kept-XXXXXX");
     if (!temp.ok()) return kept;
-    C_drawing_header& header = *db->header();
     const std::uint8_t modified = db->isModified();
-    const int mode = settings.outputMode();
-    const int preview = settings.previewSwitch();
-    const std::int16_t failedBefore = C_file_stream::writeFailed;
-    C_file_stream::writeFailed = 0;
-    bool written = false;
-    {
-        int status = 0;
-        C_output_file out(temp.value().c_str(), &status);
-        if (status == 0) {
-            settings.setOutputMode(1);
-            settings.setPreviewSwitch(0);
-            header.setFromSettings(settings);
-            const int headerOk = header.write(out, nullptr, 1);
-            // Every layer's elements go into the copy; the states come back with it.
-            C_layer_table& layers = settings.layerTable();
-            kept.layerStates = std::make_unique<C_layer_table>();
-            layers.copyStatesTo(*kept.layerStates);
-            layers.showAll();
-            C_output_layer_sink sink(out);
-            if (headerOk && layers.store(sink, 1) && !C_file_stream::writeFailed) db->store(out);
-            kept.layerStates->copyStatesTo(layers);
-            settings.setPreviewSwitch(preview);
-            settings.setOutputMode(mode);
-            written = out.close() && !C_file_stream::writeFailed;
-        }
-    }
-    C_file_stream::writeFailed = failedBefore;
-    db->setModified(modified);
+    // Every layer's elements go into the copy; the states come back with it.
+    kept.layerStates = std::make_unique<C_layer_table>();
+    const bool written = writeNativeCopy(temp.value(), nullptr, *kept.layerStates);
     if (!written) {
         (void)remove_file(temp.value());
         return C_kept_drawing();
