@@ -371,6 +371,18 @@ TEST_F(Reading, DimensionsGiveTheirKindsRecords) {
   EXPECT_EQ(entityTable[7].type, 222);
 }
 
+// A paper space whose last record is a dimension without a block: the model space after it
+// still gets the definition record the count reserved for it.
+TEST_F(Reading, ModelSpaceAfterAPaperSpaceDimensionIsWrittenAsCounted) {
+  ASSERT_EQ(read(drawing([&](Dxf& d) {
+    d.line(0, 0, 10, 0);
+    d.line(0, 5, 10, 5);
+    d.entity("DIMENSION")(67, 1.0)(70, 0.0).point(0, 0, 0).point(3, 0, 0).point(4, 10, 0);
+  })), 0);
+  agrees();
+  EXPECT_EQ(ofType(110).size(), 2u);
+}
+
 TEST_F(Reading, BlocksEachInsertionItsOwnDefinitionAndAttributes) {
   const auto blocks = [](Dxf& d) {
     d(0, "BLOCK")(8, "0")(2, "B")(70, 2.0).point(0, 1, 1);

@@ -414,16 +414,17 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
                         IgsStatus status) {
   State& s = state();
   kit::Database& db = *s.db;
+  // A dimension's block makes no definition: its entities go straight under the dimension
+  // (the same in both passes, so that they agree). The mark is taken even by a block too
+  // deep to walk, so that it cannot pass to the next block.
+  const bool dimensionBlock = s.dimensionBlock;
+  s.dimensionBlock = false;
   // Insertions nest no deeper than the kit reads them: a deeper block adds nothing, in both passes.
   if (s.depth >= kit::ReadOptions().maxDepth) return 0;
   ++s.depth;
   int count = 0;
   int f = start;
   const bool paperBlock = named(record, "*PAPER_SPACE");
-  // A dimension's block makes no definition: its entities go straight under the dimension
-  // (the same in both passes, so that they agree).
-  const bool dimensionBlock = s.dimensionBlock;
-  s.dimensionBlock = false;
   if (start > 0 && !dimensionBlock) {
     if (mode == kDwgFill && paperBlock) s.paperSpace = true;
     const int index = start + 1;

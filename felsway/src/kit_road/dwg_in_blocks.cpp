@@ -13,10 +13,6 @@ using namespace dwg_in;
 
 namespace {
 
-bool dimensionType(int type) {
-  return type == 202 || type == 206 || type == 216 || type == 218 || type == 220 || type == 222;
-}
-
 Vector3d xy(const kit::Point3& p) { return Vector3d(p.x, p.y, 0); }
 Vector3d xyz(const kit::Point3& p) { return Vector3d(p.x, p.y, p.z); }
 
@@ -180,7 +176,6 @@ int DwgIn::convertDimension(int pass, int index, IgsEntity* table, const kit::Di
 int DwgIn::createBlockDefinition(int pass, int index, int father, IgsEntity* table, const kit::Entity& begin,
                                  const IgsStatus& status) {
   if (pass == kDwgCount) return 1;
-  if (table && father >= 1 && father <= state().reserved && dimensionType(table[father].type)) return 0;
   IgsEntity* rec = entry_at(table, index);
   if (rec)
     if (auto* g = make_record<IgsGroup>(*rec, 308, 0)) {
