@@ -41,14 +41,30 @@ public:
   }
   void names() {
     if (version_ != 0) {
-      value("layer1");
-      value("1");
+      value(layerName_);
+      value(std::to_string(layerNumber_));
     }
+  }
+  /// The layer the following records name (layer1 at first).
+  void onLayer(const std::string& name, int number) {
+    layerName_ = name;
+    layerNumber_ = number;
+  }
+  /// A layer record as the drawing program writes it: number, colour line, name, shown or not.
+  void layer(int number, const std::string& name, const std::string& colour = "0 0 0 0 not_defined",
+             bool shown = true) {
+    out_ += "\n@layer " + std::to_string(number) + "\n";
+    for (const std::string& v : {std::string("no_layer"), std::string("0"), std::string("visible"), colour, name,
+                                 std::string(shown ? "visible" : "invisible"), std::string("intern"),
+                                 std::string("loaded"), std::string("unlocked")})
+      value(v);
   }
   void head(const char* state = "visible") {
     value(state);
-    value("1 0 0 0 default");
+    value(colour_);
   }
+  /// The colour line of the following elements ("1 0 0 0 default" at first).
+  void colour(const std::string& line) { colour_ = line; }
   void style() {
     value("0");
     value("0.18");
@@ -204,6 +220,9 @@ public:
 private:
   int version_;
   std::string out_;
+  std::string layerName_ = "layer1";
+  std::string colour_ = "1 0 0 0 default";
+  int layerNumber_ = 1;
 };
 
 /// The translator's IGES output by directory entry: type, form, label, status and parameters.

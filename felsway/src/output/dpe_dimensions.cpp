@@ -93,8 +93,10 @@ int dpe505(int i, int position, IgsDimension& d) {
     f.type = 402;
     f.form = 13;
     f.lineFont = 1;
-    f.level = d.attributes.level;
+    f.level = dpe_layer_level(d.attributes);
+    f.plane = d.attributes.level;
     f.status = saved;
+    if (dpe_layer_hidden(f.level)) f.status.blank = 1;
     f.label = "ASS.MASS";
     f.subscript = i;
     dpe_write_entry(k, start, f);

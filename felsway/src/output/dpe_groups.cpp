@@ -1,6 +1,7 @@
 // felsway/src/output/dpe_groups.cpp - dpe600/640 groups, dpe680/690 subfigures, dpe580 names, dpe888 layers, dpe900 the plane list.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -9,6 +10,7 @@
 #include "driver/chk_levels.h"
 #include "driver/config.h"
 #include "driver/stt_sections.h"
+#include "drawing_in/hse_impl.h"
 #include "drawing_in/hse_reader.h"
 #include "dwg/dwg_kit.h"
 #include "dxf_out/dxf_writer.h"
@@ -37,6 +39,31 @@ std::uint64_t definitionBlock = 0;
 void storeLevelBits(int index) { dpe_store_level_bits(index); }
 
 int sonCapacity(int index, const char* module, bool correct) { return dpe_son_capacity(index, module, correct, 0); }
+
+// The layer as the level of its number (the record's id) with its name as a level function
+// property on that level; the property's colour and line font are the layer's, its blank digit
+// its hidden state.
+int writeLevel(int i, int position, const IgsLayer& layer) {
+  std::string keyword, id;
+  hse_seek_record(position, keyword, id);
+  int number = std::atoi(id.c_str());
+  if (number < 0) number = 0;
+  dpe_layer_enter(number, layer.name.c_str(), layer.shown);
+  // A colour of its own may write its colour definition first.
+  int colour = layer.colour.number > 0 ? hse_colour_number(layer.colour) : 0;
+  long start = sectionRecord.p;
+  vds583(vds_level_name(layer.name.c_str(), number));
+  EntryFields f;
+  f.type = 406;
+  f.form = 3;
+  f.level = number;
+  f.lineFont = layer.attributes.lineFont;
+  f.colour = colour;
+  f.status.set(layer.shown ? 0 : 1, 0, 2, 0);
+  f.label = "LAYER";
+  dpe_write_entry(i, start, f);
+  return 0;
+}
 
 }  // namespace
 
@@ -85,7 +112,8 @@ int dpe580(int i, IgsProperty& p) {
   EntryFields f;
   f.type = 406;
   f.form = entityTable.valid(i) ? entityTable[i].form : 15;
-  f.level = p.attributes.level;
+  f.level = dpe_layer_level(p.attributes);
+  f.plane = p.attributes.level;
   f.status.set(1, 1, 2, 2);
   f.label = "NAME";
   dpe_write_entry(i, start, f);
@@ -121,6 +149,7 @@ int dpe640(int i, int position, IgsGroup& group, int* counter) {
     IgsProperty* name = entityTable[k].parameters.create<IgsProperty>();
     if (!name) return trc_exit(), -1;
     name->attributes.resetWithStatus(status);
+    name->attributes.layerName.set(group.attributes.layerName.get());
     name->valueCount = 1;
     name->data.set(group.name ? group.name : "");
     dpe580(k, *name);
@@ -134,6 +163,7 @@ int dpe640(int i, int position, IgsGroup& group, int* counter) {
     IgsPoint* point = entityTable[q].parameters.create<IgsPoint>();
     if (!point) return trc_exit(), -1;
     point->attributes.resetWithStatus(status);
+    point->attributes.layerName.set(group.attributes.layerName.get());
     point->point = group.origin;
     dpe200(q, *point);
     sons.data[1].index = q;
@@ -180,8 +210,9 @@ int dpe690(int d, int ownSons, IgsGroup& definition, IgsSubEntity* members, int 
     EntryFields f;
     f.type = 308;
     f.lineFont = 1;
-    f.level = definition.attributes.level;
-    f.status.set(definition.attributes.status.blank, 1, 2, 0);
+    f.level = dpe_layer_level(definition.attributes);
+    f.plane = definition.attributes.level;
+    f.status.set(dpe_blank_digit(definition.attributes), 1, 2, 0);
     dpe_write_entry(d, start, f);
   }
   trc_exit();
@@ -291,6 +322,7 @@ int dpe888(int i, int position, IgsLayer& layer) {
   if (r != 0) mfa100("dpe888", 510, 0);
   else if (dwg_road_writing()) dwg_road().layerRecord(layer);
   else if (dpe_own_dxf()) dxf_define_layer(layer.name.c_str(), layer.attributes.lineFont, layer.colour.number, layer.shown);
+  else if (dpe_iges()) r = writeLevel(i, position, layer);
   trc_exit();
   return r;
 }
@@ -300,7 +332,17 @@ int dpe900(int, int) {
   if (!dpe_iges()) return trc_exit(), -1;
   IgsSubEntity* members = nullptr;
   int count = 0;
-  if (hse900(0, 0, &members, &count) != 0) return trc_exit(), -1;
+  // The list groups the entities by plane: the levels (their layers) give way to the planes
+  // for it and come back afterwards.
+  std::vector<int> levels(static_cast<size_t>(entityTable.lastIndex + 1), 0);
+  for (int k = 1; k <= entityTable.lastIndex && entityTable.valid(k); ++k) {
+    levels[static_cast<size_t>(k)] = entityTable[k].directory.level;
+    entityTable[k].directory.level = dpe_written_plane(k);
+  }
+  int listed = hse900(0, 0, &members, &count);
+  for (int k = 1; k <= entityTable.lastIndex && entityTable.valid(k); ++k)
+    entityTable[k].directory.level = levels[static_cast<size_t>(k)];
+  if (listed != 0) return trc_exit(), -1;
   int k = ldv125();
   if (k < 0) {
     delete[] members;

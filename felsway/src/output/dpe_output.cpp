@@ -2,8 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "output/dpe_output.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "driver/chk_levels.h"
 #include "driver/config.h"
@@ -90,39 +93,39 @@ int dispatchTop(int i, int position, int type, int* groupCounter) {
       IgsGeneralNote note;
       int r = hse440(i, position, note);
       if (r != 0) return r;
-      if (!blankedLetThrough(note.attributes.status.blank)) return -99;
+      if (!blankedLetThrough(dpe_blank_digit(note.attributes))) return -99;
       return dpe440(i, note);
     }
     case 116: {
       IgsPoint p;
       int r = hse200(i, position, p);
       if (r != 0) return r;
-      return blankedLetThrough(p.attributes.status.blank) ? dpe200(i, p) : -99;
+      return blankedLetThrough(dpe_blank_digit(p.attributes)) ? dpe200(i, p) : -99;
     }
     case 100: {
       IgsCircularArc a;
       int r = hse280(i, position, a);
       if (r != 0) return r;
-      return blankedLetThrough(a.attributes.status.blank) ? dpe280(i, a) : -99;
+      return blankedLetThrough(dpe_blank_digit(a.attributes)) ? dpe280(i, a) : -99;
     }
     case 104: {
       IgsConicArc c;
       IgsTransformMatrix m;
       int r = hse320(i, position, c, m);
       if (r != 0) return r;
-      return blankedLetThrough(c.attributes.status.blank) ? dpe_conic_sequence(i, c, m) : -99;
+      return blankedLetThrough(dpe_blank_digit(c.attributes)) ? dpe_conic_sequence(i, c, m) : -99;
     }
     case 110: {
       IgsLine l;
       int r = hse240(i, position, l);
       if (r != 0) return r;
-      return blankedLetThrough(l.attributes.status.blank) ? dpe240(i, l) : -99;
+      return blankedLetThrough(dpe_blank_digit(l.attributes)) ? dpe240(i, l) : -99;
     }
     case 112: {
       IgsParametricSpline s;
       int r = hse360(i, position, s);
       if (r != 0) return r;
-      return blankedLetThrough(s.attributes.status.blank) ? dpe330(i, s) : -99;
+      return blankedLetThrough(dpe_blank_digit(s.attributes)) ? dpe330(i, s) : -99;
     }
     case 444: {
       if (!dpe_texts_allowed()) return -99;
@@ -145,7 +148,7 @@ int dispatchTop(int i, int position, int type, int* groupCounter) {
       IgsCopiousData d;
       int r = hse710(i, position, d);
       if (r != 0) return r;
-      return blankedLetThrough(d.attributes.status.blank) ? dpe710(i, d) : -99;
+      return blankedLetThrough(dpe_blank_digit(d.attributes)) ? dpe710(i, d) : -99;
     }
     default:
       return -1;
@@ -205,11 +208,75 @@ EntryFields dpe_fields(int type, int form, const IgsAttributes& a) {
   f.type = type;
   f.form = form;
   f.lineFont = a.lineFont;
-  f.level = a.level;
+  f.level = dpe_layer_level(a);
+  f.plane = a.level;
   f.lineWeight = a.lineWeight;
   f.colour = a.colour;
   f.status = a.status;
+  if (dpe_layer_hidden(f.level)) f.status.blank = 1;
   return f;
+}
+
+namespace {
+
+struct LayerLevel {
+  std::string name;
+  int number = 0;
+  bool shown = true;
+};
+std::vector<LayerLevel> layerLevels;
+// The plane of every written entry, by entity index.
+std::vector<int> writtenPlanes;
+
+std::string trimmedName(const char* text) {
+  std::string n = text ? text : "";
+  while (!n.empty() && (n.back() == '\r' || n.back() == '\n' || n.back() == ' ' || n.back() == '\t')) n.pop_back();
+  return n;
+}
+
+const LayerLevel* layerOfLevel(int level) {
+  for (const LayerLevel& l : layerLevels)
+    if (l.number == level) return &l;
+  return nullptr;
+}
+
+}  // namespace
+
+void dpe_layers_clear() {
+  layerLevels.clear();
+  writtenPlanes.clear();
+}
+
+void dpe_layer_enter(int number, const char* name, bool shown) {
+  LayerLevel l;
+  l.name = trimmedName(name);
+  l.number = number;
+  l.shown = shown;
+  layerLevels.push_back(std::move(l));
+}
+
+int dpe_layer_level(const IgsAttributes& a) {
+  std::string name = trimmedName(a.layerName.c_str());
+  if (name.empty()) return 0;
+  for (const LayerLevel& l : layerLevels)
+    if (l.name == name) return l.number;
+  int number = 0;
+  char rest = 0;
+  if (std::sscanf(name.c_str(), "layer%d%c", &number, &rest) == 1 && number >= 0) return number;
+  return 0;
+}
+
+bool dpe_layer_hidden(int level) {
+  const LayerLevel* l = layerOfLevel(level);
+  return l && !l->shown;
+}
+
+int dpe_blank_digit(const IgsAttributes& a) {
+  return dpe_layer_hidden(dpe_layer_level(a)) ? 1 : a.status.blank;
+}
+
+int dpe_written_plane(int index) {
+  return index >= 0 && static_cast<size_t>(index) < writtenPlanes.size() ? writtenPlanes[static_cast<size_t>(index)] : 0;
 }
 
 void dpe_write_entry(int index, long pStart, const EntryFields& f) {
@@ -226,6 +293,10 @@ void dpe_write_entry(int index, long pStart, const EntryFields& f) {
   d.structure = f.structure;
   d.lineFont = f.lineFont;
   d.level = f.level;
+  if (index >= 0) {
+    if (writtenPlanes.size() <= static_cast<size_t>(index)) writtenPlanes.resize(static_cast<size_t>(index) + 1, 0);
+    writtenPlanes[static_cast<size_t>(index)] = f.plane >= 0 ? f.plane : f.level;
+  }
   d.matrixPointer = f.matrix;
   d.lineWeight = f.lineWeight;
   d.colour = f.colour;
@@ -592,7 +663,7 @@ int dpe150(SonWalk w) {
         if (!n) break;
         n->attributes.resetWithStatus(w.status);
         r = hse440(s, position, *n);
-        if (r == 0) r = blankedLetThrough(n->attributes.status.blank) ? dpe440(s, *n) : -99;
+        if (r == 0) r = blankedLetThrough(dpe_blank_digit(n->attributes)) ? dpe440(s, *n) : -99;
         break;
       }
       case 116: {
@@ -600,7 +671,7 @@ int dpe150(SonWalk w) {
         if (!p) break;
         p->attributes.resetWithStatus(w.status);
         r = hse200(s, position, *p);
-        if (r == 0) r = blankedLetThrough(p->attributes.status.blank) ? dpe200(s, *p) : -99;
+        if (r == 0) r = blankedLetThrough(dpe_blank_digit(p->attributes)) ? dpe200(s, *p) : -99;
         break;
       }
       case 100: {
@@ -608,7 +679,7 @@ int dpe150(SonWalk w) {
         if (!a) break;
         a->attributes.resetWithStatus(w.status);
         r = hse280(s, position, *a);
-        if (r == 0) r = dpe_keep_element(w.parent, a->attributes.status.blank) ? dpe280(s, *a) : -99;
+        if (r == 0) r = dpe_keep_element(w.parent, dpe_blank_digit(a->attributes)) ? dpe280(s, *a) : -99;
         break;
       }
       case 110: {
@@ -616,7 +687,7 @@ int dpe150(SonWalk w) {
         if (!l) break;
         l->attributes.resetWithStatus(w.status);
         r = hse240(s, position, *l);
-        if (r == 0) r = dpe_keep_element(w.parent, l->attributes.status.blank) ? dpe240(s, *l) : -99;
+        if (r == 0) r = dpe_keep_element(w.parent, dpe_blank_digit(l->attributes)) ? dpe240(s, *l) : -99;
         break;
       }
       case 112: {
@@ -624,7 +695,7 @@ int dpe150(SonWalk w) {
         if (!sp) break;
         sp->attributes.resetWithStatus(w.status);
         r = hse360(s, position, *sp);
-        if (r == 0) r = dpe_keep_element(w.parent, sp->attributes.status.blank) ? dpe330(s, *sp) : -99;
+        if (r == 0) r = dpe_keep_element(w.parent, dpe_blank_digit(sp->attributes)) ? dpe330(s, *sp) : -99;
         break;
       }
       case 104: {
@@ -634,7 +705,7 @@ int dpe150(SonWalk w) {
         c->attributes.resetWithStatus(w.status);
         r = hse320(s, position, *c, *slot.matrix);
         if (r == 0)
-          r = dpe_keep_element(w.parent, c->attributes.status.blank) ? dpe_conic_sequence(s, *c, *slot.matrix) : -99;
+          r = dpe_keep_element(w.parent, dpe_blank_digit(c->attributes)) ? dpe_conic_sequence(s, *c, *slot.matrix) : -99;
         break;
       }
       case 444: {
@@ -678,7 +749,7 @@ int dpe150(SonWalk w) {
         if (!d) break;
         d->attributes.resetWithStatus(w.status);
         r = hse710(s, position, *d);
-        if (r == 0) r = blankedLetThrough(d->attributes.status.blank) ? dpe710(s, *d) : -99;
+        if (r == 0) r = blankedLetThrough(dpe_blank_digit(d->attributes)) ? dpe710(s, *d) : -99;
         break;
       }
       default:
@@ -712,6 +783,7 @@ int dpe100() {
   trc_enter("dpe100");
   if (dwg_road_writing()) dwg_road().beginWalk();
   dpe_subfigures_clear();
+  dpe_layers_clear();
   ldv965();
   int index = 0, position = 0, type = 0;
   while (ldv005(&index, &position, &type) == 0) {

@@ -67,6 +67,7 @@ struct EntryFields {
   int form = 0;
   int lineFont = 0;
   int level = 0;
+  int plane = -1;  // the entity's plane for the plane list; -1 the level
   int lineWeight = 0;
   int colour = 0;
   int matrix = 0;
@@ -76,7 +77,23 @@ struct EntryFields {
   int subscript = -1;  // the entity subscript word; -1 the entity's own index
 };
 void dpe_write_entry(int entityIndex, long pStart, const EntryFields& fields);
+/// The fields of the attributes: the level of the element's layer, its plane kept aside, and
+/// the blank digit 1 on a hidden layer.
 EntryFields dpe_fields(int type, int form, const IgsAttributes& a);
+
+// The drawing's layers as IGES levels: each layer record enters its number, name and state
+// before the elements are written (layers come first in the walk).
+void dpe_layers_clear();
+void dpe_layer_enter(int number, const char* name, bool shown);
+/// The level of the element's layer: the layer of its name, else the number of a name
+/// "layerN" (the drawing's name for a layer without one), else 0.
+int dpe_layer_level(const IgsAttributes& a);
+/// True when the level is a layer that the drawing hides.
+bool dpe_layer_hidden(int level);
+/// The blank digit of the element: 1 when blanked itself or on a hidden layer.
+int dpe_blank_digit(const IgsAttributes& a);
+/// The plane an entity was written with (the plane list groups by it); 0 when unknown.
+int dpe_written_plane(int entityIndex);
 /// Level bits of the entry into its levelBits and the run's required levels.
 void dpe_store_level_bits(int index);
 bool dpe_iges();

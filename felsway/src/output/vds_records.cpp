@@ -185,6 +185,24 @@ void vds580(const IgsProperty& p) {
   trc_exit();
 }
 
+void vds583(const std::string& levelName) {
+  trc_enter("vds583");
+  iges_int(406);
+  iges_int(2);
+  iges_int(0);
+  iges_string(levelName.c_str());
+  end();
+  trc_exit();
+}
+
+std::string vds_level_name(const std::string& name, int number) {
+  std::string n = name;
+  while (!n.empty() && (n.back() == '\r' || n.back() == '\n' || n.back() == ' ' || n.back() == '\t')) n.pop_back();
+  for (char& c : n)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '_';
+  return n.empty() ? "layer" + std::to_string(number) : n;
+}
+
 void vds610(int type, const IgsSubEntity* m, int n) {
   trc_enter("vds610");
   iges_int(type);

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string>
+
 struct IgsPoint;
 struct IgsLine;
 struct IgsCircularArc;
@@ -33,6 +35,11 @@ void vds360(const IgsTransformMatrix& matrix);
 void vds440(const IgsGeneralNote& note);
 void vds520(const IgsLeader& leader);
 void vds580(const IgsProperty& property);
+/// 406 form 3, the level function: two values, code 0 and the level's name.
+void vds583(const std::string& levelName);
+/// A layer's name as an IGES level name: trailing line ends and blanks dropped, control
+/// characters '_'; an empty name is "layer" and the number, as the drawing names such a layer.
+std::string vds_level_name(const std::string& name, int number);
 /// A list entity of type: n, the member pointers, the pointer lists.
 void vds610(int type, const IgsSubEntity* members, int n);
 void vds600(const IgsGroup& group, const IgsSubEntity* members, int n);

@@ -4,14 +4,21 @@
 //
 // Usage: iges_judge FILE. Output lines: "load N" (failures of the load check), "entity TYPE FORM"
 // for every directory entry, "refs N TYPE FORM ..." with the type and form of each entity that
-// entity N refers to, "curve TYPE LENGTH XMIN YMIN XMAX YMAX" for every transferred curve.
+// entity N refers to, "curve TYPE LENGTH XMIN YMIN XMAX YMAX" for every transferred curve;
+// further "de N TYPE FORM LEVEL BLANK COLOUR" for every entry, "levelname N LEVEL CODE TEXT" for
+// every level function (406 form 3) and "area N PATTERN DISTANCE ANGLE EXTERIOR-TYPE ISLANDS" for
+// every sectioned area.
 // Exit status 0 when the file was read, 1 otherwise.
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
+#include <IGESAppli_LevelFunction.hxx>
 #include <IGESControl_Reader.hxx>
+#include <IGESDimen_SectionedArea.hxx>
+#include <TCollection_HAsciiString.hxx>
 #include <IGESData_IGESEntity.hxx>
+#include <IGESData_ColorEntity.hxx>
 #include <IGESData_IGESModel.hxx>
 #include <Interface_Check.hxx>
 #include <Interface_CheckIterator.hxx>
@@ -52,6 +59,19 @@ int main(int argc, char** argv) {
     for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
         Handle(IGESData_IGESEntity) e = model->Entity(i);
         std::printf("entity %d %d\n", e->TypeNumber(), e->FormNumber());
+    }
+    for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
+        Handle(IGESData_IGESEntity) e = model->Entity(i);
+        // A colour definition as the negative of its directory pointer, as the file gives it.
+        int colour = e->DefColor() == IGESData_DefReference ? -(2 * model->Number(e->Color()) - 1) : e->RankColor();
+        std::printf("de %d %d %d %d %d %d\n", i, e->TypeNumber(), e->FormNumber(), e->Level(), e->BlankStatus(),
+                    colour);
+        if (Handle(IGESAppli_LevelFunction) f = Handle(IGESAppli_LevelFunction)::DownCast(e); !f.IsNull())
+            std::printf("levelname %d %d %d %s\n", i, e->Level(), f->FuncDescriptionCode(),
+                        f->FuncDescription().IsNull() ? "" : f->FuncDescription()->ToCString());
+        if (Handle(IGESDimen_SectionedArea) a = Handle(IGESDimen_SectionedArea)::DownCast(e); !a.IsNull())
+            std::printf("area %d %d %.6f %.6f %d %d\n", i, a->Pattern(), a->Distance(), a->Angle(),
+                        a->ExteriorCurve().IsNull() ? 0 : a->ExteriorCurve()->TypeNumber(), a->NbIslands());
     }
     Interface_Graph graph(model);
     for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
