@@ -16,10 +16,12 @@ namespace {
 
 using Drw2igesEntities = Drw2igesTest;
 
-/// Entity counts of the file by type (the eight frame entities left out).
+/// Entity counts of the file by type (the eight frame entities and the layers' level functions
+/// left out).
 std::map<int, int> type_counts(const std::vector<iges_record*>& all) {
     std::map<int, int> n;
-    for (iges_record* r : all) ++n[r->type_nr];
+    for (iges_record* r : all)
+        if (r->type_nr != 406 || r->form_nr != 3) ++n[r->type_nr];
     n[108] -= 4, n[124] -= 1, n[410] -= 1, n[404] -= 1, n[406] -= 1;
     for (auto it = n.begin(); it != n.end();) it = it->second == 0 ? n.erase(it) : std::next(it);
     return n;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/file_stream.h"
+#include "core/layer_table.h"
 #include "core/path.h"
 #include "core/platform.h"
 #include "database/database.h"
@@ -17,6 +18,7 @@
 #include "database/drawing_header.h"
 #include "elements/base/geometric.h"
 #include "elements/group/group.h"
+#include "settings/settings.h"
 #include "tools/igeslib/iges_atomic_file.h"
 #include "tools/igeslib/iges_config_text.h"
 #include "tools/igeslib/iges_writer.h"
@@ -142,7 +144,9 @@ void C_iges_export::convert() {
     table.reserve(static_cast<std::size_t>(planned) + 10);
     makeFrame();
     pass = 1;
+    layersWritten.assign(256, false);
     if (root) outMembers(*root);
+    makeLevelNames();
 }
 
 std::string C_iges_export::fileText() { return iges_write_file(table, startTexts, &global); }
@@ -298,13 +302,48 @@ void C_iges_export::setAttributes(iges_record* r) {
     }
     if (levelOverride != -1) level = levelOverride;
     r->level = iges_ref::number(level);
+    if (pass == 1) layersWritten[current.layer] = true;
+    r->blank_stat = layer_hidden(current.layer) ? blanked : visible;
+}
+
+bool layer_hidden(int layer) {
+    const C_layer_table& t = settings.layerTable();
+    return t.isUsed(layer) && !(t.state(layer) & (layer_drawable | layer_editable));
+}
+
+std::string iges_level_name(const std::string& name, int number) {
+    std::string n = name;
+    while (!n.empty() && (n.back() == '\r' || n.back() == '\n' || n.back() == ' ' || n.back() == '\t')) n.pop_back();
+    for (char& c : n)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '_';
+    return n.empty() ? "layer" + std::to_string(number) : n;
+}
+
+void C_iges_export::makeLevelNames() {
+    const C_layer_table& t = settings.layerTable();
+    for (int n = 0; n < C_layer_table::layer_count; ++n) {
+        if (!t.isUsed(n) && !layersWritten[static_cast<std::size_t>(n)]) continue;
+        iges_record* r = newRecord(iges_property);
+        r->form_nr = 3;
+        r->color = r->line_font = iges_ref::number(0);
+        r->level = iges_ref::number(n);
+        r->line_weight = 0;
+        setDirectory(406, 0, 0, independent, definition, global_top_down, r);
+        r->blank_stat = layer_hidden(n) ? blanked : visible;
+        auto& p = r->iges.property();
+        p.val_cnt = 2;
+        p.int1 = 0;
+        p.text = iges_level_name(t.layerName(n).text(), n);
+        enter(r);
+    }
 }
 
 void C_iges_export::setDirectory(int type, int view, int matrix, int subord, int use, int hierarchy, iges_record* r) {
     r->type_nr = static_cast<std::int16_t>(type);
     r->view = view == -1 && viewRecord ? iges_ref::record(viewRecord) : iges_ref::number(view == -1 ? 0 : view);
     r->transf_m = iges_ref::number(matrix);
-    r->blank_stat = visible;
+    // The blank status stays as setAttributes gave it (a hidden layer's).
+    if (r->blank_stat != blanked) r->blank_stat = visible;
     r->subord_stat = subord;
     r->use_flag = use;
     r->hierarchy = hierarchy;

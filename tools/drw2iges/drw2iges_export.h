@@ -120,8 +120,14 @@ public:
     iges_record* viewRecord = nullptr;
     iges_record* drawingRecord = nullptr;
 
-    /// Colour, line font, line weight and level from the current attributes.
+    /// Colour, line font, line weight and level from the current attributes; the blank status
+    /// of a layer that the drawing hides.
     void setAttributes(iges_record* r);
+    /// The drawing layers the elements were written on (in the output pass).
+    std::vector<bool> layersWritten = std::vector<bool>(256, false);
+    /// A level function (406 form 3) for every layer of the drawing or of an element: on the
+    /// layer's level, with its name and its blank status.
+    void makeLevelNames();
     /// Type, view (-1: the file's view), matrix, status codes.
     void setDirectory(int type, int view, int matrix, int subord, int use, int hierarchy, iges_record* r);
     /// The membership rule: into the open group (logically dependent) or the open composite
@@ -177,6 +183,13 @@ private:
     void outCoordinatePoint(C_geometric& e);
     void makeFrame();
 };
+
+/// Lines of the alignment's padding (1 centred, 2 right).
+/// A layer's name as an IGES level name: trailing line ends and blanks dropped, control
+/// characters '_'; an empty name is "layer" and the number, as the drawing names such a layer.
+std::string iges_level_name(const std::string& name, int number);
+/// True when the drawing hides the layer (defined, neither drawn nor editable).
+bool layer_hidden(int layer);
 
 /// Lines of the alignment's padding (1 centred, 2 right).
 std::string align_line(int alignment, std::size_t width, const std::string& line);

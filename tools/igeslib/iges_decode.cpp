@@ -796,6 +796,7 @@ bool read_property(param_reader& r, iges_record* rec) {
         m.real1 = r.real();
         m.real2 = r.real();
         break;
+    case 3:
     case 17:
         if (!needs(2)) return false;
         m.int1 = r.integer();

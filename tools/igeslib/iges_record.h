@@ -283,7 +283,7 @@ struct iges_drawing_member {
     std::vector<iges_record*> views;
     std::vector<iges_record*> annotations;
 };
-/// Values by form: 1, 10 val_lst; 15 text; 16 real1, real2; 17 int1, text; 5010 int1;
+/// Values by form: 1, 10 val_lst; 3 (level function) and 17 int1, text; 15 text; 16 real1, real2; 5010 int1;
 /// 5011 int1, text; 6004 real1.
 struct iges_property_member {
     std::int32_t val_cnt = 0;

@@ -452,6 +452,7 @@ bool write_kind(pd& o, iges_record* rec) {
             break;
         case 15: o.i(p.val_cnt), o.s(p.text); break;
         case 16: o.i(p.val_cnt), o.r(p.real1), o.r(p.real2); break;
+        case 3:
         case 17: o.i(p.val_cnt), o.i(p.int1), o.s(p.text); break;
         case 5010: o.i(p.val_cnt), o.i(p.int1); break;
         case 5011: o.i(p.val_cnt), o.i(p.int1), o.s(p.text); break;
