@@ -156,8 +156,8 @@ protected:
   RunResult run;
   std::string output;
 
-  IgesFile iges(const char* level) {
-    std::string config = writeConfig(dir);
+  IgesFile iges(const char* level, const std::string& extra = std::string()) {
+    std::string config = writeConfig(dir, extra);
     writeFile(dir / "in.txt", drawing().text());
     run = runFelsway({"-drw2iges", level, dir / "out.igs", dir / "in.txt", config});
     output = readFile(dir / "out.igs");
@@ -219,6 +219,27 @@ TEST_F(IgesLevels, LayersLeaveAsLevelsWithTheirNamesAndHiddenStateOnEveryLevelWo
       EXPECT_EQ(e->status.substr(0, 2), "01");
     }
   }
+}
+
+TEST_F(IgesLevels, WithoutBlankedElementsTheHiddenLayersLeaveOnlyTheirNames) {
+  IgesFile f = iges("-g1b1", "I_BLAN false\n");
+  ASSERT_EQ(run.code, 0) << run.out;
+  std::map<int, Directory> de = directories(output);
+  EXPECT_EQ(f.ofType(406, 3).size(), std::size(layers)) << output;
+  // The lines of the shown layers only; the hidden square's boundary stays in its group, as
+  // blanked boundaries of hatches do.
+  std::vector<int> shown;
+  for (const LayerCase& l : layers)
+    if (l.shown) shown.push_back(l.number);
+  std::vector<int> loose;
+  int boundary = 0;
+  for (int p : f.pointersOf(110)) {
+    if (f.at(p)->real(0) < 200) loose.push_back(de[p].level);
+    else ++boundary;
+  }
+  std::sort(loose.begin(), loose.end());
+  EXPECT_EQ(loose, shown) << output;
+  EXPECT_EQ(boundary, 4) << output;
 }
 
 TEST_F(IgesLevels, HatchAtPlusIsASectionedAreaOfItsBoundaryAndPattern) {
