@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "driver/chk_levels.h"
@@ -219,12 +220,9 @@ EntryFields dpe_fields(int type, int form, const IgsAttributes& a) {
 
 namespace {
 
-struct LayerLevel {
-  std::string name;
-  int number = 0;
-  bool shown = true;
-};
-std::vector<LayerLevel> layerLevels;
+// The layers by name (the first layer of a name wins) and their shown state by level.
+std::unordered_map<std::string, int> levelOfName;
+std::unordered_map<int, bool> shownOfLevel;
 // The plane of every written entry, by entity index.
 std::vector<int> writtenPlanes;
 
@@ -234,32 +232,24 @@ std::string trimmedName(const char* text) {
   return n;
 }
 
-const LayerLevel* layerOfLevel(int level) {
-  for (const LayerLevel& l : layerLevels)
-    if (l.number == level) return &l;
-  return nullptr;
-}
-
 }  // namespace
 
 void dpe_layers_clear() {
-  layerLevels.clear();
+  levelOfName.clear();
+  shownOfLevel.clear();
   writtenPlanes.clear();
 }
 
 void dpe_layer_enter(int number, const char* name, bool shown) {
-  LayerLevel l;
-  l.name = trimmedName(name);
-  l.number = number;
-  l.shown = shown;
-  layerLevels.push_back(std::move(l));
+  levelOfName.emplace(trimmedName(name), number);
+  shownOfLevel.emplace(number, shown);
 }
 
 int dpe_layer_level(const IgsAttributes& a) {
   std::string name = trimmedName(a.layerName.c_str());
   if (name.empty()) return 0;
-  for (const LayerLevel& l : layerLevels)
-    if (l.name == name) return l.number;
+  auto known = levelOfName.find(name);
+  if (known != levelOfName.end()) return known->second;
   int number = 0;
   char rest = 0;
   if (std::sscanf(name.c_str(), "layer%d%c", &number, &rest) == 1 && number >= 0) return number;
@@ -267,8 +257,8 @@ int dpe_layer_level(const IgsAttributes& a) {
 }
 
 bool dpe_layer_hidden(int level) {
-  const LayerLevel* l = layerOfLevel(level);
-  return l && !l->shown;
+  auto l = shownOfLevel.find(level);
+  return l != shownOfLevel.end() && !l->second;
 }
 
 int dpe_blank_digit(const IgsAttributes& a) {
