@@ -188,6 +188,47 @@ bool AdDataStream::read32(long& v) {
 }
 bool AdDataStream::readDouble(double& v) { return take(&v, sizeof v); }
 
+void adWriteSplineEdge(AdDataStream& s, const kit::HatchEdge& e) {
+  s.write16(e.degree), s.write16(e.rational ? 1 : 0), s.write16(e.periodic ? 1 : 0);
+  s.write32(static_cast<long>(e.knots.size())), s.write32(static_cast<long>(e.controlPoints.size()));
+  for (double k : e.knots) s.writeDouble(k);
+  for (size_t i = 0; i < e.controlPoints.size(); ++i) {
+    s.write2d(e.controlPoints[i].x, e.controlPoints[i].y);
+    if (e.rational) s.writeDouble(i < e.weights.size() ? e.weights[i] : 1.0);
+  }
+  s.write32(static_cast<long>(e.fitPoints.size()));
+  for (const kit::Point2& f : e.fitPoints) s.write2d(f.x, f.y);
+}
+
+bool adReadSplineEdge(AdDataStream& s, kit::HatchEdge& e) {
+  e = kit::HatchEdge();
+  e.kind = kit::HatchEdge::SplineEdge;
+  int degree = 0, rational = 0, periodic = 0;
+  long knots = 0, controls = 0, fits = 0;
+  if (!s.read16(degree) || !s.read16(rational) || !s.read16(periodic) || !s.read32(knots) || !s.read32(controls) ||
+      knots < 0 || controls < 0)
+    return false;
+  e.degree = degree, e.rational = rational != 0, e.periodic = periodic != 0;
+  for (long q = 0; q < knots; ++q) {
+    double k = 0;
+    if (!s.readDouble(k)) return false;
+    e.knots.push_back(k);
+  }
+  for (long q = 0; q < controls; ++q) {
+    double x = 0, y = 0, w = 1;
+    if (!s.readDouble(x) || !s.readDouble(y) || (e.rational && !s.readDouble(w))) return false;
+    e.controlPoints.emplace_back(x, y);
+    if (e.rational) e.weights.push_back(w);
+  }
+  if (!s.read32(fits) || fits < 0) return false;
+  for (long q = 0; q < fits; ++q) {
+    double x = 0, y = 0;
+    if (!s.readDouble(x) || !s.readDouble(y)) return false;
+    e.fitPoints.emplace_back(x, y);
+  }
+  return true;
+}
+
 // ---- Start and errors -----------------------------------------------------------------------------
 
 int adStart(const char*) {
