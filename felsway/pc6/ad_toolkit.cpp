@@ -77,6 +77,12 @@ bool hatchLoops(AdDataStream& s, int paths, kit::Hatch& h) {
       if (!s.read16(type)) return false;
       double v[7] = {};
       int ccw = 1;
+      if (type == 4) {
+        kit::HatchEdge edge;
+        if (!adReadSplineEdge(s, edge)) return false;
+        edges.push_back(std::move(edge));
+        continue;
+      }
       int values = type == 1 ? 4 : type == 2 ? 5 : type == 3 ? 7 : -1;
       if (values < 0) return false;
       for (int i = 0; i < values; ++i)
@@ -417,6 +423,33 @@ bool adAddEntity(AdDrawing* d, AdHandle list, AdEntityHeader& h, AdEntityRecord&
     }
     case AdSpline: {
       auto x = std::make_unique<kit::Spline>();
+      if (r.controlCount > 0) {
+        // The B-spline itself: the knots, then per control point x, y, z and its weight.
+        std::vector<double> knots;
+        std::vector<kit::Point3> controls;
+        std::vector<double> weights;
+        r.data.rewind();
+        for (int i = 0; i < r.columns; ++i) {
+          double k = 0;
+          if (!r.data.readDouble(k)) return refused();
+          knots.push_back(k);
+        }
+        for (int i = 0; i < r.controlCount; ++i) {
+          double px = 0, py = 0, pz = 0, w = 1;
+          if (!r.data.readDouble(px) || !r.data.readDouble(py) || !r.data.readDouble(pz) || !r.data.readDouble(w))
+            return refused();
+          controls.emplace_back(px, py, pz);
+          weights.push_back(w);
+        }
+        const bool rational = (r.flag & 4) != 0;
+        if (!x->setNurbsData(std::max(1, r.degree), rational, r.flag & 1, r.flag & 2, std::move(controls),
+                             std::move(knots), rational ? std::move(weights) : std::vector<double>(), 1e-9)
+                 .ok())
+          return refused();
+        e = std::move(x);
+        break;
+      }
+      // Fit data only: the points the curve runs through.
       std::vector<kit::Point3> fit = points3(r.data, r.count);
       if (fit.size() < 2 || !x->setNurbsData(std::max(1, r.degree), false, r.flag & 1, r.flag & 2, {}, {}, {}, 0).ok())
         return refused();

@@ -111,7 +111,8 @@ struct AdEntityRecord {
   // Read entities besides.
   std::string tag, prompt;             // ATTDEF, ATTRIB
   double leaderLength = 0;             // DIMENSION
-  int controlCount = 0;                // SPLINE
+  int controlCount = 0;                // SPLINE: then its data hold the knots (columns of them) and per control
+                                       // point x, y, z and weight, then the fit points (count of them) x, y, z
   int viewportId = 0;                  // VIEWPORT: its number, centre in pt0, view centre in pt1
   double width = 0, viewHeight = 0;    // VIEWPORT size and MTEXT reference width; view height
   AdPoint viewDirection{0, 0, 1};
