@@ -409,6 +409,10 @@ int DwgIn::convertSpaces(IgsEntity* table, int) {
 int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table, int b, IgsStatus status) {
   State& s = state();
   AdDrawing* d = s.drawing.get();
+  // The mark of a dimension's block is taken even by a block that is not walked (none, or too
+  // deep), so that it cannot pass to the next block.
+  const bool dimensionBlock = s.dimensionBlock;
+  s.dimensionBlock = false;
   AdEntityList list;
   if (!d || !adStartEntityGet(d, block, list)) return 0;
   if (s.depth >= 64) return 0;  // insertions nest no deeper than the kit reads them
@@ -417,8 +421,6 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
   int P = b, savedParent = b;
   int currentInstance = 0, outerInstance = 0;
   int nesting = 0, openPolyline = 0;
-  const bool dimensionBlock = s.dimensionBlock;
-  s.dimensionBlock = false;
   AdEntityHeader h;
   AdEntityRecord r;
   while (adGetEntity(d, list, h, r)) {
