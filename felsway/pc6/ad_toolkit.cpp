@@ -77,6 +77,12 @@ bool hatchLoops(AdDataStream& s, int paths, kit::Hatch& h) {
       if (!s.read16(type)) return false;
       double v[7] = {};
       int ccw = 1;
+      if (type == 4) {
+        kit::HatchEdge edge;
+        if (!adReadSplineEdge(s, edge)) return false;
+        edges.push_back(std::move(edge));
+        continue;
+      }
       int values = type == 1 ? 4 : type == 2 ? 5 : type == 3 ? 7 : -1;
       if (values < 0) return false;
       for (int i = 0; i < values; ++i)
@@ -187,6 +193,47 @@ bool AdDataStream::read32(long& v) {
   return true;
 }
 bool AdDataStream::readDouble(double& v) { return take(&v, sizeof v); }
+
+void adWriteSplineEdge(AdDataStream& s, const kit::HatchEdge& e) {
+  s.write16(e.degree), s.write16(e.rational ? 1 : 0), s.write16(e.periodic ? 1 : 0);
+  s.write32(static_cast<long>(e.knots.size())), s.write32(static_cast<long>(e.controlPoints.size()));
+  for (double k : e.knots) s.writeDouble(k);
+  for (size_t i = 0; i < e.controlPoints.size(); ++i) {
+    s.write2d(e.controlPoints[i].x, e.controlPoints[i].y);
+    if (e.rational) s.writeDouble(i < e.weights.size() ? e.weights[i] : 1.0);
+  }
+  s.write32(static_cast<long>(e.fitPoints.size()));
+  for (const kit::Point2& f : e.fitPoints) s.write2d(f.x, f.y);
+}
+
+bool adReadSplineEdge(AdDataStream& s, kit::HatchEdge& e) {
+  e = kit::HatchEdge();
+  e.kind = kit::HatchEdge::SplineEdge;
+  int degree = 0, rational = 0, periodic = 0;
+  long knots = 0, controls = 0, fits = 0;
+  if (!s.read16(degree) || !s.read16(rational) || !s.read16(periodic) || !s.read32(knots) || !s.read32(controls) ||
+      knots < 0 || controls < 0)
+    return false;
+  e.degree = degree, e.rational = rational != 0, e.periodic = periodic != 0;
+  for (long q = 0; q < knots; ++q) {
+    double k = 0;
+    if (!s.readDouble(k)) return false;
+    e.knots.push_back(k);
+  }
+  for (long q = 0; q < controls; ++q) {
+    double x = 0, y = 0, w = 1;
+    if (!s.readDouble(x) || !s.readDouble(y) || (e.rational && !s.readDouble(w))) return false;
+    e.controlPoints.emplace_back(x, y);
+    if (e.rational) e.weights.push_back(w);
+  }
+  if (!s.read32(fits) || fits < 0) return false;
+  for (long q = 0; q < fits; ++q) {
+    double x = 0, y = 0;
+    if (!s.readDouble(x) || !s.readDouble(y)) return false;
+    e.fitPoints.emplace_back(x, y);
+  }
+  return true;
+}
 
 // ---- Start and errors -----------------------------------------------------------------------------
 
@@ -376,6 +423,33 @@ bool adAddEntity(AdDrawing* d, AdHandle list, AdEntityHeader& h, AdEntityRecord&
     }
     case AdSpline: {
       auto x = std::make_unique<kit::Spline>();
+      if (r.controlCount > 0) {
+        // The B-spline itself: the knots, then per control point x, y, z and its weight.
+        std::vector<double> knots;
+        std::vector<kit::Point3> controls;
+        std::vector<double> weights;
+        r.data.rewind();
+        for (int i = 0; i < r.columns; ++i) {
+          double k = 0;
+          if (!r.data.readDouble(k)) return refused();
+          knots.push_back(k);
+        }
+        for (int i = 0; i < r.controlCount; ++i) {
+          double px = 0, py = 0, pz = 0, w = 1;
+          if (!r.data.readDouble(px) || !r.data.readDouble(py) || !r.data.readDouble(pz) || !r.data.readDouble(w))
+            return refused();
+          controls.emplace_back(px, py, pz);
+          weights.push_back(w);
+        }
+        const bool rational = (r.flag & 4) != 0;
+        if (!x->setNurbsData(std::max(1, r.degree), rational, r.flag & 1, r.flag & 2, std::move(controls),
+                             std::move(knots), rational ? std::move(weights) : std::vector<double>(), 1e-9)
+                 .ok())
+          return refused();
+        e = std::move(x);
+        break;
+      }
+      // Fit data only: the points the curve runs through.
       std::vector<kit::Point3> fit = points3(r.data, r.count);
       if (fit.size() < 2 || !x->setNurbsData(std::max(1, r.degree), false, r.flag & 1, r.flag & 2, {}, {}, {}, 0).ok())
         return refused();

@@ -13,6 +13,7 @@
 
 namespace kit {
 class Database;
+struct HatchEdge;
 }
 
 namespace pc6 {
@@ -60,6 +61,13 @@ private:
   size_t read_ = 0;
 };
 
+/// A spline edge of a hatch boundary in a stream (after its edge type 4): degree, rational,
+/// periodic (16 bits each), knot and control counts (32), the knots, the control points x, y
+/// (and the weight when rational), the fit count (32) and the fit points x, y.
+void adWriteSplineEdge(AdDataStream& s, const kit::HatchEdge& e);
+/// Reads what adWriteSplineEdge wrote into a spline edge; false when the stream ends early.
+bool adReadSplineEdge(AdDataStream& s, kit::HatchEdge& e);
+
 struct AdEntityHeader {
   int entType = AdNone;
   AdHandle handle = 0;
@@ -78,7 +86,7 @@ struct AdEntityRecord {
   double height = 0, rotang = 0, widthfactor = 1, oblique = 0;
   int halign = 0, valign = 0;
   std::string text;                    // text string; dimension text
-  std::string name;                    // BLOCK name
+  std::string name;                    // BLOCK name; the DXF name of a kind without a number of its own
   AdHandle style = 0;                  // text style
   AdHandle blockHeader = 0;            // INSERT, DIMENSION
   double xscale = 1, yscale = 1, zscale = 1;
@@ -103,7 +111,8 @@ struct AdEntityRecord {
   // Read entities besides.
   std::string tag, prompt;             // ATTDEF, ATTRIB
   double leaderLength = 0;             // DIMENSION
-  int controlCount = 0;                // SPLINE
+  int controlCount = 0;                // SPLINE: then its data hold the knots (columns of them) and per control
+                                       // point x, y, z and weight, then the fit points (count of them) x, y, z
   int viewportId = 0;                  // VIEWPORT: its number, centre in pt0, view centre in pt1
   double width = 0, viewHeight = 0;    // VIEWPORT size and MTEXT reference width; view height
   AdPoint viewDirection{0, 0, 1};

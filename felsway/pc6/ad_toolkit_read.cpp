@@ -21,6 +21,7 @@
 #include "kit/kit_files.h"
 #include "kit/kit_services.h"
 #include "kit/kit_text.h"
+#include "kit_road/dwg_in_impl.h"
 #include "pc6/ad_toolkit.h"
 
 namespace pc6 {
@@ -29,7 +30,8 @@ namespace {
 
 AdPoint ap(const kit::Point3& p) { return {p.x, p.y, p.z}; }
 AdPoint ap2(const kit::Point2& p) { return {p.x, p.y, 0}; }
-std::string bytes(const std::string& s) { return kit::to_8bit(s); }
+// 8-bit text as the kit road gives it.
+std::string bytes(const std::string& s) { return dwg_in::text_8bit(s); }
 
 void header(const kit::Entity& e, int type, bool paper, AdEntityHeader& h) {
   h = AdEntityHeader();
@@ -98,15 +100,7 @@ void hatchStream(const kit::Hatch& h, AdDataStream& s) {
             s.writeDouble(e.startAngle), s.writeDouble(e.endAngle), s.write16(e.ccw ? 1 : 0);
             break;
           default:
-            s.write16(e.degree), s.write16(e.rational ? 1 : 0), s.write16(e.periodic ? 1 : 0);
-            s.write32(static_cast<long>(e.knots.size())), s.write32(static_cast<long>(e.controlPoints.size()));
-            for (double k : e.knots) s.writeDouble(k);
-            for (size_t i = 0; i < e.controlPoints.size(); ++i) {
-              s.write2d(e.controlPoints[i].x, e.controlPoints[i].y);
-              if (e.rational) s.writeDouble(i < e.weights.size() ? e.weights[i] : 1.0);
-            }
-            s.write32(static_cast<long>(e.fitPoints.size()));
-            for (const kit::Point2& f : e.fitPoints) s.write2d(f.x, f.y);
+            adWriteSplineEdge(s, e);
             break;
         }
       }
@@ -229,6 +223,7 @@ bool adGetEntity(AdDrawing* d, AdEntityList& list, AdEntityHeader& h, AdEntityRe
       header(*e, AdAttrib, paper, h);
       textRecord(*x, r);
       r.tag = bytes(x->tag), r.flag = x->flags;
+      extrusion(h, x->normal);
     } else if (const kit::Text* x = kit::cast<kit::Text>(e)) {
       header(*e, AdText, paper, h);
       textRecord(*x, r);
@@ -330,8 +325,10 @@ bool adGetEntity(AdDrawing* d, AdEntityList& list, AdEntityHeader& h, AdEntityRe
       r.twist = x->twist;
     } else if (const kit::UnknownEntity* x = kit::cast<kit::UnknownEntity>(e)) {
       header(*e, kindOfUnknown(x->dxfName), paper, h);
+      r.name = x->dxfName;
     } else {
       header(*e, AdOther, paper, h);
+      r.name = e->isA().dxfName ? e->isA().dxfName : "";
     }
     r.data.rewind();
     return true;

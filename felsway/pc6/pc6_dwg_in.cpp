@@ -11,6 +11,7 @@
 
 #include "classlib/oxu_msg.h"
 #include "driver/config.h"
+#include "driver/stt_driver.h"
 #include "dwg/dwg_kit.h"
 #include "entity/igs_drawing_list.h"
 #include "entity/igs_name_list.h"
@@ -85,11 +86,46 @@ int link(IgsEntity* table, int parent, int son, int tag, bool fathers) {
   return 1;
 }
 
+namespace {
+bool onLayerZero(const AdEntityHeader& h) {
+  AdLayer l;
+  return adGetLayer(state().drawing.get(), h.layer, l) && l.name == "0";
+}
+}  // namespace
+
 void attributes(IgsAttributes& a, const AdEntityHeader& h, const IgsStatus& s) {
   a.reset();
   DwgGraphAttr::fillAttributes(state().drawing.get(), h, a);
   a.status = s;
+  const dwg_in::State::Inherited& from = state().inherited;
+  if (!from.active) return;
+  if (onLayerZero(h)) {
+    a.layerName.set(from.level.c_str());
+    if (h.color == 256) a.colour = from.layerColour;
+  }
+  if (h.color == 0) a.colour = from.blockColour;
 }
+
+dwg_in::State::Inherited inheritFrom(const AdEntityHeader& reference, const IgsStatus& s) {
+  dwg_in::State::Inherited next;
+  IgsAttributes a;
+  attributes(a, reference, s);  // the reference itself may take from an enclosing one
+  next.active = true;
+  next.level = a.layerName.c_str();
+  next.blockColour = a.colour;
+  const dwg_in::State::Inherited& outer = state().inherited;
+  AdLayer l;
+  if (outer.active && onLayerZero(reference)) {
+    next.layerColour = outer.layerColour;
+  } else if (adGetLayer(state().drawing.get(), reference.layer, l)) {
+    const ::DwgGraphAttr& g = dwg_graph_attr();
+    const int c = std::abs(l.color);
+    next.layerColour = c < 255 ? g.importColor[c] : g.importFallbackColor;
+  }
+  return next;
+}
+
+void leftBehind(const std::string& kind) { ++state().leftBehind[kind]; }
 
 void note(int index, int type, const LineGeometry* line, const ArcGeometry* arc, const ConicGeometry* conic) {
   Made m;
@@ -108,6 +144,12 @@ using namespace in;
 namespace {
 
 void statistic(int code, int levelBits, char kind) { sta_count_entity(statistics, code, 0, levelBits, kind, '0', 0); }
+
+// A kind the walk counts in the statistics and leaves behind (converting pass).
+void notConverted(int code, const char* kind) {
+  statistic(code, 4096, 'i');
+  leftBehind(kind);
+}
 
 Vector3d v3(const AdPoint& p) { return Vector3d(p.x, p.y, p.z); }
 
@@ -180,6 +222,25 @@ int makeBulgeSegment(bool countMode, IgsEntity* table, int index, const AdEntity
   return makeLine(countMode, table, index, h, p1, p2, s);
 }
 
+// A TEXT, or the value of a visible attribute (type 6051), as a note of one string.
+void textNote(IgsEntity& e, int type, const AdEntityHeader& h, const AdEntityRecord& r, const IgsStatus& status) {
+  State& s = state();
+  auto* x = makeRecord<IgsGeneralNote>(e, 212, 0);
+  if (!x) return;
+  e.type = e.directory.type = e.directory.type2 = type;
+  attributes(x->attributes, h, status);
+  const bool atInsertion = (r.halign == 0 && r.valign == 0) || (r.halign >= 5 && r.valign == 0);
+  const AdPoint& p = atInsertion ? r.pt0 : r.pt1;
+  double height = r.height, width = DwgIn::textWidth(r);
+  if (s.insideDimension && !s.paperSpace && height > 10) height *= s.viewportScale, width *= s.viewportScale;
+  if (x->addText(r.text.c_str(), nullptr, Vector3d(p.x, p.y, 0), height, r.rotang, r.oblique, r.widthfactor, 0) == 0) {
+    NoteText& t = x->texts[x->textCount - 1];
+    t.positionCode = DwgIn::textAlignment(r.halign, r.valign);
+    t.boxWidth = width;
+    DwgIn::readTextStyle(r.style, t.style);
+  }
+}
+
 }  // namespace
 
 AdDrawing* DwgIn::drawing() { return state().drawing.get(); }
@@ -237,6 +298,8 @@ int DwgIn::ReadFile(const char* file) {
   drawingList.destroy();
   s.drawingEntry = 0;
   s.made.clear();
+  s.leftBehind.clear();
+  s.inherited = dwg_in::State::Inherited();
   std::string why;
   s.drawing.reset(adLoadFile(file, true, true, &why));
   int result = -1;
@@ -254,6 +317,7 @@ int DwgIn::ReadFile(const char* file) {
       oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_5", "Read with a warning: ") << w;
       oxu_msg_emit(1);
     }
+    if (s.drawing->db->header.readLeftOut > 0) s.leftBehind["left out by the reader"] += s.drawing->db->header.readLeftOut;
     // Nested references beyond the visit limit refuse the file before the walk.
     const bool refused = ::DwgIn::beyondVisitLimit(*s.drawing->db);
     if (refused) {
@@ -307,6 +371,7 @@ int DwgIn::ReadFile(const char* file) {
         dwgLineTypeList.push_back(std::move(d));
       }
       result = ldv201('w');
+      if (result == 0) dwg_in::report_left_behind(s.leftBehind);
     }
   }
   adStop();
@@ -344,6 +409,10 @@ int DwgIn::convertSpaces(IgsEntity* table, int) {
 int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table, int b, IgsStatus status) {
   State& s = state();
   AdDrawing* d = s.drawing.get();
+  // The mark of a dimension's block is taken even by a block that is not walked (none, or too
+  // deep), so that it cannot pass to the next block.
+  const bool dimensionBlock = s.dimensionBlock;
+  s.dimensionBlock = false;
   AdEntityList list;
   if (!d || !adStartEntityGet(d, block, list)) return 0;
   if (s.depth >= 64) return 0;  // insertions nest no deeper than the kit reads them
@@ -352,14 +421,20 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
   int P = b, savedParent = b;
   int currentInstance = 0, outerInstance = 0;
   int nesting = 0, openPolyline = 0;
-  const bool dimensionBlock = s.dimensionBlock;
-  s.dimensionBlock = false;
   AdEntityHeader h;
   AdEntityRecord r;
   while (adGetEntity(d, list, h, r)) {
     // Block references walk their block again each time: one pass meets this many entities
     // at most, and both passes leave out the same rest.
-    if (++s.visits > ::DwgIn::visitLimit()) break;
+    if (++s.visits > ::DwgIn::visitLimit()) {
+      if (countMode && s.visits == ::DwgIn::visitLimit() + 1) {
+        oxu_msg_stream() << oxu_msg_text("DwgIn::convertBlockEntities_2", "The block references give more entities than ")
+                         << ::DwgIn::visitLimit() << oxu_msg_text("DwgIn::convertBlockEntities_3", "; the rest is left out");
+        oxu_msg_emit(2);
+        ++importCounters.notConverted;
+      }
+      break;
+    }
     s.paperSpace = false;
     // Invisible entities are left out in both passes.
     if (h.flags & AdFlagInvisible) continue;
@@ -437,42 +512,22 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
               st.readDouble(px), st.readDouble(py), st.readDouble(pz);
               sp.fitPoints.push_back(kit::Point3(px, py, pz));
             }
-            dwg_in::fill_spline(sp, *x);
+            if (!dwg_in::fill_spline(sp, *x)) leftBehind("SPLINE");
             attributes(x->attributes, h, status);
           }
         break;
       case AdText:
         ++F;
-        if (e)
-          if (auto* x = makeRecord<IgsGeneralNote>(*e, 212, 0)) {
-            attributes(x->attributes, h, status);
-            const bool atInsertion = (r.halign == 0 && r.valign == 0) || (r.halign >= 5 && r.valign == 0);
-            const AdPoint& p = atInsertion ? r.pt0 : r.pt1;
-            double height = r.height, width = textWidth(r);
-            if (s.insideDimension && !s.paperSpace && height > 10) height *= s.viewportScale, width *= s.viewportScale;
-            if (x->addText(r.text.c_str(), nullptr, Vector3d(p.x, p.y, 0), height, r.rotang, r.oblique, r.widthfactor,
-                           0) == 0) {
-              NoteText& t = x->texts[x->textCount - 1];
-              t.positionCode = textAlignment(r.halign, r.valign);
-              t.boxWidth = width;
-              readTextStyle(r.style, t.style);
-            }
-          }
+        if (e) textNote(*e, 212, h, r, status);
         break;
       case AdMText:
         ++F;
         if (e)
           if (auto* x = makeRecord<IgsGeneralNote>(*e, 212, 0)) {
             attributes(x->attributes, h, status);
-            std::string text = r.text;
+            // The paragraphs' plain text: the formatting codes are the drawing's text style.
             std::vector<std::string> lines;
-            for (size_t from = 0;;) {
-              size_t at = text.find("\\P", from);
-              lines.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-              if (at == std::string::npos) break;
-              from = at + 2;
-            }
-            if (text.empty()) lines.clear();
+            if (!r.text.empty()) lines = dwg_in::mtext_paragraphs(r.text);
             const double rotation = Vector3d(r.pt1.x, r.pt1.y, 0).angleXY();
             for (std::string& line : lines) {
               if (line.empty()) line.assign(1, ' ');
@@ -547,7 +602,14 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
             attributes(g->attributes, h, status);
           }
         if (r.flag & 1) outerInstance = currentInstance, currentInstance = L;
-        F += convertBlockEntities(r.blockHeader, countMode, table, L, status);
+        {
+          dwg_in::State::Inherited saved = s.inherited;
+          if (!countMode) s.inherited = inheritFrom(h, status);
+          F += convertBlockEntities(r.blockHeader, countMode, table, L, status);
+          s.inherited = std::move(saved);
+        }
+        // Block references convert at the level PLUS only: below it they are left behind.
+        if (!countMode && s.depth == 1 && !modeFlags.has(ModeFlags::PLUS)) leftBehind("INSERT (converted with -plus)");
         break;
       }
       case AdAttdef:
@@ -582,6 +644,12 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
             std::free(tag);
           }
         }
+        // The value of a visible attribute: a note of its own at its place, in both passes.
+        if (!(r.flag & 1) && !r.text.empty()) {
+          linked = true;
+          ++F;
+          if (e) textNote(*e, 6051, h, r, status);
+        }
         break;
       case AdSeqend:
         linked = false;
@@ -600,14 +668,9 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
         break;
       case AdPolyline:
         if (r.flag & (16 | 64)) {
+          // Meshes hold faces, not a path.
           linked = false;
-          if (!countMode) statistic(106, 4096, 'i');
-          break;
-        }
-        if (r.flag & 8) {
-          // A 3D polyline is counted, not converted.
-          linked = false;
-          if (!countMode) statistic(6056, 4096, 'i');
+          if (!countMode) notConverted(106, r.flag & 64 ? "POLYFACE MESH" : "POLYGON MESH");
           ++nesting;
           openPolyline = -1;
           break;
@@ -615,8 +678,9 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
         ++F;
         ++nesting;
         openPolyline = L;
+        // A 3D polyline: its vertices in world coordinates as a path (seen from above).
         if (e)
-          if (auto* x = makeRecord<IgsCopiousData>(*e, 106, 11)) {
+          if (auto* x = makeRecord<IgsCopiousData>(*e, 106, (r.flag & 8) ? 12 : 11)) {
             attributes(x->attributes, h, status);
             s.openPath = (r.flag & 1) ? 1 : 0;
             s.firstVertex = Vector3d();
@@ -625,8 +689,14 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
         break;
       case AdVertex:
         linked = false;
+        if (openPolyline < 0) {  // a vertex of a mesh
+          if (!countMode) statistic(6055, 4096, 'i');
+          break;
+        }
         if (openPolyline > 0) {
-          if (!countMode) {
+          // The frame points of a spline-fit 3D polyline are no points of its path.
+          if (!countMode && !((r.flag & 16) && table && openPolyline <= s.reserved &&
+                              table[openPolyline].form == 12)) {
             statistic(6055, 4096, 'd');
             if (IgsCopiousData* x = table && openPolyline <= s.reserved ? table[openPolyline].parameters.as<IgsCopiousData>()
                                                                       : nullptr) {
@@ -761,22 +831,37 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
         F += made;
         break;
       }
-      case AdHatch:
-        F += convertHatch(countMode, table, h, r, L, P, status);
+      case AdHatch: {
+        const int made = convertHatch(countMode, table, h, r, L, P, status);
+        F += made;
+        if (!countMode && made == 0) leftBehind("HATCH");
+        else if (!countMode && s.depth == 1 && !modeFlags.has(ModeFlags::PLUS)) leftBehind("HATCH (converted with -plus)");
         break;
-      case AdPointEnt: linked = false; if (!countMode) statistic(116, 4096, 'i'); break;
-      case AdShape: linked = false; if (!countMode) statistic(6052, 4096, 'i'); break;
-      case AdTrace: linked = false; if (!countMode) statistic(6053, 4096, 'i'); break;
-      case AdRegion: linked = false; if (!countMode) statistic(6063, 4096, 'i'); break;
-      case Ad3dLine: linked = false; if (!countMode) statistic(6056, 4096, 'i'); break;
-      case AdFace: linked = false; if (!countMode) statistic(6000, 4096, 'i'); break;
-      case Ad3dSolid: linked = false; if (!countMode) statistic(6058, 4096, 'i'); break;
-      case AdRay: linked = false; if (!countMode) statistic(6059, 4096, 'i'); break;
-      case AdXline: linked = false; if (!countMode) statistic(6060, 4096, 'i'); break;
-      case AdTolerance: linked = false; if (!countMode) statistic(6064, 4096, 'i'); break;
-      case AdMline: linked = false; if (!countMode) statistic(6061, 4096, 'i'); break;
-      case AdBody: linked = false; if (!countMode) statistic(6062, 4096, 'i'); break;
-      default: linked = false; break;
+      }
+      case AdPointEnt:
+        ++F;
+        if (e)
+          if (auto* x = makeRecord<IgsPoint>(*e, 116, 0)) {
+            x->point = Vector3d(r.pt0.x, r.pt0.y, 0);
+            attributes(x->attributes, h, status);
+          }
+        break;
+      // The kinds not converted: counted and named.
+      case AdShape: linked = false; if (!countMode) notConverted(6052, "SHAPE"); break;
+      case AdTrace: linked = false; if (!countMode) notConverted(6053, "TRACE"); break;
+      case AdRegion: linked = false; if (!countMode) notConverted(6063, "REGION"); break;
+      case Ad3dLine: linked = false; if (!countMode) notConverted(6056, "3DLINE"); break;
+      case AdFace: linked = false; if (!countMode) notConverted(6000, "3DFACE"); break;
+      case Ad3dSolid: linked = false; if (!countMode) notConverted(6058, "3DSOLID"); break;
+      case AdRay: linked = false; if (!countMode) notConverted(6059, "RAY"); break;
+      case AdXline: linked = false; if (!countMode) notConverted(6060, "XLINE"); break;
+      case AdTolerance: linked = false; if (!countMode) notConverted(6064, "TOLERANCE"); break;
+      case AdMline: linked = false; if (!countMode) notConverted(6061, "MLINE"); break;
+      case AdBody: linked = false; if (!countMode) notConverted(6062, "BODY"); break;
+      default:
+        linked = false;
+        if (!countMode) leftBehind(r.name.empty() ? "UNKNOWN" : r.name);
+        break;
     }
     if (!countMode && F > before && !e) entry(table, L);  // reports the refused write
     // The plane of an entity that made its entry (after the kind's record: the attributes,

@@ -2,10 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "entity/geo_values.h"
+#include "kit_road/dwg_in_impl.h"
 #include "pc6/ad_toolkit.h"
 
 struct IgsEntity;
@@ -41,10 +44,14 @@ struct State {
   int reserved = 0, refused = 0;
   long visits = 0;  // entities the pass has met; the walk leaves out what lies beyond the bound
   std::vector<Made> made;
-  // The open 2D polyline: closed flag, first vertex, vertices added.
+  // The open polyline: closed flag, first vertex, vertices added.
   int openPath = 0;
   Vector3d firstVertex;
   int vertices = 0;
+  // What the entities of an inserted block or a dimension's block take from their reference
+  // (converting pass), as on the kit road.
+  dwg_in::State::Inherited inherited;
+  std::map<std::string, long> leftBehind;  // entities of the file not converted, by kind (converting pass)
 };
 State& state();
 
@@ -52,7 +59,14 @@ State& state();
 IgsEntity* entry(IgsEntity* table, int index);
 /// A son node {son, tag} at the end of the parent's sons; with fathers {parent, tag} at the end of the son's fathers.
 int link(IgsEntity* table, int parent, int son, int tag, bool fathers);
+/// The attributes of a converted record from its entity, with the walk's status; inside a
+/// reference's block what the entity takes from the reference.
 void attributes(IgsAttributes& a, const AdEntityHeader& h, const IgsStatus& s);
+/// What the entities of the reference's block take from it: those on layer 0 its level (by
+/// layer, that level's colour), those by block its colour.
+dwg_in::State::Inherited inheritFrom(const AdEntityHeader& reference, const IgsStatus& s);
+/// An entity of the file that the import leaves behind, counted by its kind.
+void leftBehind(const std::string& kind);
 /// Notes an entry made (or counted) at an index.
 void note(int index, int type, const LineGeometry* line, const ArcGeometry* arc, const ConicGeometry* conic);
 

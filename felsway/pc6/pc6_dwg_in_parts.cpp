@@ -136,28 +136,7 @@ bool readPaths(AdDataStream& st, int count, std::vector<Path>& out) {
           const double t1 = ccw ? v[5] : -v[5], t2 = ccw ? v[6] : -v[6];
           builder.addEllipticalArc(Vector3d(v[0], v[1], 0), Vector3d(v[2], v[3], 0), v[4], t1, t2, ccw);
         } else if (type == 4) {
-          int degree = 0, rational = 0, periodic = 0;
-          long knots = 0, controls = 0, fits = 0;
-          st.read16(degree), st.read16(rational), st.read16(periodic), st.read32(knots), st.read32(controls);
-          if (knots < 0 || controls < 0) return false;
-          e.degree = degree, e.rational = rational != 0, e.periodic = periodic != 0;
-          for (long q = 0; q < knots; ++q) {
-            double kv = 0;
-            if (!st.readDouble(kv)) return false;
-            e.knots.push_back(kv);
-          }
-          for (long q = 0; q < controls; ++q) {
-            double x = 0, y = 0, w = 1;
-            if (!st.readDouble(x) || !st.readDouble(y) || (rational && !st.readDouble(w))) return false;
-            e.controlPoints.emplace_back(x, y);
-            if (rational) e.weights.push_back(w);
-          }
-          if (!st.read32(fits) || fits < 0) return false;
-          for (long q = 0; q < fits; ++q) {
-            double x = 0, y = 0;
-            if (!st.readDouble(x) || !st.readDouble(y)) return false;
-            e.fitPoints.emplace_back(x, y);
-          }
+          if (!adReadSplineEdge(st, e)) return false;
           // Approximated by the lines between points on it.
           std::vector<kit::Point2> pts = kit::spline_edge_points(e, kSplineEdgeSamples);
           for (size_t q = 1; q < pts.size(); ++q)
@@ -392,6 +371,14 @@ int DwgIn::convertDimension(bool countMode, int index, IgsEntity* table, const A
   const AdPoint* p = r.dimPoint;
   auto v = [&](int k) { return Vector3d(p[k].x, p[k].y, p[k].z); };
   auto xy = [&](int k) { return Vector3d(p[k].x, p[k].y, 0); };
+  // The block's entities on layer 0 or by block take the dimension's level and colour.
+  auto walkBlock = [&]() {
+    dwg_in::State::Inherited saved = state().inherited;
+    if (!countMode) state().inherited = inheritFrom(h, status);
+    const int n = convertBlockEntities(r.blockHeader, countMode, table, index, status);
+    state().inherited = std::move(saved);
+    return n;
+  };
   if (kind == 7) {
     // A dimension class without a record of its own: its block stands as an instance in its
     // place (one entry in both passes), so its graphics are not lost.
@@ -403,7 +390,7 @@ int DwgIn::convertDimension(bool countMode, int index, IgsEntity* table, const A
         if (adGetBlockHeader(drawing(), r.blockHeader, bh)) g->setNames(bh.name.c_str(), nullptr);
         attributes(g->attributes, h, status);
       }
-    return 1 + convertBlockEntities(r.blockHeader, countMode, table, index, status);
+    return 1 + walkBlock();
   }
   if (rec) {
     static const int types[7] = {216, 216, 202, 206, 222, 202, 218};
@@ -490,7 +477,7 @@ int DwgIn::convertDimension(bool countMode, int index, IgsEntity* table, const A
     }
   }
   state().dimensionBlock = true;
-  return 1 + convertBlockEntities(r.blockHeader, countMode, table, index, status);
+  return 1 + walkBlock();
 }
 
 // ---- The attributes of read entities ----------------------------------------------------------------

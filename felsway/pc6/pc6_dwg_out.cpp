@@ -9,6 +9,7 @@
 #include "entity/igs_params.h"
 #include "kit_road/dwg_base.h"
 #include "kit_road/dwg_graph_attr.h"
+#include "kit_road/dwg_out_impl.h"
 #include "pc6/pc6_dwg.h"
 
 namespace pc6 {
@@ -306,20 +307,43 @@ int DwgOut::createSpline(IgsParametricSpline& sp) {
   if (s.spline == 1) return createSplinePolyline(sp);
   if (s.spline == 2) return -99;
   if (sp.segmentCount < 1 || !sp.xCoefficients || !sp.yCoefficients) return -1;
+  // The curve drawn, as the kit road writes it: the B-spline the reader kept (degree, control
+  // points, knots), else, and for a boundary edge, the segments as cubic Bezier pieces.
+  const bool recordForm = sp.degree >= 1 && sp.degree <= 25 && sp.controlPoints.size() >= 2 &&
+                          sp.knots.size() == sp.controlPoints.size() + static_cast<size_t>(sp.degree) + 1;
+  std::vector<kit::Point3> controls;
+  std::vector<double> knots;
+  if (s.boundary || !recordForm) {
+    dwg_out::bezier_pieces(sp, controls, knots);
+  } else {
+    for (const Vector3d& p : sp.controlPoints) controls.emplace_back(p.x, p.y, 0);
+    knots = sp.knots;
+  }
+  if (s.boundary) {
+    kit::HatchEdge edge;
+    edge.kind = kit::HatchEdge::SplineEdge;
+    edge.degree = 3;
+    edge.knots = std::move(knots);
+    for (const kit::Point3& p : controls) edge.controlPoints.emplace_back(p.x, p.y);
+    s.stream.write16(edge.kind);
+    adWriteSplineEdge(s.stream, edge);
+    ++s.written;
+    return 0;
+  }
   AdEntityHeader h;
   AdEntityRecord r;
   start(AdSpline, h, r);
-  bool closed = distance(sp.startPoint, sp.endPoint) < ALLG_SYST_EPSL;
-  r.flag = (closed ? 1 : 0) | (sp.value4 != 0 && closed ? 2 : 0);
-  if (closed) {
-    // The curve's own direction at its start, where it closes.
-    r.hasTangents = true;
-    r.startTangent = r.endTangent = AdPoint{sp.xCoefficients[1], sp.yCoefficients[1], 0};
-  }
-  r.degree = std::max(1, sp.continuity);
-  std::vector<AdPoint> points = fitPoints(sp);
-  r.count = static_cast<int>(points.size());
-  for (const AdPoint& p : points) r.data.write3d(p.x, p.y, p.z);
+  // The drawing's closed spline repeats its first points behind the last on uniform knots: a
+  // periodic spline.
+  const bool closed = distance(sp.startPoint, sp.endPoint) < ALLG_SYST_EPSL;
+  const bool periodic = recordForm && sp.value4 != 0;
+  r.flag = (closed || periodic ? 1 : 0) | (periodic ? 2 : 0) | 8;
+  r.degree = recordForm ? sp.degree : 3;
+  r.columns = static_cast<int>(knots.size());
+  r.controlCount = static_cast<int>(controls.size());
+  r.count = 0;
+  for (double k : knots) r.data.writeDouble(k);
+  for (const kit::Point3& p : controls) r.data.write3d(p.x, p.y, p.z), r.data.writeDouble(1.0);
   return add(sp.attributes, h, r);
 }
 

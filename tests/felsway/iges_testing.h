@@ -111,6 +111,7 @@ struct Element {
   std::string style;   // the line style of a ZVCreate call (the first word of its style group)
   int colour = -1000;  // the colour of a ZVCreate call (its last group but one)
   std::string word;    // a text's placement word
+  std::string layer;   // the layer active when the element was made
 };
 
 class Script {
@@ -302,9 +303,18 @@ private:
     return r;
   }
 
-  // Every ZVCreate call that makes an element: its line style and colour too.
+  // Every ZVCreate call that makes an element: its line style, colour and layer too. A layer is
+  // made active by ZVCreateSubLayer (whose answer names it) or again by edit(handle,,"active",).
   Value call(const std::string& f, const std::vector<Value>& a) {
+    if (f == "ZVCreateSubLayer" || (f == "edit" && a.size() > 2 && a[2].text == "active")) {
+      if (!a.empty() && a[0].kind == Value::Text) activeLayer = a[0].text;
+      Value named;
+      named.kind = Value::Text;
+      named.text = activeLayer;
+      return named;
+    }
     Value v = callElement(f, a);
+    if (v.kind == Value::Element) elements[static_cast<size_t>(v.element)].layer = activeLayer;
     if (v.kind == Value::Element && f.rfind("ZVCreate", 0) == 0 && a.size() >= 3) {
       Element& e = elements[static_cast<size_t>(v.element)];
       if (a[1].kind == Value::Group && !a[1].items.empty()) e.style = a[1].items[0].text;
@@ -498,6 +508,7 @@ private:
     return none;
   }
   double worldX = 0, worldY = 0;
+  std::string activeLayer;
 };
 
 inline bool near(double a, double b, double t = 1e-6) { return std::fabs(a - b) <= t; }

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Releases, DwgImport,
                          [](const ::testing::TestParamInfo<std::tuple<Pair, std::string>>& i) {
                            std::string n = std::get<0>(i.param).dwg;
                            n = n.substr(0, n.find('.'));
-                           n += std::get<1>(i.param).find("pc6") != std::string::npos ? "_pc6" : "_felsway";
+                           n += std::get<1>(i.param) == FELSWAY_PC6_BINARY ? "_pc6" : "_felsway";
                            for (char& c : n)
                              if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                            return n;
@@ -127,8 +127,9 @@ TEST(DwgImportFailures, AFileReadInPartSaysHowManyObjectsItSkipped) {
   writeFile(file, hurt);
   for (const std::string& program : {std::string(FELSWAY_BINARY), std::string(FELSWAY_PC6_BINARY)}) {
     RunResult run = runFelsway({"-dwgin", file, dir / "out.aql", config}, "", "", program);
-    // The kit road's import is no whole one: exit code 4.
-    EXPECT_EQ(run.code, program == FELSWAY_BINARY ? 4 : 0) << program << run.out << run.err;
+    // The import is no whole one on either road: exit code 4.
+    EXPECT_EQ(run.code, 4) << program << run.out << run.err;
+    EXPECT_NE((run.out + run.err).find("left out by the reader"), std::string::npos) << program << run.out << run.err;
     EXPECT_NE((run.out + run.err).find("objects could not be read and were skipped"), std::string::npos)
         << program << run.out << run.err;
   }

@@ -262,8 +262,8 @@ TEST_P(KitImport, ScriptShowsWhatEzdxfReads) {
   for (std::string w; words >> w;) mode.push_back(w);
   Converted r = convert(binary, mode, base + ".dxf");
   const bool dissolved = mode[0] == "-dxf2drw" || std::find(mode.begin(), mode.end(), "-plus") != mode.end();
-  // felsway's -dwgin below PLUS leaves the block references and hatches behind and says so (4).
-  if (!dissolved && program == "felsway") {
+  // -dwgin below PLUS leaves the block references and hatches behind and says so (4).
+  if (!dissolved) {
     ASSERT_EQ(r.run.code, 4) << r.run.out << r.run.err;
     EXPECT_NE(r.run.err.find("(converted with -plus)"), std::string::npos) << r.run.err;
   } else {

@@ -251,6 +251,33 @@ TEST_F(Reading, LayerStatesOfTheToolkitsGlue) {
   }
 }
 
+// A dimension without a block leaves no mark behind: the block of the insertion after it still
+// makes the insertion's definition, with the block's line under it.
+TEST_F(Reading, ADimensionWithoutABlockLeavesTheNextBlockItsDefinition) {
+  const auto blocks = [](Dxf& d) {
+    d.entity("BLOCK")(2, "B")(70, 0.0).point(0, 0, 0);
+    d.line(0, 0, 5, 0);
+    d.entity("ENDBLK");
+  };
+  ASSERT_EQ(read(drawing(
+                [](Dxf& d) {
+                  d.entity("DIMENSION")(70, 0.0).point(0, 0, 0).point(3, 0, 0).point(4, 10, 0);
+                  d.entity("INSERT")(2, "B").point(0, 20, 0);
+                },
+                nullptr, blocks)),
+            0);
+  agrees();
+  int instance = 0;
+  for (int i = 1; i < entityTable.entityCount; ++i)
+    if (entityTable[i].type == 408) instance = i;
+  ASSERT_GT(instance, 0);
+  ASSERT_EQ(sons(instance).size(), 1u);
+  const int definition = sons(instance)[0];
+  EXPECT_EQ(entityTable[definition].type, 308);
+  ASSERT_EQ(sons(definition).size(), 1u);
+  EXPECT_EQ(entityTable[sons(definition)[0]].type, 110);
+}
+
 TEST_F(Reading, ADwgFileCannotBeLoaded) {
   EXPECT_EQ(read(std::string("AC1018") + std::string(64, '\0')), -1);
   EXPECT_NE(messages.str().find("Cannot load AC file " + std::string(dir / "in.dxf")), std::string::npos)

@@ -310,3 +310,81 @@ TEST_F(Toolkit, HatchPathsAndTheirCount) {
   EXPECT_NE(messages.str().find("Solid hatch not converted since 2 segment[s] could not created."), std::string::npos);
   pc6::DwgOut::endHatch();
 }
+
+namespace {
+
+// One cubic segment from (0, 0) to (30, 10): x = 30 t, y = 10 t^2 on a breakpoint span of 1.
+void oneSegment(IgsParametricSpline& s) {
+  s.allocate(1);
+  s.attributes.reset();
+  s.breakpoints[0] = 0, s.breakpoints[1] = 1;
+  s.xCoefficients[1] = 30;
+  s.yCoefficients[2] = 10;
+  s.startPoint = Vector3d(0, 0, 0);
+  s.endPoint = Vector3d(30, 10, 0);
+}
+
+}  // namespace
+
+TEST_F(Toolkit, SplinesLeaveWithControlPointsAndKnotsAlsoAsBoundaryEdges) {
+  struct Row {
+    const char* name;
+    int degree;                     // of the reader's B-spline; 0: the segments only
+    std::vector<Vector3d> controls;
+    std::vector<double> knots;
+    std::vector<Vector3d> wantControls;
+    std::vector<double> wantKnots;
+  };
+  const std::vector<Row> rows = {
+      // The segment's Bezier points: P0, P0 + x'/3, ..., the end.
+      {"segments only", 0, {}, {}, {{0, 0, 0}, {10, 0, 0}, {20, 10.0 / 3, 0}, {30, 10, 0}}, {0, 0, 0, 0, 1, 1, 1, 1}},
+      {"the reader's B-spline", 2, {{0, 0, 0}, {10, 20, 0}, {20, -5, 0}, {30, 10, 0}}, {0, 0, 0, 1, 2, 2, 2},
+       {{0, 0, 0}, {10, 20, 0}, {20, -5, 0}, {30, 10, 0}}, {0, 0, 0, 1, 2, 2, 2}},
+  };
+  for (const Row& row : rows) {
+    release(7);
+    IgsParametricSpline s;
+    oneSegment(s);
+    s.degree = row.degree, s.controlPoints = row.controls, s.knots = row.knots;
+    ASSERT_EQ(pc6::DwgOut::createSpline(s), 0) << row.name;
+    kit::Spline* e = last<kit::Spline>();
+    ASSERT_TRUE(e) << row.name;
+    EXPECT_EQ(e->degree, row.degree ? row.degree : 3) << row.name;
+    EXPECT_TRUE(e->fitPoints.empty()) << row.name;
+    ASSERT_EQ(e->controlPoints.size(), row.wantControls.size()) << row.name;
+    for (size_t i = 0; i < row.wantControls.size(); ++i)
+      EXPECT_TRUE(std::fabs(e->controlPoints[i].x - row.wantControls[i].x) < 1e-12 &&
+                  std::fabs(e->controlPoints[i].y - row.wantControls[i].y) < 1e-12)
+          << row.name << " control point " << i;
+    EXPECT_EQ(e->knots, row.wantKnots) << row.name;
+  }
+  // In a boundary path the spline is an edge of the loop (the segments as Bezier pieces), closed by a line.
+  release(7);
+  IgsSectionedArea area;
+  area.attributes = attributes("H", 2);
+  area.patternCode = 1;
+  area.distance = 3;
+  pc6::DwgOut::beginHatch();
+  pc6::DwgOut::beginBoundaryPath(2);
+  IgsParametricSpline s;
+  oneSegment(s);
+  ASSERT_EQ(pc6::DwgOut::createSpline(s), 0);
+  IgsLine l;
+  l.attributes.reset();
+  l.line.start = Vector3d(30, 10, 0);
+  pc6::DwgOut::createLine(l);
+  pc6::DwgOut::endBoundaryPath();
+  ASSERT_EQ(pc6::DwgOut::CreateHatch(area, 0), 0) << messages.str();
+  pc6::DwgOut::endHatch();
+  ASSERT_EQ(entities().size(), 1u);  // the hatch alone
+  kit::Hatch* h = last<kit::Hatch>();
+  ASSERT_TRUE(h);
+  ASSERT_EQ(h->loops.size(), 1u);
+  const std::vector<kit::HatchEdge>& edges = h->loops[0].edges;
+  ASSERT_EQ(edges.size(), 2u);
+  EXPECT_EQ(edges[0].kind, kit::HatchEdge::SplineEdge);
+  EXPECT_EQ(edges[0].degree, 3);
+  EXPECT_EQ(edges[0].controlPoints.size(), 4u);
+  EXPECT_EQ(edges[0].knots.size(), 8u);
+  EXPECT_EQ(edges[1].kind, kit::HatchEdge::LineEdge);
+}

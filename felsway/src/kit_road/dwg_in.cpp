@@ -121,6 +121,20 @@ int link_coded(IgsEntity* table, int father, int son, int code, bool fathers) {
 
 std::string text_8bit(const std::string& s) { return kit::encode_cp1252(s); }
 
+void report_left_behind(const std::map<std::string, long>& leftBehind) {
+  // What the file holds that did not arrive, in one line: the import is no whole one.
+  long left = 0;
+  std::string list;
+  for (const auto& [kind, n] : leftBehind) {
+    left += n;
+    list += (list.empty() ? "" : ", ") + std::to_string(n) + " " + kind;
+  }
+  if (left == 0) return;
+  oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_6", "Entities of the file not converted: ") << list;
+  oxu_msg_emit(1);
+  importCounters.notConverted += static_cast<int>(left);
+}
+
 }  // namespace dwg_in
 
 using namespace dwg_in;
@@ -333,18 +347,7 @@ int DwgIn::convertDatabase(kit::Database& db, const std::string& name) {
     }
     result = ldv201('w');
   }
-  // What the file holds that did not arrive, in one line: the import is no whole one.
-  long left = 0;
-  std::string list;
-  for (const auto& [kind, n] : state().leftBehind) {
-    left += n;
-    list += (list.empty() ? "" : ", ") + std::to_string(n) + " " + kind;
-  }
-  if (left > 0 && result == 0) {
-    oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_6", "Entities of the file not converted: ") << list;
-    oxu_msg_emit(1);
-    importCounters.notConverted += static_cast<int>(left);
-  }
+  if (result == 0) report_left_behind(state().leftBehind);
   return result;
 }
 

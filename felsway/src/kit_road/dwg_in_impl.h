@@ -65,6 +65,9 @@ bool fill_spline(const kit::Spline& sp, IgsBSplineCurve& r);
 /// The paragraphs of a multi-line text's contents without its formatting codes (fonts, heights,
 /// alignments, colours, under- and over-lines, groups); stacked fractions as "a/b".
 std::vector<std::string> mtext_paragraphs(const std::string& contents);
+/// Names in one line what the file holds that the import left behind (counted by kind) and
+/// counts it as not converted, which ends the import with exit code 4; nothing when all arrived.
+void report_left_behind(const std::map<std::string, long>& leftBehind);
 /// 8-bit text of code page 1252 from a kit string; a sign beyond it as its "\U+XXXX" code.
 std::string text_8bit(const std::string& s);
 

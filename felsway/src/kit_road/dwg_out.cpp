@@ -296,7 +296,7 @@ int DwgOut::createEllipse(IgsConicArc& c) {
   return dwg_out_append(std::move(e), c.attributes, true, 0);
 }
 
-namespace {
+namespace dwg_out {
 
 // The spline's polynomial segments as cubic Bezier pieces: control points 3N + 1, knots 0 .. N, each
 // inner one of multiplicity 3 (4 at the ends), the same curve. Segment i runs over the breakpoint
@@ -320,7 +320,7 @@ void bezier_pieces(const IgsParametricSpline& sp, std::vector<kit::Point3>& cont
   }
 }
 
-}  // namespace
+}  // namespace dwg_out
 
 int DwgOut::createSpline(IgsParametricSpline& sp) {
   DwgOutState& s = dwg_out_state();
@@ -343,7 +343,7 @@ int DwgOut::createSpline(IgsParametricSpline& sp) {
                     sp.knots.size() == sp.controlPoints.size() + static_cast<size_t>(sp.degree) + 1;
   if (s.collecting || !recordForm) {
     // A boundary edge or a spline known only by its segments: clamped cubic pieces.
-    bezier_pieces(sp, controls, knots);
+    dwg_out::bezier_pieces(sp, controls, knots);
   } else {
     for (const Vector3d& p : sp.controlPoints) controls.push_back(kit_point(p.x, p.y, 0));
     knots = sp.knots;

@@ -27,3 +27,10 @@ int dwg_out_append(std::unique_ptr<kit::Entity> e, const IgsAttributes& a, bool 
                    kit::Id* id = nullptr);
 /// A point of the export (8-bit numbers as read) as a kit point.
 inline kit::Point3 kit_point(double x, double y, double z) { return kit::Point3(x, y, z); }
+
+struct IgsParametricSpline;
+namespace dwg_out {
+/// A spline element's polynomial segments as the same curve of cubic Bezier pieces: control
+/// points 3N + 1, knots 0 .. N, the inner ones three times, the ends four times.
+void bezier_pieces(const IgsParametricSpline& sp, std::vector<kit::Point3>& controls, std::vector<double>& knots);
+}  // namespace dwg_out
