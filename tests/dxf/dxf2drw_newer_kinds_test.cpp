@@ -234,3 +234,20 @@ TEST(Dxf2drwNewerKinds, AnMtextBeyondTheRecordArrivesCutAndSaysSo) {
         EXPECT_EQ(t.longestLine, 249);
     }
 }
+
+TEST(Dxf2drwNewerKinds, CodePointsOfText) {
+    // A TEXT of a file whose code page lacks a character holds it as \U+XXXX.
+    dxf_testing::use_shipped_data();
+    std::string body = pairs({{0, "SECTION"}, {2, "ENTITIES"}, {0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"},
+                              {40, "2"}, {1, "\\U+00D6l \\U+2300 \\U+00e9t\\U+00E \\X \\U+00D6A"},
+                              {0, "ENDSEC"}, {0, "EOF"}});
+    C_dxf_source source(body.data(), body.size());
+    C_import_config config;
+    C_captured out, err;
+    C_dxf_importer importer(0, config, source, out.file(), err.file());
+    importer.readEntities();
+    ASSERT_EQ(importer.drawing().root().count(), 1);
+    // Four digits make the character; a fifth is text again.
+    EXPECT_EQ(static_cast<const CTEXT*>(importer.drawing().root().first())->data().text,
+              "\xD6l ? \xE9t\\U+00E \\X \xD6" "A\n");
+}

@@ -63,6 +63,12 @@ struct C_text_place {
 std::unique_ptr<C_element> polyline_segment(const C_attributes& a, const C_point& from, const C_point& to,
                                             double includedAngle);
 
+/// DXF's "\U+XXXX" (four hexadecimal digits) at position i appended to out as Latin-1
+/// ('?' beyond it): the characters it took, 0 when no such sequence stands there.
+std::size_t code_point_at(const std::string& text, std::size_t i, std::string& out);
+/// Every "\U+XXXX" of a TEXT as its character.
+void decode_code_points(std::string& text);
+
 /// The lines of an MTEXT's text without its formatting codes: "\P" ends a line, "\~" is a
 /// blank, "\\", "\{" and "\}" the signs themselves, "\U+XXXX" the character (Latin-1, '?'
 /// beyond it), a stacked fraction "\Sa^b;" a/b; the other codes and the braces go.

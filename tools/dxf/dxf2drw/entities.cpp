@@ -382,6 +382,8 @@ void C_dxf_importer::convertText(bool block) {
     t.charSpacing = static_cast<float>(t.charSpacing * fontFactor);
     t.widthFactor = static_cast<float>(widthFactor);
     where.apply(t);
+    // A character the file's code page lacks stands as "\U+XXXX".
+    decode_code_points(text);
     finishText(t, text, true, font, style);
     place(std::make_unique<CTEXT>(entityAttributes(v, block, false), std::move(t)), block);
 }

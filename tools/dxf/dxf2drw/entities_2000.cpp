@@ -44,6 +44,34 @@ double angle_to_parameter(double ratio, double angle) {
 
 } // namespace
 
+std::size_t code_point_at(const std::string& text, std::size_t i, std::string& out) {
+    // "\U+" and four hexadecimal digits: a letter or digit after them is text again.
+    const std::size_t n = text.size();
+    if (i + 3 > n || text.compare(i, 3, "\\U+") != 0) return 0;
+    std::size_t j = i + 3;
+    unsigned long u = 0;
+    int digits = 0;
+    while (j < n && digits < 4 && std::isxdigit(static_cast<unsigned char>(text[j]))) {
+        char h = text[j];
+        u = u * 16 + static_cast<unsigned long>(h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10);
+        ++j;
+        ++digits;
+    }
+    if (digits < 4) return 0;
+    out += latin1(u);
+    return j - i;
+}
+
+void decode_code_points(std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (std::size_t length = code_point_at(text, i, out)) i += length;
+        else out += text[i++];
+    }
+    text.swap(out);
+}
+
 std::vector<std::string> mtext_lines(const std::string& text) {
     std::vector<std::string> lines(1);
     const std::size_t n = text.size();
@@ -76,21 +104,9 @@ std::vector<std::string> mtext_lines(const std::string& text) {
             i += 2;
             break;
         case 'U':
-            if (i + 6 < n + 1 && text.compare(i + 2, 1, "+") == 0) {
-                std::size_t j = i + 3;
-                unsigned long u = 0;
-                int digits = 0;
-                while (j < n && digits < 6 && std::isxdigit(static_cast<unsigned char>(text[j]))) {
-                    char h = text[j];
-                    u = u * 16 + static_cast<unsigned long>(h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10);
-                    ++j;
-                    ++digits;
-                }
-                if (digits >= 4) {
-                    lines.back() += latin1(u);
-                    i = j;
-                    break;
-                }
+            if (std::size_t length = code_point_at(text, i, lines.back())) {
+                i += length;
+                break;
             }
             lines.back() += "\\U";
             i += 2;
