@@ -460,7 +460,12 @@ def reference_chains(e):
     apart from it at most; a SPLINE evaluated at 20000 parameters (ezdxf's path of a rational
     spline is an approximation of its own)."""
     if e.dxftype() == "SPLINE":
-        return [[(v.x, v.y) for v in e.construction_tool().approximate(20000)]]
+        ct = e.construction_tool()
+        if e.control_point_count():
+            # The curve's range is knot p to knot n (ezdxf runs an unclamped one beyond it).
+            k, p, n = list(e.knots), e.dxf.degree, e.control_point_count()
+            return [[(v.x, v.y) for v in (ct.point(k[p] + (k[n] - k[p]) * i / 20000) for i in range(20001))]]
+        return [[(v.x, v.y) for v in ct.approximate(20000)]]
     if e.dxftype() == "HATCH":
         paths = ezdxf.path.from_hatch(e)
     else:
@@ -534,6 +539,11 @@ class NewerKinds(unittest.TestCase):
             return msp.add_rational_spline([(0, 0), (10, 10), (20, 0), (30, 10)], [1, 3, 0.5, 1], degree=2,
                                            dxfattribs={"layer": "MITTE"})
 
+        def closed(msp):
+            s = msp.add_spline(dxfattribs={"color": 6})
+            s.set_closed([(0, 0, 0), (10, 0, 0), (12, 10, 0), (0, 10, 0)], degree=3)
+            return s
+
         def fit_points(msp):
             return msp.add_spline([(0, 0), (10, 10), (20, 0), (30, 5), (45, -5)])
 
@@ -581,6 +591,7 @@ class NewerKinds(unittest.TestCase):
             ("ELLIPSE across parameter 0", across_zero, {13: 1}),
             ("SPLINE by control points", open_spline, {11: None}),
             ("rational SPLINE", rational, {11: None}),
+            ("closed SPLINE of unclamped knots", closed, {11: None}),
             ("SPLINE by fit points", fit_points, {11: None}),
             ("SPLINE by fit points and tangents", fit_tangents, {11: None}),
             ("HATCH of a pattern", hatch, {11: None, 12: 3, 13: 1}),
