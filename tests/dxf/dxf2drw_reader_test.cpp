@@ -566,8 +566,9 @@ TEST_F(Dxf2drwReader, NestedInsertsAndTheirAttributes) {
 }
 
 TEST_F(Dxf2drwReader, BlockBasePointAndNames) {
-    // The BLOCK record's own pair 10 is the base point; a pair 10 of an entity that no
-    // converter reads does not move it, and its pair 2 starts no block.
+    // The BLOCK record's own pair 10 is the base point; a pair 10 of an entity in the block
+    // (here a hatch without a boundary, which draws nothing) does not move it, and its pair 2
+    // starts no block.
     std::string blocks = block("Teil", "1", "1",
                                pairs({{0, "HATCH"}, {2, "SOLID"}, {10, "50"}, {20, "50"}}) + line("0", "1", "1", "2", "1")) +
                          block(std::string(40, 'N').c_str(), "0", "0", line("0", "0", "0", "1", "1"));

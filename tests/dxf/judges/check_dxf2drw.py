@@ -30,7 +30,13 @@ LIBRECAD = "/usr/share/librecad/library"
 TOL = 1e-6   # of the size of a drawing, 1000 units
 # The entity kinds dxf2drw converts (ATTDEF: definitions, shown through their ATTRIBs).
 CONVERTED = {"LINE", "3DLINE", "CIRCLE", "ARC", "TEXT", "SHAPE", "ATTRIB", "ATTDEF", "SOLID", "TRACE", "3DFACE",
-             "DIMENSION", "INSERT", "POLYLINE", "VERTEX", "SEQEND", "POINT"}
+             "DIMENSION", "INSERT", "POLYLINE", "VERTEX", "SEQEND", "POINT", "LWPOLYLINE", "ELLIPSE", "SPLINE",
+             "MTEXT", "HATCH"}
+# The drawing's line types of the line types ezdxf's setup defines, by their patterns: 0 solid,
+# 1 dashed (dots alone too), 2 dash-dot, 61 dash-dot-dot.
+LINE_TYPE = {"CONTINUOUS": 0, "DASHED": 1, "DASHED2": 1, "HIDDEN": 1, "HIDDENX2": 1, "DOT": 1, "CENTER": 2,
+             "CENTERX2": 2, "DASHDOT": 2, "BORDER": 2, "PHANTOM": 61, "DIVIDE": 61, "DIVIDE2": 61}
+CURVE_TOL = 0.01   # millimetres: curves the drawing has no element for become lines this close
 
 
 def environment(work):
@@ -77,7 +83,7 @@ class Config:
         return self.pen.get(n, n)
 
     def ltype_of(self, name):
-        return self.ltype.get(name.upper(), 0)
+        return self.ltype.get(name.upper(), LINE_TYPE.get(name.upper(), 0))
 
 
 # --- sample points ------------------------------------------------------------------------------
@@ -161,7 +167,7 @@ class Reading:
     def shapes(self, e, m):
         """The kinds and points of an entity mapped by m (None: as it stands)."""
         t = e.dxftype()
-        if t == "POLYLINE":
+        if t in ("POLYLINE", "LWPOLYLINE"):
             return [k for v in e.virtual_entities() for k in self.shapes(v, m)]
         if t in ("SOLID", "TRACE", "3DFACE"):
             c = e.copy()
@@ -204,7 +210,7 @@ class Reading:
             layer, colour, ltype = self.own(e, ctx)
             if kind == "POINT":
                 colour = self.own(e, None)[1]   # a point in a block keeps the values of its own layer
-            if kind == "TEXT":
+            if kind in ("TEXT", "MTEXT"):
                 c = e if m is None else e.copy().transform(m)
                 self.items.append(Expected(14, None, top_layer, colour, "CONTINUOUS", what + "/TEXT", text=c))
                 continue
@@ -215,7 +221,7 @@ class Reading:
         for e in self.doc.modelspace():
             t = e.dxftype()
             layer, colour, ltype = self.own(e, None)
-            if t == "TEXT":
+            if t in ("TEXT", "MTEXT"):
                 self.items.append(Expected(14, None, layer, colour, "CONTINUOUS", t, text=e))
             elif t == "DIMENSION":
                 # The block stands where it is drawn (ezdxf writes no insertion point).
@@ -236,9 +242,30 @@ def leaves(elements):
     return [e for e in elements if e["type"] != 15]
 
 
+def mtext_expectation(e):
+    """The same for an MTEXT: its first baseline a height below its point (attached at the
+    top), the block's middle on the point (middle) or its last baseline (bottom), DXF's pitch
+    5/3 heights times the spacing factor; the drawing's reference point lies below its last
+    line by its line spacing (5/3 factor - 1) in heights."""
+    h = e.dxf.get("char_height", 2.5)
+    f = e.dxf.get("line_spacing_factor", 1.0)
+    rot = math.radians(e.get_rotation())
+    lines = e.plain_text(split=True)
+    n, pitch, ls = len(lines), 5.0 / 3.0 * h * f, 5.0 / 3.0 * f - 1.0
+    att = e.dxf.get("attachment_point", 1)
+    row = (att - 1) // 3
+    first = -h if row == 0 else ((h + (n - 1) * pitch) / 2 - h if row == 1 else (n - 1) * pitch)
+    down = first - (n - 1) * pitch - ls * h
+    p = e.dxf.insert
+    x, y = p.x - math.sin(rot) * down, p.y + math.cos(rot) * down
+    return x, y, (att - 1) % 3, h, rot, "\n".join(lines)
+
+
 def text_expectation(e):
     """Reference point, justification, height, angle and text of the drawing's text for an
-    ezdxf TEXT or ATTRIB."""
+    ezdxf TEXT, ATTRIB or MTEXT."""
+    if e.dxftype() == "MTEXT":
+        return mtext_expectation(e)
     h = e.dxf.get("height", 1.0)
     rot = math.radians(e.dxf.get("rotation", 0.0))
     hal = e.dxf.get("halign", 0)
@@ -411,6 +438,291 @@ class Judge(unittest.TestCase):
             tops = [e for e in elements if e["depth"] == 0]
             self.assertEqual(len(tops), 7)
             self.assertTrue(all(e["type"] == 15 for e in tops))
+
+
+def chain_distance(points, chain):
+    """The largest distance of the points from the chain of segments (numpy)."""
+    import numpy
+    P = numpy.asarray(points, dtype=float)[:, None, :]
+    C = numpy.asarray(chain, dtype=float)
+    if len(C) == 1:
+        return float(numpy.max(numpy.hypot(*(P[:, 0, :] - C[0]).T)))
+    A, B = C[:-1][None, :, :], C[1:][None, :, :]
+    D = B - A
+    L = numpy.sum(D * D, axis=2)
+    t = numpy.where(L > 0, numpy.sum((P - A) * D, axis=2) / numpy.where(L > 0, L, 1), 0.0).clip(0, 1)
+    Q = A + D * t[:, :, None]
+    return float(numpy.max(numpy.min(numpy.hypot(*(P - Q).transpose(2, 0, 1)), axis=1)))
+
+
+def reference_chains(e):
+    """ezdxf's own curve of an entity (a HATCH: its boundary paths) as chains of points 0.0005
+    apart from it at most; a SPLINE evaluated at 20000 parameters (ezdxf's path of a rational
+    spline is an approximation of its own)."""
+    if e.dxftype() == "SPLINE":
+        ct = e.construction_tool()
+        if e.control_point_count():
+            # The curve's range is knot p to knot n (ezdxf runs an unclamped one beyond it).
+            k, p, n = list(e.knots), e.dxf.degree, e.control_point_count()
+            return [[(v.x, v.y) for v in (ct.point(k[p] + (k[n] - k[p]) * i / 20000) for i in range(20001))]]
+        return [[(v.x, v.y) for v in ct.approximate(20000)]]
+    if e.dxftype() == "HATCH":
+        paths = ezdxf.path.from_hatch(e)
+    else:
+        paths = [ezdxf.path.make_path(e)]
+    return [[(v.x, v.y) for v in p.flattening(0.0005, segments=64)] for p in paths]
+
+
+class NewerKinds(unittest.TestCase):
+    """LWPOLYLINE, ELLIPSE, SPLINE, MTEXT and HATCH of DXF 2000 and later: each written by ezdxf
+    alone in a file, converted with exit code 0, and held element by element to ezdxf's reading:
+    kinds, layer, colour, pen, line type, and the geometry against ezdxf's own curve (lines in
+    place of a spline within 0.01 mm)."""
+
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix="dxf2drw-new-")
+        self.config = Config()
+        self.addCleanup(shutil.rmtree, self.work, True)
+
+    def convert(self, doc, name):
+        path = os.path.join(self.work, name + ".dxf")
+        doc.saveas(path)
+        out = os.path.join(self.work, name + ".wdn")
+        code, stdout, err = run([DXF2DRW, path, out], self.work)
+        self.assertEqual(code, 0, stdout + err)
+        return read_drawing(out, self.work)
+
+    @staticmethod
+    def document(version="R2000"):
+        doc = ezdxf.new(version, setup=True)
+        doc.layers.new("KONTUR", dxfattribs={"color": 1})
+        doc.layers.new("MITTE", dxfattribs={"color": 3, "linetype": "CENTER"})
+        return doc
+
+    def attributes(self, doc, e, head, a, text=False):
+        layer = e.dxf.get("layer", "0")
+        lcol = doc.layers.get(layer).dxf.color
+        colour = e.dxf.get("color", 256)
+        colour = lcol if colour == 256 else colour
+        lt = e.dxf.get("linetype", "BYLAYER")
+        if lt.upper() == "BYLAYER":
+            lt = doc.layers.get(layer).dxf.get("linetype", "CONTINUOUS")
+        numbers = {v.upper(): int(k) for k, v in head["layers"].items()}
+        self.assertEqual(a["layer"], numbers[layer.upper()])
+        self.assertEqual(a["colour"], self.config.colour_of(colour))
+        self.assertEqual(a["pen"], self.config.pen_of(colour))
+        self.assertEqual(a["ltype"], 0 if text else LINE_TYPE[lt.upper()])
+
+    def test_curves(self):
+        def lwpolyline(msp):
+            return msp.add_lwpolyline([(0, 0, 0, 0, 0.5), (20, 0, 0, 0, 0), (20, 10, 0, 0, -1), (0, 10, 0, 0, 0)],
+                                      format="xyseb", close=True, dxfattribs={"layer": "KONTUR", "linetype": "DASHED"})
+
+        def wide_open(msp):
+            return msp.add_lwpolyline([(0, 0), (10, 5), (20, 0), (25, 7)], dxfattribs={"const_width": 0.5, "color": 3})
+
+        def ellipse_arc(msp):
+            return msp.add_ellipse((5, 5), major_axis=(10, 4), ratio=0.4, start_param=0.5, end_param=4.0,
+                                   dxfattribs={"layer": "MITTE"})
+
+        def full_ellipse(msp):
+            return msp.add_ellipse((0, 0), major_axis=(0, 6), ratio=0.5, dxfattribs={"color": 5})
+
+        def across_zero(msp):
+            return msp.add_ellipse((0, 0), major_axis=(-8, 3), ratio=0.3, start_param=5.5, end_param=1.0)
+
+        def open_spline(msp):
+            return msp.add_open_spline([(0, 0), (10, 20), (30, -10), (40, 15), (60, 0)], degree=3,
+                                       dxfattribs={"linetype": "PHANTOM"})
+
+        def rational(msp):
+            return msp.add_rational_spline([(0, 0), (10, 10), (20, 0), (30, 10)], [1, 3, 0.5, 1], degree=2,
+                                           dxfattribs={"layer": "MITTE"})
+
+        def closed(msp):
+            s = msp.add_spline(dxfattribs={"color": 6})
+            s.set_closed([(0, 0, 0), (10, 0, 0), (12, 10, 0), (0, 10, 0)], degree=3)
+            return s
+
+        def fit_points(msp):
+            return msp.add_spline([(0, 0), (10, 10), (20, 0), (30, 5), (45, -5)])
+
+        def fit_tangents(msp):
+            s = msp.add_spline([(0, 0), (15, 8), (30, 0)], dxfattribs={"color": 2})
+            s.dxf.start_tangent = (0, 1, 0)
+            s.dxf.end_tangent = (1, -1, 0)
+            return s
+
+        def hatch(msp):
+            h = msp.add_hatch(color=2, dxfattribs={"layer": "KONTUR"})
+            h.set_pattern_fill("ANSI31", scale=0.5, angle=30)
+            h.paths.add_polyline_path([(0, 0, 0.4), (30, 0, 0), (30, 20, 0), (0, 20, 0)], is_closed=True)
+            e = h.paths.add_edge_path()
+            e.add_line((40, 0), (60, 0))
+            e.add_arc((60, 10), 10, -90, 90)
+            e.add_line((60, 20), (50, 20))
+            e.add_ellipse((45, 20), major_axis=(5, 0), ratio=0.6, start_angle=0, end_angle=180)
+            e.add_spline(control_points=[(40, 20), (38, 12), (42, 6), (40, 0)], degree=3)
+            cw = h.paths.add_edge_path()
+            cw.add_arc((100, 0), 10, 180, 0, ccw=False)
+            cw.add_line((110, 0), (90, 0))
+            return h
+
+        def solid_hatch(msp):
+            h = msp.add_hatch(color=4)
+            h.paths.add_polyline_path([(0, 0), (10, 0), (10, 10)], is_closed=True)
+            e = h.paths.add_edge_path()
+            e.add_ellipse((50, 50), major_axis=(0, 8), ratio=0.5)
+            return h
+
+        def seen_from_below(build):
+            def turned(msp):
+                e = build(msp)
+                e.dxf.extrusion = (0, 0, -1)
+                return e
+            return turned
+
+        cases = [
+            # name, builder, drawing kinds (11 line, 12 arc, 13 ellipse) and how many of each
+            ("closed LWPOLYLINE with bulges", lwpolyline, {11: 2, 12: 2}),
+            ("open LWPOLYLINE of constant width", wide_open, {11: 3}),
+            ("ELLIPSE arc", ellipse_arc, {13: 1}),
+            ("full ELLIPSE", full_ellipse, {13: 1}),
+            ("ELLIPSE across parameter 0", across_zero, {13: 1}),
+            ("SPLINE by control points", open_spline, {11: None}),
+            ("rational SPLINE", rational, {11: None}),
+            ("closed SPLINE of unclamped knots", closed, {11: None}),
+            ("SPLINE by fit points", fit_points, {11: None}),
+            ("SPLINE by fit points and tangents", fit_tangents, {11: None}),
+            ("HATCH of a pattern", hatch, {11: None, 12: 3, 13: 1}),
+            ("solid HATCH", solid_hatch, {11: 3, 13: 1}),
+            # The extrusion (0, 0, -1) turns the entity's own frame over.
+            ("LWPOLYLINE seen from below", seen_from_below(lwpolyline), {11: 2, 12: 2}),
+            ("ELLIPSE arc seen from below", seen_from_below(ellipse_arc), {13: 1}),
+            ("HATCH seen from below", seen_from_below(hatch), {11: None, 12: 3, 13: 1}),
+        ]
+        for name, build, kinds in cases:
+            with self.subTest(name):
+                doc = self.document()
+                e = build(doc.modelspace())
+                head, elements = self.convert(doc, "kurve")
+                leaves_ = leaves(elements)
+                found = {}
+                for a in leaves_:
+                    found[a["type"]] = found.get(a["type"], 0) + 1
+                self.assertEqual(set(found), set(kinds), found)
+                for k, n in kinds.items():
+                    if n is not None:
+                        self.assertEqual(found[k], n, k)
+                chains = reference_chains(e)
+                # Every element lies on ezdxf's curve, every point of the curve on an element.
+                for a in leaves_:
+                    pts = drawing_points(a, 256)
+                    self.assertLess(min(chain_distance(pts, c) for c in chains), CURVE_TOL, a)
+                    self.attributes(doc, e, head, a)
+                dense = [drawing_points(a, 256) for a in leaves_]
+                for c in chains:
+                    far = max(min(chain_distance([p], d) for d in dense) for p in c[::max(1, len(c) // 300)])
+                    self.assertLess(far, CURVE_TOL)
+                # One entity, one element at top level: a group for the pieces of a chain.
+                self.assertEqual(len([a for a in elements if a["depth"] == 0]), 1)
+
+    def test_mtext(self):
+        up = lambda rot: (-math.sin(rot), math.cos(rot))
+        cases = [
+            # name, version, raw text, attachment, rotation, spacing factor, lines expected
+            ("plain, top left", "R2000", "Hallo Welt", 1, 0, 1.0, ["Hallo Welt"]),
+            ("codes removed", "R2000", r"\A1;{\fArial|b0|i0;Hallo} \pi1.5;\H2.5;{\LUnter\l}strich \O\oa\~b",
+             1, 0, 1.0, ["Hallo Unterstrich a b"]),
+            ("lines at \\P, middle centre", "R2000", r"erste\Pzweite\Pdritte", 5, 30, 1.0,
+             ["erste", "zweite", "dritte"]),
+            ("bottom right, wider spacing", "R2000", r"oben\Punten", 9, 0, 1.5, ["oben", "unten"]),
+            ("escaped signs and a fraction", "R2000", r"\\ \{x\} \S1/2; %%c20", 7, 90, 1.0, ["\\ {x} 1/2 \u00d820"]),
+            ("top centre, code points", "R2000", r"\U+00D6l \U+2300 5", 2, 0, 1.0, ["\u00d6l ? 5"]),
+            ("UTF-8 of 2007 and later", "R2018", "Gr\u00f6\u00dfe\\P\u00b1\\U+00B0", 4, -45, 1.0,
+             ["Gr\u00f6\u00dfe", "\u00b1\u00b0"]),
+            ("a long text in chunks", "R2000", "Wort " * 120, 1, 0, 1.0, [("Wort " * 120)]),
+        ]
+        for name, version, raw, attachment, degrees, spacing, lines in cases:
+            with self.subTest(name):
+                doc = self.document(version)
+                h = 3.5
+                m = doc.modelspace().add_mtext(raw, dxfattribs={"char_height": h, "insert": (10, 20),
+                                                                "attachment_point": attachment,
+                                                                "rotation": degrees, "line_spacing_factor": spacing,
+                                                                "layer": "MITTE"})
+                head, elements = self.convert(doc, "mtext")
+                texts = leaves(elements)
+                self.assertEqual(len(texts), 1)
+                t = texts[0]
+                self.assertEqual(t["type"], 14)
+                self.assertEqual(t["text"], "".join(l + "\n" for l in lines))
+                self.assertEqual(t["lines"], len(lines))
+                self.assertEqual(t["align"], (attachment - 1) % 3)
+                self.assertAlmostEqual(t["height"], h, 5)
+                rot = math.radians(degrees)
+                self.assertAlmostEqual(math.remainder(t["angle"] - rot, 2 * math.pi), 0.0, 9)
+                self.attributes(doc, m, head, t, text=True)
+                # The first line's baseline: a height below the point (top), the block's middle on
+                # it (middle), the last line's baseline on it (bottom); DXF's pitch is 5/3 heights.
+                n, pitch = len(lines), 5.0 / 3.0 * h * spacing
+                row = (attachment - 1) // 3
+                first = -h if row == 0 else ((h + (n - 1) * pitch) / 2 - h if row == 1 else (n - 1) * pitch)
+                u = up(rot)
+                ex, ey = 10 + u[0] * first, 20 + u[1] * first
+                # The drawing's: pitch (spacing + 1) heights, the last baseline spacing heights
+                # above the reference point.
+                ls = t["linespacing"]
+                self.assertAlmostEqual((ls + 1) * t["height"], pitch, 5)
+                off = (n - 1) * (ls + 1) * t["height"] + ls * t["height"]
+                gx, gy = t["point"][0] + u[0] * off, t["point"][1] + u[1] * off
+                self.assertLess(math.hypot(gx - ex, gy - ey), 1e-4, (gx, gy, ex, ey))
+
+    def test_line_types_by_pattern(self):
+        doc = self.document("R2000")
+        doc.linetypes.add("MEINTYP", pattern=[3.0, 2.0, -0.25, 0.0, -0.25, 0.0, -0.25], description="__ . . __")
+        doc.linetypes.add("NURPUNKTE", pattern=[0.5, 0.0, -0.5], description=". . .")
+        names = ["CONTINUOUS", "DASHED", "HIDDEN", "DOT", "CENTER", "DASHDOT", "BORDER", "PHANTOM", "DIVIDE"]
+        expected = [LINE_TYPE[n] for n in names] + [61, 1]
+        names += ["MEINTYP", "NURPUNKTE"]
+        msp = doc.modelspace()
+        for y, n in enumerate(names):
+            msp.add_line((0, y), (10, y), dxfattribs={"linetype": n})
+        # The layer's line type by its pattern too.
+        msp.add_line((0, 50), (10, 50), dxfattribs={"layer": "MITTE"})
+        names.append("layer MITTE")
+        expected.append(2)
+        _, elements = self.convert(doc, "linien")
+        got = {round(e["p1"][1]): e["ltype"] for e in leaves(elements)}
+        for y, n in enumerate(names):
+            with self.subTest(n):
+                self.assertEqual(got[50 if n == "layer MITTE" else y], expected[y])
+
+    def test_line_types_both_ways_through_drw2dxf(self):
+        # A foreign file's types arrive by pattern, leave through drw2dxf and come back the same;
+        # the drawing's own rows come back from drw2dxf's table by their numbers.
+        drw2dxf = os.path.join(os.path.dirname(DXF2DRW), "drw2dxf")
+        if not os.path.exists(drw2dxf):
+            self.skipTest("drw2dxf not built")
+        doc = self.document("R2000")
+        names = ["CONTINUOUS", "DASHED", "CENTER"]
+        for y, n in enumerate(names):
+            doc.modelspace().add_line((0, y), (10, y), dxfattribs={"linetype": n})
+        _, first = self.convert(doc, "hin")
+        there = os.path.join(self.work, "hin.wdn")
+        back = os.path.join(self.work, "zurueck.dxf")
+        for option in ("-e", "-d", "-f"):
+            with self.subTest(option):
+                code, out, err = run([drw2dxf, there, back, option], self.work)
+                self.assertEqual(code, 0, out + err)
+                again = os.path.join(self.work, "wieder.wdn")
+                code, out, err = run([DXF2DRW, back, again], self.work)
+                self.assertEqual(code, 0, out + err)
+                _, second = read_drawing(again, self.work)
+                a = {round(e["p1"][1]): e["ltype"] for e in leaves(first)}
+                b = {round(e["p1"][1]): e["ltype"] for e in leaves(second)}
+                self.assertEqual(a, {0: 0, 1: 1, 2: 2})
+                self.assertEqual(b, a)
 
 
 class Program(unittest.TestCase):

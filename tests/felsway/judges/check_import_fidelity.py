@@ -303,24 +303,30 @@ class Dxf2drwRoad(unittest.TestCase):
     def test_lines_and_signs(self):
         code, out, (_, _, _, elements) = self.results["r12"]
         self.assertEqual(code, 0, out)
-        # The line types follow the shipped configuration's names (the converter pair's rows).
-        for y, lt, _ in self.lines:
+        # The line types by their patterns, as on the other roads.
+        for y, lt, expected in self.lines:
             with self.subTest(linetype=lt):
                 e = line_at(elements, y)
-                count("dxf2drw", e is not None)
+                count("dxf2drw", e is not None and e["ltype"] == expected)
                 self.assertIsNotNone(e)
+                self.assertEqual(e["ltype"], expected)
         texts = [t["text"] for t in texts_of(elements)]
         count("dxf2drw", texts == ["45%s %s %s 20" % (DEGREE, PLUS_MINUS, DIAMETER)])
         self.assertEqual(texts, ["45%s %s %s 20" % (DEGREE, PLUS_MINUS, DIAMETER)])
 
-    def test_kinds_left_out_are_named_with_exit_code_4(self):
+    def test_kinds_of_2000(self):
         code, out, drawing = self.results["r2000"]
-        self.assertEqual(code, 4, out)
-        self.assertIn("1 ELLIPSE, 1 LWPOLYLINE", out)
-        self.assertEqual(len(lines_of(drawing[3])), 1)
+        self.assertEqual(code, 0, out)
+        elements = drawing[3]
+        ellipses = [e for e in elements if e["type"] == 13]
+        # The line, and the polyline's two lines in their group.
+        self.assertEqual(len(lines_of(elements)), 3)
         count("dxf2drw", True)          # the line
-        count("dxf2drw", False)         # the ellipse
-        count("dxf2drw", False)         # the polyline
+        count("dxf2drw", len(ellipses) == 1 and abs(ellipses[0]["a"] - 10) < TOL and abs(ellipses[0]["b"] - 5) < TOL)
+        count("dxf2drw", line_at(elements, 0) is not None and any(abs(e["p2"][0] - 10) < TOL and
+                                                                  abs(e["p2"][1] - 10) < TOL
+                                                                  for e in lines_of(elements)))
+        self.assertEqual(len(ellipses), 1)
 
     def test_utf8_texts_become_latin1(self):
         code, out, (_, _, _, elements) = self.results["r2007"]

@@ -190,6 +190,11 @@ int standard_line_type(const std::string& name) {
     return -1;
 }
 
+int C_import_config::configuredLineType(const std::string& name) const {
+    const int* v = ltype_.find(name);
+    return v ? *v : -1;
+}
+
 int C_import_config::lineTypeFor(const std::string& name) {
     if (const int* v = ltype_.find(name)) return *v;
     // A standard name the configuration does not map: the drawing's type of its pattern.

@@ -78,6 +78,8 @@ public:
     int penFor(int dxfColour) const;
     /// ltype: the line-type number, -1 (and the name reported) when not configured.
     int lineTypeFor(const std::string& name);
+    /// The number of the first ltype entry of the name, -1 without one (nothing reported).
+    int configuredLineType(const std::string& name) const;
     /// font: the drawing font of a style; null (and the style reported) when not configured.
     const std::string* fontFor(const std::string& style);
     /// fontfac and fontefac: 1.0 when not configured or for a null name.

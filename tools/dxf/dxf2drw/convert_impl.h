@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "tools/dxf/dxf2drw/geometry.h"
 #include "tools/dxf/dxf2drw/model.h"
@@ -54,6 +56,23 @@ struct C_text_place {
         t.angle = rotation;
     }
 };
+
+/// The segment of a polyline from one vertex to the next: a line, or with an included angle
+/// (4 atan of the DXF bulge) other than 0 the arc of that angle; none for a segment of zero
+/// length.
+std::unique_ptr<C_element> polyline_segment(const C_attributes& a, const C_point& from, const C_point& to,
+                                            double includedAngle);
+
+/// DXF's "\U+XXXX" (four hexadecimal digits) at position i appended to out as Latin-1
+/// ('?' beyond it): the characters it took, 0 when no such sequence stands there.
+std::size_t code_point_at(const std::string& text, std::size_t i, std::string& out);
+/// Every "\U+XXXX" of a TEXT as its character.
+void decode_code_points(std::string& text);
+
+/// The lines of an MTEXT's text without its formatting codes: "\P" ends a line, "\~" is a
+/// blank, "\\", "\{" and "\}" the signs themselves, "\U+XXXX" the character (Latin-1, '?'
+/// beyond it), a stacked fraction "\Sa^b;" a/b; the other codes and the braces go.
+std::vector<std::string> mtext_lines(const std::string& text);
 
 /// The "%%" sequences and the bytes 127 to 129 of a DXF text (see entities.cpp); true when a
 /// special sign was made. Without allSequences only "%%c", "%%d" and "%%p" are known.

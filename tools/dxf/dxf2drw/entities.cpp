@@ -76,11 +76,30 @@ bool decode_special_characters(std::string& text, bool allSequences) {
     return special;
 }
 
+std::unique_ptr<C_element> polyline_segment(const C_attributes& a, const C_point& from, const C_point& to,
+                                            double theta) {
+    if (from == to) return nullptr;
+    if (theta == 0.0) return std::make_unique<CPOLYLINE>(a, C_segment{from.x, from.y, to.x, to.y});
+    double chord = (to - from).length();
+    double direction = directionAngleTo(from, to);
+    double turn = pi / 2 - theta / 2;
+    double r = std::fabs(chord / 2 / std::cos(turn));
+    std::unique_ptr<CARC> arc;
+    if (theta > 0) {
+        C_point centre = from + C_point(std::cos(direction + turn), std::sin(direction + turn)) * r;
+        arc = std::make_unique<CARC>(a, centre, from, to);
+    } else {
+        C_point centre = to + C_point(std::cos(direction - turn), std::sin(direction - turn)) * r;
+        arc = std::make_unique<CARC>(a, centre, to, from);
+    }
+    arc->normalize();
+    return arc;
+}
+
 int C_dxf_importer::lineTypeOf(const C_entity_values& v, bool block, const DxfLayer& layer) {
     if (!v.hasLineType || is_by_layer(v.lineType)) return block ? -1 : layer.lineType;
     if (isByBlock(v.lineType)) return block ? -2 : 0;
-    int t = config_.lineTypeFor(v.lineType);
-    return t < 0 ? 0 : t;
+    return mappedLineType(v.lineType);
 }
 
 C_attributes C_dxf_importer::entityAttributes(const C_entity_values& v, bool block, bool withLineType) {
@@ -253,28 +272,7 @@ void C_dxf_importer::convertPolyline(bool block, std::string kind) {
         a.layer = layerByte();
         if (vertexCount_ >= 2 && segmentOn_ && newVertex) {
             // A segment of zero length draws nothing.
-            if (!(previous_ == current_)) {
-                if (previousBulge_ == 0.0) {
-                    C_segment s{previous_.x, previous_.y, current_.x, current_.y};
-                    group->link(std::make_unique<CPOLYLINE>(a, s));
-                } else {
-                    double theta = previousBulge_;
-                    double chord = (current_ - previous_).length();
-                    double direction = directionAngleTo(previous_, current_);
-                    double turn = pi / 2 - theta / 2;
-                    double r = std::fabs(chord / 2 / std::cos(turn));
-                    std::unique_ptr<CARC> arc;
-                    if (theta > 0) {
-                        C_point centre = previous_ + C_point(std::cos(direction + turn), std::sin(direction + turn)) * r;
-                        arc = std::make_unique<CARC>(a, centre, previous_, current_);
-                    } else {
-                        C_point centre = current_ + C_point(std::cos(direction - turn), std::sin(direction - turn)) * r;
-                        arc = std::make_unique<CARC>(a, centre, current_, previous_);
-                    }
-                    arc->normalize();
-                    group->link(std::move(arc));
-                }
-            }
+            if (auto segment = polyline_segment(a, previous_, current_, previousBulge_)) group->link(std::move(segment));
             previous_ = current_;
             previousBulge_ = bulge;
         }
@@ -384,6 +382,8 @@ void C_dxf_importer::convertText(bool block) {
     t.charSpacing = static_cast<float>(t.charSpacing * fontFactor);
     t.widthFactor = static_cast<float>(widthFactor);
     where.apply(t);
+    // A character the file's code page lacks stands as "\U+XXXX".
+    decode_code_points(text);
     finishText(t, text, true, font, style);
     place(std::make_unique<CTEXT>(entityAttributes(v, block, false), std::move(t)), block);
 }

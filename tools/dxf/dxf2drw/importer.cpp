@@ -299,12 +299,6 @@ bool C_dxf_importer::isByBlock(const std::string& name) const {
     return name == byBlockWord_ || upper(name) == "BYBLOCK";
 }
 
-int C_dxf_importer::lineTypeNumber(const std::string& name) {
-    if (isByBlock(name)) return 12;
-    int t = config_.lineTypeFor(name);
-    return t < 0 ? 0 : t;
-}
-
 int C_dxf_importer::colourOf(int dxfColour) {
     int c = config_.colourFor(dxfColour);
     return c >= 0 ? c : dxfColour;
@@ -322,6 +316,7 @@ void C_dxf_importer::readTables() {
         if (c != 0) continue;
         if (startsWith("ENDSEC")) break;
         if (startsWith("LAYER")) readLayerTable();
+        else if (startsWith("LTYPE")) readLineTypeTable();
     }
     for (std::size_t j = 1; j < layers_.size(); ++j) {
         int number = static_cast<int>(j);
@@ -454,6 +449,7 @@ void C_dxf_importer::dispatchBlockEntity() {
     else if (startsWith("DIMENSION")) readInsertReference(true);
     else if (startsWith("POINT")) convertPoint(true);
     else if (startsWith("POLYLINE") || startsWith("VERTEX") || startsWith("SEQEND")) convertPolyline(true, value_);
+    else if (convertNewKind(true, std::string(value_))) return;
     else {
         leaveOut(value_);
         skipEntity();
@@ -500,6 +496,7 @@ void C_dxf_importer::readEntities() {
         else if (startsWith("INSERT")) convertInsert(false);
         else if (startsWith("POLYLINE") || startsWith("VERTEX") || startsWith("SEQEND")) convertPolyline(false, kind);
         else if (startsWith("POINT")) convertPoint(false);
+        else if (convertNewKind(false, kind)) continue;
         else {
             protocol_.count(0, "SONSTIGE");
             leaveOut(kind);

@@ -25,6 +25,10 @@ class C_dxf_source;
 class C_import_config;
 struct C_text_place;
 
+/// The drawing's line type of a DXF dash pattern (gaps negative, dots 0): solid, dashed (dots
+/// alone too), dash-dot, dash-dot-dot (one dash and two or more dots).
+int line_type_of_pattern(const std::vector<double>& dashes);
+
 /// A fatal error: its message has been printed; the exit code the run ends with.
 struct C_fatal_exit {
     int code;
@@ -131,6 +135,15 @@ private:
     int selectLayer(const std::string& name);
     const DxfLayer& layerEntry(int index) const;
     int lineTypeNumber(const std::string& name);
+    /// A DXF line-type name's drawing line type: configured, by the file's LTYPE table (its
+    /// pattern, or the row of drw2dxf's own table), by the standard names; 0 otherwise.
+    int mappedLineType(const std::string& name);
+    void readLineTypeTable();
+    struct C_file_line_type {
+        std::string name;
+        int dashCount = 0;
+        std::vector<double> dashes;
+    };
     bool isByBlock(const std::string& name) const;
     void readBlockDefinition();
     int blockIndexOf(const std::string& name);
@@ -151,6 +164,31 @@ private:
     void convertFace(bool block, const std::string& kind);
     void convertText(bool block);
     void convertShape(bool block);
+
+    // --- the entities of DXF 2000 and later (entities_2000.cpp) ---
+    /// One pair of an entity, its value in the field its code fills.
+    struct C_pair {
+        int code = 0;
+        C_point p;
+        double real = 0.0;
+        int integer = 0;
+        std::string text;
+    };
+    /// Every pair up to the next entity; layer, colour and line type go into v on the way.
+    std::vector<C_pair> readEntityPairs(C_entity_values& v);
+    /// The extrusion direction (230) points down: the entity's own x axis is the drawing's -x.
+    static bool turnedOver(const std::vector<C_pair>& pairs);
+    /// The pairs of a kind converted with the new readers: true when the kind was one.
+    bool convertNewKind(bool block, const std::string& kind);
+    void convertLwpolyline(bool block);
+    void convertEllipse(bool block);
+    void convertSpline(bool block);
+    void convertMtext(bool block);
+    void convertHatch(bool block);
+    /// Places the group unless it is empty.
+    void placeGroup(std::unique_ptr<C_group> group, bool block);
+    /// A group of the lines of a chain of points.
+    void addChain(C_group& group, const C_attributes& a, const std::vector<C_point>& points) const;
     /// Special characters, font and character conversion, then the text record; true when
     /// the text holds a special sign.
     /// The place, height, spacing and slant codes (10, 11, 40, 41, 50, 51, 72) of a TEXT or
@@ -210,6 +248,8 @@ private:
     bool budgetNoted_ = false;
 
     std::string byBlockWord_ = "VONBLOCK";
+    /// The LTYPE table's names (upper case) with their drawing line types.
+    std::unordered_map<std::string, int> fileLineTypes_;
 
     // Polyline state, kept from one polyline to the next (a VERTEX on its own continues it).
     C_point first_, previous_, current_;
