@@ -6,6 +6,7 @@
 
 #include "core/format.h"
 #include "core/message.h"
+#include "core/screen_colours.h"
 
 namespace {
 
@@ -21,6 +22,16 @@ bool put_line(C_layer_sink& out, const char* text) {
     // name holding a line end cannot add lines of its own.
     std::size_t n = std::strcspn(text, "\r\n");
     return out.write(text, n) && out.write("\n", 1);
+}
+
+// The colour line of a layer block: the colour's number and its components on the screen (the
+// layer colours follow the element colours and the three highlight colours), or none.
+const char* layer_colour_line(int colour) {
+    if (colour == 0) return "#0 0 0 0 not_defined";
+    const int k = screen_colour_count() + 3 + colour;
+    int red = 0, green = 0, blue = 0;
+    if (k < screen_rgb_size) red = screen_rgb.red[k], green = screen_rgb.green[k], blue = screen_rgb.blue[k];
+    return format_string("#%d %d %d %d default", colour, red, green, blue);
 }
 
 }  // namespace
@@ -148,8 +159,8 @@ void C_layer_table::setDefaultLayer(T_layer_category category, int n) {
     }
 }
 
-int C_layer_table::store(C_layer_sink& out, int outputMode, int* recordCounter) {
-    if (outputMode >= 9 && outputMode <= 11) return storeText(out, recordCounter);
+int C_layer_table::store(C_layer_sink& out, int outputMode, int* recordCounter, const std::uint8_t* colours) {
+    if (outputMode >= 9 && outputMode <= 11) return storeText(out, recordCounter, colours);
     return storeBinary(out);
 }
 
@@ -169,14 +180,15 @@ int C_layer_table::storeBinary(C_layer_sink& out) const {
     return put_marker(out, layer_end_code) ? 1 : 0;
 }
 
-int C_layer_table::storeText(C_layer_sink& out, int* recordCounter) {
+int C_layer_table::storeText(C_layer_sink& out, int* recordCounter, const std::uint8_t* colours) {
     if (!put_line(out, "")) return 0;
     for (int n = 0; n < layer_count; ++n) {
         Entry& e = layers_[n];
         if (!(e.state & layer_export_mark)) continue;
         const char* name = e.name.isEmpty() ? format_string("#layer%d", n) : format_string("#%s", e.name.text());
-        const char* lines[] = {"", format_string("@layer %d", n), "#no_layer", "#0", "#visible",
-                               "#0 0 0 0 not_defined", name, "#visible", "#intern", "#loaded", "#unlocked"};
+        const char* colour = layer_colour_line(colours ? colours[n] : 0);
+        const char* lines[] = {"", format_string("@layer %d", n), "#no_layer", "#0", "#visible", colour, name,
+                               isShown(n) ? "#visible" : "#invisible", "#intern", "#loaded", "#unlocked"};
         for (const char* line : lines)
             if (!put_line(out, line)) return 0;
         if (recordCounter) *recordCounter = n + 1;

@@ -138,11 +138,15 @@ public:
     /// binary section. For the '@' blocks the export record counter becomes the last written
     /// layer plus 1 (left alone when none is written or the pointer is null). Returns 1, or 0
     /// when the sink failed.
-    int store(C_layer_sink& out, int outputMode, int* recordCounter = nullptr);
+    int store(C_layer_sink& out, int outputMode, int* recordCounter = nullptr, const std::uint8_t* colours = nullptr);
     /// Binary section: a record for every used layer, then the end record.
     int storeBinary(C_layer_sink& out) const;
-    /// '@' blocks of the layers with the export mark; the marks are cleared.
-    int storeText(C_layer_sink& out, int* recordCounter = nullptr);
+    /// '@' blocks of the layers with the export mark; the marks are cleared. Each block says
+    /// whether the layer is shown (isShown) and gives its colour: colours holds one for each
+    /// layer 0 to 254 (the settings' layer colours, 0 for none), null gives none to every layer.
+    int storeText(C_layer_sink& out, int* recordCounter = nullptr, const std::uint8_t* colours = nullptr);
+    /// Non-zero when the layer's elements are drawn: drawable, editable, or show-all is on.
+    int isShown(int n) const { return state(n) & (layer_drawable | layer_editable | layer_show_all); }
 
     /// Reads the binary section: 1 when the end record was read, 0 on any other ending (layers
     /// read before it keep what was applied). version is the drawing's version number; opening

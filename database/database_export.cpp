@@ -3,6 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "database/database_export.h"
 
+#include <cstdint>
+
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/drawing_header.h"
@@ -28,7 +30,9 @@ int C_database::storeTextExport(C_output_file& out) {
     // Every element marks its layer, so that the layer records name the layers in use.
     root_->showLayer();
     C_output_layer_sink sink(out);
-    settings.layerTable().store(sink, settings.outputMode(), &export_record_counter);
+    std::uint8_t colours[C_layer_table::layer_count];
+    for (int n = 0; n < C_layer_table::layer_count; ++n) colours[n] = static_cast<std::uint8_t>(settings.layerPen(n));
+    settings.layerTable().store(sink, settings.outputMode(), &export_record_counter, colours);
     root_->storeMembers(out);
     return 1;
 }

@@ -298,9 +298,11 @@ TEST(LayerTable, AFailingSinkIsReported) {
 TEST(LayerTable, TextBlocksOfExportMarkedLayers) {
     C_layer_table t;
     t.setLayerName(4, "Achse");
+    t.setEditable(4);
     t.setExportMark(4);
     t.setExportMark(9);
     t.setLayerName(9, "");
+    t.setDrawable(9);
     t.setMergeMode(4);
     t.setLayerName(12, "x\ny");   // not marked: not written
     Byte_sink out;
@@ -322,9 +324,47 @@ TEST(LayerTable, TextBlocksOfExportMarkedLayers) {
     EXPECT_EQ(counter, 77);
 }
 
+TEST(LayerTable, TextBlocksGiveStateAndColour) {
+    // Each row: the layer's state and colour, its colour line and its visibility line.
+    struct Case {
+        const char* what;
+        int state;
+        std::uint8_t colour;
+        const char* colourLine;
+        const char* shown;
+    } cases[] = {
+        {"editable", layer_used | layer_editable, 3, "#3 0 0 0 default", "#visible"},
+        {"drawable", layer_used | layer_drawable, 0, "#0 0 0 0 not_defined", "#visible"},
+        {"off", layer_used, 12, "#12 0 0 0 default", "#invisible"},
+        {"off but every layer shown", layer_used | layer_show_all, 1, "#1 0 0 0 default", "#visible"},
+        {"off with the dialog's mark", layer_used | layer_dialog_mark, 0, "#0 0 0 0 not_defined", "#invisible"},
+    };
+    for (const Case& k : cases) {
+        C_layer_table t;
+        t.setLayerName(7, "Ebene");
+        t.setState(7, k.state);
+        t.setExportMark(7);
+        std::uint8_t colours[C_layer_table::layer_count] = {};
+        colours[7] = k.colour;
+        Byte_sink out;
+        ASSERT_EQ(t.storeText(out, nullptr, colours), 1);
+        EXPECT_EQ(out.bytes, std::string("\n\n@layer 7\n#no_layer\n#0\n#visible\n") + k.colourLine + "\n#Ebene\n" +
+                                 k.shown + "\n#intern\n#loaded\n#unlocked\n")
+            << k.what;
+    }
+    // Without colours every layer has none.
+    C_layer_table t;
+    t.setState(2, layer_used | layer_editable);
+    t.setExportMark(2);
+    Byte_sink out;
+    ASSERT_EQ(t.store(out, 9), 1);
+    EXPECT_NE(out.bytes.find("#0\n#visible\n#0 0 0 0 not_defined\n#layer2\n#visible\n"), std::string::npos);
+}
+
 TEST(LayerTable, ANameCannotAddExportLines) {
     C_layer_table t;
     t.setLayerName(5, "oben\n@layer 6\r\nunten");
+    t.setEditable(5);
     t.setExportMark(5);
     Byte_sink out;
     ASSERT_EQ(t.storeText(out), 1);

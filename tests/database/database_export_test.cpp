@@ -119,6 +119,47 @@ TEST_F(ExportTest, LayerBlocksNumberTheRecordsOnFromTheHighestLayer) {
     EXPECT_NE(text.find("\n@line 4\n"), std::string::npos) << text;
 }
 
+TEST_F(ExportTest, LayerBlocksGiveEachLayersStateAndColour) {
+    // Each row: a layer with one line on it, its state and colour in the settings, and the
+    // colour and visibility lines of its block.
+    struct Case {
+        int layer;
+        const char* name;
+        int state, colour;
+        const char* colourLine;
+        const char* shown;
+    } cases[] = {
+        {3, "Kontur", layer_editable | layer_used, 0, "#0 0 0 0 not_defined", "#visible"},
+        {5, "Verdeckt rot", layer_used, 2, "#2 0 0 0 default", "#invisible"},
+        {6, "Nur Anzeige", layer_drawable | layer_used, 7, "#7 0 0 0 default", "#visible"},
+        {8, "", layer_used | layer_show_all, 15, "#15 0 0 0 default", "#visible"},
+    };
+    C_layer_table& t = settings.layerTable();
+    std::vector<C_string> savedNames;
+    std::vector<int> savedColours;
+    C_database db;
+    for (const Case& k : cases) {
+        savedNames.push_back(t.layerName(k.layer));
+        savedColours.push_back(settings.layerPen(k.layer));
+        t.setLayerName(k.layer, k.name);
+        t.setState(k.layer, k.state);
+        settings.setLayerColour(k.layer, k.colour);
+        auto* l = new CLINE(C_point(0, k.layer), C_point(10, k.layer));
+        l->setLayer(static_cast<unsigned char>(k.layer));
+        db.insert(l);
+    }
+    std::string text = exportText(db, 9);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& k = cases[i];
+        std::string name = *k.name ? k.name : "layer" + std::to_string(k.layer);
+        std::string block = "\n@layer " + std::to_string(k.layer) + "\n#no_layer\n#0\n#visible\n" + k.colourLine +
+                            "\n#" + name + "\n" + k.shown + "\n#intern\n#loaded\n#unlocked\n";
+        EXPECT_NE(text.find(block), std::string::npos) << block << "\n" << text;
+        t.setLayerName(k.layer, savedNames[i].text());
+        settings.setLayerColour(k.layer, savedColours[i]);
+    }
+}
+
 TEST_F(ExportTest, GroupRecordsAndContours) {
     C_database db;
     auto* g = new C_group;

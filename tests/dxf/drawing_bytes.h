@@ -12,11 +12,18 @@
 
 namespace dxf_testing {
 
+/// A layer record: number, name and state (used and editable unless given).
+struct C_layer_record {
+    int number;
+    const char* name;
+    std::uint8_t state = 0x06;
+};
+
 class C_drawing_bytes {
 public:
     /// Header lines (paper and scale as given), the date block, the layers, the end of the
     /// duplicate-link section.
-    explicit C_drawing_bytes(std::initializer_list<std::pair<int, const char*>> layers = {{1, "A"}},
+    explicit C_drawing_bytes(std::initializer_list<C_layer_record> layers = {{1, "A"}},
                              const char* paper = "DIN 3", const char* scale = "1:1",
                              const char* versionLine = "5.A D") {
         bytes += "Wendra Drawing 9\n";
@@ -27,10 +34,10 @@ public:
         }
         u32(0x77777777u);
         u32(1), u32(0), u32(125);
-        for (const auto& [n, name] : layers) {
+        for (const C_layer_record& l : layers) {
             u32(0xCCCCCCCCu);
-            u8(5), u8(static_cast<std::uint8_t>(n)), u8(0x06);
-            text(name);
+            u8(5), u8(static_cast<std::uint8_t>(l.number)), u8(l.state);
+            text(l.name);
         }
         u32(0xCCCCCCCCu), u8(6);
         u32(0xCCCCCCCCu), u8(30);

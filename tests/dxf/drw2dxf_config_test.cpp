@@ -34,11 +34,12 @@ TEST(Drw2dxfConfig, LinesAndLookups) {
         "layer:hatch = SCHRAFF\n"
         "layer:hatch=ZWEITER\n"                 // the first entry wins
         "layer:spline=\"mit blank\"\n"          // blanks inside quotes stay, the quotes go
+        "font:mass=\"Mass Stil\"\n"
         "color:5=1\n"
         "ltype:3=PHANTOM\n"
         "ltype_layer:35=DREI\n"
         "ltype_layer:12=DREI\n"                 // the same layer once in the distinct list
-        "ltype_layer:40=VIER\n"
+        "ltype_layer:40=vier\n"                 // layers as DXF names
         "font:std=STANDARD\n"
         "approx:spline=0.25\n"                  // without any fontfac entry
         "unbekannt:x=1\n"
@@ -47,7 +48,8 @@ TEST(Drw2dxfConfig, LinesAndLookups) {
     EXPECT_EQ(c.isOn("group"), 0);
     ASSERT_NE(c.layerFor("hatch"), nullptr);
     EXPECT_EQ(*c.layerFor("hatch"), "SCHRAFF");
-    EXPECT_EQ(*c.layerFor("spline"), "mit blank");
+    EXPECT_EQ(*c.styleFor("mass"), "Mass Stil");
+    EXPECT_EQ(*c.layerFor("spline"), "MIT_BLANK");   // a layer as a DXF name
     EXPECT_EQ(c.layerFor("ohne_wert"), nullptr);
     EXPECT_EQ(c.colourFor(5), 1);
     EXPECT_EQ(*c.lineTypeNameFor(3), "PHANTOM");
@@ -57,7 +59,7 @@ TEST(Drw2dxfConfig, LinesAndLookups) {
     EXPECT_EQ(c.ltypeLayers()[1], (std::pair<std::string, int>{"VIER", 40}));
     EXPECT_EQ(*c.styleFor("std"), "STANDARD");
     EXPECT_FLOAT_EQ(static_cast<float>(c.approxFor("spline")), 0.25f);
-    EXPECT_EQ(c.layerValues(), (std::vector<std::string>{"SCHRAFF", "ZWEITER", "mit blank"}));
+    EXPECT_EQ(c.layerValues(), (std::vector<std::string>{"SCHRAFF", "ZWEITER", "MIT_BLANK"}));
 }
 
 TEST(Drw2dxfConfig, FaultsAndTitleBlocks) {

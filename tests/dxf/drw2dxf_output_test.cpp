@@ -147,15 +147,56 @@ TEST(Drw2dxfFrame, LayerTable) {
     std::string table = tables.substr(layer, tables.find("ENDTAB", layer) - layer);
     EXPECT_EQ(table, "  0\nTABLE\n  2\nLAYER\n 70\n     4\n"
                      "  0\nLAYER\n  2\n0\n 70\n     0\n 62\n     7\n  6\nCONTINUOUS\n"
-                     "  0\nLAYER\n  2\nTeil_1_2\n 70\n     0\n 62\n     3\n  6\nDASHED\n"
+                     "  0\nLAYER\n  2\nTEIL_1_2\n 70\n     0\n 62\n     3\n  6\nDASHED\n"
                      "  0\nLAYER\n  2\n4\n 70\n     0\n 62\n     5\n  6\nCONTINUOUS\n"
                      "  0\nLAYER\n  2\nMASSE\n 70\n     0\n 62\n     7\n  6\nCONTINUOUS\n  0\n");
-    EXPECT_NE(r.section("ENTITIES").find("  8\nTeil_1_2\n"), std::string::npos);
+    EXPECT_NE(r.section("ENTITIES").find("  8\nTEIL_1_2\n"), std::string::npos);
     // Without a displayed element the table holds layer "0".
     C_drawing_bytes none;
     none.line(0, 0, 1, 1, 1, 0, 1, 11, 0x03);
     std::string t = convert(none).section("TABLES");
     EXPECT_NE(t.find("  2\nLAYER\n 70\n     1\n  0\nLAYER\n  2\n0\n 70\n     0\n 62\n     7\n"), std::string::npos);
+}
+
+TEST(Drw2dxfFrame, LayersLeaveWithNameColourLineTypeAndState) {
+    // Each row: a drawing layer with one line on it, and the LAYER entry it gives. A name keeps
+    // what R12 allows (upper-cased); a layer that is not shown has its colour negative.
+    struct Case {
+        const char* what;
+        const char* name;   // Latin-1, as the drawing stores it
+        std::uint8_t state;
+        int colour, lineType;
+        const char* entry;
+    } cases[] = {
+        {"blanks and lower case", "Tisch 1 oben", 0x06, 3, 7, "TISCH_1_OBEN\n 70\n     0\n 62\n     3\n  6\nCENTER\n"},
+        {"an umlaut and a sharp s, one byte each", "Ma\xdf \xd6l", 0x05, 4, 1,
+         "MA___L\n 70\n     0\n 62\n     4\n  6\nDASHED\n"},
+        {"the signs R12 allows stay", "a-b_c$d", 0x06, 5, 0, "A-B_C$D\n 70\n     0\n 62\n     5\n  6\nCONTINUOUS\n"},
+        {"hidden: a negative colour", "Verdeckt", 0x04, 2, 22, "VERDECKT\n 70\n     0\n 62\n    -2\n  6\nHIDDEN\n"},
+        {"shown while every layer is shown", "Alle", 0x0C, 6, 0, "ALLE\n 70\n     0\n 62\n     6\n  6\nCONTINUOUS\n"},
+        {"colour 0, which a layer cannot have: 7", "Null", 0x06, 0, 0, "NULL\n 70\n     0\n 62\n     7\n  6\n"},
+        {"colour 0 on a hidden layer", "NullAus", 0x04, 0, 0, "NULLAUS\n 70\n     0\n 62\n    -7\n  6\n"},
+        {"blanks at the end go, 31 characters stay", "abcdefghijklmnopqrstuvwxyz0123456789   ", 0x06, 1, 0,
+         "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234\n 70\n"},
+        {"an unnamed layer by its number", "", 0x04, 1, 0, "7\n 70\n     0\n 62\n    -1\n"},
+    };
+    for (const Case& k : cases) {
+        C_drawing_bytes d({{7, k.name, k.state}});
+        d.line(0, 0, 1, 1, k.colour, k.lineType, 7);
+        C_result r = convert(d);
+        ASSERT_EQ(r.code, 0) << k.what << r.err;
+        std::string name = std::string(k.entry).substr(0, std::string(k.entry).find('\n'));
+        EXPECT_NE(r.section("TABLES").find(std::string("  0\nLAYER\n  2\n") + k.entry), std::string::npos)
+            << k.what << "\n" << r.section("TABLES");
+        EXPECT_NE(r.section("ENTITIES").find("  8\n" + name + "\n"), std::string::npos) << k.what;
+    }
+    // Layers the configuration names are DXF names too, in the entities and in the table.
+    C_drawing_bytes d({{1, "A"}});
+    d.line(0, 0, 1, 1, 1, 0, 1, 24);
+    C_result r = convert(d, "layer:consline=\"hilfs linien\"\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.section("ENTITIES").find("  8\nHILFS_LINIEN\n"), std::string::npos) << r.section("ENTITIES");
+    EXPECT_NE(r.section("TABLES").find("  2\nHILFS_LINIEN\n"), std::string::npos);
 }
 
 TEST(Drw2dxfFrame, WriteFailuresAndExitCodes) {
@@ -377,6 +418,63 @@ TEST(Drw2dxfBlocks, GroupsAndHatchGroups) {
     EXPECT_EQ(records(off.section("ENTITIES"), "INSERT").size(), 2u);
     // A group switch of 2 is no 1: no group INSERT.
     EXPECT_EQ(records(convert(d, "map:group=2\n").section("ENTITIES"), "INSERT").size(), 1u);
+}
+
+TEST(Drw2dxfBlocks, NamedGroupsBecomeBlocksOfTheirNames) {
+    // Top-level groups: named, named alike, named like a numbered block, unnamed, the drawing
+    // program's dimension group; inside the first a named and an unnamed group.
+    C_drawing_bytes d;
+    d.group("Welle links");
+    d.line(0, 0, 1, 0);
+    d.group("innen \xe4");
+    d.line(0, 1, 1, 1);
+    d.end();
+    d.group();
+    d.line(0, 2, 1, 2);
+    d.end();
+    d.end();
+    d.group("Welle links");
+    d.line(0, 3, 1, 3);
+    d.end();
+    d.group("h0001");
+    d.line(0, 4, 1, 4);
+    d.end();
+    d.group();
+    d.line(0, 5, 1, 5);
+    d.end();
+    d.group("Axe");
+    d.line(0, 6, 1, 6);
+    d.end();
+    d.group("N_dim");
+    d.line(0, 7, 1, 7);
+    d.end();
+    struct Case {
+        const char* what;
+        const char* config;
+        std::vector<std::string> inserts;   // the blocks the ENTITIES insert, in order
+        std::vector<std::string> inner;     // the blocks the first one inserts
+    } cases[] = {
+        {"by their names", "",
+         {"WELLE_LINKS", "WELLE_LINKS_2", "H0001_2", "H0004", "AXE", "H0006"}, {"INNEN__", "U0001"}},
+        {"numbered with groupname 0", "map:groupname=0\n",
+         {"H0001", "H0002", "H0003", "H0004", "H0005", "H0006"}, {"U0000", "U0001"}},
+    };
+    for (const Case& k : cases) {
+        C_result r = convert(d, k.config);
+        ASSERT_EQ(r.code, 0) << k.what << r.err;
+        std::vector<std::string> inserts;
+        for (const std::string& i : records(r.section("ENTITIES"), "INSERT"))
+            inserts.push_back(i.substr(i.find("  2\n") + 4, i.find("\n 10\n") - i.find("  2\n") - 4));
+        EXPECT_EQ(inserts, k.inserts) << k.what;
+        for (const std::string& name : k.inserts) EXPECT_FALSE(r.block(name).empty()) << k.what << " " << name;
+        std::string first = r.block(k.inserts[0]);
+        for (const std::string& name : k.inner) {
+            EXPECT_NE(first.find("  0\nINSERT\n  8\n0\n  2\n" + name + "\n"), std::string::npos) << k.what << " " << name;
+            EXPECT_NE(r.block(name).find("   0\nLINE\n"), std::string::npos) << k.what << " " << name;
+        }
+    }
+    // A named block whose name has an X second is no anonymous block.
+    EXPECT_NE(convert(d).block("AXE").find("  2\nAXE\n 70\n     0\n"), std::string::npos);
 }
 
 TEST(Drw2dxfBlocks, GroupsWithoutBlocks) {

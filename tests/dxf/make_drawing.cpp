@@ -3,13 +3,15 @@
 // program does for the converter programs (output mode 2) or as a drawing (mode 1).
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Usage: make_drawing OUT [MODE] [groups|plain|signs]. "groups" nests groups three deep and puts a
-// dimension, a part list, an item number, an ellipse and a hatch inside them; "plain" only lines,
-// arcs, circles, ellipses, points and texts (the round trip); "signs" texts with the font's signs.
+// Usage: make_drawing OUT [MODE] [groups|plain|signs|layers ROW...]. "groups" nests groups three deep
+// and puts a dimension, a part list, an item number, an ellipse and a hatch inside them; "plain" only
+// lines, arcs, circles, ellipses, points and texts (the round trip); "signs" texts with the font's
+// signs; "layers" the layers and groups of its rows (layer_rows).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/mglist.h"
 #include "core/slist.h"
@@ -209,11 +211,50 @@ void signs(C_database& db) {
     db.resetHotGroup();
 }
 
+// A name given in hexadecimal (so that any byte, Latin-1 ones too, passes the command line).
+std::string from_hex(const char* hex) {
+    std::string out;
+    for (const char* p = hex; p[0] && p[1]; p += 2) {
+        char byte[3] = {p[0], p[1], 0};
+        out += static_cast<char>(std::strtol(byte, nullptr, 16));
+    }
+    return out;
+}
+
+// The drawing the layer rows ask for, one element for each row:
+//   L,NUMBER,STATE,COLOUR,LTYPE,NAMEHEX  layer NUMBER named and in STATE; a line on it at y = NUMBER
+//                                        (a name "00" is none)
+//   G,NAMEHEX,LAYER,Y                    a top-level group of that name holding a line at y = Y
+//   N,NAMEHEX,LAYER,Y                    the same inside the last top-level group
+void layer_rows(C_database& db, int count, char** rows) {
+    C_layer_table& layers = settings.layerTable();
+    layers.endShowAll();
+    C_group* top = nullptr;
+    for (int i = 0; i < count; ++i) {
+        char kind = 0, hex[256] = {};
+        int a = 0, b = 0, c = 0, d = 0;
+        if (std::sscanf(rows[i], "L,%d,%d,%d,%d,%255s", &a, &b, &c, &d, hex) >= 5 && rows[i][0] == 'L') {
+            layers.setLayerName(a, from_hex(hex).c_str());
+            layers.setState(a, b);
+            put(db, new CLINE(C_point(0, a), C_point(100, a)), attrs(c, d, a));
+        } else if (std::sscanf(rows[i], "%c,%255[0-9a-fA-F],%d,%d", &kind, hex, &a, &b) == 4 && (kind == 'G' || kind == 'N')) {
+            auto* g = new C_group;
+            if (kind == 'N' && top) db.group_hot(top);
+            db.insert(g);
+            g->setName(from_hex(hex).c_str());
+            db.group_hot(g);
+            put(db, new CLINE(C_point(200, b), C_point(300, b)), attrs(1, 0, a));
+            db.resetHotGroup();
+            if (kind == 'G') top = g;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: make_drawing OUT [MODE] [groups|plain|signs]\n");
+        std::fprintf(stderr, "usage: make_drawing OUT [MODE] [groups|plain|signs|layers ROW...]\n");
         return 1;
     }
     int mode = argc > 2 ? std::atoi(argv[2]) : 2;
@@ -226,7 +267,8 @@ int main(int argc, char** argv) {
     layers.setLayerName(3, "Teil 1/2");
     layers.setLayerName(5, "Punkte");
     C_database db;
-    if (std::strcmp(kind, "groups") == 0) groups(db);
+    if (std::strcmp(kind, "layers") == 0) layer_rows(db, argc - 4, argv + 4);
+    else if (std::strcmp(kind, "groups") == 0) groups(db);
     else if (std::strcmp(kind, "plain") == 0) basic(db);
     else if (std::strcmp(kind, "signs") == 0) signs(db);
     else all_kinds(db);

@@ -166,6 +166,66 @@ TEST_F(Translator_dxf, SavedInTheConfiguredReleaseJudgedByEzdxfAndOpenedAgain) {
     }
 }
 
+// The layers of a drawing reach the DXF file with their colours and states from the drawing's own
+// layer table, through the text export the translator reads: release 12 with its names upper-cased,
+// release 2000 with them as drawn; a hidden layer is off.
+TEST_F(Translator_dxf, LayersLeaveWithTheirColoursAndStates) {
+    if (!why_.empty()) GTEST_SKIP() << why_;
+    C_layer_table& t = settings.layerTable();
+    C_layer_table saved;
+    t.copyStatesTo(saved);
+    const struct {
+        int layer;
+        const char* name;
+        int state, colour;
+        const char* r12;
+        const char* r2000;
+        int on;
+    } layers[] = {
+        {4, "Kontur", layer_used | layer_editable, 3, "KONTUR", "Kontur", 1},
+        {5, "Verdeckt rot", layer_used, 1, "VERDECKT_ROT", "Verdeckt rot", 0},
+        {6, "Nur Anzeige", layer_used | layer_drawable, 5, "NUR_ANZEIGE", "Nur Anzeige", 1},
+    };
+    std::vector<C_string> names;
+    std::vector<int> colours;
+    t.endShowAll();
+    for (const auto& l : layers) {
+        names.push_back(t.layerName(l.layer));
+        colours.push_back(settings.layerPen(l.layer));
+        t.setLayerName(l.layer, l.name);
+        t.setState(l.layer, l.state);
+        settings.setLayerColour(l.layer, l.colour);
+        line(0, 10 * l.layer, 50, 10 * l.layer)->setLayer(static_cast<unsigned char>(l.layer));
+    }
+    for (const char* release : {"12", "2000"}) {
+        SCOPED_TRACE(release);
+        configureRelease(release);
+        const fs::path dxf = folder / ("ebenen_" + std::string(release) + ".dxf");
+        files->setCurrentName((folder / ("ebenen_" + std::string(release))).c_str());
+        h.messages().answerOffered();
+        ASSERT_EQ(files->execute(51, ""), 0);
+        int code = 0;
+        const std::string judged = command_output(
+            std::string(python) +
+                " -c 'import sys, ezdxf\nfor l in ezdxf.readfile(sys.argv[1]).layers: "
+                "print(\"layer|%s|%d|%d\" % (l.dxf.name, l.color, l.is_on()))' '" +
+                dxf.string() + "' 2>&1",
+            &code);
+        ASSERT_EQ(code, 0) << judged;
+        for (const auto& l : layers) {
+            const std::string name = std::string(release) == "12" ? l.r12 : l.r2000;
+            EXPECT_NE(judged.find("layer|" + name + "|" + std::to_string(l.colour) + "|" + std::to_string(l.on) + "\n"),
+                      std::string::npos)
+                << name << "\n" << judged;
+        }
+    }
+    for (std::size_t i = 0; i < std::size(layers); ++i) {
+        t.setLayerName(layers[i].layer, names[i].text());
+        settings.setLayerColour(layers[i].layer, colours[i]);
+    }
+    saved.copyStatesTo(t);
+}
+
 /// One item of make_kit_dxf.py's expectation that the drawing shows as a line, an arc, a circle or a
 /// text, or the window of a viewport onto model space.
 struct Expected {

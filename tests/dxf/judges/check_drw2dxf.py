@@ -10,7 +10,6 @@
 # Usage: check_drw2dxf.py DRW2DXF DXF2DRW DRAWING_JSON MAKE_DRAWING DATA_DIR
 import math
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -44,6 +43,14 @@ def dxf_signs(text, font):
     if font != "mass":
         return text
     return text.replace("|", "%%d").replace("~", "%%p").replace("}", "%%c")
+
+
+def dxf_name(name):
+    """A layer or block name as R12 takes it: blanks and line ends at the end dropped, 31 characters, a to z
+    upper-cased, every character but A to Z, 0 to 9, "_", "-" and "$" an "_"."""
+    name = name.rstrip("\r\n \t")[:31]
+    return "".join(c.upper() if "a" <= c <= "z" else c if ("A" <= c <= "Z" or "0" <= c <= "9" or c in "_-$")
+                   else "_" for c in name)
 
 
 def environment(work, data=None):
@@ -200,7 +207,7 @@ class Conversion(unittest.TestCase):
 
         head, elements = drawing(drw, self.work)
         elements = written_elements(elements)
-        layer_names = {int(k): re.sub(r"[^A-Za-z0-9_-]", "_", v)[:30] for k, v in head["layers"].items()}
+        layer_names = {int(k): dxf_name(v) or k for k, v in head["layers"].items()}
         prims = expand(list(doc.modelspace()), [])
         free = list(range(len(prims)))
         for e in elements:
@@ -312,6 +319,74 @@ class Conversion(unittest.TestCase):
         dxf = self.convert(drw, "-d", program=tbl)
         self.judge(drw, dxf, GERMAN)
         self.assertFalse(os.path.exists(os.path.join(self.work, "exchange", "dxf_prot.txt")))
+
+    # Layer rows: number, state (0x01 drawable, 0x02 editable, 0x04 used, 0x08 every layer shown), colour and
+    # line type of the line on it, name in the drawing (Latin-1); then what ezdxf reads: name, colour, on,
+    # line type (English names).
+    LAYERS = [
+        (1, 0x06, 3, 0, "Kontur", "KONTUR", 3, True, "CONTINUOUS"),
+        (2, 0x05, 5, 7, "Tisch 1 oben", "TISCH_1_OBEN", 5, True, "CENTER"),
+        (3, 0x04, 1, 10, "verdeckte kante", "VERDECKTE_KANTE", 1, False, "PHANTOM"),
+        (4, 0x04, 6, 1, "Ma\u00dfe \u00d6l", "MA_E__L", 6, False, "DASHED"),
+        (6, 0x0C, 2, 22, "alles an", "ALLES_AN", 2, True, "HIDDEN"),
+        (8, 0x06, 4, 0, "", "8", 4, True, "CONTINUOUS"),
+    ]
+    # Group rows: top-level (G) or inside the last top-level group (N), name, layer and y of the line in it;
+    # then the block ezdxf reads by its name and the block that inserts it (None: the model space).
+    GROUPS = [
+        ("G", "Welle links", 1, 10.0, "WELLE_LINKS", None),
+        ("N", "Lager \u00e4", 2, 20.0, "LAGER__", "WELLE_LINKS"),
+        ("G", "Welle links", 1, 30.0, "WELLE_LINKS_2", None),
+        ("G", "", 2, 40.0, "H0003", None),
+        ("N", "", 1, 50.0, "U0001", "H0003"),
+        ("G", "h0001", 3, 60.0, "H0001_2", None),
+    ]
+
+    def make_layers(self, name):
+        rows = ["L,%d,%d,%d,%d,%s" % (n, state, colour, ltype, text.encode("latin-1").hex() or "00")
+                for n, state, colour, ltype, text, *_ in self.LAYERS]
+        rows += ["%s,%s,%d,%d" % (kind, text.encode("latin-1").hex() or "00", layer, y)
+                 for kind, text, layer, y, *_ in self.GROUPS]
+        path = os.path.join(self.work, name + ".wdn")
+        code, _, err = run([MAKE_DRAWING, path, "2", "layers"] + rows, self.work)
+        self.assertEqual(code, 0, err)
+        return path
+
+    def test_layers_and_groups_leave_as_drawn(self):
+        drw = self.make_layers("ebenen")
+        dxf = self.convert(drw, "-e")
+        doc, head, _ = self.judge(drw, dxf)
+        _, auditor = ezdxf.recover.readfile(dxf)
+        self.assertEqual([str(m.message) for m in auditor.errors + auditor.fixes], [])
+        lines = {round(e.dxf.start.y, 6): e for e in doc.modelspace().query("LINE")}
+        for n, state, colour, ltype, text, name, dxf_colour, on, dxf_ltype in self.LAYERS:
+            with self.subTest(layer=text):
+                self.assertIn(name, doc.layers)
+                layer = doc.layers.get(name)
+                self.assertEqual(layer.color, dxf_colour)
+                self.assertEqual(layer.is_on(), on)
+                self.assertEqual(layer.dxf.linetype.upper(), dxf_ltype)
+                line = lines[float(n)]
+                self.assertEqual(line.dxf.layer, name)
+                self.assertEqual(line.dxf.color, dxf_colour)
+        for kind, text, layer, y, block, parent in self.GROUPS:
+            with self.subTest(group=text, block=block):
+                self.assertIsNotNone(doc.blocks.get(block))
+                self.assertEqual([round(e.dxf.start.y, 6) for e in doc.blocks.get(block).query("LINE")], [y])
+                inserting = doc.modelspace() if parent is None else doc.blocks.get(parent)
+                self.assertIn(block, [e.dxf.name for e in inserting.query("INSERT")])
+        # The numbered blocks stay reachable: with groupname 0 every group is numbered.
+        data = os.path.join(self.work, "data")
+        shutil.copytree(DATA, data, symlinks=True)
+        cfg = os.path.join(data, "dxf", "drw2dxf.cfg")
+        with open(cfg, encoding="latin-1") as f:
+            text = f.read().replace("map:groupname=1\n", "map:groupname=0\n")
+        with open(cfg, "w", encoding="latin-1") as f:
+            f.write(text)
+        numbered = ezdxf.readfile(self.convert(drw, "-e", data=data))
+        names = {b.name for b in numbered.blocks if not b.name.startswith("*")}
+        self.assertTrue({"H0001", "H0002", "H0003", "H0004", "U0000", "U0001"} <= names, names)
+        self.assertFalse({g[4] for g in self.GROUPS} - {"H0003", "U0001"} & names)
 
     def test_round_trip_through_dxf2drw(self):
         drw = self.make("hin", 2, "plain")

@@ -314,7 +314,7 @@ void DxfConverter::partListPrint(const std::string& text) {
 
 void DxfConverter::writeBlockLine() {
     std::string layer = e_.kind == 24 ? keyedLayer("consline") : layerListName();
-    requireLayer(layer, e_.colour, e_.lineType);
+    requireElementLayer(layer);
     partListPrint(format_string("   0\nLINE\n   8\n%s\n", layer.c_str()));
     partListPrint(format_string("  6\n%s\n 62\n%d\n 10\n%lf\n 20\n%lf\n 11\n%lf\n 21\n%lf\n", lineTypeName(e_.lineType),
                              e_.colour, e_.x1, e_.y1, e_.x2, e_.y2));
@@ -322,7 +322,7 @@ void DxfConverter::writeBlockLine() {
 
 void DxfConverter::writeBlockArc() {
     std::string layer = elementLayerName();
-    requireLayer(layer, e_.colour, e_.lineType);
+    requireElementLayer(layer);
     bool full = e_.span >= two_pi_value;
     partListPrint(full ? "   0\nCIRCLE\n   8\n" : "   0\nARC\n   8\n");
     partListPrint(layer + "\n");
@@ -338,7 +338,7 @@ void DxfConverter::writeBlockArc() {
 void DxfConverter::writeBlockText() {
     const C_text_record& t = e_.text;
     std::string layer = elementLayerName();
-    requireLayer(layer, e_.colour, e_.lineType);
+    requireElementLayer(layer);
     double pitch = (t.lineSpacing + 1.0) * t.height, base = static_cast<double>(t.height) * t.lineSpacing;
     double width = (t.charSpacing + 1.0) * 2.0 / 3.0 * config_.fontFactor(t.font);
     const std::string* style = config_.styleFor(t.font);

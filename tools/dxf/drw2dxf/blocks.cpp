@@ -2,6 +2,8 @@
 // layers displayed elements use, a block per group, hatch group, contour, dimension, part list
 // and coordinate table, the shape blocks, and the counts of the log.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <cstring>
+
 #include "core/format.h"
 #include "tools/dxf/common/catalogue.h"
 #include "tools/dxf/drw2dxf/converter.h"
@@ -13,6 +15,20 @@ using dxf_common::message_text;
 namespace {
 
 constexpr int level_limit = 50;
+
+// Whether a name has the form of a block name the converter gives itself: a shape block's, or a
+// numbered one (H0001, U0000, N_AR0001, N_PL0001, N_PC0001, ELLIPSE0, BELLIPSE1).
+bool own_block_name(const std::string& name) {
+    for (const char* fixed : {"NARC", "NELLIPSE", "SELLIPSE", "N_MEMARKER"})
+        if (name == fixed) return true;
+    for (const char* prefix : {"H", "U", "N_AR", "N_PL", "N_PC", "ELLIPSE", "BELLIPSE"}) {
+        const std::size_t k = std::strlen(prefix);
+        if (name.size() > k && name.compare(0, k, prefix) == 0 &&
+            name.find_first_not_of("0123456789", k) == std::string::npos)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -50,9 +66,22 @@ void DxfConverter::nameBlockLevel(int number, const char* form) {
     level().name = format_string(form, number);
 }
 
+std::string DxfConverter::groupBlockName(int number, const char* form) {
+    // "N_dim" marks the drawing program's dimension groups: a kind, not a name.
+    std::string name = e_.name == "N_dim" ? std::string() : dxf_table_name(e_.name);
+    if (name.empty() || config_.isOn("groupname") == 0) return format_string(form, number);
+    std::string unique = name;
+    for (int k = 2; own_block_name(unique) || groupBlocks_.count(unique); ++k) {
+        const std::string suffix = "_" + std::to_string(k);
+        unique = name.substr(0, 31 - suffix.size()) + suffix;
+    }
+    groupBlocks_.insert(unique);
+    return unique;
+}
+
 void DxfConverter::closeBlock() {
     C_block_level& l = level();
-    bool anonymous = hatchFlag_ || e_.kind == 7 || e_.kind == 9 || (l.name.size() > 1 && l.name[1] == 'X');
+    bool anonymous = hatchFlag_ || e_.kind == 7 || e_.kind == 9 || l.name.compare(0, 2, "*X") == 0;
     hatchFlag_ = false;
     std::string text = "  0\nBLOCK\n  8\n0\n  2\n" + l.name + (anonymous ? "\n 70\n    65\n" : "\n 70\n     0\n");
     text += " 10\n0.0\n 20\n0.0\n";
@@ -103,7 +132,7 @@ void DxfConverter::writeBlockDefinitions() {
                 }
                 if (layers_[static_cast<std::size_t>(i)].fresh) {
                     layers_[static_cast<std::size_t>(i)].fresh = false;
-                    requireLayer(layerListName(), e_.colour, e_.lineType);
+                    requireLayer(layerListName(), e_.colour, e_.lineType, layers_[static_cast<std::size_t>(i)].shown);
                 }
             }
             readBody(r);
@@ -213,10 +242,13 @@ void DxfConverter::writeBlockDefinitions() {
                     nameBlockLevel(hatchCounter_, "*X%d");
                 } else {
                     countElement(15, config_.isOn("group"));
+                    // Both counters count every group, so that an unnamed group keeps the
+                    // number it has without names.
                     if (depth_ == 0) {
-                        nameBlockLevel(++topGroupCounter_, "H%04d");
+                        level().name = groupBlockName(++topGroupCounter_, "H%04d");
+                        topGroupBlocks_.push_back(level().name);
                     } else {
-                        nameBlockLevel(nestedGroupCounter_++, "U%04d");
+                        level().name = groupBlockName(nestedGroupCounter_++, "U%04d");
                     }
                 }
             }

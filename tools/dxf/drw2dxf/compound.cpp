@@ -30,7 +30,7 @@ void DxfConverter::writePartListBlock(bool nested) {
 
 void DxfConverter::writeCoordinateTableBlock(bool nested) {
     std::string name = format_string("N_PC%04d", ++coordTableCounter_);
-    requireLayer(entityLayerName(), e_.colour, e_.lineType);
+    requireElementLayer(entityLayerName());
     blockPrint("  0\nBLOCK\n  8\n0\n  2\n" + name + "\n 70\n0\n 10\n0.0\n 20\n0.0\n");
     writeLineDirect(e_.table[0], e_.table[1], e_.table[2], e_.table[3]);
     writeLineDirect(e_.table[4], e_.table[5], e_.table[6], e_.table[7]);
@@ -45,7 +45,7 @@ void DxfConverter::writeCoordinateTableBlock(bool nested) {
 void DxfConverter::writeMarkerBlock() {
     markerDone_ = true;
     // The marker that makes the block may be hidden: its layer is defined here.
-    requireLayer(entityLayerName(), e_.colour, e_.lineType);
+    requireElementLayer(entityLayerName());
     blockPrint("  0\nBLOCK\n  8\n0\n  2\nN_memarker\n 70\n0\n 10\n0.0\n 20\n0.0\n");
     writeLineDirect(-0.87, -0.5, 0.87, -0.5);
     writeLineDirect(-0.87, -0.5, 0.0, 1.0);

@@ -186,9 +186,9 @@ private:
     void readHatchBody(C_record_reader& r);
     void readMembers(C_record_reader& r);
     void skipUnknown(C_record_reader& r, bool count = true);
-    /// The next layer record's number and name; false at the list's end (a record of another
-    /// kind than 6 is put back for the next reader).
-    bool readLayerRecord(C_record_reader& r, std::uint8_t& number, std::string& name);
+    /// The next layer record's number, state and name; false at the list's end (a record of
+    /// another kind than 6 is put back for the next reader).
+    bool readLayerRecord(C_record_reader& r, std::uint8_t& number, std::uint8_t& state, std::string& name);
     void skipLayerRecords(C_record_reader& r);
     void skipDuplicateLinks(C_record_reader& r);
 
@@ -214,13 +214,23 @@ private:
     std::string entityLayerName() const;
     std::string arcLayer() const;
     std::string mappedLayer(const std::string& layer) const;
-    /// Makes sure the LAYER table names the layer (an entry in the layer file when it is new).
-    void requireLayer(const std::string& name, int colour, int lineType);
+    /// Whether the drawing shows the layer of that number (a layer without a record is shown).
+    bool layerShown(int number) const;
+    /// Makes sure the LAYER table names the layer (an entry in the layer file when it is new):
+    /// the colour (7 for one DXF has not), negative when the layer is not shown, the line type.
+    void requireLayer(const std::string& name, int colour, int lineType, bool shown = true);
+    /// requireLayer for the name an element's layer gets, which is shown as the drawing's layer
+    /// is when it is that layer's own name.
+    void requireElementLayer(const std::string& name);
 
     // --- block pass (blocks.cpp) ---
     void writeBlockDefinitions();
     void countElement(int kind, int switchValue);
     void nameBlockLevel(int number, const char* form);
+    /// The block of a group or variable group: with the switch groupname (on when absent) a
+    /// named group's block takes its name as a DXF name, made unique and kept apart from the
+    /// numbered names; otherwise, and for an unnamed group, form with the number.
+    std::string groupBlockName(int number, const char* form);
     void openLevel(const std::string& name, int hatchKind);
     void closeBlock();
     void insertChildBlock();
@@ -319,6 +329,7 @@ private:
         int number;
         std::string name;
         bool fresh;
+        bool shown = true;
     };
     std::vector<C_layer_entry> layers_;
     std::unordered_set<std::string> definedLayers_;   ///< upper-case names in the LAYER table
@@ -334,6 +345,8 @@ private:
     int hatchCounter_ = 0, contourCounter_ = 0, dimensionCounter_ = 0, partListCounter_ = 0,
         coordTableCounter_ = 0, topEllipseCounter_ = 0, nestedEllipseCounter_ = 0;
     int topGroupCounter_ = 0, nestedGroupCounter_ = 0;
+    std::vector<std::string> topGroupBlocks_;         ///< the block of top-level group n at n - 1
+    std::unordered_set<std::string> groupBlocks_;     ///< the names given to named groups
     bool narcDone_ = false, nellipseDone_ = false, sellipseDone_ = false, markerDone_ = false;
     bool partListWriting_ = false;
     bool partListNested_ = false;

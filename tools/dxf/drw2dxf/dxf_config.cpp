@@ -9,6 +9,17 @@
 
 namespace drw2dxf {
 
+std::string dxf_table_name(const std::string& name) {
+    std::string n = name;
+    while (!n.empty() && (n.back() == '\r' || n.back() == '\n' || n.back() == ' ' || n.back() == '\t')) n.pop_back();
+    if (n.size() > 31) n.resize(31);
+    for (char& c : n) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '$' || c == '_' || c == '-')) c = '_';
+    }
+    return n;
+}
+
 const char* DxfConfig::fileName(int mode) {
     switch (mode) {
     case 1: return "sw_drw2dxf.cfg";
@@ -53,16 +64,18 @@ void DxfConfig::addLine(const std::string& raw, std::FILE* err) {
     if (kind == "map") {
         map_.push_back({l.key, c_atoi(l.value.c_str())});
     } else if (kind == "layer") {
-        layer_.push_back({l.key, l.value});
+        // The layers the configuration names are written as DXF names, as the drawing's are.
+        layer_.push_back({l.key, dxf_table_name(l.value)});
     } else if (kind == "color") {
         colour_.push_back({l.key, c_atoi(l.value.c_str())});
     } else if (kind == "ltype") {
         ltype_.push_back({l.key, l.value});
     } else if (kind == "ltype_layer") {
-        ltypeLayer_.push_back({l.key, l.value});
+        std::string layer = dxf_table_name(l.value);
+        ltypeLayer_.push_back({l.key, layer});
         bool known = false;
-        for (const auto& p : ltypeLayers_) known = known || p.first == l.value;
-        if (!known) ltypeLayers_.emplace_back(l.value, c_atoi(l.key.c_str()));
+        for (const auto& p : ltypeLayers_) known = known || p.first == layer;
+        if (!known) ltypeLayers_.emplace_back(layer, c_atoi(l.key.c_str()));
     } else if (kind == "font") {
         font_.push_back({l.key, l.value});
     } else if (kind == "fontfac") {

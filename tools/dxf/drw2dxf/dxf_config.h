@@ -10,6 +10,11 @@
 
 namespace drw2dxf {
 
+/// A layer or block name as DXF R12 takes it, the rule of the translator's R12 road: line ends
+/// and blanks at the end dropped, at most 31 characters, a to z upper-cased, every character
+/// other than A to Z, 0 to 9, "_", "-" and "$" replaced by "_". Empty when nothing is left.
+std::string dxf_table_name(const std::string& name);
+
 class DxfConfig {
 public:
     /// "drw2dxf.cfg", "sw_drw2dxf.cfg", "tbl2dxf.cfg" for the modes 0, 1, 2.
@@ -28,7 +33,8 @@ public:
 
     /// map: the switch value; 1 when the key is absent.
     int isOn(const std::string& name) const;
-    /// layer: the DXF layer of an element kind; null when absent or empty.
+    /// layer: the DXF layer of an element kind (made a DXF name, dxf_table_name); null when
+    /// absent or empty.
     const std::string* layerFor(const std::string& kind) const;
     /// The layer entries with a value, in file order.
     std::vector<std::string> layerValues() const;
@@ -36,7 +42,7 @@ public:
     int colourFor(int colour) const;
     /// ltype: the line-type name of a drawing line type, null when absent.
     const std::string* lineTypeNameFor(int lineType) const;
-    /// ltype_layer: the layer of line type x 10 + colour, null when absent.
+    /// ltype_layer: the layer of line type x 10 + colour (a DXF name), null when absent.
     const std::string* ltypeToLayer(int lineType, int colour) const;
     /// The distinct ltype_layer layers with the key of their first entry.
     const std::vector<std::pair<std::string, int>>& ltypeLayers() const { return ltypeLayers_; }

@@ -200,9 +200,11 @@ bool DxfConverter::writeGroupInsert(int number) {
     } else if (hatch || shatch) {
         if (const std::string* l = config_.layerFor(hatch ? "hatch" : "shatch")) layer = *l;
     }
-    std::string block = hatchInsert_   ? format_string("*X%d", number)
+    const std::size_t top = static_cast<std::size_t>(number) - 1;
+    std::string block = hatchInsert_    ? format_string("*X%d", number)
                         : e_.kind == 27 ? format_string("N_AR%04d", number)
-                                        : format_string("H%04d", number);
+                        : top < topGroupBlocks_.size() ? topGroupBlocks_[top]
+                                                       : format_string("H%04d", number);
     return line("  0") && line("INSERT") && line("  8") && line(layer) && line("  2") && line(block) && line(" 10") &&
            line("0.0") && line(" 20") && line("0.0") && line(" 50") && line("0.0");
 }

@@ -67,6 +67,10 @@ std::string upper(const std::string& s) {
     return u;
 }
 
+// A layer is shown when it is drawable or editable, or while every layer is shown (the layer
+// table's bits 0x01, 0x02 and 0x08).
+constexpr std::uint8_t layer_shown_bits = 0x0B;
+
 std::string layer_entry(const std::string& name, int colour, const char* lineType) {
     return format_string("  0\nLAYER\n  2\n%s\n 70\n     0\n 62\n%6d\n  6\n%s\n", name.c_str(), colour, lineType);
 }
@@ -166,7 +170,7 @@ void DxfConverter::writeHeaderSection() {
 
 // --- layer list ------------------------------------------------------------------------------------
 
-bool DxfConverter::readLayerRecord(C_record_reader& r, std::uint8_t& number, std::string& name) {
+bool DxfConverter::readLayerRecord(C_record_reader& r, std::uint8_t& number, std::uint8_t& state, std::string& name) {
     if (!readRecordStart(r)) return false;
     std::uint8_t k = 0;
     if (!r.kind(k)) return false;
@@ -174,7 +178,7 @@ bool DxfConverter::readLayerRecord(C_record_reader& r, std::uint8_t& number, std
         if (k != 6) r.putBack(k);
         return false;
     }
-    std::uint8_t state = 0;
+    state = 0;
     number = 0;
     name.clear();
     r.byte(number);
@@ -184,14 +188,15 @@ bool DxfConverter::readLayerRecord(C_record_reader& r, std::uint8_t& number, std
 }
 
 void DxfConverter::readLayerList() {
-    std::uint8_t number = 0;
+    std::uint8_t number = 0, state = 0;
     std::string name;
-    while (readLayerRecord(*io_.first, number, name)) {
-        if (name.size() > 30) name.resize(30);
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
-        layers_.push_back({number, name, true});
-    }
+    while (readLayerRecord(*io_.first, number, state, name))
+        layers_.push_back({number, dxf_table_name(name), true, (state & layer_shown_bits) != 0});
+}
+
+bool DxfConverter::layerShown(int number) const {
+    int i = layerIndex(number);
+    return i < 0 || layers_[static_cast<std::size_t>(i)].shown;
 }
 
 int DxfConverter::layerIndex(int number) const {
@@ -239,10 +244,16 @@ std::string DxfConverter::arcLayer() const {
     return mappedLayer(elementLayerName());
 }
 
-void DxfConverter::requireLayer(const std::string& name, int colour, int lineType) {
+void DxfConverter::requireLayer(const std::string& name, int colour, int lineType, bool shown) {
     if (!definedLayers_.insert(upper(name)).second || !layerFile_.isOpen()) return;
-    std::fputs(layer_entry(name, colour, lineTypeName(lineType)).c_str(), layerFile_.file());
+    // A layer's colour is one of DXF's 1 to 255; a layer that is off has it negative.
+    if (colour < 1 || colour > 255) colour = 7;
+    std::fputs(layer_entry(name, shown ? colour : -colour, lineTypeName(lineType)).c_str(), layerFile_.file());
     ++layerCount_;
+}
+
+void DxfConverter::requireElementLayer(const std::string& name) {
+    requireLayer(name, e_.colour, e_.lineType, name == layerListName() ? layerShown(e_.layer) : true);
 }
 
 // --- TABLES and BLOCKS -----------------------------------------------------------------------------

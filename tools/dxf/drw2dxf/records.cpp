@@ -415,9 +415,9 @@ void DxfConverter::readMembers(C_record_reader& r) {
 }
 
 void DxfConverter::skipLayerRecords(C_record_reader& r) {
-    std::uint8_t number = 0;
+    std::uint8_t number = 0, state = 0;
     std::string name;
-    while (readLayerRecord(r, number, name)) {
+    while (readLayerRecord(r, number, state, name)) {
     }
 }
 
