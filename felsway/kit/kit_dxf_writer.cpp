@@ -971,7 +971,8 @@ void Writer::hatch(const Hatch& h, bool paper) {
     integer(78, static_cast<long long>(h.patternLines.size()));
     for (const PatternLine& p : h.patternLines) {
       real(53, p.angle * kDeg);
-      point2(43, p.base);
+      real(43, p.base.x);  // the base point's y is 44, not 53 (the next line's angle)
+      real(44, p.base.y);
       real(45, p.offset.x);
       real(46, p.offset.y);
       integer(79, static_cast<long long>(p.dashes.size()));

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <sstream>
 
 #include "felsway_testing.h"
 #include "kit/kit_audit.h"
@@ -220,6 +221,45 @@ TEST(KitHatch, UserDefinedPatternMakesItsLines) {
   EXPECT_TRUE(h.patternLines.empty());
   EXPECT_FALSE(h.appendLoop(0, {}).ok());
   EXPECT_FALSE(h.appendLoop(0, {HatchEdge::arc({0, 0}, -1, 0, 1, true)}).ok());
+}
+
+// A user-defined hatch leaves with its definition lines whole (angle 53, base point 43 and 44, offset
+// 45 and 46, dash count 79) and reads back with them.
+TEST(KitHatch, UserDefinedPatternLinesLeaveInTheirGroups) {
+  auto db = Database::create();
+  auto h = std::make_unique<Hatch>();
+  ASSERT_TRUE(h->setPattern(Hatch::UserDefined, "_U").ok());
+  ASSERT_TRUE(h->setPatternSpace(3).ok());
+  ASSERT_TRUE(h->setPatternAngle(kPi / 6).ok());
+  ASSERT_TRUE(h->setPatternDouble(true).ok());
+  ASSERT_TRUE(h->appendLoop(0, {HatchEdge::line({0, 0}, {40, 0}), HatchEdge::line({40, 0}, {40, 30}),
+                                HatchEdge::line({40, 30}, {0, 0})})
+                  .ok());
+  const std::vector<PatternLine> lines = h->patternLines;
+  append(*db, db->modelSpace(), std::move(h));
+  for (int version : {kVersionAC1015, kVersionAC1032}) {
+    const std::string text = dxf(*db, version);
+    const size_t at = text.find(" 78\n2\n");
+    ASSERT_NE(at, std::string::npos) << version;
+    std::string codes;
+    std::istringstream in(text.substr(at));
+    for (std::string code, value; std::getline(in, code) && std::getline(in, value) && code != " 98";)
+      codes += code + ",";
+    EXPECT_EQ(codes, " 78, 53, 43, 44, 45, 46, 79, 53, 43, 44, 45, 46, 79,") << version;
+    Result<std::unique_ptr<Database>> back = read_dxf(text, "hatch.dxf");
+    ASSERT_TRUE(back.ok()) << version;
+    const Hatch* got = nullptr;
+    for (const auto& o : back.value()->allObjects())
+      if (const Hatch* x = o ? cast<Hatch>(o.get()) : nullptr) got = x;
+    ASSERT_NE(got, nullptr) << version;
+    EXPECT_EQ(got->patternType, Hatch::UserDefined);
+    ASSERT_EQ(got->patternLines.size(), lines.size()) << version;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_NEAR(got->patternLines[i].angle, lines[i].angle, 1e-12) << version;
+      EXPECT_NEAR(got->patternLines[i].offset.x, lines[i].offset.x, 1e-12) << version;
+      EXPECT_NEAR(got->patternLines[i].offset.y, lines[i].offset.y, 1e-12) << version;
+    }
+  }
 }
 
 TEST(KitAudit, MendsReferencesAndErasesWhatCannotBeMended) {
