@@ -104,7 +104,13 @@ TEST(KitRoadRun, DwgOutputHoldsTheDrawingOfTheDxfExport) {
       }
       const std::string got = contentsOf(dir / "out.dwg");
       EXPECT_FALSE(got.empty());
-      EXPECT_EQ(want, got) << drawing << " " << r.args.front();
+      // Files of Unicode text (2007 on) hold the signs themselves where the twin holds DXF's codes.
+      std::string signs = want;
+      if (std::string(r.written) >= "AC1021")
+        for (auto [code, sign] : {std::pair<const char*, const char*>{"%%c", "\xD8"}, {"%%d", "\xB0"}, {"%%p", "\xB1"}})
+          for (size_t at = signs.find(code); at != std::string::npos; at = signs.find(code, at))
+            signs.replace(at, 3, sign);
+      EXPECT_EQ(signs, got) << drawing << " " << r.args.front() << " " << r.args[1];
     }
   }
   unsetenv("WENDRA_TEMP");

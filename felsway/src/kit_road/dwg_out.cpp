@@ -68,6 +68,29 @@ private:
 
 }  // namespace
 
+std::string dwg_out_text(const std::string& text) {
+  std::string out = kit::from_8bit(text);
+  if (dwg_written_version() < kit::kVersionAC1021) return out;
+  std::string signs;
+  signs.reserve(out.size());
+  for (size_t i = 0; i < out.size(); ++i) {
+    const char c = i + 2 < out.size() && out[i] == '%' && out[i + 1] == '%' ? out[i + 2] : 0;
+    const char* sign = c == 'd' || c == 'D' ? "\xC2\xB0"             // U+00B0
+                       : c == 'p' || c == 'P' ? "\xC2\xB1"           // U+00B1
+                       : c == 'c' || c == 'C' ? "\xC3\x98" : nullptr;  // U+00D8, the drawing's own 0xD8
+    if (sign) {
+      signs += sign;
+      i += 2;
+    } else if (c == '%') {  // "%%%", a percent sign of its own
+      signs += "%%%";
+      i += 2;
+    } else {
+      signs += out[i];
+    }
+  }
+  return signs;
+}
+
 DwgOutState& dwg_out_state() {
   static DwgOutState s;
   return s;
@@ -398,7 +421,7 @@ int DwgOut::createTexts(IgsGeneralNote& n) {
       else if (c == '\x1f') c = '\xb1';
     }
     (void)e->setTextString(
-        kit::from_8bit(dxf_text_signs(text, t.style.fontName.isSet() ? t.style.fontName.c_str() : nullptr)));
+        dwg_out_text(dxf_text_signs(text, t.style.fontName.isSet() ? t.style.fontName.c_str() : nullptr)));
     // Mirror flag 1 (across the axis upright on the base line) draws the text backwards, 2
     // (across the base line) upside down.
     e->mirroredX = (t.flags & 1) != 0;

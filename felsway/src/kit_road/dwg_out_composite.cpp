@@ -202,7 +202,7 @@ int DwgOut::createDimension(IgsDimension& d, kit::Id block) {
   }
   dwg_graph_attr().setGraphAttr(d.attributes, *s.db, *dim, true, 2);
   dwg_graph_attr().setDimStyle(*dim, *s.db, d);
-  (void)dim->setDimensionText(kit::from_8bit(text));
+  (void)dim->setDimensionText(dwg_out_text(text));
   const Vector3d& at = d.text.textCentre;
   dim->textPosition = kit::Point3(at.x, at.y, 0);
   dim->useSetTextPosition = true;

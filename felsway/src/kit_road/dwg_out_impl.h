@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kit/kit_database.h"
@@ -25,6 +26,9 @@ DwgOutState& dwg_out_state();
 /// kit refuses it.
 int dwg_out_append(std::unique_ptr<kit::Entity> e, const IgsAttributes& a, bool takeDefaults, int kind,
                    kit::Id* id = nullptr);
+/// A kit string of the drawing's 8-bit text (code page 1252): for the files of Unicode text (2007
+/// on) DXF's sign codes %%d, %%p and %%c become the degree, plus-minus and diameter signs.
+std::string dwg_out_text(const std::string& text);
 /// A point of the export (8-bit numbers as read) as a kit point.
 inline kit::Point3 kit_point(double x, double y, double z) { return kit::Point3(x, y, z); }
 

@@ -215,7 +215,11 @@ for fixture in fixtures:
                        if not geometry.near(p, 0.05)]
             check(not missing, "%s: %d points of the drawing missing, first %s" % (tag, len(missing), missing[:3]))
             texts = sorted(p[6] for p in prims if p[6] is not None)
-            check(texts == sorted(p[6] for p in ref if p[6] is not None), "%s: texts %s" % (tag, texts[:5]))
+            # Files of Unicode text (2007 on) hold the signs themselves where the reference holds DXF's codes.
+            want = [p[6] for p in ref if p[6] is not None]
+            if release[:2] == "20" and int(release) >= 2007:
+                want = [t.replace("%%c", "\u00d8").replace("%%d", "\u00b0").replace("%%p", "\u00b1") for t in want]
+            check(texts == sorted(want), "%s: texts %s" % (tag, texts[:5]))
 
     # ---- The reference against the drawing itself ----
     msp = ref_doc.modelspace()

@@ -48,7 +48,8 @@ LAYERS = [("Tavolo 1", "TAVOLO_1", 3, True), ("Kontur", "KONTUR", 1, False), ("l
 LINES = [("Tavolo 1", 10.0), ("Kontur", 30.0), ("layer3", 50.0), ("Kontur", 70.0)]
 
 # The texts: (y, text as DXF codes, as read, generation flags 2 backwards and 4 upside down).
-# The signs are those of the dimension font "mass"; in another font the same characters stay.
+# The signs are those of the dimension font "mass"; in another font the same characters stay. Files of
+# Unicode text (2007 on) hold the signs themselves: their text is the text as read.
 TEXTS = [(10.0, "%%c20 %%p0.1 45%%d", "\u00d820 \u00b10.1 45\u00b0", 0), (30.0, "Rueckwaerts", "Rueckwaerts", 2),
          (50.0, "Kopf", "Kopf", 4), (70.0, "a|b {c} ~", "a|b {c} ~", 0)]
 
@@ -62,6 +63,7 @@ ROADS += [("kit DWG %s" % r, ["-dwgout", "-acad" + r], False, True) for r in ("2
 node = shutil.which("node")
 cfg = config()
 for tag, args, r12, dwg in ROADS:
+    unicode = args[-1][5:].isdigit() and int(args[-1][5:]) >= 2007
     target = os.path.join(work, tag.replace(" ", "_") + (".dwg" if dwg else ".dxf"))
     if os.path.exists(target):
         os.remove(target)
@@ -80,9 +82,9 @@ for tag, args, r12, dwg in ROADS:
         if not check(answer is not None and answer.get("error") == 0, "%s: the judge refused the file" % tag):
             continue
         drawn = {round(e["startPoint"]["y"], 6): e for e in answer["entities"] if e.get("type") == "TEXT"}
-        for y, code, _, flags in TEXTS:
+        for y, code, plain, flags in TEXTS:
             e = drawn.get(y)
-            check(e is not None and e["text"] == code and e.get("generationFlag", 0) == flags,
+            check(e is not None and e["text"] == (plain if unicode else code) and e.get("generationFlag", 0) == flags,
                   "%s: text at y=%g is %s" % (tag, y, e and (e["text"], e.get("generationFlag"))))
         found = {l["name"]: (l["colorIndex"], not l["off"]) for l in answer["layerStates"]}
         for name, _, colour, shown in LAYERS:
@@ -106,7 +108,7 @@ for tag, args, r12, dwg in ROADS:
     drawn = {round(t.dxf.insert.y, 6): t for t in doc.modelspace().query("TEXT")}
     for y, code, plain, flags in TEXTS:
         t = drawn.get(y)
-        check(t is not None and t.dxf.text == code and t.plain_text() == plain and
+        check(t is not None and t.dxf.text == (plain if unicode else code) and t.plain_text() == plain and
               t.dxf.get("text_generation_flag", 0) == flags,
               "%s: text at y=%g is %s" % (tag, y, t and (t.dxf.text, t.dxf.get("text_generation_flag", 0))))
     # Every line lies on its layer.
