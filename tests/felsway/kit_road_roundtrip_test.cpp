@@ -1,0 +1,258 @@
+// tests/felsway/kit_road_roundtrip_test.cpp - a drawing of every element kind on shown and hidden coloured layers
+// written through the kit road as DWG and DXF of every release and read back by felsway's own import: every
+// element comes back with its kind, layer, colour, text and geometry.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "felsway_testing.h"
+#include "iges_testing.h"
+
+using namespace felsway_testing;
+using namespace iges_testing;
+
+namespace {
+
+using XY = std::pair<double, double>;
+
+// The script's elements with the layer each was made on, and the layers with their colour and state.
+struct ReadBack {
+  explicit ReadBack(const std::string& text) : script(text) {
+    static const std::regex sublayer(R"re(AKTLAYER=ZVCreateSubLayer \( "([^"]*)", top, "active",(\d+),\{(\d+)\})re");
+    static const std::regex keep(R"re(^(LK\d+)=AKTLAYER)re");
+    static const std::regex again(R"re(^edit\((\w+),,"active",\))re");
+    static const std::regex made(R"re(^(E\d+)=)re");
+    static const std::regex status(R"re(\{"([^"]*)",(\d)\})re");
+    std::map<std::string, std::string> kept;
+    std::string current;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      std::smatch m;
+      if (std::regex_search(line, m, sublayer)) {
+        current = m[1];
+        layerColour[current] = std::stoi(m[3]);
+      } else if (std::regex_search(line, m, keep)) {
+        kept[m[1]] = current;
+      } else if (std::regex_search(line, m, again)) {
+        current = kept.count(m[1]) ? kept[m[1]] : std::string();
+      } else if (std::regex_search(line, m, made)) {
+        auto v = script.vars.find(m[1]);
+        if (v != script.vars.end() && v->second.kind == Value::Element) layerOf[v->second.element] = current;
+      }
+      if (line.rfind("ZVSetLayerStatus", 0) == 0)
+        for (std::sregex_iterator i(line.begin(), line.end(), status), end; i != end; ++i)
+          shown[(*i)[1]] = (*i)[2] == "1";
+    }
+  }
+  Script script;
+  std::map<int, std::string> layerOf;
+  std::map<std::string, int> layerColour;
+  std::map<std::string, bool> shown;
+};
+
+// One element of the drawing as the import gives it back: its kind, layer, colour, defining
+// points (in the script's order), radius and text.
+struct Want {
+  const char* what;
+  const char* kind;
+  const char* layer;
+  int colour;
+  std::vector<XY> points;
+  double radius;
+  const char* text;
+};
+
+bool samePoints(const std::vector<XY>& got, const std::vector<XY>& want, double tolerance) {
+  if (got.size() != want.size()) return false;
+  for (size_t i = 0; i < got.size(); ++i)
+    if (!nearPoint(got[i], want[i].first, want[i].second, tolerance)) return false;
+  return true;
+}
+
+// The distance from p to the nearest of the polyline's segments.
+double distanceTo(const std::vector<XY>& poly, XY p) {
+  double best = 1e300;
+  for (size_t i = 0; i + 1 < poly.size(); ++i) {
+    const double dx = poly[i + 1].first - poly[i].first, dy = poly[i + 1].second - poly[i].second;
+    const double l2 = dx * dx + dy * dy;
+    double t = l2 > 0 ? ((p.first - poly[i].first) * dx + (p.second - poly[i].second) * dy) / l2 : 0;
+    t = std::max(0.0, std::min(1.0, t));
+    best = std::min(best, std::hypot(poly[i].first + t * dx - p.first, poly[i].second + t * dy - p.second));
+  }
+  return best;
+}
+
+// The point of a clamped B-spline of degree p at t (de Boor).
+XY deBoor(int p, const std::vector<double>& knots, const std::vector<XY>& pts, double t) {
+  const int n = static_cast<int>(pts.size());
+  int span = p;
+  while (span < n - 1 && t >= knots[static_cast<size_t>(span) + 1]) ++span;
+  std::vector<XY> d(static_cast<size_t>(p) + 1);
+  for (int j = 0; j <= p; ++j) d[static_cast<size_t>(j)] = pts[static_cast<size_t>(span - p + j)];
+  for (int r = 1; r <= p; ++r)
+    for (int j = p; j >= r; --j) {
+      const size_t i = static_cast<size_t>(span - p + j);
+      const double den = knots[i + static_cast<size_t>(p - r) + 1] - knots[i];
+      const double a = den > 0 ? (t - knots[i]) / den : 0;
+      d[static_cast<size_t>(j)] = {(1 - a) * d[static_cast<size_t>(j) - 1].first + a * d[static_cast<size_t>(j)].first,
+                                   (1 - a) * d[static_cast<size_t>(j) - 1].second + a * d[static_cast<size_t>(j)].second};
+    }
+  return d[static_cast<size_t>(p)];
+}
+
+// A script spline (a clamped uniform B-spline on the knots 0, 1, 2, ...) as a dense polyline.
+std::vector<XY> clampedCurve(const std::vector<XY>& pts, int degree) {
+  const int n = static_cast<int>(pts.size()), p = std::min(degree, n - 1);
+  std::vector<double> knots;
+  for (int i = 0; i < n + p + 1; ++i) knots.push_back(i <= p ? 0 : i >= n ? n - p : i - p);
+  std::vector<XY> poly;
+  const int steps = 100 * (n - p);
+  for (int k = 0; k <= steps; ++k) poly.push_back(deBoor(p, knots, pts, (n - p) * double(k) / steps));
+  return poly;
+}
+
+// The drawing's periodic spline: the closed uniform cubic B-spline of its points.
+std::vector<XY> periodicCurve(const std::vector<XY>& pts) {
+  std::vector<XY> poly;
+  const size_t n = pts.size();
+  for (size_t i = 0; i < n; ++i)
+    for (int k = 0; k <= 100; ++k) {
+      const double t = k / 100.0;
+      const double b[4] = {(1 - t) * (1 - t) * (1 - t) / 6, (3 * t * t * t - 6 * t * t + 4) / 6,
+                           (-3 * t * t * t + 3 * t * t + 3 * t + 1) / 6, t * t * t / 6};
+      double x = 0, y = 0;
+      for (size_t j = 0; j < 4; ++j) x += b[j] * pts[(i + j) % n].first, y += b[j] * pts[(i + j) % n].second;
+      poly.emplace_back(x, y);
+    }
+  return poly;
+}
+
+// Every element kind the drawing (tests/corpus/text_export/every_kind.txt) holds, as its own
+// values give it: lines and arcs by their points (an arc by start, middle and end), circles by
+// centre and radius, ellipses by centre and axis ends (an arc also by its start and end), the
+// spline by the points it runs through, texts by their bytes (the drawing's degree, plus-minus
+// and diameter signs as @176, @177, @216; the dimension font's signs alike), the group's lines
+// inside its block, the hatch's contour lines and the distance dimension's lines and text.
+const Want kDrawing[] = {
+    {"line 2", "line", "Tavolo 1", 3, {{10, 10}, {110, 10}}, 0, nullptr},
+    {"line 3", "line", "Kontur", 5, {{110, 10}, {110, 60}}, 0, nullptr},
+    {"arc 4", "arc", "layer3", 1, {{110, 60}, {60, 110}, {10, 60}}, 0, nullptr},
+    {"circle 5", "circle", "Tavolo 1", 4, {{200, 100}}, 25, nullptr},
+    {"ellipse 6", "ellipse", "Kontur", 2, {{300, 150}, {340, 150}, {300, 170}}, 0, nullptr},
+    {"ellipse 7 (turned)", "ellipse", "layer3", 6,
+     {{300, 60}, {300 + 30 * std::cos(0.588003), 60 + 30 * std::sin(0.588003)},
+      {300 - 12 * std::sin(0.588003), 60 + 12 * std::cos(0.588003)}}, 0, nullptr},
+    {"ellipse arc 12", "ellipsearc", "Tavolo 1", 1, {{300, 150}, {340, 150}, {300, 170}, {340, 150}, {300, 170}}, 0,
+     nullptr},
+    {"point 8", "point", "Kontur", 3, {{5, 5}}, 0, nullptr},
+    {"group 9, its first line", "line", "Tavolo 1", 5, {{0, 200}, {50, 200}}, 0, nullptr},
+    {"group 9, its second line", "line", "Tavolo 1", 5, {{50, 200}, {50, 250}}, 0, nullptr},
+    {"spline 13", "spline", "layer3", 2, {{0, 0}, {20, 40}, {50, -10}, {80, 50}, {110, 0}, {140, 30}}, 0, nullptr},
+    {"text 15 (signs)", "text", "Tavolo 1", 1, {{0.733375, 2}}, 3.5, "A@176B@177C@216D@176"},
+    {"text 16 (dimension font)", "text", "layer3", 6, {{100, 10}}, 3.5, "@21620 @1770.1 45@176"},
+    {"hatch 30, outer contour", "line", "Kontur", 1, {{0, 0}, {40, 0}}, 0, nullptr},
+    {"hatch 30, inner contour", "line", "Kontur", 1, {{10, 10}, {20, 10}}, 0, nullptr},
+    {"dimension 50, its text", "text", "layer3", 1, {{189, 17}}, 3.5, "40"},
+    {"dimension 50, its first extension line", "line", "layer3", 1, {{200, 0}, {188, 0}}, 0, nullptr},
+    {"dimension 50, its dimension line", "line", "layer3", 1, {{190, 0}, {190, 40}}, 0, nullptr},
+};
+
+}  // namespace
+
+TEST(KitRoadRoundTrip, EveryElementKindComesBackFromEveryRelease) {
+  TempDir dir;
+  setenv("WENDRA_TEMP", (dir / "exchange").c_str(), 1);
+  const std::string cfg = writeConfig(dir);
+  const std::string drawing = std::string(WENDRA_SOURCE_DIR) + "/tests/corpus/text_export/every_kind.txt";
+  struct Row {
+    const char* mode;
+    const char* release;
+    const char* file;
+    const char* in;
+  } rows[] = {{"-dwgout", "2000", "r.dwg", "-dwgin"},    {"-dwgout", "2004", "r.dwg", "-dwgin"},
+              {"-dwgout", "2007", "r.dwg", "-dwgin"},    {"-dwgout", "2010", "r.dwg", "-dwgin"},
+              {"-dwgout", "2013", "r.dwg", "-dwgin"},    {"-dwgout", "2018", "r.dwg", "-dwgin"},
+              {"-drw2dxf", "2000", "r.dxf", "-dxf2drw"}, {"-drw2dxf", "2004", "r.dxf", "-dxf2drw"},
+              {"-drw2dxf", "2007", "r.dxf", "-dxf2drw"}, {"-drw2dxf", "2010", "r.dxf", "-dxf2drw"},
+              {"-drw2dxf", "2013", "r.dxf", "-dxf2drw"}, {"-drw2dxf", "2018", "r.dxf", "-dxf2drw"}};
+  for (const Row& r : rows) {
+    const std::string tag = std::string(r.mode) + " " + r.release;
+    RunResult out = runFelsway({r.mode, std::string("-acad") + r.release, dir / r.file, drawing, cfg}, "", dir.path());
+    ASSERT_EQ(out.code, 0) << tag << out.out;
+    RunResult in = runFelsway({r.in, "-plus", dir / r.file, dir / "r.aql", cfg}, "", dir.path());
+    ASSERT_EQ(in.code, 0) << tag << in.out;
+    // Nothing of the file is left behind or read with a warning.
+    EXPECT_EQ(in.out.find("Warn"), std::string::npos) << tag << in.out;
+    const ReadBack back(readFile(dir / "r.aql"));
+    EXPECT_TRUE(back.script.unknown.empty()) << tag << " " << back.script.unknown.front();
+    // The layers with their colours, the hidden one hidden.
+    EXPECT_EQ(back.layerColour.at("Tavolo 1"), 3) << tag;
+    EXPECT_EQ(back.layerColour.at("Kontur"), 1) << tag;
+    EXPECT_EQ(back.layerColour.at("layer3"), 7) << tag;
+    EXPECT_TRUE(back.shown.at("Tavolo 1")) << tag;
+    EXPECT_FALSE(back.shown.at("Kontur")) << tag;
+    EXPECT_TRUE(back.shown.at("layer3")) << tag;
+    for (const Want& w : kDrawing) {
+      const Element* found = nullptr;
+      int index = -1;
+      for (size_t i = 0; i < back.script.elements.size() && !found; ++i) {
+        const Element& e = back.script.elements[i];
+        if (e.kind != w.kind) continue;
+        if (w.text ? e.text == w.text
+                   : samePoints(e.points, w.points, 1e-6) && std::fabs(e.radius - w.radius) <= 1e-6)
+          found = &e, index = static_cast<int>(i);
+      }
+      if (!found) {
+        ADD_FAILURE() << tag << ": " << w.what << " did not come back\n" << readFile(dir / "r.aql");
+        continue;
+      }
+      // A text at its point with its height.
+      if (w.text) {
+        EXPECT_TRUE(samePoints(found->points, w.points, 1e-6) && std::fabs(found->radius - w.radius) <= 1e-6)
+            << tag << ": " << w.what << " at (" << found->points.at(0).first << ", " << found->points.at(0).second
+            << "), height " << found->radius;
+      }
+      EXPECT_EQ(back.layerOf.count(index) ? back.layerOf.at(index) : "?", w.layer) << tag << ": " << w.what;
+      EXPECT_EQ(found->colour, w.colour) << tag << ": " << w.what;
+    }
+    // The closed spline (a periodic one of six points) runs within 0.01 of its points.
+    std::vector<const Element*> closed;
+    for (const Element* e : back.script.ofKind("spline"))
+      if (e->points.size() > 6) closed.push_back(e);
+    ASSERT_EQ(closed.size(), 1u) << tag;
+    EXPECT_EQ(back.layerOf.at(static_cast<int>(closed[0] - back.script.elements.data())), "Kontur") << tag;
+    EXPECT_EQ(closed[0]->colour, 4) << tag;
+    const std::vector<XY> want = periodicCurve({{200, 0}, {240, -20}, {280, 10}, {270, 60}, {230, 70}, {190, 40}});
+    const std::vector<XY> got = clampedCurve(closed[0]->points, closed[0]->degree);
+    double worst = 0;
+    for (XY p : got) worst = std::max(worst, distanceTo(want, p));
+    for (XY p : want) worst = std::max(worst, distanceTo(got, p));
+    EXPECT_LT(worst, 0.01) << tag;
+    // The hatch comes back as a plane of its contours, hatched at its distance and angle (45 degrees).
+    const std::string aql = readFile(dir / "r.aql");
+    static const std::regex plane(R"re(ZVCreatePlaneOfContour\(MZ,\{"hatch_single",false\},E\d+,([-\d.e]+),([-\d.e]+),)re");
+    std::smatch m;
+    if (std::regex_search(aql, m, plane)) {
+      EXPECT_NEAR(std::stod(m[1]), 3.0, 1e-6) << tag;
+      EXPECT_NEAR(std::stod(m[2]), 0.785398 * 180 / M_PI, 1e-6) << tag;
+    } else {
+      ADD_FAILURE() << tag << ": the hatch did not come back\n" << aql;
+    }
+    int planes = 0;
+    for (size_t i = 0; i < back.script.elements.size(); ++i) {
+      const Element& e = back.script.elements[i];
+      if (e.kind != "plane" || e.name != "hatch_single") continue;
+      ++planes;
+      EXPECT_EQ(back.layerOf.count(static_cast<int>(i)) ? back.layerOf.at(static_cast<int>(i)) : "?", "Kontur") << tag;
+      EXPECT_EQ(e.colour, 1) << tag;
+    }
+    EXPECT_EQ(planes, 1) << tag;
+  }
+  unsetenv("WENDRA_TEMP");
+}
