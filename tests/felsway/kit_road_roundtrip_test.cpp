@@ -221,6 +221,19 @@ TEST(KitRoadRoundTrip, EveryElementKindComesBackFromEveryRelease) {
       EXPECT_EQ(back.layerOf.count(index) ? back.layerOf.at(index) : "?", w.layer) << tag << ": " << w.what;
       EXPECT_EQ(found->colour, w.colour) << tag << ": " << w.what;
     }
+    // The group comes back as a group of its two lines, on the group's layer.
+    int groups = 0;
+    for (size_t i = 0; i < back.script.elements.size(); ++i) {
+      const Element& g = back.script.elements[i];
+      if (g.kind != "group" || g.members.size() != 2) continue;
+      const Element& a = back.script.elements[static_cast<size_t>(g.members[0])];
+      const Element& b = back.script.elements[static_cast<size_t>(g.members[1])];
+      if (!samePoints(a.points, {{0, 200}, {50, 200}}, 1e-6) || !samePoints(b.points, {{50, 200}, {50, 250}}, 1e-6))
+        continue;
+      ++groups;
+      EXPECT_EQ(back.layerOf.count(static_cast<int>(i)) ? back.layerOf.at(static_cast<int>(i)) : "?", "Tavolo 1") << tag;
+    }
+    EXPECT_EQ(groups, 1) << tag;
     // The closed spline (a periodic one of six points) runs within 0.01 of its points.
     std::vector<const Element*> closed;
     for (const Element* e : back.script.ofKind("spline"))
