@@ -138,6 +138,40 @@ def compare(tag, j, e):
               tag + ": vertices")
     elif t == "HATCH":
         check(j["patternName"] == e.dxf.pattern_name and j["numberOfBoundaryPaths"] == len(e.paths), tag + ": pattern and loops")
+        # Every loop edge by edge (spline edges with their control points and knots), and the pattern's lines.
+        # The judge reads nothing of a hatch of 2010 on after its first spline edge (whatever follows the
+        # edge's fit point count, tried bit by bit): there the rest of the loop and the pattern go unjudged.
+        cut = False
+        for k, (jp, ep) in enumerate(zip(j.get("boundaryPaths", []), e.paths)):
+            edges = list(getattr(ep, "edges", []))
+            if not check(len(jp.get("edges", [])) == len(edges), "%s: loop %d edges" % (tag, k)):
+                continue
+            for g, x in zip(jp["edges"], edges):
+                kind = type(x).__name__
+                if cut:
+                    break
+                cut = kind == "SplineEdge" and int(release) >= 2010
+                if g is None:
+                    ok = False
+                elif kind == "LineEdge":
+                    ok = g["type"] == 1 and same_point(g["start"], x.start) and same_point(g["end"], x.end)
+                elif kind == "ArcEdge":
+                    ok = (g["type"] == 2 and same_point(g["center"], x.center) and near(g["radius"], x.radius) and
+                          angle(g["startAngle"], x.start_angle) and angle(g["endAngle"], x.end_angle))
+                elif kind == "EllipseEdge":
+                    ok = (g["type"] == 3 and same_point(g["center"], x.center) and same_point(g["end"], x.major_axis) and
+                          near(g["lengthOfMinorAxis"], x.ratio) and angle(g["startAngle"], x.start_angle) and
+                          angle(g["endAngle"], x.end_angle))
+                else:
+                    ok = (g["type"] == 4 and g["degree"] == x.degree and len(g["knots"]) == len(x.knot_values) and
+                          all(near(a, b) for a, b in zip(g["knots"], x.knot_values)) and
+                          len(g["controlPoints"]) == len(x.control_points) and
+                          all(same_point(a, b) for a, b in zip(g["controlPoints"], x.control_points)))
+                check(ok, "%s: loop %d, %s as the judge reads it: %s" % (tag, k, kind, json.dumps(g)[:200]))
+        lines = e.pattern.lines if e.pattern else []
+        check(cut or len(j.get("definitionLines", [])) == len(lines) and all(
+            angle(a["angle"], b.angle) and same_point(a["base"], b.base_point) and same_point(a["offset"], b.offset)
+            for a, b in zip(j.get("definitionLines", []), lines)), tag + ": pattern lines")
 
 
 # felsway writes DWG 2000, 2004, 2010, 2013 and 2018, felsway_pc6 knows no release after 2000.

@@ -57,7 +57,9 @@ TEXTS = [(10.0, "%%c20 %%p0.1 45%%d", "\u00d820 \u00b10.1 45\u00b0", 0), (30.0, 
 ROADS = [("own DXF R12", ["-dxf12out"], True, False),
          ("kit DXF R12", ["-drw2dxf", "-acad12"], True, False)]
 ROADS += [("kit DXF %s" % r, ["-drw2dxf", "-acad" + r], False, False) for r in ("2000", "2004", "2007", "2010")]
-# The judge finds a layer's off state in files of 2000 and 2004; it reads none in the later ones.
+# The judge finds a layer's off state in files of 2000 and 2004; it reads none in the later ones (no bit
+# of the layer's flag word, the frozen bit included, changes what it reports from 2010 on, while the
+# colour that follows the flags reads right).
 ROADS += [("kit DWG %s" % r, ["-dwgout", "-acad" + r], False, True) for r in ("2000", "2004", "2010", "2018")]
 
 node = shutil.which("node")
