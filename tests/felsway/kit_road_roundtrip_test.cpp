@@ -136,9 +136,10 @@ std::vector<XY> periodicCurve(const std::vector<XY>& pts) {
 // Every element kind the drawing (tests/corpus/text_export/every_kind.txt) holds, as its own
 // values give it: lines and arcs by their points (an arc by start, middle and end), circles by
 // centre and radius, ellipses by centre and axis ends (an arc also by its start and end), the
-// spline by the points it runs through, texts by their bytes (the drawing's degree, plus-minus
-// and diameter signs as @176, @177, @216; the dimension font's signs alike), the group's lines
-// inside its block, the hatch's contour lines and the distance dimension's lines and text.
+// open spline by its points, texts by their bytes at their point and height (the drawing's
+// degree, plus-minus and diameter signs as @176, @177, @216, its other Latin-1 letters by their
+// codes, the dimension font's signs alike), the group's lines, the hatch's contour lines and
+// the distance dimension's lines and text.
 const Want kDrawing[] = {
     {"line 2", "line", "Tavolo 1", 3, {{10, 10}, {110, 10}}, 0, nullptr},
     {"line 3", "line", "Kontur", 5, {{110, 10}, {110, 60}}, 0, nullptr},
@@ -154,7 +155,7 @@ const Want kDrawing[] = {
     {"group 9, its first line", "line", "Tavolo 1", 5, {{0, 200}, {50, 200}}, 0, nullptr},
     {"group 9, its second line", "line", "Tavolo 1", 5, {{50, 200}, {50, 250}}, 0, nullptr},
     {"spline 13", "spline", "layer3", 2, {{0, 0}, {20, 40}, {50, -10}, {80, 50}, {110, 0}, {140, 30}}, 0, nullptr},
-    {"text 15 (signs)", "text", "Tavolo 1", 1, {{0.733375, 2}}, 3.5, "A@176B@177C@216D@176"},
+    {"text 15 (signs and letters)", "text", "Tavolo 1", 1, {{0.733375, 2}}, 3.5, "A@176B@177C@216D@176@228@223@233"},
     {"text 16 (dimension font)", "text", "layer3", 6, {{100, 10}}, 3.5, "@21620 @1770.1 45@176"},
     {"hatch 30, outer contour", "line", "Kontur", 1, {{0, 0}, {40, 0}}, 0, nullptr},
     {"hatch 30, inner contour", "line", "Kontur", 1, {{10, 10}, {20, 10}}, 0, nullptr},
