@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <sstream>
 
 #include "felsway_testing.h"
 #include "iges_testing.h"
@@ -536,6 +538,59 @@ TEST_F(Import, CurvesOnSurfacesDrawTheirModelSpaceCurveOnly) {
     EXPECT_EQ(s.ofKind("spline").size(), 2u) << script;
     EXPECT_EQ(script.find("Die Kontur ergibt"), std::string::npos);
   }
+}
+
+// Solids written by Open CASCADE (make_iges --solids): every face a trimmed surface bounded by
+// a curve on its surface. The drawing is their edges seen from above, inside the box of the
+// edges Open CASCADE reads from the file; the faces are named as not converted.
+TEST_F(Import, SolidsImportAsTheirEdgesInsideTheModel) {
+#ifndef IGES_JUDGE
+  GTEST_SKIP() << "Open CASCADE is not installed";
+#else
+  struct Row {
+    const char* file;
+    size_t contours;
+  };
+  for (const Row& row : {Row{"occt_box.igs", 6}, Row{"occt_cylinder.igs", 1}}) {
+    SCOPED_TRACE(row.file);
+    const std::string igs = std::string(WENDRA_SOURCE_DIR) + "/tests/corpus/iges/" + row.file;
+    RunResult judged = runFelsway({igs}, std::string(), std::string(), IGES_JUDGE);
+    ASSERT_EQ(judged.code, 0) << judged.out;
+    double box[4] = {1e300, 1e300, -1e300, -1e300};
+    std::istringstream lines(judged.out);
+    std::string word;
+    int edges = 0;
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream in(line);
+      int type = 0;
+      double length = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      if (!(in >> word) || word != "curve" || !(in >> type >> length >> x0 >> y0 >> x1 >> y1)) continue;
+      ++edges;
+      box[0] = std::min(box[0], x0), box[1] = std::min(box[1], y0);
+      box[2] = std::max(box[2], x1), box[3] = std::max(box[3], y1);
+    }
+    ASSERT_GT(edges, 0) << judged.out;
+    Script s = convert(readFile(igs), {"-iges2drw", "-plus"});
+    EXPECT_EQ(run.code, 4) << run.out;
+    size_t at = run.out.find("Not converted:");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    std::string named = run.out.substr(at, run.out.find('\n', at) - at);
+    EXPECT_NE(named.find("(144)"), std::string::npos) << named;
+    EXPECT_EQ(named.find("(142)"), std::string::npos) << named;
+    EXPECT_EQ(named.find("(102)"), std::string::npos) << named;
+    int points = 0;
+    for (const Element& e : s.elements)
+      for (const auto& [x, y] : e.points) {
+        ++points;
+        EXPECT_TRUE(x > box[0] - 0.01 && x < box[2] + 0.01 && y > box[1] - 0.01 && y < box[3] + 0.01)
+            << e.kind << " at " << x << ", " << y;
+      }
+    for (const Element* c : s.ofKind("circle"))
+      EXPECT_TRUE(c->points[0].first - c->radius > box[0] - 0.01 && c->points[0].first + c->radius < box[2] + 0.01);
+    EXPECT_GT(points, 0);
+    EXPECT_EQ(s.ofKind("contour").size(), row.contours) << script;
+  }
+#endif
 }
 
 }  // namespace
