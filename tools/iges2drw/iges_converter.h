@@ -49,6 +49,14 @@ constexpr std::uint8_t iges_flag_taken = 0x01;
 /// instance places it.
 constexpr std::uint8_t iges_flag_definition_member = 0x02;
 
+/// Bit of iges_record::flags: a curve in the parameter plane of a surface (the BPTR of a curve
+/// on a surface, or a member of one), never drawn.
+constexpr std::uint8_t iges_flag_parameter_curve = 0x04;
+
+/// Bit of iges_record::flags: a surface whose boundary curves were drawn while the surface
+/// itself is no element (named as left behind).
+constexpr std::uint8_t iges_flag_surface_left = 0x08;
+
 /// The deepest nesting of subfigure instances.
 constexpr std::size_t iges_instance_depth_limit = 64;
 
@@ -161,6 +169,14 @@ public:
     int convertParametricSpline(iges_record* record, const C_iges_chain& chain);
     int convertRationalBSpline(iges_record* record, const C_iges_chain& chain, C_iges_offset* offset = nullptr);
     int convertOffsetCurve(iges_record* record, const C_iges_chain& chain);
+
+    // --- curves on surfaces of 3D models (iges_curves.cpp) ---------------------------------------
+
+    /// A curve on a surface (142) is drawn by its model-space curve; 0 when it has none.
+    int convertCurveOnSurface(iges_record* record, const C_iges_chain& chain);
+    /// The boundary curves of a trimmed surface (144); the surface itself is no element and is
+    /// named as left behind.
+    int convertTrimmedSurface(iges_record* record, const C_iges_chain& chain);
 
     // --- notes, leaders, dimensions, symbols (iges_notes.cpp, iges_dimensions.cpp) ---------------
 

@@ -229,7 +229,7 @@ int C_iges_converter::convertAll() {
     // offered on their own only when it did not take them.
     auto offered = [&](iges_record* r) {
         return r->conv_state == 0 && (r->subord_stat == independent || r->subord_stat == logical_dep) &&
-               !(r->flags & iges_flag_definition_member);
+               !(r->flags & (iges_flag_definition_member | iges_flag_parameter_curve));
     };
     each([&](iges_record* r) {
         if (offered(r) && !(r->flags & iges_flag_taken)) convertEntity(r, C_iges_chain());
@@ -276,10 +276,10 @@ std::string C_iges_converter::leftBehind() const {
         if (!r || (r->kind == iges_null_entity && r->type_nr == 0) || structural(r->kind)) continue;
         if (r->kind == iges_plane && std::find(viewPlanes.begin(), viewPlanes.end(), r) != viewPlanes.end()) continue;
         if (r->subord_stat != independent && r->subord_stat != logical_dep) continue;
-        if (r->flags & iges_flag_definition_member) continue;
+        if (r->flags & (iges_flag_definition_member | iges_flag_parameter_curve)) continue;
         if (r->blank_stat == blanked && !(flagWord & 1)) continue;
         // Sectioned areas are marked handled without being converted: they are left behind too.
-        if (r->conv_state == 2 && r->kind != iges_section_area) continue;
+        if (r->conv_state == 2 && r->kind != iges_section_area && !(r->flags & iges_flag_surface_left)) continue;
         int type = r->type_nr;
         auto it = std::find_if(left.begin(), left.end(), [type](const auto& l) { return l.first == type; });
         if (it == left.end())
@@ -305,8 +305,24 @@ void C_iges_converter::markTakenEntities() {
     };
     for (int i = 1; i <= s.count; ++i) {
         iges_record* r = s.table[static_cast<std::size_t>(i)];
-        r->flags &= static_cast<std::uint8_t>(~(iges_flag_taken | iges_flag_definition_member));
+        r->flags &= static_cast<std::uint8_t>(
+            ~(iges_flag_taken | iges_flag_definition_member | iges_flag_parameter_curve | iges_flag_surface_left));
     }
+    // The parameter-plane curves of curves on surfaces lie in the surface's (u, v) plane, not in
+    // the model: never drawn. Their model-space curves are drawn, whatever else refers to them.
+    std::vector<iges_record*> modelCurves;
+    for (int i = 1; i <= s.count; ++i) {
+        iges_record* r = s.table[static_cast<std::size_t>(i)];
+        if (r->kind != iges_curve_on_surface || r->severity > 1) continue;
+        const iges_curve_on_surface_member& m = r->iges.curve_on_surface();
+        if (m.cptr) modelCurves.push_back(m.cptr);
+        if (!m.bptr || m.bptr == m.cptr) continue;
+        m.bptr->flags |= iges_flag_parameter_curve;
+        if (m.bptr->kind == iges_composite_curve)
+            for (iges_record* member : m.bptr->iges.composite_curve().elem_lst)
+                if (member) member->flags |= iges_flag_parameter_curve;
+    }
+    for (iges_record* m : modelCurves) m->flags &= static_cast<std::uint8_t>(~iges_flag_parameter_curve);
     // The members of subfigure definitions are drawn where instances place them, never at the
     // definition's own origin.
     for (int i = 1; i <= s.count; ++i) {
@@ -420,7 +436,8 @@ int C_iges_converter::convertView(iges_record* v) {
         for (int i = 1; i <= s.count; ++i) {
             iges_record* r = s.table[static_cast<std::size_t>(i)];
             if (r->subord_stat != independent || r->kind == iges_view || r->kind == iges_drawing) continue;
-            if (r->flags & (iges_flag_taken | iges_flag_definition_member)) continue;   // drawn through its parent
+            if (r->flags & (iges_flag_taken | iges_flag_definition_member | iges_flag_parameter_curve))
+                continue;   // drawn through its parent, or never
             if (convertFlags[iges_view]) convertEntity(r, C_iges_chain());
             r->conv_state = 2;
         }
@@ -458,6 +475,8 @@ int C_iges_converter::convertEntity(iges_record* r, const C_iges_chain& chain) {
     case iges_point: return convertPoint(r, copy);
     case iges_ratio_b_spline: return convertRationalBSpline(r, copy);
     case iges_offset_curve: return convertOffsetCurve(r, copy);
+    case iges_curve_on_surface: return convertCurveOnSurface(r, copy);
+    case iges_trimmed_surface: return convertTrimmedSurface(r, copy);
     case iges_angular_dim:
     case iges_diameter_dim:
     case iges_linear_dim:
