@@ -143,6 +143,26 @@ TEST_F(Iges2drwDimensions, WithoutNoteOrLeader) {
     }
 }
 
+// A radius or an angle without any leader has nothing the dimension road builds from: its
+// note still arrives, as the group of its parts.
+TEST_F(Iges2drwDimensions, WithoutAnyLeaderTheNoteArrives) {
+    for (int type : {222, 202}) {
+        SCOPED_TRACE(type);
+        iges_test_file f;
+        int note = f.add(part(212, "1," + text_string("R10", 12, 12)));
+        if (type == 222)
+            f.add(222, std::to_string(note) + ",0,0.,0.");
+        else
+            f.add(202, std::to_string(note) + ",0,0,0.,0.,10.,0,0");
+        ASSERT_EQ(convert(f, "map:drawing_to_0=0"), 0);
+        EXPECT_TRUE(converter->leftOut.empty()) << converter->leftOut;
+        std::vector<CTEXT*> texts = of_type<CTEXT>(leaves(), 14);
+        ASSERT_EQ(texts.size(), 1u);
+        // Where the note converter puts the text of a note that starts at (12, 12).
+        EXPECT_TRUE(near_point(texts[0]->position(), 12, 12 - 3.5)) << texts[0]->position().x << "," << texts[0]->position().y;
+    }
+}
+
 TEST_F(Iges2drwDimensions, OrdinateAndPointDimensions) {
     struct Case {
         const char* name;
