@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <sstream>
 
 #include "felsway_testing.h"
 #include "iges_testing.h"
@@ -429,10 +431,166 @@ TEST_F(Import, CurvesInTheParameterPlaneOfASurfaceAreNoGeometry) {
   b.add(142, "0," + std::to_string(surface) + "," + std::to_string(plane) + "," + std::to_string(model) + ",2;", parametric);
   b.add(110, "1000.,1060.,0.,1100.,1060.,0.;");
   Script s = convert(b.text(), {"-iges2drw", "-plus"});
-  ASSERT_EQ(run.code, 0) << run.out;
+  // The surface is no element of the drawing: it is named as not converted.
+  ASSERT_EQ(run.code, 4) << run.out;
+  EXPECT_NE(run.out.find("Not converted: 1 Plane (108)\n"), std::string::npos) << run.out;
   auto lines = s.ofKind("line");
   ASSERT_EQ(lines.size(), 2u) << script;
   for (const Element* l : lines) EXPECT_GE(l->points[0].first, 1000.0) << script;
+}
+
+// A face of a 3D model as CAD systems write it: a trimmed surface (144) bounded by a curve on
+// its surface (142), whose model-space curve (CPTR) is a composite of a line, a B-spline, a
+// line and a B-spline around (500, 300) to (540, 330), and whose parameter-space curve (BPTR)
+// is a composite of B-splines in the surface's (u, v) square far from the model.
+std::string bspline3(double x0, double y0, double x1, double y1) {
+  // A cubic Bezier segment from (x0, y0) to (x1, y1), its inner points on the chord bent by 2.
+  auto num = [](double v) { return std::to_string(v) + ","; };
+  double mx = x1 - x0, my = y1 - y0;
+  double l = std::hypot(mx, my);
+  double nx = -my / l * 2, ny = mx / l * 2;
+  std::string p = num(x0) + num(y0) + "0.," + num(x0 + mx / 3 + nx) + num(y0 + my / 3 + ny) + "0.," +
+                  num(x0 + 2 * mx / 3 + nx) + num(y0 + 2 * my / 3 + ny) + "0.," + num(x1) + num(y1) + "0.,";
+  return "3,3,1,0,1,0,0.,0.,0.,0.,1.,1.,1.,1.,1.,1.,1.,1.," + p + "0.,1.,0.,0.,1.;";
+}
+
+std::string face(bool modelCurve, const char* curveStatus) {
+  IgesBuilder b;
+  IgesBuilder::Fields dependent;
+  dependent.status = "00010000";
+  IgesBuilder::Fields onSurface;
+  onSurface.status = curveStatus;
+  auto list = [](std::initializer_list<int> d) {
+    std::string s = std::to_string(d.size());
+    for (int x : d) s += "," + std::to_string(x);
+    return s + ";";
+  };
+  int model = 0;
+  if (modelCurve) {
+    // The model-space edges, counter-clockwise.
+    int e1 = b.add(110, "500.,300.,0.,540.,300.,0.;", dependent);
+    int e2 = b.add(126, bspline3(540, 300, 540, 330), dependent);
+    int e3 = b.add(110, "540.,330.,0.,500.,330.,0.;", dependent);
+    int e4 = b.add(126, bspline3(500, 330, 500, 300), dependent);
+    model = b.add(102, list({e1, e2, e3, e4}), dependent);
+  }
+  // The same edges in the (u, v) square of the surface.
+  int u1 = b.add(126, bspline3(0, 0, 1, 0), dependent);
+  int u2 = b.add(126, bspline3(1, 0, 1, 1), dependent);
+  int u3 = b.add(126, bspline3(1, 1, 0, 1), dependent);
+  int u4 = b.add(126, bspline3(0, 1, 0, 0), dependent);
+  int parameter = b.add(102, list({u1, u2, u3, u4}), dependent);
+  // A bilinear B-spline surface over the face.
+  int surface = b.add(128, "1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,500.,300.,0.,540.,300.,0.,"
+                           "500.,330.,0.,540.,330.,0.,0.,1.,0.,1.;", dependent);
+  int curve = b.add(142, "0," + std::to_string(surface) + "," + std::to_string(parameter) + "," +
+                             std::to_string(model) + ",2;", onSurface);
+  b.add(144, std::to_string(surface) + ",1,0," + std::to_string(curve) + ";");
+  return b.text();
+}
+
+TEST_F(Import, CurvesOnSurfacesDrawTheirModelSpaceCurveOnly) {
+  struct Row {
+    const char* what;
+    bool modelCurve;
+    const char* curveStatus;
+    std::vector<std::string> options;
+  };
+  const Row rows[] = {
+      {"parameter-space use flag on the curve", true, "00010500", {"-iges2drw", "-plus"}},
+      {"geometry use flag on the curve", true, "00010000", {"-iges2drw", "-plus"}},
+      {"without the PLUS level", true, "00010500", {"-iges2drw"}},
+      {"no model-space curve", false, "00010500", {"-iges2drw", "-plus"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Script s = convert(face(row.modelCurve, row.curveStatus), row.options);
+    // The surface is no drawing element: the import names it and ends with 4.
+    EXPECT_EQ(run.code, 4) << run.out;
+    size_t at = run.out.find("Not converted:");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    std::string named = run.out.substr(at, run.out.find('\n', at) - at);
+    EXPECT_NE(named.find("(128)"), std::string::npos) << run.out;
+    EXPECT_NE(named.find("(144)"), std::string::npos) << run.out;
+    EXPECT_EQ(named.find("(126)"), std::string::npos) << named;
+    EXPECT_EQ(named.find("(102)"), std::string::npos) << named;
+    EXPECT_EQ(named.find("(142)") != std::string::npos, !row.modelCurve) << named;
+    // Every element lies within the model's box; nothing of the (u, v) square arrives.
+    int inside = 0;
+    for (const Element& e : s.elements)
+      for (const auto& [x, y] : e.points) {
+        EXPECT_TRUE(x > 497 && x < 543 && y > 297 && y < 333) << e.kind << " at " << x << ", " << y << "\n" << script;
+        ++inside;
+      }
+    if (!row.modelCurve) {
+      EXPECT_EQ(inside, 0) << script;
+      EXPECT_TRUE(s.ofKind("contour").empty());
+      continue;
+    }
+    // The composite of model-space curves arrives as one contour of its four edges.
+    auto contours = s.ofKind("contour");
+    ASSERT_EQ(contours.size(), 1u) << script;
+    ASSERT_EQ(contours[0]->members.size(), 4u) << script;
+    std::vector<std::string> kinds;
+    for (int m : contours[0]->members) kinds.push_back(s.elements[static_cast<size_t>(m)].kind);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"line", "spline", "line", "spline"})) << script;
+    EXPECT_EQ(s.ofKind("line").size(), 2u) << script;
+    EXPECT_EQ(s.ofKind("spline").size(), 2u) << script;
+    EXPECT_EQ(script.find("Die Kontur ergibt"), std::string::npos);
+  }
+}
+
+// Solids written by Open CASCADE (make_iges --solids): every face a trimmed surface bounded by
+// a curve on its surface. The drawing is their edges seen from above, inside the box of the
+// edges Open CASCADE reads from the file; the faces are named as not converted.
+TEST_F(Import, SolidsImportAsTheirEdgesInsideTheModel) {
+#ifndef IGES_JUDGE
+  GTEST_SKIP() << "Open CASCADE is not installed";
+#else
+  struct Row {
+    const char* file;
+    size_t contours;
+  };
+  for (const Row& row : {Row{"occt_box.igs", 6}, Row{"occt_cylinder.igs", 1}}) {
+    SCOPED_TRACE(row.file);
+    const std::string igs = std::string(WENDRA_SOURCE_DIR) + "/tests/corpus/iges/" + row.file;
+    RunResult judged = runFelsway({igs}, std::string(), std::string(), IGES_JUDGE);
+    ASSERT_EQ(judged.code, 0) << judged.out;
+    double box[4] = {1e300, 1e300, -1e300, -1e300};
+    std::istringstream lines(judged.out);
+    std::string word;
+    int edges = 0;
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream in(line);
+      int type = 0;
+      double length = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      if (!(in >> word) || word != "curve" || !(in >> type >> length >> x0 >> y0 >> x1 >> y1)) continue;
+      ++edges;
+      box[0] = std::min(box[0], x0), box[1] = std::min(box[1], y0);
+      box[2] = std::max(box[2], x1), box[3] = std::max(box[3], y1);
+    }
+    ASSERT_GT(edges, 0) << judged.out;
+    Script s = convert(readFile(igs), {"-iges2drw", "-plus"});
+    EXPECT_EQ(run.code, 4) << run.out;
+    size_t at = run.out.find("Not converted:");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    std::string named = run.out.substr(at, run.out.find('\n', at) - at);
+    EXPECT_NE(named.find("(144)"), std::string::npos) << named;
+    EXPECT_EQ(named.find("(142)"), std::string::npos) << named;
+    EXPECT_EQ(named.find("(102)"), std::string::npos) << named;
+    int points = 0;
+    for (const Element& e : s.elements)
+      for (const auto& [x, y] : e.points) {
+        ++points;
+        EXPECT_TRUE(x > box[0] - 0.01 && x < box[2] + 0.01 && y > box[1] - 0.01 && y < box[3] + 0.01)
+            << e.kind << " at " << x << ", " << y;
+      }
+    for (const Element* c : s.ofKind("circle"))
+      EXPECT_TRUE(c->points[0].first - c->radius > box[0] - 0.01 && c->points[0].first + c->radius < box[2] + 0.01);
+    EXPECT_GT(points, 0);
+    EXPECT_EQ(s.ofKind("contour").size(), row.contours) << script;
+  }
+#endif
 }
 
 }  // namespace

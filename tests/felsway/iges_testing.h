@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/igeslib/iges_test_file.h"
+
 namespace iges_testing {
 
 /// Builds an 80-column IGES file entity by entity.
@@ -47,8 +49,8 @@ public:
     for (size_t k = 0; k < entities_.size(); ++k) {
       const Entity& e = entities_[k];
       int de = 2 * static_cast<int>(k) + 1;
-      std::vector<std::string> pieces;
-      for (size_t i = 0; i < e.parameters.size(); i += 64) pieces.push_back(e.parameters.substr(i, 64));
+      // Parameter lines end after a delimiter: no number is split between two lines.
+      std::vector<std::string> pieces = iges_test_file::split(e.parameters);
       char d1[96], d2[96];
       snprintf(d1, sizeof d1, "%8d%8d%8d%8d%8d%8d%8d%8d%8s", e.type, line, e.fields.structure, 1, e.fields.level,
                e.fields.view, e.fields.matrix, 0, e.fields.status);

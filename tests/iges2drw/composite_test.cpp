@@ -130,10 +130,14 @@ TEST_F(Iges2drwComposite, CopiousDataForms) {
         {"closed polyline", 63, "1,4,0.,0.,0.,1.,0.,1.,1.,0.,0.", 3, 0, true},
         {"points", 1, "1,3,0.,0.,0.,1.,0.,1.,1.", 0, 3, true},
         {"space polyline in the plane", 12, "2,3,0.,0.,0.,1.,0.,0.,1.,1.,0.", 2, 0, true},
-        {"space polyline leaving the plane", 12, "2,2,0.,0.,0.,1.,0.,0.001", 0, 0, false},
+        // Points in space are seen from above, like the other curves in space.
+        {"space polyline leaving the plane", 12, "2,3,0.,0.,0.,1.,0.,0.001,1.,1.,7.", 2, 0, true},
+        {"space polyline with vectors", 13, "3,2,0.,0.,5.,0.,0.,1.,1.,1.,-5.,0.,0.,1.", 1, 0, true},
         {"section lines", 31, "1,4,0.,0.,0.,1.,0.,0.,1.,1.,1.", 2, 0, true},
         {"witness line", 40, "1,4,0.,0.,0.,1.,0.,2.,0.,3.,0.", 2, 0, true},
-        {"points with their own z", 2, "2,2,0.,0.,0.,1.,1.,1.", 0, 0, false},
+        {"points with their own z", 2, "2,2,0.,0.,0.,1.,1.,1.", 0, 2, true},
+        {"points with vectors", 3, "3,1,1.,1.,9.,0.,0.,1.", 0, 1, true},
+        {"points with a flag of pairs", 2, "1,2,0.,0.,0.,1.,1.", 0, 0, false},
         {"wrong flag for the form", 11, "2,2,0.,0.,0.,1.,1.,0.", 0, 0, false},
     };
     for (const Case& c : cases) {
@@ -147,6 +151,14 @@ TEST_F(Iges2drwComposite, CopiousDataForms) {
         EXPECT_EQ(members_of(root()).size(), c.placed ? 1u : 0u);
         if (c.form == 31 && !all.empty()) {
             EXPECT_EQ(settings.layerTable().layerName(static_cast<C_element*>(all[0])->layer()), "SCHNITT");
+        }
+        if (c.form == 12 && c.lines == 2) {
+            std::vector<CLINE*> lines = of_type<CLINE>(all, 11);
+            EXPECT_TRUE(near_point(lines[1]->startPoint(), 1, 0) && near_point(lines[1]->endPoint(), 1, 1));
+        }
+        if (c.form == 2 && c.markers == 2) {
+            std::vector<CMARKER*> markers = of_type<CMARKER>(all, 8);
+            EXPECT_TRUE(near_point(markers[1]->position(), 1, 1));
         }
         if (c.form == 40) {
             std::vector<CLINE*> lines = of_type<CLINE>(all, 11);

@@ -135,4 +135,34 @@ TEST_F(Iges2drwCurves, Points) {
     EXPECT_EQ(of_type<CLINE>(all, 11).size(), 1u) << "the symbol's members are drawn instead of a marker";
 }
 
+// Solids written by Open CASCADE (make_iges --solids): each face a trimmed surface bounded by
+// a curve on its surface. Their model-space edges arrive, seen from above, inside the solid's
+// box; the parameter-plane curves (the cylinder's, in its (u, v) plane) never; the faces are
+// named as left behind.
+TEST_F(Iges2drwCurves, SolidsArriveAsTheirModelSpaceEdges) {
+    struct Case {
+        const char* file;
+        double x0, y0, x1, y1;
+        std::size_t lines, arcs;
+        const char* left;
+    } cases[] = {
+        // The vertical edges (the cylinder's seam) collapse to lines of length 0.
+        {"occt_box.igs", 500, 300, 540, 330, 24, 0, "6 Getrimmte Flaeche (144)"},
+        {"occt_cylinder.igs", 480, 280, 520, 320, 2, 4, "3 Getrimmte Flaeche (144)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(convert(read(std::string(WENDRA_SOURCE_DIR) + "/tests/corpus/iges/" + c.file), "map:drawing_to_0=0"), 0);
+        EXPECT_EQ(converter->leftOut, c.left);
+        std::vector<C_geometric*> all = leaves();
+        EXPECT_EQ(of_type<CLINE>(all, 11).size(), c.lines);
+        EXPECT_EQ(of_type<CARC>(all, 12).size(), c.arcs);
+        for (C_geometric* e : all) {
+            C_box b = e->getBox();
+            EXPECT_TRUE(b.min.x > c.x0 - 1e-6 && b.min.y > c.y0 - 1e-6 && b.max.x < c.x1 + 1e-6 && b.max.y < c.y1 + 1e-6)
+                << e->getType() << " " << b.min.x << "," << b.min.y << " " << b.max.x << "," << b.max.y;
+        }
+    }
+}
+
 } // namespace

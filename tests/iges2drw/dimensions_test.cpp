@@ -143,6 +143,26 @@ TEST_F(Iges2drwDimensions, WithoutNoteOrLeader) {
     }
 }
 
+// A radius or an angle without any leader has nothing the dimension road builds from: its
+// note still arrives, as the group of its parts.
+TEST_F(Iges2drwDimensions, WithoutAnyLeaderTheNoteArrives) {
+    for (int type : {222, 202}) {
+        SCOPED_TRACE(type);
+        iges_test_file f;
+        int note = f.add(part(212, "1," + text_string("R10", 12, 12)));
+        if (type == 222)
+            f.add(222, std::to_string(note) + ",0,0.,0.");
+        else
+            f.add(202, std::to_string(note) + ",0,0,0.,0.,10.,0,0");
+        ASSERT_EQ(convert(f, "map:drawing_to_0=0"), 0);
+        EXPECT_TRUE(converter->leftOut.empty()) << converter->leftOut;
+        std::vector<CTEXT*> texts = of_type<CTEXT>(leaves(), 14);
+        ASSERT_EQ(texts.size(), 1u);
+        // Where the note converter puts the text of a note that starts at (12, 12).
+        EXPECT_TRUE(near_point(texts[0]->position(), 12, 12 - 3.5)) << texts[0]->position().x << "," << texts[0]->position().y;
+    }
+}
+
 TEST_F(Iges2drwDimensions, OrdinateAndPointDimensions) {
     struct Case {
         const char* name;
@@ -180,6 +200,62 @@ TEST_F(Iges2drwDimensions, IndependentLeaderOfADimensionOnce) {
     std::vector<C_geometric*> all = leaves();
     EXPECT_EQ(dimensions_of(all).size(), 1u);
     EXPECT_TRUE(of_type<CLINE>(all, 11).empty()) << "its leaders are drawn by the dimension alone";
+}
+
+// Dimensions of a subfigure definition arrive where each instance places them, as dimension
+// elements or as the groups of their parts.
+TEST_F(Iges2drwDimensions, DimensionsOfSubfiguresArePlaced) {
+    struct Case {
+        const char* name;
+        int type, kind;
+        double measure;   // of the definition's dimension, before the scale 2 of the instance
+    } cases[] = {{"diameter", 206, 4, 20}, {"linear", 216, 0, 40}, {"radius", 222, 2, 10}};
+    for (const char* road : {"map:2xxtodimension=1", "map:2xxtodimension=0"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + road);
+            iges_test_file f;
+            int dim = 0;
+            if (c.type == 216) {
+                f = linear();
+                dim = 2 * static_cast<int>(f.entities.size()) - 1;
+            } else {
+                int note = f.add(part(212, "1," + text_string("V", 12, 12)));
+                if (c.type == 222) {
+                    int l = f.add(part(214, "1,3.,1.,0.,10.,0.,20.,0.", 2));
+                    dim = f.add(part(222, std::to_string(note) + "," + std::to_string(l) + ",0.,0."));
+                } else {
+                    int l1 = f.add(part(214, "1,3.,1.,0.,10.,0.,15.,0.", 2));
+                    int l2 = f.add(part(214, "1,3.,1.,0.,-10.,0.,-15.,0.", 2));
+                    dim = f.add(part(206, std::to_string(note) + "," + std::to_string(l1) + "," + std::to_string(l2) + ",0.,0."));
+                }
+            }
+            f.entities[static_cast<std::size_t>(dim / 2)].status = "00010000";
+            iges_test_entity def = part(308, "0,3HDIM,1," + std::to_string(dim));
+            def.status = "00000200";
+            int d = f.add(def);
+            f.add(408, std::to_string(d) + ",100.,50.,0.,2.");
+            ASSERT_EQ(convert(f, std::string(road) + "\nmap:drawing_to_0=0"), 0);
+            EXPECT_TRUE(converter->leftOut.empty()) << converter->leftOut;
+            std::vector<C_geometric*> top = members_of(root());
+            ASSERT_EQ(top.size(), 1u) << "the instance's group";
+            std::vector<C_geometric*> all = leaves();
+            std::vector<CDIMENSION*> dims = dimensions_of(all);
+            if (road[std::strlen(road) - 1] == '0') {
+                EXPECT_TRUE(dims.empty());
+                std::vector<CTEXT*> texts = of_type<CTEXT>(all, 14);
+                ASSERT_EQ(texts.size(), 1u) << "the note among the parts";
+                EXPECT_GT(texts[0]->position().x, 100) << "placed by the instance";
+                continue;
+            }
+            ASSERT_EQ(dims.size(), 1u);
+            EXPECT_EQ(dims[0]->kind(), c.kind);
+            EXPECT_NEAR(dims[0]->measure(0), 2 * c.measure, 1e-9);
+            if (c.type == 216) {
+                EXPECT_TRUE(near_point(dims[0]->params().p1, 100, 50));
+                EXPECT_TRUE(near_point(dims[0]->params().p2, 180, 50));
+            }
+        }
+    }
 }
 
 TEST_F(Iges2drwDimensions, GeneralSymbols) {

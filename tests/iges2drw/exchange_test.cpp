@@ -22,6 +22,7 @@ protected:
 
     /// The demonstration drawing (`what` as drwtext takes it) through felsway's IGES export at
     /// the level and back through iges2drw.
+    /// What iges2drw named as left behind goes to `left`.
     std::unique_ptr<C_database> exchange(const std::string& what, const std::string& level) {
 #if defined(DRWTEXT_BINARY) && defined(FELSWAY_BINARY)
         std::string text = path("drawing.txt"), iges = path("drawing.igs"), drawing = path("drawing.wdn");
@@ -33,8 +34,10 @@ protected:
         program_run e = run({FELSWAY_BINARY, "-drw2iges", level, iges, text, config});
         EXPECT_EQ(e.status, 0) << e.out;
         program_run c = run({IGES2DRW_BINARY, iges, drawing});
-        EXPECT_EQ(c.status, 0) << c.out << c.err;
-        if (m.status || e.status || c.status) return nullptr;
+        // Exit code 4: written, with the entities it does not convert named in one line.
+        EXPECT_TRUE(c.status == 0 || c.status == 4) << c.out << c.err;
+        left = c.status == 4 ? c.err : std::string();
+        if (m.status || e.status || (c.status != 0 && c.status != 4)) return nullptr;
         return reload(drawing);
 #else
         (void)what;
@@ -42,6 +45,7 @@ protected:
         return nullptr;
 #endif
     }
+    std::string left;
 };
 
 std::string str(const C_string& s) { return s.text() ? s.text() : ""; }
@@ -62,6 +66,7 @@ TEST_F(Iges2drwExchange, DemonstrationDrawing) {
         SCOPED_TRACE(level);
         std::unique_ptr<C_database> db = exchange("", level);
         ASSERT_TRUE(db);
+        EXPECT_EQ(left, "") << "everything arrived";
         std::vector<C_geometric*> all = leaves_of(*db->rootGroup());
         std::vector<CLINE*> lines = of_type<CLINE>(all, 11);
         ASSERT_EQ(lines.size(), 4u);
@@ -118,6 +123,8 @@ TEST_F(Iges2drwExchange, Dimensions) {
         SCOPED_TRACE(level);
         std::unique_ptr<C_database> db = exchange("dims", level);
         ASSERT_TRUE(db);
+        // The sectioned areas of the PLUS level: the converter draws no hatches.
+        EXPECT_EQ(left, std::string(level) == "-plus" ? "Nicht umgesetzt: 2 Schraffierte Flaeche (230)\n" : "");
         std::vector<C_geometric*> all = leaves_of(*db->rootGroup());
         std::vector<CDIMENSION*> dims = of_type<CDIMENSION>(all, 7);
         for (const Expected& x : linear) {

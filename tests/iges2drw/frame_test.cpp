@@ -46,6 +46,23 @@ TEST_F(Iges2drwFrame, ConvertsAndWritesTheProtocol) {
     EXPECT_NE(log.find("Linie (110)                                         1     0     0     0"), std::string::npos) << log;
 }
 
+TEST_F(Iges2drwFrame, EntitiesLeftBehindAreNamedWithExitCodeFour) {
+    // A face of a 3D model (a trimmed surface of a plane) and a line: the line arrives, the
+    // drawing is written, and the surfaces are named in one line.
+    iges_test_file f;
+    f.add(110, "0.,0.,0.,10.,0.,0.");
+    int plane = f.add(108, "0.,0.,1.,0.,0,0.,0.,0.,0.");
+    f.add(144, std::to_string(plane) + ",1,0,0");
+    f.add(144, std::to_string(plane) + ",1,0,0");
+    std::string in = write("face.igs", f.text());
+    std::string out = path("face.wdn");
+    program_run r = run({program, in, out});
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_NE(r.err.find("Nicht umgesetzt: 1 Ebene (108), 2 Getrimmte Flaeche (144)\n"), std::string::npos) << r.err;
+    std::unique_ptr<C_database> db = reload(out);
+    EXPECT_EQ(of_type<CLINE>(leaves_of(*db->rootGroup()), 11).size(), 1u);
+}
+
 TEST_F(Iges2drwFrame, FailuresLeaveNoDrawing) {
     std::string notIges = write("notes.txt", "just some text\n");
     std::string good = write("good.igs", one_line());

@@ -142,7 +142,10 @@ TEST_F(Iges2drwOcct, SampleFiles) {
         auto start = std::chrono::steady_clock::now();
         program_run r = run({IGES2DRW_BINARY, iges, drawing});
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ASSERT_EQ(r.status, 0) << r.err;
+        // Solid models: their faces are no drawing elements and are named as left behind.
+        ASSERT_EQ(r.status, 4) << r.err;
+        EXPECT_NE(r.err.find("Nicht umgesetzt: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Getrimmte Flaeche (144)"), std::string::npos) << r.err;
         EXPECT_LT(seconds, 20.0);
         // The directory counted independently: every odd directory line names one entity.
         std::map<int, int> types;

@@ -123,4 +123,122 @@ TEST_F(Iges2drwStructures, EmptyExtentKeepsTheFormat) {
     EXPECT_EQ(converter->database->header()->line(C_drawing_header::paper_line), "DIN 0");
 }
 
+/// A subfigure definition of a line from (0, 0) to (10, 0) and a circle of radius 5 about the
+/// origin, its members physically dependent; its directory number.
+int line_and_circle(iges_test_file& f) {
+    iges_test_entity line;
+    line.type = 110;
+    line.params = "0.,0.,0.,10.,0.,0.";
+    line.status = "00010000";
+    int l = f.add(line);
+    iges_test_entity circle = line;
+    circle.type = 100;
+    circle.params = "0.,0.,0.,5.,0.,5.,0.";
+    int c = f.add(circle);
+    iges_test_entity def;
+    def.type = 308;
+    def.params = "0,4HPART," + members({l, c});
+    def.status = "00000200";
+    return f.add(def);
+}
+
+std::string instance(int definition, double x, double y, double scale) {
+    char b[160];
+    std::snprintf(b, sizeof b, "%d,%.3f,%.3f,0.,%.3f", definition, x, y, scale);
+    return b;
+}
+
+TEST_F(Iges2drwStructures, SubfigureInstancesPlaceTheirDefinition) {
+    struct Placed {
+        double x, y, scale;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Placed> instances;
+        bool rotated;   // the instance turned by 90 degrees about z by its own matrix
+    } cases[] = {
+        {"translated and scaled", {{100, 50, 2}}, false},
+        {"twice", {{0, 0, 1}, {-30, 20, 0.5}}, false},
+        {"no instance", {}, false},
+        {"its own matrix after the placement", {{5, 0, 1}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        iges_test_file f;
+        int def = line_and_circle(f);
+        int matrix = c.rotated ? f.add(124, "0.,-1.,0.,0.,1.,0.,0.,0.,0.,0.,1.,0.") : 0;
+        for (const Placed& p : c.instances) {
+            f.add(408, instance(def, p.x, p.y, p.scale));
+            f.entities.back().matrix = matrix;
+        }
+        ASSERT_EQ(convert(f, "map:drawing_to_0=0"), 0);
+        EXPECT_TRUE(converter->leftOut.empty()) << converter->leftOut;
+        std::vector<C_geometric*> top = members_of(root());
+        ASSERT_EQ(top.size(), c.instances.size()) << "one group per instance, nothing at the definition's place";
+        for (std::size_t i = 0; i < top.size(); ++i) {
+            ASSERT_EQ(top[i]->getType(), 15);
+            std::vector<C_geometric*> parts = leaves_of(*static_cast<C_group*>(top[i]));
+            std::vector<CLINE*> lines = of_type<CLINE>(parts, 11);
+            std::vector<CARC*> circles = of_type<CARC>(parts, 12);
+            ASSERT_EQ(lines.size(), 1u);
+            ASSERT_EQ(circles.size(), 1u);
+            const Placed& p = c.instances[i];
+            if (c.rotated) {
+                EXPECT_TRUE(near_point(lines[0]->startPoint(), 0, 5)) << lines[0]->startPoint().x;
+                EXPECT_TRUE(near_point(lines[0]->endPoint(), 0, 15));
+                continue;
+            }
+            EXPECT_TRUE(near_point(lines[0]->startPoint(), p.x, p.y));
+            EXPECT_TRUE(near_point(lines[0]->endPoint(), p.x + 10 * p.scale, p.y));
+            EXPECT_TRUE(near_point(circles[0]->centre(), p.x, p.y));
+            EXPECT_NEAR(circles[0]->radius(), 5 * p.scale, 1e-9);
+        }
+    }
+}
+
+TEST_F(Iges2drwStructures, NestedInstancesAndDefinitionsThatPlaceThemselves) {
+    {
+        // B holds an instance of A at (10, 0); B is placed at (100, 0), scaled by 2.
+        iges_test_file f;
+        int a = line_and_circle(f);
+        iges_test_entity inner;
+        inner.type = 408;
+        inner.params = instance(a, 10, 0, 1);
+        inner.status = "00010000";
+        int placedA = f.add(inner);
+        iges_test_entity b;
+        b.type = 308;
+        b.params = "1,1HB," + members({placedA});
+        b.status = "00000200";
+        int defB = f.add(b);
+        f.add(408, instance(defB, 100, 0, 2));
+        ASSERT_EQ(convert(f, "map:drawing_to_0=0"), 0);
+        std::vector<CLINE*> lines = of_type<CLINE>(leaves(), 11);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(near_point(lines[0]->startPoint(), 120, 0));
+        EXPECT_TRUE(near_point(lines[0]->endPoint(), 140, 0));
+    }
+    {
+        // A definition whose member is an instance of itself ends with the cycle message.
+        iges_test_file f;
+        int self = f.next() + 2;
+        iges_test_entity inner;
+        inner.type = 408;
+        inner.params = instance(self, 1, 0, 1);
+        inner.status = "00010000";
+        int placed = f.add(inner);
+        iges_test_entity def;
+        def.type = 308;
+        def.params = "1,1HS," + members({placed});
+        def.status = "00000200";
+        ASSERT_EQ(f.add(def), self);
+        f.add(408, instance(self, 0, 0, 1));
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(convert(f, "map:drawing_to_0=0"), 0);
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("Zyklische Struktur"), std::string::npos) << out;
+        EXPECT_TRUE(leaves().empty());
+    }
+}
+
 } // namespace

@@ -189,9 +189,12 @@ int C_iges_converter::convertOffsetCurve(iges_record* r, const C_iges_chain& cha
     int saved = base->conv_state;
     if (base->kind == iges_line) {
         convertLine(base, own, &offset.normal, offset.distance);
+        r->conv_state = 2;
     } else if (base->kind == iges_ratio_b_spline) {
         convertRationalBSpline(base, own, &offset);
+        r->conv_state = 2;
     } else {
+        // Not drawn: the curve stays unconverted and is named as left behind.
         report_offset_base(base);
     }
     base->conv_state = saved;

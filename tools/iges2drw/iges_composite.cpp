@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "core/slist.h"
 #include "elements/group/group.h"
@@ -198,23 +199,45 @@ int C_iges_converter::convertCopiousData(iges_record* r, const C_iges_chain& cha
     }
     if (r->severity > 0 || !viewAccepts(r) || !applyAttributes(r)) return 0;
     int form = r->form_nr;
-    if (form == 1) return convertCopiousPoints(r, chain);
+    if (form == 1 || form == 2 || form == 3) return convertCopiousPoints(r, chain);
     if (form == 11 || form == 63) return convertCopiousPath(r, chain);
-    if (form == 12) return convertCopiousPath3D(r, chain);
+    if (form == 12 || form == 13) return convertCopiousPath3D(r, chain);
     if (form >= 31 && form <= 38) return convertSectionLines(r, chain);
     if (form == 40) return convertWitnessLine(r, chain);
     r->conv_state = 2;
     return 1;
 }
 
+namespace {
+
+/// The points of copious data: pairs with their common z, or the points of triples and
+/// sextuples (a point and a vector) with their own z.
+std::vector<iges_pt3> copious_points(const iges_copious_data_member& m) {
+    std::vector<iges_pt3> out;
+    if (m.interp_flag == 1) {
+        for (const iges_pt2& q : m.elem_lst_2d) out.push_back({q.x, q.y, m.z_val});
+        return out;
+    }
+    std::size_t stride = m.interp_flag == 2 ? 3 : 6;
+    for (std::size_t k = 0; k + 2 < m.elem_lst_3d.size(); k += stride)
+        out.push_back({m.elem_lst_3d[k], m.elem_lst_3d[k + 1], m.elem_lst_3d[k + 2]});
+    return out;
+}
+
+/// The interpolation flag that the form's points have: 1 pairs (forms 1, 11, 63), 2 triples
+/// (2, 12), 3 sextuples (3, 13).
+int copious_flag_of_form(int form) { return form == 2 || form == 12 ? 2 : form == 3 || form == 13 ? 3 : 1; }
+
+} // namespace
+
 int C_iges_converter::convertCopiousPoints(iges_record* r, const C_iges_chain& chain) {
     const auto& m = r->iges.copious_data();
-    if (m.interp_flag != 1) return 0;
+    if (m.interp_flag != copious_flag_of_form(r->form_nr)) return 0;
     C_iges_chain own = chain;
     own.insert(own.begin(), r);
     auto* group = new C_group();
-    for (const iges_pt2& q : m.elem_lst_2d) {
-        iges_pt3 p{q.x, q.y, m.z_val};
+    // Points in space are seen from above: their z is dropped after the matrices.
+    for (iges_pt3 p : copious_points(m)) {
         carryPoints(9, own, 1, &p);
         if (clipping && !insideClipBox(p)) continue;
         auto* marker = new CMARKER(attributes, xy(p), 0, 0.0);
@@ -248,16 +271,15 @@ int C_iges_converter::convertCopiousPath(iges_record* r, const C_iges_chain& cha
 
 int C_iges_converter::convertCopiousPath3D(iges_record* r, const C_iges_chain& chain) {
     const auto& m = r->iges.copious_data();
-    if (m.interp_flag != 2) return 0;
-    for (int i = 0; i < m.elem_cnt; ++i)
-        if (m.elem_lst_3d[static_cast<std::size_t>(3 * i + 2)] != 0.0) return 0;
+    if (m.interp_flag != copious_flag_of_form(r->form_nr)) return 0;
     C_iges_chain own = chain;
     own.insert(own.begin(), r);
     auto* group = new C_group();
+    // A polyline in space is seen from above, like the other curves in space.
+    std::vector<iges_pt3> points = copious_points(m);
     iges_pt3 previous;
-    for (int i = 0; i < m.elem_cnt; ++i) {
-        std::size_t k = static_cast<std::size_t>(3 * i);
-        iges_pt3 p{m.elem_lst_3d[k], m.elem_lst_3d[k + 1], m.elem_lst_3d[k + 2]};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        iges_pt3 p = points[i];
         carryPoints(4, own, 1, &p);
         if (i > 0) add_segment(*this, group, previous, p);
         previous = p;

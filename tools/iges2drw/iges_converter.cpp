@@ -121,6 +121,7 @@ int C_iges_converter::run() {
     transferHeader();
     transferLayers();
     convertAll();
+    leftOut = leftBehind();
     return writeDrawing();
 }
 

@@ -45,6 +45,30 @@ struct C_iges_offset {
 
 /// Bit of iges_record::flags: a composite curve or a dimension draws the entity.
 constexpr std::uint8_t iges_flag_taken = 0x01;
+/// Bit of iges_record::flags: a member of a subfigure definition, drawn only where an
+/// instance places it.
+constexpr std::uint8_t iges_flag_definition_member = 0x02;
+
+/// Bit of iges_record::flags: a curve in the parameter plane of a surface (the BPTR of a curve
+/// on a surface, or a member of one), never drawn.
+constexpr std::uint8_t iges_flag_parameter_curve = 0x04;
+
+/// Bit of iges_record::flags: a surface whose boundary curves were drawn while the surface
+/// itself is no element (named as left behind).
+constexpr std::uint8_t iges_flag_surface_left = 0x08;
+
+/// The deepest nesting of subfigure instances.
+constexpr std::size_t iges_instance_depth_limit = 64;
+
+/// One subfigure instance being placed: its scale and translation, the instance (whose own
+/// matrices follow the placement), the records it is converted for and its definition.
+struct C_iges_placement {
+    double scale = 1.0;
+    iges_pt3 offset;
+    iges_record* instance = nullptr;
+    std::vector<iges_record*> outer;
+    iges_record* definition = nullptr;
+};
 
 /// Ends the program (exit code); the fuzz target puts its own.
 extern void (*iges_fatal_exit)(int code);
@@ -71,8 +95,10 @@ public:
     ~C_iges_converter();
 
     /// Reads the IGES file, transfers the header and the layers, converts, writes the drawing
-    /// and the protocol. 0 when the drawing was written, 1 when it could not be.
+    /// and the protocol. 0 when the drawing was written, 1 when it could not be; what the
+    /// conversion left behind is then in `leftOut`.
     int run();
+    std::string leftOut;
 
     // --- steps of the run (iges_converter.cpp) ---------------------------------------------------
 
@@ -92,6 +118,9 @@ public:
     // --- the pass (iges_pass.cpp) ----------------------------------------------------------------
 
     int convertAll();
+    /// The entities the pass left behind, by kind in one line ("2 Getrimmte Flaeche (144),
+    /// ..."); empty when everything arrived.
+    std::string leftBehind() const;
     int convertEntity(iges_record* record, const C_iges_chain& chain);
     int convertDrawing(iges_record* drawing);
     int convertView(iges_record* view);
@@ -140,6 +169,14 @@ public:
     int convertParametricSpline(iges_record* record, const C_iges_chain& chain);
     int convertRationalBSpline(iges_record* record, const C_iges_chain& chain, C_iges_offset* offset = nullptr);
     int convertOffsetCurve(iges_record* record, const C_iges_chain& chain);
+
+    // --- curves on surfaces of 3D models (iges_curves.cpp) ---------------------------------------
+
+    /// A curve on a surface (142) is drawn by its model-space curve; 0 when it has none.
+    int convertCurveOnSurface(iges_record* record, const C_iges_chain& chain);
+    /// The boundary curves of a trimmed surface (144); the surface itself is no element and is
+    /// named as left behind.
+    int convertTrimmedSurface(iges_record* record, const C_iges_chain& chain);
 
     // --- notes, leaders, dimensions, symbols (iges_notes.cpp, iges_dimensions.cpp) ---------------
 
@@ -220,6 +257,8 @@ public:
     int memberInheritance = 1;
     iges_pt3 instanceOffset;
     double instanceScale = 1.0;
+    /// The instances being placed, innermost last.
+    std::vector<C_iges_placement> placements;
     C_geometric* lastLine = nullptr;
     C_geometric* lastArc = nullptr;
     C_geometric* lastEllipse = nullptr;
@@ -245,7 +284,9 @@ private:
 /// Carries N points through the matrices of the start record (innermost first); curve kinds
 /// 1 and 3 correct their normal point (the fourth point) after every matrix.
 void apply_entity_transforms(C_iges_converter& c, int curveKind, iges_record* start, int n, iges_pt3* points);
-void apply_subfigure_placement(C_iges_converter& c, int n, iges_pt3* points);
+/// The placements of the instances being converted (innermost first), then the instance
+/// offset and scale.
+void apply_subfigure_placement(C_iges_converter& c, int n, iges_pt3* points, int curveKind = 4);
 void apply_view_placement(C_iges_converter& c, iges_record* view, int n, iges_pt3* points);
 /// 1 when the record is a view with any clipping plane.
 int view_has_clip_planes(iges_record* view);

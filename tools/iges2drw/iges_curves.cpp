@@ -208,3 +208,31 @@ int C_iges_converter::convertPoint(iges_record* r, const C_iges_chain& chain) {
     r->conv_state = 2;
     return 1;
 }
+
+// --- curves on surfaces ---------------------------------------------------------------------------
+
+int C_iges_converter::convertCurveOnSurface(iges_record* r, const C_iges_chain& chain) {
+    if (!r || r->severity > 1 || !viewAccepts(r)) return 0;
+    iges_record* model = r->iges.curve_on_surface().cptr;
+    // Without a model-space curve only the parameter-plane curve is left: nothing to draw.
+    if (!model || (model->flags & iges_flag_parameter_curve)) return 0;
+    C_iges_chain own = chain;
+    own.insert(own.begin(), r);
+    inheritAttributes(r, model);
+    if (convertEntity(model, own) == 0) return 0;
+    r->conv_state = 2;
+    return 1;
+}
+
+int C_iges_converter::convertTrimmedSurface(iges_record* r, const C_iges_chain& chain) {
+    if (!r || r->severity > 1 || !viewAccepts(r)) return 0;
+    const iges_trimmed_surface_member& m = r->iges.trimmed_surface();
+    C_iges_chain own = chain;
+    own.insert(own.begin(), r);
+    if (m.outer && m.outer->kind == iges_curve_on_surface) convertCurveOnSurface(m.outer, own);
+    for (iges_record* inner : m.inner)
+        if (inner && inner->kind == iges_curve_on_surface) convertCurveOnSurface(inner, own);
+    r->conv_state = 2;
+    r->flags |= iges_flag_surface_left;
+    return 1;
+}

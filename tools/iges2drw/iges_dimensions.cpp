@@ -142,7 +142,8 @@ int C_iges_converter::convertDimension(iges_record* r, const C_iges_chain& chain
     switch (r->kind) {
     case iges_angular_dim: {
         const auto& m = r->iges.angular_dim();
-        if (road && !m.witness1 && !m.witness2) return convertAngularDimension(r, chain);
+        // Without a leader the road has no arrowhead to build from: the parts arrive instead.
+        if (road && !m.witness1 && !m.witness2 && (m.leader1 || m.leader2)) return convertAngularDimension(r, chain);
         break;
     }
     case iges_diameter_dim: {
@@ -156,7 +157,7 @@ int C_iges_converter::convertDimension(iges_record* r, const C_iges_chain& chain
         break;
     }
     case iges_radius_dim:
-        if (road) return convertRadiusDimension(r, chain);
+        if (road && r->iges.radius_dim().leader) return convertRadiusDimension(r, chain);
         break;
     default: break;
     }

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "elements/base/geometric.h"
 #include "elements/group/group.h"
@@ -18,8 +22,8 @@
 namespace {
 
 /// The map keys of the conversion flags.
-constexpr int flag_types[] = {100, 102, 104, 106, 108, 110, 112, 116, 126, 130, 202, 206,
-                              210, 212, 214, 216, 218, 220, 222, 228, 230, 308, 402, 410};
+constexpr int flag_types[] = {100, 102, 104, 106, 108, 110, 112, 116, 126, 130, 202, 206, 210,
+                              212, 214, 216, 218, 220, 222, 228, 230, 308, 402, 408, 410};
 
 void correct_arc_normal(const iges_transform_member& m, iges_pt3* p) {
     double d = matrix3_determinant(m);
@@ -61,7 +65,16 @@ void apply_entity_transforms(C_iges_converter& c, int curveKind, iges_record* st
     }
 }
 
-void apply_subfigure_placement(C_iges_converter& c, int n, iges_pt3* points) {
+void apply_subfigure_placement(C_iges_converter& c, int n, iges_pt3* points, int curveKind) {
+    for (auto level = c.placements.rbegin(); level != c.placements.rend(); ++level) {
+        for (int i = 0; i < n; ++i) {
+            iges_pt3& p = points[i];
+            p = {level->scale * p.x + level->offset.x, level->scale * p.y + level->offset.y,
+                 level->scale * p.z + level->offset.z};
+        }
+        apply_entity_transforms(c, curveKind, level->instance, n, points);
+        for (iges_record* r : level->outer) apply_entity_transforms(c, curveKind, r, n, points);
+    }
     for (int i = 0; i < n; ++i) {
         iges_pt3& p = points[i];
         p = {c.instanceScale * p.x + c.instanceOffset.x, c.instanceScale * p.y + c.instanceOffset.y,
@@ -81,7 +94,7 @@ void apply_view_placement(C_iges_converter& c, iges_record* view, int n, iges_pt
 
 void C_iges_converter::carryPoints(int curveKind, const C_iges_chain& chain, int n, iges_pt3* points) {
     for (iges_record* r : chain) apply_entity_transforms(*this, curveKind, r, n, points);
-    apply_subfigure_placement(*this, n, points);
+    apply_subfigure_placement(*this, n, points, curveKind);
     if (currentView) {
         apply_entity_transforms(*this, curveKind, currentView, n, points);
         apply_view_placement(*this, currentView, n, points);
@@ -186,7 +199,6 @@ void C_iges_converter::readEntityFlags() {
         convertFlags[static_cast<std::size_t>(kind)] = config.mapValue(std::to_string(type));
     }
     convertFlags[iges_section_area] = 0;
-    convertFlags[iges_subfigure_inst] = 0;
 }
 
 int C_iges_converter::convertAll() {
@@ -216,7 +228,8 @@ int C_iges_converter::convertAll() {
     // Entities that a composite curve or a dimension takes are drawn through it; they are
     // offered on their own only when it did not take them.
     auto offered = [&](iges_record* r) {
-        return r->conv_state == 0 && (r->subord_stat == independent || r->subord_stat == logical_dep);
+        return r->conv_state == 0 && (r->subord_stat == independent || r->subord_stat == logical_dep) &&
+               !(r->flags & (iges_flag_definition_member | iges_flag_parameter_curve));
     };
     each([&](iges_record* r) {
         if (offered(r) && !(r->flags & iges_flag_taken)) convertEntity(r, C_iges_chain());
@@ -227,6 +240,64 @@ int C_iges_converter::convertAll() {
     return setDrawingFormat();
 }
 
+std::string C_iges_converter::leftBehind() const {
+    const iges_reader_state& s = iges_state();
+    // Kinds that carry no drawing content of their own: definitions, matrices, properties,
+    // structures that the pass walks.
+    auto structural = [](int kind) {
+        switch (kind) {
+        case iges_transform:
+        case iges_assoc_def:
+        case iges_line_font_def:
+        case iges_makro:
+        case iges_subfig_def:
+        case iges_text_font_def:
+        case iges_text_disp_temp:
+        case iges_color_def:
+        case iges_nsubfig_def:
+        case iges_assoc_inst:
+        case iges_drawing:
+        case iges_property:
+        case iges_view: return true;
+        default: return false;
+        }
+    };
+    // The clipping planes of views belong to their views.
+    std::vector<const iges_record*> viewPlanes;
+    for (int i = 1; i <= s.count; ++i) {
+        const iges_record* r = s.table[static_cast<std::size_t>(i)];
+        if (r && r->kind == iges_view && std::holds_alternative<iges_view_member>(r->iges.value))
+            for (const iges_record* p : std::get<iges_view_member>(r->iges.value).planes)
+                if (p) viewPlanes.push_back(p);
+    }
+    std::vector<std::pair<int, int>> left;   // type, count, in the order first met
+    for (int i = 1; i <= s.count; ++i) {
+        const iges_record* r = s.table[static_cast<std::size_t>(i)];
+        if (!r || (r->kind == iges_null_entity && r->type_nr == 0) || structural(r->kind)) continue;
+        if (r->kind == iges_plane && std::find(viewPlanes.begin(), viewPlanes.end(), r) != viewPlanes.end()) continue;
+        if (r->subord_stat != independent && r->subord_stat != logical_dep) continue;
+        if (r->flags & (iges_flag_definition_member | iges_flag_parameter_curve)) continue;
+        if (r->blank_stat == blanked && !(flagWord & 1)) continue;
+        // Sectioned areas are marked handled without being converted: they are left behind too.
+        if (r->conv_state == 2 && r->kind != iges_section_area && !(r->flags & iges_flag_surface_left)) continue;
+        int type = r->type_nr;
+        auto it = std::find_if(left.begin(), left.end(), [type](const auto& l) { return l.first == type; });
+        if (it == left.end())
+            left.emplace_back(type, 1);
+        else
+            ++it->second;
+    }
+    std::string out;
+    for (const auto& [type, n] : left) {
+        int kind = iges_kind_of_type(type);
+        std::string name = kind != iges_null_entity && kind < iges_kind_count ? iges_msg(kind + 10) : "";
+        if (name.empty()) name = "(" + std::to_string(type) + ")";
+        if (!out.empty()) out += ", ";
+        out += std::to_string(n) + " " + name;
+    }
+    return out;
+}
+
 void C_iges_converter::markTakenEntities() {
     iges_reader_state& s = iges_state();
     auto take = [](iges_record* r) {
@@ -234,7 +305,31 @@ void C_iges_converter::markTakenEntities() {
     };
     for (int i = 1; i <= s.count; ++i) {
         iges_record* r = s.table[static_cast<std::size_t>(i)];
-        r->flags &= static_cast<std::uint8_t>(~iges_flag_taken);
+        r->flags &= static_cast<std::uint8_t>(
+            ~(iges_flag_taken | iges_flag_definition_member | iges_flag_parameter_curve | iges_flag_surface_left));
+    }
+    // The parameter-plane curves of curves on surfaces lie in the surface's (u, v) plane, not in
+    // the model: never drawn. Their model-space curves are drawn, whatever else refers to them.
+    std::vector<iges_record*> modelCurves;
+    for (int i = 1; i <= s.count; ++i) {
+        iges_record* r = s.table[static_cast<std::size_t>(i)];
+        if (r->kind != iges_curve_on_surface || r->severity > 1) continue;
+        const iges_curve_on_surface_member& m = r->iges.curve_on_surface();
+        if (m.cptr) modelCurves.push_back(m.cptr);
+        if (!m.bptr || m.bptr == m.cptr) continue;
+        m.bptr->flags |= iges_flag_parameter_curve;
+        if (m.bptr->kind == iges_composite_curve)
+            for (iges_record* member : m.bptr->iges.composite_curve().elem_lst)
+                if (member) member->flags |= iges_flag_parameter_curve;
+    }
+    for (iges_record* m : modelCurves) m->flags &= static_cast<std::uint8_t>(~iges_flag_parameter_curve);
+    // The members of subfigure definitions are drawn where instances place them, never at the
+    // definition's own origin.
+    for (int i = 1; i <= s.count; ++i) {
+        iges_record* r = s.table[static_cast<std::size_t>(i)];
+        if (r->severity > 1 || (r->kind != iges_subfig_def && r->kind != iges_nsubfig_def)) continue;
+        for (iges_record* m : r->iges.subfig_def().members)
+            if (m) m->flags |= iges_flag_definition_member;
     }
     // The parts a composite curve, a dimension, a label or a symbol draws (or reads) itself,
     // whichever road the dimension takes.
@@ -341,7 +436,8 @@ int C_iges_converter::convertView(iges_record* v) {
         for (int i = 1; i <= s.count; ++i) {
             iges_record* r = s.table[static_cast<std::size_t>(i)];
             if (r->subord_stat != independent || r->kind == iges_view || r->kind == iges_drawing) continue;
-            if (r->flags & iges_flag_taken) continue;   // drawn through its composite curve or dimension
+            if (r->flags & (iges_flag_taken | iges_flag_definition_member | iges_flag_parameter_curve))
+                continue;   // drawn through its parent, or never
             if (convertFlags[iges_view]) convertEntity(r, C_iges_chain());
             r->conv_state = 2;
         }
@@ -379,6 +475,8 @@ int C_iges_converter::convertEntity(iges_record* r, const C_iges_chain& chain) {
     case iges_point: return convertPoint(r, copy);
     case iges_ratio_b_spline: return convertRationalBSpline(r, copy);
     case iges_offset_curve: return convertOffsetCurve(r, copy);
+    case iges_curve_on_surface: return convertCurveOnSurface(r, copy);
+    case iges_trimmed_surface: return convertTrimmedSurface(r, copy);
     case iges_angular_dim:
     case iges_diameter_dim:
     case iges_linear_dim:

@@ -63,12 +63,50 @@ int C_iges_converter::convertSubfigureMembers(iges_record* def, const C_iges_cha
 }
 
 int C_iges_converter::convertSubfigureInstance(iges_record* r, const C_iges_chain& chain) {
-    (void)chain;
     if (!r || r->severity > 0) return 0;
+    if (!convertFlags[iges_subfigure_inst]) {
+        r->conv_state = 2;
+        return 0;
+    }
     if (!viewAccepts(r)) return 0;
-    // Instances are never converted: the pass clears their flag.
+    iges_record* def = r->iges.subfigure_inst().definition;
+    if (!def || def->kind != iges_subfig_def) return 0;
+    // A definition that places itself (through its members) would be placed forever.
+    for (const C_iges_placement& level : placements)
+        if (level.definition == def) {
+            refuseNesting(r, 161);
+            return 0;
+        }
+    if (placements.size() >= iges_instance_depth_limit) {
+        refuseNesting(r, 160);
+        return 0;
+    }
+    if (!applyAttributes(r)) return 0;
+    const iges_subfigure_inst_member& m = r->iges.subfigure_inst();
+    // The instance's members become one group, placed where the instance's own element goes.
+    auto* group = new C_group();
+    int savedMode = insertionMode;
+    C_group* savedGroup = assocGroup;
+    assocGroup = group;
+    insertionMode = insert_associativity;
+    C_iges_placement level;
+    level.scale = m.scale != 0 ? m.scale : 1.0;
+    level.offset = m.translation;
+    level.instance = r;
+    level.outer = chain;
+    level.definition = def;
+    placements.push_back(level);
+    int done = convertSubfigureMembers(def, C_iges_chain());
+    placements.pop_back();
+    assocGroup = savedGroup;
+    insertionMode = savedMode;
+    if (done == 0 || group->isEmpty()) {
+        delete group;
+        return 0;
+    }
+    insertElement(group, true);
     r->conv_state = 2;
-    return 0;
+    return 1;
 }
 
 int C_iges_converter::convertProperty(iges_record* r, const C_iges_chain& chain) {

@@ -1,8 +1,9 @@
 // tools/iges2drw/main.cpp - iges2drw, the IGES to drawing converter: iges2drw IGES DRAWING.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Exit code 0 when the drawing was written, 1 for every failure, the version answer and a
-// caught signal. A failed run leaves no drawing behind.
+// Exit code 0 when the drawing was written, 4 when it was written but entities of the file
+// were left behind (named in one line on standard error), 1 for every failure, the version
+// answer and a caught signal. A failed run leaves no drawing behind.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -49,9 +50,15 @@ int main(int argc, char** argv) {
     std::printf("%s\n", iges_msg(150));
     std::fflush(stdout);
     int result = converter->run();
+    const std::string left = converter->leftOut;
     converter.reset();
     iges_release_all();
     if (result != 0) return 1;
     std::printf("%s\n", iges_msg(151));
+    // Entities the conversion did not take: one line, and the file did not arrive whole.
+    if (!left.empty()) {
+        std::fprintf(stderr, "%s %s\n", iges_msg(163), left.c_str());
+        return 4;
+    }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -195,10 +196,10 @@ int cee720(int entry, IgsCompositeCurve* record, const TransformMatrix* outer, c
   IgsEntity& e = entityTable[entry];
   sta800(e.type, e.directory.sequence, 'P');
   ses_contour_start();
-  static const int kMembers[] = {110, 100, 112, 104, 102};
+  static const int kMembers[] = {110, 100, 112, 104, 102, 126};
   int result = -1;
   int blanked = settings.blankedFlag;
-  int collected = cee_convert_sons(entry, outer, &conversion, kMembers, 5, ids, &result);
+  int collected = cee_convert_sons(entry, outer, &conversion, kMembers, 6, ids, &result);
   settings.blankedFlag = blanked;
   if (collected == 0) {
     cee_located("cee720", entityTable[entry].sonCount ? 234 : 235, 1, 1, entry);
@@ -371,6 +372,74 @@ int cee499(int entry, IgsSurface* record, const TransformMatrix* outer, const Tr
   return result == -1 ? -1 : 0;
 }
 
+// ---- Curves on surfaces ------------------------------------------------------------------
+
+namespace {
+
+std::vector<SurfaceRole> surfaceRoles;  // by entry, for the run
+std::vector<int> modelCurves;           // by entry of a 142: its CPTR entry, 0 none
+
+// The role goes down the sons; a son that has a father of another role (model geometry
+// elsewhere) keeps none, so does everything below it.
+void markBelow(int entry, SurfaceRole role, bool top, int depth) {
+  if (!entityTable.valid(entry) || entry > entityTable.entityCount || depth > 64) return;
+  SurfaceRole& own = surfaceRoles[static_cast<size_t>(entry)];
+  if (own != SurfaceRole::none) return;
+  IgsEntity& e = entityTable[entry];
+  if (!top)
+    for (EntityLink* f = e.fathers; f; f = f->next) {
+      if (!entityTable.valid(f->index) || f->index > entityTable.entityCount) continue;
+      if (surfaceRoles[static_cast<size_t>(f->index)] == SurfaceRole::none && entityTable[f->index].type != 142) return;
+    }
+  own = role;
+  SurfaceRole below = role == SurfaceRole::surface ? SurfaceRole::surfacePart : role;
+  for (EntityLink* l = e.sons; l; l = l->next) markBelow(l->index, below, false, depth + 1);
+}
+
+}  // namespace
+
+void cee_mark_surface_curves() {
+  surfaceRoles.assign(static_cast<size_t>(entityTable.entityCount) + 1, SurfaceRole::none);
+  modelCurves.assign(static_cast<size_t>(entityTable.entityCount) + 1, 0);
+  auto entryOf = [](int d) {
+    if (d <= 0) return 0;
+    int i = entry_from_pointer(d);
+    return entityTable.valid(i) && i <= entityTable.entityCount ? i : 0;
+  };
+  std::vector<int> curves;
+  for (int i = 1; i <= entityTable.entityCount; ++i)
+    if (entityTable.valid(i) && entityTable[i].type == 142) curves.push_back(i);
+  // Parameter-plane curves first: a curve that is one never counts as a surface's part.
+  std::vector<int> surfaces;
+  for (int i : curves) {
+    ParamCursor c(i);
+    if (!c.ok()) continue;
+    int crtn = 0, sptr = 0, bptr = 0, cptr = 0;
+    if (c.integer(crtn) < 0 || c.pointer(sptr) < 0 || c.pointer(bptr) < 0 || c.pointer(cptr) < 0) continue;
+    int b = entryOf(bptr), m = entryOf(cptr), sf = entryOf(sptr);
+    if (b && b != m) markBelow(b, SurfaceRole::parameterCurve, true, 0);
+    modelCurves[static_cast<size_t>(i)] = m;
+    if (sf) surfaces.push_back(sf);
+  }
+  for (int sf : surfaces) markBelow(sf, SurfaceRole::surface, true, 0);
+  // A model-space curve is drawn, whatever else refers to it.
+  for (int i : curves) {
+    int m = modelCurves[static_cast<size_t>(i)];
+    if (m && surfaceRoles[static_cast<size_t>(m)] != SurfaceRole::parameterCurve)
+      surfaceRoles[static_cast<size_t>(m)] = SurfaceRole::none;
+  }
+}
+
+SurfaceRole cee_surface_role(int entry) {
+  if (entry <= 0 || static_cast<size_t>(entry) >= surfaceRoles.size()) return SurfaceRole::none;
+  return surfaceRoles[static_cast<size_t>(entry)];
+}
+
+int cee_model_curve(int entry) {
+  if (entry <= 0 || static_cast<size_t>(entry) >= modelCurves.size()) return 0;
+  return modelCurves[static_cast<size_t>(entry)];
+}
+
 // ---- The type table ----
 
 namespace {
@@ -451,6 +520,15 @@ int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix*
       return r;
     }
     case 104: return simple(static_cast<IgsConicArc*>(nullptr), cee320);
+    case 142: {
+      // A curve on a surface is drawn by its model-space curve, which the walk converts on its
+      // own; one without it (a parameter-plane curve only) is left behind.
+      int model = cee_model_curve(entry);
+      if (model && cee_surface_role(model) == SurfaceRole::none) return -99;
+      mfa130(entry, 0);
+      mfa100("cee150", 510, 1);
+      return -1;
+    }
     case 106: return simple(static_cast<IgsCopiousData*>(nullptr), cee700);
     case 108: {
       int r = simple(static_cast<IgsPlane*>(nullptr), cee110);

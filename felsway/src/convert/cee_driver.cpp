@@ -148,6 +148,7 @@ int cee100() {
   entityTable.countDone = 1;
   cee_clear_subfigure_names();
   conversionState.libraryModels = ses_library_mode() ? 1 : 0;
+  cee_mark_surface_curves();
   CollectedList list;
   constexpr int kFirstCapacity = 50;
   if (rootListMemory.size() >= kFirstCapacity * sizeof(IgsSubEntity)) {
@@ -323,9 +324,17 @@ int cee150(int father, const TransformMatrix* outer, const TransformMatrix* grou
     if (father && e.onPath) continue;  // a cyclic son structure: the entity is being converted above
     // Entity use 05, a curve in the parameter plane of a surface (of a 3D model's curve on a
     // surface): its coordinates are no model coordinates and no geometry of the drawing.
+    // A curve on a surface (142) is itself no parameter-plane curve, whatever its use flag says;
+    // the dispatcher decides by its model-space curve.
     const char* status = e.directory.status;
-    if ((status[4] == '0' || status[4] == ' ') && status[5] == '5') {
+    if (e.type != 142 && (status[4] == '0' || status[4] == ' ') && status[5] == '5') {
       ldv701(entry, 'i');
+      continue;
+    }
+    // The parameter-plane curves of curves on surfaces are no geometry of the drawing; the
+    // surfaces themselves are left behind (named at the end), what lies below them with them.
+    if (SurfaceRole role = cee_surface_role(entry); role != SurfaceRole::none) {
+      ldv701(entry, role == SurfaceRole::surface ? 'e' : 'i');
       continue;
     }
     if (cee190(entry, currentView.number) != 0) {

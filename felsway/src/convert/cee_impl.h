@@ -27,6 +27,21 @@ int cee390(int entry, IgsSectionedArea* record, const TransformMatrix* outer, co
 int cee465(int entry, IgsGeneralLabel* record, const TransformMatrix* outer, const TransformMatrix* group, IdList& ids);
 int cee650(int entry, IgsGeneralSymbol* record, const TransformMatrix* outer, const TransformMatrix* group, IdList& ids);
 int cee499(int entry, IgsSurface* record, const TransformMatrix* outer, const TransformMatrix* group, IdList& ids);
+
+// Curves on surfaces (142) of 3D models.
+/// What an entity is to the curves on surfaces of the file.
+enum class SurfaceRole : unsigned char {
+  none = 0,
+  parameterCurve,  ///< a curve in a surface's parameter plane (a 142's BPTR, or below one only)
+  surface,         ///< the surface a 142 lies on: no drawing element, left behind
+  surfacePart,     ///< below such a surface only (its axis, generatrix ...)
+};
+/// Reads the curves on surfaces of the table and gives every entity its role; once per run,
+/// before the walk.
+void cee_mark_surface_curves();
+SurfaceRole cee_surface_role(int entry);
+/// The model-space curve (CPTR) of a 142, as an entry; 0 when it has none.
+int cee_model_curve(int entry);
 // Dimensions and leaders.
 int cee500(int entry, IgsDimension* record, const TransformMatrix* outer, const TransformMatrix* group,
            std::unique_ptr<IgsTransformMatrix>* out, IdList& ids);

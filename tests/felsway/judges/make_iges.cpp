@@ -5,6 +5,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // Usage: make_iges OUT.igs SAMPLES. The files in the test corpus were written by it.
+// make_iges --solids BOX.igs CYLINDER.igs writes two solids instead, their faces as trimmed
+// surfaces bounded by curves on the surfaces (the corpus files occt_box.igs and
+// occt_cylinder.igs).
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GeomConvert.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -41,9 +46,25 @@ Handle(Geom_BSplineCurve) spline(const std::vector<gp_Pnt>& poles, const std::ve
     return new Geom_BSplineCurve(p, k, m, degree);
 }
 
+int solids(const char* box, const char* cylinder) {
+    IGESControl_Writer a("MM", 0);
+    a.AddShape(BRepPrimAPI_MakeBox(gp_Pnt(500, 300, 0), 40, 30, 20).Shape());
+    a.ComputeModel();
+    IGESControl_Writer b("MM", 0);
+    b.AddShape(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(500, 300, 0), gp_Dir(0, 0, 1)), 20, 40).Shape());
+    b.ComputeModel();
+    return a.Write(box) && b.Write(cylinder) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--solids") {
+        Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
+        IGESControl_Controller::Init();
+        Interface_Static::SetCVal("write.iges.unit", "MM");
+        return solids(argv[2], argv[3]);
+    }
     if (argc != 3) {
         std::fprintf(stderr, "usage: make_iges OUT.igs SAMPLES\n");
         return 1;
