@@ -27,6 +27,7 @@ int iges_import_buffer(const char* data, std::size_t size, const std::string& sc
   FILE* work = tmpfile();
   int result = -1;
   ldv135();
+  ldv060();  // counts and scan cursors of the run before
   drawingList.destroy();
   globalParameters.reset();
   cee_reset();
