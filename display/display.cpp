@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/display.h"
 
+#include "geometry/segment.h"
+
 C_display::C_display() = default;
 C_display::~C_display() = default;
 
@@ -45,3 +47,7 @@ double C_display::scale() const { return 1.0; }
 void C_display::setScale(double) {}
 int C_display::isForwardingSuppressed() const { return 0; }
 C_tslist<C_display>* C_display::subScreens() const { return nullptr; }
+bool C_display::drawDot(const C_box&, const C_attributes&, T_drawmode) { return false; }
+void C_display::drawLines(const C_segment* segments, int count, const C_attributes& attributes, T_drawmode mode) {
+    for (int i = 0; i < count; ++i) drawStyledLine(segments[i], attributes, mode);
+}

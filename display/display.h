@@ -106,6 +106,12 @@ public:
     virtual int isForwardingSuppressed() const;
     /// Screens: the sub-screens that receive every drawing operation too; null elsewhere.
     virtual C_tslist<C_display>* subScreens() const;
+    /// A path in the attributes that lies wholly in the box, by a device on which the whole box
+    /// falls into one pixel: draws that pixel as the path would and answers true. Otherwise it
+    /// draws nothing and answers false (the base); the caller draws the path then.
+    virtual bool drawDot(const C_box& box, const C_attributes& attributes, T_drawmode mode);
+    /// The lines in order, each as drawStyledLine draws it (the base calls it for each).
+    virtual void drawLines(const C_segment* segments, int count, const C_attributes& attributes, T_drawmode mode);
 };
 
 /// The device base of every concrete device: the element-level operations reduced to

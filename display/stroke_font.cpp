@@ -21,6 +21,8 @@
 #include "core/path.h"
 #include "core/platform.h"
 #include "core/transform.h"
+#include "display/vector_ops.h"
+#include "geometry/attributes.h"
 #include "geometry/arc_data.h"
 #include "geometry/segment.h"
 #include "geometry/text_data.h"
@@ -68,10 +70,17 @@ C_glyph_part::~C_glyph_part() = default;
 
 void C_glyph_part::draw(const C_transform&, C_display*, const C_attributes&, T_drawmode) const {}
 
+bool C_glyph_part::segment(const C_transform&, C_segment&) const { return false; }
+
 void C_glyph_line::draw(const C_transform& cell, C_display* device, const C_attributes& attributes,
                         T_drawmode mode) const {
     device->drawStyledLine(C_segment(cell.apply(C_point(x1, y1)), cell.apply(C_point(x2, y2))),
                            attributes, mode);
+}
+
+bool C_glyph_line::segment(const C_transform& cell, C_segment& out) const {
+    out = C_segment(cell.apply(C_point(x1, y1)), cell.apply(C_point(x2, y2)));
+    return true;
 }
 
 void C_glyph_arc::draw(const C_transform& cell, C_display* device, const C_attributes& attributes,
@@ -105,6 +114,50 @@ void C_font::freeTable() {
     }
     delete[] table_;
     table_ = nullptr;
+    extents_.clear();
+}
+
+// A character drawn smaller than a pixel is one pixel whatever its strokes: a device that shows
+// its box as one pixel draws that. Arcs count with the square about their circle, which holds
+// every chord point; an arc the tracer leaves out (no span, no radius) leaves no mark.
+void C_font::measureGlyphs() {
+    extents_.assign(count_, Glyph_extent{0, 0, 0, 0, false});
+    for (unsigned i = 0; i < count_; ++i) {
+        Glyph_extent& e = extents_[i];
+        bool any = false, finite = true;
+        auto take = [&](double x0, double y0, double x1, double y1) {
+            if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) finite = false;
+            if (!any) {
+                e.x0 = x0;
+                e.y0 = y0;
+                e.x1 = x1;
+                e.y1 = y1;
+                any = true;
+                return;
+            }
+            e.x0 = std::min(e.x0, x0);
+            e.y0 = std::min(e.y0, y0);
+            e.x1 = std::max(e.x1, x1);
+            e.y1 = std::max(e.y1, y1);
+        };
+        bool marks = false;
+        for (const C_glyph_part* part = table_[i]; part; part = part->next) {
+            if (const auto* line = dynamic_cast<const C_glyph_line*>(part)) {
+                take(std::min(line->x1, line->x2), std::min(line->y1, line->y2), std::max(line->x1, line->x2),
+                     std::max(line->y1, line->y2));
+                marks = true;
+            } else if (const auto* arc = dynamic_cast<const C_glyph_arc*>(part)) {
+                const double r = std::fabs(arc->radius);
+                take(arc->cx - r, arc->cy - r, arc->cx + r, arc->cy + r);
+                if (std::fabs(arc->span) >= 0.00001 && r >= 0.00001 && std::isfinite(arc->start) &&
+                    std::isfinite(arc->span))
+                    marks = true;
+            } else {
+                finite = false;   // a piece of unknown extent
+            }
+        }
+        e.draws = any && finite && marks;
+    }
 }
 
 const C_glyph_part* C_font::glyph(unsigned code) const {
@@ -224,6 +277,7 @@ int C_font::load(std::string_view data) {
         }
     }
     if (in.eof()) {
+        measureGlyphs();
         result_ = font_loaded;
         return result_;
     }
@@ -232,8 +286,40 @@ int C_font::load(std::string_view data) {
 
 void C_font::drawCharacter(unsigned char code, const C_transform& cell, C_display* device,
                            const C_attributes& attributes, T_drawmode mode) const {
-    for (const C_glyph_part* part = glyph(code); part; part = part->next)
+    const C_glyph_part* first = glyph(code);
+    if (!first) return;
+    // The freehand break line strays from its segment: only the other line types stay in the box.
+    const unsigned index = code - first_;
+    if (index < extents_.size() && extents_[index].draws && attributes.lineType != line_type_freehand) {
+        const Glyph_extent& e = extents_[index];
+        const C_point corners[4] = {cell.apply(C_point(e.x0, e.y0)), cell.apply(C_point(e.x1, e.y0)),
+                                    cell.apply(C_point(e.x1, e.y1)), cell.apply(C_point(e.x0, e.y1))};
+        C_box box(corners[0], corners[1]);
+        for (const C_point& c : corners) {
+            box.min.x = std::min(box.min.x, c.x);
+            box.min.y = std::min(box.min.y, c.y);
+            box.max.x = std::max(box.max.x, c.x);
+            box.max.y = std::max(box.max.y, c.y);
+        }
+        if (device->drawDot(box, attributes, mode)) return;
+    }
+    // The segments between the arcs go to the device together.
+    constexpr int batch = 32;
+    C_segment lines[batch];
+    int n = 0;
+    for (const C_glyph_part* part = first; part; part = part->next) {
+        if (part->segment(cell, lines[n])) {
+            if (++n == batch) {
+                device->drawLines(lines, n, attributes, mode);
+                n = 0;
+            }
+            continue;
+        }
+        if (n) device->drawLines(lines, n, attributes, mode);
+        n = 0;
         part->draw(cell, device, attributes, mode);
+    }
+    if (n) device->drawLines(lines, n, attributes, mode);
 }
 
 void C_font::drawText(const C_text_data& text, C_display* device, const C_attributes& attributes,

@@ -7,12 +7,14 @@
 // needs no widget; only drawing needs a device.
 #pragma once
 #include <string_view>
+#include <vector>
 
 #include "core/string.h"
 
 enum T_drawmode : int;
 class C_attributes;
 class C_display;
+class C_segment;
 class C_text_data;
 class C_transform;
 
@@ -23,6 +25,8 @@ public:
     /// Draws the piece mapped by the cell transformation; the base draws nothing.
     virtual void draw(const C_transform& cell, C_display* device, const C_attributes& attributes,
                       T_drawmode mode) const;
+    /// A segment: the segment mapped by the cell, and true; other pieces answer false.
+    virtual bool segment(const C_transform& cell, C_segment& out) const;
 
     C_glyph_part* next = nullptr;
 };
@@ -33,6 +37,7 @@ public:
     C_glyph_line(double px1, double py1, double px2, double py2) : x1(px1), y1(py1), x2(px2), y2(py2) {}
     void draw(const C_transform& cell, C_display* device, const C_attributes& attributes,
               T_drawmode mode) const override;
+    bool segment(const C_transform& cell, C_segment& out) const override;
 
     double x1, y1, x2, y2;
 };
@@ -100,13 +105,20 @@ public:
                        const C_attributes& attributes, T_drawmode mode) const;
 
 private:
+    // The box of a character's strokes in font units; draws: some stroke leaves a mark.
+    struct Glyph_extent {
+        double x0, y0, x1, y1;
+        bool draws;
+    };
     void freeTable();
+    void measureGlyphs();
     int fail(int result, const char* what, std::string_view data, long position);
 
     C_string name_;
     unsigned first_ = 0;
     unsigned count_ = 0;
     C_glyph_part** table_ = nullptr;
+    std::vector<Glyph_extent> extents_;
     C_font* next_ = nullptr;
     int result_ = font_not_found;
     C_string error_;

@@ -46,6 +46,69 @@ int width_of(const C_attributes& a, T_drawmode mode) {
     return std::min(w, 6);
 }
 
+// The pixels the raster engine sets for a thin solid line between integer ends, by the line's
+// extent (dx, dy), as offsets from its first end. At the whole sheet most lines are a few pixels
+// long, and the engine's cost for each line is most of a redraw: lines within the table's reach
+// are set from it. The table is drawn by the engine itself, once, with the pen every thin line
+// of the canvas has; lines of integer ends rasterise the same wherever they lie (the canvas
+// tests hold the table to the engine at several places).
+constexpr int short_reach = 12;
+constexpr int short_side = 2 * short_reach + 1;
+// How far the engine's pixels may lie outside the box of a line's ends; a line takes the table
+// only this far inside the image.
+constexpr int short_margin = 2;
+
+} // namespace
+
+struct C_canvas_display::Short_line_table {
+    std::vector<QPoint> pixels;
+    std::vector<int> start;   // the pixels of extent (dx, dy): [start[i], start[i + 1])
+    bool usable = false;
+};
+
+namespace {
+
+C_canvas_display::Short_line_table make_short_line_table() {
+    C_canvas_display::Short_line_table t;
+    const int origin = short_reach + short_margin + 1;
+    const int side = 2 * origin + 1;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(255, 255, 255), 0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    t.start.reserve(short_side * short_side + 1);
+    bool inside = true;
+    for (int dy = -short_reach; dy <= short_reach; ++dy)
+        for (int dx = -short_reach; dx <= short_reach; ++dx) {
+            t.start.push_back(static_cast<int>(t.pixels.size()));
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(image.rect(), Qt::transparent);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            const QLine line(origin, origin, origin + dx, origin + dy);
+            painter.drawLines(&line, 1);
+            for (int y = 0; y < side; ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                for (int x = 0; x < side; ++x) {
+                    if (row[x] == 0) continue;
+                    const int px = x - origin, py = y - origin;
+                    if (px < std::min(0, dx) - short_margin || px > std::max(0, dx) + short_margin ||
+                        py < std::min(0, dy) - short_margin || py > std::max(0, dy) + short_margin)
+                        inside = false;
+                    t.pixels.emplace_back(px, py);
+                }
+            }
+        }
+    t.start.push_back(static_cast<int>(t.pixels.size()));
+    // An engine that strays further than the margin draws every line itself.
+    t.usable = inside;
+    return t;
+}
+
+const C_canvas_display::Short_line_table& short_lines() {
+    static const C_canvas_display::Short_line_table table = make_short_line_table();
+    return table;
+}
+
 } // namespace
 
 int last_pointer_x = 0;
@@ -110,6 +173,9 @@ void C_canvas_display::initCanvas(int width, int height) {
     painter_ = std::make_unique<QPainter>(&image_);
     painter_->setBackground(QBrush(eraseColour_, Qt::SolidPattern));
     pen_ = QPen(penColour_, 0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    penWidth_ = 0;
+    penRgba_ = pen_.color().rgba();
+    penKnown_ = false;
     canvas_echo_kind = 0;
 }
 
@@ -194,8 +260,13 @@ void C_canvas_display::setAttributes(const C_attributes& a, T_drawmode mode) {
     // Every pen of the canvas is solid with square caps and miter joins: colour and width make
     // it, and an element in the colour of the one before keeps the pen.
     const int w = width_of(a, mode);
-    if (pen_.color() != penColour_ || pen_.width() != w)
+    const QRgb rgba = penColour_.rgba();
+    if (!penKnown_ || penRgba_ != rgba || penWidth_ != w) {
         pen_ = QPen(penColour_, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        penWidth_ = w;
+        penRgba_ = rgba;
+        penKnown_ = true;
+    }
     count_ = 0;
     lastX_ = 0;
     lastY_ = 0;
@@ -271,7 +342,7 @@ void C_canvas_display::lineTo(const C_point& p) {
 void C_canvas_display::drawBuffered() {
     if (count_ == 0) return;
     if (canvas_echo_kind == 0) {
-        if (!painterPenSet_ || painterPen_.color() != pen_.color() || painterPen_.width() != pen_.width()) {
+        if (!painterPenSet_ || painterRgba_ != penRgba_ || painterWidth_ != penWidth_) {
             drawSolidLines();
             setPainterPen(pen_);
         }
@@ -299,6 +370,27 @@ void C_canvas_display::flushPath() {
     drawBuffered();
     lastX_ = 0;
     lastY_ = 0;
+}
+
+bool C_canvas_display::dotOfBox(const C_box& box, const C_attributes& a, T_drawmode mode) {
+    if (canvas_echo_kind != 0 || mode == echo_mode) return false;
+    const C_point lo = view_.toDevice(box.min), hi = view_.toDevice(box.max);
+    if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y)) return false;
+    // A margin for the rounding of traced points (a chord end is a sum of the centre and a turned
+    // radius): far smaller than a pixel, larger than any such error at the coordinates.
+    const double margin =
+        1.0e-4 + 1.0e-12 * (std::fabs(lo.x) + std::fabs(lo.y) + std::fabs(hi.x) + std::fabs(hi.y)) +
+        1.0e-12 * view_.scale() *
+            (std::fabs(box.min.x) + std::fabs(box.min.y) + std::fabs(box.max.x) + std::fabs(box.max.y));
+    // Device y runs down: hi.y lies above lo.y.
+    if (pixel_int(lo.x - margin) != pixel_int(hi.x + margin) || pixel_int(hi.y - margin) != pixel_int(lo.y + margin))
+        return false;
+    C_canvas_display::setAttributes(a, mode);
+    if (penColour_.alpha() != 255) return false;
+    C_canvas_display::moveTo(box.min);
+    C_canvas_display::lineTo(box.min);
+    C_canvas_display::flushPath();
+    return true;
 }
 
 double C_canvas_display::resolution() const {
@@ -330,7 +422,7 @@ void C_canvas_display::drawStyledLine(const C_segment& segment, const C_attribut
     std::int16_t x0, y0, x1, y1;
     toPixel(segment.start, x0, y0);
     toPixel(segment.end, x1, y1);
-    if (!painterPenSet_ || painterPen_.color() != colour || painterPen_.width() != w) {
+    if (!painterPenSet_ || painterRgba_ != colour.rgba() || painterWidth_ != w) {
         drawSolidLines();
         setPainterPen(QPen(colour, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     }
@@ -345,12 +437,24 @@ void C_canvas_display::addSolidLine(const QLine& line) {
         // on (tests/shell/canvas_test.cpp checks it): the pixel is set here. The lines waiting
         // have the same colour, so the order does not matter.
         const int x = line.x1(), y = line.y1();
-        if (x >= 0 && y >= 0 && x < image_.width() && y < image_.height()) {
-            // The painter paints into the same bytes (it took them when it began).
-            auto* row = reinterpret_cast<QRgb*>(const_cast<uchar*>(image_.constScanLine(y)));
-            row[x] = penPixel_;
-        }
+        // The painter paints into the same bytes (it took them when it began).
+        if (x >= 0 && y >= 0 && x < imageWidth_ && y < imageHeight_) bits_[y * stride_ + x] = penPixel_;
         return;
+    }
+    if (shortLines_) {
+        const int dx = line.x2() - line.x1(), dy = line.y2() - line.y1();
+        const int x0 = std::min(line.x1(), line.x2()), x1 = std::max(line.x1(), line.x2());
+        const int y0 = std::min(line.y1(), line.y2()), y1 = std::max(line.y1(), line.y2());
+        if (dx >= -short_reach && dx <= short_reach && dy >= -short_reach && dy <= short_reach &&
+            x0 >= short_margin && y0 >= short_margin && x1 < imageWidth_ - short_margin &&
+            y1 < imageHeight_ - short_margin) {
+            const Short_line_table& table = *shortTable_;
+            const int i = (dy + short_reach) * short_side + dx + short_reach;
+            QRgb* at = bits_ + line.y1() * stride_ + line.x1();
+            for (int k = table.start[i], end = table.start[i + 1]; k < end; ++k)
+                at[table.pixels[k].y() * stride_ + table.pixels[k].x()] = penPixel_;
+            return;
+        }
     }
     if (!solidLines_.empty() && solidLines_.back() == line && penOpaque_) return;
     solidLines_.push_back(line);
@@ -368,6 +472,15 @@ void C_canvas_display::setPainterPen(const QPen& pen) {
                        painter_->compositionMode() == QPainter::CompositionMode_SourceOver &&
                        image_.format() == QImage::Format_ARGB32_Premultiplied;
     penPixel_ = penOpaque_ && pen.width() <= 1 && pen.style() == Qt::SolidLine && plain ? c.rgba() : 0;
+    painterRgba_ = c.rgba();
+    painterWidth_ = pen.width();
+    // The table holds the lines of the thin pen with square caps.
+    shortTable_ = &short_lines();
+    shortLines_ = penPixel_ && pen.width() == 0 && pen.capStyle() == Qt::SquareCap && shortTable_->usable;
+    bits_ = reinterpret_cast<QRgb*>(const_cast<uchar*>(image_.constBits()));
+    stride_ = image_.bytesPerLine() / static_cast<int>(sizeof(QRgb));
+    imageWidth_ = image_.width();
+    imageHeight_ = image_.height();
 }
 
 // The lines of one pen go to the painter together; every other use of the image painter or of
@@ -410,6 +523,7 @@ void C_canvas_display::fillPolygon(const C_mplist& points, int index, T_drawmode
     painter_->setPen(outline);
     painterPenSet_ = false;
     penPixel_ = 0;
+    shortLines_ = false;
     painter_->setBrush(QBrush(fillColour_, Qt::SolidPattern));
     painter_->drawPolygon(polygon, Qt::OddEvenFill);
     painter_->setBrush(Qt::NoBrush);
@@ -475,6 +589,9 @@ void C_canvas_display::paintEvent(QPaintEvent* event) {
 void C_canvas_display::drawCrosshairAt(int x, int y) {
     penColour_ = penColour_ != echoColour_ ? echoColour_ : backgroundOfView();
     pen_ = QPen(penColour_, 0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    penWidth_ = 0;
+    penRgba_ = penColour_.rgba();
+    penKnown_ = true;
     crosshairPath_ = std::make_unique<QPainterPath>();
     crosshairPath_->moveTo(0, y);
     crosshairPath_->lineTo(width(), y);

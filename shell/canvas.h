@@ -154,6 +154,17 @@ protected:
 
     /// The screen display this view belongs to (itself for the screen display).
     C_screen_display* screen() const;
+    /// A path wholly in the box, drawn with setAttributes, moveTo, lineTo and flushPath of this
+    /// view: when the box falls into one pixel and the pen is opaque (so that many lines on the
+    /// pixel set it as one does), the pixel is drawn as one line of no length and the answer is
+    /// true. Echoes and echo mode answer false.
+    bool dotOfBox(const C_box& box, const C_attributes& attributes, T_drawmode mode);
+    /// The line buffer empty and the last point (0, 0), as setAttributes leaves them.
+    void restartPath() {
+        count_ = 0;
+        lastX_ = 0;
+        lastY_ = 0;
+    }
     /// Applies the fit of the box without the 5000 limit and without a history record, then
     /// erases and redraws the part of the drawing inside it.
     void showZoomedBox(const C_box& box);
@@ -161,6 +172,9 @@ protected:
     C_event_sink* sink_;
     C_screen_display* screen_ = nullptr;   // set for sub-screens
     int wx_, wy_, ww_, wh_;                  // the widget rectangle
+
+public:
+    struct Short_line_table;
 
 private:
     void initCanvas(int width, int height);
@@ -196,6 +210,11 @@ private:
     // The pen last set on the image painter, so that runs of lines in one colour set it once.
     QPen painterPen_;
     bool painterPenSet_ = false;
+    QRgb painterRgba_ = 0;
+    int painterWidth_ = 0;
+    // The colour of pen_ as pixels: the pen is made anew only when it or the width changes.
+    QRgb penRgba_ = 0;
+    bool penKnown_ = false;
     // Solid lines of drawStyledLine in the painter's pen, not yet drawn.
     static constexpr std::size_t solid_batch = 4096;
     std::vector<QLine> solidLines_;
@@ -203,4 +222,13 @@ private:
     // The pixel value (premultiplied, opaque, never 0) a dot of the painter's pen sets; 0 when
     // dots go to the painter.
     QRgb penPixel_ = 0;
+    // Short lines of the painter's pen are set from a table of the engine's pixels, straight
+    // into the image's bytes.
+    bool shortLines_ = false;
+    const Short_line_table* shortTable_ = nullptr;
+    QRgb* bits_ = nullptr;
+    int stride_ = 0;
+    int imageWidth_ = 0;
+    int imageHeight_ = 0;
+    int penWidth_ = 0;
 };

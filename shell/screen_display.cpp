@@ -3,12 +3,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/screen_display.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/transform.h"
 #include "database/database.h"
+#include "display/vector_ops.h"
+#include "geometry/attributes.h"
+#include "geometry/ellipse_data.h"
+#include "geometry/segment.h"
 #include "elements/interaction/grid.h"
 
 C_screen_display* screen_display = nullptr;
+
+namespace {
+
+// The path operations of the view itself, as the vector base reaches them through the device
+// when nothing is passed on to sub-screens.
+class C_view_path final : public C_path_target {
+public:
+    explicit C_view_path(C_canvas_display& view) : view_(view) {}
+    void setAttributes(const C_attributes& a, T_drawmode mode) override { view_.C_canvas_display::setAttributes(a, mode); }
+    void moveTo(const C_point& p) override { view_.C_canvas_display::moveTo(p); }
+    void lineTo(const C_point& p) override { view_.C_canvas_display::lineTo(p); }
+    void flushPath() override { view_.C_canvas_display::flushPath(); }
+    double resolution() const override { return view_.C_canvas_display::resolution(); }
+    C_box viewBox() const override { return view_.C_canvas_display::viewBox(); }
+    double viewHeight() const override { return view_.C_canvas_display::viewHeight(); }
+
+private:
+    C_canvas_display& view_;
+};
+
+} // namespace
 
 C_screen_display::C_screen_display(C_event_sink* sink, int x, int y, int width, int height, QWidget* parent)
     : C_canvas_display(sink, x, y, width, height, parent), active_(this) {
@@ -150,9 +177,77 @@ void C_screen_display::fillPolygon(const C_mplist& points, int colour, T_drawmod
 }
 
 void C_screen_display::drawStyledLine(const C_segment& segment, const C_attributes& a, T_drawmode mode) {
+    // The path the vector base makes of a line drawn solid, without its calls through the
+    // device and the forwarding.
+    if (drawsAlone()) {
+        const unsigned char type = a.lineType;
+        if (type != line_type_dashed && type != line_type_dash_dot && type != line_type_dash_dot_dot &&
+            type != line_type_freehand) {
+            C_canvas_display::setAttributes(a, mode);
+            C_canvas_display::moveTo(segment.start);
+            C_canvas_display::lineTo(segment.end);
+            C_canvas_display::flushPath();
+        } else {
+            C_view_path path(*this);
+            vector_styled_line(path, segment, a, mode);
+        }
+        return;
+    }
     forward([&](C_canvas_display& d) { d.drawStyledLine(segment, a, mode); });
     // Every line type through moveTo and lineTo, which reach this view alone now.
     alone([&] { C_vector_display::drawStyledLine(segment, a, mode); });
+}
+
+void C_screen_display::drawLines(const C_segment* segments, int count, const C_attributes& a, T_drawmode mode) {
+    const unsigned char type = a.lineType;
+    if (count <= 0) return;
+    if (!drawsAlone() || type == line_type_dashed || type == line_type_dash_dot || type == line_type_dash_dot_dot ||
+        type == line_type_freehand) {
+        for (int i = 0; i < count; ++i) drawStyledLine(segments[i], a, mode);
+        return;
+    }
+    // The attributes set again for each line would leave everything as it is, but the path.
+    C_canvas_display::setAttributes(a, mode);
+    for (int i = 0; i < count; ++i) {
+        if (i) restartPath();
+        C_canvas_display::moveTo(segments[i].start);
+        C_canvas_display::lineTo(segments[i].end);
+        C_canvas_display::flushPath();
+    }
+}
+
+void C_screen_display::drawEllipseTransformed(const C_transform* transform, const C_ellipse_data& e,
+                                              const C_attributes& a, T_drawmode mode) {
+    // The chords the vector base would trace, when it traces any, lie in the box of the ellipse.
+    if (!drawsAlone()) {
+        C_vector_display::drawEllipseTransformed(transform, e, a, mode);
+        return;
+    }
+    if (std::fabs(e.span) >= 0.00001 && !(std::fabs(e.a) < 0.00001 && std::fabs(e.b) < 0.00001) &&
+        std::isfinite(e.start) && std::isfinite(e.span)) {
+        const double ra = std::fabs(e.a), rb = std::fabs(e.b);
+        const double c = e.ang == 0.0 ? 1.0 : std::cos(e.ang), s = e.ang == 0.0 ? 0.0 : std::sin(e.ang);
+        C_box box('i');
+        for (const C_point local : {C_point(-ra, -rb), C_point(ra, -rb), C_point(ra, rb), C_point(-ra, rb)}) {
+            C_point p(e.cp.x + c * local.x - s * local.y, e.cp.y + s * local.x + c * local.y);
+            if (transform) p = transform->apply(p);
+            if (box.isEmpty()) {
+                box.min = box.max = p;
+            } else {
+                box.min.x = std::min(box.min.x, p.x);
+                box.min.y = std::min(box.min.y, p.y);
+                box.max.x = std::max(box.max.x, p.x);
+                box.max.y = std::max(box.max.y, p.y);
+            }
+        }
+        if (dotOfBox(box, a, mode)) return;
+    }
+    C_view_path path(*this);
+    vector_ellipse(path, transform, e, a, mode);
+}
+
+bool C_screen_display::drawDot(const C_box& box, const C_attributes& a, T_drawmode mode) {
+    return drawsAlone() && dotOfBox(box, a, mode);
 }
 
 void C_screen_display::showInputCursor() {

@@ -49,7 +49,15 @@ public:
     void clear() override;
     void refresh() override;
     void fillPolygon(const C_mplist& points, int colour, T_drawmode mode) override;
+    /// Without sub-screens to pass them to, solid lines go straight to this view's path.
     void drawStyledLine(const C_segment& segment, const C_attributes& attributes, T_drawmode mode) override;
+    /// Without sub-screens, solid lines of one record take its attributes once.
+    void drawLines(const C_segment* segments, int count, const C_attributes& attributes, T_drawmode mode) override;
+    /// An ellipse or arc within one pixel is that pixel.
+    void drawEllipseTransformed(const C_transform* transform, const C_ellipse_data& ellipse,
+                                const C_attributes& attributes, T_drawmode mode) override;
+    /// Without sub-screens: the pixel of a box within one pixel.
+    bool drawDot(const C_box& box, const C_attributes& attributes, T_drawmode mode) override;
     void showInputCursor() override;
     void showPassiveCursor() override;
     void redrawRegion(short x, short y, short width, short height, int flag) override;
@@ -70,6 +78,8 @@ public:
 
 private:
     template <class F> void forward(F&& f);
+    // Nothing is passed on: no sub-screens, or the forwarding suppressed.
+    bool drawsAlone() const { return suppressed_ || list_.isEmpty(); }
 
     C_tslist<C_display> list_;
     C_canvas_display* active_;

@@ -234,7 +234,7 @@ void CHATCH::drawLines(C_display* display, T_drawmode mode, int colour) {
         a.lineType = f.lineType;
         a.colour = f.colour;
         a.layer = f.layer;
-        for (const C_segment& s : lineCache_[i]) display->drawStyledLine(s, a, mode);
+        display->drawLines(lineCache_[i].data(), static_cast<int>(lineCache_[i].size()), a, mode);
     }
 }
 

@@ -25,7 +25,12 @@
 #include "geometry/segment.h"
 #include "elements/base/database_view.h"
 #include "elements/interaction/grid.h"
+#include "elements/arc/arc.h"
+#include "elements/base/element.h"
+#include "elements/ellipse/ellipse.h"
 #include "elements/line/line.h"
+#include "elements/text/text.h"
+#include "geometry/text_data.h"
 #include "shell/screen_display.h"
 #include "shell/screen_palette.h"
 #include "shell/shortcuts.h"
@@ -390,7 +395,133 @@ TEST_F(Canvas_test, DotsAndLinesAreThePixelsThePainterDraws) {
     EXPECT_EQ(differing, 0);
 }
 
+TEST_F(Canvas_test, ShortLinesAreThePixelsThePainterDraws) {
+    // Lines of a few pixels are set from a table of the painter's pixels: every extent up to
+    // and beyond the table's reach, from several places, each on its own picture, against the
+    // painter drawing the same line; lines near the edge go to the painter.
+    C_canvas_display& c = canvas(48, 40);
+    c.resetView(C_box(0, 0, 48, 40));
+    QImage expected(48, 40, QImage::Format_ARGB32_Premultiplied);
+    C_attributes a;
+    a.pen = 3;
+    const QPen pen(screen_palette.screenColour(a.pen), 0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    int differing = 0, cases = 0;
+    const QPoint starts[] = {{20, 19}, {23, 16}, {17, 22}, {1, 2}, {46, 38}};
+    for (const QPoint start : starts)
+        for (int dy = -15; dy <= 15; ++dy)
+            for (int dx = -15; dx <= 15; ++dx) {
+                // Pixel centres: y counts up from the bottom row.
+                const C_segment segment(C_point(start.x(), 40 - start.y()),
+                                        C_point(start.x() + dx, 40 - start.y() - dy));
+                c.clear();
+                c.drawStyledLine(segment, a, normal_mode);
+                std::int16_t x0, y0, x1, y1;
+                c.toPixel(segment.start, x0, y0);
+                c.toPixel(segment.end, x1, y1);
+                const QLine line(x0, y0, x1, y1);
+                expected.fill(c.eraseColour());
+                QPainter p(&expected);
+                p.setPen(pen);
+                p.drawLine(line);
+                p.end();
+                const QImage& drawn = c.image();
+                int here = 0;
+                for (int y = 0; y < 40; ++y)
+                    for (int x = 0; x < 48; ++x)
+                        if (drawn.pixel(x, y) != expected.pixel(x, y)) ++here;
+                if (here) ADD_FAILURE() << "line " << line.x1() << "," << line.y1() << " to " << line.x2() << ","
+                                        << line.y2() << ": " << here << " pixels differ";
+                differing += here;
+                ++cases;
+            }
+    EXPECT_EQ(differing, 0) << "of " << cases << " lines";
+}
+
 class Screen_test : public Canvas_test {};
+
+// Arcs, circles, ellipses and texts smaller than a pixel are drawn as their pixel: the picture
+// is the one their chords and strokes give, as a screen with a sub-screen (which takes every
+// element through the path operations) draws it, at the edges and outside the view too, in
+// opaque and see-through colours.
+TEST_F(Screen_test, ElementsWithinAPixelAreThePixelsOfTheirPaths) {
+    struct Null_view : C_database_view {
+        C_display* display = nullptr;
+        C_display* mainDisplay() override { return display; }
+    } view;
+    C_database_view* saved_view = C_database_view::current;
+    C_database_view::current = &view;
+    auto screen = std::make_unique<C_screen_display>(&sink_events_, 0, 0, 160, 120, parent_.get());
+    screen_display = screen.get();
+    view.display = screen.get();
+    // About a third of a pixel per drawing unit, as a sheet of 420 wide on 160 pixels.
+    screen->resetView(C_box(0, 0, 420, 315));
+    std::vector<std::unique_ptr<C_geometric>> elements;
+    std::uint32_t seed = 11;
+    auto next = [&seed](double range) {
+        seed = seed * 1103515245u + 12345u;
+        return range * static_cast<double>((seed >> 8) & 0xffff) / 65536.0;
+    };
+    auto attributes = [&](C_element* e, int i) {
+        e->attributes().pen = static_cast<unsigned char>(i % 9);
+        e->attributes().colour = static_cast<unsigned char>(i % 9 + 1);
+        e->attributes().lineType = static_cast<unsigned char>(i % 13 == 0 ? 1 : 0);
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const C_point p(next(460) - 20, next(355) - 20);
+        const int kind = i % 4;
+        C_element* e = nullptr;
+        if (kind == 0) {
+            e = new CARC(p, 0.05 + next(6.0));
+        } else if (kind == 1) {
+            e = new CARC(C_arc_data(p, 0.05 + next(4.0), next(6.3), next(6.3) - 3.0));
+        } else if (kind == 2) {
+            e = new CELLIPSE(p, C_point(p.x + next(3.0), p.y + next(3.0)), 0.1 + next(3.0), 0.1 + next(1.5));
+        } else {
+            C_text_data d;
+            d.text = i % 8 == 3 ? "M12x1.5" : "Welle\nDIN";
+            d.position = p;
+            d.height = static_cast<float>(0.2 + next(4.0));
+            d.angle = next(1.0) < 0.3 ? next(6.3) : 0.0;
+            d.font = "std";
+            d.countLines();
+            e = new CTEXT(d);
+        }
+        attributes(e, i);
+        elements.emplace_back(e);
+    }
+    auto draw_all = [&] {
+        screen->clear();
+        for (int pass = 0; pass < 2; ++pass) {
+            // The second pass in the wide lines of the NC drawing.
+            if (pass == 1) settings.setNcDrawing();
+            for (auto& e : elements) e->draw(screen.get(), normal_mode);
+            if (pass == 1) settings.clearNcDrawing();
+        }
+        screen->flushPath();
+        return screen->image().copy();
+    };
+    // See-through colours blend once for every chord: the pixel may not stand for them.
+    const QColor kept = screen_palette.screen[5];
+    screen_palette.screen[5] = QColor(200, 40, 40, 128);
+    const QImage alone = draw_all();
+    C_canvas_display* sub = screen->openSubscreen(C_box(0, 100, 40, 140), C_box(0, 0, 50, 50), 1, 1);
+    ASSERT_NE(sub, nullptr);
+    const QImage forwarded = draw_all();
+    screen_palette.screen[5] = kept;
+    int differing = 0, drawn = 0;
+    const QRgb background = screen->eraseColour().rgba();
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x) {
+            if (alone.pixel(x, y) != forwarded.pixel(x, y)) ++differing;
+            if (forwarded.pixel(x, y) != background) ++drawn;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(drawn, 2000);
+    screen->closeActiveSubscreen();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    screen_display = nullptr;
+    C_database_view::current = saved_view;
+}
 
 TEST_F(Screen_test, ErasingDrawsTheGridAgain) {
     // After eraseBox and eraseAll (clear) the construction grid was gone, while snapping to it
