@@ -262,7 +262,17 @@ void C_canvas_display::setAttributes(const C_attributes& a, T_drawmode mode) {
     const int w = width_of(a, mode);
     const QRgb rgba = penColour_.rgba();
     if (!penKnown_ || penRgba_ != rgba || penWidth_ != w) {
-        pen_ = QPen(penColour_, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        // The pens of the last colours are kept: elements that alternate between a few colours
+        // make no new pen each time.
+        Kept_pen* kept = nullptr;
+        for (Kept_pen& k : keptPens_)
+            if (k.used && k.rgba == rgba && k.width == w) kept = &k;
+        if (!kept) {
+            kept = &keptPens_[nextKeptPen_];
+            nextKeptPen_ = (nextKeptPen_ + 1) % static_cast<int>(keptPens_.size());
+            *kept = Kept_pen{QPen(penColour_, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin), rgba, w, true};
+        }
+        pen_ = kept->pen;
         penWidth_ = w;
         penRgba_ = rgba;
         penKnown_ = true;
@@ -457,14 +467,21 @@ void C_canvas_display::addSolidLine(const QLine& line) {
         }
     }
     if (!solidLines_.empty() && solidLines_.back() == line && penOpaque_) return;
+    if (!painterPenApplied_) {
+        painter_->setPen(painterPen_);
+        painterPenApplied_ = true;
+    }
     solidLines_.push_back(line);
     if (solidLines_.size() >= solid_batch) drawSolidLines();
 }
 
+// The painter takes the pen only when a line goes to it: dots and short lines set their pixels
+// themselves, and a run of them in alternating colours (texts between lines) changes no painter
+// state.
 void C_canvas_display::setPainterPen(const QPen& pen) {
     painterPen_ = pen;
-    painter_->setPen(painterPen_);
     painterPenSet_ = true;
+    painterPenApplied_ = false;
     const QColor c = pen.color();
     penOpaque_ = c.alpha() == 255;
     // The pixel of a dot: thin opaque pens on a plain painter (no clip, no transform, source over).

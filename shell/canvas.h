@@ -10,6 +10,7 @@
 // echo painter, setView zooms to a box, limitToBox and restoreFullArea shrink and restore the
 // widget, showInputCursor and showPassiveCursor switch the crosshair on and off.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -210,6 +211,15 @@ private:
     // The pen last set on the image painter, so that runs of lines in one colour set it once.
     QPen painterPen_;
     bool painterPenSet_ = false;
+    bool painterPenApplied_ = false;
+    struct Kept_pen {
+        QPen pen;
+        QRgb rgba = 0;
+        int width = 0;
+        bool used = false;
+    };
+    std::array<Kept_pen, 8> keptPens_;
+    int nextKeptPen_ = 0;
     QRgb painterRgba_ = 0;
     int painterWidth_ = 0;
     // The colour of pen_ as pixels: the pen is made anew only when it or the width changes.

@@ -73,6 +73,7 @@ struct Bench_world {
         std::unique_ptr<C_database> db;
         Peer_scene peer;
         std::string path;
+        bool drawn = false;
     };
     std::map<std::pair<int, bool>, Drawing> drawings;
 
@@ -153,10 +154,19 @@ void redraw(Bench_world& w, C_database& db, const C_box& box) {
     w.screen->repaint();
 }
 
-void BM_RedrawSheet(benchmark::State& state) {
-    Bench_world& w = world();
+// A drawing as it stands after opening: drawn once, so that its caches (the hatch lines) are made,
+// which the opening's figure times.
+Bench_world::Drawing& opened_drawing(Bench_world& w, benchmark::State& state) {
     Bench_world::Drawing& d = w.drawing(static_cast<int>(state.range(0)), state.range(1) != 0);
     C_database::instance = d.db.get();
+    if (!d.drawn) redraw(w, *d.db, sheet_box);
+    d.drawn = true;
+    return d;
+}
+
+void BM_RedrawSheet(benchmark::State& state) {
+    Bench_world& w = world();
+    Bench_world::Drawing& d = opened_drawing(w, state);
     for (auto _ : state) redraw(w, *d.db, sheet_box);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -164,8 +174,7 @@ BENCHMARK(BM_RedrawSheet)->Apply(drawing_args);
 
 void BM_RedrawDetail(benchmark::State& state) {
     Bench_world& w = world();
-    Bench_world::Drawing& d = w.drawing(static_cast<int>(state.range(0)), state.range(1) != 0);
-    C_database::instance = d.db.get();
+    Bench_world::Drawing& d = opened_drawing(w, state);
     for (auto _ : state) redraw(w, *d.db, detail_box);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -174,8 +183,7 @@ BENCHMARK(BM_RedrawDetail)->Apply(drawing_args);
 // A pan step at the detail view: the view moves by a tenth of its width and is drawn anew.
 void BM_PanStep(benchmark::State& state) {
     Bench_world& w = world();
-    Bench_world::Drawing& d = w.drawing(static_cast<int>(state.range(0)), state.range(1) != 0);
-    C_database::instance = d.db.get();
+    Bench_world::Drawing& d = opened_drawing(w, state);
     int step = 0;
     for (auto _ : state) {
         const double dx = 0.01 * sheet_width * (step++ % 20 - 10);

@@ -4,6 +4,7 @@
 #include "elements/arc/arc.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <iostream>
@@ -414,7 +415,29 @@ void CARC::drawPen(C_display* display, T_drawmode mode, int pen) {
 
 // --- boxes -----------------------------------------------------------------------------------
 
+namespace {
+
+bool same_bits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+} // namespace
+
+// Redrawing asks every arc for its box, and its end points cost a sine and a cosine each.
 void CARC::getBox(C_box& box) const {
+    if (boxKnown_ && same_bits(boxKey_.x, arc_.cp.x) && same_bits(boxKey_.y, arc_.cp.y) &&
+        same_bits(boxKey_.rad, arc_.rad) && same_bits(boxKey_.start, arc_.start) &&
+        same_bits(boxKey_.span, arc_.span)) {
+        box = box_;
+        return;
+    }
+    measureBox(box);
+    boxKey_ = Box_key{arc_.cp.x, arc_.cp.y, arc_.rad, arc_.start, arc_.span};
+    box_ = box;
+    boxKnown_ = true;
+}
+
+void CARC::measureBox(C_box& box) const {
     box = C_box(startPoint(), endPoint());
     const double r = arc_.rad;
     const C_point& c = arc_.cp;

@@ -236,4 +236,16 @@ protected:
 private:
     /// Line type 3 becomes 0, then the layer-by-attributes rule.
     void finishConstruction();
+    /// The box of the arc from its end points and the axis points it passes.
+    void measureBox(C_box& box) const;
+
+    // The box of the arc as it was last asked for, with the centre, radius and angles it came
+    // from: the record changes without the element seeing it (getDataPoi, the edit commands), so
+    // the values themselves, bit for bit, tell whether the box still holds.
+    struct Box_key {
+        double x = 0, y = 0, rad = 0, start = 0, span = 0;
+    };
+    mutable Box_key boxKey_;
+    mutable C_box box_;
+    mutable bool boxKnown_ = false;
 };

@@ -405,6 +405,36 @@ TEST_F(ArcTest, Boxes) {
     EXPECT_TRUE(near_point(curve.max, C_point(3, 3)));
 }
 
+TEST_F(ArcTest, TheBoxFollowsTheRecordChangedBehindTheArc) {
+    // The box is kept between asks: a record changed through the data pointer (as the edit
+    // commands change it), by setArcData or by a move gives the box of the arc as it is now,
+    // equal to that of a new arc of the same record, -0.0 and NaN included.
+    CARC arc(C_arc_data(C_point(0, 0), 1.0, pi / 4, pi / 2));
+    (void)arc.getBox();
+    const C_arc_data changes[] = {
+        C_arc_data(C_point(0, 0), 2.0, pi / 4, pi / 2),       // the radius
+        C_arc_data(C_point(0, 0), 2.0, pi, pi / 2),           // the start
+        C_arc_data(C_point(0, 0), 2.0, pi, 3 * pi / 2),       // the span
+        C_arc_data(C_point(7, -3), 2.0, pi, 3 * pi / 2),      // the centre
+        C_arc_data(C_point(-0.0, 0), 2.0, -0.0, pi / 2),      // signed zeros
+        C_arc_data(C_point(1, 1), 2.0, std::numeric_limits<double>::quiet_NaN(), pi),
+        C_arc_data(C_point(1, 1), 2.0, 0.5, 7.0),             // a full circle
+    };
+    for (const C_arc_data& d : changes) {
+        *static_cast<C_arc_data*>(arc.getDataPoi()) = d;
+        const C_box kept = arc.getBox();
+        const C_box fresh = CARC(d).getBox();
+        for (const auto& [got, want] : {std::pair{kept.min.x, fresh.min.x}, std::pair{kept.min.y, fresh.min.y},
+                                        std::pair{kept.max.x, fresh.max.x}, std::pair{kept.max.y, fresh.max.y}})
+            EXPECT_EQ(std::signbit(got), std::signbit(want)) << d.rad << " " << d.start << " " << d.span;
+        EXPECT_TRUE(kept == fresh || std::isnan(d.start)) << d.rad << " " << d.start << " " << d.span;
+        // Asked again, the same box.
+        EXPECT_TRUE(arc.getBox() == kept || std::isnan(d.start));
+    }
+    arc.setArcData(C_arc_data(C_point(10, 10), 1.0, 0.0, pi / 2));
+    EXPECT_TRUE(near_point(arc.getBox().max, C_point(11, 11)));
+}
+
 // --- transformations -------------------------------------------------------------------------------
 
 TEST_F(ArcTest, MirrorMakesAClockwiseArc) {
