@@ -294,10 +294,14 @@ void C_canvas_display::lineTo(const C_point& p) {
         count_ = 0;
     }
     const C_point d = view_.toDevice(p);
-    std::int64_t lx = lastX_, ly = lastY_;
-    std::int64_t nx = pixel_int(d.x), ny = pixel_int(d.y);
-    lastX_ = static_cast<int>(nx);
-    lastY_ = static_cast<int>(ny);
+    const int x = pixel_int(d.x), y = pixel_int(d.y);
+    appendSegment(lastX_, lastY_, x, y);
+    lastX_ = x;
+    lastY_ = y;
+}
+
+// The segment clipped to the drawing area (echo pictures take it whole) into the buffer.
+void C_canvas_display::appendSegment(std::int64_t lx, std::int64_t ly, std::int64_t nx, std::int64_t ny) {
     if (canvas_echo_kind != 2) {
         const std::int64_t W = view_.deviceWidth(), H = view_.deviceHeight();
         if ((lx < 0 && nx < 0) || (ly < 0 && ny < 0) || (lx > W && nx > W) || (ly > H && ny > H)) return;
@@ -347,6 +351,28 @@ void C_canvas_display::lineTo(const C_point& p) {
         }
     }
     buffer_[count_++] = QLine(static_cast<int>(lx), static_cast<int>(ly), static_cast<int>(nx), static_cast<int>(ny));
+}
+
+void C_canvas_display::traceSegments(const C_segment* segments, int count) {
+    // A segment on the same pixels as the one before it sets them again to the colour they have
+    // when the pen is opaque: it is left out, and the buffer holds what it would hold.
+    const bool repeatable = canvas_echo_kind == 0 && qAlpha(penRgba_) == 255;
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    for (int i = 0; i < count; ++i) {
+        const C_point a = view_.toDevice(segments[i].start), b = view_.toDevice(segments[i].end);
+        const int x0 = pixel_int(a.x), y0 = pixel_int(a.y), x1 = pixel_int(b.x), y1 = pixel_int(b.y);
+        if (i > 0 && repeatable && x0 == ax && y0 == ay && x1 == bx && y1 == by) continue;
+        ax = x0;
+        ay = y0;
+        bx = x1;
+        by = y1;
+        // moveTo, lineTo and flushPath after the attributes.
+        count_ = 0;
+        appendSegment(x0, y0, x1, y1);
+        drawBuffered();
+        lastX_ = 0;
+        lastY_ = 0;
+    }
 }
 
 void C_canvas_display::drawBuffered() {

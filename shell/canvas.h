@@ -160,12 +160,8 @@ protected:
     /// pixel set it as one does), the pixel is drawn as one line of no length and the answer is
     /// true. Echoes and echo mode answer false.
     bool dotOfBox(const C_box& box, const C_attributes& attributes, T_drawmode mode);
-    /// The line buffer empty and the last point (0, 0), as setAttributes leaves them.
-    void restartPath() {
-        count_ = 0;
-        lastX_ = 0;
-        lastY_ = 0;
-    }
+    /// Each segment as moveTo, lineTo and flushPath after setAttributes draw it.
+    void traceSegments(const C_segment* segments, int count);
     /// Applies the fit of the box without the 5000 limit and without a history record, then
     /// erases and redraws the part of the drawing inside it.
     void showZoomedBox(const C_box& box);
@@ -180,6 +176,7 @@ public:
 private:
     void initCanvas(int width, int height);
     void drawBuffered();
+    void appendSegment(std::int64_t lx, std::int64_t ly, std::int64_t nx, std::int64_t ny);
     void drawSolidLines();
     void addSolidLine(const QLine& line);
     void setPainterPen(const QPen& pen);

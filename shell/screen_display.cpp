@@ -208,12 +208,7 @@ void C_screen_display::drawLines(const C_segment* segments, int count, const C_a
     }
     // The attributes set again for each line would leave everything as it is, but the path.
     C_canvas_display::setAttributes(a, mode);
-    for (int i = 0; i < count; ++i) {
-        if (i) restartPath();
-        C_canvas_display::moveTo(segments[i].start);
-        C_canvas_display::lineTo(segments[i].end);
-        C_canvas_display::flushPath();
-    }
+    traceSegments(segments, count);
 }
 
 void C_screen_display::drawEllipseTransformed(const C_transform* transform, const C_ellipse_data& e,
