@@ -410,6 +410,9 @@ void C_canvas_display::flushPath() {
 
 bool C_canvas_display::dotOfBox(const C_box& box, const C_attributes& a, T_drawmode mode) {
     if (canvas_echo_kind != 0 || mode == echo_mode) return false;
+    // A box more than a pixel wide or high spans two pixels whatever its place.
+    const double s = view_.scale();
+    if (!((box.max.x - box.min.x) * s <= 1.001) || !((box.max.y - box.min.y) * s <= 1.001)) return false;
     const C_point lo = view_.toDevice(box.min), hi = view_.toDevice(box.max);
     if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y)) return false;
     // A margin for the rounding of traced points (a chord end is a sum of the centre and a turned
