@@ -513,8 +513,10 @@ void C_canvas_display::setPainterPen(const QPen& pen) {
     painterPenApplied_ = false;
     const QColor c = pen.color();
     penOpaque_ = c.alpha() == 255;
-    // The pixel of a dot: thin opaque pens on a plain painter (no clip, no transform, source over).
+    // The pixel of a dot: thin opaque pens on a plain painter (no clip, no transform, no
+    // antialiasing, source over).
     const bool plain = !painter_->hasClipping() && painter_->worldTransform().type() == QTransform::TxNone &&
+                       !painter_->testRenderHint(QPainter::Antialiasing) &&
                        painter_->compositionMode() == QPainter::CompositionMode_SourceOver &&
                        image_.format() == QImage::Format_ARGB32_Premultiplied;
     penPixel_ = penOpaque_ && pen.width() <= 1 && pen.style() == Qt::SolidLine && plain ? c.rgba() : 0;
