@@ -234,11 +234,14 @@ void C_canvas_display::redraw() {
 // --- attributes, lines and paths -------------------------------------------------------------------
 
 void C_canvas_display::setAttributes(const C_attributes& a, T_drawmode mode) {
+    // The colour is read from where it comes from, not from the copy just made of it (reading
+    // back a colour as it is being stored stalls the processor).
+    const QColor* source = &penColour_;
     if (mode == normal_mode) {
         const int index = override_ != no_forced_colour ? override_ : a.pen;
-        penColour_ = screen_palette.screenColour(index);
+        source = &screen_palette.screenColour(index);
     } else if (mode == highlight_mode) {
-        penColour_ = backgroundOfView();
+        source = &backgroundOfView();
     } else if (mode == echo_mode) {
         if (canvas_echo_restart) {
             echoPainter_.reset();
@@ -255,12 +258,13 @@ void C_canvas_display::setAttributes(const C_attributes& a, T_drawmode mode) {
             }
             canvas_echo_restart = 0;
         }
-        penColour_ = echoColour_;
+        source = &echoColour_;
     }
     // Every pen of the canvas is solid with square caps and miter joins: colour and width make
     // it, and an element in the colour of the one before keeps the pen.
     const int w = width_of(a, mode);
-    const QRgb rgba = penColour_.rgba();
+    const QRgb rgba = source->rgba();
+    if (source != &penColour_) penColour_ = *source;
     if (!penKnown_ || penRgba_ != rgba || penWidth_ != w) {
         // The pens of the last colours are kept: elements that alternate between a few colours
         // make no new pen each time.
