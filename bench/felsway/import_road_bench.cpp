@@ -76,6 +76,49 @@ std::string dxf_file(int n) {
     return out;
 }
 
+// The same entities as dxf_file, as a drawing program of 2000 writes them: handles, owners,
+// subclass markers, the tables and the block records; felsway reads it on the kit road.
+std::string dxf2000_file(int n) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(n) * 160);
+    out += "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$HANDSEED\n  5\nFFFFFF\n  0\nENDSEC\n";
+    out += "  0\nSECTION\n  2\nTABLES\n"
+           "  0\nTABLE\n  2\nLTYPE\n  5\n5\n330\n0\n100\nAcDbSymbolTable\n 70\n1\n"
+           "  0\nLTYPE\n  5\n14\n330\n5\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n  2\nContinuous\n"
+           " 70\n0\n  3\nSolid line\n 72\n65\n 73\n0\n 40\n0.0\n  0\nENDTAB\n"
+           "  0\nTABLE\n  2\nLAYER\n  5\n2\n330\n0\n100\nAcDbSymbolTable\n 70\n2\n"
+           "  0\nLAYER\n  5\n10\n330\n2\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n  2\n0\n 70\n0\n"
+           " 62\n7\n  6\nContinuous\n"
+           "  0\nLAYER\n  5\n11\n330\n2\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n  2\nPARTS\n 70\n0\n"
+           " 62\n3\n  6\nContinuous\n  0\nENDTAB\n"
+           "  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n330\n0\n100\nAcDbSymbolTable\n 70\n2\n"
+           "  0\nBLOCK_RECORD\n  5\n1F\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n  2\n*Model_Space\n"
+           "  0\nBLOCK_RECORD\n  5\n1B\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n  2\n*Paper_Space\n"
+           "  0\nENDTAB\n  0\nENDSEC\n";
+    out += "  0\nSECTION\n  2\nENTITIES\n";
+    scatter s;
+    char b[512];
+    unsigned handle = 0x100;
+    for (int i = 0; i < n; ++i) {
+        const double x = s.next(), y = s.next();
+        const char* layer = i % 3 ? "0" : "PARTS";
+        const char* type = i % 3 == 0 ? "LINE" : i % 3 == 1 ? "ARC" : "TEXT";
+        const int k = std::snprintf(b, sizeof b, "  0\n%s\n  5\n%X\n330\n1F\n100\nAcDbEntity\n  8\n%s\n", type, handle++, layer);
+        if (i % 3 == 0)
+            std::snprintf(b + k, sizeof b - k, "100\nAcDbLine\n 10\n%.1f\n 20\n%.1f\n 30\n0.0\n 11\n%.1f\n 21\n%.1f\n 31\n0.0\n", x,
+                          y, x + 5, y + 3);
+        else if (i % 3 == 1)
+            std::snprintf(b + k, sizeof b - k,
+                          "100\nAcDbCircle\n 10\n%.1f\n 20\n%.1f\n 30\n0.0\n 40\n4.0\n100\nAcDbArc\n 50\n0.0\n 51\n90.0\n", x, y);
+        else
+            std::snprintf(b + k, sizeof b - k, "100\nAcDbText\n 10\n%.1f\n 20\n%.1f\n 30\n0.0\n 40\n2.5\n  1\nT%d\n100\nAcDbText\n",
+                          x, y, i);
+        out += b;
+    }
+    out += "  0\nENDSEC\n  0\nEOF\n";
+    return out;
+}
+
 // One polyline of n vertices: a hostile file for the memory of the road.
 std::string dxf_polyline(int n) {
     std::string out;
@@ -256,25 +299,32 @@ void occt_read(const fs::path& file, double* read_s, double* transfer_s) {
 
 // --- the road --------------------------------------------------------------------------------
 
-enum class road_file { dxf, iges, polyline };
+enum class road_file { dxf, dxf2000, iges, polyline };
 
 void BM_import_road(benchmark::State& state, road_file kind) {
     const int n = static_cast<int>(state.range(0));
     const bool iges = kind == road_file::iges;
     const fs::path dir = work_dir();
-    const std::string tag = (kind == road_file::polyline ? "polyline" : iges ? "iges" : "dxf") + std::to_string(n);
+    const std::string tag = (kind == road_file::polyline ? "polyline"
+                             : kind == road_file::dxf2000 ? "dxf2000"
+                             : iges                       ? "iges"
+                                                          : "dxf") +
+                            std::to_string(n);
     const fs::path file = dir / (tag + (iges ? ".igs" : ".dxf"));
     const fs::path script = dir / (tag + ".aql");
     const fs::path drawing = dir / (tag + ".wdn");
     const fs::path config = dir / "road.config";
     std::ofstream(file, std::ios::binary)
-        << (kind == road_file::polyline ? dxf_polyline(n) : iges ? iges_file(n) : dxf_file(n));
+        << (kind == road_file::polyline  ? dxf_polyline(n)
+            : kind == road_file::dxf2000 ? dxf2000_file(n)
+            : iges                       ? iges_file(n)
+                                         : dxf_file(n));
     std::ofstream(config) << "TR_PROT " << dir.string() << "\nTR_TEMP " << dir.string()
                           << "\nTR_LANG english\nTR_UNIT mm\n";
     const fs::path bin = bin_dir();
     double translate = 0, import = 0, peak = 0;
     for (auto _ : state) {
-        const stage a = run({(bin / "felsway").string(), iges ? "-iges2drw" : "-dxf12in", file.string(), script.string(),
+        const stage a = run({(bin / "felsway").string(), iges ? "-iges2drw" : kind == road_file::dxf2000 ? "-dxf2drw" : "-dxf12in", file.string(), script.string(),
                              config.string()});
         const stage b = run({(bin / "aqlrun").string(), "--drawing", drawing.string(), "--config", config.string(),
                              script.string()});
@@ -297,7 +347,7 @@ void BM_import_road(benchmark::State& state, road_file kind) {
     state.counters["us_per_entity"] = total * 1e6 / n;
     state.counters["bytes_per_entity"] = peak * 1024 * 1024 / n;
 #ifdef ROAD_BENCH_DXFLIB
-    if (kind == road_file::dxf) {
+    if (kind == road_file::dxf || kind == road_file::dxf2000) {
         const auto [parse, entities] = in_child([&] {
             long count = 0;
             const double seconds = dxflib_parse(file, &count);
@@ -329,11 +379,14 @@ void BM_import_road(benchmark::State& state, road_file kind) {
 }
 
 void BM_dxf_road(benchmark::State& state) { BM_import_road(state, road_file::dxf); }
+// The same drawing as DXF 2000 on the kit road (felsway -dxf2drw): goal within 1.2 times BM_dxf_road.
+void BM_dxf2000_road(benchmark::State& state) { BM_import_road(state, road_file::dxf2000); }
 void BM_iges_road(benchmark::State& state) { BM_import_road(state, road_file::iges); }
 // The vertices of one polyline: memory per vertex (bytes_per_entity) stays as it is for 100,000.
 void BM_polyline_road(benchmark::State& state) { BM_import_road(state, road_file::polyline); }
 
 BENCHMARK(BM_dxf_road)->Arg(20000)->Arg(200000)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_dxf2000_road)->Arg(20000)->Arg(200000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_iges_road)->Arg(20000)->Arg(200000)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_polyline_road)->Arg(100000)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
