@@ -336,10 +336,10 @@ std::unique_ptr<Entity> Reader::entity(const Item& o, std::uint64_t& handle, boo
   std::string s1, s2, s3, s7;
   std::string mtextPieces;
   bool stopped = false;  // the embedded object of newer MTEXT and attributes
-  Spline* spline = cast<Spline>(e.get());
-  LwPolyline* lw = cast<LwPolyline>(e.get());
-  Leader* leader = cast<Leader>(e.get());
-  Hatch* hatch = cast<Hatch>(e.get());
+  Spline* spline = kind == KSpline ? cast<Spline>(e.get()) : nullptr;
+  LwPolyline* lw = kind == KLwPolyline ? cast<LwPolyline>(e.get()) : nullptr;
+  Leader* leader = kind == KLeader ? cast<Leader>(e.get()) : nullptr;
+  Hatch* hatch = kind == KHatch ? cast<Hatch>(e.get()) : nullptr;
   int splineCounts[3] = {-1, -1, -1};
   std::uint64_t annotation = 0;
   bool hatchElevation = false;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "kit/kit_database.h"
@@ -151,9 +152,11 @@ private:
   Id openPolyline_;
   Id openInsert_;
   long openLine_ = 0;
-  // The cache of the layer lookup.
-  std::string lastLayerName_;
-  Id lastLayer_;
+  // The cache of the layer lookup: the last layers named, by the name as written.
+  std::vector<std::pair<std::string, Id>> recentLayers_;
+  unsigned nextRecent_ = 0;
+  std::string lastStyleName_;
+  Id lastStyle_;
   struct Deferred {
     Id record;
     std::string name;

@@ -69,6 +69,29 @@ bool Pairs::takeLine(std::string_view& out) {
 bool Pairs::read(Pair& p) {
   if (!error.empty()) return false;
   for (;;) {
+    // The code line as files write it, blanks and up to four digits: read in place.
+    const char* const begin = text_.data() + pos_;
+    const char* const end = text_.data() + text_.size();
+    const char* q = begin;
+    while (q < end && *q == ' ') ++q;
+    const char* const digits = q;
+    int fast = 0;
+    while (q < end && q - digits < 4 && *q >= '0' && *q <= '9') fast = fast * 10 + (*q++ - '0');
+    if (q > digits && q < end && fast <= 1071 && (*q == '\n' || (*q == '\r' && q + 1 < end && q[1] == '\n'))) {
+      pos_ = static_cast<size_t>(q - text_.data()) + (*q == '\n' ? 1 : 2);
+      const long at = ++line_;
+      std::string_view value;
+      if (!takeLine(value)) {
+        error = "line " + std::to_string(at) + ": the file ends after group code " + std::to_string(fast) +
+                " (cut short)";
+        return false;
+      }
+      if (fast == 999) continue;  // a comment
+      p.code = fast;
+      p.value = value;
+      p.line = at;
+      return true;
+    }
     std::string_view codeLine;
     if (!takeLine(codeLine)) return false;
     const long at = line_;
@@ -114,9 +137,44 @@ const Pair* Pairs::peek() {
 
 // ---- Numbers ----------------------------------------------------------------------------------
 
+namespace {
+
+// A plain decimal ("-12.5", "0.0", "90") of at most 15 digits: its digits as an integer are
+// exact, and so is the power of ten they are divided by, so the one rounding of the division
+// gives the nearest double, the value from_chars gives. False for any other form.
+bool plain_decimal(std::string_view v, double& out) {
+  static const double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  size_t i = 0;
+  const bool negative = !v.empty() && v[0] == '-';
+  if (negative) ++i;
+  std::uint64_t digits = 0;
+  int count = 0, decimals = 0;
+  const size_t first = i;
+  while (i < v.size() && v[i] >= '0' && v[i] <= '9') digits = digits * 10 + static_cast<unsigned>(v[i++] - '0'), ++count;
+  if (i == first) return false;
+  if (i < v.size() && v[i] == '.') {
+    const size_t point = ++i;
+    while (i < v.size() && v[i] >= '0' && v[i] <= '9') digits = digits * 10 + static_cast<unsigned>(v[i++] - '0'), ++count;
+    decimals = static_cast<int>(i - point);
+    if (decimals == 0) return false;
+  }
+  if (i != v.size() || count > 15) return false;
+  const double d = static_cast<double>(digits) / kPowers[decimals];
+  out = negative ? -d : d;
+  return true;
+}
+
+}  // namespace
+
 bool to_real(Reader& r, const Pair& p, double& out) {
   std::string_view v = trim(p.value);
   if (!v.empty() && v[0] == '+') v.remove_prefix(1);
+  // The number as most files write it: read whole at once.
+  if (plain_decimal(v, out)) return true;
+  if (!v.empty()) {
+    auto whole = std::from_chars(v.data(), v.data() + v.size(), out);
+    if (whole.ec == std::errc() && whole.ptr == v.data() + v.size() && finite(out)) return true;
+  }
   // A decimal comma (written by programs that take the locale's): one comma and no point.
   char buffer[64];
   if (v.size() < sizeof buffer && v.find('.') == std::string_view::npos) {
@@ -444,6 +502,15 @@ void Reader::header() {
 // ---- TABLES -----------------------------------------------------------------------------------
 
 Id Reader::ensureTable(const char* name) {
+  // The table of a known name is the database's own slot for it (set when it was made).
+  const Id slot = std::strcmp(name, "LAYER") == 0      ? db_->layerTable()
+                  : std::strcmp(name, "STYLE") == 0    ? db_->textStyleTable()
+                  : std::strcmp(name, "LTYPE") == 0    ? db_->linetypeTable()
+                  : std::strcmp(name, "BLOCK_RECORD") == 0 ? db_->blockTable()
+                  : std::strcmp(name, "DIMSTYLE") == 0 ? db_->dimStyleTable()
+                                                       : Id();
+  if (slot)
+    if (const SymbolTable* st = db_->table(slot); st && st->tableName == name) return slot;
   for (Id t : db_->tables())
     if (const SymbolTable* st = db_->table(t); st && st->tableName == name) return t;
   auto t = std::make_unique<SymbolTable>();
@@ -711,7 +778,9 @@ void Reader::record(const std::string& tableName, Id tableId, const Item& o) {
 
 Id Reader::layerNamed(const std::string& name) {
   const std::string& n = name.empty() ? std::string("0") : name;
-  if (lastLayer_ && n == lastLayerName_) return lastLayer_;
+  // The layers named last, by the name as the file writes it: entities switch between a few.
+  for (const auto& [known, id] : recentLayers_)
+    if (known == n && db_->object(id)) return id;
   Id table = ensureTable("LAYER");
   Id id = db_->findRecord(table, n);
   if (!id) {
@@ -723,8 +792,8 @@ Id Reader::layerNamed(const std::string& name) {
     id = take(std::move(l), table, 0);
     builder_.indexRecord(*db_->table(table), *raw);
   }
-  lastLayerName_ = n;
-  lastLayer_ = id;
+  if (recentLayers_.size() < 8) recentLayers_.emplace_back(n, id);
+  else recentLayers_[nextRecent_++ % 8] = {n, id};
   return id;
 }
 
@@ -743,8 +812,9 @@ Id Reader::linetypeNamed(const std::string& name) {
 }
 
 Id Reader::textStyleNamed(const std::string& name) {
-  Id table = ensureTable("STYLE");
   const std::string& n = name.empty() ? std::string("Standard") : name;
+  if (lastStyle_ && n == lastStyleName_ && db_->object(lastStyle_)) return lastStyle_;
+  Id table = ensureTable("STYLE");
   Id id = db_->findRecord(table, n);
   if (!id) {
     auto t = std::make_unique<TextStyleTableRecord>();
@@ -753,6 +823,8 @@ Id Reader::textStyleNamed(const std::string& name) {
     id = take(std::move(t), table, 0);
     builder_.indexRecord(*db_->table(table), *raw);
   }
+  lastStyleName_ = n;
+  lastStyle_ = id;
   return id;
 }
 
@@ -929,6 +1001,7 @@ void Reader::place(Id block, const Item& o) {
   attributesFollow_ = false;
   std::unique_ptr<Entity> e = entity(o, handle, paper, owner);
   if (!e || failed()) return;
+  if (options_.growing && (entityCount_ & 255) == 0) options_.growing();
   if (++entityCount_ > options_.maxEntities) {
     if (error_.empty()) error_ = name_ + ": line " + std::to_string(o.line) + ": more than " +
                                  std::to_string(options_.maxEntities) + " entities";

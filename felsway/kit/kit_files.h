@@ -64,6 +64,7 @@ struct ReadOptions {
   std::string password;
   int maxDepth = 64;             // block nesting the reader and the walkers accept
   long maxEntities = 50000000;   // counts above this are damage
+  void (*growing)() = nullptr;   // called now and then while the database grows (memory advice)
 };
 
 /// Reads a file; FileRead when it cannot be read, BadFile (with the line or object) when it is

@@ -366,6 +366,42 @@ TEST_F(KitRoad, BlockContentTakesItsReferencesLayerAndColour) {
   }
 }
 
+// The import road benchmark's DXF 2000 drawing in small: lines, arcs and texts on layers that
+// change from entity to entity (one named in other case, one the tables do not list), text
+// styles and line types switched, and numbers as files write them (signed, with exponents, a
+// decimal comma, more digits than a double holds, negative zero, blanks around). Its script is
+// the one the kit road gave for it before the reader and the walk were made faster, line by
+// line after the header (which names the run's files and date).
+TEST_F(KitRoad, TheBenchmarksDrawingGivesTheScriptItAlwaysGave) {
+  const std::string dxf = readFile(std::string(KIT_DWG_DIR) + "/2000_layers_alternating.dxf");
+  const std::string expected = readFile(std::string(KIT_DWG_DIR) + "/2000_layers_alternating.aql");
+  ASSERT_FALSE(dxf.empty());
+  ASSERT_FALSE(expected.empty());
+  writeFile(dir / "in.dxf", dxf);
+  const std::string config = writeConfig(dir);
+  run = runFelsway({"-dxf2drw", dir / "in.dxf", dir / "out.aql", config});
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  auto body = [](const std::string& script) {
+    const std::string start = "show_status_percent (0)\n";
+    const size_t at = script.find(start);
+    return at == std::string::npos ? std::string() : script.substr(at);
+  };
+  const std::string got = body(readFile(dir / "out.aql")), want = body(expected);
+  ASSERT_FALSE(want.empty());
+  if (got == want) return;
+  // The first line that differs, for the report.
+  std::istringstream g(got), w(want);
+  std::string a, b;
+  for (int line = 1;; ++line) {
+    const bool moreGot = static_cast<bool>(std::getline(g, a)), moreWant = static_cast<bool>(std::getline(w, b));
+    if (!moreGot && !moreWant) break;
+    if (a != b || moreGot != moreWant) {
+      ADD_FAILURE() << "line " << line << " of the body: got \"" << a << "\", want \"" << b << "\"";
+      break;
+    }
+  }
+}
+
 TEST_F(KitRoad, FourCornerSolidsRunAroundTheirOutline) {
   Script s = convert([](Dxf& d) { d.entity("SOLID").point(0, 0, 0).point(1, 10, 0).point(2, 0, 10).point(3, 10, 10); });
   ASSERT_EQ(run.code, 0) << run.out << run.err;

@@ -10,6 +10,7 @@
 
 #include "classlib/oxu_msg.h"
 #include "driver/config.h"
+#include "driver/scl_memory.h"
 #include "driver/stt_driver.h"
 #include "dwg/dwg_kit.h"
 #include "entity/igs_drawing_list.h"
@@ -249,6 +250,7 @@ int DwgIn::ReadFile(const char* file) {
   state().leftBehind.clear();
   if (!holder()) {
     kit::ReadOptions options;  // no code-page conversion, no partial load, nobody locked out, no password
+    options.growing = &adviseHeapGrowth;  // a large drawing's objects fill the heap in huge pages
     kit::Result<std::unique_ptr<kit::Database>> r = kit::read_file(name, options);
     if (r.ok()) {
       holder() = std::move(r.value());
@@ -284,6 +286,7 @@ int DwgIn::ReadFile(const char* file) {
 
 int DwgIn::convertDatabase(kit::Database& db, const std::string& name) {
   state().db = &db;
+  begin_graph_walk();
   int result = -1;
   // Nested references that would give more entities than the walk visits refuse the file
   // before the walk and its records cost their memory.
@@ -391,16 +394,28 @@ int DwgIn::GenerateItems(kit::Database& db, IgsEntity* table, int) {
   return sum - 1;
 }
 
-std::unique_ptr<TransformMatrix> DwgIn::scaleMatrix(const kit::Entity& e) {
-  const bool scaled = kit::cast<kit::Line>(&e) || kit::cast<kit::Arc>(&e) || kit::cast<kit::Circle>(&e) ||
-                      kit::cast<kit::Text>(&e) || kit::cast<kit::Solid>(&e) || kit::cast<kit::LwPolyline>(&e) ||
-                      kit::cast<kit::Polyline2d>(&e) || kit::cast<kit::Ellipse>(&e) || kit::cast<kit::Spline>(&e) ||
-                      kit::cast<kit::MText>(&e) || kit::cast<kit::Dimension>(&e);
-  if (!scaled) return nullptr;
-  auto m = std::make_unique<TransformMatrix>();
-  m->R11 = m->R22 = settings.scale;
-  m->R33 = 1;
+namespace {
+
+// The kinds whose records take the scale matrix.
+bool scaledKind(const kit::Entity& e) {
+  return kit::cast<kit::Line>(&e) || kit::cast<kit::Arc>(&e) || kit::cast<kit::Circle>(&e) || kit::cast<kit::Text>(&e) ||
+         kit::cast<kit::Solid>(&e) || kit::cast<kit::LwPolyline>(&e) || kit::cast<kit::Polyline2d>(&e) ||
+         kit::cast<kit::Ellipse>(&e) || kit::cast<kit::Spline>(&e) || kit::cast<kit::MText>(&e) ||
+         kit::cast<kit::Dimension>(&e);
+}
+
+TransformMatrix scaleOnly() {
+  TransformMatrix m;
+  m.R11 = m.R22 = settings.scale;
+  m.R33 = 1;
   return m;
+}
+
+}  // namespace
+
+std::unique_ptr<TransformMatrix> DwgIn::scaleMatrix(const kit::Entity& e) {
+  if (!scaledKind(e)) return nullptr;
+  return std::make_unique<TransformMatrix>(scaleOnly());
 }
 
 int DwgIn::linkToParent(int mode, IgsEntity* table, int father, int son) {
@@ -671,13 +686,13 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
     }
 
     auto scaled = [&](IgsEntity* r, const kit::Entity& of) {
-      if (std::unique_ptr<TransformMatrix> m = scaleMatrix(of)) {
-        if (r->matrix) {
-          r->matrix->matrix.compose(m.get());
-        } else if (auto* tm = new (std::nothrow) IgsTransformMatrix()) {
-          tm->matrix = *m;
-          r->matrix.reset(tm);
-        }
+      if (!scaledKind(of)) return;
+      const TransformMatrix m = scaleOnly();
+      if (r->matrix) {
+        r->matrix->matrix.compose(&m);
+      } else if (auto* tm = new (std::nothrow) IgsTransformMatrix()) {
+        tm->matrix = m;
+        r->matrix.reset(tm);
       }
     };
     if (mode == kDwgFill && count > before && !rec) entry_at(table, index);  // reports the refused write

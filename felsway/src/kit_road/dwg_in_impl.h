@@ -71,4 +71,8 @@ void report_left_behind(const std::map<std::string, long>& leftBehind);
 /// 8-bit text of code page 1252 from a kit string; a sign beyond it as its "\U+XXXX" code.
 std::string text_8bit(const std::string& s);
 
+/// Forgets what the graphic attribute mapping found for the layers and line types of the
+/// walk before: a new walk over a database begins.
+void begin_graph_walk();
+
 }  // namespace dwg_in
