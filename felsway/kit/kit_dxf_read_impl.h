@@ -29,6 +29,8 @@ public:
   bool next(Pair& p);
   /// The next pair without taking it.
   const Pair* peek();
+  /// Takes the pair peek answered.
+  void drop() { hasAhead_ = false; }
   std::string error;  // "line N: what", empty while the pairs are whole
   long line() const { return line_; }
 

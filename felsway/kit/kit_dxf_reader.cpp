@@ -273,6 +273,18 @@ int Reader::integer(const Pair& p) {
 }
 
 std::uint64_t Reader::handleOf(const Pair& p) {
+  // A handle as files write it: hex digits alone on their line.
+  if (!p.value.empty() && p.value.size() <= 16) {
+    std::uint64_t h = 0;
+    size_t i = 0;
+    for (; i < p.value.size(); ++i) {
+      const char c = p.value[i];
+      const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+      if (d < 0) break;
+      h = h << 4 | static_cast<unsigned>(d);
+    }
+    if (i == p.value.size()) return h;
+  }
   std::string_view v = trim(p.value);
   std::uint64_t h = 0;
   if (v.empty()) return 0;  // some writers leave handles of sequence ends empty
@@ -357,7 +369,7 @@ bool Reader::nextItem(Item& o) {
     }
     if (q->code == 0) break;
     o.groups.push_back(*q);
-    pairs_.next(p);
+    pairs_.drop();
   }
   return !failed();
 }

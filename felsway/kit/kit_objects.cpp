@@ -12,16 +12,18 @@
 
 namespace kit {
 
-#define KIT_DESC(T, DXF, PARENT)          \
-  const ClassInfo& T::desc() {            \
-    static const ClassInfo c{#T, DXF, &PARENT::desc()}; \
-    return c;                             \
-  }
+// Each description is constant data, its parent's by address: a class test (cast, isKindOf)
+// reads it without a guard for its first use.
+#define KIT_DESC(T, DXF, PARENT)                                              \
+  namespace {                                                                 \
+  constinit const ClassInfo desc_##T{#T, DXF, &desc_##PARENT};                \
+  }                                                                           \
+  const ClassInfo& T::desc() { return desc_##T; }
 
-const ClassInfo& Object::desc() {
-  static const ClassInfo c{"Object", "", nullptr};
-  return c;
+namespace {
+constinit const ClassInfo desc_Object{"Object", "", nullptr};
 }
+const ClassInfo& Object::desc() { return desc_Object; }
 KIT_DESC(Entity, "", Object)
 KIT_DESC(Point, "POINT", Entity)
 KIT_DESC(Line, "LINE", Entity)

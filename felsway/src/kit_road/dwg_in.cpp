@@ -279,6 +279,9 @@ int DwgIn::ReadFile(const char* file) {
     }
   } else {
     result = convertDatabase(*db, name);
+    // The table holds the drawing now: the database's memory serves the conversion's next
+    // steps instead of waiting for the program's end.
+    releaseDatabase();
   }
   kit::stop();
   return result;

@@ -70,7 +70,18 @@ int DwgIn::readTextStyle(const kit::Entity& e, TextStyle& out) {
   else if (const kit::MText* m = kit::cast<kit::MText>(&e)) id = m->style;
   const kit::TextStyleTableRecord* s = state().db ? state().db->get<kit::TextStyleTableRecord>(id) : nullptr;
   if (!s) return 0;
-  out.set(text_8bit(s->name()).c_str(), text_8bit(s->fontFile).c_str(), 0, s->textSize, s->xScale, s->oblique);
+  // Texts mostly share a style: its names in 8 bits are made again only when they change.
+  static struct {
+    std::string name, font;      // as the style holds them
+    std::string name8, font8;    // in 8 bits
+  } last;
+  if (last.name8.empty() || s->name() != last.name || s->fontFile != last.font) {
+    last.name = s->name();
+    last.font = s->fontFile;
+    last.name8 = text_8bit(s->name());
+    last.font8 = text_8bit(s->fontFile);
+  }
+  out.set(last.name8.c_str(), last.font8.c_str(), 0, s->textSize, s->xScale, s->oblique);
   return 0;
 }
 
