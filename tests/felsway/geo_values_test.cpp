@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "driver/config.h"
 #include "entity/geo_values.h"
@@ -91,6 +93,48 @@ TEST_F(GeoValues, SmallResultsAndCancellationNoiseBecomeZero) {
   Vector3d r(10, 10, 0);
   r.transform(&big);
   EXPECT_NEAR(r.x, 1e-3, 1e-12);
+}
+
+// The unit matrix (the kit road's scale 1 on every record) takes a quicker way through
+// transform: each point must come out bit for bit as through the full row sums, which a matrix
+// whose off-diagonal terms are 1e-300 (too small to change a sum that is not cut) still takes.
+TEST_F(GeoValues, TheUnitMatrixGivesWhatTheFullSumsGive) {
+  auto unit = [](double off, double shift) {
+    TransformMatrix m;
+    m.R11 = m.R22 = m.R33 = 1;
+    m.R12 = m.R13 = m.R21 = m.R23 = m.R31 = m.R32 = off;
+    m.T1 = m.T2 = m.T3 = shift;
+    return m;
+  };
+  const TransformMatrix quick = unit(0.0, 0.0), negativeZeros = unit(-0.0, -0.0), full = unit(1e-300, 0.0);
+  // Zeros of both signs, values the 35 binary orders cut, tolerance edges (eps/100 = 1e-6),
+  // plain coordinates, a large one.
+  const double values[] = {0.0, -0.0, 4.9e-324, -5e-12, 1e-11, 2e-11, 1e-6, -1.0000001e-6, 3e-6, -3.25, 8443.8, 1e15};
+  auto bits = [](double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  // The tolerance of the settings and none: then only the cut at 35 binary orders makes zeros.
+  for (double tolerance : {0.0001, 0.0})
+  for (double x : values)
+    for (double y : values) {
+      ALLG_SYST_EPSL = tolerance;
+      const Vector3d start(x, y, -x);
+      Vector3d a = start, b = start, c = start;
+      a.transform(&quick);
+      b.transform(&negativeZeros);
+      c.transform(&full);
+      EXPECT_EQ(bits(a.x), bits(c.x)) << x << " " << y;
+      EXPECT_EQ(bits(a.y), bits(c.y)) << x << " " << y;
+      EXPECT_EQ(bits(a.z), bits(c.z)) << x << " " << y;
+      EXPECT_EQ(bits(b.x), bits(c.x)) << x << " " << y;
+      EXPECT_EQ(bits(b.y), bits(c.y)) << x << " " << y;
+    }
+  // A coordinate that is no number spoils the others' sums, as it always did.
+  Vector3d n(1, std::nan(""), 0);
+  n.transform(&quick);
+  EXPECT_TRUE(std::isnan(n.x));
 }
 
 TEST_F(GeoValues, AngleXYUsesTheHistoricalConstants) {

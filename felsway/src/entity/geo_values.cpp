@@ -97,8 +97,35 @@ void Vector3d::rotateZ(double a) {
   y = zeroSmall(ny);
 }
 
+namespace {
+
+// One coordinate through the unit rows of R*p + T (R the unit matrix, T zero) with the other
+// two coordinates finite: transformRow's sum is the coordinate itself (the other terms are
+// zeros), and its largest term's exponent that of the coordinate or, below 1, that of a zero;
+// a zero of either sign comes out as 0 (zeroSmall's, with a tolerance not below 0).
+double unitRow(double v) {
+  if (v == 0) return 0.0;
+  int e = 0;
+  std::frexp(v, &e);
+  return -e > 35 ? 0.0 : zeroSmall(v);
+}
+
+bool unitMatrix(const TransformMatrix& m) {
+  return m.R11 == 1 && m.R22 == 1 && m.R33 == 1 && m.R12 == 0 && m.R13 == 0 && m.R21 == 0 && m.R23 == 0 &&
+         m.R31 == 0 && m.R32 == 0 && m.T1 == 0 && m.T2 == 0 && m.T3 == 0;
+}
+
+}  // namespace
+
 void Vector3d::transform(const TransformMatrix* m) {
   if (!m || m->identity) return;
+  // The kit road's scale matrix of scale 1 on every record: the same values, without the sums.
+  if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && eps() >= 0 && unitMatrix(*m)) {
+    x = unitRow(x);
+    y = unitRow(y);
+    z = unitRow(z);
+    return;
+  }
   double nx = transformRow(m->R11, m->R12, m->R13, x, y, z, m->T1);
   double ny = transformRow(m->R21, m->R22, m->R23, x, y, z, m->T2);
   double nz = transformRow(m->R31, m->R32, m->R33, x, y, z, m->T3);
