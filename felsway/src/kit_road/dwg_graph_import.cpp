@@ -45,7 +45,7 @@ Walk& walk() {
 }  // namespace
 
 namespace dwg_in {
-void begin_graph_walk() { walk() = Walk(); }
+void forget_graph_walk() { walk() = Walk(); }
 }  // namespace dwg_in
 
 int DwgGraphAttr::importedColour(const kit::Entity& e, const std::int16_t* table) const {

@@ -281,6 +281,7 @@ int DwgIn::ReadFile(const char* file) {
     result = convertDatabase(*db, name);
     // The table holds the drawing now: the database's memory serves the conversion's next
     // steps instead of waiting for the program's end.
+    forget_graph_walk();
     releaseDatabase();
   }
   kit::stop();
@@ -289,7 +290,7 @@ int DwgIn::ReadFile(const char* file) {
 
 int DwgIn::convertDatabase(kit::Database& db, const std::string& name) {
   state().db = &db;
-  begin_graph_walk();
+  forget_graph_walk();
   int result = -1;
   // Nested references that would give more entities than the walk visits refuse the file
   // before the walk and its records cost their memory.

@@ -72,7 +72,7 @@ void report_left_behind(const std::map<std::string, long>& leftBehind);
 std::string text_8bit(const std::string& s);
 
 /// Forgets what the graphic attribute mapping found for the layers and line types of the
-/// walk before: a new walk over a database begins.
-void begin_graph_walk();
+/// walk before (a new walk over a database begins, or its database goes).
+void forget_graph_walk();
 
 }  // namespace dwg_in
