@@ -198,6 +198,13 @@ TEST_F(Drw2igesFidelity, EveryElementKindLeavesAsDrawnOnItsLayer) {
             if (n.index == 1) first = &n;
             else strings.push_back(&n);
         }
+        ASSERT_NE(first, nullptr);
+        if (t.mirror == 0) {
+            // The base line starts one line spacing above the position.
+            const double y0 = 120 + 15.0 * static_cast<double>(k) + settings.textStyle().lineSpacing * t.height;
+            EXPECT_NEAR(first->x, 10, 1e-6);
+            EXPECT_NEAR(first->y, y0, 1e-6);
+        }
         ASSERT_EQ(strings.size(), t.symbols.size());
         const double pitch = 0.7 * 3.5 * (1 + settings.textStyle().charSpacing);
         for (std::size_t i = 0; i < strings.size(); ++i) {
