@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "tools/igeslib/iges_config_text.h"
 
@@ -14,6 +15,17 @@ namespace {
 constexpr double half_pi = 1.57079632679489661923;
 
 bool is_symbol(char c) { return c == '{' || c == '|' || c == '}' || c == '~'; }
+
+// The drawing's own degree, plus-minus and diameter codes (30, 31, 29) as the Latin-1 signs:
+// IGES notes have no code for them below the blank.
+std::string own_signs(std::string line) {
+    for (char& c : line) {
+        if (c == '\x1e') c = '\xb0';
+        else if (c == '\x1f') c = '\xb1';
+        else if (c == '\x1d') c = '\xd8';
+    }
+    return line;
+}
 
 /// The lines of a text; a last line without line feed is a line too.
 std::vector<std::string> lines_of(const char* text) {
@@ -74,7 +86,13 @@ void C_iges_export::appendTextStrings(iges_record* note, const C_text_data& t) {
     const double h = t.height, wf = t.widthFactor, cs = t.charSpacing, ls = t.lineSpacing;
     const double factor = config.fontFactor(font);
     const double pitch = (ls + 1) * h, base = h * ls;
+    // A text of negative height reads upside down (mirrored about its base line), one of negative
+    // width backward (mirrored across it); both is the text turned half round. The strings carry
+    // the mirror flag with the sizes as amounts; their places stay where the drawing has them.
+    const bool down = h < 0, back = wf < 0;
+    const int mirror = down == back ? 0 : down ? 2 : 1;
     const double A = t.angle;
+    const double rotation = down && back ? A + std::numbers::pi : A;
     const double advance = h * wf * 0.7 * (cs + 1);
     int fontCode = 1;
     if (const std::string* f = config.fontOf(font)) fontCode = iges_cfg_int(*f);
@@ -88,12 +106,13 @@ void C_iges_export::appendTextStrings(iges_record* note, const C_text_data& t) {
         iges_note_text s;
         s.font = iges_ref::number(fontCode);
         std::string line = align_line(t.alignment, width, lines[static_cast<std::size_t>(k)]);
-        s.height = h;
-        s.width = static_cast<double>(line.size()) * advance * factor;
+        s.height = std::fabs(h);
+        s.width = std::fabs(static_cast<double>(line.size()) * advance * factor);
         if (umlaute != 2) line = convert_umlauts(font, umlaute, line);
-        s.mirror = 0, s.rotate = 0;
+        line = own_signs(line);
+        s.mirror = mirror, s.rotate = 0;
         s.slant = t.slant > 0 ? t.slant : half_pi - t.slant;
-        s.rotation = A;
+        s.rotation = rotation;
         const double d = (count - (k + 1)) * pitch + base;
         s.start = {t.position.x - std::sin(A) * d, t.position.y + std::cos(A) * d};
         s.z = 0;
@@ -105,10 +124,11 @@ void C_iges_export::appendTextStrings(iges_record* note, const C_text_data& t) {
                 y.font = iges_ref::number(c == '{' || c == '}' ? 1001 : 1002);
                 y.text.assign(1, c == '{' ? 'c' : c == '|' ? '$' : c == '}' ? 'n' : '#');
                 y.nc = 1;
-                y.height = h;
-                y.width = advance * factor;
+                y.height = std::fabs(h);
+                y.width = std::fabs(advance * factor);
+                y.mirror = mirror;
                 y.slant = t.slant + half_pi;
-                y.rotation = A;
+                y.rotation = rotation;
                 const double along = static_cast<double>(j) * advance;
                 y.start = {t.position.x + std::cos(A) * along - std::sin(A) * d, t.position.y + std::sin(A) * along + std::cos(A) * d};
                 symbols.push_back(y);

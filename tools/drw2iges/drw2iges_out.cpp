@@ -257,6 +257,13 @@ void C_iges_export::outGroup(C_group& g, int kind, const char* switchName, bool 
         makeGroupHeader(group, members);
         structureMode = structure_group;
     }
+    // The header lies on the level of the group's first element, as the drawing's text export
+    // gives a group's layer, blanked on a hidden layer.
+    C_leaf_iter leaves(g);
+    const C_geometric* first = leaves.next();
+    const int layer = first ? first->getLayer() : 0;
+    group->level = iges_ref::number(levelOverride != -1 ? levelOverride : layer);
+    if (layer_hidden(layer)) group->blank_stat = blanked;
     enter(group);
     openGroup = group, groupIndex = 0;
     outMembers(g);

@@ -101,6 +101,34 @@ std::string dxfSigns(const std::string& text) {
   return out;
 }
 
+// In IGES the drawing program's own degree, plus-minus and diameter codes (30, 31, 29) become
+// the Latin-1 signs, which the notes carry as they are (the font tables hold no control codes:
+// they would come out as blanks).
+std::string igesSigns(const std::string& text) {
+  if (modeFlags.has(ModeFlags::DXF) || modeFlags.has(ModeFlags::DWG) || settings.kitRoad) return text;
+  std::string out = text;
+  for (char& c : out) {
+    if (c == '\x1e') c = '\xb0';
+    else if (c == '\x1f') c = '\xb1';
+    else if (c == '\x1d') c = '\xd8';
+  }
+  return out;
+}
+
+// A text of negative height reads upside down (mirrored about its base line), one of negative
+// width backward (mirrored across it); both is the text turned half round. The mirror word of
+// the record ("mx" about the base line, "my" across it), when it names one, stands.
+void mirrorFromSigns(double& h, double& f, double& angle, std::string& mirror) {
+  if (modeFlags.has(ModeFlags::DXF) || modeFlags.has(ModeFlags::DWG) || settings.kitRoad) return;
+  const bool down = h < 0, back = f < 0;
+  h = std::fabs(h);
+  f = std::fabs(f);
+  if (mirror == "mx" || mirror == "my") return;
+  if (down && back) angle += 3.14159265358979324;
+  else if (down) mirror = "mx";
+  else if (back) mirror = "my";
+}
+
 }  // namespace
 
 int hse440(int entityIndex, int drawingPosition, IgsGeneralNote& note) {
@@ -173,6 +201,7 @@ int hse440(int entityIndex, int drawingPosition, IgsGeneralNote& note) {
         y -= shift * sa;
       }
     }
+    mirrorFromSigns(h, f, angle, mirror);
     x -= ref.x;
     y -= ref.y;
     if (lines == 1) {
@@ -182,7 +211,7 @@ int hse440(int entityIndex, int drawingPosition, IgsGeneralNote& note) {
         mfa110("hse440", 685, 1);
         return trc_exit(), -99;
       }
-      text = dxfSigns(text);
+      text = igesSigns(dxfSigns(text));
       fon100("str", text.c_str(), runs);
       if (runs.size() > 1) setForm(entityIndex, 2);
       result = runsToNote(note, runs, h, f, w, fontName.c_str(), angle, mirror.c_str(), x, y, true);
@@ -196,7 +225,7 @@ int hse440(int entityIndex, int drawingPosition, IgsGeneralNote& note) {
         for (int i = 0; i < lines; ++i) {
           std::string line;
           if (!v.text(line)) return trc_exit(), -1;
-          line = dxfSigns(line);
+          line = igesSigns(dxfSigns(line));
           fon100("block", line.c_str(), runs);
           const FontRun& r = runs.front();
           note.texts[i].fill(r.text.c_str(), std::fabs(h), f, extent, r.font, fontName.c_str(), angle,

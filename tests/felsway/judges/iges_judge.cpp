@@ -7,7 +7,12 @@
 // entity N refers to, "curve TYPE LENGTH XMIN YMIN XMAX YMAX" for every transferred curve;
 // further "de N TYPE FORM LEVEL BLANK COLOUR" for every entry, "levelname N LEVEL CODE TEXT" for
 // every level function (406 form 3) and "area N PATTERN DISTANCE ANGLE EXTERIOR-TYPE ISLANDS" for
-// every sectioned area.
+// every sectioned area; "rgb N R G B" (percent) for every entry of a colour; "members N M ..." with the entity numbers entity N refers to; "note N I FONT MIRROR ROTATE X Y ANGLE HEX" for string I of every general
+// note (its start point transformed, its text's bytes in hex, "-" when empty); "measure N TYPE
+// NOTE" for every dimension with the entity number of its note; "sample N TYPE FORM K x y ..."
+// for every point and curve entity transferred on its own, K points at equal parameter steps
+// along each of its edges (a point: its one point); "section N FORM K x y ..." with the K points of
+// every section (copious data of forms 31 to 38: hatch lines, two points each).
 // Exit status 0 when the file was read, 1 otherwise.
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
@@ -15,7 +20,13 @@
 #include <GCPnts_AbscissaPoint.hxx>
 #include <IGESAppli_LevelFunction.hxx>
 #include <IGESControl_Reader.hxx>
+#include <IGESDimen_GeneralNote.hxx>
+#include <IGESDimen_Section.hxx>
 #include <IGESDimen_SectionedArea.hxx>
+#include <IGESGeom_Point.hxx>
+#include <IGESGraph_Color.hxx>
+#include <IGESToBRep_CurveAndSurface.hxx>
+#include <Transfer_TransientProcess.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <IGESData_IGESEntity.hxx>
 #include <IGESData_ColorEntity.hxx>
@@ -33,6 +44,7 @@
 #include <TopoDS_Shape.hxx>
 
 #include <cstdio>
+#include <string>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -66,6 +78,19 @@ int main(int argc, char** argv) {
         int colour = e->DefColor() == IGESData_DefReference ? -(2 * model->Number(e->Color()) - 1) : e->RankColor();
         std::printf("de %d %d %d %d %d %d\n", i, e->TypeNumber(), e->FormNumber(), e->Level(), e->BlankStatus(),
                     colour);
+        // The colour as red, green and blue in percent: the standard's numbers 1 to 8 or the
+        // colour definition referred to.
+        static const int standard[9][3] = {{0, 0, 0},     {0, 0, 0},       {100, 0, 0},   {0, 100, 0},  {0, 0, 100},
+                                           {100, 100, 0}, {100, 0, 100},  {0, 100, 100}, {100, 100, 100}};
+        if (e->DefColor() == IGESData_DefReference) {
+            if (Handle(IGESGraph_Color) c = Handle(IGESGraph_Color)::DownCast(e->Color()); !c.IsNull()) {
+                double r, g, b;
+                c->RGBIntensity(r, g, b);
+                std::printf("rgb %d %.3f %.3f %.3f\n", i, r, g, b);
+            }
+        } else if (colour >= 1 && colour <= 8) {
+            std::printf("rgb %d %d %d %d\n", i, standard[colour][0], standard[colour][1], standard[colour][2]);
+        }
         if (Handle(IGESAppli_LevelFunction) f = Handle(IGESAppli_LevelFunction)::DownCast(e); !f.IsNull())
             std::printf("levelname %d %d %d %s\n", i, e->Level(), f->FuncDescriptionCode(),
                         f->FuncDescription().IsNull() ? "" : f->FuncDescription()->ToCString());
@@ -75,12 +100,81 @@ int main(int argc, char** argv) {
     }
     Interface_Graph graph(model);
     for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
+        Handle(IGESData_IGESEntity) e = model->Entity(i);
+        if (Handle(IGESDimen_GeneralNote) n = Handle(IGESDimen_GeneralNote)::DownCast(e); !n.IsNull())
+            for (Standard_Integer k = 1; k <= n->NbStrings(); ++k) {
+                gp_Pnt p = n->TransformedStartPoint(k);
+                std::string hex;
+                if (Handle(TCollection_HAsciiString) t = n->Text(k); !t.IsNull())
+                    for (Standard_Integer c = 1; c <= t->Length(); ++c) {
+                        char b[3];
+                        std::snprintf(b, sizeof b, "%02x", static_cast<unsigned char>(t->Value(c)));
+                        hex += b;
+                    }
+                std::printf("note %d %d %d %d %d %.7f %.7f %.7f %s\n", i, k, n->IsFontEntity(k) ? 0 : n->FontCode(k),
+                            n->MirrorFlag(k), n->RotateFlag(k), p.X(), p.Y(), n->RotationAngle(k),
+                            hex.empty() ? "-" : hex.c_str());
+            }
+        const int type = e->TypeNumber();
+        if (type == 202 || type == 204 || type == 206 || type == 216 || type == 218 || type == 220 || type == 222) {
+            int note = 0;
+            Interface_EntityIterator shared = graph.Shareds(e);
+            for (shared.Start(); shared.More() && note == 0; shared.Next())
+                if (!Handle(IGESDimen_GeneralNote)::DownCast(shared.Value()).IsNull()) note = model->Number(shared.Value());
+            std::printf("measure %d %d %d\n", i, type, note);
+        }
+    }
+    {
+        IGESToBRep_CurveAndSurface cas(1e-9, 1e-9, 1e-9, Standard_False, Standard_False, Standard_False);
+        cas.SetModel(model);
+        cas.SetTransferProcess(new Transfer_TransientProcess(model->NbEntities()));
+        for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
+            Handle(IGESData_IGESEntity) e = model->Entity(i);
+            const int type = e->TypeNumber();
+            if (Handle(IGESGeom_Point) pt = Handle(IGESGeom_Point)::DownCast(e); !pt.IsNull()) {
+                gp_Pnt p = pt->TransformedValue();
+                std::printf("sample %d 116 %d 1 %.9f %.9f\n", i, e->FormNumber(), p.X(), p.Y());
+                continue;
+            }
+            if (Handle(IGESDimen_Section) x = Handle(IGESDimen_Section)::DownCast(e); !x.IsNull()) {
+                std::printf("section %d %d %d", i, e->FormNumber(), x->NbPoints());
+                for (Standard_Integer k = 1; k <= x->NbPoints(); ++k) {
+                    gp_Pnt p = x->TransformedPoint(k);
+                    std::printf(" %.9f %.9f", p.X(), p.Y());
+                }
+                std::printf("\n");
+                continue;
+            }
+            if (type != 100 && type != 104 && type != 110 && type != 112 && type != 126) continue;
+            TopoDS_Shape shape;
+            try {
+                shape = cas.TransferGeometry(e);
+            } catch (...) {
+                std::printf("sample %d %d %d 0\n", i, type, e->FormNumber());
+                continue;
+            }
+            for (TopExp_Explorer x(shape, TopAbs_EDGE); x.More(); x.Next()) {
+                BRepAdaptor_Curve curve(TopoDS::Edge(x.Current()));
+                const int k = type == 110 ? 2 : 41;
+                double t0 = curve.FirstParameter(), t1 = curve.LastParameter();
+                std::printf("sample %d %d %d %d", i, type, e->FormNumber(), k);
+                for (int j = 0; j < k; ++j) {
+                    gp_Pnt p = curve.Value(t0 + (t1 - t0) * j / (k - 1));
+                    std::printf(" %.9f %.9f", p.X(), p.Y());
+                }
+                std::printf("\n");
+            }
+        }
+    }
+    for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
         Interface_EntityIterator shared = graph.Shareds(model->Entity(i));
         std::printf("refs %d", i);
         for (shared.Start(); shared.More(); shared.Next()) {
             Handle(IGESData_IGESEntity) s = Handle(IGESData_IGESEntity)::DownCast(shared.Value());
             if (!s.IsNull()) std::printf(" %d %d", s->TypeNumber(), s->FormNumber());
         }
+        std::printf("\nmembers %d", i);
+        for (shared.Start(); shared.More(); shared.Next()) std::printf(" %d", model->Number(shared.Value()));
         std::printf("\n");
     }
     reader.SetReadVisible(Standard_False);
