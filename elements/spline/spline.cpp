@@ -30,6 +30,8 @@ constexpr double two_pi = 2.0 * std::numbers::pi;
 constexpr double end_tolerance2 = 1e-6;
 // The resolution of the vector device, for flattening without a screen.
 constexpr double default_resolution = 0.5;
+// A chord of a cubic cut at this resolution stays within 0.005 mm of the curve.
+constexpr double export_resolution = 0.004;
 constexpr unsigned char break_line_type = 3;
 // Every line pattern shows at least this many periods.
 constexpr int min_pattern_periods = 2;
@@ -190,9 +192,16 @@ void C_spline::polyline(C_display* display, C_mplist& points) const {
 }
 
 void C_spline::storeTextExport(C_output_file& out) const {
-    C_display* screen = C_database_view::current ? C_database_view::current->mainDisplay() : nullptr;
+    // The chain follows the curve within export_deviation whatever the screen shows.
     C_mplist points;
-    polyline(screen, points);
+    if (!curve_.isEmpty()) {
+        points.append(curve_.firstNode());
+        for (int i = 0; i < curve_.segmentCount(); ++i) {
+            C_point c[4];
+            curve_.segmentCoefficients(i, c);
+            flatten_cubic(c, export_resolution, points);
+        }
+    }
     if (points.count() < 2) return;
     out.writeLine("", 0);
     const int group = export_record_counter++;
@@ -201,6 +210,7 @@ void C_spline::storeTextExport(C_output_file& out) const {
         line.setPen(pen());
         line.changeColor(colour());
         line.changeLineType(0);
+        line.setLayer(layer());
         line.store(out);
     }
     out.writeLine(format_string("@group %d", group), 0);

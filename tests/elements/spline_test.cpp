@@ -670,8 +670,9 @@ TEST_F(SplineTest, TextExportIsAGroupOfLines) {
         return name.isEmpty() ? std::string(format_string("#layer%d", layer)) : std::string("#") + name.text();
     };
     const std::string width = format_string("#%.2f", settings.penWidth(6));
+    // The lines lie on the spline's layer, not on the one the settings hold.
     auto line_record = [&](int n, const char* coordinates) {
-        return "\n@line " + std::to_string(n) + "\n" + layer_line(12) + "\n#12\n#visible\n#6 0 0 0 default\n" +
+        return "\n@line " + std::to_string(n) + "\n" + layer_line(9) + "\n#9\n#visible\n#6 0 0 0 default\n" +
                coordinates + "#0\n#0\n" + width + "\n";
     };
     const std::string expected = "\n" + line_record(41, "#0.000000\n#0.000000\n#1.000000\n#0.000000\n") +
@@ -689,6 +690,35 @@ TEST_F(SplineTest, TextExportIsAGroupOfLines) {
     export_record_counter = 5;
     EXPECT_TRUE(element_fixture::store_record(dot, 9).empty());
     EXPECT_EQ(export_record_counter, 5);
+}
+
+TEST_F(SplineTest, TextExportFollowsTheCurveWithinFiveMicrons) {
+    // A curved spline's chain: every chord's middle lies within 0.005 mm of the curve, whatever
+    // the screen's zoom (the chain does not depend on it).
+    C_spline s = make(curve_through({{0, 0}, {40, 30}, {80, -20}, {120, 10}}));
+    export_record_counter = 1;
+    const std::string text = element_fixture::text(element_fixture::store_record(s, 10));
+    std::istringstream in(text);
+    std::string line;
+    std::vector<double> values;
+    int lines = 0;
+    double worst = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("@line", 0) == 0) {
+            ++lines;
+            values.clear();
+            continue;
+        }
+        if (line.size() > 1 && line[0] == '#' && line.find('.') != std::string::npos && line.find(' ') == std::string::npos)
+            values.push_back(std::stod(line.substr(1)));
+        if (values.size() == 4) {
+            const C_point middle((values[0] + values[2]) / 2, (values[1] + values[3]) / 2);
+            worst = std::max(worst, s.distance(middle));
+            values.push_back(0);  // one chord per record
+        }
+    }
+    EXPECT_GT(lines, 20);
+    EXPECT_LT(worst, 0.005);
 }
 
 // --- drawing, copies and the dump ----------------------------------------------------------------
