@@ -12,6 +12,7 @@
 #include "database/hatch_services.h"
 #include "core/error.h"
 #include "core/message.h"
+#include "core/screen_colours.h"
 #include "core/pointer_map.h"
 #include "elements/base/element_lists.h"
 #include "elements/base/geometric.h"
@@ -113,6 +114,11 @@ public:
     bool readsConverterRecords() const override { return readLayout == converter_layout; }
     bool inDrawing(const C_group* group) const override { return owner(group) != nullptr; }
     int lineTypeLayer(int row, int column) const override { return settings.lineTypeLayer(row, column); }
+    void screenColour(int colour, int& red, int& green, int& blue) const override {
+        red = green = blue = 0;
+        if (colour < 0 || colour >= screen_rgb_size) return;
+        red = screen_rgb.red[colour], green = screen_rgb.green[colour], blue = screen_rgb.blue[colour];
+    }
     C_geometric* convertFilletToArc(C_geometric* fillet) override {
         auto convert = database_services().filletToArc;
         return convert && fillet ? convert(*fillet) : nullptr;

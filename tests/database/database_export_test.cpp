@@ -11,6 +11,7 @@
 #include "database/database.h"
 #include "database/drawing_header.h"
 #include "core/file_stream.h"
+#include "core/screen_colours.h"
 #include "elements/base/element.h"
 #include "elements/group/group.h"
 #include "elements/line/line.h"
@@ -158,6 +159,19 @@ TEST_F(ExportTest, LayerBlocksGiveEachLayersStateAndColour) {
         t.setLayerName(k.layer, savedNames[i].text());
         settings.setLayerColour(k.layer, savedColours[i]);
     }
+}
+
+TEST_F(ExportTest, ElementRecordsGiveTheirColoursComponentsFromTheScreenTable) {
+    const C_rgb_tables saved = screen_rgb;
+    screen_rgb.red[4] = 65535, screen_rgb.green[4] = 32768, screen_rgb.blue[4] = 1;
+    C_database db;
+    auto* l = new CLINE(C_point(0, 0), C_point(10, 0));
+    l->changeColor(4);
+    l->setLayer(3);
+    db.insert(l);
+    const std::string text = exportText(db, 9);
+    screen_rgb = saved;
+    EXPECT_NE(text.find("\n#visible\n#4 65535 32768 1 default\n"), std::string::npos) << text;
 }
 
 TEST_F(ExportTest, GroupRecordsAndContours) {
