@@ -25,15 +25,41 @@ import dxf_judging  # noqa: E402
 DRW2DXF, DXF2DRW, DRAWING_JSON, MAKE_DRAWING, DATA = (sys.argv[1:6] if len(sys.argv) >= 6 else (None,) * 5)
 TOL = 1e-4
 
-GERMAN = ["AUSGEZOGEN", "GESTRICHELT", "GESTRICHELT2", "GESTRICHELTX2", "GETRENNT", "GETRENNT2", "GETRENNTX2",
-          "MITTE", "MITTE2", "MITTEX2", "PHANTOM", "PHANTOM2", "PHANTOMX2", "PUNKT", "PUNKT2", "PUNKTX2", "RAND",
-          "RAND2", "RANDX2", "STRICHPUNKT", "STRICHPUNKT2", "STRICHPUNKTX2", "VERDECKT", "VERDECKT2", "VERDECKTX2"]
-FRENCH = ["CONTINUOUS", "DISCONTINU", "DISCONTINU2", "DISCONTINUX2", "DIVISE", "DIVISE2", "DIVISEX2", "AXES",
-          "AXES2", "AXESX2", "FANTOME", "FANTOME2", "FANTOMEX2", "POINTILLE", "POINTILLE2", "POINTILLEX2", "BORDURE",
-          "BORDURE2", "BORDUREX2", "TIRETPT", "TIRETPT2", "TIRETPTX2", "CACHE", "CACHE2", "CACHEX2"]
-ENGLISH = ["CONTINUOUS", "DASHED", "DASHED2", "DASHEDX2", "DIVIDE", "DIVIDE2", "DIVIDEX2", "CENTER", "CENTER2",
-        "CENTERX2", "PHANTOM", "PHANTOM2", "PHANTOMX2", "DOT", "DOT2", "DOTX2", "BORDER", "BORDER2", "BORDERX2",
-        "DASHDOT", "DASHDOT2", "DASHDOTX2", "HIDDEN", "HIDDEN2", "HIDDENX2"]
+# drw2dxf's line-type table: row n is the drawing's line type n, the last row its type 61; each row's names
+# (German, English, French) and its pattern as the drawing draws it (dashes positive, gaps negative).
+ROWS = [
+    ("AUSGEZOGEN", "CONTINUOUS", "CONTINUOUS", []),
+    ("GESTRICHELT", "DASHED", "DISCONTINU", [4, -3]),
+    ("STRICHPUNKT", "DASHDOT", "TIRETPT", [6, -1.5, 0.2, -1.5]),
+    ("FREIHAND", "FREEHAND", "MAINLEVEE", []),
+    ("STRICHLANG", "DASHEDLONG", "TIRETLONG", [12, -3]),
+    ("PUNKT", "DOT", "POINTILLE", [0.2, -1.3]),
+    ("STRICHZWEIPUNKTLANG", "DASHDOTDOTLONG", "TIRETDEUXPTSLONG", [12, -1.5, 0.2, -1.5, 0.2, -1.5]),
+    ("STRICHDREIPUNKTLANG", "DASHDOTDOTDOTLONG", "TIRETTROISPTSLONG", [12, -1.5, 0.2, -1.5, 0.2, -1.5, 0.2, -1.5]),
+    ("DOPPELLINIE", "DOUBLELINE", "LIGNEDOUBLE", []),
+    ("ZICKZACK", "ZIGZAG", "ZIGZAG", []),
+    ("WELLENLINIE", "WAVE", "ONDULEE", []),
+    ("GLEIS", "TRACK", "VOIEFERREE", []),
+    ("GRENZLINIE", "BOUNDARY", "LIMITE", [8, -2, 0, -2]),
+    ("STRICHPUNKTBEGLEIT", "DASHDOTTWIN", "TIRETPTDOUBLE", [12, -1.4, 0.2, -1.4]),
+    ("BOESCHUNG", "SLOPE", "TALUS", []),
+    ("KREISLINIE", "CIRCLES", "CERCLES", []),
+    ("PFEILLINIE", "ARROWS", "FLECHES", [6, -2]),
+    ("STRICHKURZ", "DASHEDSHORT", "TIRETCOURT", [2, -1]),
+    ("STRICHPUNKTLANG", "DASHDOTLONG", "TIRETPTLONG", [24, -3, 0.5, -3]),
+] + [("LINIENART%d" % n, "LINETYPE%d" % n, "TYPELIGNE%d" % n, []) for n in range(19, 25)] + [
+    ("STRICHZWEIPUNKT", "DASHDOTDOT", "TIRETDEUXPTS", [6, -1.5, 0.2, -1.5, 0.2, -1.5]),
+]
+# The drawing's line type of each row.
+ROW_TYPES = list(range(25)) + [61]
+
+
+def row_of(line_type):
+    """The row of a drawing's line type: its own for 0 to 24, the last for 61, else 0."""
+    return ROW_TYPES.index(line_type) if line_type in ROW_TYPES else 0
+
+
+GERMAN, ENGLISH, FRENCH = ([r[k] for r in ROWS] for k in range(3))
 NAMES = {"-e": ENGLISH, "-d": GERMAN, "-f": FRENCH}
 
 
@@ -149,6 +175,24 @@ def written_elements(elements):
     return out
 
 
+def ltype_patterns(path):
+    """The dash lengths (code 49) of every LTYPE entry by its upper-cased name, read from the text itself."""
+    with open(path, encoding="latin-1") as f:
+        lines = f.read().splitlines()
+    out, name, inside = {}, None, False
+    for i in range(0, len(lines) - 1, 2):
+        code, value = lines[i].strip(), lines[i + 1]
+        if code == "0":
+            inside = value == "LTYPE"
+            name = None
+        elif inside and code == "2":
+            name = value.upper()
+            out[name] = []
+        elif inside and code == "49" and name:
+            out[name].append(float(value))
+    return out
+
+
 def table_names(path, table):
     """The names the DXF file defines in one of its tables, read from the text itself."""
     with open(path, encoding="latin-1") as f:
@@ -225,7 +269,7 @@ class Conversion(unittest.TestCase):
                     self.assertEqual(layer, layer_names.get(e["layer"], str(e["layer"])), kind)
                 self.assertEqual(colour, e["colour"], kind)
                 if kind != "point":
-                    self.assertEqual(ltype.upper(), names[e["ltype"]], kind)
+                    self.assertEqual(ltype.upper(), names[row_of(e["ltype"])], kind)
         # Texts: every line of every text of the drawing, with its height.
         texts = [p[1] for p in prims if p[0] == "text"]
         for e in elements:
@@ -325,10 +369,10 @@ class Conversion(unittest.TestCase):
     # line type (English names).
     LAYERS = [
         (1, 0x06, 3, 0, "Kontur", "KONTUR", 3, True, "CONTINUOUS"),
-        (2, 0x05, 5, 7, "Tisch 1 oben", "TISCH_1_OBEN", 5, True, "CENTER"),
-        (3, 0x04, 1, 10, "verdeckte kante", "VERDECKTE_KANTE", 1, False, "PHANTOM"),
+        (2, 0x05, 5, 7, "Tisch 1 oben", "TISCH_1_OBEN", 5, True, "DASHDOTDOTDOTLONG"),
+        (3, 0x04, 1, 61, "verdeckte kante", "VERDECKTE_KANTE", 1, False, "DASHDOTDOT"),
         (4, 0x04, 6, 1, "Ma\u00dfe \u00d6l", "MA_E__L", 6, False, "DASHED"),
-        (6, 0x0C, 2, 22, "alles an", "ALLES_AN", 2, True, "HIDDEN"),
+        (6, 0x0C, 2, 2, "alles an", "ALLES_AN", 2, True, "DASHDOT"),
         (8, 0x06, 4, 0, "", "8", 4, True, "CONTINUOUS"),
     ]
     # Group rows: top-level (G) or inside the last top-level group (N), name, layer and y of the line in it;
@@ -387,6 +431,60 @@ class Conversion(unittest.TestCase):
         names = {b.name for b in numbered.blocks if not b.name.startswith("*")}
         self.assertTrue({"H0001", "H0002", "H0003", "H0004", "U0000", "U0001"} <= names, names)
         self.assertFalse({g[4] for g in self.GROUPS} - {"H0003", "U0001"} & names)
+
+    def test_every_line_type_leaves_as_drawn_and_comes_back(self):
+        # One line per line type of the drawing, on a layer of its own (the layer takes its line type): each
+        # leaves under its row's name with its row's pattern in every name set, and dxf2drw brings each back,
+        # 61 among them; drawn again, the returned drawing gives the same names.
+        rows = ["L,%d,6,7,%d,%s" % (k + 1, t, ("LT%d" % t).encode().hex()) for k, t in enumerate(ROW_TYPES)]
+        drw = os.path.join(self.work, "linien.wdn")
+        code, _, err = run([MAKE_DRAWING, drw, "2", "layers"] + rows, self.work)
+        self.assertEqual(code, 0, err)
+        for option, names in NAMES.items():
+            dxf = self.convert(drw, option)
+            doc = ezdxf.readfile(dxf)
+            self.assertEqual([str(e.message) for e in doc.audit().errors], [])
+            _, auditor = ezdxf.recover.readfile(dxf)
+            self.assertEqual([str(m.message) for m in auditor.errors + auditor.fixes], [])
+            patterns = ltype_patterns(dxf)
+            lines = {round(e.dxf.start.y, 6): e for e in doc.modelspace().query("LINE")}
+            for k, t in enumerate(ROW_TYPES):
+                with self.subTest(option=option, line_type=t):
+                    self.assertEqual(lines[float(k + 1)].dxf.linetype.upper(), names[k])
+                    self.assertEqual(doc.layers.get("LT%d" % t).dxf.linetype.upper(), names[k])
+                    got = patterns[names[k]]
+                    self.assertEqual(len(got), len(ROWS[k][3]))
+                    for a, b in zip(got, ROWS[k][3]):
+                        self.assertAlmostEqual(a, b, 6)
+            back = os.path.join(self.work, "linien_zurueck%s.wdn" % option)
+            code, out, err = run([DXF2DRW, dxf, back], self.work)
+            self.assertEqual(code, 0, out + err)
+            _, returned = drawing(back, self.work)
+            types = {round(e["p1"][1], 6): e["ltype"] for e in returned if e["type"] == 11}
+            self.assertEqual([types.get(float(k + 1)) for k in range(len(ROW_TYPES))], ROW_TYPES, option)
+            again = ezdxf.readfile(self.convert(back, option))
+            names_again = {round(e.dxf.start.y, 6): e.dxf.linetype.upper() for e in again.modelspace().query("LINE")}
+            self.assertEqual([names_again.get(float(k + 1)) for k in range(len(ROW_TYPES))], names, option)
+        # Another program's file with these patterns under names of its own: dxf2drw takes the drawing's
+        # line type of each pattern, so the built-in types keep theirs and a dash with three dots is the
+        # nearest the drawing draws itself, dash-dot-dot.
+        foreign = ezdxf.new("R12")
+        msp = foreign.modelspace()
+        cases = [(1, 1), (2, 2), (25, 61), (7, 61), (17, 1), (5, 1), (0, 0)]
+        for k, (row, _) in enumerate(cases):
+            pattern = ROWS[row][3]
+            name = "FREMD%d" % k
+            if pattern:
+                foreign.linetypes.add(name, [sum(abs(d) for d in pattern)] + pattern, description=name)
+            msp.add_line((0, k + 1), (50, k + 1), dxfattribs={"linetype": name if pattern else "CONTINUOUS"})
+        path = os.path.join(self.work, "fremd.dxf")
+        foreign.saveas(path)
+        back = os.path.join(self.work, "fremd.wdn")
+        code, out, err = run([DXF2DRW, path, back], self.work)
+        self.assertEqual(code, 0, out + err)
+        _, returned = drawing(back, self.work)
+        types = {round(e["p1"][1], 6): e["ltype"] for e in returned if e["type"] == 11}
+        self.assertEqual([types.get(float(k + 1)) for k in range(len(cases))], [want for _, want in cases])
 
     def test_round_trip_through_dxf2drw(self):
         drw = self.make("hin", 2, "plain")

@@ -37,11 +37,18 @@ struct C_line_type_row {
     const char* description;
     int count;
     float total;
-    float dashes[6];
+    float dashes[8];
 };
 
-/// The 25 rows with the default (German) names.
-extern const C_line_type_row line_type_rows[25];
+/// Rows of the line-type table: the drawing's line types 0 to 24, then its type 61.
+constexpr int line_type_row_count = 26;
+/// The rows with the default (German) names.
+extern const C_line_type_row line_type_rows[line_type_row_count];
+/// The row of a drawing's line type: 0 to 24 their own, 61 the last, any other 0.
+int line_type_row(int lineType);
+/// The row of a line-type name: in the preferred set, in any set, or a name of the former
+/// table; -1 for a name none knows.
+int line_type_row_of_name(const std::string& name, const char* const* preferred);
 /// The row names of the three name sets: German, English, French.
 extern const char* const* line_type_name_sets[3];
 
