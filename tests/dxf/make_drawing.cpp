@@ -15,6 +15,7 @@
 
 #include "core/mglist.h"
 #include "core/slist.h"
+#include "core/transform.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/drawing_header.h"
@@ -209,6 +210,15 @@ void signs(C_database& db) {
     put(db, new CTEXT(attrs(2, 0, 2), mass_text(10, 30, "Bohrung }8\n~0.05 90|", 2.5)), attrs(2, 0, 2));
     put(db, new CLINE(C_point(0, 40), C_point(40, 40)), attrs(2, 0, 2));
     db.resetHotGroup();
+    // Mirrored as the drawing program mirrors a text with the text mirror mode 0: across an upright
+    // line it runs backwards (from x = 60 leftwards), across a level one it stands upside down (from y = 70 down).
+    settings.setTextMirrorMode(0);
+    auto* backward = new CTEXT(attrs(1, 0, 1), text_data(0, 60, "Rueckwaerts", 3.5, 0, 0));
+    backward->transform(C_transform().reflection(C_point(30, 0), C_point(30, 1)));
+    put(db, backward, attrs(1, 0, 1));
+    auto* upside = new CTEXT(attrs(1, 0, 1), text_data(10, 0, "Kopf", 3.5, 0, 0));
+    upside->transform(C_transform().reflection(C_point(0, 35), C_point(1, 35)));
+    put(db, upside, attrs(1, 0, 1));
 }
 
 // A name given in hexadecimal (so that any byte, Latin-1 ones too, passes the command line).

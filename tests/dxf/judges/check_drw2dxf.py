@@ -278,7 +278,7 @@ class Conversion(unittest.TestCase):
             for line in [l for l in e["text"].split("\n") if l]:
                 with self.subTest(text=line):
                     hits = [t for t in texts if t.dxf.text.strip() == dxf_signs(line, e.get("font")).strip()
-                            and abs(t.dxf.height - e["height"]) < 1e-6]
+                            and abs(t.dxf.height - abs(e["height"])) < 1e-6]
                     self.assertTrue(hits, line)
         return doc, head, elements
 
@@ -337,7 +337,18 @@ class Conversion(unittest.TestCase):
                 texts += [t for t in b.query("TEXT")]
         plain = sorted(t.plain_text().strip() for t in texts)
         self.assertEqual(plain, sorted(["\u00d820 \u00b10.1 45\u00b0", "Bohrung \u00d88", "\u00b10.05 90\u00b0",
-                                        "a|b {c} ~"]))
+                                        "a|b {c} ~", "Rueckwaerts", "Kopf"]))
+        # A mirrored text keeps its flags, upright: backwards (2) from where its base line starts, upside down (4)
+        # below it, with a height that is no longer negative.
+        flags = {t.dxf.text.strip(): t for t in texts}
+        for text, flag, x, y in [("Rueckwaerts", 2, 60.0, 63.5), ("Kopf", 4, 10.0, 66.5), ("a|b {c} ~", 0, 10.0, 53.5)]:
+            with self.subTest(text=text):
+                t = flags[text]
+                self.assertEqual(t.dxf.get("text_generation_flag", 0), flag)
+                self.assertAlmostEqual(t.dxf.get("rotation", 0.0), 0.0, 6)
+                self.assertAlmostEqual(t.dxf.height, 3.5, 6)
+                self.assertAlmostEqual(t.dxf.insert.x, x, 6)
+                self.assertAlmostEqual(t.dxf.insert.y, y, 6)
         self.assertIn("%%c20 %%p0.1 45%%d", [t.dxf.text.strip() for t in texts])
         self.judge(drw, dxf)
 

@@ -104,6 +104,14 @@ struct C_text_record {
     std::string font, text;
 };
 
+/// How DXF writes a text of the drawing: its generation flags (2 backwards, 4 upside down) and
+/// its rotation (radians) for them.
+struct C_text_form {
+    int generation = 0;
+    double angle = 0.0;
+};
+C_text_form text_form(const C_text_record& t);
+
 /// The dimension record as the writers use it.
 struct C_dimension_record {
     double p1x = 0, p1y = 0, p2x = 0, p2y = 0;

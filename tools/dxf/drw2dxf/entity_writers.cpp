@@ -112,21 +112,23 @@ bool DxfConverter::writeTextEntities() {
     const std::string* style = config_.styleFor(t.font);
     std::string layer = elementLayerName();
     std::vector<std::string> lines = text_lines(t.text);
+    const C_text_form form = text_form(t);
     for (std::size_t k = 1; k <= lines.size(); ++k) {
         double o = (n - static_cast<int>(k)) * pitch + base;
         bool ok = line("  0") && line("TEXT") && line("  8") && line(layer) && line(" 62") && line(num(e_.colour)) &&
                   line(" 10") && line(num(t.x - o * std::sin(t.angle))) && line(" 20") &&
-                  line(num(t.y + o * std::cos(t.angle))) && line(" 40") && line(num(static_cast<double>(t.height))) &&
+                  line(num(t.y + o * std::cos(t.angle))) && line(" 40") && line(num(std::fabs(static_cast<double>(t.height)))) &&
                   line("  1") && line(dxf_signs(padded_line(lines[k - 1], t.width, t.justification), t.font));
         if (ok && k == 1) {
             if (style) ok = line("  7") && line(*style);
             ok = ok && line(" 72") && line("     0") && line(" 41") && line(num(width)) && line(" 50") &&
-                 line(num(t.angle * degrees_per_radian)) && line(" 51") && line(num(t.slant * degrees_per_radian));
+                 line(num(form.angle * degrees_per_radian)) && line(" 51") && line(num(t.slant * degrees_per_radian));
         } else if (ok) {
             ok = line(" 72") && line("     0") && line(" 41") && line(num(width)) && line(" 50") &&
-                 line(num(t.angle * degrees_per_radian)) && line(" 51") && line("0.0");
+                 line(num(form.angle * degrees_per_radian)) && line(" 51") && line("0.0");
             if (ok && style) ok = line("  7") && line(*style);
         }
+        if (ok && form.generation) ok = line(" 71") && line(num(form.generation));
         if (!ok) return false;
     }
     return true;
@@ -163,7 +165,7 @@ bool DxfConverter::writeValueMarkerInsert() {
         double o = (n - static_cast<int>(k)) * pitch + base;
         ok = line("  0") && line("ATTRIB") && line("  8") && line(textLayer) && line(" 62") && line(num(e_.colour)) &&
              line(" 10") && line(num(t.x - o * std::sin(t.angle) + e_.mx)) && line(" 20") &&
-             line(num(t.y + o * std::cos(t.angle) + e_.my)) && line(" 40") && line(num(static_cast<double>(t.height))) &&
+             line(num(t.y + o * std::cos(t.angle) + e_.my)) && line(" 40") && line(num(std::fabs(static_cast<double>(t.height)))) &&
              line("  1") && line(dxf_signs(padded_line(lines[k - 1], t.width, t.justification), t.font)) && line("  2") &&
              line("Ne_marker") && line(" 70") && line(k == 1 ? "     0" : "     8");
         if (ok && style) ok = line("  7") && line(*style);
