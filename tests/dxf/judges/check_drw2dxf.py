@@ -497,6 +497,131 @@ class Conversion(unittest.TestCase):
         types = {round(e["p1"][1], 6): e["ltype"] for e in returned if e["type"] == 11}
         self.assertEqual([types.get(float(k + 1)) for k in range(len(cases))], [want for _, want in cases])
 
+    def test_the_road_of_every_element_kind(self):
+        # A drawing of every element kind on named, shown and hidden layers (make_drawing OUT 2 road, with
+        # OUT.expected naming each element as the library gives it) leaves drw2dxf as it was drawn: each
+        # element found by ezdxf with its kind and layer, the layer's colour and state, text bytes and flags,
+        # geometry within 1e-6 mm (the spline within 0.01 mm), the hatch's pattern, the dimension's
+        # measurement; audit and recovery find nothing.
+        drw = os.path.join(self.work, "strasse.wdn")
+        code, _, err = run([MAKE_DRAWING, drw, "2", "road"], self.work)
+        self.assertEqual(code, 0, err)
+        dxf = self.convert(drw, "-e")
+        doc, auditor = ezdxf.recover.readfile(dxf)
+        self.assertEqual([str(m.message) for m in auditor.errors + auditor.fixes], [])
+        self.assertEqual([str(m.message) for m in ezdxf.readfile(dxf).audit().errors], [])
+        with open(drw + ".expected", encoding="latin-1") as f:
+            rows = [l.split(" ") for l in f.read().splitlines()]
+        names = {}
+        tol = 1e-6
+
+        def near(a, b, t=tol):
+            return all(abs(x - y) <= t for x, y in zip(a, b))
+
+        # Every entity, through the INSERTs into their blocks: (entity, the layer it shows on).
+        found = []
+
+        def walk(layout, via_layer):
+            for e in layout:
+                shown = via_layer if e.dxf.layer == "0" and via_layer else e.dxf.layer
+                found.append((e, shown))
+                if e.dxftype() == "INSERT":
+                    walk(doc.blocks[e.dxf.name], shown)
+
+        walk(doc.modelspace(), None)
+        used = set()
+
+        def take(kind, layer, test):
+            for i, (e, shown) in enumerate(found):
+                if i not in used and e.dxftype() == kind and shown == layer and test(e):
+                    used.add(i)
+                    return e
+            return None
+
+        xy = lambda v: (v[0], v[1])  # noqa: E731
+        for r in rows:
+            kind = r[0]
+            with self.subTest(row=" ".join(r)[:80]):
+                if kind == "layer":
+                    name, rest = " ".join(r[2:]).rsplit("|", 1)
+                    names[r[1]] = dxf_name(name)
+                    colour, shown = (int(x) for x in rest.split())
+                    layer = doc.layers.get(dxf_name(name))
+                    self.assertEqual((layer.color, layer.is_on()), (colour, bool(shown)))
+                    continue
+                layer = names[r[1]]
+                if kind == "line":
+                    v = [float(x) for x in r[2:]]
+                    e = take("LINE", layer, lambda e: near(xy(e.dxf.start), v[0:2]) and near(xy(e.dxf.end), v[2:4]))
+                    self.assertIsNotNone(e)
+                elif kind == "arc":
+                    v = [float(x) for x in r[2:]]
+                    e = take("ARC", layer, lambda e: near(xy(e.dxf.center), v[0:2]) and near([e.dxf.radius], [v[2]])
+                             and near([e.dxf.start_angle % 360, e.dxf.end_angle % 360], [v[3] % 360, v[4] % 360]))
+                    self.assertIsNotNone(e)
+                elif kind == "circle":
+                    v = [float(x) for x in r[2:]]
+                    e = take("CIRCLE", layer, lambda e: near(xy(e.dxf.center), v[0:2]) and
+                             near([e.dxf.radius], [v[2]]))
+                    self.assertIsNotNone(e)
+                elif kind == "ellipse":
+                    cx, cy, a, b, ang, start, span = (float(x) for x in r[2:])
+                    ca, sa = math.cos(ang), math.sin(ang)
+                    at = [(cx + ca * a * math.cos(t) - sa * b * math.sin(t), cy + sa * a * math.cos(t) +
+                           ca * b * math.sin(t)) for t in [start + span * k / 64 for k in range(65)]]
+                    # The INSERT of the unit arc's block, as ezdxf draws it: its points on the ellipse.
+                    inserts = [e for e, shown in found if e.dxftype() == "INSERT" and shown == layer and
+                               e.dxf.name.startswith("ELLIPSE")]
+                    self.assertEqual(len(inserts), 1)
+                    curve = [v for e in inserts[0].virtual_entities() for v in dxf_points(e, 4000)]
+                    self.assertLess(max(poly_dist(p, curve) for p in at), tol * 100)
+                    self.assertTrue(near(curve[0], at[0], 1e-4) or near(curve[-1], at[0], 1e-4))
+                elif kind == "spline":
+                    v = [float(x) for x in r[2:]]
+                    curve = list(zip(v[0::2], v[1::2]))
+                    e = take("POLYLINE", layer, lambda e: True)
+                    self.assertIsNotNone(e)
+                    points = [xy(p) for p in e.points()]
+                    self.assertLess(max(poly_dist(p, curve) for p in points), 0.01)
+                    self.assertLess(max(poly_dist(p, points) for p in curve), 0.01)
+                elif kind == "point":
+                    v = [float(x) for x in r[2:]]
+                    e = take("POINT", layer, lambda e: near(xy(e.dxf.location), v))
+                    self.assertIsNotNone(e)
+                elif kind == "text":
+                    x, y, h, flags, code = float(r[2]), float(r[3]), float(r[4]), int(r[5]), " ".join(r[6:])
+                    e = take("TEXT", layer, lambda e: e.dxf.text.strip() == code)
+                    self.assertIsNotNone(e, code)
+                    self.assertTrue(near(xy(e.dxf.insert), (x, y)), e.dxf.insert)
+                    self.assertAlmostEqual(e.dxf.height, h, 6)
+                    self.assertEqual(e.dxf.get("text_generation_flag", 0), flags)
+                    self.assertAlmostEqual(e.dxf.get("rotation", 0.0), 0.0, 6)
+                elif kind == "hatch":
+                    degrees, distance = float(r[2]), float(r[3])
+                    lines = [e for b in doc.blocks if b.name.startswith("*X") for e in b.query("LINE")]
+                    self.assertGreater(len(lines), 10)
+                    n = (-math.sin(math.radians(degrees)), math.cos(math.radians(degrees)))
+                    offsets = [e.dxf.start[0] * n[0] + e.dxf.start[1] * n[1] for e in lines]
+                    for e, o in zip(lines, offsets):
+                        a = math.degrees(math.atan2(e.dxf.end[1] - e.dxf.start[1], e.dxf.end[0] - e.dxf.start[0]))
+                        self.assertLess(min(abs(a % 180 - degrees % 180), 180 - abs(a % 180 - degrees % 180)), 1e-6)
+                        step = (o - min(offsets)) / distance
+                        self.assertAlmostEqual(step, round(step), 6)
+                    shown = {s for e, s in found if e.dxftype() == "LINE" and e in lines}
+                    self.assertEqual(shown, {layer})
+                elif kind == "dimension":
+                    value, measure = r[2], float(r[3])
+                    e = take("DIMENSION", layer, lambda e: value in [t.dxf.text for t in e.virtual_entities()
+                                                                     if t.dxftype() == "TEXT"])
+                    self.assertIsNotNone(e, value)
+                    self.assertAlmostEqual(e.get_measurement(), measure, 5)
+                elif kind == "group":
+                    block, y = r[2], float(r[3])
+                    self.assertIsNotNone(doc.blocks.get(block))
+                    e = take("LINE", layer, lambda e: abs(e.dxf.start[1] - y) <= tol and
+                             e in list(doc.blocks.get(block).query("LINE")))
+                    self.assertIsNotNone(e)
+
     def test_round_trip_through_dxf2drw(self):
         drw = self.make("hin", 2, "plain")
         dxf = self.convert(drw, "-e")

@@ -86,7 +86,8 @@ std::string padded_line(const std::string& l, int width, int justification) {
 
 void DxfConverter::writeLineToBlock() {
     std::string layer;
-    if (hatchFlag_) layer = "0";
+    // A hatch's lines lie on layer 0 of its block; its INSERT lies on the layer of its first line.
+    if (hatchFlag_) layer = "0", hatchLayers_.emplace(hatchCounter_, entityLayerName());
     else if (mappedLayer("") != "") layer = mappedLayer("");
     else if (e_.kind == 24) layer = keyedLayer("consline");
     else layer = entityLayerName();

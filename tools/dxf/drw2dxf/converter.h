@@ -16,6 +16,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -359,6 +360,7 @@ private:
     bool hatchFlag_ = false;
     int hatchCounter_ = 0, contourCounter_ = 0, dimensionCounter_ = 0, partListCounter_ = 0,
         coordTableCounter_ = 0, topEllipseCounter_ = 0, nestedEllipseCounter_ = 0;
+    std::map<int, std::string> hatchLayers_;   ///< the layer of each hatch's first line, by its number
     int topGroupCounter_ = 0, nestedGroupCounter_ = 0;
     std::vector<std::string> topGroupBlocks_;         ///< the block of top-level group n at n - 1
     std::unordered_set<std::string> groupBlocks_;     ///< the names given to named groups

@@ -13,6 +13,7 @@ namespace drw2dxf {
 std::vector<std::string> text_lines(const std::string& text);
 std::string dxf_signs(const std::string& text, const std::string& font);
 std::string padded_line(const std::string& line, int width, int justification);
+std::vector<std::string> dimension_definition(const C_dimension_record& r);
 
 namespace {
 
@@ -137,13 +138,11 @@ bool DxfConverter::writeTextEntities() {
 bool DxfConverter::writeTopDimensionEntity() {
     const C_dimension_record& d = e_.dim;
     std::string layer = keyedLayer(e_.kind == 9 ? "vardim" : "dimension");
-    return line("  0") && line("DIMENSION") && line("  8") && line(layer) && line("  2") &&
-           line(format_string("*D%d", dimensionCounter_)) && line("  6") && line(lineTypeName(e_.lineType)) &&
-           line(" 62") && line(num(e_.colour)) && line(" 10") && line(num(d.p2x)) && line(" 20") &&
-           line(num(d.p2y + d.r[1])) && line(" 11") && line(num(std::fabs(d.p2x - d.p1x) * d.r[4])) && line(" 21") &&
-           line(num(d.r[1] + d.p1y)) && line(" 70") && line(d.b[6] != 0 ? "    0" : "   65") && line("  1") &&
-           line("<>") && line(" 13") && line(num(d.p1x)) && line(" 23") && line(num(d.p1y)) && line(" 14") &&
-           line(num(d.p2x)) && line(" 24") && line(num(d.p2y));
+    bool ok = line("  0") && line("DIMENSION") && line("  8") && line(layer) && line("  2") &&
+              line(format_string("*D%d", dimensionCounter_)) && line("  6") && line(lineTypeName(e_.lineType)) &&
+              line(" 62") && line(num(e_.colour));
+    for (const std::string& l : dimension_definition(d)) ok = ok && line(l);
+    return ok;
 }
 
 bool DxfConverter::writeValueMarkerInsert() {
@@ -201,6 +200,7 @@ bool DxfConverter::writeGroupInsert(int number) {
         if (const std::string* l = config_.layerFor("helpgeo")) layer = *l;
     } else if (hatch || shatch) {
         if (const std::string* l = config_.layerFor(hatch ? "hatch" : "shatch")) layer = *l;
+        else if (auto drawn = hatchLayers_.find(number); hatchInsert_ && drawn != hatchLayers_.end()) layer = drawn->second;
     }
     const std::size_t top = static_cast<std::size_t>(number) - 1;
     std::string block = hatchInsert_    ? format_string("*X%d", number)
