@@ -113,6 +113,8 @@ TEST(Drw2dxfFrame, HeaderSection) {
 }
 
 TEST(Drw2dxfFrame, LineTypesInThreeNameSets) {
+    // Row n is the drawing's line type n, the last row its type 61, each named and patterned as the
+    // drawing draws it.
     C_drawing_bytes d;
     d.line(0, 0, 1, 1);
     C_result e = convert(d, "", 'e');
@@ -120,15 +122,34 @@ TEST(Drw2dxfFrame, LineTypesInThreeNameSets) {
     EXPECT_NE(ltypes.find("  0\nLTYPE\n  2\nCONTINUOUS\n 70\n   64\n  3\nSolid line\n 72\n   65\n 73\n     0\n 40\n"
                           "0.000000\n  0\nLTYPE\n"),
               std::string::npos);
-    EXPECT_NE(ltypes.find("  2\nHIDDENX2\n"), std::string::npos);
-    EXPECT_EQ(e.count(ltypes, " 70\n   64\n"), 25);
-    EXPECT_EQ(e.count(ltypes, " 72\n   65\n"), 25);
-    EXPECT_EQ(ltypes.find("  2\nGETRENNT\n"), std::string::npos);   // German names only with "d"
-    EXPECT_NE(convert(d, "", 'd').section("TABLES").find("  2\nGETRENNT\n 70\n   64\n  3\n____ . . ____ . . ____ \n"
-                                                         " 72\n   65\n 73\n     6\n 40\n1.250000\n 49\n0.500000\n"
-                                                         " 49\n-0.250000\n 49\n0.000000\n"),
-              std::string::npos);
-    EXPECT_NE(convert(d, "", 'f').section("TABLES").find("  2\nFANTOMEX2\n"), std::string::npos);
+    EXPECT_EQ(e.count(ltypes, " 70\n   64\n"), 26);
+    EXPECT_EQ(e.count(ltypes, " 72\n   65\n"), 26);
+    const struct {
+        char option;
+        const char* entry;
+    } rows[] = {
+        {'e', "  2\nDASHDOT\n 70\n   64\n  3\nDash dot ____ . ____ .\n 72\n   65\n 73\n     4\n 40\n9.200000\n"
+              " 49\n6.000000\n 49\n-1.500000\n 49\n0.200000\n 49\n-1.500000\n  0\n"},
+        {'e', "  2\nDASHDOTDOTDOTLONG\n 70\n   64\n  3\nLong dash three dots ________ . . .\n 72\n   65\n"
+              " 73\n     8\n 40\n18.600000\n 49\n12.000000\n"},
+        {'e', "  2\nDASHDOTDOT\n 70\n   64\n  3\nDash dot dot ____ . . ____ . .\n 72\n   65\n 73\n     6\n"},
+        {'d', "  2\nSTRICHZWEIPUNKT\n 70\n   64\n"},
+        {'d', "  2\nGESTRICHELT\n 70\n   64\n  3\nDashed __ __ __ __\n 72\n   65\n 73\n     2\n 40\n7.000000\n"
+              " 49\n4.000000\n 49\n-3.000000\n  0\n"},
+        {'f', "  2\nTIRETDEUXPTS\n 70\n   64\n"},
+        {'f', "  2\nTIRETPT\n 70\n   64\n"},
+    };
+    for (const auto& r : rows)
+        EXPECT_NE(convert(d, "", r.option).section("TABLES").find(r.entry), std::string::npos) << r.entry;
+    EXPECT_EQ(ltypes.find("  2\nGESTRICHELT\n"), std::string::npos);   // German names only with "d"
+    // A line of each built-in type carries the row that draws it; a type beyond the rows is solid.
+    C_drawing_bytes types;
+    for (int t : {1, 2, 61, 7, 30}) types.line(0, t, 1, t, 1, t, 1);
+    std::vector<std::string> lines = records(convert(types, "", 'e').section("ENTITIES"), "LINE");
+    ASSERT_EQ(lines.size(), 5u);
+    const char* names[] = {"DASHED", "DASHDOT", "DASHDOTDOT", "DASHDOTDOTDOTLONG", "CONTINUOUS"};
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_NE(lines[i].find(std::string("  6\n") + names[i] + "\n"), std::string::npos) << lines[i];
 }
 
 TEST(Drw2dxfFrame, LayerTable) {
@@ -168,11 +189,11 @@ TEST(Drw2dxfFrame, LayersLeaveWithNameColourLineTypeAndState) {
         int colour, lineType;
         const char* entry;
     } cases[] = {
-        {"blanks and lower case", "Tisch 1 oben", 0x06, 3, 7, "TISCH_1_OBEN\n 70\n     0\n 62\n     3\n  6\nCENTER\n"},
+        {"blanks and lower case", "Tisch 1 oben", 0x06, 3, 7, "TISCH_1_OBEN\n 70\n     0\n 62\n     3\n  6\nDASHDOTDOTDOTLONG\n"},
         {"an umlaut and a sharp s, one byte each", "Ma\xdf \xd6l", 0x05, 4, 1,
          "MA___L\n 70\n     0\n 62\n     4\n  6\nDASHED\n"},
         {"the signs R12 allows stay", "a-b_c$d", 0x06, 5, 0, "A-B_C$D\n 70\n     0\n 62\n     5\n  6\nCONTINUOUS\n"},
-        {"hidden: a negative colour", "Verdeckt", 0x04, 2, 22, "VERDECKT\n 70\n     0\n 62\n    -2\n  6\nHIDDEN\n"},
+        {"hidden: a negative colour", "Verdeckt", 0x04, 2, 61, "VERDECKT\n 70\n     0\n 62\n    -2\n  6\nDASHDOTDOT\n"},
         {"shown while every layer is shown", "Alle", 0x0C, 6, 0, "ALLE\n 70\n     0\n 62\n     6\n  6\nCONTINUOUS\n"},
         {"colour 0, which a layer cannot have: 7", "Null", 0x06, 0, 0, "NULL\n 70\n     0\n 62\n     7\n  6\n"},
         {"colour 0 on a hidden layer", "NullAus", 0x04, 0, 0, "NULLAUS\n 70\n     0\n 62\n    -7\n  6\n"},
@@ -263,7 +284,7 @@ TEST(Drw2dxfEntities, AxisCircles) {
     C_result flat = convert(d, "map:geogrpstruct=0\n");
     std::vector<std::string> lines = records(flat.section("ENTITIES"), "LINE");
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[0].find("  6\nDASHED2\n 62\n1\n 10\n11.500000\n 20\n0.000000\n 11\n-11.500000\n"), std::string::npos);
+    EXPECT_NE(lines[0].find("  6\nDASHDOT\n 62\n1\n 10\n11.500000\n 20\n0.000000\n 11\n-11.500000\n"), std::string::npos);
     EXPECT_NE(lines[1].find(" 10\n0.000000\n 20\n11.500000\n 11\n0.000000\n 21\n-11.500000\n"), std::string::npos);
     EXPECT_EQ(records(flat.section("ENTITIES"), "CIRCLE").size(), 1u);
     EXPECT_TRUE(flat.block("NARC").empty());
@@ -701,10 +722,11 @@ TEST(Drw2dxfRecords, LineTypeAndColourMappings) {
         const char* line;
         const char* arcLayer;
     } cases[] = {
-        {"no mapping: the row of the number", "", "  6\nDASHEDX2\n 62\n5\n", "A"},
-        {"mapped to a name of the table", "ltype:3=PHANTOM\ncolor:5=1\n", "  6\nPHANTOM\n 62\n1\n", "A"},
-        {"mapped to an unknown name", "ltype:3=ZICKZACK\n", "  6\nCONTINUOUS\n 62\n5\n", "A"},
-        {"layer by line type and colour as read", "color:5=1\nltype_layer:35=DREI\n", "  6\nDASHEDX2\n 62\n1\n",
+        {"no mapping: the row of the number", "", "  6\nFREEHAND\n 62\n5\n", "A"},
+        {"mapped to a name of the table", "ltype:3=DASHDOT\ncolor:5=1\n", "  6\nDASHDOT\n 62\n1\n", "A"},
+        {"mapped to a name of the former table", "ltype:3=PHANTOM\n", "  6\nDASHDOTDOT\n 62\n5\n", "A"},
+        {"mapped to an unknown name", "ltype:3=SCHLANGE\n", "  6\nCONTINUOUS\n 62\n5\n", "A"},
+        {"layer by line type and colour as read", "color:5=1\nltype_layer:35=DREI\n", "  6\nFREEHAND\n 62\n1\n",
          "DREI"},
     };
     for (const Case& k : cases) {

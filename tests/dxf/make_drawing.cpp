@@ -3,7 +3,7 @@
 // program does for the converter programs (output mode 2) or as a drawing (mode 1).
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Usage: make_drawing OUT [MODE] [groups|plain|signs|layers ROW...]. "groups" nests groups three deep
+// Usage: make_drawing OUT [MODE] [groups|plain|signs|road|layers ROW...]. "road": see road(). "groups" nests groups three deep
 // and puts a dimension, a part list, an item number, an ellipse and a hatch inside them; "plain" only
 // lines, arcs, circles, ellipses, points and texts (the round trip); "signs" texts with the font's
 // signs; "layers" the layers and groups of its rows (layer_rows).
@@ -15,6 +15,7 @@
 
 #include "core/mglist.h"
 #include "core/slist.h"
+#include "core/transform.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/drawing_header.h"
@@ -209,6 +210,15 @@ void signs(C_database& db) {
     put(db, new CTEXT(attrs(2, 0, 2), mass_text(10, 30, "Bohrung }8\n~0.05 90|", 2.5)), attrs(2, 0, 2));
     put(db, new CLINE(C_point(0, 40), C_point(40, 40)), attrs(2, 0, 2));
     db.resetHotGroup();
+    // Mirrored as the drawing program mirrors a text with the text mirror mode 0: across an upright
+    // line it runs backwards (from x = 60 leftwards), across a level one it stands upside down (from y = 70 down).
+    settings.setTextMirrorMode(0);
+    auto* backward = new CTEXT(attrs(1, 0, 1), text_data(0, 60, "Rueckwaerts", 3.5, 0, 0));
+    backward->transform(C_transform().reflection(C_point(30, 0), C_point(30, 1)));
+    put(db, backward, attrs(1, 0, 1));
+    auto* upside = new CTEXT(attrs(1, 0, 1), text_data(10, 0, "Kopf", 3.5, 0, 0));
+    upside->transform(C_transform().reflection(C_point(0, 35), C_point(1, 35)));
+    put(db, upside, attrs(1, 0, 1));
 }
 
 // A name given in hexadecimal (so that any byte, Latin-1 ones too, passes the command line).
@@ -250,11 +260,114 @@ void layer_rows(C_database& db, int count, char** rows) {
     }
 }
 
+
+// The drawing of every element kind on named, shown and hidden layers, for drw2dxf's judge; each line of
+// OUT.expected is one element as the library gives it: "layer N NAME|COLOUR SHOWN", "line L X1 Y1 X2 Y2",
+// "arc L CX CY R START END" (degrees), "circle L CX CY R", "ellipse L CX CY A B ANGLE START SPAN",
+// "spline L X Y X Y ..." (points on the curve), "point L X Y", "text L X Y HEIGHT FLAGS TEXT" (as DXF
+// codes; flags 2 backwards, 4 upside down), "hatch L DEGREES DISTANCE", "plane L X0 Y0 X1 Y1",
+// "dimension L VALUE MEASURE", "group L NAME Y" (a named group holding a line at y = Y).
+void road(C_database& db, std::FILE* expected) {
+    C_layer_table& layers = settings.layerTable();
+    layers.endShowAll();
+    const struct {
+        int layer;
+        const char* name;
+        int state, colour, lineType;
+    } rows[] = {{4, "Kontur", 0x06, 3, 0}, {5, "Verdeckt rot", 0x04, 1, 61}, {6, "Mitte 2", 0x05, 5, 2}};
+    int colours[256] = {};
+    int types[256] = {};
+    for (const auto& r : rows) {
+        layers.setLayerName(r.layer, r.name);
+        layers.setState(r.layer, r.state);
+        colours[r.layer] = r.colour;
+        types[r.layer] = r.lineType;
+        std::fprintf(expected, "layer %d %s|%d %d\n", r.layer, r.name, r.colour, (r.state & 0x03) != 0);
+    }
+    auto on = [&](auto* e, int layer) { return put(db, e, attrs(colours[layer], types[layer], layer)); };
+    auto onLayer = [&](C_geometric* e, int layer) {
+        e->setLayer(static_cast<unsigned char>(layer));
+        db.insert(e);
+    };
+    on(new CLINE(C_point(10, 10), C_point(110, 10)), 4);
+    std::fprintf(expected, "line 4 10 10 110 10\n");
+    on(new CLINE(C_point(10, 20), C_point(60, 45)), 5);
+    std::fprintf(expected, "line 5 10 20 60 45\n");
+    on(new CARC(C_point(60, 60), C_point(110, 60), C_point(10, 60)), 6);
+    std::fprintf(expected, "arc 6 60 60 50 0 180\n");
+    on(new CARC(C_point(200, 100), 25.0), 4);
+    std::fprintf(expected, "circle 4 200 100 25\n");
+    const C_ellipse_data e = ellipse(300, 60, 30, 12, std::atan2(20.0, 30.0), 0.5, 2.0);
+    on(new CELLIPSE(e), 6);
+    std::fprintf(expected, "ellipse 6 %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", e.cp.x, e.cp.y, e.a, e.b, e.ang,
+                 e.start, e.span);
+    C_spline_curve curve;
+    for (C_point p : {C_point(0, 200), C_point(30, 30), C_point(30, -30), C_point(60, 200), C_point(30, 30),
+                      C_point(30, 30), C_point(120, 240)})
+        curve.points.append(p);
+    on(new C_spline(curve), 4);
+    std::fprintf(expected, "spline 4");
+    for (int i = 0; i < curve.segmentCount(); ++i)
+        for (int k = 0; k <= 400; ++k) {
+            const C_point p = curve.pointAt(k / 400.0, i);
+            std::fprintf(expected, " %.9f %.9f", p.x, p.y);
+        }
+    std::fprintf(expected, "\n");
+    on(new CMARKER(attrs(5, 0, 6), C_point(5, 250), 0, 0.0), 6);
+    std::fprintf(expected, "point 6 5 250\n");
+    const double up = 3.5;   // the base line one line spacing (1) above the position
+    on(new CTEXT(attrs(3, 0, 4), mass_text(10, 270, "}20 ~0.1 45|", 3.5)), 4);
+    std::fprintf(expected, "text 4 10 %.9f 3.5 0 %%%%c20 %%%%p0.1 45%%%%d\n", 270 + up);
+    settings.setTextMirrorMode(0);
+    auto* backward = new CTEXT(attrs(5, 0, 6), text_data(0, 280, "Rueckwaerts", 3.5, 0, 0));
+    backward->transform(C_transform().reflection(C_point(30, 0), C_point(30, 1)));
+    on(backward, 6);
+    std::fprintf(expected, "text 6 60 %.9f 3.5 2 Rueckwaerts\n", 280 + up);
+    auto* upside = new CTEXT(attrs(5, 0, 6), text_data(100, 280, "Kopf", 3.5, 0, 0));
+    upside->transform(C_transform().reflection(C_point(0, 290), C_point(1, 290)));
+    on(upside, 6);
+    std::fprintf(expected, "text 6 100 %.9f 3.5 4 Kopf\n", 300 - up);
+    C_hatch_params family;
+    family.distance = 5;
+    family.angle = pi / 4;
+    family.colour = 3;
+    C_tslist<C_geometric> boundary;
+    rectangle(boundary, 0, 100, 100, 160);
+    auto* hatch = new CHATCH(family, boundary, 0);
+    C_leaf_iter lines(*hatch);
+    while (C_geometric* l = lines.next()) l->setLayer(4);   // drawn on the current layer
+    onLayer(hatch, 4);
+    boundary.clear();
+    std::fprintf(expected, "hatch 4 45 5\n");
+    const struct {
+        int kind, hv;
+        C_point p1, p2;
+        double lld;
+        const char* text;
+        double measure;
+    } dims[] = {{0, 1, C_point(10, 10), C_point(110, 10), -10, "100", 100},
+                {0, 2, C_point(110, 10), C_point(110, 60), 10, "50", 50},
+                {0, 0, C_point(10, 20), C_point(60, 45), 8, "55.9", std::hypot(50.0, 25.0)},
+                {4, 0, C_point(175, 100), C_point(225, 100), 0, "50", 50},
+                {2, 0, C_point(200, 100), C_point(200 + 25 / std::sqrt(2.0), 100 + 25 / std::sqrt(2.0)), 0, "25", 25}};
+    for (const auto& k : dims) {
+        onLayer(new CDIMENSION(dimension(k.kind, k.hv, k.p1, k.p2, k.lld, k.text)), 4);
+        std::fprintf(expected, "dimension 4 %s %.9f\n", k.text, k.measure);
+    }
+    auto* g = new C_group;
+    db.insert(g);
+    g->setName("Welle links");
+    db.group_hot(g);
+    on(new CLINE(C_point(300, 200), C_point(350, 200)), 6);
+    db.resetHotGroup();
+    std::fprintf(expected, "group 6 WELLE_LINKS 200\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: make_drawing OUT [MODE] [groups|plain|signs|layers ROW...]\n");
+        std::fprintf(stderr, "usage: make_drawing OUT [MODE] [groups|plain|signs|road|layers ROW...]\n");
         return 1;
     }
     int mode = argc > 2 ? std::atoi(argv[2]) : 2;
@@ -271,6 +384,12 @@ int main(int argc, char** argv) {
     else if (std::strcmp(kind, "groups") == 0) groups(db);
     else if (std::strcmp(kind, "plain") == 0) basic(db);
     else if (std::strcmp(kind, "signs") == 0) signs(db);
+    else if (std::strcmp(kind, "road") == 0) {
+        std::FILE* expected = std::fopen((std::string(argv[1]) + ".expected").c_str(), "w");
+        if (!expected) return 1;
+        road(db, expected);
+        std::fclose(expected);
+    }
     else all_kinds(db);
     db.header()->titleLine() = "Pruefzeichnung";
     auto saved = save_drawing_file(argv[1], db, mode);

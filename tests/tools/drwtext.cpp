@@ -2,7 +2,7 @@
 // program's elements and writes its '@' text export, the input of the translator's export.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Usage: drwtext OUT [COUNT | dims | texts]. Without COUNT: lines, arcs, a circle, ellipses, points
+// Usage: drwtext OUT [COUNT | dims | texts | road]. "road": see road_drawing. Without COUNT: lines, arcs, a circle, ellipses, points
 // and a group. With COUNT: COUNT lines and arcs (the benchmark drawing). With "dims": dimensions of
 // every kind (with tolerances and text frames), a hatch with an island and a filled plane. With
 // "texts": texts, one turned, one with the degree and plus-minus signs, one of two lines; each
@@ -19,6 +19,7 @@
 #include "database/database.h"
 #include "core/file_stream.h"
 #include "core/mglist.h"
+#include "core/transform.h"
 #include "dimension/dimension.h"
 #include "elements/arc/arc.h"
 #include "elements/base/element.h"
@@ -28,6 +29,8 @@
 #include "elements/hatch/plane.h"
 #include "elements/line/line.h"
 #include "elements/point/coordpoint.h"
+#include "elements/spline/spline.h"
+#include "geometry/spline_curve.h"
 #include "elements/text/text.h"
 #include "settings/settings.h"
 #include "tests/tools/drawing_builders.h"
@@ -81,11 +84,134 @@ void dimension_drawing(C_database& db) {
     drawing_builders::hatch_and_plane(db, family);
 }
 
+// The drawing of every element kind on named, coloured, shown and hidden layers, for the own DXF R12
+// road's judge; each line of OUT.expected is one element as the library gives it, with the layer's
+// name (as drawn): "layer N NAME COLOUR SHOWN", "line L X1 Y1 X2 Y2", "arc L CX CY R START END"
+// (degrees), "circle L CX CY R", "ellipse L CX CY A B ANGLE START SPAN", "spline L X Y X Y ..." (points
+// on the curve), "point L X Y", "text L X Y HEIGHT FLAGS TEXT" (as DXF codes, flags 2 backwards, 4 upside down), "hatch L DEGREES DISTANCE", "plane L",
+// "dimension L VALUE", "group L Y" (a group holding a line at y = Y).
+void road_drawing(C_database& db, std::FILE* expected) {
+    constexpr double pi = std::numbers::pi;
+    C_layer_table& t = settings.layerTable();
+    t.endShowAll();
+    const struct {
+        int layer;
+        const char* name;
+        int state, colour;
+    } layers[] = {{4, "Kontur", layer_used | layer_editable | layer_drawable, 3},
+                  {5, "Verdeckt rot", layer_used, 1},
+                  {6, "Mitte 2", layer_used | layer_drawable, 5}};
+    for (const auto& l : layers) {
+        t.setLayerName(l.layer, l.name);
+        t.setState(l.layer, l.state);
+        settings.setLayerColour(l.layer, l.colour);
+        std::fprintf(expected, "layer %d %s|%d %d\n", l.layer, l.name, l.colour, (l.state & layer_drawable) != 0);
+    }
+    auto on = [&](C_geometric* e, int layer) {
+        e->setLayer(static_cast<unsigned char>(layer));
+        db.insert(e);
+        return e;
+    };
+    on(new CLINE(C_point(10, 10), C_point(110, 10)), 4);
+    std::fprintf(expected, "line 4 10 10 110 10\n");
+    on(new CLINE(C_point(10, 20), C_point(60, 45)), 5);
+    std::fprintf(expected, "line 5 10 20 60 45\n");
+    on(new CARC(C_point(60, 60), C_point(110, 60), C_point(10, 60)), 6);
+    std::fprintf(expected, "arc 6 60 60 50 0 180\n");
+    on(new CARC(C_point(200, 100), 25.0), 4);
+    std::fprintf(expected, "circle 4 200 100 25\n");
+    // Ellipse arcs: one whose axis angle the text export's six decimals hold exactly, one whose they do not.
+    for (double angle : {0.5, std::atan2(20.0, 30.0)}) {
+        C_ellipse_data e;
+        e.cp = C_point(300, angle == 0.5 ? 60 : 150);
+        e.a = 30;
+        e.b = 12;
+        e.ang = angle;
+        e.start = 0.5;
+        e.span = 2.0;
+        on(new CELLIPSE(e), 6);
+        std::fprintf(expected, "ellipse 6 %.9f %.9f %.9f %.9f %.9f %.9f %.9f\n", e.cp.x, e.cp.y, e.a, e.b, e.ang,
+                     e.start, e.span);
+    }
+    C_spline_curve curve;
+    for (C_point p : {C_point(0, 200), C_point(30, 30), C_point(30, -30), C_point(60, 200), C_point(30, 30),
+                      C_point(30, 30), C_point(120, 240)})
+        curve.points.append(p);
+    on(new C_spline(curve), 4);
+    std::fprintf(expected, "spline 4");
+    for (int i = 0; i < curve.segmentCount(); ++i)
+        for (int k = 0; k <= 200; ++k) {
+            const C_point p = curve.pointAt(k / 200.0, i);
+            std::fprintf(expected, " %.9f %.9f", p.x, p.y);
+        }
+    std::fprintf(expected, "\n");
+    on(new CCOORDPOINT(C_point(5, 250), 1), 6);
+    std::fprintf(expected, "point 6 5 250\n");
+    // Texts: the signs of the drawing's fonts (degree, plus-minus, diameter), one mirrored across an
+    // upright line (backwards from x = 60), one across a level line (upside down below y = 300).
+    settings.setTextMirrorMode(0);
+    auto text = [&](double x, double y, const char* chars) {
+        C_text_data d = settings.textStyle();
+        d.position = C_point(x, y);
+        d.height = 3.5f;
+        d.angle = 0;
+        d.widthFactor = 1.0f;
+        d.text = C_string(chars);
+        d.countLines();
+        return new CTEXT(d);
+    };
+    const double up = settings.textStyle().lineSpacing * 3.5;
+    on(text(10, 270, "30\xB0 \xB1" "0.1 \xD8" "20"), 4);
+    std::fprintf(expected, "text 4 10 %.9f 3.5 0 30%%%%d %%%%p0.1 %%%%c20\n", 270 + up);
+    C_geometric* backward = text(0, 280, "Rueckwaerts");
+    backward->transform(C_transform().reflection(C_point(30, 0), C_point(30, 1)));
+    on(backward, 6);
+    std::fprintf(expected, "text 6 60 %.9f 3.5 2 Rueckwaerts\n", 280 + up);
+    C_geometric* upside = text(100, 280, "Kopf");
+    upside->transform(C_transform().reflection(C_point(0, 290), C_point(1, 290)));
+    on(upside, 6);
+    std::fprintf(expected, "text 6 100 %.9f 3.5 4 Kopf\n", 300 - up);
+    C_hatch_params family;
+    family.distance = 5;
+    family.angle = pi / 4;
+    family.colour = 3;
+    C_tslist<C_geometric> boundary;
+    drawing_builders::rectangle(boundary, 0, 100, 100, 160);
+    C_geometric* hatch = new CHATCH(family, boundary, 0);
+    on(hatch, 4);
+    boundary.clear();
+    std::fprintf(expected, "hatch 4 45 5\n");
+    C_tslist<C_geometric> contour;
+    drawing_builders::rectangle(contour, 200, 200, 230, 230);
+    on(new CPLANE(contour), 6);
+    std::fprintf(expected, "plane 6\n");
+    use_test_dimension_style();
+    const struct {
+        int kind, hv;
+        C_point p1, p2;
+        double lld;
+        const char* text;
+    } dims[] = {{0, 0x01, C_point(10, 10), C_point(110, 10), -10, "100"},
+                {0, 0x02, C_point(110, 10), C_point(110, 60), 10, "50"},
+                {4, 0x20, C_point(175, 100), C_point(225, 100), 6, "50"},
+                {2, 0, C_point(200, 100), C_point(217.68, 117.68), 0, "25"}};
+    for (const auto& k : dims) {
+        on(new CDIMENSION(styled_dimension(k.kind, k.hv, k.p1, k.p2, k.lld, k.text)), 4);
+        std::fprintf(expected, "dimension 4 %s\n", k.text);
+    }
+    auto* g = new C_group;
+    db.insert(g);
+    db.group_hot(g);
+    on(new CLINE(C_point(300, 200), C_point(350, 200)), 6);
+    db.resetHotGroup();
+    std::fprintf(expected, "group 6 200\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: drwtext OUT [COUNT | dims | texts]\n");
+        std::fprintf(stderr, "usage: drwtext OUT [COUNT | dims | texts | road]\n");
         return 1;
     }
     settings.setDrawingArea(C_box(0, 0, 420, 297));
@@ -93,7 +219,13 @@ int main(int argc, char** argv) {
     export_group_records = 1;
     export_record_counter = 1;
     C_database db;
-    if (argc > 2 && std::strcmp(argv[2], "texts") == 0) {
+    if (argc > 2 && std::strcmp(argv[2], "road") == 0) {
+        std::FILE* expected = std::fopen((std::string(argv[1]) + ".expected").c_str(), "w");
+        if (!expected) return 1;
+        export_contour_groups = 1;
+        road_drawing(db, expected);
+        std::fclose(expected);
+    } else if (argc > 2 && std::strcmp(argv[2], "texts") == 0) {
         std::FILE* expected = std::fopen((std::string(argv[1]) + ".expected").c_str(), "w");
         if (!expected) return 1;
         struct Text {

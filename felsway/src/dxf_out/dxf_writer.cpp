@@ -80,16 +80,15 @@ std::string layerOnly(const IgsAttributes& a) {
   return t.substr(0, t.find('\n', 4) + 1);
 }
 
+// A block name by the rule of the layer names (upper case, A-Z 0-9 $ _ -, 31 characters), made
+// unique by a suffix "_2", "_3", ... within the 31; "*" of the anonymous blocks becomes '_' too.
 std::string validBlockName(const char* name) {
-  std::string n = name && *name ? name : "BLOCK";
-  for (char& c : n) {
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-              c == '$';
-    if (!ok) c = '_';
-  }
-  if (n.size() > 28) n.resize(28);
+  std::string n = name && *name ? dxf_valid_table_name(name, true) : "BLOCK";
   std::string unique = n;
-  for (int k = 2; blockNames.count(unique); ++k) unique = n + "_" + std::to_string(k);
+  for (int k = 2; blockNames.count(unique); ++k) {
+    const std::string suffix = "_" + std::to_string(k);
+    unique = n.substr(0, 31 - suffix.size()) + suffix;
+  }
   blockNames.insert(unique);
   return unique;
 }

@@ -25,15 +25,41 @@ import dxf_judging  # noqa: E402
 DRW2DXF, DXF2DRW, DRAWING_JSON, MAKE_DRAWING, DATA = (sys.argv[1:6] if len(sys.argv) >= 6 else (None,) * 5)
 TOL = 1e-4
 
-GERMAN = ["AUSGEZOGEN", "GESTRICHELT", "GESTRICHELT2", "GESTRICHELTX2", "GETRENNT", "GETRENNT2", "GETRENNTX2",
-          "MITTE", "MITTE2", "MITTEX2", "PHANTOM", "PHANTOM2", "PHANTOMX2", "PUNKT", "PUNKT2", "PUNKTX2", "RAND",
-          "RAND2", "RANDX2", "STRICHPUNKT", "STRICHPUNKT2", "STRICHPUNKTX2", "VERDECKT", "VERDECKT2", "VERDECKTX2"]
-FRENCH = ["CONTINUOUS", "DISCONTINU", "DISCONTINU2", "DISCONTINUX2", "DIVISE", "DIVISE2", "DIVISEX2", "AXES",
-          "AXES2", "AXESX2", "FANTOME", "FANTOME2", "FANTOMEX2", "POINTILLE", "POINTILLE2", "POINTILLEX2", "BORDURE",
-          "BORDURE2", "BORDUREX2", "TIRETPT", "TIRETPT2", "TIRETPTX2", "CACHE", "CACHE2", "CACHEX2"]
-ENGLISH = ["CONTINUOUS", "DASHED", "DASHED2", "DASHEDX2", "DIVIDE", "DIVIDE2", "DIVIDEX2", "CENTER", "CENTER2",
-        "CENTERX2", "PHANTOM", "PHANTOM2", "PHANTOMX2", "DOT", "DOT2", "DOTX2", "BORDER", "BORDER2", "BORDERX2",
-        "DASHDOT", "DASHDOT2", "DASHDOTX2", "HIDDEN", "HIDDEN2", "HIDDENX2"]
+# drw2dxf's line-type table: row n is the drawing's line type n, the last row its type 61; each row's names
+# (German, English, French) and its pattern as the drawing draws it (dashes positive, gaps negative).
+ROWS = [
+    ("AUSGEZOGEN", "CONTINUOUS", "CONTINUOUS", []),
+    ("GESTRICHELT", "DASHED", "DISCONTINU", [4, -3]),
+    ("STRICHPUNKT", "DASHDOT", "TIRETPT", [6, -1.5, 0.2, -1.5]),
+    ("FREIHAND", "FREEHAND", "MAINLEVEE", []),
+    ("STRICHLANG", "DASHEDLONG", "TIRETLONG", [12, -3]),
+    ("PUNKT", "DOT", "POINTILLE", [0.2, -1.3]),
+    ("STRICHZWEIPUNKTLANG", "DASHDOTDOTLONG", "TIRETDEUXPTSLONG", [12, -1.5, 0.2, -1.5, 0.2, -1.5]),
+    ("STRICHDREIPUNKTLANG", "DASHDOTDOTDOTLONG", "TIRETTROISPTSLONG", [12, -1.5, 0.2, -1.5, 0.2, -1.5, 0.2, -1.5]),
+    ("DOPPELLINIE", "DOUBLELINE", "LIGNEDOUBLE", []),
+    ("ZICKZACK", "ZIGZAG", "ZIGZAG", []),
+    ("WELLENLINIE", "WAVE", "ONDULEE", []),
+    ("GLEIS", "TRACK", "VOIEFERREE", []),
+    ("GRENZLINIE", "BOUNDARY", "LIMITE", [8, -2, 0, -2]),
+    ("STRICHPUNKTBEGLEIT", "DASHDOTTWIN", "TIRETPTDOUBLE", [12, -1.4, 0.2, -1.4]),
+    ("BOESCHUNG", "SLOPE", "TALUS", []),
+    ("KREISLINIE", "CIRCLES", "CERCLES", []),
+    ("PFEILLINIE", "ARROWS", "FLECHES", [6, -2]),
+    ("STRICHKURZ", "DASHEDSHORT", "TIRETCOURT", [2, -1]),
+    ("STRICHPUNKTLANG", "DASHDOTLONG", "TIRETPTLONG", [24, -3, 0.5, -3]),
+] + [("LINIENART%d" % n, "LINETYPE%d" % n, "TYPELIGNE%d" % n, []) for n in range(19, 25)] + [
+    ("STRICHZWEIPUNKT", "DASHDOTDOT", "TIRETDEUXPTS", [6, -1.5, 0.2, -1.5, 0.2, -1.5]),
+]
+# The drawing's line type of each row.
+ROW_TYPES = list(range(25)) + [61]
+
+
+def row_of(line_type):
+    """The row of a drawing's line type: its own for 0 to 24, the last for 61, else 0."""
+    return ROW_TYPES.index(line_type) if line_type in ROW_TYPES else 0
+
+
+GERMAN, ENGLISH, FRENCH = ([r[k] for r in ROWS] for k in range(3))
 NAMES = {"-e": ENGLISH, "-d": GERMAN, "-f": FRENCH}
 
 
@@ -149,6 +175,24 @@ def written_elements(elements):
     return out
 
 
+def ltype_patterns(path):
+    """The dash lengths (code 49) of every LTYPE entry by its upper-cased name, read from the text itself."""
+    with open(path, encoding="latin-1") as f:
+        lines = f.read().splitlines()
+    out, name, inside = {}, None, False
+    for i in range(0, len(lines) - 1, 2):
+        code, value = lines[i].strip(), lines[i + 1]
+        if code == "0":
+            inside = value == "LTYPE"
+            name = None
+        elif inside and code == "2":
+            name = value.upper()
+            out[name] = []
+        elif inside and code == "49" and name:
+            out[name].append(float(value))
+    return out
+
+
 def table_names(path, table):
     """The names the DXF file defines in one of its tables, read from the text itself."""
     with open(path, encoding="latin-1") as f:
@@ -225,7 +269,7 @@ class Conversion(unittest.TestCase):
                     self.assertEqual(layer, layer_names.get(e["layer"], str(e["layer"])), kind)
                 self.assertEqual(colour, e["colour"], kind)
                 if kind != "point":
-                    self.assertEqual(ltype.upper(), names[e["ltype"]], kind)
+                    self.assertEqual(ltype.upper(), names[row_of(e["ltype"])], kind)
         # Texts: every line of every text of the drawing, with its height.
         texts = [p[1] for p in prims if p[0] == "text"]
         for e in elements:
@@ -234,7 +278,7 @@ class Conversion(unittest.TestCase):
             for line in [l for l in e["text"].split("\n") if l]:
                 with self.subTest(text=line):
                     hits = [t for t in texts if t.dxf.text.strip() == dxf_signs(line, e.get("font")).strip()
-                            and abs(t.dxf.height - e["height"]) < 1e-6]
+                            and abs(t.dxf.height - abs(e["height"])) < 1e-6]
                     self.assertTrue(hits, line)
         return doc, head, elements
 
@@ -293,7 +337,18 @@ class Conversion(unittest.TestCase):
                 texts += [t for t in b.query("TEXT")]
         plain = sorted(t.plain_text().strip() for t in texts)
         self.assertEqual(plain, sorted(["\u00d820 \u00b10.1 45\u00b0", "Bohrung \u00d88", "\u00b10.05 90\u00b0",
-                                        "a|b {c} ~"]))
+                                        "a|b {c} ~", "Rueckwaerts", "Kopf"]))
+        # A mirrored text keeps its flags, upright: backwards (2) from where its base line starts, upside down (4)
+        # below it, with a height that is no longer negative.
+        flags = {t.dxf.text.strip(): t for t in texts}
+        for text, flag, x, y in [("Rueckwaerts", 2, 60.0, 63.5), ("Kopf", 4, 10.0, 66.5), ("a|b {c} ~", 0, 10.0, 53.5)]:
+            with self.subTest(text=text):
+                t = flags[text]
+                self.assertEqual(t.dxf.get("text_generation_flag", 0), flag)
+                self.assertAlmostEqual(t.dxf.get("rotation", 0.0), 0.0, 6)
+                self.assertAlmostEqual(t.dxf.height, 3.5, 6)
+                self.assertAlmostEqual(t.dxf.insert.x, x, 6)
+                self.assertAlmostEqual(t.dxf.insert.y, y, 6)
         self.assertIn("%%c20 %%p0.1 45%%d", [t.dxf.text.strip() for t in texts])
         self.judge(drw, dxf)
 
@@ -325,10 +380,10 @@ class Conversion(unittest.TestCase):
     # line type (English names).
     LAYERS = [
         (1, 0x06, 3, 0, "Kontur", "KONTUR", 3, True, "CONTINUOUS"),
-        (2, 0x05, 5, 7, "Tisch 1 oben", "TISCH_1_OBEN", 5, True, "CENTER"),
-        (3, 0x04, 1, 10, "verdeckte kante", "VERDECKTE_KANTE", 1, False, "PHANTOM"),
+        (2, 0x05, 5, 7, "Tisch 1 oben", "TISCH_1_OBEN", 5, True, "DASHDOTDOTDOTLONG"),
+        (3, 0x04, 1, 61, "verdeckte kante", "VERDECKTE_KANTE", 1, False, "DASHDOTDOT"),
         (4, 0x04, 6, 1, "Ma\u00dfe \u00d6l", "MA_E__L", 6, False, "DASHED"),
-        (6, 0x0C, 2, 22, "alles an", "ALLES_AN", 2, True, "HIDDEN"),
+        (6, 0x0C, 2, 2, "alles an", "ALLES_AN", 2, True, "DASHDOT"),
         (8, 0x06, 4, 0, "", "8", 4, True, "CONTINUOUS"),
     ]
     # Group rows: top-level (G) or inside the last top-level group (N), name, layer and y of the line in it;
@@ -387,6 +442,185 @@ class Conversion(unittest.TestCase):
         names = {b.name for b in numbered.blocks if not b.name.startswith("*")}
         self.assertTrue({"H0001", "H0002", "H0003", "H0004", "U0000", "U0001"} <= names, names)
         self.assertFalse({g[4] for g in self.GROUPS} - {"H0003", "U0001"} & names)
+
+    def test_every_line_type_leaves_as_drawn_and_comes_back(self):
+        # One line per line type of the drawing, on a layer of its own (the layer takes its line type): each
+        # leaves under its row's name with its row's pattern in every name set, and dxf2drw brings each back,
+        # 61 among them; drawn again, the returned drawing gives the same names.
+        rows = ["L,%d,6,7,%d,%s" % (k + 1, t, ("LT%d" % t).encode().hex()) for k, t in enumerate(ROW_TYPES)]
+        drw = os.path.join(self.work, "linien.wdn")
+        code, _, err = run([MAKE_DRAWING, drw, "2", "layers"] + rows, self.work)
+        self.assertEqual(code, 0, err)
+        for option, names in NAMES.items():
+            dxf = self.convert(drw, option)
+            doc = ezdxf.readfile(dxf)
+            self.assertEqual([str(e.message) for e in doc.audit().errors], [])
+            _, auditor = ezdxf.recover.readfile(dxf)
+            self.assertEqual([str(m.message) for m in auditor.errors + auditor.fixes], [])
+            patterns = ltype_patterns(dxf)
+            lines = {round(e.dxf.start.y, 6): e for e in doc.modelspace().query("LINE")}
+            for k, t in enumerate(ROW_TYPES):
+                with self.subTest(option=option, line_type=t):
+                    self.assertEqual(lines[float(k + 1)].dxf.linetype.upper(), names[k])
+                    self.assertEqual(doc.layers.get("LT%d" % t).dxf.linetype.upper(), names[k])
+                    got = patterns[names[k]]
+                    self.assertEqual(len(got), len(ROWS[k][3]))
+                    for a, b in zip(got, ROWS[k][3]):
+                        self.assertAlmostEqual(a, b, 6)
+            back = os.path.join(self.work, "linien_zurueck%s.wdn" % option)
+            code, out, err = run([DXF2DRW, dxf, back], self.work)
+            self.assertEqual(code, 0, out + err)
+            _, returned = drawing(back, self.work)
+            types = {round(e["p1"][1], 6): e["ltype"] for e in returned if e["type"] == 11}
+            self.assertEqual([types.get(float(k + 1)) for k in range(len(ROW_TYPES))], ROW_TYPES, option)
+            again = ezdxf.readfile(self.convert(back, option))
+            names_again = {round(e.dxf.start.y, 6): e.dxf.linetype.upper() for e in again.modelspace().query("LINE")}
+            self.assertEqual([names_again.get(float(k + 1)) for k in range(len(ROW_TYPES))], names, option)
+        # Another program's file with these patterns under names of its own: dxf2drw takes the drawing's
+        # line type of each pattern, so the built-in types keep theirs and a dash with three dots is the
+        # nearest the drawing draws itself, dash-dot-dot.
+        foreign = ezdxf.new("R12")
+        msp = foreign.modelspace()
+        cases = [(1, 1), (2, 2), (25, 61), (7, 61), (17, 1), (5, 1), (0, 0)]
+        for k, (row, _) in enumerate(cases):
+            pattern = ROWS[row][3]
+            name = "FREMD%d" % k
+            if pattern:
+                foreign.linetypes.add(name, [sum(abs(d) for d in pattern)] + pattern, description=name)
+            msp.add_line((0, k + 1), (50, k + 1), dxfattribs={"linetype": name if pattern else "CONTINUOUS"})
+        path = os.path.join(self.work, "fremd.dxf")
+        foreign.saveas(path)
+        back = os.path.join(self.work, "fremd.wdn")
+        code, out, err = run([DXF2DRW, path, back], self.work)
+        self.assertEqual(code, 0, out + err)
+        _, returned = drawing(back, self.work)
+        types = {round(e["p1"][1], 6): e["ltype"] for e in returned if e["type"] == 11}
+        self.assertEqual([types.get(float(k + 1)) for k in range(len(cases))], [want for _, want in cases])
+
+    def test_the_road_of_every_element_kind(self):
+        # A drawing of every element kind on named, shown and hidden layers (make_drawing OUT 2 road, with
+        # OUT.expected naming each element as the library gives it) leaves drw2dxf as it was drawn: each
+        # element found by ezdxf with its kind and layer, the layer's colour and state, text bytes and flags,
+        # geometry within 1e-6 mm (the spline within 0.01 mm), the hatch's pattern, the dimension's
+        # measurement; audit and recovery find nothing.
+        drw = os.path.join(self.work, "strasse.wdn")
+        code, _, err = run([MAKE_DRAWING, drw, "2", "road"], self.work)
+        self.assertEqual(code, 0, err)
+        dxf = self.convert(drw, "-e")
+        doc, auditor = ezdxf.recover.readfile(dxf)
+        self.assertEqual([str(m.message) for m in auditor.errors + auditor.fixes], [])
+        self.assertEqual([str(m.message) for m in ezdxf.readfile(dxf).audit().errors], [])
+        with open(drw + ".expected", encoding="latin-1") as f:
+            rows = [l.split(" ") for l in f.read().splitlines()]
+        names = {}
+        tol = 1e-6
+
+        def near(a, b, t=tol):
+            return all(abs(x - y) <= t for x, y in zip(a, b))
+
+        # Every entity, through the INSERTs into their blocks: (entity, the layer it shows on).
+        found = []
+
+        def walk(layout, via_layer):
+            for e in layout:
+                shown = via_layer if e.dxf.layer == "0" and via_layer else e.dxf.layer
+                found.append((e, shown))
+                if e.dxftype() == "INSERT":
+                    walk(doc.blocks[e.dxf.name], shown)
+
+        walk(doc.modelspace(), None)
+        used = set()
+
+        def take(kind, layer, test):
+            for i, (e, shown) in enumerate(found):
+                if i not in used and e.dxftype() == kind and shown == layer and test(e):
+                    used.add(i)
+                    return e
+            return None
+
+        xy = lambda v: (v[0], v[1])  # noqa: E731
+        for r in rows:
+            kind = r[0]
+            with self.subTest(row=" ".join(r)[:80]):
+                if kind == "layer":
+                    name, rest = " ".join(r[2:]).rsplit("|", 1)
+                    names[r[1]] = dxf_name(name)
+                    colour, shown = (int(x) for x in rest.split())
+                    layer = doc.layers.get(dxf_name(name))
+                    self.assertEqual((layer.color, layer.is_on()), (colour, bool(shown)))
+                    continue
+                layer = names[r[1]]
+                if kind == "line":
+                    v = [float(x) for x in r[2:]]
+                    e = take("LINE", layer, lambda e: near(xy(e.dxf.start), v[0:2]) and near(xy(e.dxf.end), v[2:4]))
+                    self.assertIsNotNone(e)
+                elif kind == "arc":
+                    v = [float(x) for x in r[2:]]
+                    e = take("ARC", layer, lambda e: near(xy(e.dxf.center), v[0:2]) and near([e.dxf.radius], [v[2]])
+                             and near([e.dxf.start_angle % 360, e.dxf.end_angle % 360], [v[3] % 360, v[4] % 360]))
+                    self.assertIsNotNone(e)
+                elif kind == "circle":
+                    v = [float(x) for x in r[2:]]
+                    e = take("CIRCLE", layer, lambda e: near(xy(e.dxf.center), v[0:2]) and
+                             near([e.dxf.radius], [v[2]]))
+                    self.assertIsNotNone(e)
+                elif kind == "ellipse":
+                    cx, cy, a, b, ang, start, span = (float(x) for x in r[2:])
+                    ca, sa = math.cos(ang), math.sin(ang)
+                    at = [(cx + ca * a * math.cos(t) - sa * b * math.sin(t), cy + sa * a * math.cos(t) +
+                           ca * b * math.sin(t)) for t in [start + span * k / 64 for k in range(65)]]
+                    # The INSERT of the unit arc's block, as ezdxf draws it: its points on the ellipse.
+                    inserts = [e for e, shown in found if e.dxftype() == "INSERT" and shown == layer and
+                               e.dxf.name.startswith("ELLIPSE")]
+                    self.assertEqual(len(inserts), 1)
+                    curve = [v for e in inserts[0].virtual_entities() for v in dxf_points(e, 4000)]
+                    self.assertLess(max(poly_dist(p, curve) for p in at), tol * 100)
+                    self.assertTrue(near(curve[0], at[0], 1e-4) or near(curve[-1], at[0], 1e-4))
+                elif kind == "spline":
+                    v = [float(x) for x in r[2:]]
+                    curve = list(zip(v[0::2], v[1::2]))
+                    e = take("POLYLINE", layer, lambda e: True)
+                    self.assertIsNotNone(e)
+                    points = [xy(p) for p in e.points()]
+                    self.assertLess(max(poly_dist(p, curve) for p in points), 0.01)
+                    self.assertLess(max(poly_dist(p, points) for p in curve), 0.01)
+                elif kind == "point":
+                    v = [float(x) for x in r[2:]]
+                    e = take("POINT", layer, lambda e: near(xy(e.dxf.location), v))
+                    self.assertIsNotNone(e)
+                elif kind == "text":
+                    x, y, h, flags, code = float(r[2]), float(r[3]), float(r[4]), int(r[5]), " ".join(r[6:])
+                    e = take("TEXT", layer, lambda e: e.dxf.text.strip() == code)
+                    self.assertIsNotNone(e, code)
+                    self.assertTrue(near(xy(e.dxf.insert), (x, y)), e.dxf.insert)
+                    self.assertAlmostEqual(e.dxf.height, h, 6)
+                    self.assertEqual(e.dxf.get("text_generation_flag", 0), flags)
+                    self.assertAlmostEqual(e.dxf.get("rotation", 0.0), 0.0, 6)
+                elif kind == "hatch":
+                    degrees, distance = float(r[2]), float(r[3])
+                    lines = [e for b in doc.blocks if b.name.startswith("*X") for e in b.query("LINE")]
+                    self.assertGreater(len(lines), 10)
+                    n = (-math.sin(math.radians(degrees)), math.cos(math.radians(degrees)))
+                    offsets = [e.dxf.start[0] * n[0] + e.dxf.start[1] * n[1] for e in lines]
+                    for e, o in zip(lines, offsets):
+                        a = math.degrees(math.atan2(e.dxf.end[1] - e.dxf.start[1], e.dxf.end[0] - e.dxf.start[0]))
+                        self.assertLess(min(abs(a % 180 - degrees % 180), 180 - abs(a % 180 - degrees % 180)), 1e-6)
+                        step = (o - min(offsets)) / distance
+                        self.assertAlmostEqual(step, round(step), 6)
+                    shown = {s for e, s in found if e.dxftype() == "LINE" and e in lines}
+                    self.assertEqual(shown, {layer})
+                elif kind == "dimension":
+                    value, measure = r[2], float(r[3])
+                    e = take("DIMENSION", layer, lambda e: value in [t.dxf.text for t in e.virtual_entities()
+                                                                     if t.dxftype() == "TEXT"])
+                    self.assertIsNotNone(e, value)
+                    self.assertAlmostEqual(e.get_measurement(), measure, 5)
+                elif kind == "group":
+                    block, y = r[2], float(r[3])
+                    self.assertIsNotNone(doc.blocks.get(block))
+                    e = take("LINE", layer, lambda e: abs(e.dxf.start[1] - y) <= tol and
+                             e in list(doc.blocks.get(block).query("LINE")))
+                    self.assertIsNotNone(e)
 
     def test_round_trip_through_dxf2drw(self):
         drw = self.make("hin", 2, "plain")

@@ -4,6 +4,7 @@
 // the part-list member writers.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cmath>
+#include <numbers>
 
 #include "core/format.h"
 #include "tools/dxf/drw2dxf/converter.h"
@@ -45,6 +46,26 @@ std::vector<std::string> text_lines(const std::string& text) {
     return lines;
 }
 
+C_text_form text_form(const C_text_record& t) {
+    // A mirrored text keeps its box with a negative height (its characters stand across the base
+    // line) and a width factor whose product with the height is negative when they run backwards.
+    // Of the two forms of one flag, the one nearer upright: a half turn makes a backward text an
+    // upside-down one; both flags are a half turn.
+    const bool upside = t.height < 0.0f, backward = (t.height < 0.0f) != (t.widthFactor < 0.0f);
+    C_text_form f{(backward ? 2 : 0) | (upside ? 4 : 0), t.angle};
+    if (f.generation == 6 || (f.generation != 0 && std::cos(t.angle) < -1e-9)) {
+        f.angle += std::numbers::pi;
+        f.generation = f.generation == 6 ? 0 : 6 - f.generation;
+    }
+    if (f.angle >= 2 * std::numbers::pi - 1e-12) f.angle -= 2 * std::numbers::pi;
+    return f;
+}
+
+std::string generation_group(const C_text_record& t) {
+    const int flags = text_form(t).generation;
+    return flags ? format_string(" 71\n%6d\n", flags) : std::string();
+}
+
 std::string padded_line(const std::string& l, int width, int justification) {
     int length = static_cast<int>(l.size());
     int room = width - length;
@@ -65,7 +86,8 @@ std::string padded_line(const std::string& l, int width, int justification) {
 
 void DxfConverter::writeLineToBlock() {
     std::string layer;
-    if (hatchFlag_) layer = "0";
+    // A hatch's lines lie on layer 0 of its block; its INSERT lies on the layer of its first line.
+    if (hatchFlag_) layer = "0", hatchLayers_.emplace(hatchCounter_, entityLayerName());
     else if (mappedLayer("") != "") layer = mappedLayer("");
     else if (e_.kind == 24) layer = keyedLayer("consline");
     else layer = entityLayerName();
@@ -227,9 +249,9 @@ void DxfConverter::writeTextToBlock() {
         b.t("   0\nTEXT\n   8\n").t(text.layer);
         if (text.style) b.t("\n  7\n").t(*text.style);
         b.t("\n 62\n").i(e_.colour).t("\n 10\n").r(t.x - e * std::sin(t.angle)).t("\n 20\n").r(t.y + e * std::cos(t.angle));
-        b.t("\n 40\n").r(t.height).t("\n  1\n").t(dxf_signs(padded_line(text.lines[k - 1], t.width, t.justification), t.font));
-        b.t("\n 72\n").t("    0").t("\n 41\n").r(text.width).t("\n 50\n").r(t.angle * degrees_per_radian);
-        b.t("\n 51\n").r(t.slant * degrees_per_radian).t("\n");
+        b.t("\n 40\n").r(std::fabs(t.height)).t("\n  1\n").t(dxf_signs(padded_line(text.lines[k - 1], t.width, t.justification), t.font));
+        b.t("\n 72\n").t("    0").t("\n 41\n").r(text.width).t("\n 50\n").r(text_form(t).angle * degrees_per_radian);
+        b.t("\n 51\n").r(t.slant * degrees_per_radian).t("\n").t(generation_group(t));
         appendBlockText(b.text);
     }
 }
@@ -244,12 +266,14 @@ void DxfConverter::writeTextDirect() {
         if (k == 1 && text.style) out += format_string("  7\n%s\n", text.style->c_str());
         if (k == 1)
             out += format_string(" 62\n%d\n 10\n%lf\n 20\n%lf\n 11\n%lf\n 21\n%lf\n 40\n%lf\n  1\n", e_.colour, x, y, x, y,
-                                 static_cast<double>(t.height));
+                                 std::fabs(static_cast<double>(t.height)));
         else
             out += format_string(" 62\n%d\n 10\n%lf\n 20\n%lf\n 40\n%lf\n  1\n", e_.colour, x, y,
-                                 static_cast<double>(t.height));
+                                 std::fabs(static_cast<double>(t.height)));
         out += dxf_signs(padded_line(text.lines[k - 1], t.width, t.justification), t.font);
-        out += format_string("\n 72\n     0\n 41\n%lf\n 50\n%lf\n 51\n0.0\n", text.width, t.angle * degrees_per_radian);
+        out += format_string("\n 72\n     0\n 41\n%lf\n 50\n%lf\n 51\n0.0\n", text.width,
+                             text_form(t).angle * degrees_per_radian);
+        out += generation_group(t);
         if (k > 1 && text.style) out += format_string("  7\n%s\n", text.style->c_str());
         blockPrint(out);
     }

@@ -16,6 +16,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -37,11 +38,18 @@ struct C_line_type_row {
     const char* description;
     int count;
     float total;
-    float dashes[6];
+    float dashes[8];
 };
 
-/// The 25 rows with the default (German) names.
-extern const C_line_type_row line_type_rows[25];
+/// Rows of the line-type table: the drawing's line types 0 to 24, then its type 61.
+constexpr int line_type_row_count = 26;
+/// The rows with the default (German) names.
+extern const C_line_type_row line_type_rows[line_type_row_count];
+/// The row of a drawing's line type: 0 to 24 their own, 61 the last, any other 0.
+int line_type_row(int lineType);
+/// The row of a line-type name: in the preferred set, in any set, or a name of the former
+/// table; -1 for a name none knows.
+int line_type_row_of_name(const std::string& name, const char* const* preferred);
 /// The row names of the three name sets: German, English, French.
 extern const char* const* line_type_name_sets[3];
 
@@ -96,6 +104,14 @@ struct C_text_record {
     std::int16_t lines = 0, width = 0;
     std::string font, text;
 };
+
+/// How DXF writes a text of the drawing: its generation flags (2 backwards, 4 upside down) and
+/// its rotation (radians) for them.
+struct C_text_form {
+    int generation = 0;
+    double angle = 0.0;
+};
+C_text_form text_form(const C_text_record& t);
 
 /// The dimension record as the writers use it.
 struct C_dimension_record {
@@ -344,6 +360,7 @@ private:
     bool hatchFlag_ = false;
     int hatchCounter_ = 0, contourCounter_ = 0, dimensionCounter_ = 0, partListCounter_ = 0,
         coordTableCounter_ = 0, topEllipseCounter_ = 0, nestedEllipseCounter_ = 0;
+    std::map<int, std::string> hatchLayers_;   ///< the layer of each hatch's first line, by its number
     int topGroupCounter_ = 0, nestedGroupCounter_ = 0;
     std::vector<std::string> topGroupBlocks_;         ///< the block of top-level group n at n - 1
     std::unordered_set<std::string> groupBlocks_;     ///< the names given to named groups

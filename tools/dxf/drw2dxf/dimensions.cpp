@@ -252,14 +252,39 @@ void DxfConverter::writeDimensionBlock() {
     writeDimensionEntity();
 }
 
+std::vector<std::string> dimension_definition(const C_dimension_record& r) {
+    // The points from which a reader measures: a linear dimension horizontal (0), turned upright by
+    // 90 degrees or aligned (1) from its two points (13, 14), a radius (4) from the centre (10) to the
+    // arc (15), a diameter (3) from one end (10) to the other (15).
+    auto real = [](double v) {
+        char b[512];
+        c_snprintf(b, sizeof b, "%lf", v);
+        return std::string(b);
+    };
+    const int kind = r.b[5], orientation = r.b[6] & 3;
+    const bool round = kind == 2 || kind == 4;
+    std::vector<std::string> out{" 10", real(round ? r.p1x : r.p2x), " 20", real(round ? r.p1y : r.p2y + r.r[1]),
+                                 " 11", real(std::fabs(r.p2x - r.p1x) * r.r[4]), " 21", real(r.r[1] + r.p1y),
+                                 " 70"};
+    out.push_back(kind == 2 ? "    4" : kind == 4 ? "    3" : orientation == 0 ? "    1" : "    0");
+    out.insert(out.end(), {"  1", "<>"});
+    if (round) {
+        out.insert(out.end(), {" 15", real(r.p2x), " 25", real(r.p2y)});
+    } else {
+        out.insert(out.end(), {" 13", real(r.p1x), " 23", real(r.p1y), " 14", real(r.p2x), " 24", real(r.p2y)});
+        // An aligned one carries its direction too, for the readers that measure it as a turned one.
+        if (orientation == 2) out.insert(out.end(), {" 50", real(90.0)});
+        if (orientation == 0)
+            out.insert(out.end(), {" 50", real(std::atan2(r.p2y - r.p1y, r.p2x - r.p1x) * 180.0 / pi)});
+    }
+    return out;
+}
+
 void DxfConverter::writeDimensionEntity() {
-    const C_dimension_record& r = e_.dim;
     const C_block_level& child = levels_[static_cast<std::size_t>(depth_) + 1];
     C_text_builder b;
-    b.t("  0\nDIMENSION\n  8\n0\n  2\n").t(child.name).t("\n 10\n").r(r.p2x).t("\n 20\n").r(r.p2y + r.r[1]);
-    b.t("\n 11\n").r(std::fabs(r.p2x - r.p1x) * r.r[4]).t("\n 21\n").r(r.r[1] + r.p1y);
-    b.t(r.b[6] == 0 ? "\n 70\n   65\n  1\n<>\n" : "\n 70\n    0\n  1\n<>\n");
-    b.t(" 13\n").r(r.p1x).t("\n 23\n").r(r.p1y).t("\n 14\n").r(r.p2x).t("\n 24\n").r(r.p2y).t("\n");
+    b.t("  0\nDIMENSION\n  8\n0\n  2\n").t(child.name).t("\n");
+    for (const std::string& l : dimension_definition(e_.dim)) b.t(l.c_str()).t("\n");
     appendBlockText(b.text);
 }
 

@@ -13,6 +13,7 @@ namespace drw2dxf {
 std::vector<std::string> text_lines(const std::string& text);
 std::string dxf_signs(const std::string& text, const std::string& font);
 std::string padded_line(const std::string& line, int width, int justification);
+std::vector<std::string> dimension_definition(const C_dimension_record& r);
 
 namespace {
 
@@ -112,21 +113,23 @@ bool DxfConverter::writeTextEntities() {
     const std::string* style = config_.styleFor(t.font);
     std::string layer = elementLayerName();
     std::vector<std::string> lines = text_lines(t.text);
+    const C_text_form form = text_form(t);
     for (std::size_t k = 1; k <= lines.size(); ++k) {
         double o = (n - static_cast<int>(k)) * pitch + base;
         bool ok = line("  0") && line("TEXT") && line("  8") && line(layer) && line(" 62") && line(num(e_.colour)) &&
                   line(" 10") && line(num(t.x - o * std::sin(t.angle))) && line(" 20") &&
-                  line(num(t.y + o * std::cos(t.angle))) && line(" 40") && line(num(static_cast<double>(t.height))) &&
+                  line(num(t.y + o * std::cos(t.angle))) && line(" 40") && line(num(std::fabs(static_cast<double>(t.height)))) &&
                   line("  1") && line(dxf_signs(padded_line(lines[k - 1], t.width, t.justification), t.font));
         if (ok && k == 1) {
             if (style) ok = line("  7") && line(*style);
             ok = ok && line(" 72") && line("     0") && line(" 41") && line(num(width)) && line(" 50") &&
-                 line(num(t.angle * degrees_per_radian)) && line(" 51") && line(num(t.slant * degrees_per_radian));
+                 line(num(form.angle * degrees_per_radian)) && line(" 51") && line(num(t.slant * degrees_per_radian));
         } else if (ok) {
             ok = line(" 72") && line("     0") && line(" 41") && line(num(width)) && line(" 50") &&
-                 line(num(t.angle * degrees_per_radian)) && line(" 51") && line("0.0");
+                 line(num(form.angle * degrees_per_radian)) && line(" 51") && line("0.0");
             if (ok && style) ok = line("  7") && line(*style);
         }
+        if (ok && form.generation) ok = line(" 71") && line(num(form.generation));
         if (!ok) return false;
     }
     return true;
@@ -135,13 +138,11 @@ bool DxfConverter::writeTextEntities() {
 bool DxfConverter::writeTopDimensionEntity() {
     const C_dimension_record& d = e_.dim;
     std::string layer = keyedLayer(e_.kind == 9 ? "vardim" : "dimension");
-    return line("  0") && line("DIMENSION") && line("  8") && line(layer) && line("  2") &&
-           line(format_string("*D%d", dimensionCounter_)) && line("  6") && line(lineTypeName(e_.lineType)) &&
-           line(" 62") && line(num(e_.colour)) && line(" 10") && line(num(d.p2x)) && line(" 20") &&
-           line(num(d.p2y + d.r[1])) && line(" 11") && line(num(std::fabs(d.p2x - d.p1x) * d.r[4])) && line(" 21") &&
-           line(num(d.r[1] + d.p1y)) && line(" 70") && line(d.b[6] != 0 ? "    0" : "   65") && line("  1") &&
-           line("<>") && line(" 13") && line(num(d.p1x)) && line(" 23") && line(num(d.p1y)) && line(" 14") &&
-           line(num(d.p2x)) && line(" 24") && line(num(d.p2y));
+    bool ok = line("  0") && line("DIMENSION") && line("  8") && line(layer) && line("  2") &&
+              line(format_string("*D%d", dimensionCounter_)) && line("  6") && line(lineTypeName(e_.lineType)) &&
+              line(" 62") && line(num(e_.colour));
+    for (const std::string& l : dimension_definition(d)) ok = ok && line(l);
+    return ok;
 }
 
 bool DxfConverter::writeValueMarkerInsert() {
@@ -163,7 +164,7 @@ bool DxfConverter::writeValueMarkerInsert() {
         double o = (n - static_cast<int>(k)) * pitch + base;
         ok = line("  0") && line("ATTRIB") && line("  8") && line(textLayer) && line(" 62") && line(num(e_.colour)) &&
              line(" 10") && line(num(t.x - o * std::sin(t.angle) + e_.mx)) && line(" 20") &&
-             line(num(t.y + o * std::cos(t.angle) + e_.my)) && line(" 40") && line(num(static_cast<double>(t.height))) &&
+             line(num(t.y + o * std::cos(t.angle) + e_.my)) && line(" 40") && line(num(std::fabs(static_cast<double>(t.height)))) &&
              line("  1") && line(dxf_signs(padded_line(lines[k - 1], t.width, t.justification), t.font)) && line("  2") &&
              line("Ne_marker") && line(" 70") && line(k == 1 ? "     0" : "     8");
         if (ok && style) ok = line("  7") && line(*style);
@@ -199,6 +200,7 @@ bool DxfConverter::writeGroupInsert(int number) {
         if (const std::string* l = config_.layerFor("helpgeo")) layer = *l;
     } else if (hatch || shatch) {
         if (const std::string* l = config_.layerFor(hatch ? "hatch" : "shatch")) layer = *l;
+        else if (auto drawn = hatchLayers_.find(number); hatchInsert_ && drawn != hatchLayers_.end()) layer = drawn->second;
     }
     const std::size_t top = static_cast<std::size_t>(number) - 1;
     std::string block = hatchInsert_    ? format_string("*X%d", number)

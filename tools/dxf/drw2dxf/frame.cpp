@@ -14,48 +14,77 @@ namespace drw2dxf {
 
 using dxf_common::message_text;
 
-const C_line_type_row line_type_rows[25] = {
+// Row n is the drawing's line type n (row 25 its dash-dot-dot, type 61), its pattern in
+// millimetres as the drawing draws it: the built-in types 1, 2 and 61 and the dashes and dots
+// of the line-style files of types 4 to 18. A type whose pieces are shapes or parallel lines
+// (double line, zigzag, wave, track, slope, circles) leaves with the line it follows.
+const C_line_type_row line_type_rows[line_type_row_count] = {
     {"AUSGEZOGEN", "Solid line", 0, 0.0f, {}},
-    {"GESTRICHELT", "__ __ __ __ __ __ __ __", 2, 0.75f, {0.5f, -0.25f}},
-    {"GESTRICHELT2", "_ _ _ _ _ _ _ _ _ _ _ _", 2, 0.375f, {0.25f, -0.125f}},
-    {"GESTRICHELTX2", "____  ____  ____  ____ ", 2, 1.5f, {1.0f, -0.5f}},
-    {"GETRENNT", "____ . . ____ . . ____ ", 6, 1.25f, {0.5f, -0.25f, 0.0f, -0.25f, 0.0f, -0.25f}},
-    {"GETRENNT2", "__..__..__..__..__..__.", 6, 0.625f, {0.25f, -0.125f, 0.0f, -0.125f, 0.0f, -0.125f}},
-    {"GETRENNTX2", "________  .  .  _______", 6, 2.5f, {1.0f, -0.5f, 0.0f, -0.5f, 0.0f, -0.5f}},
-    {"MITTE", "____ _ ____ _ ____ _ __", 4, 2.0f, {1.25f, -0.25f, 0.25f, -0.25f}},
-    {"MITTE2", "___ _ ___ _ ___ _ ___ _", 4, 1.125f, {0.75f, -0.125f, 0.125f, -0.125f}},
-    {"MITTEX2", "________  __  ________ ", 4, 4.0f, {2.5f, -0.5f, 0.5f, -0.5f}},
-    {"PHANTOM", "______  __  __  ______ ", 6, 2.5f, {1.25f, -0.25f, 0.25f, -0.25f, 0.25f, -0.25f}},
-    {"PHANTOM2", "___ _ _ ___ _ _ ___ _ _", 6, 1.25f, {0.625f, -0.125f, 0.125f, -0.125f, 0.125f, -0.125f}},
-    {"PHANTOMX2", "____________    ____   ", 6, 5.0f, {2.5f, -0.5f, 0.5f, -0.5f, 0.5f, -0.5f}},
-    {"PUNKT", ". . . . . . . . . . . .", 2, 0.25f, {0.0f, -0.25f}},
-    {"PUNKT2", ".......................", 2, 0.125f, {0.0f, -0.125f}},
-    {"PUNKTX2", ".  .  .  .  .  .  .  . ", 2, 0.5f, {0.0f, -0.5f}},
-    {"RAND", "__ __ . __ __ . __ __ .", 6, 1.75f, {0.5f, -0.25f, 0.5f, -0.25f, 0.0f, -0.25f}},
-    {"RAND2", "__.__.__.__.__.__.__.__", 6, 0.875f, {0.25f, -0.125f, 0.25f, -0.125f, 0.0f, -0.125f}},
-    {"RANDX2", "____  ____  .  ____  __", 6, 3.5f, {1.0f, -0.5f, 1.0f, -0.5f, 0.0f, -0.5f}},
-    {"STRICHPUNKT", "__ . __ . __ . __ . __ ", 4, 1.0f, {0.5f, -0.25f, 0.0f, -0.25f}},
-    {"STRICHPUNKT2", "_._._._._._._._._._._._", 4, 0.5f, {0.25f, -0.125f, 0.0f, -0.125f}},
-    {"STRICHPUNKTX2", "____  .  ____  .  ____ ", 4, 2.0f, {1.0f, -0.5f, 0.0f, -0.5f}},
-    {"VERDECKT", "__ __ __ __ __ __ __ __", 2, 0.375f, {0.25f, -0.125f}},
-    {"VERDECKT2", "_ _ _ _ _ _ _ _ _ _ _ _", 2, 0.1875f, {0.125f, -0.0625f}},
-    {"VERDECKTX2", "____ ____ ____ ____ ___", 2, 0.75f, {0.5f, -0.25f}},
+    {"GESTRICHELT", "Dashed __ __ __ __", 2, 7.0f, {4.0f, -3.0f}},
+    {"STRICHPUNKT", "Dash dot ____ . ____ .", 4, 9.2f, {6.0f, -1.5f, 0.2f, -1.5f}},
+    {"FREIHAND", "Freehand line", 0, 0.0f, {}},
+    {"STRICHLANG", "Long dash ________ ________", 2, 15.0f, {12.0f, -3.0f}},
+    {"PUNKT", "Dotted . . . . . . . .", 2, 1.5f, {0.2f, -1.3f}},
+    {"STRICHZWEIPUNKTLANG", "Long dash two dots ________ . .", 6, 16.9f, {12.0f, -1.5f, 0.2f, -1.5f, 0.2f, -1.5f}},
+    {"STRICHDREIPUNKTLANG", "Long dash three dots ________ . . .", 8, 18.6f,
+     {12.0f, -1.5f, 0.2f, -1.5f, 0.2f, -1.5f, 0.2f, -1.5f}},
+    {"DOPPELLINIE", "Double line, parallels 1.4 apart", 0, 0.0f, {}},
+    {"ZICKZACK", "Zigzag line", 0, 0.0f, {}},
+    {"WELLENLINIE", "Wave line of half circles", 0, 0.0f, {}},
+    {"GLEIS", "Track, two rails and sleepers", 0, 0.0f, {}},
+    {"GRENZLINIE", "Boundary, dash and cross ____ x ____ x", 4, 12.0f, {8.0f, -2.0f, 0.0f, -2.0f}},
+    {"STRICHPUNKTBEGLEIT", "Dash dot with a companion line", 4, 15.0f, {12.0f, -1.4f, 0.2f, -1.4f}},
+    {"BOESCHUNG", "Slope, long and short ticks", 0, 0.0f, {}},
+    {"KREISLINIE", "Circles on the line", 0, 0.0f, {}},
+    {"PFEILLINIE", "Arrow line ____> ____>", 2, 8.0f, {6.0f, -2.0f}},
+    {"STRICHKURZ", "Short dash __ __ __ __ __", 2, 3.0f, {2.0f, -1.0f}},
+    {"STRICHPUNKTLANG", "Long dash dot ________________ .", 4, 30.5f, {24.0f, -3.0f, 0.5f, -3.0f}},
+    {"LINIENART19", "Line type 19", 0, 0.0f, {}},
+    {"LINIENART20", "Line type 20", 0, 0.0f, {}},
+    {"LINIENART21", "Line type 21", 0, 0.0f, {}},
+    {"LINIENART22", "Line type 22", 0, 0.0f, {}},
+    {"LINIENART23", "Line type 23", 0, 0.0f, {}},
+    {"LINIENART24", "Line type 24", 0, 0.0f, {}},
+    {"STRICHZWEIPUNKT", "Dash dot dot ____ . . ____ . .", 6, 11.1f, {6.0f, -1.5f, 0.2f, -1.5f, 0.2f, -1.5f}},
 };
 
 namespace {
 
-const char* const german_names[25] = {
-    "AUSGEZOGEN", "GESTRICHELT", "GESTRICHELT2", "GESTRICHELTX2", "GETRENNT", "GETRENNT2", "GETRENNTX2",
-    "MITTE", "MITTE2", "MITTEX2", "PHANTOM", "PHANTOM2", "PHANTOMX2", "PUNKT", "PUNKT2", "PUNKTX2", "RAND",
-    "RAND2", "RANDX2", "STRICHPUNKT", "STRICHPUNKT2", "STRICHPUNKTX2", "VERDECKT", "VERDECKT2", "VERDECKTX2"};
-const char* const english_names[25] = {
-    "CONTINUOUS", "DASHED", "DASHED2", "DASHEDX2", "DIVIDE", "DIVIDE2", "DIVIDEX2", "CENTER", "CENTER2",
-    "CENTERX2", "PHANTOM", "PHANTOM2", "PHANTOMX2", "DOT", "DOT2", "DOTX2", "BORDER", "BORDER2", "BORDERX2",
-    "DASHDOT", "DASHDOT2", "DASHDOTX2", "HIDDEN", "HIDDEN2", "HIDDENX2"};
-const char* const french_names[25] = {
-    "CONTINUOUS", "DISCONTINU", "DISCONTINU2", "DISCONTINUX2", "DIVISE", "DIVISE2", "DIVISEX2", "AXES", "AXES2",
-    "AXESX2", "FANTOME", "FANTOME2", "FANTOMEX2", "POINTILLE", "POINTILLE2", "POINTILLEX2", "BORDURE", "BORDURE2",
-    "BORDUREX2", "TIRETPT", "TIRETPT2", "TIRETPTX2", "CACHE", "CACHE2", "CACHEX2"};
+// The names of files written before the rows described the drawing's line types, for a
+// configured name: the row of the line type that each one draws.
+const struct {
+    const char* name;
+    int row;
+} former_names[] = {
+    {"GESTRICHELT2", 1}, {"GESTRICHELTX2", 1}, {"GETRENNT", 25}, {"GETRENNT2", 25}, {"GETRENNTX2", 6},
+    {"MITTE", 2}, {"MITTE2", 2}, {"MITTEX2", 2}, {"PHANTOM", 25}, {"PHANTOM2", 25}, {"PHANTOMX2", 25},
+    {"PUNKT2", 5}, {"PUNKTX2", 5}, {"RAND", 2}, {"RAND2", 2}, {"RANDX2", 2}, {"STRICHPUNKT2", 2},
+    {"STRICHPUNKTX2", 18}, {"VERDECKT", 17}, {"VERDECKT2", 17}, {"VERDECKTX2", 17},
+    {"DASHED2", 1}, {"DASHEDX2", 1}, {"DIVIDE", 25}, {"DIVIDE2", 25}, {"DIVIDEX2", 6}, {"CENTER", 2},
+    {"CENTER2", 2}, {"CENTERX2", 2}, {"PHANTOM", 25}, {"DOT2", 5}, {"DOTX2", 5}, {"BORDER", 2},
+    {"BORDER2", 2}, {"BORDERX2", 2}, {"DASHDOT2", 2}, {"DASHDOTX2", 18}, {"HIDDEN", 17}, {"HIDDEN2", 17},
+    {"HIDDENX2", 17},
+    {"DISCONTINU2", 1}, {"DISCONTINUX2", 1}, {"DIVISE", 25}, {"DIVISE2", 25}, {"DIVISEX2", 6}, {"AXES", 2},
+    {"AXES2", 2}, {"AXESX2", 2}, {"FANTOME", 25}, {"FANTOME2", 25}, {"FANTOMEX2", 25}, {"POINTILLE2", 5},
+    {"POINTILLEX2", 5}, {"BORDURE", 2}, {"BORDURE2", 2}, {"BORDUREX2", 2}, {"TIRETPT2", 2},
+    {"TIRETPTX2", 18}, {"CACHE", 17}, {"CACHE2", 17}, {"CACHEX2", 17},
+};
+
+const char* const german_names[line_type_row_count] = {
+    "AUSGEZOGEN", "GESTRICHELT", "STRICHPUNKT", "FREIHAND", "STRICHLANG", "PUNKT", "STRICHZWEIPUNKTLANG",
+    "STRICHDREIPUNKTLANG", "DOPPELLINIE", "ZICKZACK", "WELLENLINIE", "GLEIS", "GRENZLINIE", "STRICHPUNKTBEGLEIT",
+    "BOESCHUNG", "KREISLINIE", "PFEILLINIE", "STRICHKURZ", "STRICHPUNKTLANG", "LINIENART19", "LINIENART20",
+    "LINIENART21", "LINIENART22", "LINIENART23", "LINIENART24", "STRICHZWEIPUNKT"};
+const char* const english_names[line_type_row_count] = {
+    "CONTINUOUS", "DASHED", "DASHDOT", "FREEHAND", "DASHEDLONG", "DOT", "DASHDOTDOTLONG", "DASHDOTDOTDOTLONG",
+    "DOUBLELINE", "ZIGZAG", "WAVE", "TRACK", "BOUNDARY", "DASHDOTTWIN", "SLOPE", "CIRCLES", "ARROWS",
+    "DASHEDSHORT", "DASHDOTLONG", "LINETYPE19", "LINETYPE20", "LINETYPE21", "LINETYPE22", "LINETYPE23",
+    "LINETYPE24", "DASHDOTDOT"};
+const char* const french_names[line_type_row_count] = {
+    "CONTINUOUS", "DISCONTINU", "TIRETPT", "MAINLEVEE", "TIRETLONG", "POINTILLE", "TIRETDEUXPTSLONG",
+    "TIRETTROISPTSLONG", "LIGNEDOUBLE", "ZIGZAG", "ONDULEE", "VOIEFERREE", "LIMITE", "TIRETPTDOUBLE", "TALUS",
+    "CERCLES", "FLECHES", "TIRETCOURT", "TIRETPTLONG", "TYPELIGNE19", "TYPELIGNE20", "TYPELIGNE21",
+    "TYPELIGNE22", "TYPELIGNE23", "TYPELIGNE24", "TIRETDEUXPTS"};
 
 // DIN formats 0..6: short side, long side.
 constexpr double din_sides[7][2] = {{841, 1189}, {594, 841}, {420, 594}, {297, 420},
@@ -105,8 +134,24 @@ void DxfConverter::selectLineTypeNames(char letter) {
 }
 
 const char* DxfConverter::lineTypeName(int row) const {
-    if (row < 0 || row > 24) row = 0;
+    if (row < 0 || row >= line_type_row_count) row = 0;
     return (names_ ? names_ : german_names)[row];
+}
+
+int line_type_row(int lineType) {
+    if (lineType == 61) return line_type_row_count - 1;
+    return lineType >= 0 && lineType < line_type_row_count - 1 ? lineType : 0;
+}
+
+int line_type_row_of_name(const std::string& name, const char* const* preferred) {
+    for (int row = 0; preferred && row < line_type_row_count; ++row)
+        if (name == preferred[row]) return row;
+    for (int set = 0; set < 3; ++set)
+        for (int row = 0; row < line_type_row_count; ++row)
+            if (name == line_type_name_sets[set][row]) return row;
+    for (const auto& f : former_names)
+        if (name == f.name) return f.row;
+    return -1;
 }
 
 // --- lines of the output ---------------------------------------------------------------------------
@@ -289,7 +334,7 @@ int DxfConverter::copyFontTable() {
 void DxfConverter::writeTablesSection() {
     writeBlockDefinitions();
     if (!beginSection("TABLES") || !beginTable(1, "LTYPE")) reportWriteFailure("TABLES");
-    for (int row = 0; row < 25; ++row) {
+    for (int row = 0; row < line_type_row_count; ++row) {
         const C_line_type_row& t = line_type_rows[row];
         char total[64];
         c_snprintf(total, sizeof total, "%f", static_cast<double>(t.total));
@@ -328,11 +373,10 @@ void DxfConverter::writeTablesSection() {
         for (const auto& [name, key] : config_.ltypeLayers()) {
             int colour = config_.colourFor(key % 10);
             if (colour < 0) colour = key % 10;
-            // The line type names a row of the table; another name gives the row of its number.
-            const char* lineType = lineTypeName(key / 10);
+            // The line type names a row of the table; without a name, the row of its number.
+            const char* lineType = lineTypeName(line_type_row(key / 10));
             if (const std::string* n = config_.lineTypeNameFor(key / 10))
-                for (int row = 0; row < 25; ++row)
-                    if (*n == lineTypeName(row)) lineType = lineTypeName(row);
+                if (int row = line_type_row_of_name(*n, names_); row >= 0) lineType = lineTypeName(row);
             add(name, colour, lineType);
         }
     }

@@ -7,6 +7,7 @@
 // drawing program's own saves (arc flags and auxiliary point, full dimension records, the
 // reference number of an item number). Records of kinds without a body reader are stepped over
 // to the next record start, so both passes stay on the same records.
+#include <algorithm>
 #include <cstring>
 
 #include "tools/dxf/common/catalogue.h"
@@ -118,7 +119,7 @@ void DxfConverter::readRawAttributes(C_record_reader& r) {
     r.real(e_.scale);
     e_.pen = pen;
     e_.rawLineType = lt;
-    e_.lineType = lt > 24 ? 0 : lt;
+    e_.lineType = line_type_row(lt);
     e_.rawColour = e_.colour = colour;
     e_.layer = layer;
 }
@@ -127,13 +128,7 @@ void DxfConverter::readAttributes(C_record_reader& r) {
     readRawAttributes(r);
     if (const std::string* name = config_.lineTypeNameFor(e_.rawLineType)) {
         // The row of that name: in the names in use, else in any of the three sets.
-        e_.lineType = 0;
-        bool found = false;
-        for (int row = 0; row < 25 && !found; ++row)
-            if (*name == lineTypeName(row)) e_.lineType = row, found = true;
-        for (int set = 0; set < 3 && !found; ++set)
-            for (int row = 0; row < 25 && !found; ++row)
-                if (*name == line_type_name_sets[set][row]) e_.lineType = row, found = true;
+        e_.lineType = std::max(0, line_type_row_of_name(*name, names_));
     }
     int mapped = config_.colourFor(e_.rawColour);
     if (mapped != -1) e_.colour = mapped;

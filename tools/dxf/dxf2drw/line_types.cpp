@@ -14,9 +14,26 @@ namespace {
 // The drawing's built-in line types.
 constexpr int solid = 0, dashed = 1, dash_dot = 2, dash_dot_dot = 61;
 
-// The 25 rows drw2dxf writes, in its three name sets (tools/dxf/drw2dxf/frame.cpp): in its
-// files the row of a name is the drawing's line type it came from.
-const char* const drw2dxf_rows[3][25] = {
+// The 26 rows drw2dxf writes, in its three name sets (tools/dxf/drw2dxf/frame.cpp): in its
+// files row n is the drawing's line type n, the last row its type 61.
+const char* const drw2dxf_rows[3][26] = {
+    {"AUSGEZOGEN", "GESTRICHELT", "STRICHPUNKT", "FREIHAND", "STRICHLANG", "PUNKT", "STRICHZWEIPUNKTLANG",
+     "STRICHDREIPUNKTLANG", "DOPPELLINIE", "ZICKZACK", "WELLENLINIE", "GLEIS", "GRENZLINIE", "STRICHPUNKTBEGLEIT",
+     "BOESCHUNG", "KREISLINIE", "PFEILLINIE", "STRICHKURZ", "STRICHPUNKTLANG", "LINIENART19", "LINIENART20",
+     "LINIENART21", "LINIENART22", "LINIENART23", "LINIENART24", "STRICHZWEIPUNKT"},
+    {"CONTINUOUS", "DASHED", "DASHDOT", "FREEHAND", "DASHEDLONG", "DOT", "DASHDOTDOTLONG", "DASHDOTDOTDOTLONG",
+     "DOUBLELINE", "ZIGZAG", "WAVE", "TRACK", "BOUNDARY", "DASHDOTTWIN", "SLOPE", "CIRCLES", "ARROWS",
+     "DASHEDSHORT", "DASHDOTLONG", "LINETYPE19", "LINETYPE20", "LINETYPE21", "LINETYPE22", "LINETYPE23",
+     "LINETYPE24", "DASHDOTDOT"},
+    {"CONTINUOUS", "DISCONTINU", "TIRETPT", "MAINLEVEE", "TIRETLONG", "POINTILLE", "TIRETDEUXPTSLONG",
+     "TIRETTROISPTSLONG", "LIGNEDOUBLE", "ZIGZAG", "ONDULEE", "VOIEFERREE", "LIMITE", "TIRETPTDOUBLE", "TALUS",
+     "CERCLES", "FLECHES", "TIRETCOURT", "TIRETPTLONG", "TYPELIGNE19", "TYPELIGNE20", "TYPELIGNE21",
+     "TYPELIGNE22", "TYPELIGNE23", "TYPELIGNE24", "TIRETDEUXPTS"},
+};
+constexpr int drw2dxf_row_dashes[26] = {0, 2, 4, 0, 2, 2, 6, 8, 0, 0, 0, 0, 4, 4, 0, 0, 2, 2, 4, 0, 0, 0, 0, 0, 0, 6};
+
+// The 25 rows of drw2dxf's files of before, whose row numbers were the line types too.
+const char* const former_drw2dxf_rows[3][25] = {
     {"AUSGEZOGEN", "GESTRICHELT", "GESTRICHELT2", "GESTRICHELTX2", "GETRENNT", "GETRENNT2", "GETRENNTX2", "MITTE",
      "MITTE2", "MITTEX2", "PHANTOM", "PHANTOM2", "PHANTOMX2", "PUNKT", "PUNKT2", "PUNKTX2", "RAND", "RAND2", "RANDX2",
      "STRICHPUNKT", "STRICHPUNKT2", "STRICHPUNKTX2", "VERDECKT", "VERDECKT2", "VERDECKTX2"},
@@ -27,8 +44,8 @@ const char* const drw2dxf_rows[3][25] = {
      "AXESX2", "FANTOME", "FANTOME2", "FANTOMEX2", "POINTILLE", "POINTILLE2", "POINTILLEX2", "BORDURE", "BORDURE2",
      "BORDUREX2", "TIRETPT", "TIRETPT2", "TIRETPTX2", "CACHE", "CACHE2", "CACHEX2"},
 };
-// The dash count of each row in drw2dxf's table.
-constexpr int drw2dxf_dashes[25] = {0, 2, 2, 2, 6, 6, 6, 4, 4, 4, 6, 6, 6, 2, 2, 2, 6, 6, 6, 4, 4, 4, 2, 2, 2};
+// The dash count of each row in that table.
+constexpr int former_drw2dxf_dashes[25] = {0, 2, 2, 2, 6, 6, 6, 4, 4, 4, 6, 6, 6, 2, 2, 2, 6, 6, 6, 4, 4, 4, 2, 2, 2};
 
 std::string upper(const std::string& s) {
     std::string u = s;
@@ -78,19 +95,23 @@ void C_dxf_importer::readLineTypeTable() {
             types.back().dashes.push_back(real_);
         }
     }
-    // drw2dxf's own table: its 25 rows of one name set in order, with their dash counts.
-    bool own = types.size() >= 25;
-    int set = -1;
-    for (int s = 0; own && s < 3 && set < 0; ++s) {
-        bool all = true;
-        for (int r = 0; r < 25 && all; ++r)
-            all = upper(types[static_cast<std::size_t>(r)].name) == drw2dxf_rows[s][r] &&
-                  types[static_cast<std::size_t>(r)].dashCount == drw2dxf_dashes[r];
-        if (all) set = s;
-    }
+    // drw2dxf's own table: its rows of one name set in order, with their dash counts.
+    auto ownTable = [&](const char* const (*sets)[26], const char* const (*former)[25], const int* dashes,
+                        std::size_t rows) {
+        for (int s = 0; types.size() >= rows && s < 3; ++s) {
+            bool all = true;
+            for (std::size_t r = 0; r < rows && all; ++r)
+                all = upper(types[r].name) == (sets ? sets[s][r] : former[s][r]) && types[r].dashCount == dashes[r];
+            if (all) return true;
+        }
+        return false;
+    };
+    const std::size_t rows = ownTable(drw2dxf_rows, nullptr, drw2dxf_row_dashes, 26)                   ? 26
+                             : ownTable(nullptr, former_drw2dxf_rows, former_drw2dxf_dashes, 25) ? 25
+                                                                                                 : 0;
     for (std::size_t i = 0; i < types.size(); ++i) {
         const std::string name = upper(types[i].name);
-        int type = set >= 0 && i < 25 ? static_cast<int>(i) : line_type_of_pattern(types[i].dashes);
+        int type = i < rows ? (i == 25 ? dash_dot_dot : static_cast<int>(i)) : line_type_of_pattern(types[i].dashes);
         fileLineTypes_.emplace(name, type);
     }
 }
