@@ -25,8 +25,6 @@ TOL, SPLINE_TOL = 1e-6, 0.01
 
 # (kind, detail) of the rows whose checks fail by the text export's faults, with why.
 KNOWN = {
-    ("spline", "layer"): "the text export writes a spline's lines on layer 1",
-    ("spline", "within"): "the text export writes a spline as a few chords of the screen's resolution",
     ("text", "Rueckwaerts"): "the text export writes every text with the mirror word mnone",
     ("text", "Kopf"): "the text export writes every text with the mirror word mnone",
     ("ellipse", "0.588002604"): "the text export writes an ellipse's axis angle with six decimals",
@@ -197,12 +195,11 @@ for r in rows:
         for i, _, _ in pieces:
             used.add(i)
         check(pieces and all(e.dxf.layer == layer for _, e, _ in pieces),
-              "the spline's pieces lie on %s, not %s" % (sorted({e.dxf.layer for _, e, _ in pieces}), layer),
-              ("spline", "layer"))
+              "the spline's pieces lie on %s, not %s" % (sorted({e.dxf.layer for _, e, _ in pieces}), layer))
         # Both ways within the tolerance: the curve near the pieces (their middles too), the pieces near it.
         chords = [seg for _, _, ends in pieces for seg in zip(ends, ends[1:])]
         far = max((min(seg_dist(p, a, b) for a, b in chords) for p in curve), default=math.inf) if chords else math.inf
-        check(far <= SPLINE_TOL, "the spline is off its pieces by %.4f mm" % far, ("spline", "within"))
+        check(far <= SPLINE_TOL, "the spline is off its pieces by %.4f mm" % far)
     elif kind == "point":
         e = take("POINT", layer, lambda e, _: near(xy(e.dxf.location), v))
         check(e is not None, "no POINT %s on %s" % (v, layer))
