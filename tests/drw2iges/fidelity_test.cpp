@@ -90,7 +90,7 @@ TEST_F(Drw2igesFidelity, EveryElementKindLeavesAsDrawnOnItsLayer) {
         {"std", "\xB0\xB1\xD8|~}\n", 3.5f, 1.0f, &hidden, "\xB0\xB1\xD8|~}", 0, {}},
         {"mass", "30| ~0.1 }20\n", 3.5f, 1.0f, &middle, "30   0.1  20$#n", 0, {{2, 1002, '$'}, {4, 1002, '#'}, {9, 1001, 'n'}}},
         {"std", "Rueck\n", 5.0f, -1.0f, &shown, "Rueck", 1, {}},
-        {"std", "Kopf\n", -5.0f, 1.0f, &shown, "Kopf", 2, {}},
+        {"std", "Kopf\n", -5.0f, -1.0f, &shown, "Kopf", 2, {}},
     };
     double y = 120;
     for (const Text& t : texts) {

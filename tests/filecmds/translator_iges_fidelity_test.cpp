@@ -150,7 +150,7 @@ TEST_F(Translator_iges_fidelity, EveryElementKindLeavesAsDrawnOnItsLayer) {
         {"std", "\xB0\xB1\xD8|~}\n", 3.5f, 1.0f, &hidden, signs, 0},
         {"std", "Mitte\n", 2.5f, 1.0f, &display, "Mitte", 0},
         {"std", "Rueck\n", 5.0f, -1.0f, &shown, "Rueck", 1},
-        {"std", "Kopf\n", -5.0f, 1.0f, &shown, "Kopf", 2},
+        {"std", "Kopf\n", -5.0f, -1.0f, &shown, "Kopf", 2},
     };
     double y = 120;
     std::vector<C_point> textStarts;

@@ -86,10 +86,11 @@ void C_iges_export::appendTextStrings(iges_record* note, const C_text_data& t) {
     const double h = t.height, wf = t.widthFactor, cs = t.charSpacing, ls = t.lineSpacing;
     const double factor = config.fontFactor(font);
     const double pitch = (ls + 1) * h, base = h * ls;
-    // A text of negative height reads upside down (mirrored about its base line), one of negative
-    // width backward (mirrored across it); both is the text turned half round. The strings carry
-    // the mirror flag with the sizes as amounts; their places stay where the drawing has them.
-    const bool down = h < 0, back = wf < 0;
+    // The characters' width is the height times the width factor: a negative height stands them
+    // upside down (mirrored about the base line), a negative product runs them backward (mirrored
+    // across it); both is the text turned half round. The strings carry the mirror flag with the
+    // sizes as amounts; their places stay where the drawing has them.
+    const bool down = h < 0, back = (h < 0) != (wf < 0);
     const int mirror = down == back ? 0 : down ? 2 : 1;
     const double A = t.angle;
     const double rotation = down && back ? A + std::numbers::pi : A;

@@ -115,18 +115,28 @@ std::string igesSigns(const std::string& text) {
   return out;
 }
 
-// A text of negative height reads upside down (mirrored about its base line), one of negative
-// width backward (mirrored across it); both is the text turned half round. The mirror word of
-// the record ("mx" about the base line, "my" across it), when it names one, stands.
+constexpr double kHalfTurn = 3.14159265358979324;
+
+// The characters' width is the height times the width factor: a negative height stands them
+// upside down (mirrored about the base line), a negative product runs them backward (mirrored
+// across it), and both is the text turned half round. Of the two forms of one mirror the one
+// nearer upright is taken (a half turn makes an upside-down text a backward one). The mirror word
+// of the record ("mx" about the base line, "my" across it), when it names one, stands.
 void mirrorFromSigns(double& h, double& f, double& angle, std::string& mirror) {
-  if (modeFlags.has(ModeFlags::DXF) || modeFlags.has(ModeFlags::DWG) || settings.kitRoad) return;
-  const bool down = h < 0, back = f < 0;
+  const bool down = h < 0, back = (h < 0) != (f < 0);
   h = std::fabs(h);
   f = std::fabs(f);
   if (mirror == "mx" || mirror == "my") return;
-  if (down && back) angle += 3.14159265358979324;
-  else if (down) mirror = "mx";
-  else if (back) mirror = "my";
+  if (down && back) {
+    angle += kHalfTurn;
+  } else if (down || back) {
+    mirror = down ? "mx" : "my";
+    if (std::cos(angle) < -1e-9) {
+      angle += kHalfTurn;
+      mirror = down ? "my" : "mx";
+    }
+  }
+  if (angle >= 2 * kHalfTurn - 1e-12) angle -= 2 * kHalfTurn;
 }
 
 }  // namespace
@@ -195,7 +205,7 @@ int hse440(int entityIndex, int drawingPosition, IgsGeneralNote& note) {
       const double d = (x - e[0]) * ca + (y - e[2]) * sa;
       if (ah > 0 && d > 0) {
         const double widthFactor = d / (0.35 * ah);
-        const double spacing = 1.415 * f / widthFactor - 1.0;
+        const double spacing = 1.415 * std::fabs(f) / widthFactor - 1.0;
         const double shift = d * (1.0 - spacing);
         x -= shift * ca;
         y -= shift * sa;
