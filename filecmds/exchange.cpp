@@ -14,6 +14,7 @@
 #include "core/platform.h"
 #include "core/process.h"
 #include "elements/group/group.h"
+#include "elements/text/text.h"
 
 namespace {
 
@@ -168,6 +169,8 @@ const char* export_mode_option(int format) {
 void parse_export_settings(const char* data, std::size_t size) {
     C_import_settings& s = import_settings();
     s.fontMap.clear();
+    // The texts of the export name their fonts by these pairs (foreign, drawing font).
+    export_font_table().clear();
     export_auxiliary_elements = 0;
     for_each_line(data, size, [&](const std::vector<std::string>& w) {
         const std::string& key = w[0];
@@ -178,6 +181,7 @@ void parse_export_settings(const char* data, std::size_t size) {
             export_group_records = is_yes(word(w, 1)) ? 1 : 0;
         } else if (key == "DWGOUT_Wendra_Font" || key == "TRANOUT_Wendra_Font" || key == "TRAN_Wendra_Font") {
             s.addFontMap(word(w, 1).c_str(), word(w, 2).c_str());
+            export_font_table().add(word(w, 2).c_str(), word(w, 1).c_str());
         } else if (key == "DWGOUT_HILFSELEMENTE" || key == "TRANOUT_HILFSELEMENTE") {
             export_auxiliary_elements = is_yes(word(w, 1)) ? 1 : 0;
         }

@@ -13,6 +13,7 @@
 #include "cadscript/import_run.h"
 #include "elements/group/group.h"
 #include "elements/hatch/plane.h"
+#include "elements/text/text.h"
 #include "filecmds/exchange.h"
 #include "filecmds/plot_road.h"
 #include "tests/filecmds/file_fixture.h"
@@ -473,7 +474,22 @@ TEST_F(Exchange_roads, ExportKeysAndTheRelease) {
         EXPECT_EQ(export_group_records, r.groups) << r.text;
         EXPECT_EQ(export_auxiliary_elements, r.help) << r.text;
         EXPECT_EQ(static_cast<int>(import_settings().fontMap.size()), r.fonts) << r.text;
+        EXPECT_EQ(export_font_table().count, r.fonts) << r.text;
     }
+    // The texts of the export name their fonts by the pairs: the drawing font d leaves as c.
+    parse_export_settings(rows[2].text, std::strlen(rows[2].text));
+    ASSERT_NE(export_font_table().foreignName(C_string("d")), nullptr);
+    EXPECT_STREQ(export_font_table().foreignName(C_string("d"))->text(), "c");
+    EXPECT_EQ(export_font_table().foreignName(C_string("c")), nullptr);
+    // The shipped export configurations name the dimension font, whose signs the translator
+    // writes as the format's own.
+    for (const char* name : {"drw2dxf_neu.cfg", "drw2iges_neu.cfg", "dwgout.cfg"}) {
+        ASSERT_TRUE(load_export_settings(config(name).c_str())) << name;
+        const C_string* foreign = export_font_table().foreignName(C_string("mass"));
+        ASSERT_NE(foreign, nullptr) << name;
+        EXPECT_STREQ(foreign->text(), "mass") << name;
+    }
+    parse_export_settings("", 0);
     EXPECT_EQ(parse_release("", 0), "14");
     const std::string two = "X 1\nTRAN_ACAD 2004\nTRAN_ACAD 12\n";
     EXPECT_EQ(parse_release(two.data(), two.size()), "2004");

@@ -4,6 +4,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <fcntl.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -50,7 +53,18 @@ inline pid_t spawn(const std::vector<std::string>& args, const std::map<std::str
     posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    // A program copied just before can be refused as busy for a moment (ETXTBSY): it is
+    // started again a little later. Any other failure is named.
+    int error = 0;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        error = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+        if (error != ETXTBSY) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (error != 0) {
+        pid = -1;
+        std::fprintf(stderr, "spawn %s: %s\n", argv[0], std::strerror(error));
+    }
     posix_spawn_file_actions_destroy(&fa);
     return pid;
 }
