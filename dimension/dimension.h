@@ -20,11 +20,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/box.h"
 #include "core/point.h"
 #include "core/transform.h"
 #include "core/string.h"
 #include "elements/base/element.h"
 #include "geometry/dim_params.h"
+#include "geometry/text_data.h"
 
 class CARC;
 class CLINE;
@@ -515,6 +517,20 @@ protected:
     void stretchWith(Inside inside, const C_point& offset);
 
     C_dim_params d_;
+    /// The box as last measured, with everything it was measured from: the parameters (their
+    /// links and point codes aside, which the box never reads), the dimension text style, the
+    /// chain sign switch and the origin. Parameters change in place without a notice, so the
+    /// box is taken from here only while all of them are bit for bit the same.
+    struct Box_memo {
+        bool known = false;
+        C_dim_params params;
+        C_text_data style;
+        int chainSign = 0;
+        C_point origin;
+        C_box box;
+    };
+    mutable Box_memo boxMemo_;
+    C_box measureBox() const;
     C_point workPoints_[8];
     /// Set while the pen-separated drawing builds its primitives.
     bool penPass_ = false;

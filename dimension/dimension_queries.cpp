@@ -5,9 +5,11 @@
 #include "dimension/dimension.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -85,10 +87,85 @@ double CDIMENSION::lot(C_point) const {
 
 // --- extent ------------------------------------------------------------------------------------------
 
+namespace {
+
+bool same_bits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+bool same_bits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool same_bits(const C_point& a, const C_point& b) {
+    return same_bits(a.x, b.x) && same_bits(a.y, b.y);
+}
+
+bool same_text(const C_string& a, const C_string& b) {
+    return std::strcmp(a.text(), b.text()) == 0;
+}
+
+// Every field the box can read; e1, e2 and their point codes it never reads.
+bool same_params(const C_dim_params& a, const C_dim_params& b) {
+    static_assert(sizeof(C_dim_params) == 264, "a new field of C_dim_params belongs in same_params");
+    return same_bits(a.p1, b.p1) && same_bits(a.p2, b.p2) && same_bits(a.intersection, b.intersection) &&
+           same_bits(a.lld, b.lld) && same_bits(a.dtd, b.dtd) && same_bits(a.pct, b.pct) &&
+           same_bits(a.angle, b.angle) && same_bits(a.mhld, b.mhld) && same_bits(a.unitFactor, b.unitFactor) &&
+           same_bits(a.secondUnitFactor, b.secondUnitFactor) && same_bits(a.axoAngleI, b.axoAngleI) &&
+           same_bits(a.axoAngleJ, b.axoAngleJ) && same_bits(a.textOffsetAngle, b.textOffsetAngle) &&
+           same_bits(a.textOffsetDistance, b.textOffsetDistance) && same_bits(a.arcStart, b.arcStart) &&
+           same_bits(a.arcSpan, b.arcSpan) && a.axoType == b.axoType && a.axoPlane == b.axoPlane &&
+           a.copied == b.copied && a.decimals == b.decimals && a.arrow == b.arrow && a.toleranced == b.toleranced &&
+           a.nc == b.nc && a.sh == b.sh && a.type == b.type && a.hv == b.hv && a.ps == b.ps && a.frame == b.frame &&
+           a.extraFlags == b.extraFlags && same_bits(a.height, b.height) && same_bits(a.charSpacing, b.charSpacing) &&
+           same_text(a.font, b.font) && same_text(a.text, b.text) && same_text(a.secondText, b.secondText) &&
+           same_text(a.upper, b.upper) && same_text(a.lower, b.lower) && a.prefix == b.prefix &&
+           same_text(a.suffix, b.suffix);
+}
+
+bool same_style(const C_text_data& a, const C_text_data& b) {
+    static_assert(sizeof(C_text_data) == 72, "a new field of C_text_data belongs in same_style");
+    return same_bits(a.position, b.position) && same_bits(a.angle, b.angle) && same_bits(a.slant, b.slant) &&
+           same_bits(a.height, b.height) && same_bits(a.widthFactor, b.widthFactor) &&
+           same_bits(a.charSpacing, b.charSpacing) && same_bits(a.lineSpacing, b.lineSpacing) &&
+           a.alignment == b.alignment && a.reserved == b.reserved && a.lines == b.lines &&
+           a.longestLine == b.longestLine && same_text(a.font, b.font) && same_text(a.text, b.text);
+}
+
+} // namespace
+
+// Redrawing asks every dimension for its box, and measuring it lays out the text block. The box
+// reads the parameters, the dimension text style, the chain sign switch (the text's sign) and
+// the origin (the text of a coordinate dimension); nothing else.
 C_box CDIMENSION::getBox() const {
+    const C_text_data& style = settings.dimensionTextStyle();
+    const int chainSign = settings.suppressChainSign();
+    const C_point& origin = settings.origin();
+    Box_memo& m = boxMemo_;
+    if (m.known && m.chainSign == chainSign && same_bits(m.origin, origin) && same_params(m.params, d_) &&
+        same_style(m.style, style))
+        return m.box;
+    m.known = false;
+    m.params = d_;
+    const C_box box = measureBox();
+    // Measuring sets the prefix and suffix of the text; a record it changed is measured again
+    // next time, so that the memo holds only what measuring leaves as it was.
+    if (same_params(m.params, d_)) {
+        m.style = style;
+        m.chainSign = chainSign;
+        m.origin = origin;
+        m.box = box;
+        m.known = true;
+    }
+    return box;
+}
+
+C_box CDIMENSION::measureBox() const {
     const C_point& X = d_.intersection;
     const C_point T = textPosition();
+    // At most two arcs of six points each and the text point: no growing on the way.
     std::vector<C_point> points;
+    points.reserve(13);
     auto arcFormArcs = [&] {
         const double r = X.distance(d_.p1);
         add_arc_box(points, X, r, dir(X, d_.p1), measure(0));

@@ -411,6 +411,57 @@ TEST_F(Test, LayersAndBoxes) {
     EXPECT_NEAR(box.min.y, r * std::sin(-10.0 / 20), 1e-9);
 }
 
+// The box is kept between redraws; every input changed in place gives the box a dimension
+// measuring afresh gives, never the kept one.
+TEST_F(Test, KeptBoxFollowsEveryChangeMadeInPlace) {
+    const int chainSign = settings.suppressChainSign();
+    const C_point origin = settings.origin();
+    const C_text_data style = settings.dimensionTextStyle();
+    struct Case {
+        const char* what;
+        void (*prepare)(C_dim_params&);
+        void (*change)(C_dim_params&);
+    };
+    const Case cases[] = {
+        {"end point", [](C_dim_params&) {}, [](C_dim_params& d) { d.p2.x += 7.0; }},
+        {"text", [](C_dim_params&) {}, [](C_dim_params& d) { d.text = "12345678901234567890"; }},
+        {"height", [](C_dim_params&) {}, [](C_dim_params& d) { d.height = 7.0f; }},
+        {"text position", [](C_dim_params&) {}, [](C_dim_params& d) { d.pct = 2.5; }},
+        {"text distance", [](C_dim_params&) {}, [](C_dim_params& d) { d.dtd = 9.0; }},
+        {"suffix", [](C_dim_params&) {}, [](C_dim_params& d) { d.suffix = " H7 with a long fit suffix"; }},
+        {"tolerances", [](C_dim_params&) {},
+         [](C_dim_params& d) {
+             d.toleranced = 1;
+             d.upper = "+0.0125 0.0125 0.0125 0.0125";
+             d.lower = "-0.02";
+         }},
+        {"text style", [](C_dim_params&) {}, [](C_dim_params&) { settings.dimensionTextStyle().widthFactor = 10.0f; }},
+        {"chain sign", [](C_dim_params& d) { d.nc = 0x0c; },
+         [](C_dim_params&) { settings.setSuppressChainSign(settings.suppressChainSign() == 0 ? 1 : 0); }},
+        {"origin", [](C_dim_params& d) { d.type = 0x40; },
+         [](C_dim_params&) { settings.setOrigin(C_point(-12345.0, 678.0)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        C_dim_params p = params(0, 0, {0, 0}, {20, 0});
+        p.intersection = C_point(10, 5);
+        p.lld = 5.0;
+        p.text = "20";
+        c.prepare(p);
+        CDIMENSION d(p);
+        const C_box before = d.getBox();
+        EXPECT_EQ(d.getBox(), before);
+        c.change(d.params());
+        const C_box after = d.getBox();
+        CDIMENSION fresh(d.params());
+        EXPECT_EQ(after, fresh.getBox());
+        EXPECT_FALSE(after == before);
+        settings.setSuppressChainSign(chainSign);
+        settings.setOrigin(origin);
+        settings.dimensionTextStyle() = style;
+    }
+}
+
 TEST_F(Test, DeletedMeasuredElementsLeaveTheDimension) {
     auto* l = new CLINE({0, 0}, {10, 0});
     CDIMENSION d(l, l, {0, 0}, {10, 0}, {5, 5});
