@@ -17,6 +17,14 @@ namespace dxf2drw {
 
 namespace {
 
+// A counterclockwise span brought into (0, turn] when it is not positive; a span of no finite
+// size is the whole turn. (Adding turns one by one never ends on a span of -1e300.)
+double positive_span(double span, double turn) {
+    if (!std::isfinite(span)) return turn;
+    if (span > 0.0) return span;
+    return std::fmod(span, turn) + turn;
+}
+
 // A curve without an element of its own becomes lines no farther than this from it (the
 // drawing's unit is the millimetre; a fifth of the 0.01 the exchange holds to).
 constexpr double chain_tolerance = 0.002;
@@ -258,7 +266,7 @@ void C_dxf_importer::convertEllipse(bool block) {
     double a = major.length();
     double span = end - start;
     // The parameters run counterclockwise; a span of 0 or a whole turn is the full ellipse.
-    while (span <= 0.0) span += two_pi;
+    span = positive_span(span, two_pi);
     if (span > two_pi || std::fabs(span - two_pi) < 1e-12) span = two_pi;
     if (std::fabs(end - start) < 1e-12) span = two_pi;
     // Seen from below, the parameters run clockwise: the same points from -end to -start.
@@ -456,7 +464,7 @@ void C_dxf_importer::convertHatch(bool block) {
                         end = 360.0 - s;
                     }
                     double span = end - start;
-                    while (span <= 0.0) span += 360.0;
+                    span = positive_span(span, 360.0);
                     if (span > 360.0 || std::fabs(end - start - 360.0) < 1e-9) span = 360.0;
                     if (kind == 2) {
                         C_arc_data d{c->p.x, c->p.y, r->real, start * degree, span * degree};
@@ -469,7 +477,7 @@ void C_dxf_importer::convertHatch(bool block) {
                         double t0 = angle_to_parameter(ratio, start * degree);
                         double t1 = angle_to_parameter(ratio, end * degree);
                         double tspan = span >= 360.0 ? two_pi : t1 - t0;
-                        while (tspan <= 0.0) tspan += two_pi;
+                        tspan = positive_span(tspan, two_pi);
                         C_ellipse_data d(c->p.x, c->p.y, ha, ha * ratio, directionAngle(major->p.x, major->p.y),
                                          span >= 360.0 ? 0.0 : t0, tspan);
                         auto el = std::make_unique<CELLIPSE>(a, d);
