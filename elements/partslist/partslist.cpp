@@ -155,7 +155,10 @@ int CPARTSLIST::readOldRecord(C_input_file& in, const unsigned char* record) {
         id_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(block[0]) | static_cast<std::uint32_t>(block[1]) << 8 |
                                         static_cast<std::uint32_t>(block[2]) << 16 |
                                         static_cast<std::uint32_t>(block[3]) << 24);
-        quantity_ = std::isfinite(v[5]) ? static_cast<std::int16_t>(static_cast<long>(v[5])) : 0;
+        // The count's low 16 bits; a value beyond a long (as the processor converts it, the
+        // lowest long) keeps none.
+        const bool inLong = std::isfinite(v[5]) && std::fabs(v[5]) < 9.2e18;
+        quantity_ = inLong ? static_cast<std::int16_t>(static_cast<long>(v[5])) : 0;
         numberText_ = format_string("%f", v[6]);
         setName("STUECKLISTE");
         return 0;
