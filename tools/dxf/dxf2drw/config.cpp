@@ -92,7 +92,7 @@ const char* C_import_config::fileName(int mode) {
 int C_import_config::load(int mode, std::FILE* out, std::FILE* err) {
     if (mode == 2) addTitleBlockLineTypes();
     std::string path = locate(fileName(mode));
-    std::fprintf(out, "dxf2drw.cfg : %s\n", path.c_str());
+    std::fprintf(out, "dxf2drw.cfg : %s\n", native_path(path).c_str());  // as the file system names it
     std::string text;
     if (!dxf_common::read_text_file(path, text)) return 1;
     return loadText(text, err);
