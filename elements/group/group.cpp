@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -1322,6 +1323,20 @@ void write_layer_lines(C_output_file& out, int layer) {
     out.writeLine(format_string("#%d", layer), 0);
 }
 
+// The name a group's '@' records carry so that the translator names its block after it: empty
+// for an unnamed group and for the dimension groups ("N_dim" names a kind, not a group), control
+// bytes as '_' so that the name stays on its line, blanks at its ends left out (the reader trims
+// them). Latin-1 bytes otherwise as the drawing holds them.
+std::string export_group_name(const C_group& group) {
+    if (group.name().isEmpty() || group.name() == "N_dim") return std::string();
+    std::string n = group.name().text();
+    for (char& c : n)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '_';
+    std::size_t first = n.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return n.substr(first, n.find_last_not_of(' ') - first + 1);
+}
+
 } // namespace
 
 // What a group record keeps between the writes before and after its members.
@@ -1361,7 +1376,7 @@ void C_group::storeOpen(C_output_file& out, int mode, Store_frame& frame) const 
             out.writeLine(format_string("@user %d", export_enclosing_number), 0);
             write_layer_lines(out, frame.layer);
             out.writeLine("#visible", 0);
-            out.writeLine("#", 0);
+            out.writeLine(("#" + export_group_name(*this)).c_str(), 0);
             out.writeLine("#special", 0);
             return;
         }
@@ -1395,7 +1410,9 @@ void C_group::storeClose(C_output_file& out, int mode, const Store_frame& frame)
             return;
         }
         out.writeLine("", 0);
-        out.writeLine(format_string("@group %d", frame.number), 0);
+        // A named group's name follows its number on the record's line.
+        const std::string name = export_group_name(*this);
+        out.writeLine((format_string("@group %d", frame.number) + (name.empty() ? "" : " " + name)).c_str(), 0);
         write_layer_lines(out, frame.layer);
         while (!recordNumbers_.isEmpty()) {
             auto n = static_cast<int>(reinterpret_cast<std::intptr_t>(recordNumbers_.get()));

@@ -208,6 +208,38 @@ TEST_F(ExportTest, GroupRecordsAndContours) {
     EXPECT_NE(contour.find("\n@line 4.5\n"), std::string::npos) << contour;
 }
 
+TEST_F(ExportTest, NamedGroupsCarryTheirNamesNested) {
+    // Nested named groups: each record names its own group, the inner's before the outer's.
+    C_database db;
+    auto* outer = new C_group;
+    outer->setName("Baugruppe A");
+    db.insert(outer);
+    db.group_hot(outer);
+    auto* inner = new C_group;
+    inner->setName("Welle");
+    db.insert(inner);
+    db.group_hot(inner);
+    auto* a = new CLINE(C_point(0, 0), C_point(10, 0));
+    a->setLayer(3);
+    db.insert(a);
+    db.resetHotGroup();
+    db.group_hot(outer);
+    auto* b = new CLINE(C_point(0, 1), C_point(10, 1));
+    b->setLayer(3);
+    db.insert(b);
+    db.resetHotGroup();
+    export_record_counter = 1;
+    export_group_records = 1;
+    std::string t = exportText(db, 9);
+    EXPECT_EQ(count(t, "@group"), 2) << t;
+    const std::size_t welle = t.find(" Welle\n#layer3\n#3\n");
+    const std::size_t outerAt = t.find(" Baugruppe A\n#layer3\n#3\n");
+    ASSERT_NE(welle, std::string::npos) << t;
+    ASSERT_NE(outerAt, std::string::npos) << t;
+    EXPECT_LT(welle, outerAt);
+    EXPECT_EQ(t.rfind("\n@group ", welle), t.rfind("\n", welle)) << t;
+}
+
 TEST_F(ExportTest, CurveTextOfAnEmptyDrawing) {
     C_database db;
     std::string text = exportText(db, 5);

@@ -545,6 +545,43 @@ TEST_F(FactoryTest, TextExportWritesGroupRecordsAfterTheMembers) {
     settings.layerTable().setLayerName(1, nullptr);
 }
 
+TEST_F(FactoryTest, TextExportCarriesANamedGroupsName) {
+    // The name follows the number of the group record and stands in the file line of the
+    // contour form; an unnamed group and a dimension's group keep the records of before.
+    const struct {
+        const char* name;
+        const char* carried;  // "" for no name
+    } rows[] = {
+        {"", ""},
+        {"N_dim", ""},                   // a dimension's parts: a kind, not a name
+        {"Tavolo 1", "Tavolo 1"},        // blanks inside stay
+        {"  Welle ", "Welle"},           // blanks at the ends go (the reader trims them)
+        {"   ", ""},
+        {"a\rb\nc\td", "a_b_c_d"},        // control bytes would break the record's lines
+        {"\xD8 20 #1 @2", "\xD8 20 #1 @2"},  // Latin-1 and the record's signs as they are
+        {"3D_GROUP", "3D_GROUP"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        C_group root;
+        C_group* g = group_of({line(0, 0, 1, 0), line(1, 0, 1, 1)});
+        g->setName(row.name);
+        g->link(root);
+        const std::string tail = *row.carried ? std::string(" ") + row.carried : std::string();
+        export_group_records = 1;
+        export_contour_groups = 0;
+        export_record_counter = 5;
+        std::string grouped = text(store_members(root, 9));
+        EXPECT_NE(grouped.find("\n@group 5" + tail + "\n#layer1\n#1\n#6\n#7\n"), std::string::npos) << grouped;
+        export_contour_groups = 1;
+        export_record_counter = 1;
+        std::string contour = text(store_members(root, 10));
+        EXPECT_EQ(contour.rfind("\n@user 1\n#layer1\n#1\n#visible\n#" + std::string(row.carried) + "\n#special\n", 0), 0u)
+            << contour;
+        export_contour_groups = 0;
+    }
+}
+
 TEST_F(FactoryTest, TextExportLeavesAuxiliaryMembersOutUnlessAsked) {
     C_group root;
     CLINE* aux = line(1, 0, 1, 1);

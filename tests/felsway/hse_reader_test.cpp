@@ -188,6 +188,41 @@ TEST_F(Reader, GroupMembersSkipTheLayerLines) {
   EXPECT_EQ(hse131(1, positions[2], &member), 1);
 }
 
+TEST_F(Reader, GroupNamesFromTheRecordLine) {
+  // The name of a group record: the rest of its line, of a contour group its file line; an export
+  // before names ends the line at the id. Each record's members are read after its name.
+  const std::string line = "@line 2\n#l\n#1\n#visible\n#1 0 0 0 d\n#15\n#25\n#30\n#40\n#0\n#1\n#0.18\n";
+  const struct {
+    const char* record;
+    const char* name;
+  } rows[] = {
+      {"@group 3\n#layer1\n#1\n#2\n", ""},                        // unnamed, as every export before
+      {"@group 3 Tavolo 1\n#layer1\n#1\n#2\n", "Tavolo 1"},       // blanks inside the name stay
+      {"@group 3   Tavolo 1  \r\n#layer1\n#1\n#2\n", "Tavolo 1"}, // blanks and CR at its ends do not
+      {"@group 3 \n#layer1\n#1\n#2\n", ""},                       // only blanks: unnamed
+      {"@group 3 #a@b\n#layer1\n#1\n#2\n", "#a@b"},               // the record's signs inside a name
+      {"@user 3\n#layer1\n#1\n#visible\n#\n#special\n", ""},      // an unnamed contour group
+      {"@user 3\n#layer1\n#1\n#visible\n#Welle links\n#special\n", "Welle links"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.record);
+    ASSERT_EQ(load(std::string(kHead) + "@layer 1\n#n\n#0\n#visible\n#0 0 0 0 x\n#layer1\n" + line + row.record), 0);
+    ASSERT_EQ(positions.size(), 3u);
+    IgsGroup g;
+    ASSERT_EQ(hse600(3, positions[2], g), 0);
+    EXPECT_STREQ(g.name ? g.name : "", row.name);
+    EXPECT_STREQ(g.attributes.layerName.get() ? g.attributes.layerName.get() : "", "layer1");
+    if (std::string(row.record).rfind("@group", 0) == 0) {
+      hse120();
+      int member = 0;
+      ASSERT_EQ(hse131(3, positions[2], &member), 0);
+      EXPECT_EQ(member, positions[1]);
+    }
+    hse_reader_end();
+    ldv135();
+  }
+}
+
 TEST_F(Reader, LongIdsAreCut) {
   std::string id(300, '7');
   ASSERT_EQ(load(std::string(kHead) + "@line " + id + "\n#l\n#1\n#visible\n#1 0 0 0 d\n#1\n#2\n#3\n#4\n#0\n#1\n#0.1\n"),

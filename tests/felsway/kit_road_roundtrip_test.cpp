@@ -4,6 +4,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <regex>
@@ -222,8 +223,16 @@ TEST(KitRoadRoundTrip, EveryElementKindComesBackFromEveryRelease) {
       EXPECT_EQ(back.layerOf.count(index) ? back.layerOf.at(index) : "?", w.layer) << tag << ": " << w.what;
       EXPECT_EQ(found->colour, w.colour) << tag << ": " << w.what;
     }
-    // The group comes back as a group of its two lines, on the group's layer.
+    // The group comes back as a group of its two lines, on the group's layer; it and the second
+    // group of its name (with its one line) come back apart, one named as drawn, the other with
+    // a suffix (which one is the writer's order).
     int groups = 0;
+    std::vector<std::string> names;
+    for (const Element& g : back.script.elements) {
+      if (g.kind != "group" || g.members.size() != 1) continue;
+      if (samePoints(back.script.elements[static_cast<size_t>(g.members[0])].points, {{0, 270}, {50, 270}}, 1e-6))
+        names.push_back(g.name);
+    }
     for (size_t i = 0; i < back.script.elements.size(); ++i) {
       const Element& g = back.script.elements[i];
       if (g.kind != "group" || g.members.size() != 2) continue;
@@ -233,8 +242,11 @@ TEST(KitRoadRoundTrip, EveryElementKindComesBackFromEveryRelease) {
         continue;
       ++groups;
       EXPECT_EQ(back.layerOf.count(static_cast<int>(i)) ? back.layerOf.at(static_cast<int>(i)) : "?", "Tavolo 1") << tag;
+      names.push_back(g.name);
     }
     EXPECT_EQ(groups, 1) << tag;
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Welle links", "Welle links_2"})) << tag;
     // The closed spline (a periodic one of six points) runs within 0.01 of its points.
     std::vector<const Element*> closed;
     for (const Element* e : back.script.ofKind("spline"))

@@ -202,6 +202,7 @@ TEST_F(Translator_iges_fidelity, EveryElementKindLeavesAsDrawnOnItsLayer) {
     dimensions.push_back({angle, 202, "90"});
     for (const Dimension& d : dimensions) put(new CDIMENSION(d.params), display);
     auto* g = new C_group;
+    g->setName("Welle links");
     h.database().insert(g);
     h.database().group_hot(g);
     CLINE* inGroup[2] = {line(0, 280, 50, 280), line(50, 280, 50, 290)};
@@ -319,7 +320,7 @@ TEST_F(Translator_iges_fidelity, EveryElementKindLeavesAsDrawnOnItsLayer) {
             }
             EXPECT_EQ(hatched, 1);
         }
-        // The group: one 402 form 7 of the two lines on the group's layer.
+        // The group: one 402 form 7 of the two lines on the group's layer, at PLUS with its name.
         int groups = 0;
         for (const auto& [n, refs] : j.refs) {
             const iges_judged::De& d = j.de(n);
@@ -333,6 +334,12 @@ TEST_F(Translator_iges_fidelity, EveryElementKindLeavesAsDrawnOnItsLayer) {
             ++groups;
             expectOn(n, shown, "group", false);
             for (int m : lines) expectOn(m, shown, "group member");
+            // At PLUS the group holds its name as a name property.
+            if (!plus) continue;
+            std::vector<std::string> named;
+            for (int m : refs)
+                if (j.names.count(m)) named.push_back(j.names.at(m));
+            EXPECT_EQ(named, std::vector<std::string>{"Welle links"}) << j.out;
         }
         EXPECT_EQ(groups, 1) << j.out;
     }

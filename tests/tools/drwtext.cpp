@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // Usage: drwtext OUT [COUNT | dims | texts | road]. "road": see road_drawing. Without COUNT: lines, arcs, a circle, ellipses, points
-// and a group. With COUNT: COUNT lines and arcs (the benchmark drawing). With "dims": dimensions of
+// and a group named "Welle/links 2". With COUNT: COUNT lines and arcs (the benchmark drawing). With "dims": dimensions of
 // every kind (with tolerances and text frames), a hatch with an island and a filled plane. With
 // "texts": texts, one turned, one with the degree and plus-minus signs, one of two lines; each
 // line of OUT.expected names where its first line starts: "text X Y HEIGHT DEGREES TEXT" ('|'
@@ -89,7 +89,7 @@ void dimension_drawing(C_database& db) {
 // name (as drawn): "layer N NAME COLOUR SHOWN", "line L X1 Y1 X2 Y2", "arc L CX CY R START END"
 // (degrees), "circle L CX CY R", "ellipse L CX CY A B ANGLE START SPAN", "spline L X Y X Y ..." (points
 // on the curve), "point L X Y", "text L X Y HEIGHT FLAGS TEXT" (as DXF codes, flags 2 backwards, 4 upside down), "hatch L DEGREES DISTANCE", "plane L",
-// "dimension L VALUE", "group L Y" (a group holding a line at y = Y).
+// "dimension L VALUE", "group L Y [NAME]" (a group holding a line at y = Y, named when NAME is given).
 void road_drawing(C_database& db, std::FILE* expected) {
     constexpr double pi = std::numbers::pi;
     C_layer_table& t = settings.layerTable();
@@ -199,12 +199,21 @@ void road_drawing(C_database& db, std::FILE* expected) {
         on(new CDIMENSION(styled_dimension(k.kind, k.hv, k.p1, k.p2, k.lld, k.text)), 4);
         std::fprintf(expected, "dimension 4 %s\n", k.text);
     }
-    auto* g = new C_group;
-    db.insert(g);
-    db.group_hot(g);
-    on(new CLINE(C_point(300, 200), C_point(350, 200)), 6);
-    db.resetHotGroup();
-    std::fprintf(expected, "group 6 200\n");
+    // Groups: unnamed, then named ones whose blocks must stay apart: a name twice, names with
+    // signs a block name may not hold, two long names alike in their first 31 characters.
+    const char* groups[] = {"", "Tavolo 1", "Tavolo 1", "Welle/links*", "Gruppe mit einem sehr langen Namen A",
+                            "Gruppe mit einem sehr langen Namen B"};
+    double y = 200;
+    for (const char* name : groups) {
+        auto* g = new C_group;
+        g->setName(name);
+        db.insert(g);
+        db.group_hot(g);
+        on(new CLINE(C_point(300, y), C_point(350, y)), 6);
+        db.resetHotGroup();
+        std::fprintf(expected, *name ? "group 6 %g %s\n" : "group 6 %g\n", y, name);
+        y += 5;
+    }
 }
 
 }  // namespace
@@ -275,6 +284,7 @@ int main(int argc, char** argv) {
         db.insert(new CELLIPSE(C_point(300, 60), C_point(330, 80), 30.0, 12.0));
         db.insert(new CCOORDPOINT(C_point(5, 5), 1));
         auto* g = new C_group;
+        g->setName("Welle/links 2");
         db.insert(g);
         db.group_hot(g);
         db.insert(new CLINE(C_point(0, 200), C_point(50, 200)));

@@ -20,6 +20,13 @@ std::string wordOf(const std::string& t) {
   return t.substr(i, j == std::string::npos ? j : j - i);
 }
 
+// A name with the blanks at its ends left out: a group's name may hold blanks inside.
+std::string trimmed(const std::string& t) {
+  size_t i = t.find_first_not_of(" \t\r");
+  if (i == std::string::npos) return std::string();
+  return t.substr(i, t.find_last_not_of(" \t\r") - i + 1);
+}
+
 // The layer line and the passed-over word of a versioned file.
 int layerLines(IgsAttributes& a) {
   if (hse_file_version() == 0) return 0;
@@ -71,14 +78,22 @@ int hse600(int entityIndex, int drawingPosition, IgsGroup& group) {
     }
     return r == 0;
   };
-  if (keyword == "group" || keyword == "layer") {
+  if (keyword == "group") {
+    // A named group's name is the rest of the record's line; an unnamed one's line ends at its id.
+    name = trimmed(hse_rest_of_line(kLineWidth));
+    r = layerLines(a);
+  } else if (keyword == "layer") {
     name = hse_line_word(kIdWidth);
     hse_discard_line();
     r = layerLines(a);
   } else if (keyword == "user") {
     hse_discard_line();
     r = layerLines(a);
-    word(v) && word(name);
+    // A contour group names itself in the place of the user element's file.
+    if (word(v) && r == 0) {
+      r = hse_value_text(name);
+      name = trimmed(name);
+    }
   } else if (keyword == "userdef") {
     hse_discard_line();
     word(name) && word(second) && word(v);

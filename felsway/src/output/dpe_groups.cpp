@@ -151,7 +151,7 @@ int dpe640(int i, int position, IgsGroup& group, int* counter) {
     name->attributes.resetWithStatus(status);
     name->attributes.layerName.set(group.attributes.layerName.get());
     name->valueCount = 1;
-    name->data.set(group.name ? group.name : "");
+    name->data.set(vds_name_text(group.name ? group.name : "").c_str());
     dpe580(k, *name);
     sons.data[0].index = k;
     sons.data[0].value = entityTable[k].directory.sequence;

@@ -195,11 +195,16 @@ void vds583(const std::string& levelName) {
   trc_exit();
 }
 
-std::string vds_level_name(const std::string& name, int number) {
+std::string vds_name_text(const std::string& name) {
   std::string n = name;
   while (!n.empty() && (n.back() == '\r' || n.back() == '\n' || n.back() == ' ' || n.back() == '\t')) n.pop_back();
   for (char& c : n)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '_';
+  return n;
+}
+
+std::string vds_level_name(const std::string& name, int number) {
+  std::string n = vds_name_text(name);
   return n.empty() ? "layer" + std::to_string(number) : n;
 }
 
@@ -230,7 +235,8 @@ void vds690(const IgsGroup& g, const IgsSubEntity* m, int n) {
   trc_enter("vds690");
   iges_int(308);
   iges_int(0);
-  iges_string(g.name && *g.name ? g.name : "NO_NAME");
+  const std::string name = vds_name_text(g.name ? g.name : "");
+  iges_string(name.empty() ? "NO_NAME" : name.c_str());
   iges_int(n);
   for (int i = 0; i < n; ++i) iges_int(m[i].value);
   end();

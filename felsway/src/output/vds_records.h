@@ -37,8 +37,11 @@ void vds520(const IgsLeader& leader);
 void vds580(const IgsProperty& property);
 /// 406 form 3, the level function: two values, code 0 and the level's name.
 void vds583(const std::string& levelName);
-/// A layer's name as an IGES level name: trailing line ends and blanks dropped, control
-/// characters '_'; an empty name is "layer" and the number, as the drawing names such a layer.
+/// A name as an IGES string holds it: the blanks and line ends at its end left out, every other
+/// control byte '_'; the level's names, the subfigures' and the groups' name properties.
+std::string vds_name_text(const std::string& name);
+/// A layer's name as an IGES level name: vds_name_text; an empty name is "layer" and the
+/// number, as the drawing names such a layer.
 std::string vds_level_name(const std::string& name, int number);
 /// A list entity of type: n, the member pointers, the pointer lists.
 void vds610(int type, const IgsSubEntity* members, int n);

@@ -220,6 +220,13 @@ for fixture in fixtures:
             if release[:2] == "20" and int(release) >= 2007:
                 want = [t.replace("%%c", "\u00d8").replace("%%d", "\u00b0").replace("%%p", "\u00b1") for t in want]
             check(texts == sorted(want), "%s: texts %s" % (tag, texts[:5]))
+            if name == "program_demo":
+                # The drawing's group "Welle/links 2" is a block of its name: release 12 in upper case with
+                # '_' for what it forbids, the later releases with '_' only for the signs they forbid.
+                r12 = doc.dxfversion == "AC1009"
+                want = "WELLE_LINKS_2" if r12 else "Welle_links 2"
+                blocks = [i.dxf.name for i in doc.modelspace().query("INSERT")]
+                check(blocks == [want], "%s: the group's block %s, not %s" % (tag, blocks, want))
 
     # ---- The reference against the drawing itself ----
     msp = ref_doc.modelspace()

@@ -12,6 +12,7 @@
 # that this road cannot mend: each must still fail, so that a mended one is moved to the strict rows.
 import math
 import os
+import re
 import subprocess
 import sys
 
@@ -117,6 +118,7 @@ def entities(layout, via=None, out=None):
 
 found = entities(doc.modelspace())
 used = set()
+group_blocks = {}  # block name -> the y of the group whose line it holds
 
 
 def take(kind, layer, test):
@@ -143,7 +145,7 @@ for r in rows:
                   "layer %r colour %d shown %s, not %d %s" % (name, layer.color, layer.is_on(), colour, shown))
         continue
     layer = r12(layer_names[r[1]])
-    v = [float(x) for x in r[2:]] if kind not in ("text", "dimension") else None
+    v = [float(x) for x in r[2:]] if kind not in ("text", "dimension", "group") else None
     if kind == "line":
         a, b = (v[0], v[1]), (v[2], v[3])
         e = take("LINE", layer, lambda e, _: (near(xy(e.dxf.start), a) and near(xy(e.dxf.end), b)) or
@@ -248,10 +250,29 @@ for r in rows:
         e = take("TEXT", layer, lambda e, _: e.dxf.text == value)
         check(e is not None, "no measurement %s of a dimension on %s" % (value, layer))
     elif kind == "group":
-        y = float(r[2])
-        e = take("LINE", layer, lambda e, via: via is not None and via.dxf.layer == layer and
-                 abs(e.dxf.start[1] - y) <= TOL and abs(e.dxf.end[1] - y) <= TOL)
-        check(e is not None, "no block of the group on %s holding its line at y=%g" % (layer, y))
+        y, name = float(r[2]), " ".join(r[3:])
+        # A named group's block bears its name as R12 takes it, a repeated one with a suffix within
+        # the 31 characters; an unnamed group's a numbered BLOCK.
+        base = r12(name)
+
+        def block_of(block):
+            if not name:
+                return re.fullmatch(r"BLOCK(_[0-9]+)?", block) is not None
+            if block == base:
+                return True
+            stem, _, n = block.rpartition("_")
+            return n.isdigit() and int(n) >= 2 and stem == base[:31 - len(n) - 1]
+
+        e = take("LINE", layer, lambda e, via: via is not None and via.dxf.layer == layer and block_of(via.dxf.name) and
+                 near(xy(e.dxf.start), (300, y)) and near(xy(e.dxf.end), (350, y)))
+        check(e is not None, "no block of the group %r on %s holding its line at y=%g among %s" %
+              (name, layer, y, sorted({v.dxf.name for _, v in found if v is not None})))
+        if e is not None:
+            block = next(via.dxf.name for i, (x, via) in enumerate(found) if x is e)
+            check(block not in group_blocks, "the groups at y=%g and y=%g share the block %s" %
+                  (group_blocks.get(block, 0), y, block))
+            check(len(doc.blocks[block].query("*")) == 1, "the block %s holds more than its group's line" % block)
+            group_blocks[block] = y
 
 for k in set(KNOWN) - known_seen:
     check(False, "the known fault %s was not judged" % (k,))

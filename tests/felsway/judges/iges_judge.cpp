@@ -6,7 +6,8 @@
 // for every directory entry, "refs N TYPE FORM ..." with the type and form of each entity that
 // entity N refers to, "curve TYPE LENGTH XMIN YMIN XMAX YMAX" for every transferred curve;
 // further "de N TYPE FORM LEVEL BLANK COLOUR" for every entry, "levelname N LEVEL CODE TEXT" for
-// every level function (406 form 3) and "area N PATTERN DISTANCE ANGLE EXTERIOR-TYPE ISLANDS" for
+// every level function (406 form 3), "name N HEX" for every name property (406 form 15, its text's
+// bytes in hex, "-" when empty) and "area N PATTERN DISTANCE ANGLE EXTERIOR-TYPE ISLANDS" for
 // every sectioned area; "rgb N R G B" (percent) for every entry of a colour; "members N M ..." with the entity numbers entity N refers to; "note N I FONT MIRROR ROTATE X Y ANGLE HEX" for string I of every general
 // note (its start point transformed, its text's bytes in hex, "-" when empty); "measure N TYPE
 // NOTE" for every dimension with the entity number of its note; "sample N TYPE FORM K x y ..."
@@ -19,6 +20,7 @@
 #include <Bnd_Box.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <IGESAppli_LevelFunction.hxx>
+#include <IGESBasic_Name.hxx>
 #include <IGESControl_Reader.hxx>
 #include <IGESDimen_GeneralNote.hxx>
 #include <IGESDimen_Section.hxx>
@@ -94,6 +96,13 @@ int main(int argc, char** argv) {
         if (Handle(IGESAppli_LevelFunction) f = Handle(IGESAppli_LevelFunction)::DownCast(e); !f.IsNull())
             std::printf("levelname %d %d %d %s\n", i, e->Level(), f->FuncDescriptionCode(),
                         f->FuncDescription().IsNull() ? "" : f->FuncDescription()->ToCString());
+        if (Handle(IGESBasic_Name) n = Handle(IGESBasic_Name)::DownCast(e); !n.IsNull()) {
+            std::string h;
+            char b[3];
+            for (const char* c = n->Value().IsNull() ? "" : n->Value()->ToCString(); *c; ++c)
+                std::snprintf(b, sizeof b, "%02x", static_cast<unsigned char>(*c)), h += b;
+            std::printf("name %d %s\n", i, h.empty() ? "-" : h.c_str());
+        }
         if (Handle(IGESDimen_SectionedArea) a = Handle(IGESDimen_SectionedArea)::DownCast(e); !a.IsNull())
             std::printf("area %d %d %.6f %.6f %d %d\n", i, a->Pattern(), a->Distance(), a->Angle(),
                         a->ExteriorCurve().IsNull() ? 0 : a->ExteriorCurve()->TypeNumber(), a->NbIslands());

@@ -55,6 +55,7 @@ struct Judged {
     std::string out;
     std::vector<De> entries;  // entity n at n - 1
     std::map<int, std::string> levelNames;
+    std::map<int, std::string> names;  // name property (406 form 15) -> its text
     std::vector<Note> notes;
     std::vector<Measure> measures;
     std::vector<Area> areas;
@@ -207,6 +208,11 @@ inline Judged judge(const std::string& judgeBinary, const std::string& file) {
             De d;
             l >> n >> d.type >> d.form >> d.level >> d.blank >> d.colour;
             j.entries.push_back(d);
+        } else if (word == "name") {
+            int n = 0;
+            std::string h;
+            l >> n >> h;
+            j.names[n] = from_hex(h);
         } else if (word == "levelname") {
             int n = 0, level = 0, code = 0;
             l >> n >> level >> code;
