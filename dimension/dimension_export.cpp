@@ -61,6 +61,7 @@ struct Part {
     }
 
     void value(double v) const { out.writeLine(format_string("#%.6f", v), 0); }
+    void angle(double radians) const { out.writeLine(export_angle_line(radians), 0); }
     void point(const C_point& p) const {
         value(p.x);
         value(p.y);
@@ -149,7 +150,7 @@ struct Part {
         if (record()) {
             recordHeader("#d_string_angle 0");
             out.writeLine(format_string("#%s", t.text.text()), 0);
-            value(t.angle);
+            angle(t.angle);
             value(t.height);
             value(width);
             point(t.position);
@@ -159,7 +160,7 @@ struct Part {
         e.storeHeader(out, 14);
         point(t.position);
         value(t.height);
-        value(t.angle);
+        angle(t.angle);
         C_point c[4];
         text_box_corners(t, c, 0.0);
         value(c[0].x);

@@ -220,6 +220,14 @@ const char* kind_word(unsigned char type) {
 int export_record_counter = 1;
 int export_enclosing_number = 0;
 
+const char* export_angle_line(double radians) {
+    // Six decimals when they hold the angle within 1e-12 (0, 0.5, ...), keeping the short form of
+    // the common angles; otherwise twelve, which hold a point 1000 mm out within 1e-9 mm.
+    // (Computed, not read back: strtod would follow the locale's decimal sign.)
+    if (std::fabs(std::round(radians * 1e6) / 1e6 - radians) <= 1e-12) return format_string("#%.6f", radians);
+    return format_string("#%.12f", radians);
+}
+
 void C_element::storeHeader(C_output_file& out, unsigned char type) const {
     int mode = settings.outputMode();
     if (mode >= 9 && mode <= 11) {

@@ -102,3 +102,6 @@ private:
 extern int export_record_counter;
 /// The record number of the enclosing contour group while its members are written, else 0.
 extern int export_enclosing_number;
+/// An angle's '#' value line of the '@' export (in one of format_string's rotating buffers):
+/// with twelve decimals, or six when these hold it within 1e-12 radians.
+const char* export_angle_line(double radians);

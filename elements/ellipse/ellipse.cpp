@@ -230,7 +230,8 @@ void CELLIPSE::store(C_output_file& out) const {
 }
 
 void CELLIPSE::storeText(C_output_file& out) const {
-    for (double v : {e_.cp.x, e_.cp.y, e_.a, e_.b, e_.ang}) out.writeLine(format_string("#%.6f", v), 0);
+    for (double v : {e_.cp.x, e_.cp.y, e_.a, e_.b}) out.writeLine(format_string("#%.6f", v), 0);
+    out.writeLine(export_angle_line(e_.ang), 0);
     out.writeLine(e_.span < 0.0 ? "#-" : "#+", 0);
     if (std::fabs(e_.span) >= two_pi) {
         out.writeLine("#cir", 0);

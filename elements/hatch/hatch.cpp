@@ -522,7 +522,7 @@ void CHATCH::storeExport(C_output_file& out) const {
     line("#0");
     line("#hatch_single");
     value(first.distance);
-    value(first.angle);
+    line(export_angle_line(first.angle));
 
     line(format_string("@contour_part %s.2.%d", n.c_str(), 1));
     layerLines();

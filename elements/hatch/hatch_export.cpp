@@ -105,7 +105,7 @@ void write_contour_members(C_output_file& out, const C_group& group, const std::
             value(out, d.cp.y);
             value(out, d.a);
             value(out, d.b);
-            value(out, d.ang);
+            line(out, export_angle_line(d.ang));
             sweep(out, d.span, e->startPoint(), e->endPoint());
         } else {
             continue;

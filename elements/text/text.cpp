@@ -316,7 +316,7 @@ void CTEXT::storeText(C_output_file& out) const {
     value(anchor.x);
     value(anchor.y);
     value(h);
-    value(t_.angle);
+    line(export_angle_line(t_.angle));
     value(c[0].x);
     value(c[2].x);
     value(c[0].y);
@@ -436,8 +436,9 @@ void store_label_record(C_output_file& out, const CTEXT& text) {
     text.storeHeader(out, text_type_code);
     C_point c[4];
     text.boxCorners(c);
-    for (double v : {t.position.x, t.position.y, static_cast<double>(t.height), t.angle, c[0].x, c[2].x, c[0].y, c[2].y})
-        out.writeLine(format_string("#%.6f", v), 0);
+    for (double v : {t.position.x, t.position.y, static_cast<double>(t.height)}) out.writeLine(format_string("#%.6f", v), 0);
+    out.writeLine(export_angle_line(t.angle), 0);
+    for (double v : {c[0].x, c[2].x, c[0].y, c[2].y}) out.writeLine(format_string("#%.6f", v), 0);
     out.writeLine("#mnone", 0);
     out.writeLine("#0", 0);
     out.writeLine(format_string("#%.6f", (1.0 + t.charSpacing) * t.widthFactor / 1.415), 0);

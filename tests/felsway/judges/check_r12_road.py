@@ -25,10 +25,7 @@ passed = failed = 0
 TOL, SPLINE_TOL = 1e-6, 0.01
 
 # (kind, detail) of the rows whose checks fail by the text export's faults, with why.
-KNOWN = {
-    ("text", "Rueckwaerts"): "the text export writes its half turn with six decimals (3.141593)",
-    ("ellipse", "0.588002604"): "the text export writes an ellipse's axis angle with six decimals",
-}
+KNOWN = {}
 known_seen = set()
 
 
