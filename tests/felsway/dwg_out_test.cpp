@@ -14,6 +14,7 @@
 #include "kit_road/dwg_base.h"
 #include "kit_road/dwg_graph_attr.h"
 #include "kit_road/dwg_out.h"
+#include "kit_road/kit_road.h"
 
 using felsway_testing::TempDir;
 
@@ -149,6 +150,32 @@ TEST_F(Writers, CopiousDataByForm) {
       EXPECT_EQ(l->start.x, r.segments[k].first);
       EXPECT_EQ(l->end.x, r.segments[k].second);
     }
+  }
+}
+
+TEST_F(Writers, GroupBlocksTakeTheGroupsNames) {
+  // A group's block: its name with '_' for what the release forbids, a suffix for a name taken
+  // before (a hatch's anonymous block's too), never an anonymous block itself.
+  ASSERT_TRUE(DwgOut::createBlockRecord("*X12"));
+  const struct {
+    int release;
+    const char* in;
+    const char* out;
+  } rows[] = {{23, "Tavolo 1", "Tavolo 1"},  {23, "Tavolo 1", "Tavolo 1_2"}, {23, "Welle/links*", "Welle_links_"},
+              {23, "*X12", "_X12"},          {23, "*D3", "_D3"},              {23, "", "BLOCK"},
+              {23, "", "BLOCK_2"},           {16, "Tavolo 1", "TAVOLO_1"}};
+  int release = 23;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.in);
+    if (r.release != release) this->release(release = r.release);
+    IgsAttributes a;
+    DwgBlock b = kit_road().beginBlock(r.in, a);
+    ASSERT_NE(b.block, 0u);
+    kit_road().endBlock(b);
+    const kit::BlockTableRecord* record = db().get<kit::BlockTableRecord>(kit::Id(b.block));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->name(), r.out);
+    EXPECT_FALSE(record->isAnonymous());
   }
 }
 

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kit_road/kit_road.h"
 
+#include <string>
+
 #include "driver/config.h"
 #include "entity/igs_params.h"
 #include "kit/kit_files.h"
@@ -58,7 +60,11 @@ int KitRoad::copious(IgsCopiousData& d, int form, bool hatchMember) {
 
 DwgBlock KitRoad::beginBlock(const char* name, const IgsAttributes&) {
   DwgBlock b;
-  kit::Id id = DwgOut::createBlockRecord(name);
+  // A group's or subfigure's name never makes an anonymous block ("*X1" is a hatch's, "*D1" a
+  // dimension's): DXF 2000 and DWG forbid the '*' in a name, so it becomes '_' as in a layer's.
+  std::string own = name ? name : "";
+  if (!own.empty() && own[0] == '*') own[0] = '_';
+  kit::Id id = DwgOut::createBlockRecord(own.c_str());
   if (!id) return b;
   b.block = id.handle;
   b.previous = DwgOut::setCurrentBlock(id).handle;
