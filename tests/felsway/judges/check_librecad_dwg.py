@@ -139,7 +139,16 @@ def show(path, png, required=True, log=None):
     try:
         title = "LibreCAD - [%s]" % os.path.basename(path)
         main = []
+        restarts = 2
         for _ in range(120):
+            if proc.poll() is not None and restarts:
+                # On a loaded machine LibreCAD now and then fails to reach the display and ends at once:
+                # started again (its log begins anew).
+                restarts -= 1
+                if log:
+                    err.seek(0)
+                    err.truncate()
+                proc = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=err)
             for w in windows("^Information$"):
                 xdo("windowfocus", w)
                 xdo("key", "--window", w, "Return")
