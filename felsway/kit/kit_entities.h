@@ -404,6 +404,11 @@ public:
   Status setPatternAngle(double a);
   Status setPatternSpace(double s);
   Status setPatternDouble(bool d);
+  /// Continuous lines at angle a (radians), spacing s apart, and at right angles to them when crossed:
+  /// the standard pattern of such lines in the imperial pattern file, ANSI31 (45 degrees, 0.125 apart)
+  /// or ANSI37 (its crossed twin), turned by a - 45 degrees and scaled by s / 0.125, with the lines
+  /// themselves as its definition. Refused for a spacing not positive or a value not finite.
+  Status setLinePattern(double a, double s, bool crossed);
   /// Appends an edge loop; refused without edges or with an edge not finite.
   Status appendLoop(int type, std::vector<HatchEdge> edges);
   Status appendPolylineLoop(int type, std::vector<Point2> vertices, std::vector<double> bulges, bool closed);

@@ -469,6 +469,25 @@ Status Hatch::setPatternDouble(bool d) {
   return status_ok();
 }
 
+Status Hatch::setLinePattern(double a, double s, bool crossed) {
+  if (!finite(a) || !finite(s) || s <= 0) return status(ErrorCode::InvalidInput, "hatch lines");
+  constexpr double kStandardLineSpacing = 0.125;  // ANSI31's and ANSI37's in the imperial file
+  // The lines first, as a user-defined pattern makes them; the standard name of the same lines
+  // then keeps them (readers that know named patterns only, LibreCAD among them, drop "_U").
+  patternType = UserDefined;
+  solidFill = false;
+  patternAngle = a;
+  patternSpace = s;
+  patternDouble = crossed;
+  makePatternLines();
+  patternType = Predefined;
+  patternName = crossed ? "ANSI37" : "ANSI31";
+  patternAngle = a - kPi / 4;
+  patternScale = s / kStandardLineSpacing;
+  patternDouble = false;  // the crossing is the pattern's own
+  return status_ok();
+}
+
 void Hatch::makePatternLines() {
   patternLines.clear();
   if (solidFill || patternType != UserDefined) return;

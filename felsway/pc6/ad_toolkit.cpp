@@ -475,11 +475,11 @@ bool adAddEntity(AdDrawing* d, AdHandle list, AdEntityHeader& h, AdEntityRecord&
       if (r.solidFill) {
         (void)x->setPattern(kit::Hatch::Predefined, "SOLID");
       } else {
-        (void)x->setPattern(kit::Hatch::UserDefined, r.patternName.empty() ? "_U" : r.patternName);
-        (void)x->setPatternAngle(r.patternAngle);
-        if (!x->setPatternSpace(r.patternSpacing).ok()) return refused();
-        (void)x->setPatternDouble(r.patternDouble != 0);
+        // The record's lines leave under the standard name of lines like them, their own definition
+        // kept; the names are those of the imperial pattern file, as the reading side takes them.
+        if (!x->setLinePattern(r.patternAngle, r.patternSpacing, r.patternDouble != 0).ok()) return refused();
         for (kit::PatternLine& l : x->patternLines) l.base = kp2(r.patternBase.x, r.patternBase.y);
+        d->db->header.measurement = 0;
       }
       if (!hatchLoops(r.data, r.count, *x) || x->loops.empty()) return refused();
       e = std::move(x);

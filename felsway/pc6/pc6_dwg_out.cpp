@@ -632,9 +632,8 @@ int DwgOut::CreateHatch(IgsSectionedArea& area, AdHandle block) {
   double angle = std::fabs(area.angle) < ALLG_SYST_EPSL ? 0.0 : area.angle;
   int kind;
   if (area.patternCode != 0) {
-    r.patternName = "_U";
+    // The line family itself: the toolkit names the standard pattern of such lines.
     r.solidFill = 0;
-    r.patternType = 0;
     r.patternSpacing = area.distance > 0 ? area.distance : 1.0;
     r.patternAngle = angle;
     r.patternBase = ap2(area.passPoint);

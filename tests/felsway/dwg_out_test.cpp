@@ -527,9 +527,20 @@ TEST_F(Writers, HatchesTheirPatternAndLoops) {
   EXPECT_TRUE(entities().size() == 1);  // the sides went into the hatch
   kit::Hatch* h = last<kit::Hatch>();
   ASSERT_TRUE(h);
-  EXPECT_EQ(h->patternAngle, 0);
-  EXPECT_TRUE(h->patternDouble);
-  EXPECT_EQ(h->patternLines.size(), 2u);
+  // Crossed lines at angle 0 (0.00001 counts as 0), 4 apart: ANSI37 (45 and 135 degrees, 0.125 apart)
+  // turned by -45 degrees and scaled by 32, its definition the drawing's own two families; the file
+  // names the imperial pattern file, whose spacings those are.
+  EXPECT_EQ(h->patternType, kit::Hatch::Predefined);
+  EXPECT_EQ(h->patternName, "ANSI37");
+  EXPECT_DOUBLE_EQ(h->patternAngle, -kit::kPi / 4);
+  EXPECT_DOUBLE_EQ(h->patternScale, 32);
+  EXPECT_FALSE(h->patternDouble);
+  ASSERT_EQ(h->patternLines.size(), 2u);
+  EXPECT_EQ(h->patternLines[0].angle, 0);
+  EXPECT_NEAR(h->patternLines[1].angle, kit::kPi / 2, 1e-15);
+  EXPECT_NEAR((h->patternLines[0].offset - kit::Point2(0, 4)).length(), 0, 1e-12);
+  EXPECT_NEAR((h->patternLines[1].offset - kit::Point2(-4, 0)).length(), 0, 1e-12);
+  EXPECT_EQ(db().header.measurement, 0);
   ASSERT_EQ(h->loops.size(), 2u);
   ASSERT_EQ(h->loops[0].edges.size(), 4u);
   for (size_t k = 0; k < 4; ++k) {

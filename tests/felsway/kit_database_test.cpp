@@ -262,6 +262,67 @@ TEST(KitHatch, UserDefinedPatternLinesLeaveInTheirGroups) {
   }
 }
 
+// Continuous lines take the standard pattern of lines like them (ANSI31 single, ANSI37 crossed: 45 and
+// 135 degrees, 0.125 apart), turned and scaled to them, and keep their own definition lines in the file
+// and when read back.
+TEST(KitHatch, LinePatternTakesTheStandardNameOfItsLines) {
+  struct Row {
+    double angle, spacing;
+    bool crossed;
+    const char* name;
+    double patternAngle, scale;
+  } rows[] = {
+      {kPi / 4, 3, false, "ANSI31", 0, 24},
+      {kPi / 6, 2, false, "ANSI31", kPi / 6 - kPi / 4, 16},
+      {0, 4, true, "ANSI37", -kPi / 4, 32},
+  };
+  for (const Row& r : rows) {
+    auto db = Database::create();
+    auto h = std::make_unique<Hatch>();
+    ASSERT_TRUE(h->setLinePattern(r.angle, r.spacing, r.crossed).ok()) << r.name;
+    EXPECT_EQ(h->patternType, Hatch::Predefined);
+    EXPECT_EQ(h->patternName, r.name);
+    EXPECT_FALSE(h->solidFill);
+    EXPECT_FALSE(h->patternDouble);
+    EXPECT_NEAR(h->patternAngle, r.patternAngle, 1e-15) << r.name;
+    EXPECT_NEAR(h->patternScale, r.scale, 1e-12) << r.name;
+    ASSERT_EQ(h->patternLines.size(), r.crossed ? 2u : 1u);
+    for (size_t i = 0; i < h->patternLines.size(); ++i) {
+      const PatternLine& l = h->patternLines[i];
+      const double a = r.angle + static_cast<double>(i) * kPi / 2;
+      EXPECT_NEAR(l.angle, a, 1e-15);
+      EXPECT_NEAR((l.offset - Point2(-std::sin(a) * r.spacing, std::cos(a) * r.spacing)).length(), 0, 1e-12);
+      EXPECT_TRUE(l.dashes.empty());
+    }
+    ASSERT_TRUE(h->appendLoop(0, {HatchEdge::line({0, 0}, {40, 0}), HatchEdge::line({40, 0}, {40, 30}),
+                                  HatchEdge::line({40, 30}, {0, 0})})
+                    .ok());
+    const std::vector<PatternLine> lines = h->patternLines;
+    append(*db, db->modelSpace(), std::move(h));
+    const std::string text = dxf(*db, kVersionAC1015);
+    EXPECT_NE(text.find("  2\n" + std::string(r.name) + "\n"), std::string::npos) << r.name;
+    Result<std::unique_ptr<Database>> back = read_dxf(text, "hatch.dxf");
+    ASSERT_TRUE(back.ok()) << r.name;
+    const Hatch* got = nullptr;
+    for (const auto& o : back.value()->allObjects())
+      if (const Hatch* x = o ? cast<Hatch>(o.get()) : nullptr) got = x;
+    ASSERT_NE(got, nullptr) << r.name;
+    EXPECT_EQ(got->patternType, Hatch::Predefined);
+    EXPECT_EQ(got->patternName, r.name);
+    EXPECT_NEAR(got->patternAngle, r.patternAngle, 1e-12) << r.name;
+    EXPECT_NEAR(got->patternScale, r.scale, 1e-12) << r.name;
+    ASSERT_EQ(got->patternLines.size(), lines.size()) << r.name;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_NEAR(got->patternLines[i].angle, lines[i].angle, 1e-12) << r.name;
+      EXPECT_NEAR((got->patternLines[i].offset - lines[i].offset).length(), 0, 1e-12) << r.name;
+    }
+  }
+  Hatch bad;
+  EXPECT_FALSE(bad.setLinePattern(0, 0, false).ok());
+  EXPECT_FALSE(bad.setLinePattern(std::nan(""), 1, false).ok());
+  EXPECT_FALSE(bad.setLinePattern(0, INFINITY, true).ok());
+}
+
 TEST(KitAudit, MendsReferencesAndErasesWhatCannotBeMended) {
   auto db = Database::create();
   Id ms = db->modelSpace();

@@ -298,7 +298,14 @@ TEST_F(Toolkit, HatchPathsAndTheirCount) {
   kit::Hatch* h = last<kit::Hatch>();
   ASSERT_TRUE(h);
   EXPECT_EQ(h->loops.size(), 2u);
-  EXPECT_EQ(h->patternName, "_U");
+  // Lines at angle 0, 3 apart: ANSI31 turned by -45 degrees and scaled by 24, with the drawing's line.
+  EXPECT_EQ(h->patternName, "ANSI31");
+  EXPECT_EQ(h->patternType, kit::Hatch::Predefined);
+  EXPECT_DOUBLE_EQ(h->patternScale, 24);
+  EXPECT_DOUBLE_EQ(h->patternAngle, -kit::kPi / 4);
+  ASSERT_EQ(h->patternLines.size(), 1u);
+  EXPECT_EQ(h->patternLines[0].angle, 0);
+  EXPECT_NEAR(h->patternLines[0].offset.y, 3, 1e-12);
   EXPECT_EQ(entities().size(), 1u);  // the sides went into the paths
   // A path announcing more edges than were written: the hatch is refused with the message.
   pc6::DwgOut::beginHatch();

@@ -255,11 +255,11 @@ int DwgOut::createHatch(IgsSectionedArea& area) {
   h->style = 0;
   if (area.patternCode != 0) {
     h->setDatabaseDefaults(*s.db);
-    (void)h->setPattern(kit::Hatch::UserDefined, "_U");
+    // The lines leave under the standard name of lines like them, turned and scaled, their own
+    // definition kept: the names are those of the imperial pattern file, as the reading side takes them.
     double angle = std::fabs(area.angle) < ALLG_SYST_EPSL ? 0.0 : area.angle;
-    (void)h->setPatternAngle(angle);
-    (void)h->setPatternSpace(area.distance > 0 ? area.distance : 1.0);
-    (void)h->setPatternDouble(area.patternCode == 16);
+    (void)h->setLinePattern(angle, area.distance > 0 ? area.distance : 1.0, area.patternCode == 16);
+    s.db->header.measurement = 0;
     g.setGraphAttr(area.attributes, *s.db, *h, true, 3);
   } else {
     h->setDatabaseDefaults(*s.db);

@@ -19,6 +19,7 @@ import sys
 import ezdxf
 from ezdxf import recover
 import numpy
+from hatch_lines import line_pattern, same_lines
 
 felsway, judge, config, work, fixture, hatches = [a if a == "-" else os.path.abspath(a) for a in sys.argv[1:7]]
 os.makedirs(work, exist_ok=True)
@@ -182,12 +183,13 @@ if judge != "-":
 # ---- Hatches ----
 hatch_spline = [expected_curve(*r) for r in read_splines(hatches)]
 check(len(hatch_spline) == 1, "the hatch fixture holds one spline")
-# By the x of a boundary point: pattern, double, solid, the edge kinds of the one loop.
-HATCHES = {"box": (0, 40, "_U", 0, 0, ["LineEdge"] * 4),
-           "ellipse": (260, 340, "_U", 0, 0, ["EllipseEdge", "LineEdge"]),
-           "spline": (400, 540, "_U", 1, 0, ["SplineEdge", "LineEdge"]),
-           "bow tie": (600, 640, "SOLID", 0, 1, ["LineEdge"] * 4),
-           "circle": (730, 770, "SOLID", 0, 1, ["ArcEdge"])}
+# By the x of a boundary point: the drawing's lines (spacing, angle, crossed) or None for a solid fill, the edge
+# kinds of the one loop.
+HATCHES = {"box": (0, 40, (3.0, 0.785398, False), ["LineEdge"] * 4),
+           "ellipse": (260, 340, (2.0, 0.523599, False), ["EllipseEdge", "LineEdge"]),
+           "spline": (400, 540, (4.0, 0.0, True), ["SplineEdge", "LineEdge"]),
+           "bow tie": (600, 640, None, ["LineEdge"] * 4),
+           "circle": (730, 770, None, ["ArcEdge"])}
 
 
 def which(points):
@@ -217,15 +219,24 @@ for release in ("2000", "2018"):
         ends = [(e.start_point, e.end_point) for e in edges]
         name = which([p for pair in ends for p in pair])
         found[name] = found.get(name, 0) + 1
-        lo, hi, pattern, double, solid, kinds = HATCHES.get(name, (0, 0, "", 0, 0, []))
+        lo, hi, drawn, kinds = HATCHES.get(name, (0, 0, None, []))
         tag = "hatches %s: %s" % (release, name)
         check([type(e).__name__ for e in edges] == kinds, "%s: edges %s" % (tag, [type(e).__name__ for e in edges]))
         closed = all(math.dist(ends[k][1], ends[(k + 1) % len(ends)][0]) < 1e-6 for k in range(len(ends)))
         check(closed, "%s: the loop closes: %s" % (tag, ends))
-        check(h.dxf.pattern_name == pattern and bool(h.dxf.solid_fill) == bool(solid), "%s: pattern %s solid %s" %
-              (tag, h.dxf.pattern_name, h.dxf.solid_fill))
-        if not solid:
-            check(bool(h.dxf.get("pattern_double", 0)) == bool(double), "%s: double hatching" % tag)
+        if drawn is None:
+            check(h.dxf.pattern_name == "SOLID" and h.dxf.solid_fill, "%s: pattern %s solid %s" %
+                  (tag, h.dxf.pattern_name, h.dxf.solid_fill))
+        else:
+            # A standard pattern whose name, angle and scale agree with its definition lines, and those are
+            # the drawing's; the names are the imperial pattern file's, so the file says so.
+            lines = [(x.angle, tuple(x.base_point)[:2], tuple(x.offset)[:2], list(x.dash_length_items))
+                     for x in (h.pattern.lines if h.pattern else [])]
+            got = line_pattern(h.dxf.pattern_name, h.dxf.pattern_type, h.dxf.pattern_angle, h.dxf.pattern_scale,
+                               h.dxf.get("pattern_double", 0), lines)
+            check(not h.dxf.solid_fill and same_lines(got, *drawn), "%s: the pattern draws %s, the drawing %s" %
+                  (tag, got, drawn))
+            check(doc.header.get("$MEASUREMENT") == 0, "%s: $MEASUREMENT %s" % (tag, doc.header.get("$MEASUREMENT")))
         for e in edges:
             if type(e).__name__ == "EllipseEdge":
                 check(math.dist(tuple(e.center)[:2], (300, 0)) < 1e-9 and abs(math.hypot(*tuple(e.major_axis)[:2]) - 40) < 1e-9 and

@@ -16,6 +16,7 @@ import subprocess
 import sys
 
 import ezdxf
+from hatch_lines import line_pattern, same_lines
 
 felsway, pc6, judge_dir, work = sys.argv[1:5]
 fixtures = [os.path.abspath(f) for f in sys.argv[5:]]
@@ -172,6 +173,21 @@ def compare(tag, j, e):
         check(cut or len(j.get("definitionLines", [])) == len(lines) and all(
             angle(a["angle"], b.angle) and same_point(a["base"], b.base_point) and same_point(a["offset"], b.offset)
             for a, b in zip(j.get("definitionLines", []), lines)), tag + ": pattern lines")
+        if not e.dxf.solid_fill and not cut:
+            # A line hatch leaves as a standard pattern whose name, angle and scale agree with its lines, in
+            # both files alike (the judge shows no double flag: a standard pattern has none).
+            twin = line_pattern(e.dxf.pattern_name, e.dxf.pattern_type, e.dxf.pattern_angle, e.dxf.pattern_scale,
+                                e.dxf.get("pattern_double", 0),
+                                [(x.angle, tuple(x.base_point)[:2], tuple(x.offset)[:2], list(x.dash_length_items))
+                                 for x in lines])
+            got = line_pattern(j["patternName"], j.get("patternType"), math.degrees(j.get("patternAngle", 0)),
+                               j.get("patternScale", 0), 0,
+                               [(math.degrees(a["angle"]), (a["base"]["x"], a["base"]["y"]),
+                                 (a["offset"]["x"], a["offset"]["y"]), a.get("dashLengths", []))
+                                for a in j.get("definitionLines", [])])
+            check(not isinstance(twin, str), "%s: the twin's pattern: %s" % (tag, twin))
+            check(not isinstance(twin, str) and same_lines(got, *twin), "%s: the pattern draws %s, the twin's %s" %
+                  (tag, got, twin))
 
 
 # felsway writes DWG 2000, 2004, 2010, 2013 and 2018, felsway_pc6 knows no release after 2000.

@@ -7,8 +7,13 @@
 # Usage: check_librecad_dwg.py FELSWAY WORKDIR FIXTURE... Exits 77 (skipped) without librecad, Xvfb, xdotool or
 # xwd. For each fixture, the DXF twin and the DWG files are opened in turn, zoomed to the drawing ("za"), and
 # the window's pixels sampled: each DWG file must draw as many drawing pixels as its twin (within 2 %), and
-# some at all. The screenshots are left in WORKDIR as PNG files. LibreCAD 2.2 opens no DWG file of 2018 (it
-# refuses the authoring program's own): a release whose reference file LibreCAD refuses is left out, and said so.
+# some at all. The screenshots (PNG) and LibreCAD's logs are left in WORKDIR. LibreCAD 2.2 opens no DWG file of
+# 2018 (it refuses the authoring program's own): a release whose reference file LibreCAD refuses is left out, and
+# said so.
+# No file may lose an object: LibreCAD drops a hatch it cannot build (a pattern its library lacks, a contour it
+# cannot close) as invalid ("Invalid objects removed: N" on its command line); its debugging log names each.
+# Its library has no pattern of crossed continuous lines (neither ANSI37 nor NET): a crossed hatch, written as
+# ANSI37, is dropped in every file, and counted and said so apart.
 import os
 import shutil
 import struct
@@ -97,14 +102,53 @@ def drawn(w, h, rows):
     return n
 
 
-def show(path, png, required=True):
+# Patterns LibreCAD 2.2's library lacks that name what the kit writes exactly: their hatches are dropped.
+NOT_IN_LIBRARY = {"ANSI37"}
+# The log lines of a hatch LibreCAD cannot build, each of which it then drops.
+HATCH_FAILURES = ("RS_Hatch::update: requesting pattern: not found", "RS_Hatch::update: invalid contour",
+                  "updating hatch failed", "error while cloning hatch pattern", "hatch failed due to a gap")
+
+
+def dropped(log):
+    """The hatches LibreCAD's debugging log shows it could not build, in file order: (pattern name, "pattern"
+    when its library lacks the pattern, else "contour"). Its DWG reader names a hatch's pattern before the hatch
+    is built, the DXF road when it looks the pattern up ("?" when the contour fails before that)."""
+    out, named, pattern, failed_here = [], None, None, False
+    with open(log, errors="replace") as f:
+        for line in f:
+            if line.startswith("hatch pattern name: "):
+                named = line.split(": ", 1)[1].strip()
+            elif line.startswith("RS_FilterDXF::addHatch"):
+                pattern, named, failed_here = named, None, False
+            elif line.startswith("RS_PatternList::requestPattern "):
+                pattern = line.split(" ", 1)[1].strip()
+            elif any(m in line for m in HATCH_FAILURES):
+                if not failed_here:
+                    out.append((pattern or "?", "pattern" if "not found" in line else "contour"))
+                failed_here = True
+    return out
+
+
+def show(path, png, required=True, log=None):
     """Opens path in LibreCAD, dismisses its note on DWG files, zooms to the drawing; the lit pixels (0 when
-    LibreCAD opens no window of the file, a failure when the file is required to open)."""
-    proc = subprocess.Popen([tools["librecad"], path], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    LibreCAD opens no window of the file, a failure when the file is required to open). With log, LibreCAD
+    writes its debugging log there."""
+    args = [tools["librecad"]] + (["-d", "6"] if log else []) + [path]
+    err = open(log, "w") if log else subprocess.DEVNULL
+    proc = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=err)
     try:
         title = "LibreCAD - [%s]" % os.path.basename(path)
         main = []
+        restarts = 2
         for _ in range(120):
+            if proc.poll() is not None and restarts:
+                # On a loaded machine LibreCAD now and then fails to reach the display and ends at once:
+                # started again (its log begins anew).
+                restarts -= 1
+                if log:
+                    err.seek(0)
+                    err.truncate()
+                proc = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=err)
             for w in windows("^Information$"):
                 xdo("windowfocus", w)
                 xdo("key", "--window", w, "Return")
@@ -148,6 +192,9 @@ def show(path, png, required=True):
             proc.wait(timeout=10)
         except subprocess.TimeoutExpired:
             proc.kill()
+            proc.wait()
+        if log:
+            err.close()
 
 
 # Xvfb picks a free display and names it on a pipe (other tests may run servers of their own).
@@ -181,8 +228,21 @@ try:
         if len(files) < 2 + len(DWG_RELEASES):
             continue
         judged = [r for r in DWG_RELEASES if r not in unread]
-        lit = {ext: show(p, os.path.join(work, "%s_%s.png" % (stem, ext.replace(".", "_")))) for ext, p in files.items()
-               if ext.split(".")[0] not in unread}
+        lit, logs = {}, {}
+        for ext, p in files.items():
+            if ext.split(".")[0] in unread:
+                continue
+            shotname = os.path.join(work, "%s_%s" % (stem, ext.replace(".", "_")))
+            lit[ext] = show(p, shotname + ".png", log=shotname + ".log")
+            logs[ext] = dropped(shotname + ".log")
+        for ext, drops in logs.items():
+            lost = [d for d in drops if d[0] not in NOT_IN_LIBRARY]
+            check(not lost, "%s: LibreCAD drops %d object(s) of the %s file as invalid: hatches (pattern, failing "
+                  "part) %s" % (stem, len(lost), ext, lost))
+            for name, part in drops:
+                if name in NOT_IN_LIBRARY:
+                    print("%s: the %s file's crossed hatch (%s) dropped for its %s; LibreCAD's library has no such "
+                          "pattern" % (stem, ext, name, part))
         print("%s: lit pixels, DXF twin %d, DWG 2000 %d, %s" % (stem, lit["dxf"], lit["dwg"], ", ".join(
             "DWG %s %d" % (r, lit[r + ".dwg"]) for r in judged)))
         check(lit["dxf"] > 50, "%s: the twin draws nothing (%d)" % (stem, lit["dxf"]))
