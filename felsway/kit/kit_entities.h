@@ -409,6 +409,9 @@ public:
   /// or ANSI37 (its crossed twin), turned by a - 45 degrees and scaled by s / 0.125, with the lines
   /// themselves as its definition. Refused for a spacing not positive or a value not finite.
   Status setLinePattern(double a, double s, bool crossed);
+  /// The angle (radians) and the offset length of the first definition line, which say what the
+  /// pattern draws whatever its name, scale and pattern file; false without such a line.
+  bool firstLineFamily(double& angle, double& spacing) const;
   /// Appends an edge loop; refused without edges or with an edge not finite.
   Status appendLoop(int type, std::vector<HatchEdge> edges);
   Status appendPolylineLoop(int type, std::vector<Point2> vertices, std::vector<double> bulges, bool closed);

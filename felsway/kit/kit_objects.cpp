@@ -488,6 +488,16 @@ Status Hatch::setLinePattern(double a, double s, bool crossed) {
   return status_ok();
 }
 
+bool Hatch::firstLineFamily(double& angle, double& spacing) const {
+  if (solidFill || patternLines.empty()) return false;
+  const PatternLine& l = patternLines.front();
+  const double d = std::hypot(l.offset.x, l.offset.y);
+  if (!finite(l.angle) || !finite(d) || d <= 1e-9) return false;
+  angle = l.angle;
+  spacing = d;
+  return true;
+}
+
 void Hatch::makePatternLines() {
   patternLines.clear();
   if (solidFill || patternType != UserDefined) return;

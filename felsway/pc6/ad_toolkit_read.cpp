@@ -315,6 +315,13 @@ bool adGetEntity(AdDrawing* d, AdEntityList& list, AdEntityHeader& h, AdEntityRe
       r.patternAngle = x->patternAngle;
       r.patternSpacing = x->patternType == kit::Hatch::UserDefined ? x->patternSpace : x->patternScale;
       r.patternDouble = x->patternDouble ? 1 : 0;
+      double lineAngle = 0, lineSpacing = 0;
+      if (x->firstLineFamily(lineAngle, lineSpacing)) {
+        // The definition lines hold the pattern as drawn, in the file's own pattern units.
+        r.patternType = kit::Hatch::UserDefined;
+        r.patternAngle = lineAngle;
+        r.patternSpacing = lineSpacing;
+      }
       r.count = static_cast<int>(x->loops.size());
       hatchStream(*x, r.data);
       extrusion(h, x->normal);

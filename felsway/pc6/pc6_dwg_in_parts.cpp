@@ -203,7 +203,7 @@ int DwgIn::convertHatch(bool countMode, IgsEntity* table, const AdEntityHeader& 
       } else {
         const HatchPattern* p = nullptr;
         for (const HatchPattern& q : kPatterns)
-          if (r.patternName == q.name) {
+          if (r.patternType != kit::Hatch::UserDefined && r.patternName == q.name) {
             p = &q;
             break;
           }

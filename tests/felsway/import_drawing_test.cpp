@@ -137,8 +137,9 @@ TEST(ImportDrawing, OverlongTextsAndNamesAreCutWithAMessage) {
 }
 
 // A hatch of a DXF file (written by ezdxf) arrives on the kit road as the drawing's hatch over its
-// kept boundary: a solid fill as a filled hatch, a single-line pattern as one family of its spacing
-// (the pattern's spacing times the scale) and angle, a cross pattern as two families at right angles.
+// kept boundary: a solid fill as a filled hatch, a single-line pattern as one family of the spacing and
+// angle its definition lines draw (ezdxf writes metric files: ANSI31 is 3.175 apart at scale 1, not the
+// imperial 0.125), a cross pattern as two families at right angles.
 TEST(ImportDrawing, KitRoadHatchesArriveWithTheirPattern) {
   if (!exists("/usr/bin/python3")) GTEST_SKIP() << "no system python";
   struct Row {
@@ -147,12 +148,12 @@ TEST(ImportDrawing, KitRoadHatchesArriveWithTheirPattern) {
   };
   const Row rows[] = {
       {"solid", "hatch: solid 1, families 1, (0.5 "},
-      {"ansi31_scaled", "hatch: solid 0, families 1, (0.25 45)"},
-      {"ansi31_turned", "hatch: solid 0, families 1, (0.125 75)"},
+      {"ansi31_scaled", "hatch: solid 0, families 1, (6.35 45)"},
+      {"ansi31_turned", "hatch: solid 0, families 1, (3.175 75)"},
       {"user_single", "hatch: solid 0, families 1, (3 60)"},
       {"user_double", "hatch: solid 0, families 2, (4 15), (4 105)"},
-      {"ansi37", "hatch: solid 0, families 2, (0.1875 45), (0.1875 135)"},
-      {"ar_sand", "hatch: solid 0, families 1, (0.963927 37.5)"},
+      {"ansi37", "hatch: solid 0, families 2, (4.7625 45), (4.7625 135)"},
+      {"ar_sand", "hatch: solid 0, families 1, (24.4837 37.5)"},
   };
   TempDir dir;
   std::vector<std::string> args{std::string(WENDRA_SOURCE_DIR) + "/tests/felsway/judges/make_hatch_dxf.py", dir.path()};

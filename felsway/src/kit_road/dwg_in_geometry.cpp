@@ -224,7 +224,12 @@ int DwgIn::convertHatch(int pass, IgsEntity* table, const kit::Hatch& h, int fir
           break;
         }
       const double s = pattern ? std::hypot(pattern->dx, pattern->dy) : 0.0;
-      if (within(s)) {
+      double lineAngle = 0, lineSpacing = 0;
+      if (h.firstLineFamily(lineAngle, lineSpacing)) {
+        // The definition lines hold the pattern as drawn, in the file's own pattern units.
+        area->distance = lineSpacing;
+        area->angle = lineAngle;
+      } else if (within(s)) {
         area->distance = h.patternScale;
         area->angle = h.patternAngle;
       } else {
