@@ -5,13 +5,15 @@
 # felsway_pc6, the kit's DWG road and the IGES road. ezdxf (Debian's python3-ezdxf) reads each DXF file,
 # the libredwg judge each DWG file, iges_judge (Open CASCADE) each IGES file: every line must carry the
 # line type of its drawing type (resolved through its layer when BYLAYER), every DXF and DWG line type
-# the drawing's own pattern, every IGES line its font.
+# the drawing's own pattern, every IGES line its font; the kit's DXF and DWG files read back through the kit's
+# import road give the drawing's types again.
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Usage: check_line_types.py FELSWAY FELSWAY_PC6 IGES_JUDGE DWG_JUDGE_DIR WORKDIR FIXTURE
 # Prints "N passed, M failed" and exits non-zero on a failure.
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -60,6 +62,29 @@ def export(program, args, target):
                  "%s: exit %d %s" % (os.path.basename(target), run.returncode, (run.stdout + run.stderr)[-400:]))
 
 
+def read_back(mode, source, tag):
+    """Reads a written file back through the kit's import road: the script's line type of the line at each y
+    (the break line comes back solid, as it left)."""
+    script = source + ".aql"
+    run = subprocess.run([felsway, mode, source, script, cfg], capture_output=True, text=True, encoding="latin-1",
+                         timeout=120, cwd=work)
+    if not check(run.returncode == 0, "%s read back: exit %d" % (tag, run.returncode)):
+        return
+    ys, types = {}, {}
+    with open(script, encoding="latin-1") as f:
+        for line in f:
+            m = re.match(r"(E\d+)=ZVCreatePointRelative\(E1,([-\d.]+),([-\d.]+),", line)
+            if m:
+                ys[m.group(1)] = round(float(m.group(3)), 6)
+            m = re.match(r"E\d+=ZVCreateLine\(MZ,\{\"(-?\d+)\" [^}]*\},(E\d+),", line)
+            if m and m.group(2) in ys:
+                types[ys[m.group(2)]] = int(m.group(1))
+    for y, drawn, _, _ in LINES:
+        want = 0 if drawn == 3 else drawn
+        check(types.get(y) == want, "%s read back: line of type %d arrives as %s, not %d" % (tag, drawn,
+                                                                                           types.get(y), want))
+
+
 ROADS = [("own DXF R12", felsway, ["-dxf12out"])]
 ROADS += [("kit DXF %s" % r, felsway, ["-drw2dxf", "-acad" + r]) for r in ("12", "2000", "2004", "2007", "2013",
                                                                           "2018")]
@@ -72,6 +97,8 @@ for tag, program, args in ROADS:
     audit = doc.audit()
     check(not audit.has_errors and not audit.has_fixes,
           "%s: audit %s" % (tag, [m.message for m in audit.errors + audit.fixes]))
+    if tag in ("kit DXF 2000", "kit DXF 2018"):
+        read_back("-dxf2drw", target, tag)
     lines = {round(e.dxf.start.y, 6): e for e in doc.modelspace().query("LINE")}
     for y, drawn, name, _ in LINES:
         e = lines.get(y)
@@ -97,6 +124,7 @@ if node and os.path.isdir(os.path.join(judge_dir, "node_modules")):
         target = os.path.join(work, "kit_DWG_%s.dwg" % release)
         if not export(felsway, ["-dwgout", "-acad" + release], target):
             continue
+        read_back("-dwgin", target, tag)
         judged = subprocess.run([node, os.path.join(judge_dir, "read_one.mjs"), target], capture_output=True,
                                 text=True, timeout=120)
         answer = next((json.loads(l) for l in judged.stdout.splitlines() if l.startswith("{")), None)
