@@ -99,6 +99,8 @@ for tag, program, args in ROADS:
           "%s: audit %s" % (tag, [m.message for m in audit.errors + audit.fixes]))
     if tag in ("kit DXF 2000", "kit DXF 2018"):
         read_back("-dxf2drw", target, tag)
+    # The patterns are drawn at the file's line-type scale: 1, so that they show as the drawing draws them.
+    check(doc.header.get("$LTSCALE", 1.0) == 1.0, "%s: $LTSCALE %s" % (tag, doc.header.get("$LTSCALE")))
     lines = {round(e.dxf.start.y, 6): e for e in doc.modelspace().query("LINE")}
     for y, drawn, name, _ in LINES:
         e = lines.get(y)
