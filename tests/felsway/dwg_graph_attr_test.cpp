@@ -286,8 +286,12 @@ TEST_F(Mapping, CollectedLineTypesAreClassifiedByTheirDashes) {
     int dashes;
     double a, b, length;
     int cls;
-  } rows[] = {{0, 0, 0, 0, 1},   {4, 1, -1, 4, 3},     {6, 1, -1, 6, 4},    {2, 5, -2, 7, 2},
-              {2, 5, 1, 6, 1},   {2, 5, -2, 5.0005, 1}, {2, -1, 3, 4, 5},   {3, 1, 1, 1, 1}};
+  } rows[] = {// the drawing's types: no dashes solid, centre line dash-dot, phantom dash-dot-dot
+              {0, 0, 0, 0, 0},   {4, 1, -1, 4, 2},     {6, 1, -1, 6, 61},   {2, 5, -2, 7, 1},
+              // no gap, a gap too short to see: solid; dotted: dashed, its nearest
+              {2, 5, 1, 6, 0},   {2, 5, -2, 5.0005, 0}, {2, -1, 3, 4, 1},
+              // other counts: dashed with a gap, solid without
+              {3, 1, 1, 1, 0},   {3, 1, -1, 2, 1}};
   LineTypeTable t;
   for (const Row& r : rows) {
     LineTypeDef d;

@@ -164,8 +164,20 @@ TEST_F(ParameterFile, TheShippedFileReadsWithoutAMessage) {
   std::string said = messages.str();
   EXPECT_EQ(said.find("Error"), std::string::npos) << said;
   EXPECT_EQ(said.find("Warning"), std::string::npos) << said;
-  int k = g.assignedLineTypes.findByName("CENTER");
-  ASSERT_GE(k, 0);
-  EXPECT_EQ(g.assignedLineTypes[k].dashCount, 4);
-  EXPECT_GE(g.assignedLineTypes.findByName("CONTINUOUS"), 0);
+  // The drawing's line types leave with its own patterns; the break line (3) and a library
+  // style without a line of its own leave solid.
+  struct Row {
+    int id;
+    const char* name;
+    int dashes;
+    double first;
+  } rows[] = {{0, "CONTINUOUS", 0, 0.0}, {1, "DASHED", 2, 4.0}, {2, "DASHDOT", 4, 6.0},
+              {3, "CONTINUOUS", 0, 0.0}, {61, "DIVIDE", 6, 6.0}, {17, "CONTINUOUS", 0, 0.0}};
+  for (const Row& r : rows) {
+    int k = g.assignedLineTypes.findById(r.id);
+    ASSERT_GE(k, 0) << r.id;
+    EXPECT_EQ(g.assignedLineTypes[k].name, r.name) << r.id;
+    EXPECT_EQ(g.assignedLineTypes[k].dashCount, r.dashes) << r.id;
+    EXPECT_DOUBLE_EQ(g.assignedLineTypes[k].dashes[0], r.first) << r.id;
+  }
 }

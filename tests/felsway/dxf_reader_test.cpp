@@ -79,9 +79,10 @@ TEST_F(Reader, LineTypesLayersAndStyles) {
     const char* length;
     int style;
   } rows[] = {
-      {"A", 2, "0.5", "-0.25", "0.75", 2}, {"B", 2, "-0.25", "0.5", "0.75", 5}, {"C", 2, "0.5", "0.25", "0.75", 1},
-      {"D", 0, nullptr, nullptr, "0", 1},  {"E", 3, "1", "1", "3", 0},           {"F", 2, nullptr, nullptr, "1", 5},
-      {"G", 4, "1", "1", "4", 4},          {"H", 6, "1", "1", "6", 3},  // centre line, phantom
+      // the drawing's line types: dashed, dotted as dashed, solid without a gap
+      {"A", 2, "0.5", "-0.25", "0.75", 1}, {"B", 2, "-0.25", "0.5", "0.75", 1}, {"C", 2, "0.5", "0.25", "0.75", 0},
+      {"D", 0, nullptr, nullptr, "0", 0},  {"E", 3, "1", "1", "3", 0},           {"F", 2, nullptr, nullptr, "1", 1},
+      {"G", 4, "1", "1", "4", 2},          {"H", 6, "1", "1", "6", 61},  // centre line dash-dot, phantom dash-dot-dot
   };
   for (const Row& r : rows) {
     t += pairs({{0, "LTYPE"}, {2, r.name}, {70, "0"}, {73, std::to_string(r.count)}, {40, r.length}});
@@ -164,7 +165,7 @@ TEST_F(Reader, AttributesColoursLineTypesAndDroppedThirdDimension) {
   // HIDDEN without an LTYPE entry: an entry of the dashed kind its name tells.
   ASSERT_EQ(entityTable[hidden].directory.lineFont, 1);
   EXPECT_STREQ(dxfLineTypes[1].name.c_str(), "HIDDEN");
-  EXPECT_EQ(dxfLineTypes[1].styleClass, 2);
+  EXPECT_EQ(dxfLineTypes[1].styleClass, 1);
   EXPECT_EQ(messageErrors, 1);  // error 940 once, for thickness and elevation together
   ASSERT_NE(entityTable[thick].fathers, nullptr);  // paper space: a son of the drawing
   EXPECT_EQ(entityTable[entityTable[thick].fathers->index].type, 404);

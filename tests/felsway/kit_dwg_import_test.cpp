@@ -189,6 +189,88 @@ TEST(DwgImportTexts, SignsArriveAsTheSameBytesInEveryRelease) {
   }
 }
 
+// The line type of every line of a script, by the y of its start point: the script's first
+// argument names the drawing's line type.
+std::map<double, int> scriptLineTypes(const std::string& script) {
+  static const std::regex point("(E[0-9]+)=ZVCreatePointRelative\\(E1,[-0-9.]+,([-0-9.]+),");
+  static const std::regex line("E[0-9]+=ZVCreateLine\\(MZ,\\{\"(-?[0-9]+)\" [^}]*\\},(E[0-9]+),");
+  std::map<std::string, double> ys;
+  std::map<double, int> types;
+  std::istringstream in(script);
+  for (std::string l; std::getline(in, l);) {
+    std::smatch m;
+    if (std::regex_search(l, m, point)) ys[m[1]] = std::stod(m[2]);
+    if (std::regex_search(l, m, line) && ys.count(m[2])) types[ys[m[2]]] = std::stoi(m[1]);
+  }
+  return types;
+}
+
+// DXF line types by name become the drawing's line types on the kit's DWG road as on its DXF road:
+// CENTER dash-dot, PHANTOM dash-dot-dot, a name the parameter file does not know by its pattern (none:
+// solid), BYLAYER its layer's.
+TEST(DwgImportLineTypes, ArriveAsDrawnInEveryRelease) {
+  auto db = kit::Database::create();
+  struct Row {
+    double y;
+    const char* name;  // nullptr: BYLAYER on the layer of DASHED
+    std::vector<double> dashes;
+    int type;
+  } rows[] = {{10, "CONTINUOUS", {}, 0},
+              {11, "DASHED", {0.5, -0.25}, 1},
+              {12, "DASHDOT", {0.5, -0.25, 0, -0.25}, 2},
+              {13, "CENTER", {1.25, -0.25, 0.25, -0.25}, 2},
+              {14, "DIVIDE", {0.5, -0.25, 0, -0.25, 0, -0.25}, 61},
+              {15, "PHANTOM", {1.25, -0.25, 0.25, -0.25, 0.25, -0.25}, 61},
+              {16, "ZACKIG", {}, 0},
+              {17, nullptr, {}, 1}};
+  std::map<std::string, kit::Id> types{{"CONTINUOUS", db->continuousLinetype()}};
+  for (const Row& r : rows) {
+    if (!r.name || types.count(r.name)) continue;
+    auto t = std::make_unique<kit::LinetypeTableRecord>();
+    ASSERT_TRUE(t->setName(r.name).ok());
+    ASSERT_TRUE(t->setDashes(r.dashes).ok());
+    auto id = db->addRecord(db->linetypeTable(), std::move(t));
+    ASSERT_TRUE(id.ok()) << r.name;
+    types[r.name] = id.value();
+  }
+  auto layer = std::make_unique<kit::LayerTableRecord>();
+  ASSERT_TRUE(layer->setName("STRICH").ok());
+  layer->linetype = types["DASHED"];
+  auto strich = db->addRecord(db->layerTable(), std::move(layer));
+  ASSERT_TRUE(strich.ok());
+  for (const Row& r : rows) {
+    auto l = std::make_unique<kit::Line>();
+    l->setDatabaseDefaults(*db);
+    l->start = {5, r.y, 0};
+    l->end = {10, r.y, 0};
+    if (r.name) l->linetype = types[r.name];
+    else l->layer = strich.value(), l->linetype = db->byLayerLinetype();
+    ASSERT_TRUE(db->appendEntity(db->modelSpace(), std::move(l)).ok());
+  }
+  TempDir dir;
+  const std::string config = writeConfig(dir);
+  auto check = [&](const std::string& file, const std::string& bytes, const char* mode, const std::string& program) {
+    writeFile(dir / file, bytes);
+    RunResult run = runFelsway({mode, dir / file, dir / "out.aql", config}, "", "", program);
+    ASSERT_EQ(run.code, 0) << file << run.out << run.err;
+    const std::map<double, int> got = scriptLineTypes(readFile(dir / "out.aql"));
+    for (const Row& r : rows) {
+      auto it = got.find(r.y);
+      ASSERT_NE(it, got.end()) << file << " " << program << " y " << r.y;
+      EXPECT_EQ(it->second, r.type) << file << " " << program << " " << (r.name ? r.name : "BYLAYER");
+    }
+  };
+  std::string dxf;
+  ASSERT_TRUE(kit::write_dxf(*db, kit::kVersionAC1015, dxf).ok());
+  check("types.dxf", dxf, "-dxf2drw", FELSWAY_BINARY);
+  for (int version : {kit::kVersionAC1015, kit::kVersionAC1018, kit::kVersionAC1024, kit::kVersionAC1032}) {
+    std::string dwg;
+    ASSERT_TRUE(kit::dwg::write(*db, version, dwg).ok()) << version;
+    for (const std::string& program : {std::string(FELSWAY_BINARY), std::string(FELSWAY_PC6_BINARY)})
+      check("types.dwg", dwg, "-dwgin", program);
+  }
+}
+
 #if defined(AQLRUN_BINARY) && defined(DRWDUMP_BINARY)
 // A drawing dump without what differs between two runs: the file's name, the times, the addresses.
 std::string comparable(const std::string& dump) {

@@ -470,10 +470,10 @@ TEST_F(Reading, LevelsColoursAndLineTypes) {
     int state, colour;  // the level list
     int entityColour, lineFont;
   } rows[] = {
-      {"OFFFROZEN", 2, 3, 3, 2},  // off and frozen: frozen; by layer: the layer's colour and line type
-      {"NEWVP", 3, 4, -1, 1},     // by block: -1
-      {"LOCKED", 0, 5, 5, 1},     // locked alone keeps the level on; 255 gives the fallback colour; by block the default line type
-      {"OFF", 1, 6, 9, 2},
+      {"OFFFROZEN", 2, 3, 3, 1},  // off and frozen: frozen; by layer: the layer's colour and line type (dashed)
+      {"NEWVP", 3, 4, -1, 0},     // by block: -1
+      {"LOCKED", 0, 5, 5, 0},     // locked alone keeps the level on; 255 gives the fallback colour; by block the default line type, solid
+      {"OFF", 1, 6, 9, 1},
   };
   for (int k = 0; k < 4; ++k) {
     const Row& r = rows[k];

@@ -215,23 +215,57 @@ TEST_F(Tables, Leaders) {
 TEST_F(Tables, DxfLineTypes) {
   modeFlags.word = 0x400E;
   writeFile(dir / "dxf_linetypes.zuor",
-            "/* comment */\n1,  \"CONTINUOUS\",Solid,0.0,0\n2,DASHED, \"__ __\",0.75,2,0.5,-0.25\n");
+            "/* comment */\n0,  \"CONTINUOUS\",Solid,0.0,0\n1,DASHED, \"__ __\",0.75,2,0.5,-0.25\n");
   ASSERT_EQ(zti201(), 0);
   ASSERT_EQ(dxf_linetype_count(), 2);
   EXPECT_STREQ(dxf_linetype_name(0), "CONTINUOUS");
   EXPECT_EQ(dxfLineTypes[1].dashCount, 2);
   EXPECT_DOUBLE_EQ(dxfLineTypes[1].dashLengths[1], -0.25);
   EXPECT_STREQ(dxfLineTypes[1].description.c_str(), "__ __");
-  // Own DXF: an index into the line-type table, whose pattern gives the drawing's type.
+  // Own DXF: an index into the line-type table, whose entry holds the drawing's type; an entity
+  // of no entry (an undefined or missing line type) is solid, not dashed.
   EXPECT_EQ(zti240(0), 0);
   EXPECT_EQ(zti240(1), 1);
   EXPECT_EQ(zti240(5), 0);
+  EXPECT_EQ(zti240(-1), 0);
+  // Export: the drawing's type is the key of the table (no linestyle.cfg on DXF runs).
+  for (int type : {0, 1, 2, 3, 61}) EXPECT_EQ(zti220(type), type);
   std::remove((dir / "dxf_linetypes.zuor").c_str());
   testing::internal::CaptureStdout();
   EXPECT_EQ(zti201(), -1);
   testing::internal::GetCapturedStdout();
   modeFlags.word = ModeFlags::IN;
   EXPECT_EQ(zti201(), 0);  // IGES runs read none
+}
+
+// The shipped tables of both DXF roads are keyed by the drawing's line types and give each its
+// own pattern in millimetres.
+TEST_F(Tables, TheShippedDxfLineTypesAreTheDrawings) {
+  modeFlags.word = 0x400E;
+  struct Row {
+    int type;
+    const char* name;
+    int dashes;
+    double length;
+  } rows[] = {{0, "CONTINUOUS", 0, 0.0}, {1, "DASHED", 2, 7.0}, {2, "DASHDOT", 4, 9.2}, {61, "DIVIDE", 6, 10.9}};
+  for (const char* road : {"/assign/dxf", "/assign/dwg"}) {
+    dxf_linetype_release();
+    translatorSession.assignmentDirectory = std::string(FELSWAY_DATA_DIR) + road;
+    ASSERT_EQ(zti201(), 0) << road;
+    ASSERT_EQ(dxf_linetype_count(), 4) << road;
+    for (int i = 0; i < 4; ++i) {
+      const Row& r = rows[i];
+      EXPECT_EQ(dxf_linetype_style(i), r.type) << road;
+      EXPECT_STREQ(dxf_linetype_name(i), r.name) << road;
+      EXPECT_EQ(dxfLineTypes[i].dashCount, r.dashes) << road;
+      EXPECT_NEAR(dxfLineTypes[i].patternLength, r.length, 1e-6) << road;
+      double sum = 0;
+      for (int k = 0; k < r.dashes; ++k) sum += std::fabs(dxfLineTypes[i].dashLengths[k]);
+      EXPECT_NEAR(sum, r.length, 1e-6) << r.name;
+      EXPECT_EQ(zti240(i), r.type) << r.name;  // read back as it was written
+    }
+  }
+  dxf_linetype_release();
 }
 
 TEST_F(Tables, MissingTablesAreReported) {

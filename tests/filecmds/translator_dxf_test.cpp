@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include "elements/arc/arc.h"
@@ -224,6 +225,67 @@ TEST_F(Translator_dxf, LayersLeaveWithTheirColoursAndStates) {
         settings.setLayerColour(layers[i].layer, colours[i]);
     }
     saved.copyStatesTo(t);
+}
+
+// A drawing's line types reach the DXF file as line types of their patterns (the freehand break
+// line solid) and come back as they were drawn when the file is opened again.
+TEST_F(Translator_dxf, LinesLeaveAndComeBackWithTheirLineTypes) {
+    if (!why_.empty()) GTEST_SKIP() << why_;
+    const struct {
+        unsigned char lineType;
+        const char* name;
+        unsigned char back;
+    } rows[] = {{0, "CONTINUOUS", 0}, {1, "DASHED", 1}, {2, "DASHDOT", 2}, {3, "CONTINUOUS", 0}, {61, "DIVIDE", 61}};
+    double y = 0;
+    for (const auto& r : rows) {
+        line(0, y, 50, y)->setLineType(r.lineType);
+        y += 10;
+    }
+    for (const char* release : {"12", "2000", "2018"}) {
+        SCOPED_TRACE(release);
+        configureRelease(release);
+        const fs::path dxf = folder / ("linien_" + std::string(release) + ".dxf");
+        files->setCurrentName((folder / ("linien_" + std::string(release))).c_str());
+        h.messages().answerOffered();
+        ASSERT_EQ(files->execute(51, ""), 0);
+        int code = 0;
+        const std::string judged = command_output(
+            std::string(python) +
+                " -c 'import sys, ezdxf\nd = ezdxf.readfile(sys.argv[1])\nfor e in d.modelspace().query(\"LINE\"):\n"
+                "    t = e.dxf.linetype\n    t = d.layers.get(e.dxf.layer).dxf.linetype if t.upper() == \"BYLAYER\" else t\n"
+                "    print(\"line|%g|%s\" % (e.dxf.start.y, t.upper()))' '" +
+                dxf.string() + "' 2>&1",
+            &code);
+        ASSERT_EQ(code, 0) << judged;
+        y = 0;
+        for (const auto& r : rows) {
+            char item[64];
+            std::snprintf(item, sizeof item, "line|%g|%s\n", y, r.name);
+            EXPECT_NE(judged.find(item), std::string::npos) << item << judged;
+            y += 10;
+        }
+
+        // Opened again: every line with its line type.
+        dispatcher.call(43, 0, "");
+        ASSERT_EQ(elementCount(), 0);
+        files->setCurrentName(dxf.c_str());
+        ASSERT_EQ(files->execute(52, ""), 0);
+        std::map<long, int> types;
+        C_leaf_iter it(*h.database().rootGroup());
+        while (C_geometric* e = it.next())
+            if (auto* l = dynamic_cast<CLINE*>(e)) types[std::lround(l->startPoint().y)] = l->lineType();
+        y = 0;
+        for (const auto& r : rows) {
+            EXPECT_EQ(types.count(std::lround(y)) ? types[std::lround(y)] : -1, r.back) << "line type " << int(r.lineType);
+            y += 10;
+        }
+        dispatcher.call(43, 0, "");
+        y = 0;
+        for (const auto& r : rows) {
+            line(0, y, 50, y)->setLineType(r.lineType);
+            y += 10;
+        }
+    }
 }
 
 /// One item of make_kit_dxf.py's expectation that the drawing shows as a line, an arc, a circle or a

@@ -345,4 +345,37 @@ TEST_F(Translator_iges_fidelity, EveryElementKindLeavesAsDrawnOnItsLayer) {
     }
 }
 
+// Every line leaves with the IGES font of its line type: solid 1, dashed 2, dash-dot 4, dash-dot-dot
+// 3; the freehand break line, which IGES has no font for, solid.
+TEST_F(Translator_iges_fidelity, LinesLeaveWithTheFontOfTheirLineType) {
+    if (!why_.empty()) GTEST_SKIP() << why_;
+    const struct {
+        unsigned char lineType;
+        int font;
+    } rows[] = {{0, 1}, {1, 2}, {2, 4}, {3, 1}, {61, 3}};
+    std::vector<CLINE*> lines;
+    double y = 0;
+    for (const auto& r : rows) {
+        CLINE* l = put(new CLINE(C_point(0, y), C_point(50, y)), layers[0]);
+        l->setLineType(r.lineType);
+        lines.push_back(l);
+        y += 10;
+    }
+    for (const char* level : {"G1B1", "PLUS"}) {
+        SCOPED_TRACE(level);
+        configureLevel(level);
+        const std::string name = std::string("linien_") + level;
+        files->setCurrentName((folder / name).c_str());
+        h.messages().answerOffered();
+        ASSERT_EQ(files->execute(51, ""), 0);
+        const Judged j = iges_judged::judge(IGES_JUDGE, folder / (name + ".igs"));
+        ASSERT_EQ(j.status, 0) << j.out.substr(0, 2000);
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const std::vector<int> found = j.samplesOn(lines[k], 1e-6);
+            ASSERT_EQ(found.size(), 1u) << "line type " << int(rows[k].lineType) << "\n" << j.samplesText();
+            EXPECT_EQ(j.de(found[0]).lineFont, rows[k].font) << "line type " << int(rows[k].lineType);
+        }
+    }
+}
+
 } // namespace

@@ -68,9 +68,9 @@ bool edxCopy(int index, IgsCircularArc& arc) {
 int hse200(int entityIndex, int drawingPosition, IgsPoint& p) {
   trc_enter("hse200");
   setEntity(entityIndex, 116, 0, "POINT");
-  p.attributes.lineFont = 1;
+  p.attributes.lineFont = zti_solid_line_font();
   if (edxCopy(entityIndex, p)) {
-    p.attributes.lineFont = 1;
+    p.attributes.lineFont = zti_solid_line_font();
     return trc_exit(), 0;
   }
   Vector3d ref = hse101();
@@ -167,7 +167,7 @@ int hse280(int entityIndex, int drawingPosition, IgsCircularArc& c) {
 int hse214(int entityIndex, int drawingPosition, IgsLeader& leader) {
   trc_enter("hse214");
   setEntity(entityIndex, 214, 0, "MSPF");
-  leader.attributes.lineFont = 1;
+  leader.attributes.lineFont = zti_solid_line_font();
   leader.zDepth = 0;
   Vector3d ref = hse101();
   std::string keyword, id;
@@ -215,8 +215,8 @@ int hse220(int entityIndex, int drawingPosition, int* subType, IgsGeneralLabel& 
   trc_enter("hse220");
   if (subType) *subType = 0;
   setEntity(entityIndex, 210, 0, "");
-  label.attributes.lineFont = 1;
-  symbol.attributes.lineFont = 1;
+  label.attributes.lineFont = zti_solid_line_font();
+  symbol.attributes.lineFont = zti_solid_line_font();
   std::string keyword, id, t;
   hse_seek_record(drawingPosition, keyword, id);
   hse_discard_line();

@@ -290,12 +290,16 @@ int zti201() {
 
 int zti220(int lineStyle) {
   trc_enter("zti220");
-  if (kit() && dxfOrDwg()) return trc_exit(), lineStyle;
+  // DXF and DWG runs carry the drawing's line type itself: the line-type tables of those roads
+  // (dxf_linetypes.zuor, dwg_para.iga) are keyed by it, and no linestyle.cfg is read for them.
+  if (dxfOrDwg()) return trc_exit(), lineStyle;
   for (const LineStylePair& p : lineStyles)
     if (p.lineStyle == lineStyle) return trc_exit(), p.lineFont;
   trc_exit();
   return 1;
 }
+
+int zti_solid_line_font() { return dxfOrDwg() ? 0 : 1; }
 
 int zti_drawing_line_type(int pattern) {
   switch (pattern) {
@@ -311,7 +315,9 @@ int zti240(int value) {
   trc_enter("zti240");
   if (kit()) return trc_exit(), value;
   if (modeFlags.has(ModeFlags::DXF)) {
-    int r = zti_drawing_line_type(value >= 0 && value < dxf_linetype_count() ? dxf_linetype_style(value) : 1);
+    // The entry's line type is the drawing's; an entity of no entry (an undefined or missing
+    // line type) is solid.
+    int r = value >= 0 && value < dxf_linetype_count() ? dxf_linetype_style(value) : 0;
     trc_exit();
     return r;
   }

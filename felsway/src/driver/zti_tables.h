@@ -10,10 +10,14 @@ int zti100();
 int zti200();
 /// dxf_linetypes.zuor (DXF and DWG runs); 0, -1.
 int zti201();
+/// The line font of the drawing's line type: IGES by linestyle.cfg (1 when it has no pair), DXF
+/// and DWG the line type itself.
 int zti220(int lineStyle);
-/// The drawing's line type of a line font pattern (1 solid, 2 dashed, 3 phantom, 4 centre line,
-/// 5 dotted, as IGES numbers them and the DXF line types are classed): 0 solid, 1 dashed,
-/// 2 dash-dot, 61 dash-dot-dot; what the script cannot draw gets its nearest type.
+/// The line font of a solid line: IGES font 1; on DXF and DWG runs the drawing's type 0.
+int zti_solid_line_font();
+/// The drawing's line type of an IGES line font pattern (1 solid, 2 dashed, 3 phantom, 4 centre
+/// line, 5 dotted): 0 solid, 1 dashed, 2 dash-dot, 61 dash-dot-dot; what the script cannot draw
+/// gets its nearest type, an unknown pattern solid.
 int zti_drawing_line_type(int pattern);
 /// The drawing's line type of an entity's line font.
 int zti240(int value);

@@ -115,8 +115,8 @@ int dxf190();
 int dxf200(int count);
 int dxf210();
 int dxf220(const char* name);
-/// The line-style number a line type's name tells (2 dashed, 3 phantom, 4 centre line,
-/// 5 dotted), 0 for a name that tells none.
+/// The drawing's line type a line type's name tells (1 dashed and dotted, 2 dash-dot and centre
+/// line, 61 dash-dot-dot and phantom), 0 for a name that tells none.
 int dxf_line_style_of_name(const char* name);
 /// dxf220; a name the table lacks but whose kind its name tells gets an entry of that kind.
 int dxf_line_type_index(const char* name);
@@ -129,7 +129,8 @@ int dxf400(int count);
 int dxf410();
 int dxf420(const char* name);
 int dxf490();
-/// Line-style number of a line type from its dash count, first two dashes and pattern length.
+/// The drawing's line type (0 solid, 1 dashed, 2 dash-dot, 61 dash-dot-dot) of a line type from
+/// its dash count, first two dashes and pattern length.
 int dxf_line_style(int dashCount, double d0, double d1, double patternLength);
 
 // ---- Entities -----------------------------------------------------------------------------------

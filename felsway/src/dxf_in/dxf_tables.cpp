@@ -259,14 +259,15 @@ int stt840(FILE* f) {
 // ---- Table records --------------------------------------------------------------------------------
 
 int dxf_line_style(int dashCount, double d0, double d1, double length) {
+  // The drawing's line types: 0 solid, 1 dashed, 2 dash-dot, 61 dash-dot-dot.
   switch (dashCount) {
-    case 0: return 1;
+    case 0: return 0;
     case 2:
-      if ((d0 > d1 && length - d0 < 0.001) || (d0 > 0 && d1 > 0 && d0 + d1 == length)) return 1;
-      return d0 > d1 ? 2 : 5;
-    case 4: return 4;  // dash, gap, dot, gap: centre line
-    case 6: return 3;  // dash and two dots: phantom
-    default: return d0 < 0 || d1 < 0 ? 2 : 0;  // a pattern with gaps is at least dashed
+      if ((d0 > d1 && length - d0 < 0.001) || (d0 > 0 && d1 > 0 && d0 + d1 == length)) return 0;
+      return 1;  // dashed, and dotted as its nearest
+    case 4: return 2;   // dash, gap, dot, gap: centre line
+    case 6: return 61;  // dash and two dots: phantom
+    default: return d0 < 0 || d1 < 0 ? 1 : 0;  // a pattern with gaps is at least dashed
   }
 }
 
@@ -342,10 +343,11 @@ int dxf_line_style_of_name(const char* name) {
   std::string n = name ? name : "";
   for (char& c : n) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   auto has = [&](const char* part) { return n.find(part) != std::string::npos; };
-  if (has("PHANTOM") || has("DIVIDE") || has("ISO05") || has("ISO06") || has("ISO09")) return 3;
-  if (has("CENTER") || has("CENTRE") || has("DASHDOT") || has("ISO04") || has("ISO10") || has("ISO08")) return 4;
-  if (has("DOT") || has("ISO07")) return 5;
-  if (has("DASH") || has("HIDDEN") || has("ISO02") || has("ISO03")) return 2;
+  if (has("PHANTOM") || has("DIVIDE") || has("DASHDOTDOT") || has("ISO05") || has("ISO06") || has("ISO09"))
+    return 61;
+  if (has("CENTER") || has("CENTRE") || has("DASHDOT") || has("ISO04") || has("ISO10") || has("ISO08")) return 2;
+  if (has("DOT") || has("ISO07")) return 1;
+  if (has("DASH") || has("HIDDEN") || has("ISO02") || has("ISO03")) return 1;
   return 0;
 }
 
@@ -353,7 +355,8 @@ int dxf_line_type_index(const char* name) {
   int index = dxf220(name);
   if (index >= 0 || !name || !*name) return index;
   // A line type the file names without defining it: an entry of the style its name tells
-  // (HIDDEN dashed, CENTER dash-dot), so that it does not fall back to the solid line.
+  // (HIDDEN dashed, CENTER dash-dot), so that it does not fall back to the solid line; any
+  // other name has no entry and is solid.
   const int style = dxf_line_style_of_name(name);
   if (style == 0) return -1;
   dxf211(style, name, "", 0.0, 0, nullptr);

@@ -58,10 +58,13 @@ bool layersByScheme() {
   return v == "numm" || v == "false" || v == "no" || v == "nein";
 }
 
+// The line type of the drawing's line type: its entry, else the table's first (solid) one, so
+// that a line type without an entry (the break line, the library's styles) leaves solid and
+// never as its layer's; none without a table.
 const char* lineTypeOf(int lineFont) {
   for (int i = 0; i < dxfLineTypes.count; ++i)
     if (dxfLineTypes.data[i].styleClass == lineFont) return dxfLineTypes.data[i].name.c_str();
-  return nullptr;
+  return dxfLineTypes.count > 0 ? dxfLineTypes.data[0].name.c_str() : nullptr;
 }
 
 std::string layerGroup(const IgsAttributes& a) {
@@ -116,10 +119,7 @@ std::string dxf_layer_name(int lineFont, double weight) {
   e.clear();
   e.lineStyle = lineFont;
   e.width = weight;
-  const char* type = nullptr;
-  for (int i = 0; i < dxfLineTypes.count && !type; ++i)
-    if (dxfLineTypes.data[i].styleClass == lineFont) type = dxfLineTypes.data[i].name.c_str();
-  if (!type && dxfLineTypes.count > 0) type = dxfLineTypes.data[0].name.c_str();
+  const char* type = lineTypeOf(lineFont);
   // gte110 defines CONTINUOUS when the assignment gives no line type.
   e.lineTypeName.set(type ? type : "CONTINUOUS");
   char name[64];
@@ -155,19 +155,18 @@ std::string dxf_drawing_layer(const char* drawingName, int lineFont, const DxfLa
   DxfLayerEntry& e = t.data[t.count];
   e.clear();
   e.name.set(name.c_str());
-  // The layer record's colour (0: none given, the DXF default 7) and line font, else the
-  // line font of the first entity on it; a hidden layer is off (a negative colour).
+  // The layer record's colour (0: none given, the DXF default 7) and line type, else the
+  // line type of the first entity on it; a hidden layer is off (a negative colour).
   auto known = drawingLayers.find(drawingName ? drawingName : "");
   int colour = 7;
   if (known != drawingLayers.end()) {
     if (known->second.colour >= 1 && known->second.colour <= 255) colour = known->second.colour;
-    if (known->second.lineFont > 0) lineFont = known->second.lineFont;
+    lineFont = known->second.lineFont;
     if (!known->second.shown) colour = -colour;
   }
   e.colour = colour;
   e.lineStyle = lineFont;
   const char* type = lineTypeOf(lineFont);
-  if (!type && dxfLineTypes.count > 0) type = dxfLineTypes.data[0].name.c_str();
   e.lineTypeName.set(type ? type : "CONTINUOUS");
   if (entry) *entry = &e;
   ++t.count;
@@ -239,7 +238,8 @@ int dxf_gte100() {
   fputs("  9\n$ANGBASE\n 50\n 0.0\n", f);
   fputs("  9\n$ANGDIR\n 70\n 0\n", f);
   fputs("  9\n$PDMODE\n 70\n 1\n", f);
-  fputs("  9\n$LTSCALE\n 40\n 3\n", f);
+  // The line types hold the drawing's patterns in millimetres: drawn at scale 1.
+  fputs("  9\n$LTSCALE\n 40\n 1\n", f);
   fputs("  9\n$DWGCODEPAGE\n  3\ndos850\n", f);
   fprintf(f, "  9\n$LIMMAX\n 10\n%.6f\n 20\n%.6f\n", e.xMax, e.yMax);
   fprintf(f, "  9\n$LIMMIN\n 10\n%.6f\n 20\n%.6f\n", e.xMin, e.yMin);
@@ -253,7 +253,7 @@ int gte110() {
   if (!f) return trc_exit(), -1;
   // Every line type a layer names must be defined: without an assignment the layers take
   // CONTINUOUS, so the table defines it.
-  if (dxfLineTypes.count == 0) dxf211(1, "CONTINUOUS", "Solid line", 0.0, 0, nullptr);
+  if (dxfLineTypes.count == 0) dxf211(0, "CONTINUOUS", "Solid line", 0.0, 0, nullptr);
   fputs("  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLTYPE\n", f);
   fprintf(f, " 70\n%ld\n", static_cast<long>(dxfLineTypes.count));
   for (int i = 0; i < dxfLineTypes.count; ++i) {

@@ -28,7 +28,7 @@ struct DxfLayerEntry {
 struct DxfLineTypeEntry {
   OwnedText name;         // 2
   OwnedText description;  // 3
-  int styleClass = 0;     // 1 continuous, 2..5 patterned, 0 unknown
+  int styleClass = 0;     // the drawing's line type: 0 solid, 1 dashed, 2 dash-dot, 61 dash-dot-dot
   int flags = 0;          // 70
   int alignment = 0;      // 72
   int dashCount = 0;      // 73

@@ -61,15 +61,19 @@ int LineTypeTable::findById(int id) {
 void LineTypeTable::classify(int index) {
   if (index < 0 || index >= count()) return;
   LineTypeDef& d = defs_[static_cast<size_t>(index)];
-  int cls = 1;
-  if (d.dashCount == 4) cls = 3;
-  else if (d.dashCount == 6) cls = 4;
+  // The drawing's line type of the pattern: 0 solid, 1 dashed (dotted as its nearest),
+  // 2 dash-dot (centre line), 61 dash-dot-dot (phantom).
+  int cls = 0;
+  if (d.dashCount == 4) cls = 2;
+  else if (d.dashCount == 6) cls = 61;
   else if (d.dashCount == 2) {
     double a = d.dashes[0], b = d.dashes[1];
     if ((a > b && d.patternLength - a < 0.001) || (a > 0 && b > 0 && std::fabs(a + b - d.patternLength) < 1e-9))
-      cls = 1;
-    else if (a > b) cls = 2;
-    else cls = 5;
+      cls = 0;
+    else cls = 1;
+  } else {
+    for (int i = 0; i < d.dashCount && i < 6; ++i)
+      if (d.dashes[i] < 0) cls = 1;  // a pattern with gaps is at least dashed
   }
   d.cls = cls;
   d.id = cls;

@@ -79,7 +79,7 @@ public:
   std::int16_t exportColor[256] = {}, importColor[256] = {}, exportFillColor[256] = {}, importFillColor[256] = {};
   static constexpr int kApplicationColorMax = 255;
   std::int16_t importFallbackColor = 5;
-  int defaultLineType = 1;
+  int defaultLineType = 0;  // solid
   std::vector<LayerAssign> layerAssigns;
   std::vector<LayerDef> layerDefs;  // entry 0 the default layer definition
   std::string layerTemplate = "#";

@@ -3,7 +3,8 @@
 //
 // One file per process: a second read in the same module is not reliable. Usage:
 //   node read_one.mjs FILE.dwg
-// prints {"error": code, "ms": time of the read, "entities": [...], "layers": [...], "blocks": [...]}
+// prints {"error": code, "ms": time of the read, "entities": [...], "layers": [...], "lineTypes": [...],
+// "blocks": [...]}
 // as one line on standard output.
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
@@ -45,7 +46,10 @@ if (!dwg) {
     error: 0,
     ms: Number(t1 - t0) / 1e6,
     entities: db.entities,
-    layers: db.tables.LAYER.entries.map((l) => ({ name: l.name, colorIndex: l.colorIndex, off: l.off, frozen: l.frozen })),
+    layers: db.tables.LAYER.entries.map((l) => ({ name: l.name, colorIndex: l.colorIndex, off: l.off, frozen: l.frozen,
+                                                  lineType: l.lineType })),
+    lineTypes: db.tables.LTYPE.entries.map((t) => ({ name: t.name, length: t.totalPatternLength,
+                                                     pattern: (t.pattern || []).map((e) => e.elementLength) })),
     blocks: db.tables.BLOCK_RECORD.entries.map((b) => ({ name: b.name, entities: (b.entities || []).length })),
     layerStates: layerStates(dwg),
   };

@@ -60,9 +60,9 @@ class Road:
         with open(self.config, "w") as f:
             f.write("TR_PROT %s\nTR_TEMP %s\nTR_LANG english\nTR_UNIT mm\n" % (self.dir, self.dir))
 
-    def felsway(self, mode, source):
+    def felsway(self, mode, source, options=()):
         name = os.path.basename(source)
-        t = run([FELSWAY, mode, source, name + ".aql", self.config], self.dir)
+        t = run([FELSWAY, mode] + list(options) + [source, name + ".aql", self.config], self.dir)
         r = run([AQLRUN, "--drawing", name + ".wdn", "--config", self.config, name + ".aql"], self.dir)
         return t.returncode, t.stdout.decode("latin-1"), r.returncode, read_drawing(os.path.join(self.dir, name + ".wdn"))
 
@@ -218,6 +218,48 @@ class OwnDxfRoad(unittest.TestCase):
         self.assertEqual(len(t), 1, texts)
         self.assertAlmostEqual(t[0]["height"], 3.75, places=6)
         self.assertAlmostEqual(t[0]["angle"], math.pi / 4, places=6)
+
+
+class LineTypesOnEveryDxfRoad(unittest.TestCase):
+    """The DXF line types by name on the own R12 road (felsway -dxf12in) and the kit's (felsway -dxf2drw,
+    with and without -plus), in files of R12 and 2000: an undefined name arrives solid, BYLAYER as its
+    layer's."""
+
+    # y, line type (None: BYLAYER on the layer DASHED), the drawing's line type expected
+    LINES = [(0, "CONTINUOUS", SOLID), (1, "DASHED", DASHED), (2, "DASHDOT", DASH_DOT), (3, "CENTER", DASH_DOT),
+             (4, "DIVIDE", DASH_DOT_DOT), (5, "PHANTOM", DASH_DOT_DOT), (6, "ZACKIG", SOLID), (7, None, DASHED)]
+    ROADS = [("own DXF", "-dxf12in", ()), ("kit DXF", "-dxf2drw", ()), ("kit DXF plus", "-dxf2drw", ("-plus",))]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.road = Road(WORK, "line_types")
+        cls.results = {}
+        for release in ("R12", "R2000"):
+            doc = ezdxf.new(release, setup=["linetypes"])
+            doc.layers.add("STRICH", linetype="DASHED")
+            msp = doc.modelspace()
+            for y, ltype, _ in cls.LINES:
+                attribs = {"linetype": ltype} if ltype else {"layer": "STRICH"}
+                msp.add_line((0, y), (10, y), dxfattribs=attribs)
+            path = os.path.join(cls.road.dir, "types_%s.dxf" % release)
+            doc.saveas(path)
+            for tag, mode, options in cls.ROADS:
+                cls.results[(tag, release)] = cls.road.felsway(mode, path, options)
+
+    def test_line_types_arrive_as_drawn(self):
+        for (tag, release), (code, out, draw_code, (_, _, _, elements)) in sorted(self.results.items()):
+            for y, ltype, expected in self.LINES:
+                # The own reader reads the tables of R12 only (a table of a later release yields no
+                # layers): BYLAYER goes by the layer there alone.
+                if ltype is None and tag == "own DXF" and release != "R12":
+                    continue
+                with self.subTest(road=tag, release=release, ltype=ltype):
+                    e = line_at(elements, y)
+                    count(tag, e is not None and e["ltype"] == expected)
+                    self.assertEqual(code, 0, out)
+                    self.assertEqual(draw_code, 0)
+                    self.assertIsNotNone(e)
+                    self.assertEqual(e["ltype"], expected)
 
 
 class IgesRoad(unittest.TestCase):

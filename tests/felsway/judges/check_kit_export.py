@@ -52,7 +52,7 @@ HEADER = {"25": "AC1009", "26": "AC1009", "9": "AC1009", "10": "AC1009", "11": "
 # The layers a fixture's levels become, besides layer 0, the hatch blocks' and the empty level's.
 LAYERS = {"kit_kinds": {"PARTS", "TEXTS"}, "demo": {"LAYER1"}, "records": {"L"}, "hatches": {"LAYER1"},
           "dimensions": {"LAYER1"}, "program_dimensions": {"LAYER1"}, "program_demo": set(), "program_dims": set()}
-LINETYPES = {"CONTINUOUS", "BYLAYER", "BYBLOCK", "DASHED", "PHANTOM", "CENTER", "DOT", ""}
+LINETYPES = {"CONTINUOUS", "BYLAYER", "BYBLOCK", "DASHED", "DASHDOT", "DIVIDE", ""}
 
 
 def primitives(doc):

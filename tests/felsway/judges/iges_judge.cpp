@@ -5,9 +5,9 @@
 // Usage: iges_judge FILE. Output lines: "load N" (failures of the load check), "entity TYPE FORM"
 // for every directory entry, "refs N TYPE FORM ..." with the type and form of each entity that
 // entity N refers to, "curve TYPE LENGTH XMIN YMIN XMAX YMAX" for every transferred curve;
-// further "de N TYPE FORM LEVEL BLANK COLOUR" for every entry, "levelname N LEVEL CODE TEXT" for
-// every level function (406 form 3), "name N HEX" for every name property (406 form 15, its text's
-// bytes in hex, "-" when empty) and "area N PATTERN DISTANCE ANGLE EXTERIOR-TYPE ISLANDS" for
+// further "de N TYPE FORM LEVEL BLANK COLOUR" and "font N PATTERN" for every entry, "levelname N
+// LEVEL CODE TEXT" for every level function (406 form 3), "name N HEX" for every name property (406
+// form 15, its text's bytes in hex, "-" when empty) and "area N PATTERN DISTANCE ANGLE EXTERIOR-TYPE ISLANDS" for
 // every sectioned area; "rgb N R G B" (percent) for every entry of a colour; "members N M ..." with the entity numbers entity N refers to; "note N I FONT MIRROR ROTATE X Y ANGLE HEX" for string I of every general
 // note (its start point transformed, its text's bytes in hex, "-" when empty); "measure N TYPE
 // NOTE" for every dimension with the entity number of its note; "sample N TYPE FORM K x y ..."
@@ -21,6 +21,7 @@
 #include <GCPnts_AbscissaPoint.hxx>
 #include <IGESAppli_LevelFunction.hxx>
 #include <IGESBasic_Name.hxx>
+#include <IGESData_LineFontEntity.hxx>
 #include <IGESControl_Reader.hxx>
 #include <IGESDimen_GeneralNote.hxx>
 #include <IGESDimen_Section.hxx>
@@ -80,6 +81,10 @@ int main(int argc, char** argv) {
         int colour = e->DefColor() == IGESData_DefReference ? -(2 * model->Number(e->Color()) - 1) : e->RankColor();
         std::printf("de %d %d %d %d %d %d\n", i, e->TypeNumber(), e->FormNumber(), e->Level(), e->BlankStatus(),
                     colour);
+        // The line font pattern (a definition entity as the negative of its directory pointer).
+        std::printf("font %d %d\n", i,
+                    e->DefLineFont() == IGESData_DefReference ? -(2 * model->Number(e->LineFont()) - 1)
+                                                              : e->RankLineFont());
         // The colour as red, green and blue in percent: the standard's numbers 1 to 8 or the
         // colour definition referred to.
         static const int standard[9][3] = {{0, 0, 0},     {0, 0, 0},       {100, 0, 0},   {0, 100, 0},  {0, 0, 100},

@@ -20,6 +20,7 @@ namespace iges_judged {
 
 struct De {
     int type = 0, form = 0, level = 0, blank = 0, colour = 0;
+    int lineFont = 0;  // the "font" line that follows
 };
 struct Note {
     int entity = 0, index = 0, font = 0, mirror = 0, rotate = 0;
@@ -213,6 +214,10 @@ inline Judged judge(const std::string& judgeBinary, const std::string& file) {
             std::string h;
             l >> n >> h;
             j.names[n] = from_hex(h);
+        } else if (word == "font") {
+            int n = 0;
+            l >> n;
+            if (!j.entries.empty()) l >> j.entries.back().lineFont;
         } else if (word == "levelname") {
             int n = 0, level = 0, code = 0;
             l >> n >> level >> code;

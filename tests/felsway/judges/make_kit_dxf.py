@@ -140,14 +140,22 @@ def layer_of(doc, entity):
     return doc.layers.get(name) if doc.layers.has_entry(name) else None
 
 
+# The line types the shipped parameter file names, as the drawing's line types.
+NAMED_STYLES = {"CONTINUOUS": 0, "DASHED": 1, "HIDDEN": 1, "DASHDOT": 2, "CENTER": 2, "DIVIDE": 61, "PHANTOM": 61,
+                "DASHDOTDOT": 61}
+
+
 def style_of(doc, entity):
-    """The drawing line style of an entity's line type (by layer, by block) as the mapping classifies it."""
+    """The drawing's line type (0 solid, 1 dashed, 2 dash-dot, 61 dash-dot-dot) of an entity's line type (by
+    layer, by block): by its name when the parameter file names it, else by its pattern."""
     name = entity.dxf.get("linetype", "BYLAYER")
     if name.upper() == "BYBLOCK":
-        return 1
+        return 0
     if name.upper() == "BYLAYER":
         layer = layer_of(doc, entity)
         name = layer.dxf.linetype if layer else "CONTINUOUS"
+    if name.upper() in NAMED_STYLES:
+        return NAMED_STYLES[name.upper()]
     lt = doc.linetypes.get(name)
     dashes = []
     length = 0.0
@@ -160,15 +168,15 @@ def style_of(doc, entity):
                 length = t.value
     n = len(dashes)
     if n == 4:
-        return 3
+        return 2
     if n == 6:
-        return 4
+        return 61
     if n != 2:
-        return 1
+        return 1 if any(d < 0 for d in dashes[:6]) else 0
     a, b = dashes
     if (a > b and length - a < 0.001) or (a > 0 and b > 0 and abs(a + b - length) < 1e-9):
-        return 1
-    return 2 if a > b else 5
+        return 0
+    return 1
 
 
 def colour_of(doc, entity):
