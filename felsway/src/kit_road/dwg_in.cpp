@@ -499,10 +499,15 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
       if (rec) remembered = record_attributes(rec->parameters);
     } else if (const kit::Arc* a = kit::cast<kit::Arc>(e)) {
       // The kit gives the ends in world coordinates; an arc whose normal points down runs
-      // clockwise seen from above, so its ends swap to run counter-clockwise.
-      kit::Point3 c = a->centerWcs(), p1 = a->startPoint(), p2 = a->endPoint();
-      if (a->normal.z < 0) std::swap(p1, p2);
-      count += createArc(mode, rec, *a, c.x, c.y, p1.x, p1.y, p2.x, p2.y, a->radius, status);
+      // clockwise seen from above, so its ends swap to run counter-clockwise. Counting, the
+      // arc is one record, without its points.
+      if (mode == kDwgCount) {
+        ++count;
+      } else {
+        kit::Point3 c = a->centerWcs(), p1 = a->startPoint(), p2 = a->endPoint();
+        if (a->normal.z < 0) std::swap(p1, p2);
+        count += createArc(mode, rec, *a, c.x, c.y, p1.x, p1.y, p2.x, p2.y, a->radius, status);
+      }
       converted = true;
       if (rec) remembered = record_attributes(rec->parameters);
     } else if (const kit::Circle* ci = kit::cast<kit::Circle>(e)) {
