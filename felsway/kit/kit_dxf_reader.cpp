@@ -9,7 +9,9 @@
 // short) ends the read there: what was read before is kept. A file of which nothing can be
 // read, and a block that inserts itself, end the read with BadFile and the line.
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -78,8 +80,34 @@ bool Pairs::read(Pair& p) {
     int fast = 0;
     while (q < end && q - digits < 4 && *q >= '0' && *q <= '9') fast = fast * 10 + (*q++ - '0');
     if (q > digits && q < end && fast <= 1071 && (*q == '\n' || (*q == '\r' && q + 1 < end && q[1] == '\n'))) {
-      pos_ = static_cast<size_t>(q - text_.data()) + (*q == '\n' ? 1 : 2);
+      const char* const v = q + (*q == '\n' ? 1 : 2);
       const long at = ++line_;
+      // The value line as takeLine takes it: a short one is scanned here, its first eight
+      // characters at once where the text holds them.
+      const char* r = v;
+      const char* const shortEnd = end - v > 24 ? v + 24 : end;
+      if constexpr (std::endian::native == std::endian::little) {
+        if (end - v >= 8) {
+          std::uint64_t w;
+          std::memcpy(&w, v, sizeof w);
+          const std::uint64_t x = w ^ 0x0A0A0A0A0A0A0A0Aull;
+          // A set top bit marks a line feed; the lowest one (the first of them in the text) is exact.
+          const std::uint64_t feeds = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+          r = feeds ? v + (std::countr_zero(feeds) >> 3) : v + 8;
+        }
+      }
+      while (r < shortEnd && *r != '\n') ++r;
+      if (r < end && *r == '\n' && fast != 999) {
+        const char* last = r;
+        if (last > v && last[-1] == '\r') --last;
+        pos_ = static_cast<size_t>(r - text_.data()) + 1;
+        ++line_;
+        p.code = fast;
+        p.value = std::string_view(v, static_cast<size_t>(last - v));
+        p.line = at;
+        return true;
+      }
+      pos_ = static_cast<size_t>(v - text_.data());
       std::string_view value;
       if (!takeLine(value)) {
         error = "line " + std::to_string(at) + ": the file ends after group code " + std::to_string(fast) +

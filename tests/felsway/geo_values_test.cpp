@@ -107,9 +107,12 @@ TEST_F(GeoValues, TheUnitMatrixGivesWhatTheFullSumsGive) {
     return m;
   };
   const TransformMatrix quick = unit(0.0, 0.0), negativeZeros = unit(-0.0, -0.0), full = unit(1e-300, 0.0);
-  // Zeros of both signs, values the 35 binary orders cut, tolerance edges (eps/100 = 1e-6),
-  // plain coordinates, a large one.
-  const double values[] = {0.0, -0.0, 4.9e-324, -5e-12, 1e-11, 2e-11, 1e-6, -1.0000001e-6, 3e-6, -3.25, 8443.8, 1e15};
+  // Zeros of both signs, values the 35 binary orders cut and the edge of that cut (2^-36 is
+  // kept, the double below it is not), tolerance edges (eps/100 = 1e-6), plain coordinates, a
+  // large one.
+  const double values[] = {0.0,    -0.0,          4.9e-324, -5e-12,      1e-11, 2e-11,  0x1p-36,
+                           -0x1p-36, std::nextafter(0x1p-36, 0.0), 0x1p-37, 1e-6, -1.0000001e-6,
+                           3e-6,   -3.25,         8443.8,   1e15};
   auto bits = [](double v) {
     std::uint64_t b;
     std::memcpy(&b, &v, sizeof b);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/kit_database.h"
+#include "kit/kit_dxf_read_impl.h"
 #include "kit/kit_files.h"
 
 using namespace kit;
@@ -472,3 +473,44 @@ TEST(KitDxfRead, R12SpacesSequencesAndPlanes) {
 }
 
 }  // namespace
+
+// The group pairs as the reader takes them: line ends of both kinds, values short and long (a
+// long one is looked for its end differently), empty values, comments, and the last line
+// without its end; each pair with its value and the line of its code.
+TEST(KitDxfPairs, EveryLineEndAndLengthGivesThePairItHolds) {
+  struct Want {
+    int code;
+    std::string value;
+    long line;
+  };
+  const std::string longValue(60, 'x');
+  struct Row {
+    const char* name;
+    std::string text;
+    std::vector<Want> pairs;
+    bool damaged;
+  } rows[] = {
+      {"LineFeeds", "  0\nLINE\n 10\n1.5\n", {{0, "LINE", 1}, {10, "1.5", 3}}, false},
+      {"CarriageReturns", "  0\r\nLINE\r\n  8\r\n\r\n", {{0, "LINE", 1}, {8, "", 3}}, false},
+      {"LongValues", "  1\n" + longValue + "\n  1\n" + longValue + "\r\n", {{1, longValue, 1}, {1, longValue, 3}}, false},
+      {"EdgesOfTheScans", "  1\n" + std::string(24, 'a') + "\n  1\n" + std::string(23, 'b') + "\r\n  1\n1234567\n  1\n12345678\n  1\n\n",
+       {{1, std::string(24, 'a'), 1}, {1, std::string(23, 'b'), 3}, {1, "1234567", 5}, {1, "12345678", 7}, {1, "", 9}},
+       false},
+      {"Comments", "999\nnote\n  0\nEOF\n999\n" + longValue + "\n  5\nA\n", {{0, "EOF", 3}, {5, "A", 7}}, false},
+      {"LastLineWithoutItsEnd", "  0\nEOF", {{0, "EOF", 1}}, false},
+      {"CutAfterTheCode", "  0\nLINE\n 10\n", {{0, "LINE", 1}}, true},
+  };
+  for (const Row& r : rows) {
+    kit::dxfread::Pairs pairs(r.text);
+    kit::dxfread::Pair p;
+    std::vector<Want> got;
+    while (pairs.next(p)) got.push_back({p.code, std::string(p.value), p.line});
+    ASSERT_EQ(got.size(), r.pairs.size()) << r.name;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].code, r.pairs[i].code) << r.name << " " << i;
+      EXPECT_EQ(got[i].value, r.pairs[i].value) << r.name << " " << i;
+      EXPECT_EQ(got[i].line, r.pairs[i].line) << r.name << " " << i;
+    }
+    EXPECT_EQ(!pairs.error.empty(), r.damaged) << r.name << ": " << pairs.error;
+  }
+}

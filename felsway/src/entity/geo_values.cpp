@@ -102,12 +102,12 @@ namespace {
 // One coordinate through the unit rows of R*p + T (R the unit matrix, T zero) with the other
 // two coordinates finite: transformRow's sum is the coordinate itself (the other terms are
 // zeros), and its largest term's exponent that of the coordinate or, below 1, that of a zero;
-// a zero of either sign comes out as 0 (zeroSmall's, with a tolerance not below 0).
-double unitRow(double v) {
-  if (v == 0) return 0.0;
-  int e = 0;
-  std::frexp(v, &e);
-  return -e > 35 ? 0.0 : zeroSmall(v);
+// a zero of either sign comes out as 0 (zeroSmall's, with a tolerance not below 0). The
+// exponent frexp gives lies below -35 exactly when |v| < 2^-36 (subnormals included), so
+// the bound is compared without frexp.
+double unitRow(double v, double tolerance) {
+  const double a = std::fabs(v);
+  return a < 0x1p-36 || a <= tolerance ? 0.0 : v;
 }
 
 bool unitMatrix(const TransformMatrix& m) {
@@ -120,10 +120,11 @@ bool unitMatrix(const TransformMatrix& m) {
 void Vector3d::transform(const TransformMatrix* m) {
   if (!m || m->identity) return;
   // The kit road's scale matrix of scale 1 on every record: the same values, without the sums.
-  if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && eps() >= 0 && unitMatrix(*m)) {
-    x = unitRow(x);
-    y = unitRow(y);
-    z = unitRow(z);
+  if (const double tolerance = eps() / 100;
+      unitMatrix(*m) && std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && tolerance >= 0) {
+    x = unitRow(x, tolerance);
+    y = unitRow(y, tolerance);
+    z = unitRow(z, tolerance);
     return;
   }
   double nx = transformRow(m->R11, m->R12, m->R13, x, y, z, m->T1);

@@ -43,7 +43,13 @@ IgsEntity* entry_at(IgsEntity* table, int index) {
     }
     return nullptr;
   }
-  return &table[index];
+  return &reached(table, index);
+}
+
+IgsEntity& reached(IgsEntity* table, int index) {
+  // The translator's table is made with its entries constructed as the walk reaches them.
+  if (table == entityTable.entries.get()) entityTable.entries.reach(static_cast<std::size_t>(index));
+  return table[index];
 }
 
 int index_of(const IgsEntity* table, const IgsEntity* entry) {
@@ -92,7 +98,7 @@ int link_coded(IgsEntity* table, int father, int son, int code, bool fathers) {
   };
   EntityLink* l = node(son, code);
   if (!l) return 0;
-  IgsEntity& a = table[father];
+  IgsEntity& a = reached(table, father);
   if (!a.sons) {
     a.sons = a.sonTail = a.sonCursor = a.nestedCursor = l;
     a.sonMaxOrder = code;
@@ -107,7 +113,7 @@ int link_coded(IgsEntity* table, int father, int son, int code, bool fathers) {
   if (fathers) {
     EntityLink* f = node(father, code);
     if (!f) return 0;
-    IgsEntity& b = table[son];
+    IgsEntity& b = reached(table, son);
     if (!b.fathers) {
       b.fathers = b.fatherCursor = f;
     } else {
@@ -305,7 +311,7 @@ int DwgIn::convertDatabase(kit::Database& db, const std::string& name) {
   if (counted == 0) {
     oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_2", "No AC elements to convert in file ") << name;
     oxu_msg_emit(2);
-  } else if (ldv130(counted + 999) != 0) {
+  } else if (ldv130(counted + 999, true) != 0) {
     oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_3", "No memory for the records of file ") << name;
     oxu_msg_emit(2);
   } else {
@@ -315,6 +321,7 @@ int DwgIn::convertDatabase(kit::Database& db, const std::string& name) {
     state().reserved = counted;
     state().refused = 0;
     const int generated = GenerateItems(db, t.entries.get(), counted);
+    t.entries.settle();
     printf("GenerateItems: %d\n", generated);
     if (generated + 1 != counted || state().refused > 0) {
       oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_5", "Counted and written records differ: ") << counted
@@ -478,7 +485,7 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
     if (mode == kDwgFill && paperBlock) s.paperSpace = true;
     const int index = start + count + 1;
     // The entity's first record, when the count reserved it (a write beyond is reported below).
-    IgsEntity* rec = mode == kDwgFill && table && index >= 1 && index <= s.reserved ? &table[index] : nullptr;
+    IgsEntity* rec = mode == kDwgFill && table && index >= 1 && index <= s.reserved ? &reached(table, index) : nullptr;
     status.subordinate = f > 0 ? 1 : 0;
     const int before = count;
     auto simple = [&]() {  // rows that add their 1 first and, counting, go on
@@ -492,10 +499,15 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
       if (rec) remembered = record_attributes(rec->parameters);
     } else if (const kit::Arc* a = kit::cast<kit::Arc>(e)) {
       // The kit gives the ends in world coordinates; an arc whose normal points down runs
-      // clockwise seen from above, so its ends swap to run counter-clockwise.
-      kit::Point3 c = a->centerWcs(), p1 = a->startPoint(), p2 = a->endPoint();
-      if (a->normal.z < 0) std::swap(p1, p2);
-      count += createArc(mode, rec, *a, c.x, c.y, p1.x, p1.y, p2.x, p2.y, a->radius, status);
+      // clockwise seen from above, so its ends swap to run counter-clockwise. Counting, the
+      // arc is one record, without its points.
+      if (mode == kDwgCount) {
+        ++count;
+      } else {
+        kit::Point3 c = a->centerWcs(), p1 = a->startPoint(), p2 = a->endPoint();
+        if (a->normal.z < 0) std::swap(p1, p2);
+        count += createArc(mode, rec, *a, c.x, c.y, p1.x, p1.y, p2.x, p2.y, a->radius, status);
+      }
       converted = true;
       if (rec) remembered = record_attributes(rec->parameters);
     } else if (const kit::Circle* ci = kit::cast<kit::Circle>(e)) {
@@ -716,7 +728,7 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
         const int ai = start + count + 1;
         ++count;
         if (mode != kDwgFill) continue;
-        IgsEntity* arec = table && ai >= 1 && ai <= s.reserved ? &table[ai] : nullptr;
+        IgsEntity* arec = table && ai >= 1 && ai <= s.reserved ? &reached(table, ai) : nullptr;
         if (!arec) {
           entry_at(table, ai);
           continue;

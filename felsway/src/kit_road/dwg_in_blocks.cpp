@@ -241,7 +241,7 @@ int DwgIn::convertBlockReference(int pass, int index, IgsEntity* table, const ki
 }
 
 int DwgIn::addAttributeDefinition(int pass, int, int father, IgsEntity* table, const kit::AttributeDefinition& a) {
-  if (pass == kDwgCount || !table || father < 1 || father > state().reserved || table[father].type != 308) return 0;
+  if (pass == kDwgCount || !table || father < 1 || father > state().reserved || reached(table, father).type != 308) return 0;
   IgsGroup* g = table[father].parameters.as<IgsGroup>();
   if (!g) return 0;
   const std::string tag = text_8bit(a.tag);
@@ -258,7 +258,7 @@ int DwgIn::addAttributeValue(int pass, int, int owner, IgsEntity* table, const k
   if (pass == kDwgCount) return 0;
   AttributeDefinitionList* list = &globalParameters.attributes;
   if (owner != 0) {
-    IgsGroup* g = table && owner >= 1 && owner <= state().reserved ? table[owner].parameters.as<IgsGroup>() : nullptr;
+    IgsGroup* g = table && owner >= 1 && owner <= state().reserved ? reached(table, owner).parameters.as<IgsGroup>() : nullptr;
     if (!g) return 0;
     list = &g->blockAttributes;
   }

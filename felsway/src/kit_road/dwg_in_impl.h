@@ -40,6 +40,9 @@ State& state();
 /// The entry at index in the filling pass: null in the counting pass, and for an index the
 /// count did not reserve (reported).
 IgsEntity* entry_at(IgsEntity* table, int index);
+/// Entry index of table, constructed first when table is the translator's (whose entries the
+/// walk constructs as it reaches them).
+IgsEntity& reached(IgsEntity* table, int index);
 /// The table's index of an entry.
 int index_of(const IgsEntity* table, const IgsEntity* entry);
 /// Gives the entry its type and form and a new record of class R.

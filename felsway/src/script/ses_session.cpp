@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/cee_convert.h"
@@ -41,7 +42,8 @@ bool treeStarted = false;
 // call). That holds while the layer is certainly made and found by its text: a layer that is
 // blanked, named by a number outside 1..255, or made when the script's layers may have filled
 // the table is switched with ZVCreateSubLayer every time.
-std::map<std::string, std::string> layerHandles;
+// Each such layer's text with the statement that makes it active again.
+std::map<std::string, std::string, std::less<>> layerHandles;
 // The layer texts the script has made so far and the highest layer number it named: together
 // an upper bound of the highest layer the script run has taken.
 std::set<std::string> layerTexts;
@@ -136,15 +138,18 @@ int ses103(const char* name) {
 }
 
 int ses104(int, const IgsLayer& layer) {
-  std::string name = sourceLayers() ? std::string(layer.name.c_str()) : std::to_string(layer.value);
   int blank = layer.attributes.status.blank == 1 ? 1 : 0;
+  // A switch back, once for every entity whose layer is not the one before: found by the
+  // text without a copy of it.
   if (blank == 0) {
-    auto known = layerHandles.find(name);
+    auto known = sourceLayers() ? layerHandles.find(std::string_view(layer.name.c_str()))
+                                : layerHandles.find(std::to_string(layer.value));
     if (known != layerHandles.end()) {
-      ses_line("edit(" + known->second + ",,\"active\",)");
+      ses_line(known->second);
       return 0;
     }
   }
+  std::string name = sourceLayers() ? std::string(layer.name.c_str()) : std::to_string(layer.value);
   // Made now, certainly: a text read as a name while the table cannot be full yet, or a
   // number the table holds.
   const long number = layer_text_number(name);
@@ -156,7 +161,7 @@ int ses104(int, const IgsLayer& layer) {
   if (blank == 0 && certain) {
     const std::string handle = "LK" + std::to_string(layerHandles.size() + 1);
     ses_line(handle + "=AKTLAYER");
-    layerHandles.emplace(name, handle);
+    layerHandles.emplace(name, "edit(" + handle + ",,\"active\",)");
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "convert/cee_convert.h"
 #include "driver/config.h"
@@ -30,6 +31,19 @@ std::string plain(NoteText& s) {
   std::string r = p ? p : "";
   std::free(p);
   return r;
+}
+
+// The quoted font name of a note's text: the one of the text before again for most texts.
+// Only names far shorter than the script's text limit are kept (a cut name is counted each time).
+const std::string& quotedFont(const char* name) {
+  static std::string lastName, lastQuoted;
+  static bool kept = false;
+  const std::size_t n = std::strlen(name);
+  if (kept && n == lastName.size() && std::memcmp(name, lastName.data(), n) == 0) return lastQuoted;
+  lastQuoted = ses_quoted_name(name);
+  kept = n <= 256;
+  if (kept) lastName.assign(name, n);
+  return lastQuoted;
 }
 
 double viewScale() {
@@ -75,7 +89,7 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
       break;
     }
     if (!s.formatted && (s.text.empty() || s.isBlank())) continue;
-    std::string font = s.style.fontName.empty() ? std::string("TEXTFONT") : ses_quoted_name(s.style.fontName.c_str());
+    std::string font = s.style.fontName.empty() ? std::string("TEXTFONT") : quotedFont(s.style.fontName.c_str());
     if (!s.style.fontName.empty() && settings.sendingSystem == 4) {
       bool listed = false;
       for (const std::string& own : ses_own_fonts())
