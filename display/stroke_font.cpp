@@ -11,6 +11,7 @@
 #include <locale>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 
 #include <cerrno>
 #include <unistd.h>
@@ -115,6 +116,8 @@ void C_font::freeTable() {
     delete[] table_;
     table_ = nullptr;
     extents_.clear();
+    strokes_.clear();
+    strokeStart_.clear();
 }
 
 // A character drawn smaller than a pixel is one pixel whatever its strokes: a device that shows
@@ -122,6 +125,18 @@ void C_font::freeTable() {
 // every chord point; an arc the tracer leaves out (no span, no radius) leaves no mark.
 void C_font::measureGlyphs() {
     extents_.assign(count_, Glyph_extent{0, 0, 0, 0, false});
+    // The pieces of every character side by side, segments by their ends: drawing walks no list.
+    strokes_.clear();
+    strokeStart_.assign(count_ + 1, 0);
+    for (unsigned i = 0; i < count_; ++i) {
+        strokeStart_[i] = static_cast<unsigned>(strokes_.size());
+        for (const C_glyph_part* part = table_[i]; part; part = part->next) {
+            const auto* line = typeid(*part) == typeid(C_glyph_line) ? static_cast<const C_glyph_line*>(part) : nullptr;
+            if (line) strokes_.push_back(Stroke{line->x1, line->y1, line->x2, line->y2, nullptr});
+            else strokes_.push_back(Stroke{0, 0, 0, 0, part});
+        }
+    }
+    strokeStart_[count_] = static_cast<unsigned>(strokes_.size());
     for (unsigned i = 0; i < count_; ++i) {
         Glyph_extent& e = extents_[i];
         bool any = false, finite = true;
@@ -284,12 +299,33 @@ int C_font::load(std::string_view data) {
     return fail(font_bad_characters, "unlesbare Strichdaten", data, where());
 }
 
+// The segments of a text go to the device together, up to the next piece that draws itself.
+struct C_font::Segment_batch {
+    static constexpr int size = 128;
+    C_segment lines[size];
+    int n = 0;
+
+    void flush(C_display* device, const C_attributes& attributes, T_drawmode mode) {
+        if (n) device->drawLines(lines, n, attributes, mode);
+        n = 0;
+    }
+};
+
 void C_font::drawCharacter(unsigned char code, const C_transform& cell, C_display* device,
                            const C_attributes& attributes, T_drawmode mode) const {
-    const C_glyph_part* first = glyph(code);
-    if (!first) return;
+    Segment_batch batch;
+    traceCharacter(code, cell, device, attributes, mode, batch);
+    batch.flush(device, attributes, mode);
+}
+
+// Segments of earlier characters may still wait in the batch when a character is drawn as its
+// pixel: the device draws the pixel only for an opaque pen, in the colour of those segments, so
+// the order of the two changes no pixel.
+void C_font::traceCharacter(unsigned char code, const C_transform& cell, C_display* device,
+                            const C_attributes& attributes, T_drawmode mode, Segment_batch& batch) const {
+    const unsigned index = static_cast<unsigned>(code) - first_;
+    if (index >= count_ || !table_[index]) return;
     // The freehand break line strays from its segment: only the other line types stay in the box.
-    const unsigned index = code - first_;
     if (index < extents_.size() && extents_[index].draws && attributes.lineType != line_type_freehand) {
         const Glyph_extent& e = extents_[index];
         const C_point corners[4] = {cell.apply(C_point(e.x0, e.y0)), cell.apply(C_point(e.x1, e.y0)),
@@ -303,23 +339,18 @@ void C_font::drawCharacter(unsigned char code, const C_transform& cell, C_displa
         }
         if (device->drawDot(box, attributes, mode)) return;
     }
-    // The segments between the arcs go to the device together.
-    constexpr int batch = 32;
-    C_segment lines[batch];
-    int n = 0;
-    for (const C_glyph_part* part = first; part; part = part->next) {
-        if (part->segment(cell, lines[n])) {
-            if (++n == batch) {
-                device->drawLines(lines, n, attributes, mode);
-                n = 0;
-            }
+    const Stroke* stroke = strokes_.data() + strokeStart_[index];
+    const Stroke* const end = strokes_.data() + strokeStart_[index + 1];
+    for (; stroke != end; ++stroke) {
+        if (!stroke->part) {
+            if (batch.n == Segment_batch::size) batch.flush(device, attributes, mode);
+            batch.lines[batch.n++] =
+                C_segment(cell.apply(C_point(stroke->x1, stroke->y1)), cell.apply(C_point(stroke->x2, stroke->y2)));
             continue;
         }
-        if (n) device->drawLines(lines, n, attributes, mode);
-        n = 0;
-        part->draw(cell, device, attributes, mode);
+        batch.flush(device, attributes, mode);
+        stroke->part->draw(cell, device, attributes, mode);
     }
-    if (n) device->drawLines(lines, n, attributes, mode);
 }
 
 void C_font::drawText(const C_text_data& text, C_display* device, const C_attributes& attributes,
@@ -338,6 +369,17 @@ void C_font::drawText(const C_text_data& text, C_display* device, const C_attrib
     const double top = std::trunc(text.lines * lineStep);
     if (!std::isfinite(top) || !std::isfinite(pitch)) return;
 
+    // The cell of a character is base x translation(x, y) x slant. With finite factors its
+    // linear part is that of base x slant, and its move the one the product sums, term by term:
+    // the cells are made without the products, to the same values.
+    const C_transform sheared = base * slant;
+    bool finiteBase = true;
+    for (const auto& row : base.m)
+        for (const double v : row) finiteBase = finiteBase && std::isfinite(v);
+    const double b00 = base.m[0][0], b01 = base.m[0][1], b02 = base.m[0][2];
+    const double b10 = base.m[1][0], b11 = base.m[1][1], b12 = base.m[1][2];
+
+    Segment_batch batch;
     const char* p = text.text.text();
     for (int i = 0; i < text.lines; ++i) {
         const char* end = std::strchr(p, '\n');
@@ -348,12 +390,23 @@ void C_font::drawText(const C_text_data& text, C_display* device, const C_attrib
         else if (text.alignment == 2) column = text.longestLine - n;
         const double y = top - i * lineStep - 1000.0;
         for (const char* c = p; c < end; ++c, ++column) {
-            C_transform move;
-            move.translation(C_point(column * pitch, y));
-            drawCharacter(static_cast<unsigned char>(*c), base * move * slant, device, attributes, mode);
+            const double x = column * pitch;
+            C_transform cell = sheared;
+            const double tx = ((0.0 + b00 * x) + b01 * y) + b02;
+            const double ty = ((0.0 + b10 * x) + b11 * y) + b12;
+            if (finiteBase && std::isfinite(tx) && std::isfinite(ty)) {
+                cell.m[0][2] = tx;
+                cell.m[1][2] = ty;
+            } else {
+                C_transform move;
+                move.translation(C_point(x, y));
+                cell = base * move * slant;
+            }
+            traceCharacter(static_cast<unsigned char>(*c), cell, device, attributes, mode, batch);
         }
         p = *end ? end + 1 : end;
     }
+    batch.flush(device, attributes, mode);
 }
 
 // --- the chain of loaded fonts ----------------------------------------------------------

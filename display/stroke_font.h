@@ -110,8 +110,18 @@ private:
         double x0, y0, x1, y1;
         bool draws;
     };
+    // A piece of a character in list order: a segment in font units (part null), or a piece
+    // that draws itself.
+    struct Stroke {
+        double x1, y1, x2, y2;
+        const C_glyph_part* part;
+    };
+    // Segments of a text waiting for the device, which takes them in one call.
+    struct Segment_batch;
     void freeTable();
     void measureGlyphs();
+    void traceCharacter(unsigned char code, const C_transform& cell, C_display* device,
+                        const C_attributes& attributes, T_drawmode mode, Segment_batch& batch) const;
     int fail(int result, const char* what, std::string_view data, long position);
 
     C_string name_;
@@ -119,6 +129,8 @@ private:
     unsigned count_ = 0;
     C_glyph_part** table_ = nullptr;
     std::vector<Glyph_extent> extents_;
+    std::vector<Stroke> strokes_;
+    std::vector<unsigned> strokeStart_;   // the strokes of character i: [strokeStart_[i], strokeStart_[i + 1])
     C_font* next_ = nullptr;
     int result_ = font_not_found;
     C_string error_;

@@ -358,25 +358,63 @@ void C_canvas_display::appendSegment(std::int64_t lx, std::int64_t ly, std::int6
 }
 
 void C_canvas_display::traceSegments(const C_segment* segments, int count) {
+    if (count <= 0) return;
     // A segment on the same pixels as the one before it sets them again to the colour they have
     // when the pen is opaque: it is left out, and the buffer holds what it would hold.
     const bool repeatable = canvas_echo_kind == 0 && qAlpha(penRgba_) == 255;
     int ax = 0, ay = 0, bx = 0, by = 0;
+    if (canvas_echo_kind != 0) {
+        for (int i = 0; i < count; ++i) {
+            const C_point a = view_.toDevice(segments[i].start), b = view_.toDevice(segments[i].end);
+            // moveTo, lineTo and flushPath after the attributes.
+            count_ = 0;
+            appendSegment(pixel_int(a.x), pixel_int(a.y), pixel_int(b.x), pixel_int(b.y));
+            drawBuffered();
+            lastX_ = 0;
+            lastY_ = 0;
+        }
+        return;
+    }
+    // The image takes the lines of one flush in order whether they come one by one or
+    // together: they are buffered, and drawn when the buffer is full and at the end. After it the
+    // buffer holds what the flush of the last segment left, as one flush for each would.
+    QLine last;
+    bool lastKept = false;
+    count_ = 0;
     for (int i = 0; i < count; ++i) {
-        const C_point a = view_.toDevice(segments[i].start), b = view_.toDevice(segments[i].end);
-        const int x0 = pixel_int(a.x), y0 = pixel_int(a.y), x1 = pixel_int(b.x), y1 = pixel_int(b.y);
+        const C_segment& s = segments[i];
+        int x0, y0, x1, y1;
+        // The strokes of a character run end to start: a point met again has its pixel already.
+        if (i > 0 && s.end.x == segments[i - 1].start.x && s.end.y == segments[i - 1].start.y) {
+            x1 = ax;
+            y1 = ay;
+        } else {
+            const C_point b = view_.toDevice(s.end);
+            x1 = pixel_int(b.x);
+            y1 = pixel_int(b.y);
+        }
+        const C_point a = view_.toDevice(s.start);
+        x0 = pixel_int(a.x);
+        y0 = pixel_int(a.y);
         if (i > 0 && repeatable && x0 == ax && y0 == ay && x1 == bx && y1 == by) continue;
         ax = x0;
         ay = y0;
         bx = x1;
         by = y1;
-        // moveTo, lineTo and flushPath after the attributes.
-        count_ = 0;
+        if (count_ >= line_buffer_size) {
+            drawBuffered();
+            count_ = 0;
+        }
+        const int before = count_;
         appendSegment(x0, y0, x1, y1);
-        drawBuffered();
-        lastX_ = 0;
-        lastY_ = 0;
+        lastKept = count_ > before;
+        if (lastKept) last = buffer_[before];
     }
+    drawBuffered();
+    buffer_[0] = last;
+    count_ = lastKept ? 1 : 0;
+    lastX_ = 0;
+    lastY_ = 0;
 }
 
 void C_canvas_display::drawBuffered() {
