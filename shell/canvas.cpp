@@ -381,6 +381,10 @@ void C_canvas_display::traceSegments(const C_segment* segments, int count) {
     QLine last;
     bool lastKept = false;
     count_ = 0;
+    if (++tracedCall_ == 0) {
+        for (Traced_line& t : traced_) t.call = 0;
+        tracedCall_ = 1;
+    }
     for (int i = 0; i < count; ++i) {
         const C_segment& s = segments[i];
         int x0, y0, x1, y1;
@@ -405,10 +409,51 @@ void C_canvas_display::traceSegments(const C_segment* segments, int count) {
             drawBuffered();
             count_ = 0;
         }
+        // The clipped line depends on the two ends, not on their order: a line on the pixels of
+        // one this call drew before sets them again to their colour in an opaque pen. It is
+        // left out, and the buffer holds what its own flush would leave.
+        Traced_line* slot = nullptr;
+        if (repeatable) {
+            int kx0 = x0, ky0 = y0, kx1 = x1, ky1 = y1;
+            if (ky0 > ky1 || (ky0 == ky1 && kx0 > kx1)) {
+                std::swap(kx0, kx1);
+                std::swap(ky0, ky1);
+            }
+            const std::uint32_t hash = static_cast<std::uint32_t>(kx0) * 0x9e3779b1u ^
+                                       static_cast<std::uint32_t>(ky0) * 0x85ebca77u ^
+                                       static_cast<std::uint32_t>(kx1) * 0xc2b2ae3du ^
+                                       static_cast<std::uint32_t>(ky1) * 0x27d4eb2fu;
+            const Traced_line* seen = nullptr;
+            for (unsigned probe = 0; probe < 8; ++probe) {
+                Traced_line& t = traced_[((hash >> 20) + probe) % traced_slots];
+                if (t.call != tracedCall_) {
+                    t.x0 = kx0;
+                    t.y0 = ky0;
+                    t.x1 = kx1;
+                    t.y1 = ky1;
+                    t.call = tracedCall_;
+                    slot = &t;
+                    break;
+                }
+                if (t.x0 == kx0 && t.y0 == ky0 && t.x1 == kx1 && t.y1 == ky1) {
+                    seen = &t;
+                    break;
+                }
+            }
+            if (seen) {
+                lastKept = seen->kept;
+                if (lastKept) last = seen->clipped;
+                continue;
+            }
+        }
         const int before = count_;
         appendSegment(x0, y0, x1, y1);
         lastKept = count_ > before;
         if (lastKept) last = buffer_[before];
+        if (slot) {
+            slot->kept = lastKept;
+            slot->clipped = last;
+        }
     }
     drawBuffered();
     buffer_[0] = last;

@@ -198,6 +198,18 @@ private:
     std::unique_ptr<QPainterPath> crosshairPath_;
     QLine buffer_[line_buffer_size];
     int count_ = 0;
+    // The lines of the last traceSegments call by their ends in pixels (the end with the smaller
+    // y, then x, first), marked with the call's number, with what clipping made of them: a
+    // repeat in an opaque pen is left out.
+    struct Traced_line {
+        int x0, y0, x1, y1;
+        unsigned call;
+        bool kept;      // the clipped line is in the drawing area
+        QLine clipped;
+    };
+    static constexpr unsigned traced_slots = 256;
+    std::array<Traced_line, traced_slots> traced_{};
+    unsigned tracedCall_ = 0;
     int lastX_ = 0;
     int lastY_ = 0;
     int override_ = no_forced_colour;

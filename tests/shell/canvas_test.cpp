@@ -617,14 +617,24 @@ TEST_F(Screen_test, LinesTogetherLeaveWhatTheirFlushesLeave) {
     ending_outside.push_back(C_segment(C_point(-50, -50), C_point(-40, -60)));
     std::vector<C_segment> ending_repeated = mixed;
     ending_repeated.push_back(mixed.back());
+    // Repeats further back, turned round: of a line in the view, and of one outside it.
+    std::vector<C_segment> ending_turned = mixed;
+    ending_turned.push_back(C_segment(mixed[4].end, mixed[4].start));
+    std::vector<C_segment> ending_turned_outside = ending_outside;
+    ending_turned_outside.push_back(mixed[2]);
+    ending_turned_outside.push_back(C_segment(ending_outside.back().end, ending_outside.back().start));
     std::vector<C_segment> many;
     for (int i = 0; i < 250; ++i)
         many.push_back(C_segment(C_point(i % 70 - 5, i % 23), C_point(i % 13 + i % 50, i % 61 - 4)));
+    for (int i = 0; i < 120; ++i) many.push_back(C_segment(many[i * 2].end, many[i * 2].start));
     const Case cases[] = {{"mixed", mixed, opaque},
                           {"mixed see-through", mixed, through},
                           {"ending outside", ending_outside, opaque},
                           {"ending repeated", ending_repeated, opaque},
                           {"ending repeated see-through", ending_repeated, through},
+                          {"ending turned", ending_turned, opaque},
+                          {"ending turned see-through", ending_turned, through},
+                          {"ending turned outside", ending_turned_outside, opaque},
                           {"more than a buffer", many, opaque},
                           {"more than a buffer see-through", many, through}};
     for (const Case& c : cases) {
