@@ -64,6 +64,8 @@ struct C_canvas_display::Short_line_table {
     std::vector<QPoint> pixels;
     std::vector<int> start;   // the pixels of extent (dx, dy): [start[i], start[i + 1])
     bool usable = false;
+    // A line to a neighbouring pixel sets the pixels of its two ends and no other.
+    bool neighboursAreEnds = false;
 };
 
 namespace {
@@ -101,6 +103,20 @@ C_canvas_display::Short_line_table make_short_line_table() {
     t.start.push_back(static_cast<int>(t.pixels.size()));
     // An engine that strays further than the margin draws every line itself.
     t.usable = inside;
+    t.neighboursAreEnds = true;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (dx == 0 && dy == 0) continue;
+            const int i = (dy + short_reach) * short_side + dx + short_reach;
+            bool origin = false, end = false, other = false;
+            for (int k = t.start[i]; k < t.start[i + 1]; ++k) {
+                const QPoint q = t.pixels[k];
+                if (q == QPoint(0, 0)) origin = true;
+                else if (q == QPoint(dx, dy)) end = true;
+                else other = true;
+            }
+            if (!origin || !end || other) t.neighboursAreEnds = false;
+        }
     return t;
 }
 
@@ -487,7 +503,43 @@ bool C_canvas_display::traceGrid(const double* xs, int nx, const double* ys, int
     for (int i = 0; i < ny; ++i) py[i] = pixel_int(view_.toDevice(C_point(0.0, ys[i])).y);
     Trace t;
     beginTrace(t, true);
-    for (int k = 0; k < count; ++k, ends += 4) traceLine(t, px[ends[0]], py[ends[1]], px[ends[2]], py[ends[3]]);
+    // A line of one pixel or to a neighbouring one, inside the image, sets the pixels of its ends
+    // in the thin pen (the painter's own, as the tables of dots and short lines hold them): they
+    // are set here. The painter takes the pen first, as the first buffered line would have it.
+    if (!painterPenSet_ || painterRgba_ != penRgba_ || painterWidth_ != penWidth_) {
+        drawSolidLines();
+        setPainterPen(pen_);
+    }
+    const bool direct = penPixel_ && shortLines_ && shortTable_->neighboursAreEnds;
+    const int left = short_margin, right = imageWidth_ - short_margin, top = short_margin,
+              bottom = imageHeight_ - short_margin;
+    bool lastDirect = false;
+    int lx0 = 0, ly0 = 0, lx1 = 0, ly1 = 0;
+    for (int k = 0; k < count; ++k, ends += 4) {
+        const int x0 = px[ends[0]], y0 = py[ends[1]], x1 = px[ends[2]], y1 = py[ends[3]];
+        if (direct && x0 - x1 >= -1 && x0 - x1 <= 1 && y0 - y1 >= -1 && y0 - y1 <= 1 && std::min(x0, x1) >= left &&
+            std::max(x0, x1) < right && std::min(y0, y1) >= top && std::max(y0, y1) < bottom) {
+            bits_[y0 * stride_ + x0] = penPixel_;
+            bits_[y1 * stride_ + x1] = penPixel_;
+            lastDirect = true;
+            lx0 = x0;
+            ly0 = y0;
+            lx1 = x1;
+            ly1 = y1;
+            continue;
+        }
+        lastDirect = false;
+        traceLine(t, x0, y0, x1, y1);
+    }
+    if (lastDirect) {
+        // What the flush of the last line alone leaves in the buffer.
+        drawBuffered();
+        count_ = 0;
+        appendSegment(lx0, ly0, lx1, ly1);
+        t.lastKept = count_ > 0;
+        if (t.lastKept) t.last = buffer_[0];
+        count_ = 0;
+    }
     endTrace(t);
     return true;
 }
