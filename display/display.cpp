@@ -51,3 +51,7 @@ bool C_display::drawDot(const C_box&, const C_attributes&, T_drawmode) { return 
 void C_display::drawLines(const C_segment* segments, int count, const C_attributes& attributes, T_drawmode mode) {
     for (int i = 0; i < count; ++i) drawStyledLine(segments[i], attributes, mode);
 }
+bool C_display::drawGridLines(const double*, int, const double*, int, const std::uint16_t*, int, const C_attributes&,
+                              T_drawmode) {
+    return false;
+}

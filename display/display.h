@@ -6,6 +6,7 @@
 // operations of C_frame_widget in this order, and derived devices and callers rely on it.
 // C_display keeps no data; the state (view, pens, output streams) belongs to the devices.
 #pragma once
+#include <cstdint>
 #include "core/box.h"
 #include "display/drawmode.h"
 #include "display/frame.h"
@@ -112,6 +113,12 @@ public:
     virtual bool drawDot(const C_box& box, const C_attributes& attributes, T_drawmode mode);
     /// The lines in order, each as drawStyledLine draws it (the base calls it for each).
     virtual void drawLines(const C_segment* segments, int count, const C_attributes& attributes, T_drawmode mode);
+    /// Segments between the points of a grid of drawing coordinates, in order: segment k runs
+    /// from (xs[e[0]], ys[e[1]]) to (xs[e[2]], ys[e[3]]), e = ends + 4 k. A device that draws
+    /// them to the pixels drawLines gives those segments draws them and answers true; with no
+    /// segments it only answers whether it would. The base answers false and draws nothing.
+    virtual bool drawGridLines(const double* xs, int nx, const double* ys, int ny, const std::uint16_t* ends,
+                               int count, const C_attributes& attributes, T_drawmode mode);
 };
 
 /// The device base of every concrete device: the element-level operations reduced to

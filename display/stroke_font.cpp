@@ -11,6 +11,7 @@
 #include <locale>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 
 #include <cerrno>
 #include <unistd.h>
@@ -115,6 +116,12 @@ void C_font::freeTable() {
     delete[] table_;
     table_ = nullptr;
     extents_.clear();
+    strokes_.clear();
+    strokeStart_.clear();
+    grids_.clear();
+    gridXs_.clear();
+    gridYs_.clear();
+    gridEnds_.clear();
 }
 
 // A character drawn smaller than a pixel is one pixel whatever its strokes: a device that shows
@@ -122,6 +129,19 @@ void C_font::freeTable() {
 // every chord point; an arc the tracer leaves out (no span, no radius) leaves no mark.
 void C_font::measureGlyphs() {
     extents_.assign(count_, Glyph_extent{0, 0, 0, 0, false});
+    // The pieces of every character side by side, segments by their ends: drawing walks no list.
+    strokes_.clear();
+    strokeStart_.assign(count_ + 1, 0);
+    for (unsigned i = 0; i < count_; ++i) {
+        strokeStart_[i] = static_cast<unsigned>(strokes_.size());
+        for (const C_glyph_part* part = table_[i]; part; part = part->next) {
+            const auto* line = typeid(*part) == typeid(C_glyph_line) ? static_cast<const C_glyph_line*>(part) : nullptr;
+            if (line) strokes_.push_back(Stroke{line->x1, line->y1, line->x2, line->y2, nullptr});
+            else strokes_.push_back(Stroke{0, 0, 0, 0, part});
+        }
+    }
+    strokeStart_[count_] = static_cast<unsigned>(strokes_.size());
+    makeGrids();
     for (unsigned i = 0; i < count_; ++i) {
         Glyph_extent& e = extents_[i];
         bool any = false, finite = true;
@@ -157,6 +177,49 @@ void C_font::measureGlyphs() {
             }
         }
         e.draws = any && finite && marks;
+    }
+}
+
+namespace {
+
+// The most a grid batch holds: distinct x, distinct y, segments.
+constexpr unsigned grid_points = 512;
+constexpr unsigned grid_segments = 1024;
+
+} // namespace
+
+void C_font::makeGrids() {
+    grids_.assign(count_, Glyph_grid{0, 0, 0, 0, 0, 0, false});
+    std::vector<double> xs, ys;
+    for (unsigned i = 0; i < count_; ++i) {
+        Glyph_grid& g = grids_[i];
+        const Stroke* first = strokes_.data() + strokeStart_[i];
+        const Stroke* const end = strokes_.data() + strokeStart_[i + 1];
+        xs.clear();
+        ys.clear();
+        bool usable = true;
+        for (const Stroke* s = first; s != end && usable; ++s) {
+            usable = !s->part && std::isfinite(s->x1) && std::isfinite(s->y1) && std::isfinite(s->x2) &&
+                     std::isfinite(s->y2);
+            xs.insert(xs.end(), {s->x1, s->x2});
+            ys.insert(ys.end(), {s->y1, s->y2});
+        }
+        std::sort(xs.begin(), xs.end());
+        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+        std::sort(ys.begin(), ys.end());
+        ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+        const auto count = static_cast<unsigned>(end - first);
+        if (!usable || xs.size() > grid_points || ys.size() > grid_points || count > grid_segments) continue;
+        g = Glyph_grid{static_cast<unsigned>(gridXs_.size()), static_cast<unsigned>(gridYs_.size()),
+                       static_cast<unsigned>(gridEnds_.size()), static_cast<unsigned>(xs.size()),
+                       static_cast<unsigned>(ys.size()), count, true};
+        gridXs_.insert(gridXs_.end(), xs.begin(), xs.end());
+        gridYs_.insert(gridYs_.end(), ys.begin(), ys.end());
+        auto at = [](const std::vector<double>& v, double value) {
+            return static_cast<std::uint16_t>(std::lower_bound(v.begin(), v.end(), value) - v.begin());
+        };
+        for (const Stroke* s = first; s != end; ++s)
+            gridEnds_.insert(gridEnds_.end(), {at(xs, s->x1), at(ys, s->y1), at(xs, s->x2), at(ys, s->y2)});
     }
 }
 
@@ -284,12 +347,64 @@ int C_font::load(std::string_view data) {
     return fail(font_bad_characters, "unlesbare Strichdaten", data, where());
 }
 
+// The segments of a text go to the device together, up to the next piece that draws itself.
+struct C_font::Segment_batch {
+    static constexpr int size = 128;
+    // Filled before read: the storage is not cleared.
+    union {
+        C_segment lines[size];
+    };
+    int n = 0;
+
+    Segment_batch() {}
+    ~Segment_batch() {}
+
+    void flush(C_display* device, const C_attributes& attributes, T_drawmode mode) {
+        if (n) device->drawLines(lines, n, attributes, mode);
+        n = 0;
+    }
+};
+
+// The segments of characters by the points of their grids, for a device that takes them.
+struct C_font::Grid_batch {
+    double xs[grid_points];
+    double ys[grid_points];
+    std::uint16_t ends[4 * grid_segments];
+    unsigned nx = 0, ny = 0, n = 0;
+
+    Grid_batch() {}
+
+    void flush(C_display* device, const C_attributes& attributes, T_drawmode mode) {
+        if (n && !device->drawGridLines(xs, static_cast<int>(nx), ys, static_cast<int>(ny), ends,
+                                        static_cast<int>(n), attributes, mode)) {
+            // A device that took the grid before and does not now: the same segments as lines.
+            Segment_batch lines;
+            for (unsigned k = 0; k < n; ++k) {
+                const std::uint16_t* e = ends + 4 * k;
+                if (lines.n == Segment_batch::size) lines.flush(device, attributes, mode);
+                lines.lines[lines.n++] = C_segment(C_point(xs[e[0]], ys[e[1]]), C_point(xs[e[2]], ys[e[3]]));
+            }
+            lines.flush(device, attributes, mode);
+        }
+        nx = ny = n = 0;
+    }
+};
+
 void C_font::drawCharacter(unsigned char code, const C_transform& cell, C_display* device,
                            const C_attributes& attributes, T_drawmode mode) const {
-    const C_glyph_part* first = glyph(code);
-    if (!first) return;
+    Segment_batch batch;
+    traceCharacter(code, cell, device, attributes, mode, batch);
+    batch.flush(device, attributes, mode);
+}
+
+// Segments of earlier characters may still wait in the batch when a character is drawn as its
+// pixel: the device draws the pixel only for an opaque pen, in the colour of those segments, so
+// the order of the two changes no pixel.
+void C_font::traceCharacter(unsigned char code, const C_transform& cell, C_display* device,
+                            const C_attributes& attributes, T_drawmode mode, Segment_batch& batch) const {
+    const unsigned index = static_cast<unsigned>(code) - first_;
+    if (index >= count_ || !table_[index]) return;
     // The freehand break line strays from its segment: only the other line types stay in the box.
-    const unsigned index = code - first_;
     if (index < extents_.size() && extents_[index].draws && attributes.lineType != line_type_freehand) {
         const Glyph_extent& e = extents_[index];
         const C_point corners[4] = {cell.apply(C_point(e.x0, e.y0)), cell.apply(C_point(e.x1, e.y0)),
@@ -303,23 +418,18 @@ void C_font::drawCharacter(unsigned char code, const C_transform& cell, C_displa
         }
         if (device->drawDot(box, attributes, mode)) return;
     }
-    // The segments between the arcs go to the device together.
-    constexpr int batch = 32;
-    C_segment lines[batch];
-    int n = 0;
-    for (const C_glyph_part* part = first; part; part = part->next) {
-        if (part->segment(cell, lines[n])) {
-            if (++n == batch) {
-                device->drawLines(lines, n, attributes, mode);
-                n = 0;
-            }
+    const Stroke* stroke = strokes_.data() + strokeStart_[index];
+    const Stroke* const end = strokes_.data() + strokeStart_[index + 1];
+    for (; stroke != end; ++stroke) {
+        if (!stroke->part) {
+            if (batch.n == Segment_batch::size) batch.flush(device, attributes, mode);
+            batch.lines[batch.n++] =
+                C_segment(cell.apply(C_point(stroke->x1, stroke->y1)), cell.apply(C_point(stroke->x2, stroke->y2)));
             continue;
         }
-        if (n) device->drawLines(lines, n, attributes, mode);
-        n = 0;
-        part->draw(cell, device, attributes, mode);
+        batch.flush(device, attributes, mode);
+        stroke->part->draw(cell, device, attributes, mode);
     }
-    if (n) device->drawLines(lines, n, attributes, mode);
 }
 
 void C_font::drawText(const C_text_data& text, C_display* device, const C_attributes& attributes,
@@ -338,6 +448,18 @@ void C_font::drawText(const C_text_data& text, C_display* device, const C_attrib
     const double top = std::trunc(text.lines * lineStep);
     if (!std::isfinite(top) || !std::isfinite(pitch)) return;
 
+    // The cell of a character is base x translation(x, y) x slant. With finite factors its
+    // linear part is that of base x slant, and its move the one the product sums, term by term:
+    // the cells are made without the products, to the same values.
+    const C_transform sheared = base * slant;
+    bool finiteBase = true;
+    for (const auto& row : base.m)
+        for (const double v : row) finiteBase = finiteBase && std::isfinite(v);
+    const double b00 = base.m[0][0], b01 = base.m[0][1], b02 = base.m[0][2];
+    const double b10 = base.m[1][0], b11 = base.m[1][1], b12 = base.m[1][2];
+    if (finiteBase && drawTextOnGrid(text, sheared, base, slant, device, attributes, mode)) return;
+
+    Segment_batch batch;
     const char* p = text.text.text();
     for (int i = 0; i < text.lines; ++i) {
         const char* end = std::strchr(p, '\n');
@@ -348,12 +470,94 @@ void C_font::drawText(const C_text_data& text, C_display* device, const C_attrib
         else if (text.alignment == 2) column = text.longestLine - n;
         const double y = top - i * lineStep - 1000.0;
         for (const char* c = p; c < end; ++c, ++column) {
-            C_transform move;
-            move.translation(C_point(column * pitch, y));
-            drawCharacter(static_cast<unsigned char>(*c), base * move * slant, device, attributes, mode);
+            const double x = column * pitch;
+            C_transform cell = sheared;
+            const double tx = ((0.0 + b00 * x) + b01 * y) + b02;
+            const double ty = ((0.0 + b10 * x) + b11 * y) + b12;
+            if (finiteBase && std::isfinite(tx) && std::isfinite(ty)) {
+                cell.m[0][2] = tx;
+                cell.m[1][2] = ty;
+            } else {
+                C_transform move;
+                move.translation(C_point(x, y));
+                cell = base * move * slant;
+            }
+            traceCharacter(static_cast<unsigned char>(*c), cell, device, attributes, mode, batch);
         }
         p = *end ? end + 1 : end;
     }
+    batch.flush(device, attributes, mode);
+}
+
+// Neither turned nor slanted, a cell maps x to x and y to y apart: a point's x in the drawing
+// is m00 x + m02 (the term m01 y of the cell is a zero), its y m11 y + m12, the values the
+// cell gives up to the sign of a zero. A device whose pixel columns follow x alone and rows y
+// alone finds the pixel of each distinct x and y of a character once.
+bool C_font::drawTextOnGrid(const C_text_data& text, const C_transform& sheared, const C_transform& base,
+                            const C_transform& slant, C_display* device, const C_attributes& attributes,
+                            T_drawmode mode) const {
+    if (!(sheared.m[0][1] == 0.0 && sheared.m[1][0] == 0.0)) return false;
+    const double m00 = sheared.m[0][0], m11 = sheared.m[1][1];
+    if (!std::isfinite(m00) || !std::isfinite(m11)) return false;
+    for (const char* c = text.text.text(); *c; ++c) {
+        const unsigned index = static_cast<unsigned char>(*c) - first_;
+        if (*c != '\n' && index < count_ && table_[index] && !grids_[index].usable) return false;
+    }
+    if (!device->drawGridLines(nullptr, 0, nullptr, 0, nullptr, 0, attributes, mode)) return false;
+
+    const double lineStep = 1000.0 * (1.0 + double(text.lineSpacing));
+    const double pitch = 700.0 * (1.0 + double(text.charSpacing));
+    const double top = std::trunc(text.lines * lineStep);
+    const double b00 = base.m[0][0], b01 = base.m[0][1], b02 = base.m[0][2];
+    const double b10 = base.m[1][0], b11 = base.m[1][1], b12 = base.m[1][2];
+    Grid_batch batch;
+    const char* p = text.text.text();
+    for (int i = 0; i < text.lines; ++i) {
+        const char* end = std::strchr(p, '\n');
+        if (!end) end = p + std::strlen(p);
+        const int n = static_cast<int>(end - p);
+        int column = 0;
+        if (text.alignment == 1) column = (text.longestLine - n) / 2;
+        else if (text.alignment == 2) column = text.longestLine - n;
+        const double y = top - i * lineStep - 1000.0;
+        for (const char* c = p; c < end; ++c, ++column) {
+            const unsigned char code = static_cast<unsigned char>(*c);
+            const unsigned index = static_cast<unsigned>(code) - first_;
+            if (index >= count_ || !table_[index]) continue;
+            const double x = column * pitch;
+            const double tx = ((0.0 + b00 * x) + b01 * y) + b02;
+            const double ty = ((0.0 + b10 * x) + b11 * y) + b12;
+            if (!std::isfinite(tx) || !std::isfinite(ty)) {
+                batch.flush(device, attributes, mode);
+                C_transform move;
+                move.translation(C_point(x, y));
+                drawCharacter(code, base * move * slant, device, attributes, mode);
+                continue;
+            }
+            const Glyph_grid& g = grids_[index];
+            if (batch.nx + g.nx > grid_points || batch.ny + g.ny > grid_points || batch.n + g.count > grid_segments)
+                batch.flush(device, attributes, mode);
+            const double* gx = gridXs_.data() + g.x;
+            const double* gy = gridYs_.data() + g.y;
+            for (unsigned k = 0; k < g.nx; ++k) batch.xs[batch.nx + k] = m00 * gx[k] + tx;
+            for (unsigned k = 0; k < g.ny; ++k) batch.ys[batch.ny + k] = m11 * gy[k] + ty;
+            const std::uint16_t* e = gridEnds_.data() + g.ends;
+            std::uint16_t* out = batch.ends + 4 * batch.n;
+            const auto ox = static_cast<std::uint16_t>(batch.nx), oy = static_cast<std::uint16_t>(batch.ny);
+            for (unsigned k = 0; k < 4 * g.count; k += 4) {
+                out[k] = static_cast<std::uint16_t>(e[k] + ox);
+                out[k + 1] = static_cast<std::uint16_t>(e[k + 1] + oy);
+                out[k + 2] = static_cast<std::uint16_t>(e[k + 2] + ox);
+                out[k + 3] = static_cast<std::uint16_t>(e[k + 3] + oy);
+            }
+            batch.nx += g.nx;
+            batch.ny += g.ny;
+            batch.n += g.count;
+        }
+        p = *end ? end + 1 : end;
+    }
+    batch.flush(device, attributes, mode);
+    return true;
 }
 
 // --- the chain of loaded fonts ----------------------------------------------------------

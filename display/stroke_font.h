@@ -6,6 +6,7 @@
 // of the character's strokes; the text height is the drawn size of 1000 units. The reader
 // needs no widget; only drawing needs a device.
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -110,8 +111,32 @@ private:
         double x0, y0, x1, y1;
         bool draws;
     };
+    // A piece of a character in list order: a segment in font units (part null), or a piece
+    // that draws itself.
+    struct Stroke {
+        double x1, y1, x2, y2;
+        const C_glyph_part* part;
+    };
+    // Segments of a text waiting for the device, which takes them in one call.
+    struct Segment_batch;
+    // A character of segments only, by the distinct x and y of their ends (font units) and
+    // the ends as indices into them.
+    struct Glyph_grid {
+        unsigned x, y, ends;      // first x, first y, first end in the tables
+        unsigned nx, ny, count;   // the counts of x, y and segments
+        bool usable;              // segments only, all finite, indices within 16 bits
+    };
+    struct Grid_batch;
+    void makeGrids();
+    // Draws the text by its grids on a device that takes them; false when the text or the
+    // device does not.
+    bool drawTextOnGrid(const C_text_data& text, const C_transform& sheared, const C_transform& base,
+                        const C_transform& slant, C_display* device, const C_attributes& attributes,
+                        T_drawmode mode) const;
     void freeTable();
     void measureGlyphs();
+    void traceCharacter(unsigned char code, const C_transform& cell, C_display* device,
+                        const C_attributes& attributes, T_drawmode mode, Segment_batch& batch) const;
     int fail(int result, const char* what, std::string_view data, long position);
 
     C_string name_;
@@ -119,6 +144,11 @@ private:
     unsigned count_ = 0;
     C_glyph_part** table_ = nullptr;
     std::vector<Glyph_extent> extents_;
+    std::vector<Stroke> strokes_;
+    std::vector<unsigned> strokeStart_;   // the strokes of character i: [strokeStart_[i], strokeStart_[i + 1])
+    std::vector<Glyph_grid> grids_;
+    std::vector<double> gridXs_, gridYs_;
+    std::vector<std::uint16_t> gridEnds_;
     C_font* next_ = nullptr;
     int result_ = font_not_found;
     C_string error_;

@@ -64,6 +64,8 @@ struct C_canvas_display::Short_line_table {
     std::vector<QPoint> pixels;
     std::vector<int> start;   // the pixels of extent (dx, dy): [start[i], start[i + 1])
     bool usable = false;
+    // A line to a neighbouring pixel sets the pixels of its two ends and no other.
+    bool neighboursAreEnds = false;
 };
 
 namespace {
@@ -101,6 +103,20 @@ C_canvas_display::Short_line_table make_short_line_table() {
     t.start.push_back(static_cast<int>(t.pixels.size()));
     // An engine that strays further than the margin draws every line itself.
     t.usable = inside;
+    t.neighboursAreEnds = true;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (dx == 0 && dy == 0) continue;
+            const int i = (dy + short_reach) * short_side + dx + short_reach;
+            bool origin = false, end = false, other = false;
+            for (int k = t.start[i]; k < t.start[i + 1]; ++k) {
+                const QPoint q = t.pixels[k];
+                if (q == QPoint(0, 0)) origin = true;
+                else if (q == QPoint(dx, dy)) end = true;
+                else other = true;
+            }
+            if (!origin || !end || other) t.neighboursAreEnds = false;
+        }
     return t;
 }
 
@@ -358,25 +374,174 @@ void C_canvas_display::appendSegment(std::int64_t lx, std::int64_t ly, std::int6
 }
 
 void C_canvas_display::traceSegments(const C_segment* segments, int count) {
+    if (count <= 0) return;
     // A segment on the same pixels as the one before it sets them again to the colour they have
     // when the pen is opaque: it is left out, and the buffer holds what it would hold.
     const bool repeatable = canvas_echo_kind == 0 && qAlpha(penRgba_) == 255;
-    int ax = 0, ay = 0, bx = 0, by = 0;
-    for (int i = 0; i < count; ++i) {
-        const C_point a = view_.toDevice(segments[i].start), b = view_.toDevice(segments[i].end);
-        const int x0 = pixel_int(a.x), y0 = pixel_int(a.y), x1 = pixel_int(b.x), y1 = pixel_int(b.y);
-        if (i > 0 && repeatable && x0 == ax && y0 == ay && x1 == bx && y1 == by) continue;
-        ax = x0;
-        ay = y0;
-        bx = x1;
-        by = y1;
-        // moveTo, lineTo and flushPath after the attributes.
-        count_ = 0;
-        appendSegment(x0, y0, x1, y1);
-        drawBuffered();
-        lastX_ = 0;
-        lastY_ = 0;
+    if (canvas_echo_kind != 0) {
+        for (int i = 0; i < count; ++i) {
+            const C_point a = view_.toDevice(segments[i].start), b = view_.toDevice(segments[i].end);
+            // moveTo, lineTo and flushPath after the attributes.
+            count_ = 0;
+            appendSegment(pixel_int(a.x), pixel_int(a.y), pixel_int(b.x), pixel_int(b.y));
+            drawBuffered();
+            lastX_ = 0;
+            lastY_ = 0;
+        }
+        return;
     }
+    // The image takes the lines of one flush in order whether they come one by one or
+    // together: they are buffered, and drawn when the buffer is full and at the end. After it the
+    // buffer holds what the flush of the last segment left, as one flush for each would.
+    Trace t;
+    beginTrace(t, repeatable);
+    for (int i = 0; i < count; ++i) {
+        const C_segment& s = segments[i];
+        int x1, y1;
+        // The strokes of a character run end to start: a point met again has its pixel already.
+        if (i > 0 && s.end.x == segments[i - 1].start.x && s.end.y == segments[i - 1].start.y) {
+            x1 = t.ax;
+            y1 = t.ay;
+        } else {
+            const C_point b = view_.toDevice(s.end);
+            x1 = pixel_int(b.x);
+            y1 = pixel_int(b.y);
+        }
+        const C_point a = view_.toDevice(s.start);
+        traceLine(t, pixel_int(a.x), pixel_int(a.y), x1, y1);
+    }
+    endTrace(t);
+}
+
+void C_canvas_display::beginTrace(Trace& t, bool repeatable) {
+    t.repeatable = repeatable;
+    count_ = 0;
+    if (++tracedCall_ == 0) {
+        for (Traced_line& line : traced_) line.call = 0;
+        tracedCall_ = 1;
+    }
+}
+
+void C_canvas_display::traceLine(Trace& t, int x0, int y0, int x1, int y1) {
+    if (!t.first && t.repeatable && x0 == t.ax && y0 == t.ay && x1 == t.bx && y1 == t.by) return;
+    t.first = false;
+    t.ax = x0;
+    t.ay = y0;
+    t.bx = x1;
+    t.by = y1;
+    if (count_ >= line_buffer_size) {
+        drawBuffered();
+        count_ = 0;
+    }
+    // The clipped line depends on the two ends, not on their order: a line on the pixels of
+    // one this call drew before sets them again to their colour in an opaque pen. It is
+    // left out, and the buffer holds what its own flush would leave.
+    Traced_line* slot = nullptr;
+    if (t.repeatable) {
+        int kx0 = x0, ky0 = y0, kx1 = x1, ky1 = y1;
+        if (ky0 > ky1 || (ky0 == ky1 && kx0 > kx1)) {
+            std::swap(kx0, kx1);
+            std::swap(ky0, ky1);
+        }
+        const std::uint32_t hash = static_cast<std::uint32_t>(kx0) * 0x9e3779b1u ^
+                                   static_cast<std::uint32_t>(ky0) * 0x85ebca77u ^
+                                   static_cast<std::uint32_t>(kx1) * 0xc2b2ae3du ^
+                                   static_cast<std::uint32_t>(ky1) * 0x27d4eb2fu;
+        for (unsigned probe = 0; probe < 8; ++probe) {
+            Traced_line& line = traced_[((hash >> 20) + probe) % traced_slots];
+            if (line.call != tracedCall_) {
+                line.x0 = kx0;
+                line.y0 = ky0;
+                line.x1 = kx1;
+                line.y1 = ky1;
+                line.call = tracedCall_;
+                slot = &line;
+                break;
+            }
+            if (line.x0 == kx0 && line.y0 == ky0 && line.x1 == kx1 && line.y1 == ky1) {
+                t.lastKept = line.kept;
+                if (t.lastKept) t.last = line.clipped;
+                return;
+            }
+        }
+    }
+    const int before = count_;
+    appendSegment(x0, y0, x1, y1);
+    t.lastKept = count_ > before;
+    if (t.lastKept) t.last = buffer_[before];
+    if (slot) {
+        slot->kept = t.lastKept;
+        slot->clipped = t.last;
+    }
+}
+
+void C_canvas_display::endTrace(Trace& t) {
+    drawBuffered();
+    buffer_[0] = t.last;
+    count_ = t.lastKept ? 1 : 0;
+    lastX_ = 0;
+    lastY_ = 0;
+}
+
+// The pixel columns of the view follow x alone and its rows y alone: each distinct x and y of
+// the grid has its pixel found once, to the value toDevice gives a point with that x or y.
+bool C_canvas_display::traceGrid(const double* xs, int nx, const double* ys, int ny, const std::uint16_t* ends,
+                                 int count, const C_attributes& a, T_drawmode mode) {
+    // The colour setAttributes takes; only an opaque pen leaves repeats out as the lines do.
+    if (canvas_echo_kind != 0 || (mode != normal_mode && mode != highlight_mode)) return false;
+    const QColor& colour = mode == normal_mode
+                               ? screen_palette.screenColour(override_ != no_forced_colour ? override_ : a.pen)
+                               : backgroundOfView();
+    if (colour.alpha() != 255) return false;
+    if (count <= 0) return true;
+    constexpr int most = 1024;
+    if (nx > most || ny > most) return false;
+    C_canvas_display::setAttributes(a, mode);
+    if (qAlpha(penRgba_) != 255) return false;
+    int px[most], py[most];
+    for (int i = 0; i < nx; ++i) px[i] = pixel_int(view_.toDevice(C_point(xs[i], 0.0)).x);
+    for (int i = 0; i < ny; ++i) py[i] = pixel_int(view_.toDevice(C_point(0.0, ys[i])).y);
+    Trace t;
+    beginTrace(t, true);
+    // A line of one pixel or to a neighbouring one, inside the image, sets the pixels of its ends
+    // in the thin pen (the painter's own, as the tables of dots and short lines hold them): they
+    // are set here. The painter takes the pen first, as the first buffered line would have it.
+    if (!painterPenSet_ || painterRgba_ != penRgba_ || painterWidth_ != penWidth_) {
+        drawSolidLines();
+        setPainterPen(pen_);
+    }
+    const bool direct = penPixel_ && shortLines_ && shortTable_->neighboursAreEnds;
+    const int left = short_margin, right = imageWidth_ - short_margin, top = short_margin,
+              bottom = imageHeight_ - short_margin;
+    bool lastDirect = false;
+    int lx0 = 0, ly0 = 0, lx1 = 0, ly1 = 0;
+    for (int k = 0; k < count; ++k, ends += 4) {
+        const int x0 = px[ends[0]], y0 = py[ends[1]], x1 = px[ends[2]], y1 = py[ends[3]];
+        if (direct && x0 - x1 >= -1 && x0 - x1 <= 1 && y0 - y1 >= -1 && y0 - y1 <= 1 && std::min(x0, x1) >= left &&
+            std::max(x0, x1) < right && std::min(y0, y1) >= top && std::max(y0, y1) < bottom) {
+            bits_[y0 * stride_ + x0] = penPixel_;
+            bits_[y1 * stride_ + x1] = penPixel_;
+            lastDirect = true;
+            lx0 = x0;
+            ly0 = y0;
+            lx1 = x1;
+            ly1 = y1;
+            continue;
+        }
+        lastDirect = false;
+        traceLine(t, x0, y0, x1, y1);
+    }
+    if (lastDirect) {
+        // What the flush of the last line alone leaves in the buffer.
+        drawBuffered();
+        count_ = 0;
+        appendSegment(lx0, ly0, lx1, ly1);
+        t.lastKept = count_ > 0;
+        if (t.lastKept) t.last = buffer_[0];
+        count_ = 0;
+    }
+    endTrace(t);
+    return true;
 }
 
 void C_canvas_display::drawBuffered() {

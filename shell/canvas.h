@@ -162,6 +162,11 @@ protected:
     bool dotOfBox(const C_box& box, const C_attributes& attributes, T_drawmode mode);
     /// Each segment as moveTo, lineTo and flushPath after setAttributes draw it.
     void traceSegments(const C_segment* segments, int count);
+    /// The segments of a grid (C_display::drawGridLines) as traceSegments draws them, after
+    /// setAttributes; false, drawing nothing, unless the pen is opaque and no echo is drawn.
+    /// With no segments only the answer.
+    bool traceGrid(const double* xs, int nx, const double* ys, int ny, const std::uint16_t* ends, int count,
+                   const C_attributes& attributes, T_drawmode mode);
     /// Applies the fit of the box without the 5000 limit and without a history record, then
     /// erases and redraws the part of the drawing inside it.
     void showZoomedBox(const C_box& box);
@@ -177,6 +182,18 @@ private:
     void initCanvas(int width, int height);
     void drawBuffered();
     void appendSegment(std::int64_t lx, std::int64_t ly, std::int64_t nx, std::int64_t ny);
+    // One batch of lines in pixels: the lines go to the buffer, repeats of an opaque pen left
+    // out, and at the end the buffer holds what the flush of the last line alone would leave.
+    struct Trace {
+        QLine last;
+        bool lastKept = false;
+        bool first = true;
+        bool repeatable = false;
+        int ax = 0, ay = 0, bx = 0, by = 0;
+    };
+    void beginTrace(Trace& t, bool repeatable);
+    void traceLine(Trace& t, int x0, int y0, int x1, int y1);
+    void endTrace(Trace& t);
     void drawSolidLines();
     void addSolidLine(const QLine& line);
     void setPainterPen(const QPen& pen);
@@ -198,6 +215,18 @@ private:
     std::unique_ptr<QPainterPath> crosshairPath_;
     QLine buffer_[line_buffer_size];
     int count_ = 0;
+    // The lines of the last traceSegments call by their ends in pixels (the end with the smaller
+    // y, then x, first), marked with the call's number, with what clipping made of them: a
+    // repeat in an opaque pen is left out.
+    struct Traced_line {
+        int x0, y0, x1, y1;
+        unsigned call;
+        bool kept;      // the clipped line is in the drawing area
+        QLine clipped;
+    };
+    static constexpr unsigned traced_slots = 256;
+    std::array<Traced_line, traced_slots> traced_{};
+    unsigned tracedCall_ = 0;
     int lastX_ = 0;
     int lastY_ = 0;
     int override_ = no_forced_colour;

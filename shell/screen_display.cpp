@@ -211,6 +211,15 @@ void C_screen_display::drawLines(const C_segment* segments, int count, const C_a
     traceSegments(segments, count);
 }
 
+bool C_screen_display::drawGridLines(const double* xs, int nx, const double* ys, int ny, const std::uint16_t* ends,
+                                     int count, const C_attributes& a, T_drawmode mode) {
+    const unsigned char type = a.lineType;
+    if (!drawsAlone() || type == line_type_dashed || type == line_type_dash_dot || type == line_type_dash_dot_dot ||
+        type == line_type_freehand)
+        return false;
+    return traceGrid(xs, nx, ys, ny, ends, count, a, mode);
+}
+
 void C_screen_display::drawEllipseTransformed(const C_transform* transform, const C_ellipse_data& e,
                                               const C_attributes& a, T_drawmode mode) {
     // The chords the vector base would trace, when it traces any, lie in the box of the ellipse.

@@ -8,14 +8,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/message_sink.h"
 #include "core/path.h"
 #include "tests/core/env_fixture.h"
 #include "display/recording_display.h"
 #include "core/transform.h"
+#include "geometry/arc_data.h"
 #include "geometry/attributes.h"
+#include "geometry/segment.h"
 #include "geometry/text_data.h"
 
 namespace {
@@ -240,6 +244,117 @@ TEST(FontLayout, CodesOutsideTheFontLeaveEmptyCells) {
     C_text_data empty = text_of("");
     font.drawText(empty, &d, C_attributes(), normal_mode);
     EXPECT_TRUE(d.lines().empty());
+}
+
+// What a font hands a device, value by value: the segments and arcs in order, and the boxes it
+// offers as a pixel apart (their order among the strokes is free).
+namespace {
+
+struct Stroke_log : C_vector_display {
+    std::vector<double> strokes;
+    std::vector<double> boxes;
+    void drawLines(const C_segment* segments, int count, const C_attributes&, T_drawmode) override {
+        for (int i = 0; i < count; ++i)
+            strokes.insert(strokes.end(), {1.0, segments[i].start.x, segments[i].start.y, segments[i].end.x,
+                                           segments[i].end.y});
+    }
+    void drawArcTransformed(const C_transform* t, const C_arc_data& arc, const C_attributes&, T_drawmode) override {
+        strokes.push_back(2.0);
+        for (const auto& row : t->m) strokes.insert(strokes.end(), std::begin(row), std::end(row));
+        strokes.insert(strokes.end(), {arc.cp.x, arc.cp.y, arc.rad, arc.start, arc.span});
+    }
+    bool drawDot(const C_box& box, const C_attributes&, T_drawmode) override {
+        boxes.insert(boxes.end(), {box.min.x, box.min.y, box.max.x, box.max.y});
+        return false;
+    }
+};
+
+bool same_values(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i] || (std::isnan(a[i]) && std::isnan(b[i])))) return false;
+    return true;
+}
+
+} // namespace
+
+// The cells of a text are the products base x translation x slant of its layout: the strokes
+// drawn with those products, character by character, are the text's strokes to the last bit,
+// for ordinary texts and for texts whose numbers overflow or are not numbers.
+TEST(FontLayout, CellsAreTheProductsOfTheLayout) {
+    use_shipped_data();
+    C_font mixed("mixed", std::string(kSmallFont) + "67 l 0 0 700 1000 c 350 500 1 2 300 l 0 1000 700 0 ;\n");
+    const C_font& std_font = default_font();
+    ASSERT_GT(std_font.characterCount(), 0u);
+    struct Row {
+        const char* name;
+        const C_font* font;
+        const char* text;
+        double x, y, angle, height;
+        float slant, width, spacing, lineSpacing;
+        int alignment;
+    };
+    const double inf = HUGE_VAL, nan = std::nan("");
+    const Row rows[] = {
+        {"plain", &std_font, "M12x1.5", 1234.567, 89.01, 0.0, 2.5, 0.0f, 1.0f, 0.2f, 1.0f, 0},
+        {"at the origin", &std_font, "Ra 0,8", 0.0, 0.0, 0.0, 3.5, 0.0f, 1.0f, 0.2f, 1.0f, 0},
+        {"turned, slanted, centred", &std_font, "AB\nC\nDEF", -77.3, 10.25, 0.7, 5.0, 0.3f, 0.8f, 0.35f, 0.6f, 1},
+        {"turned back, right", &std_font, "Welle\nDIN 471", 3e5, -2e4, -2.9, 0.7, -0.4f, 1.7f, -0.1f, 0.0f, 2},
+        {"arcs between lines", &mixed, "CACBC", 5.0, 6.0, 0.3, 10.0, 0.1f, 1.0f, 0.2f, 1.0f, 0},
+        {"far out", &std_font, "x1", 1e300, -1e300, 0.1, 3e30, 0.0f, 1.0f, 3e30f, 1.0f, 0},
+        {"huge spacing", &mixed, "CC\nC", 1.0, 1.0, 0.0, 3e38, 0.5f, 3e38f, 3e30f, 3e30f, 1},
+        {"position not finite", &mixed, "AC", inf, 2.0, 0.0, 2.5, 0.0f, 1.0f, 0.2f, 1.0f, 0},
+        {"angle not a number", &mixed, "CA", 1.0, 2.0, nan, 2.5, 0.0f, 1.0f, 0.2f, 1.0f, 0},
+        {"height not finite", &mixed, "CB", 1.0, 2.0, 0.0, inf, 0.2f, 1.0f, 0.2f, 1.0f, 0},
+        {"slant of a quarter turn", &mixed, "AC", 1.0, 2.0, 0.0, 2.5, 1.5707964f, 1.0f, 0.2f, 1.0f, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        C_text_data t;
+        t.text = r.text;
+        t.position = C_point(r.x, r.y);
+        t.angle = r.angle;
+        t.height = static_cast<float>(r.height);
+        t.slant = r.slant;
+        t.widthFactor = r.width;
+        t.charSpacing = r.spacing;
+        t.lineSpacing = r.lineSpacing;
+        t.alignment = static_cast<std::int16_t>(r.alignment);
+        t.countLines();
+        Stroke_log drawn;
+        r.font->drawText(t, &drawn, C_attributes(), normal_mode);
+
+        // The layout as products, one character at a time.
+        Stroke_log expected;
+        C_transform slant;
+        slant.scaling(1.0, 1.0);
+        if (t.slant != 0.0f) slant.m[0][1] = std::tan(t.slant);
+        C_transform turn, size;
+        turn.rotationAbout(t.angle, t.position);
+        size.scaling(double(t.height) * t.widthFactor / 1000.0, double(t.height) / 1000.0);
+        const C_transform base = turn * size;
+        const double lineStep = 1000.0 * (1.0 + double(t.lineSpacing));
+        const double pitch = 700.0 * (1.0 + double(t.charSpacing));
+        const double top = std::trunc(t.lines * lineStep);
+        const std::string all = r.text;
+        std::size_t from = 0;
+        for (int i = 0; i < t.lines; ++i) {
+            std::size_t to = all.find('\n', from);
+            if (to == std::string::npos) to = all.size();
+            const int n = static_cast<int>(to - from);
+            int column = t.alignment == 1 ? (t.longestLine - n) / 2 : t.alignment == 2 ? t.longestLine - n : 0;
+            for (std::size_t k = from; k < to; ++k, ++column) {
+                C_transform move;
+                move.translation(C_point(column * pitch, top - i * lineStep - 1000.0));
+                r.font->drawCharacter(static_cast<unsigned char>(all[k]), base * move * slant, &expected,
+                                      C_attributes(), normal_mode);
+            }
+            from = to + 1;
+        }
+        EXPECT_FALSE(expected.strokes.empty());
+        EXPECT_TRUE(same_values(drawn.strokes, expected.strokes));
+        EXPECT_TRUE(same_values(drawn.boxes, expected.boxes));
+    }
 }
 
 // --- the chain and the fallback --------------------------------------------------------

@@ -523,6 +523,149 @@ TEST_F(Screen_test, ElementsWithinAPixelAreThePixelsOfTheirPaths) {
     C_database_view::current = saved_view;
 }
 
+// Texts whose characters are about a pixel in size, from a third of a pixel to a few pixels:
+// the screen alone draws them with its shortcuts (characters as their pixel, the strokes of a
+// text in one batch), the screen with a sub-screen takes every stroke through the path
+// operations. Turned, slanted, narrow and wide, spaced, several lines and alignments, dashed
+// and wide lines, at the edges of the view, in opaque and see-through colours: the same picture.
+TEST_F(Screen_test, TextsAroundAPixelAreThePixelsOfTheirStrokes) {
+    struct Null_view : C_database_view {
+        C_display* display = nullptr;
+        C_display* mainDisplay() override { return display; }
+    } view;
+    C_database_view* saved_view = C_database_view::current;
+    C_database_view::current = &view;
+    auto screen = std::make_unique<C_screen_display>(&sink_events_, 0, 0, 200, 150, parent_.get());
+    screen_display = screen.get();
+    view.display = screen.get();
+    // A pixel is 1.5 drawing units: a character of height 1 is two thirds of a pixel high.
+    screen->resetView(C_box(0, 0, 300, 225));
+    std::vector<std::unique_ptr<C_geometric>> elements;
+    std::uint32_t seed = 29;
+    auto next = [&seed](double range) {
+        seed = seed * 1103515245u + 12345u;
+        return range * static_cast<double>((seed >> 8) & 0xffff) / 65536.0;
+    };
+    const char* const texts[] = {"M12x1.5", "Welle\nDIN 471", "0123456789", "ABC\nD\nEFGH", ".,;:-+", "Ra 3,2"};
+    for (int i = 0; i < 2400; ++i) {
+        C_text_data d;
+        d.text = texts[i % 6];
+        d.position = C_point(next(340) - 20, next(265) - 20);
+        // Heights about the pixel: half of them between a third and two pixels high.
+        d.height = static_cast<float>(i % 2 ? 0.5 + next(2.5) : 0.5 + next(8.0));
+        d.angle = i % 5 == 1 ? next(6.3) : 0.0;
+        d.slant = i % 7 == 2 ? static_cast<float>(next(1.0) - 0.5) : 0.0f;
+        d.widthFactor = i % 3 == 1 ? static_cast<float>(0.3 + next(2.0)) : 1.0f;
+        d.charSpacing = i % 4 == 3 ? static_cast<float>(next(1.5) - 0.2) : 0.2f;
+        d.lineSpacing = i % 6 == 1 ? static_cast<float>(next(1.0)) : 1.0f;
+        d.alignment = static_cast<std::int16_t>(i % 3);
+        d.font = i % 11 == 4 ? "mass" : "std";
+        d.countLines();
+        auto* e = new CTEXT(d);
+        e->attributes().pen = static_cast<unsigned char>(i % 9);
+        e->attributes().colour = static_cast<unsigned char>(i % 9 + 1);
+        e->attributes().lineType = static_cast<unsigned char>(i % 17 == 0 ? 1 : i % 23 == 0 ? 3 : 0);
+        elements.emplace_back(e);
+    }
+    auto draw_all = [&] {
+        screen->clear();
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1) settings.setNcDrawing();
+            for (auto& e : elements) e->draw(screen.get(), normal_mode);
+            if (pass == 1) settings.clearNcDrawing();
+        }
+        screen->flushPath();
+        return screen->image().copy();
+    };
+    const QColor kept = screen_palette.screen[5];
+    screen_palette.screen[5] = QColor(40, 200, 40, 100);
+    const QImage alone = draw_all();
+    C_canvas_display* sub = screen->openSubscreen(C_box(0, 100, 40, 140), C_box(0, 0, 50, 50), 1, 1);
+    ASSERT_NE(sub, nullptr);
+    const QImage forwarded = draw_all();
+    screen_palette.screen[5] = kept;
+    int differing = 0, drawn = 0;
+    const QRgb background = screen->eraseColour().rgba();
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x) {
+            if (alone.pixel(x, y) != forwarded.pixel(x, y)) ++differing;
+            if (forwarded.pixel(x, y) != background) ++drawn;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(drawn, 4000);
+    screen->closeActiveSubscreen();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    screen_display = nullptr;
+    C_database_view::current = saved_view;
+}
+
+// Lines handed over together end as the same flushes one by one end: the same picture, and
+// the buffer holding the last flush's segment (none when that one fell outside the view).
+TEST_F(Screen_test, LinesTogetherLeaveWhatTheirFlushesLeave) {
+    struct Case {
+        const char* name;
+        std::vector<C_segment> segments;
+        QColor colour;
+    };
+    const QColor opaque(10, 20, 200), through(200, 20, 10, 90);
+    const std::vector<C_segment> mixed = {
+        C_segment(C_point(3, 3), C_point(40, 20)),   C_segment(C_point(40, 20), C_point(3, 3)),
+        C_segment(C_point(5, 5), C_point(5, 5)),     C_segment(C_point(5, 5), C_point(5, 5)),
+        C_segment(C_point(-9, 10), C_point(70, 30)), C_segment(C_point(30, -5), C_point(30, 90)),
+        C_segment(C_point(60, 2), C_point(-3, 2)),   C_segment(C_point(20, 20), C_point(21, 21))};
+    std::vector<C_segment> ending_outside = mixed;
+    ending_outside.push_back(C_segment(C_point(-50, -50), C_point(-40, -60)));
+    std::vector<C_segment> ending_repeated = mixed;
+    ending_repeated.push_back(mixed.back());
+    // Repeats further back, turned round: of a line in the view, and of one outside it.
+    std::vector<C_segment> ending_turned = mixed;
+    ending_turned.push_back(C_segment(mixed[4].end, mixed[4].start));
+    std::vector<C_segment> ending_turned_outside = ending_outside;
+    ending_turned_outside.push_back(mixed[2]);
+    ending_turned_outside.push_back(C_segment(ending_outside.back().end, ending_outside.back().start));
+    std::vector<C_segment> many;
+    for (int i = 0; i < 250; ++i)
+        many.push_back(C_segment(C_point(i % 70 - 5, i % 23), C_point(i % 13 + i % 50, i % 61 - 4)));
+    for (int i = 0; i < 120; ++i) many.push_back(C_segment(many[i * 2].end, many[i * 2].start));
+    const Case cases[] = {{"mixed", mixed, opaque},
+                          {"mixed see-through", mixed, through},
+                          {"ending outside", ending_outside, opaque},
+                          {"ending repeated", ending_repeated, opaque},
+                          {"ending repeated see-through", ending_repeated, through},
+                          {"ending turned", ending_turned, opaque},
+                          {"ending turned see-through", ending_turned, through},
+                          {"ending turned outside", ending_turned_outside, opaque},
+                          {"more than a buffer", many, opaque},
+                          {"more than a buffer see-through", many, through}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QColor kept = screen_palette.screen[4];
+        screen_palette.screen[4] = c.colour;
+        C_attributes a;
+        a.pen = 4;
+        auto together = std::make_unique<C_screen_display>(&sink_events_, 0, 0, 64, 48, parent_.get());
+        together->resetView(C_box(0, 0, 64, 48));
+        together->drawLines(c.segments.data(), static_cast<int>(c.segments.size()), a, normal_mode);
+        auto single = std::make_unique<C_screen_display>(&sink_events_, 0, 0, 64, 48, parent_.get());
+        single->resetView(C_box(0, 0, 64, 48));
+        for (const C_segment& s : c.segments) {
+            single->setAttributes(a, normal_mode);
+            single->C_canvas_display::moveTo(s.start);
+            single->C_canvas_display::lineTo(s.end);
+            single->C_canvas_display::flushPath();
+        }
+        // The waiting segment is drawn by the next flush of the path: both draw it again.
+        ASSERT_EQ(together->bufferedSegments(), single->bufferedSegments());
+        if (single->bufferedSegments() == 1) {
+            EXPECT_EQ(together->bufferedSegment(0), single->bufferedSegment(0));
+        }
+        together->C_canvas_display::flushPath();
+        single->C_canvas_display::flushPath();
+        EXPECT_TRUE(together->image() == single->image());
+        screen_palette.screen[4] = kept;
+    }
+}
+
 TEST_F(Screen_test, ErasingDrawsTheGridAgain) {
     // After eraseBox and eraseAll (clear) the construction grid was gone, while snapping to it
     // stayed on: every redraw, zoom or view-all removed it.
