@@ -466,6 +466,38 @@ void dxf_spline_polyline(const IgsParametricSpline& s) {
       points.emplace_back(x[0] + u * (x[1] + u * (x[2] + u * x[3])), y[0] + u * (y[1] + u * (y[2] + u * y[3])), 0);
     }
   }
-  polyline(points, s.attributes);
+  // A spline known by its uniform B-spline: degree 1 is its control polygon; degrees 2 and 3 the
+  // release's spline-fit polyline, the fitted points and then the frame of the control points
+  // (a closed one periodic on the points without the repeated ones behind them).
+  const int d = s.degree;
+  const size_t n = s.controlPoints.size();
+  const bool closed = s.value4 != 0;
+  // The release knows only uniform knots: clamped ones, or for a closed spline the periodic 0, 1, 2, ...
+  bool uniform = d >= 1 && d <= 3 && n > static_cast<size_t>(d) && s.knots.size() == n + static_cast<size_t>(d) + 1;
+  for (size_t i = 0; uniform && i < s.knots.size(); ++i) {
+    const long k = static_cast<long>(i) - d, spans = static_cast<long>(n) - d;
+    uniform = s.knots[i] == static_cast<double>(closed ? static_cast<long>(i) : std::clamp(k, 0L, spans));
+  }
+  if (!uniform) {
+    polyline(points, s.attributes);
+    return trc_exit();
+  }
+  std::vector<Vector3d> frame(s.controlPoints.begin(), s.controlPoints.end() - (closed ? d : 0));
+  if (d == 1) {
+    if (closed) frame.push_back(frame.front());
+    polyline(frame, s.attributes);
+    return trc_exit();
+  }
+  if (closed && points.size() > 1) points.pop_back();
+  std::string layer = layerGroup(s.attributes);
+  std::string t = "  0\nPOLYLINE\n" + layer + pair(" 66", "     1") + pair(" 10", "0.0") + pair(" 20", "0.0") +
+                  pair(" 30", "0.0") + pair(" 70", closed ? "     5" : "     4") + pair(" 75", d == 2 ? "     5" : "     6");
+  auto vertex = [&](const Vector3d& p, const char* flag) {
+    t += "  0\nVERTEX\n" + layer + pair(" 10", real8(p.x)) + pair(" 20", real8(p.y)) + pair(" 30", "0.0") + pair(" 70", flag);
+  };
+  for (const Vector3d& p : points) vertex(p, "     8");
+  for (const Vector3d& p : frame) vertex(p, "    16");
+  t += "  0\nSEQEND\n" + layer;
+  dxf_put(t);
   trc_exit();
 }

@@ -413,8 +413,12 @@ int dpe330(int i, IgsParametricSpline& s) {
   if (dwg_road_writing()) return trc_exit(), dwg_road().spline(s);
   if (!dpe_iges()) return trc_exit(), 0;
   long start = sectionRecord.p;
-  vds330(s);
-  EntryFields f = dpe_fields(112, 0, s.attributes);
+  // A spline known by its B-spline leaves as that curve; one known only by its segments as those.
+  const size_t n = s.controlPoints.size();
+  const bool bspline = s.degree >= 1 && n > static_cast<size_t>(s.degree) && s.knots.size() == n + s.degree + 1;
+  if (bspline) vds332(s);
+  else vds330(s);
+  EntryFields f = dpe_fields(bspline ? 126 : 112, 0, s.attributes);
   f.status.hierarchy = 1;
   dpe_write_entry(i, start, f);
   trc_exit();

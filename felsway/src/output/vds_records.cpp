@@ -111,6 +111,35 @@ void vds330(const IgsParametricSpline& s) {
   trc_exit();
 }
 
+void vds332(const IgsParametricSpline& s) {
+  trc_enter("vds332");
+  // The rational B-spline curve of the control points: planar, polynomial (unit weights), closed
+  // and periodic as the drawing's closed spline is.
+  const int k = static_cast<int>(s.controlPoints.size()) - 1;
+  const bool closed = s.value4 != 0;
+  iges_int(126);
+  iges_int(k);
+  iges_int(s.degree);
+  iges_int(1);
+  iges_int(closed ? 1 : 0);
+  iges_int(1);
+  iges_int(closed ? 1 : 0);
+  for (double t : s.knots) iges_real(t);
+  for (int i = 0; i <= k; ++i) iges_real(1.0);
+  for (const Vector3d& p : s.controlPoints) {
+    iges_real(p.x);
+    iges_real(p.y);
+    iges_real(0.0);
+  }
+  iges_real(s.knots[static_cast<size_t>(s.degree)]);
+  iges_real(s.knots[static_cast<size_t>(k + 1)]);
+  iges_real(0.0);
+  iges_real(0.0);
+  iges_real(1.0);
+  end();
+  trc_exit();
+}
+
 void vds360(const IgsTransformMatrix& t) {
   trc_enter("vds360");
   const TransformMatrix& m = t.matrix;

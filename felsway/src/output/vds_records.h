@@ -31,6 +31,8 @@ void vds280(const IgsCircularArc& arc);
 void vds314(const IgsColorDefinition& colour);
 void vds320(const IgsConicArc& conic);
 void vds330(const IgsParametricSpline& spline);
+/// The spline as type 126 from its control points and knots (`degree` >= 1, knots for every point).
+void vds332(const IgsParametricSpline& spline);
 void vds360(const IgsTransformMatrix& matrix);
 void vds440(const IgsGeneralNote& note);
 void vds520(const IgsLeader& leader);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # tests/felsway/judges/check_curve_export.py - the splines of a text export as the translator writes them:
 # the kit's DXF (read back by ezdxf, Debian's python3-ezdxf) as SPLINE entities, the own DXF R12 file as a
-# polyline, the IGES file (read by Open CASCADE through iges_judge) as a parametric spline; each sampled and
+# spline-fit polyline, the IGES file (read by Open CASCADE through iges_judge) as a parametric spline; each sampled and
 # held against the B-spline of the record's control points within 0.01 mm.
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
@@ -95,6 +95,31 @@ def expected_curve(closed, d, pts):
     return sample(knots, ctrl, d, 4000)
 
 
+def fitted(polyline):
+    """A POLYLINE's points on its curve: all of a plain one, the fitted vertices (flag 8) of a spline-fit one."""
+    chain = [tuple(v.dxf.location)[:2] for v in polyline.vertices if not v.dxf.get("flags", 0) & 16]
+    # A closed one closes from its last point to its first.
+    return chain + chain[:1] if polyline.dxf.get("flags", 0) & 1 else chain
+
+
+def frame_curve(polyline):
+    """The uniform B-spline of a spline-fit POLYLINE's frame (flag 16 vertices): quadratic for smooth type 5,
+    cubic for 6; clamped, periodic when closed. None for another polyline."""
+    if not polyline.dxf.get("flags", 0) & 4 or polyline.dxf.get("smooth_type", 0) not in (5, 6):
+        return None
+    d = 2 if polyline.dxf.smooth_type == 5 else 3
+    ctrl = [tuple(v.dxf.location)[:2] for v in polyline.vertices if v.dxf.get("flags", 0) & 16]
+    if len(ctrl) <= d:
+        return None
+    if polyline.dxf.flags & 1:
+        ctrl = ctrl + ctrl[:d]
+        knots = list(range(len(ctrl) + d + 1))
+    else:
+        n = len(ctrl)
+        knots = [min(max(i - d, 0), n - d) for i in range(n + d + 1)]
+    return sample(knots, ctrl, d, 2000)
+
+
 def distance_to_chain(points, chain):
     """The largest distance of the points from the chain of segments."""
     p = numpy.asarray(points, dtype=float)[:, None, :]
@@ -152,19 +177,27 @@ for release in ("2000", "2018"):
         check(dev < TOLERANCE, "%s: spline %d lies %.4f mm off the drawn curve" % (release, i, dev))
     check(seen == {0, 1}, "%s: both splines found" % release)
 
-# The own DXF R12 file knows no SPLINE: a polyline within the tolerance.
+# The own DXF R12 file knows no SPLINE: the release's spline-fit polyline, its fitted points and its frame's
+# B-spline within the tolerance.
 dxf = os.path.join(work, "splines_r12.dxf")
 code, out = run(["-dxf12out", dxf, fixture])
 if check(code == 0, "-dxf12out exit code %d\n%s" % (code, out)):
     doc = ezdxf.readfile(dxf)
     auditor = doc.audit()
     check(not auditor.errors and not auditor.fixes, "R12: ezdxf audits without finding")
-    chains = [[tuple(v.dxf.location)[:2] for v in e.vertices] for e in doc.modelspace().query("POLYLINE")]
-    check(len(chains) == 2, "R12: two polylines, found %d" % len(chains))
-    for chain in chains:
+    polylines = list(doc.modelspace().query("POLYLINE"))
+    check(len(polylines) == 2, "R12: two polylines, found %d" % len(polylines))
+    for e in polylines:
+        chain = fitted(e)
         i = matching(chain)
         dev = deviation(chain, expected[i])
         check(dev < TOLERANCE, "R12: polyline of spline %d lies %.4f mm off the drawn curve" % (i, dev))
+        # The release's spline-fit polyline: its frame's uniform B-spline is the record's.
+        frame = frame_curve(e)
+        check(frame is not None, "R12: polyline of spline %d is no spline-fit polyline" % i)
+        if frame:
+            dev = deviation(frame, expected[i])
+            check(dev < TOLERANCE, "R12: the frame of spline %d lies %.4f mm off the drawn curve" % (i, dev))
 
 # The IGES file: a parametric spline (112) or a B-spline (126) per record, the length of the drawn curve.
 if judge != "-":
@@ -267,7 +300,7 @@ if check(code == 0, "hatches -dxf12out exit code %d\n%s" % (code, out)):
             if e.dxftype() == "LINE":
                 points += [tuple(e.dxf.start)[:2], tuple(e.dxf.end)[:2]]
             elif e.dxftype() == "POLYLINE":
-                chain = [tuple(v.dxf.location)[:2] for v in e.vertices]
+                chain = fitted(e)
                 points += chain
                 if chain and which(chain) == "spline":
                     dev = deviation(chain, hatch_spline[0])
