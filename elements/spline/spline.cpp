@@ -1,4 +1,4 @@
-// elements/spline/spline.cpp - C_spline: construction, records, the '@' export as lines, drawing,
+// elements/spline/spline.cpp - C_spline: construction, records, the '@' export, drawing,
 // queries, intersections, splitting, cutting, copies and transformations.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/spline/spline.h"
@@ -21,6 +21,7 @@
 #include "elements/group/group.h"
 #include "elements/line/line.h"
 #include "elements/line/linehelp.h"
+#include "elements/spline/spline_bspline.h"
 #include "settings/settings.h"
 
 namespace {
@@ -192,7 +193,24 @@ void C_spline::polyline(C_display* display, C_mplist& points) const {
 }
 
 void C_spline::storeTextExport(C_output_file& out) const {
-    // The chain follows the curve within export_deviation whatever the screen shows.
+    // A spline that a uniform B-spline follows within its tolerance leaves as that B-spline.
+    C_uniform_bspline b;
+    if (uniform_bspline_of(curve_, spline_bspline_tolerance, b)) {
+        storeHeader(out, spline_type_code);
+        out.writeLine(format_string("#%.2f", settings.penWidth(colour())), 0);
+        out.writeLine(b.closed ? "#periodic_urbs" : "#non_periodic_urbs", 0);
+        out.writeLine(format_string("#%d", b.degree), 0);
+        out.writeLine("#0", 0);
+        out.writeLine(format_string("#%d", static_cast<int>(b.controls.size())), 0);
+        // Values that round to nothing are written as 0, not as -0.
+        auto value = [&out](double v) { out.writeLine(format_string("#%.6f", std::fabs(v) < 5e-7 ? 0.0 : v), 0); };
+        for (const C_point& p : b.controls) {
+            value(p.x);
+            value(p.y);
+        }
+        return;
+    }
+    // Else a chain that follows the curve within 0.005 mm whatever the screen shows.
     C_mplist points;
     if (!curve_.isEmpty()) {
         points.append(curve_.firstNode());

@@ -53,8 +53,9 @@ public:
     using C_geometric::significantPoint;
     using C_geometric::explodeWith;
 
-    /// The binary record in modes 1 to 4, 7, 8 (and every other binary mode), a group of lines
-    /// in the '@' modes, nothing in modes 5 and 6.
+    /// The binary record in modes 1 to 4, 7, 8 (and every other binary mode), in the '@' modes a
+    /// spline record of the uniform B-spline that follows the curve within 0.005 mm (else a group
+    /// of lines), nothing in modes 5 and 6.
     void store(C_output_file& out) const override;
     /// The prefix and the curve; 0 when the record is cut short or damaged.
     int retrieve(C_input_file& in, C_pointer_map& map) override;

@@ -3,9 +3,11 @@
 // its limits, cutting out, records, the '@' export, drawing and the dump.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/spline/spline.h"
+#include "elements/spline/spline_bspline.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -660,29 +662,51 @@ TEST_F(SplineTest, DamagedRecordsAreRefused) {
     EXPECT_EQ(used.curve().points.count(), 7);
 }
 
-TEST_F(SplineTest, TextExportIsAGroupOfLines) {
-    // Straight segments flatten into their end points: three lines.
+// A chain with a corner at its middle node: no uniform B-spline follows it.
+C_spline_curve cornered() {
+    return hermite({{0, 200}, {30, 30}, {30, -30}, {60, 200}, {30, 30}, {30, 30}, {120, 240}});
+}
+
+// The spline records of an '@' text: kind, degree and control points of each.
+struct Spline_record {
+    std::string kind;
+    int degree = 0;
+    std::vector<C_point> controls;
+};
+std::vector<Spline_record> spline_records(const std::string& text) {
+    std::vector<Spline_record> out;
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("@spline ", 0) != 0 || i + 10 > lines.size()) continue;
+        Spline_record r;
+        r.kind = lines[i + 6].substr(1);
+        r.degree = std::stoi(lines[i + 7].substr(1));
+        const int n = std::stoi(lines[i + 9].substr(1));
+        for (int k = 0; k < n && i + 11 + 2 * k < lines.size(); ++k)
+            r.controls.emplace_back(std::stod(lines[i + 10 + 2 * k].substr(1)), std::stod(lines[i + 11 + 2 * k].substr(1)));
+        out.push_back(r);
+    }
+    return out;
+}
+
+TEST_F(SplineTest, TextExportOfAChainOfStraightSegmentsIsOneSplineRecordOfDegreeOne) {
     C_spline s = make(hermite({{0, 0}, {1, 0}, {1, 0}, {1, 0}, {0, 1}, {0, 1}, {1, 1}, {-1, 0}, {-1, 0}, {0, 1}}));
     s.attributes() = element_fixture::make_attributes(4, 2, 6, 9, 1.0);
     *settings.currentAttributes() = element_fixture::make_attributes(1, 1, 3, 12, 1.0);
-    auto layer_line = [](int layer) {
-        const C_string name = settings.layerTable().layerName(layer);
-        return name.isEmpty() ? std::string(format_string("#layer%d", layer)) : std::string("#") + name.text();
-    };
-    const std::string width = format_string("#%.2f", settings.penWidth(6));
-    // The lines lie on the spline's layer, not on the one the settings hold.
-    auto line_record = [&](int n, const char* coordinates) {
-        return "\n@line " + std::to_string(n) + "\n" + layer_line(9) + "\n#9\n#visible\n#6 0 0 0 default\n" +
-               coordinates + "#0\n#0\n" + width + "\n";
-    };
-    const std::string expected = "\n" + line_record(41, "#0.000000\n#0.000000\n#1.000000\n#0.000000\n") +
-                                 line_record(42, "#1.000000\n#0.000000\n#1.000000\n#1.000000\n") +
-                                 line_record(43, "#1.000000\n#1.000000\n#0.000000\n#1.000000\n") + "@group 40\n" +
-                                 layer_line(9) + "\n#9\n#41\n#42\n#43\n";
+    const C_string name = settings.layerTable().layerName(9);
+    const std::string layer = name.isEmpty() ? std::string("#layer9") : std::string("#") + name.text();
+    // The record lies on the spline's layer, not on the one the settings hold; its control points are
+    // the nodes.
+    const std::string expected = "\n@spline 40\n" + layer + "\n#9\n#visible\n#6 0 0 0 default\n" +
+                                 std::string(format_string("#%.2f", settings.penWidth(6))) +
+                                 "\n#non_periodic_urbs\n#1\n#0\n#4\n#0.000000\n#0.000000\n#1.000000\n#0.000000\n"
+                                 "#1.000000\n#1.000000\n#0.000000\n#1.000000\n";
     for (int mode : {9, 10, 11}) {
         export_record_counter = 40;
         EXPECT_EQ(element_fixture::text(element_fixture::store_record(s, mode)), expected) << mode;
-        EXPECT_EQ(export_record_counter, 44);
+        EXPECT_EQ(export_record_counter, 41);
     }
     // A spline of one node writes nothing and takes no number.
     C_spline dot;
@@ -692,12 +716,52 @@ TEST_F(SplineTest, TextExportIsAGroupOfLines) {
     EXPECT_EQ(export_record_counter, 5);
 }
 
-TEST_F(SplineTest, TextExportFollowsTheCurveWithinFiveMicrons) {
-    // A curved spline's chain: every chord's middle lies within 0.005 mm of the curve, whatever
-    // the screen's zoom (the chain does not depend on it).
-    C_spline s = make(curve_through({{0, 0}, {40, 30}, {80, -20}, {120, 10}}));
+TEST_F(SplineTest, TextExportOfSmoothSplinesIsASplineRecordWithinFiveMicrons) {
+    // Open and closed, of the drawing's interpolation: a clamped or a periodic cubic whose control
+    // points (as written, six decimals) give a curve within 0.005 mm of the spline.
+    for (bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed" : "open");
+        C_spline s = make(curve_through({{0, 0}, {40, 30}, {80, -20}, {120, 10}}, closed));
+        export_record_counter = 7;
+        const std::string text = element_fixture::text(element_fixture::store_record(s, 10));
+        EXPECT_EQ(text.find("@line"), std::string::npos);
+        EXPECT_EQ(export_record_counter, 8);
+        const std::vector<Spline_record> records = spline_records(text);
+        ASSERT_EQ(records.size(), 1u) << text;
+        C_uniform_bspline b;
+        b.degree = records[0].degree;
+        b.closed = records[0].kind == "periodic_urbs";
+        b.controls = records[0].controls;
+        EXPECT_EQ(b.degree, 3);
+        EXPECT_EQ(b.closed, closed);
+        // Against a fine chain of the spline (its nearest-point search is not used here).
+        std::vector<C_point> drawn;
+        for (int i = 0; i < s.segmentCount(); ++i)
+            for (int k = i == 0 ? 0 : 1; k <= 1000; ++k) drawn.push_back(s.curve().pointAt(k / 1000.0, i));
+        double worst = 0;
+        for (int k = 0; k <= 50 * b.spans(); ++k) {
+            const C_point p = b.pointAt(k / 50.0);
+            double best = HUGE_VAL;
+            for (std::size_t j = 0; j + 1 < drawn.size(); ++j) {
+                const C_point a = drawn[j], d = drawn[j + 1] - a;
+                const double l = d.x * d.x + d.y * d.y;
+                const double t = l > 0 ? std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l, 0.0, 1.0) : 0.0;
+                best = std::min(best, std::hypot(a.x + t * d.x - p.x, a.y + t * d.y - p.y));
+            }
+            worst = std::max(worst, best);
+        }
+        EXPECT_LT(worst, 0.005);
+        EXPECT_LT(std::hypot(b.pointAt(0).x - 0, b.pointAt(0).y - 0), closed ? 0.005 : 1e-6);
+    }
+}
+
+TEST_F(SplineTest, TextExportOfAChainWithACornerIsAGroupOfLinesWithinFiveMicrons) {
+    // Every chord's middle lies within 0.005 mm of the curve, whatever the screen's zoom; the lines lie
+    // on the spline's layer and the group names them all.
+    C_spline s = make(cornered());
     export_record_counter = 1;
     const std::string text = element_fixture::text(element_fixture::store_record(s, 10));
+    EXPECT_EQ(text.find("@spline"), std::string::npos);
     std::istringstream in(text);
     std::string line;
     std::vector<double> values;
@@ -719,6 +783,9 @@ TEST_F(SplineTest, TextExportFollowsTheCurveWithinFiveMicrons) {
     }
     EXPECT_GT(lines, 20);
     EXPECT_LT(worst, 0.005);
+    EXPECT_EQ(export_record_counter, lines + 2);
+    EXPECT_NE(text.find("@group 1\n"), std::string::npos);
+    EXPECT_NE(text.find(format_string("\n#%d\n", lines + 1)), std::string::npos);
 }
 
 // --- drawing, copies and the dump ----------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "felsway_testing.h"
@@ -282,3 +283,60 @@ TEST(KitRoadRoundTrip, EveryElementKindComesBackFromEveryRelease) {
   }
   unsetenv("WENDRA_TEMP");
 }
+
+#ifdef DRWTEXT_BINARY
+// The drawing program's own export of its smooth splines (tests/tools/drwtext.cpp's road drawing: "bspline"
+// rows of points on the drawn curves) through the kit road as DWG and DXF and back: each comes back as one
+// spline within 0.01 mm of the drawn curve.
+TEST(KitRoadRoundTrip, TheDrawingsSmoothSplinesComeBackAsSplines) {
+  TempDir dir;
+  setenv("WENDRA_TEMP", (dir / "exchange").c_str(), 1);
+  const std::string cfg = writeConfig(dir);
+  RunResult made = runFelsway({dir / "road.txt", "road"}, "", "", DRWTEXT_BINARY);
+  ASSERT_EQ(made.code, 0) << made.err;
+  std::vector<std::vector<XY>> drawn;
+  {
+    std::istringstream rows(readFile(dir / "road.txt.expected"));
+    for (std::string row; std::getline(rows, row);) {
+      if (row.rfind("bspline ", 0) != 0) continue;
+      std::istringstream values(row.substr(8));
+      int layer = 0;
+      values >> layer;
+      std::vector<XY> curve;
+      for (double x, y; values >> x >> y;) curve.emplace_back(x, y);
+      drawn.push_back(curve);
+    }
+  }
+  ASSERT_EQ(drawn.size(), 2u);
+  const std::string text = readFile(dir / "road.txt");
+  // The text export holds them as spline records (the chain with a corner still as lines).
+  int records = 0;
+  for (size_t at = text.find("\n@spline "); at != std::string::npos; at = text.find("\n@spline ", at + 1)) ++records;
+  EXPECT_EQ(records, 2);
+  for (const char* release : {"2000", "2004", "2007", "2010", "2013", "2018"}) {
+    for (const auto& [mode, file, in] : {std::tuple<const char*, const char*, const char*>{"-dwgout", "r.dwg", "-dwgin"},
+                                         {"-drw2dxf", "r.dxf", "-dxf2drw"}}) {
+      const std::string tag = std::string(mode) + " " + release;
+      RunResult out = runFelsway({mode, std::string("-acad") + release, dir / file, dir / "road.txt", cfg}, "", dir.path());
+      ASSERT_EQ(out.code, 0) << tag << out.out;
+      RunResult back = runFelsway({in, "-plus", dir / file, dir / "r.aql", cfg}, "", dir.path());
+      ASSERT_EQ(back.code, 0) << tag << back.out;
+      const Script script(readFile(dir / "r.aql"));
+      for (const std::vector<XY>& want : drawn) {
+        int found = 0;
+        for (const Element* e : script.ofKind("spline")) {
+          if (e->degree < 1) continue;
+          const std::vector<XY> got = clampedCurve(e->points, e->degree);
+          double worst = 0;
+          for (XY p : got) worst = std::max(worst, distanceTo(want, p));
+          for (size_t k = 0; k < want.size(); k += 5) worst = std::max(worst, distanceTo(got, want[k]));
+          found += worst < 0.01;
+        }
+        EXPECT_EQ(found, 1) << tag << ": the spline from (" << want[0].first << ", " << want[0].second << ")\n"
+                            << readFile(dir / "r.aql");
+      }
+    }
+  }
+  unsetenv("WENDRA_TEMP");
+}
+#endif

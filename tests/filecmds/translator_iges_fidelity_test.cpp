@@ -1,7 +1,8 @@
 // tests/filecmds/translator_iges_fidelity_test.cpp - a drawing of every element kind on named,
 // coloured, hidden and shown layers through the file commands' IGES road (text export and the real
 // translator), read back by Open CASCADE element by element: entity kind, level and its name,
-// colour and blank status, text bytes and mirror flags, geometry within 1e-6 (splines 0.01), the
+// colour and blank status, text bytes and mirror flags, geometry within 1e-6 (splines 0.01, as
+// B-spline curves), the
 // hatch's pattern and every dimension's measurement.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
@@ -130,6 +131,12 @@ TEST_F(Translator_iges_fidelity, EveryElementKindLeavesAsDrawnOnItsLayer) {
     auto* spline = new C_spline;
     for (C_point q : {C_point(0, 60), C_point(20, 80), C_point(40, 60), C_point(60, 90)}) spline->curve().points.append(q);
     put(spline, shown);
+    // A chain of the drawing's own interpolation: smooth, but no B-spline of one span a segment.
+    auto* interpolated = new C_spline;
+    for (C_point q : {C_point(100, 60), C_point(120, 85), C_point(160, 70), C_point(170, 95), C_point(220, 80)})
+        interpolated->curve().appendNode(q);
+    interpolated->curve().interpolate();
+    put(interpolated, shown);
     const C_point pointAt(80, 60);
     put(new CCOORDPOINT(pointAt, 1), hidden);
 
@@ -241,33 +248,17 @@ TEST_F(Translator_iges_fidelity, EveryElementKindLeavesAsDrawnOnItsLayer) {
             EXPECT_FALSE(found.empty()) << what << "\n" << j.samplesText();
             for (int n : found) expectOn(n, *layer, what);
         }
-        // The spline: the text export gives it as a group of lines along it.
-        {
-            occt_curves::curve c = occt_curves::curve_of(spline);
-            bool along = false;
-            for (const auto& [n, refs] : j.refs) {
-                const iges_judged::De& d = j.de(n);
-                if (d.type != 402 || d.form != 7 || refs.size() < 4) continue;
-                bool on = true, start = false, end = false;
-                for (int m : refs) {
-                    // At PLUS a group holds its name and its point besides its members.
-                    if (j.de(m).type == 406 || j.de(m).type == 116) continue;
-                    const iges_judged::Sample* x = j.sampleOf(m);
-                    if (!x || x->type != 110) {
-                        on = false;
-                        break;
-                    }
-                    for (const C_point& p : {x->points.front(), x->points.back()}) {
-                        on = on && occt_curves::distance_to(c, p) <= 0.01;
-                        start = start || std::hypot(p.x - 0, p.y - 60) <= 1e-6;
-                        end = end || std::hypot(p.x - 60, p.y - 90) <= 1e-6;
-                    }
-                }
-                if (!on || !start || !end) continue;
-                along = true;
-                expectOn(n, shown, "spline", false);
+        // The splines: each one rational B-spline curve (126) of its own, on its layer, along
+        // the drawn curve; the C2 chain by its own control points, the other by a finer fit.
+        for (C_spline* sp : {spline, interpolated}) {
+            const std::string what = "spline of " + std::to_string(sp->segmentCount()) + " segments";
+            int found = 0;
+            for (int n : j.samplesOn(sp, 0.01)) {
+                if (j.de(n).type != 126) continue;
+                ++found;
+                expectOn(n, shown, what);
             }
-            EXPECT_TRUE(along) << j.samplesText();
+            EXPECT_EQ(found, 1) << what << "\n" << j.samplesText();
         }
         int points = 0;
         for (const auto& s : j.samples)

@@ -88,7 +88,7 @@ void dimension_drawing(C_database& db) {
 // road's judge; each line of OUT.expected is one element as the library gives it, with the layer's
 // name (as drawn): "layer N NAME COLOUR SHOWN", "line L X1 Y1 X2 Y2", "arc L CX CY R START END"
 // (degrees), "circle L CX CY R", "ellipse L CX CY A B ANGLE START SPAN", "spline L X Y X Y ..." (points
-// on the curve), "point L X Y", "text L X Y HEIGHT FLAGS TEXT" (as DXF codes, flags 2 backwards, 4 upside down), "hatch L DEGREES DISTANCE", "plane L",
+// on the curve; a chain with a corner), "bspline L X Y X Y ..." (a smooth one), "point L X Y", "text L X Y HEIGHT FLAGS TEXT" (as DXF codes, flags 2 backwards, 4 upside down), "hatch L DEGREES DISTANCE", "plane L",
 // "dimension L VALUE", "group L Y [NAME]" (a group holding a line at y = Y, named when NAME is given).
 void road_drawing(C_database& db, std::FILE* expected) {
     constexpr double pi = std::numbers::pi;
@@ -145,6 +145,25 @@ void road_drawing(C_database& db, std::FILE* expected) {
             std::fprintf(expected, " %.9f %.9f", p.x, p.y);
         }
     std::fprintf(expected, "\n");
+    // Smooth splines of the drawing's own interpolation, open and closed: "bspline L X Y ..." (points on
+    // the curve), each a spline of its own in the file.
+    for (bool closed : {false, true}) {
+        C_spline_curve smooth;
+        const double y0 = closed ? 320 : 280;
+        for (C_point p : {C_point(150, y0), C_point(170, y0 + 25), C_point(210, y0 + 10), C_point(220, y0 + 35),
+                          C_point(270, y0 + 20)})
+            smooth.appendNode(p);
+        if (closed) smooth.close();
+        smooth.interpolate();
+        on(new C_spline(smooth), closed ? 6 : 4);
+        std::fprintf(expected, "bspline %d", closed ? 6 : 4);
+        for (int i = 0; i < smooth.segmentCount(); ++i)
+            for (int k = 0; k <= 200; ++k) {
+                const C_point p = smooth.pointAt(k / 200.0, i);
+                std::fprintf(expected, " %.9f %.9f", p.x, p.y);
+            }
+        std::fprintf(expected, "\n");
+    }
     on(new CCOORDPOINT(C_point(5, 250), 1), 6);
     std::fprintf(expected, "point 6 5 250\n");
     // Texts: the signs of the drawing's fonts (degree, plus-minus, diameter), one mirrored across an

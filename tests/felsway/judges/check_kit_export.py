@@ -307,5 +307,35 @@ for fixture in fixtures:
             check(p is not None and g.near((p.x, p.y), 1e-6),
                   "%s: dimension %s %s %s lies on its block" % (name, d.dxf.handle, attr, p))
 
+# The drawing program's smooth splines (drwtext's road drawing, its "bspline" rows of points on the drawn
+# curves) leave felsway's DXF 2000 to 2018 as SPLINE entities, each within 0.01 mm of the drawn curve both ways.
+road = os.path.join(work, "program_road.txt")
+subprocess.run([drwtext, road, "road"], check=True)
+drawn = []
+with open(road + ".expected", encoding="latin-1") as f:
+    for row in f.read().splitlines():
+        if row.startswith("bspline "):
+            v = [float(x) for x in row.split()[2:]]
+            drawn.append(list(zip(v[0::2], v[1::2])))
+check(len(drawn) == 2, "road: two smooth splines drawn, not %d" % len(drawn))
+for release in ["2000", "2004", "2007", "2010", "2013", "2018"]:
+    target = os.path.join(work, "program_road_%s.dxf" % release)
+    code, out = run(felsway, release, road, target)
+    if not check(code == 0, "road %s: exit code %d\n%s" % (release, code, out)):
+        continue
+    doc, audit = read(target)
+    if not check(doc is not None and not audit.errors and not audit.fixes, "road %s: read and audit %s" % (release, audit)):
+        continue
+    splines = [list(e.construction_tool().flattening(0.001)) for e in doc.modelspace().query("SPLINE")]
+    for want in drawn:
+        chords = list(zip(want, want[1:]))
+
+        def follows(got):
+            return all(min(segment_distance(p, a, b) for a, b in chords) <= 0.01 for p in got[::3]) and \
+                all(min(segment_distance(p, a, b) for a, b in zip(got, got[1:])) <= 0.01 for p in want[::5])
+
+        check(sum(1 for got in splines if follows(got)) == 1,
+              "road %s: one SPLINE along the spline from %s among %d" % (release, want[0], len(splines)))
+
 print("%d passed, %d failed" % (passed, failed))
 sys.exit(1 if failed else 0)

@@ -4,7 +4,8 @@
 # hidden layers (drwtext OUT road, with OUT.expected naming each element as the library gives it), its text
 # export goes through felsway -dxf12out, and ezdxf (Debian's python3-ezdxf) reads, audits and recovers the
 # file and finds each element: kind, layer name, the layer's colour and state, text bytes and flags, geometry
-# within 1e-6 mm (splines within 0.01 mm), the hatch's pattern, the dimension's measurement.
+# within 1e-6 mm (splines within 0.01 mm: a smooth one as the release's spline-fit POLYLINE, one with a
+# corner as lines along it), the hatch's pattern, the dimension's measurement.
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Usage: check_r12_road.py DRWTEXT FELSWAY WORKDIR
@@ -63,6 +64,35 @@ def seg_dist(p, a, b):
 
 def poly_dist(p, poly):
     return min(seg_dist(p, poly[i], poly[i + 1]) for i in range(len(poly) - 1))
+
+
+def bspline_points(frame, smooth, closed, steps=40):
+    """Points of the uniform B-spline of the frame, quadratic (smooth type 5) or cubic (6): clamped, or
+    periodic (the first degree points again behind the last) when closed."""
+    p = 2 if smooth == 5 else 3
+    pts = frame + frame[:p] if closed else list(frame)
+    n = len(pts)
+    if n <= p:
+        return []
+    knots = list(range(n + p + 1)) if closed else [min(max(i - p, 0), n - p) for i in range(n + p + 1)]
+    lo, hi = knots[p], knots[n]
+    out = []
+    for k in range((hi - lo) * steps + 1):
+        t = lo + k / steps
+        s = min(max(int(math.floor(t)) + (p if not closed else 0), p), n - 1)
+        while s > p and knots[s] > t:
+            s -= 1
+        while s < n - 1 and knots[s + 1] <= t:
+            s += 1
+        d = [pts[s - p + j] for j in range(p + 1)]
+        for r in range(1, p + 1):
+            for j in range(p, r - 1, -1):
+                i = s - p + j
+                den = knots[i + p - r + 1] - knots[i]
+                a = (t - knots[i]) / den if den else 0.0
+                d[j] = ((1 - a) * d[j - 1][0] + a * d[j][0], (1 - a) * d[j - 1][1] + a * d[j][1])
+        out.append(d[p])
+    return out
 
 
 def near(a, b, tol=TOL):
@@ -198,6 +228,34 @@ for r in rows:
         chords = [seg for _, _, ends in pieces for seg in zip(ends, ends[1:])]
         far = max((min(seg_dist(p, a, b) for a, b in chords) for p in curve), default=math.inf) if chords else math.inf
         check(far <= SPLINE_TOL, "the spline is off its pieces by %.4f mm" % far)
+    elif kind == "bspline":
+        curve = list(zip(v[0::2], v[1::2]))
+
+        def on_spline(e, _):
+            """A spline-fit POLYLINE: fitted vertices within 0.005 mm of the curve, then the frame whose
+            uniform B-spline (clamped; periodic when closed) runs along the curve both ways."""
+            flags, smooth = e.dxf.get("flags", 0), e.dxf.get("smooth_type", 0)
+            if not flags & 4 or smooth not in (5, 6):
+                return False
+            fit = [xy(x.dxf.location) for x in e.vertices if x.dxf.get("flags", 0) & 8]
+            frame = [xy(x.dxf.location) for x in e.vertices if x.dxf.get("flags", 0) & 16]
+            if not fit or not frame or len(fit) + len(frame) != len(e.vertices):
+                return False
+            # The fitted vertices first, the frame behind them.
+            if any(x.dxf.get("flags", 0) & 16 for x in e.vertices[:len(fit)]):
+                return False
+            got = bspline_points(frame, 5 if smooth == 5 else 6, flags & 1)
+            if not got:
+                return False
+            chords = list(zip(curve, curve[1:]))
+            return all(poly_dist(p, curve) <= 0.005 for p in fit) and \
+                all(min(seg_dist(p, a, b) for a, b in chords) <= SPLINE_TOL for p in got) and \
+                all(poly_dist(p, got) <= SPLINE_TOL for p in curve[::5])
+
+        e = take("POLYLINE", layer, on_spline)
+        check(e is not None, "no spline-fit POLYLINE of the smooth spline on %s: %s" %
+              (layer, [(x.dxf.layer, x.dxf.get("flags", 0), x.dxf.get("smooth_type", 0))
+                       for x, _ in found if x.dxftype() == "POLYLINE"]))
     elif kind == "point":
         e = take("POINT", layer, lambda e, _: near(xy(e.dxf.location), v))
         check(e is not None, "no POINT %s on %s" % (v, layer))
