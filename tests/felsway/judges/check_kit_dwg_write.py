@@ -3,7 +3,8 @@
 # of every element kind go through felsway -dwgout and felsway_pc6 -dwgout, and through -drw2dxf for their DXF
 # twins; @mlightcad/libredwg-web reads each DWG file (releases 2000, 2004, 2010, 2013, 2018), ezdxf (Debian's python3-ezdxf) its twin, and every entity
 # of the twin (found by its handle) must be in the DWG file with its kind, layer, colour, line type, texts and
-# geometry (1e-9 relative).
+# geometry (1e-9 relative). With DRWTEXT naming tests/tools/drwtext, the drawing program's own export of its road
+# drawing goes through felsway too, its splines judged.
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Usage: check_kit_dwg_write.py FELSWAY FELSWAY_PC6 JUDGE_FOLDER WORKDIR FIXTURE... Exits 77 (skipped) when
@@ -190,10 +191,18 @@ def compare(tag, j, e):
                   (tag, got, twin))
 
 
+# The drawing program's own export of the drawing of every element kind (drwtext's road drawing, when the
+# environment's DRWTEXT names the tool), for felsway: its smooth splines leave as two SPLINE entities, each as its
+# twin holds it.
+road = None
+if os.environ.get("DRWTEXT"):
+    road = os.path.join(work, "program_road.txt")
+    subprocess.run([os.environ["DRWTEXT"], road, "road"], check=True)
+
 # felsway writes DWG 2000, 2004, 2010, 2013 and 2018, felsway_pc6 knows no release after 2000.
 RUNS = [(felsway, "felsway", r) for r in ("2000", "2004", "2010", "2013", "2018")] + [(pc6, "felsway_pc6", "2000")]
 for program, name, release in RUNS:
-    for fixture in fixtures:
+    for fixture in fixtures + ([road] if road and program == felsway else []):
         stem = os.path.splitext(os.path.basename(fixture))[0]
         twin = os.path.join(work, "%s_%s_%s.dxf" % (name, release, stem))
         dwg = os.path.join(work, "%s_%s_%s.dwg" % (name, release, stem))
@@ -210,6 +219,17 @@ for program, name, release in RUNS:
                      (name, release, stem, (judged.stdout + judged.stderr)[-400:])):
             continue
         byHandle = {e["handle"].upper(): e for e in answer["entities"] if "handle" in e}
+        if fixture == road:
+            splines = [e for e in answer["entities"] if e.get("type") == "SPLINE"]
+            check(len(splines) == 2, "%s %s %s: the two smooth splines as SPLINE entities, found %d" %
+                  (name, release, stem, len(splines)))
+            # Only the splines are judged here, each against its twin.
+            for e in ezdxf.readfile(twin).modelspace().query("SPLINE"):
+                tag = "%s %s %s SPLINE %s" % (name, release, stem, e.dxf.handle)
+                j = byHandle.get(e.dxf.handle.upper())
+                if check(j is not None, tag + ": not in the DWG file"):
+                    compare(tag, j, e)
+            continue
         doc = ezdxf.readfile(twin)
         tag0 = "%s %s %s" % (name, release, stem)
         for layout in [doc.modelspace()] + [l for l in doc.layouts if not l.is_modelspace]:
