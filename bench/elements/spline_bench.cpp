@@ -1,5 +1,6 @@
 // bench/elements/spline_bench.cpp - timings of the spline kernels: nearest point, the intersection with a
-// segment, splitting at many cuts, flattening for the drawing, and the grid's snapping.
+// segment, splitting at many cuts, flattening for the drawing, the grid's snapping, and the uniform B-spline
+// the text export writes.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "core/mglist.h"
 #include "geometry/segment.h"
 #include "geometry/spline_curve.h"
+#include "elements/spline/spline_bspline.h"
 #include "elements/interaction/grid.h"
 #include "settings/settings.h"
 
@@ -65,6 +67,21 @@ void BM_IntersectSegment(benchmark::State& state) {
     state.counters["points/call"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_IntersectSegment);
+
+// The text export's B-spline of an interpolated wave of n segments (a finer fit, the export's case) and of
+// one with a corner in its middle (every fit tried, then refused).
+void BM_UniformBspline(benchmark::State& state) {
+    C_spline_curve c = wave(static_cast<int>(state.range(0)));
+    if (state.range(1)) c.outTangent(static_cast<int>(state.range(0)) / 2) = C_point(0, 30);
+    int controls = 0;
+    for (auto _ : state) {
+        C_uniform_bspline b;
+        benchmark::DoNotOptimize(uniform_bspline_of(c, spline_bspline_tolerance, b));
+        controls = static_cast<int>(b.controls.size());
+    }
+    state.counters["controls"] = controls;
+}
+BENCHMARK(BM_UniformBspline)->Args({10, 0})->Args({100, 0})->Args({10, 1})->Args({100, 1})->Unit(benchmark::kMillisecond);
 
 void BM_SplitAtCuts(benchmark::State& state) {
     const C_spline_curve c = wave(255);
