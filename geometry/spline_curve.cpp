@@ -108,27 +108,28 @@ void C_spline_curve::nearestParameter(const C_point& p, int& segment, double& t)
         best = p.distance2(lastNode());
     }
 
-    // The control polygon holds its segment: a segment whose nearest control point lies
-    // beyond the farthest control point of the best-placed segment cannot hold the answer.
-    std::vector<double> lows(n), highs(n);
+    // The control polygon holds its segment: no point of a segment lies nearer than the box of its
+    // control points, none farther than its farthest control point. A segment whose box lies beyond
+    // the least of those far bounds cannot hold the answer.
+    std::vector<double> lows(n);
+    double bound = HUGE_VAL;
     int chosen = 0;
     for (int i = 0; i < n; ++i) {
         C_point c[4];
         controlPolygon(i, c);
-        double lo = p.distance(c[0]), hi = lo;
+        double x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0, hi = p.distance(c[0]);
         for (int k = 1; k < 4; ++k) {
-            const double d = p.distance(c[k]);
-            lo = std::min(lo, d);
-            hi = std::max(hi, d);
+            x0 = std::min(x0, c[k].x), x1 = std::max(x1, c[k].x);
+            y0 = std::min(y0, c[k].y), y1 = std::max(y1, c[k].y);
+            hi = std::max(hi, p.distance(c[k]));
         }
-        lows[i] = lo;
-        highs[i] = hi;
-        if (lo < lows[chosen] || (lo == lows[chosen] && hi < highs[chosen])) chosen = i;
+        const double dx = std::max({x0 - p.x, 0.0, p.x - x1}), dy = std::max({y0 - p.y, 0.0, p.y - y1});
+        lows[i] = std::hypot(dx, dy);
+        if (hi < bound) bound = hi, chosen = i;
     }
-    const double bound = highs[chosen];
 
     for (int i = 0; i < n; ++i) {
-        if (!(lows[i] < bound) && i != chosen) continue;
+        if (!(lows[i] <= bound) && i != chosen) continue;
         C_point c[4];
         segmentCoefficients(i, c);
         const C_point& a = c[0];

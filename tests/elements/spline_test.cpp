@@ -219,6 +219,31 @@ TEST_F(SplineTest, NearestPointMatchesADenseSearch) {
     EXPECT_NEAR(s.distance(C_point(40, 10)), std::hypot(10.0, 7.0), 1e-9);
 }
 
+// A segment's curve may pass nearer to the point than every one of its control points: the search
+// still finds it (a closed spline once answered 13 mm off for a point on its curve).
+TEST_F(SplineTest, NearestPointOfPointsOnAndBesideAClosedSplineIsOnTheCurve) {
+    const C_spline_curve c = curve_through({{0, 0}, {40, 30}, {80, -20}, {120, 10}}, true);
+    double worst = 0;
+    for (int i = 0; i < c.segmentCount(); ++i)
+        for (int k = 0; k <= 40; ++k)
+            for (double off : {0.0, 0.5, -2.0}) {
+                const C_point on = c.pointAt(k / 40.0, i);
+                const C_point next = c.pointAt(std::min(1.0, k / 40.0 + 1e-4), i);
+                const C_point back = c.pointAt(std::max(0.0, k / 40.0 - 1e-4), i);
+                C_point d = next - back;
+                const double l = std::hypot(d.x, d.y);
+                const C_point p = l > 0 ? C_point(on.x - d.y / l * off, on.y + d.x / l * off) : on;
+                double best = 1e300;
+                for (int j = 0; j < c.segmentCount(); ++j)
+                    for (int q = 0; q <= 4000; ++q) best = std::min(best, p.distance2(c.pointAt(q / 4000.0, j)));
+                int seg;
+                double t;
+                c.nearestParameter(p, seg, t);
+                worst = std::max(worst, std::sqrt(p.distance2(c.pointAt(t, seg))) - std::sqrt(best));
+            }
+    EXPECT_LT(worst, 1e-3);
+}
+
 TEST_F(SplineTest, EndQueries) {
     C_spline s = make(curve_through({{0, 0}, {10, 0}, {20, 5}}));
     EXPECT_EQ(s.getOppositePoint(C_point(0, 0)), C_point(20, 5));
