@@ -18,8 +18,6 @@
 namespace {
 
 constexpr double two_pi = 6.283185307179586;
-/// A tracer never draws more chords than this in one lineTo.
-constexpr double max_chords_per_trace = 1 << 20;
 /// A freehand break line never has more points than this.
 constexpr long max_freehand_points = 1 << 20;
 

@@ -67,6 +67,8 @@ void vector_ellipse(C_path_target& target, const C_transform* transform,
 double ellipse_chord_step(double r, double tol, double span);
 /// At most this many chords per turn: 2π / 100000.
 constexpr double min_chord_step = 6.283185307179586 / 100000.0;
+/// A tracer never draws more chords than this in one lineTo.
+constexpr double max_chords_per_trace = 1 << 20;
 
 /// Appends the points of p(t) = c0 t³ + c1 t² + c2 t + c3 for t in (0, 1] to the list, the
 /// interval halved until the second derivative, times the squared length, is below

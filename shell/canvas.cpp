@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include "core/function.h"
 #include "core/mglist.h"
 #include "geometry/attributes.h"
+#include "geometry/ellipse_data.h"
 #include "geometry/segment.h"
 #include "shell/main_window.h"
 #include "shell/screen_display.h"
@@ -196,6 +199,8 @@ void C_canvas_display::initCanvas(int width, int height) {
 }
 
 C_canvas_display::~C_canvas_display() {
+    pendingHead_ = 0;
+    pendingFull_ = false;
     solidLines_.clear();
     echoPainter_.reset();
     echoPicture_.reset();
@@ -279,7 +284,14 @@ void C_canvas_display::setAttributes(const C_attributes& a, T_drawmode mode) {
     // Every pen of the canvas is solid with square caps and miter joins: colour and width make
     // it, and an element in the colour of the one before keeps the pen.
     const int w = width_of(a, mode);
-    const QRgb rgba = source->rgba();
+    // The pixel value of the colour as QColor::rgba gives it, kept with the bytes of the colour
+    // it was taken from: the same bytes give the same value.
+    static_assert(std::is_trivially_copyable_v<QColor>);
+    if (std::memcmp(source, &rgbaSource_, sizeof(QColor)) != 0) {
+        std::memcpy(&rgbaSource_, source, sizeof(QColor));
+        sourceRgba_ = source->rgba();
+    }
+    const QRgb rgba = sourceRgba_;
     if (source != &penColour_) penColour_ = *source;
     if (!penKnown_ || penRgba_ != rgba || penWidth_ != w) {
         // The pens of the last colours are kept: elements that alternate between a few colours
@@ -519,8 +531,8 @@ bool C_canvas_display::traceGrid(const double* xs, int nx, const double* ys, int
         const int x0 = px[ends[0]], y0 = py[ends[1]], x1 = px[ends[2]], y1 = py[ends[3]];
         if (direct && x0 - x1 >= -1 && x0 - x1 <= 1 && y0 - y1 >= -1 && y0 - y1 <= 1 && std::min(x0, x1) >= left &&
             std::max(x0, x1) < right && std::min(y0, y1) >= top && std::max(y0, y1) < bottom) {
-            bits_[y0 * stride_ + x0] = penPixel_;
-            bits_[y1 * stride_ + x1] = penPixel_;
+            storePixel(bits_ + y0 * stride_ + x0);
+            storePixel(bits_ + y1 * stride_ + x1);
             lastDirect = true;
             lx0 = x0;
             ly0 = y0;
@@ -601,6 +613,50 @@ bool C_canvas_display::dotOfBox(const C_box& box, const C_attributes& a, T_drawm
     return true;
 }
 
+C_point C_canvas_display::unitOf(double angle) {
+    std::uint64_t key;
+    std::memcpy(&key, &angle, sizeof key);
+    Unit_entry& entry = unitCache_[(key * 0x9E3779B97F4A7C15ull) >> (64 - unit_cache_bits)];
+    if (!entry.used || entry.key != key) entry = Unit_entry{key, C_point(std::cos(angle), std::sin(angle)), true};
+    return entry.unit;
+}
+
+// vector_ellipse for an axis-parallel ellipse in a line type without a dash pattern, with the
+// same arithmetic step for step (so the same chords and pixels) but without the calls through a
+// path target and the tracer; the sines and cosines of the start and of the turn come from the
+// cache (circles all start at 0 and turn by one of a few angles).
+void C_canvas_display::traceEllipse(const C_ellipse_data& e, const C_attributes& attributes, T_drawmode mode) {
+    constexpr double two_pi = 6.283185307179586;
+    const double a = e.a, b = e.b;
+    double s = e.start, span = e.span;
+    if (std::fabs(span) < 0.00001 || (std::fabs(a) < 0.00001 && std::fabs(b) < 0.00001)) return;
+    if (!std::isfinite(s) || !std::isfinite(span)) return;
+    C_canvas_display::setAttributes(attributes, mode);
+    if (s < 0.0 || s > two_pi) {
+        s = std::fmod(s, two_pi);
+        if (s < 0.0) s += two_pi;
+    }
+    const double r = a > b ? a : b;
+    const double step = ellipse_chord_step(r, C_canvas_display::resolution(), span);
+    if (span > two_pi) span = two_pi;
+    if (span < -two_pi) span = -two_pi;
+    const double end = s + span;
+    const C_point axes(a, b);
+    C_point u = unitOf(s);
+    C_canvas_display::moveTo(axes.scaled(u) + e.cp);
+    const double delta = end - s;
+    double n = std::trunc(delta / step) + 1.0;
+    if (!(n >= 1.0)) n = 1.0;
+    if (n > max_chords_per_trace) n = max_chords_per_trace;
+    const C_point turn = unitOf(delta / n);
+    const double c = turn.x, sn = turn.y;
+    for (long i = 0, count = static_cast<long>(n); i < count; ++i) {
+        u = C_point(c * u.x - sn * u.y, sn * u.x + c * u.y);
+        C_canvas_display::lineTo(axes.scaled(u) + e.cp);
+    }
+    C_canvas_display::flushPath();
+}
+
 double C_canvas_display::resolution() const {
     return 0.5 / view_.scale();
 }
@@ -646,7 +702,7 @@ void C_canvas_display::addSolidLine(const QLine& line) {
         // have the same colour, so the order does not matter.
         const int x = line.x1(), y = line.y1();
         // The painter paints into the same bytes (it took them when it began).
-        if (x >= 0 && y >= 0 && x < imageWidth_ && y < imageHeight_) bits_[y * stride_ + x] = penPixel_;
+        if (x >= 0 && y >= 0 && x < imageWidth_ && y < imageHeight_) storePixel(bits_ + y * stride_ + x);
         return;
     }
     if (shortLines_) {
@@ -659,8 +715,9 @@ void C_canvas_display::addSolidLine(const QLine& line) {
             const Short_line_table& table = *shortTable_;
             const int i = (dy + short_reach) * short_side + dx + short_reach;
             QRgb* at = bits_ + line.y1() * stride_ + line.x1();
+            const int stride = stride_;
             for (int k = table.start[i], end = table.start[i + 1]; k < end; ++k)
-                at[table.pixels[k].y() * stride_ + table.pixels[k].x()] = penPixel_;
+                storePixel(at + table.pixels[k].y() * stride + table.pixels[k].x());
             return;
         }
     }
@@ -703,6 +760,7 @@ void C_canvas_display::setPainterPen(const QPen& pen) {
 // The lines of one pen go to the painter together; every other use of the image painter or of
 // the image draws them first, so that the order of what is drawn stays the order of the calls.
 void C_canvas_display::drawSolidLines() {
+    if (pendingHead_ || pendingFull_) storePendingPixels();
     if (solidLines_.empty()) return;
     painter_->drawLines(solidLines_.data(), static_cast<int>(solidLines_.size()));
     solidLines_.clear();
@@ -759,6 +817,8 @@ void C_canvas_display::eraseBox(const C_box& b) {
 }
 
 void C_canvas_display::clear() {
+    pendingHead_ = 0;
+    pendingFull_ = false;
     solidLines_.clear();
     painter_->fillRect(0, 0, image_.width(), image_.height(), painter_->background());
     crossNotDrawn_ = 1;
@@ -799,6 +859,18 @@ void C_canvas_display::paintEvent(QPaintEvent* event) {
         }
         p.drawPixmap(0, 0, *echoPicture_);
     }
+}
+
+void C_canvas_display::storePendingPixels() {
+    // Oldest first: from the head round the ring when it is full, else from the start.
+    const unsigned first = pendingFull_ ? pendingHead_ : 0;
+    const unsigned count = pendingFull_ ? pending_pixels : pendingHead_;
+    for (unsigned i = 0; i < count; ++i) {
+        const Pending_pixel& p = pendingPixels_[(first + i) & (pending_pixels - 1)];
+        *p.at = p.value;
+    }
+    pendingHead_ = 0;
+    pendingFull_ = false;
 }
 
 // --- crosshair and pointer ---------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "display/display.h"
 #include "display/vector_ops.h"
 
+class C_ellipse_data;
 class C_event_sink;
 class C_screen_display;
 class QPainter;
@@ -160,6 +161,9 @@ protected:
     /// pixel set it as one does), the pixel is drawn as one line of no length and the answer is
     /// true. Echoes and echo mode answer false.
     bool dotOfBox(const C_box& box, const C_attributes& attributes, T_drawmode mode);
+    /// An ellipse or arc without a transformation, its axes parallel to the drawing's and its
+    /// line type not a dash pattern, drawn as vector_ellipse draws it on this view.
+    void traceEllipse(const C_ellipse_data& ellipse, const C_attributes& attributes, T_drawmode mode);
     /// Each segment as moveTo, lineTo and flushPath after setAttributes draw it.
     void traceSegments(const C_segment* segments, int count);
     /// The segments of a grid (C_display::drawGridLines) as traceSegments draws them, after
@@ -196,6 +200,18 @@ private:
     void endTrace(Trace& t);
     void drawSolidLines();
     void addSolidLine(const QLine& line);
+    /// The pixel store after the ones before it; the cache line is fetched now and the store
+    /// made a few stores later.
+    void storePixel(QRgb* at) {
+        __builtin_prefetch(at, 1);
+        Pending_pixel& slot = pendingPixels_[pendingHead_];
+        if (pendingFull_) *slot.at = slot.value;
+        slot = Pending_pixel{at, penPixel_};
+        pendingHead_ = (pendingHead_ + 1) & (pending_pixels - 1);
+        pendingFull_ |= pendingHead_ == 0;
+    }
+    /// Makes every pixel store waiting.
+    void storePendingPixels();
     void setPainterPen(const QPen& pen);
     const QColor& backgroundOfView() const;
 
@@ -251,6 +267,18 @@ private:
     // The colour of pen_ as pixels: the pen is made anew only when it or the width changes.
     QRgb penRgba_ = 0;
     bool penKnown_ = false;
+    // The colour setAttributes took last, byte for byte, and its pixel value.
+    QColor rgbaSource_;
+    QRgb sourceRgba_ = QColor().rgba();
+    // cos and sin of the last angles of traceEllipse, by the angle's bits.
+    static constexpr int unit_cache_bits = 4;
+    struct Unit_entry {
+        std::uint64_t key = 0;
+        C_point unit;
+        bool used = false;
+    };
+    Unit_entry unitCache_[1 << unit_cache_bits];
+    C_point unitOf(double angle);
     // Solid lines of drawStyledLine in the painter's pen, not yet drawn.
     static constexpr std::size_t solid_batch = 4096;
     std::vector<QLine> solidLines_;
@@ -267,4 +295,15 @@ private:
     int imageWidth_ = 0;
     int imageHeight_ = 0;
     int penWidth_ = 0;
+    // The pixels set straight into the image lie anywhere in it, most on a cache line of their
+    // own: the stores wait in order in a ring while their lines come in. Everything else that
+    // reads or writes the image goes through drawSolidLines, which makes them first.
+    static constexpr unsigned pending_pixels = 32;
+    struct Pending_pixel {
+        QRgb* at;
+        QRgb value;
+    };
+    Pending_pixel pendingPixels_[pending_pixels] = {};
+    unsigned pendingHead_ = 0;
+    bool pendingFull_ = false;
 };

@@ -246,6 +246,12 @@ void C_screen_display::drawEllipseTransformed(const C_transform* transform, cons
         }
         if (dotOfBox(box, a, mode)) return;
     }
+    const unsigned char type = a.lineType;
+    if (!transform && e.ang == 0.0 && type != line_type_dashed && type != line_type_dash_dot &&
+        type != line_type_dash_dot_dot) {
+        traceEllipse(e, a, mode);
+        return;
+    }
     C_view_path path(*this);
     vector_ellipse(path, transform, e, a, mode);
 }

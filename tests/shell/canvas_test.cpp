@@ -22,6 +22,7 @@
 #include "core/function.h"
 #include "core/mglist.h"
 #include "geometry/attributes.h"
+#include "geometry/ellipse_data.h"
 #include "geometry/segment.h"
 #include "elements/base/database_view.h"
 #include "elements/interaction/grid.h"
@@ -664,6 +665,106 @@ TEST_F(Screen_test, LinesTogetherLeaveWhatTheirFlushesLeave) {
         EXPECT_TRUE(together->image() == single->image());
         screen_palette.screen[4] = kept;
     }
+}
+
+// The screen traces arcs and ellipses of axes parallel to the drawing's itself (dots for those
+// within a pixel, the sines and cosines of their angles kept): the picture is the one of the
+// vector base's chords, for radii about each change of the chord count, at three zooms, for
+// starts and spans outside one turn, in opaque and see-through colours and in line types with
+// and without dashes.
+TEST_F(Screen_test, ArcsAreThePixelsOfTheVectorChords) {
+    auto screen = std::make_unique<C_screen_display>(&sink_events_, 0, 0, 200, 150, parent_.get());
+    screen_display = screen.get();
+    const QColor kept = screen_palette.screen[5];
+    screen_palette.screen[5] = QColor(40, 200, 40, 100);
+    std::uint32_t seed = 5;
+    auto next = [&seed](double range) {
+        seed = seed * 1103515245u + 12345u;
+        return range * static_cast<double>((seed >> 8) & 0xffff) / 65536.0;
+    };
+    const double starts[] = {0.0, 0.0, 1.3, -0.5, 7.0, 6.283185307179586};
+    const double spans[] = {6.283185307179586, -6.283185307179586, 1.0, -1.3, 7.5, 0.3, 4.0};
+    for (const double scale : {0.34, 1.0, 7.0}) {
+        screen->resetView(C_box(0, 0, 200 / scale, 150 / scale));
+        const double tol = screen->resolution();
+        // Half the tolerance (one chord below it), and the radii at which a turn takes k chords.
+        std::vector<double> radii{tol / 2};
+        for (int k = 2; k <= 9; ++k) radii.push_back(tol / (1.0 - std::cos(3.141592653589793 / k)));
+        std::vector<C_ellipse_data> arcs;
+        for (const double r0 : radii)
+            for (const double f : {0.98, 0.9999, 1.0, 1.0001, 1.02})
+                for (int i = 0; i < 6; ++i) {
+                    C_ellipse_data e;
+                    e.cp = C_point(next(200 / scale), next(150 / scale));
+                    e.a = r0 * f;
+                    e.b = i % 3 == 2 ? e.a * 0.6 : e.a;
+                    e.start = starts[(i + arcs.size()) % 6];
+                    e.span = spans[arcs.size() % 7];
+                    arcs.push_back(e);
+                }
+        auto draw_all = [&](bool base) {
+            screen->clear();
+            for (std::size_t i = 0; i < arcs.size(); ++i) {
+                C_attributes a;
+                a.pen = static_cast<unsigned char>(i % 9);
+                a.lineType = static_cast<unsigned char>(i % 11 == 0 ? 1 : i % 7 == 0 ? 3 : 0);
+                if (base) screen->C_vector_display::drawEllipseTransformed(nullptr, arcs[i], a, normal_mode);
+                else screen->drawEllipse(arcs[i], a, normal_mode);
+            }
+            return screen->image().copy();
+        };
+        const QImage traced = draw_all(false);
+        const QImage chords = draw_all(true);
+        int differing = 0, drawn = 0;
+        const QRgb background = screen->eraseColour().rgba();
+        for (int y = 0; y < traced.height(); ++y)
+            for (int x = 0; x < traced.width(); ++x) {
+                if (traced.pixel(x, y) != chords.pixel(x, y)) ++differing;
+                if (chords.pixel(x, y) != background) ++drawn;
+            }
+        EXPECT_EQ(differing, 0) << "at " << scale << " pixels per unit";
+        EXPECT_GT(drawn, 200) << "at " << scale << " pixels per unit";
+    }
+    screen_palette.screen[5] = kept;
+    screen_display = nullptr;
+}
+
+// The canvas keeps the pixel value of the colour it took last and the stores of dots and short
+// lines wait a little: a colour changed in the palette is the one drawn next, and erasing and
+// filling come after the pixels drawn before them.
+TEST_F(Canvas_test, PixelsKeepTheirOrderAndColour) {
+    C_canvas_display& c = canvas(64, 48);
+    c.resetView(C_box(0, 0, 64, 48));
+    const QColor kept = screen_palette.screen[3];
+    C_attributes a;
+    a.pen = 3;
+    // Dots and short lines all over, more than wait at any time, then the left half erased.
+    for (int i = 0; i < 300; ++i) {
+        const C_point p(i % 60 + 2, (i * 7) % 44 + 2);
+        c.drawStyledLine(C_segment(p, C_point(p.x + i % 3, p.y)), a, normal_mode);
+    }
+    c.eraseBox(C_box(0, 0, 32, 48));
+    const QImage& after = c.image();
+    int left = 0, right = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (after.pixel(x, y) != c.eraseColour().rgba()) ++(x < 32 ? left : right);
+    EXPECT_EQ(left, 0);
+    EXPECT_GT(right, 100);
+    // The same pen index in a colour changed in between.
+    screen_palette.screen[3] = QColor(1, 2, 3);
+    c.drawStyledLine(C_segment(C_point(10, 10), C_point(10, 10)), a, normal_mode);
+    std::int16_t x, y;
+    c.toPixel(C_point(10, 10), x, y);
+    EXPECT_EQ(c.image().pixelColor(x, y), QColor(1, 2, 3));
+    // A dot under a filled square that comes after it.
+    c.drawStyledLine(C_segment(C_point(20, 20), C_point(20, 20)), a, normal_mode);
+    C_mplist square;
+    for (const C_point& q : {C_point(18, 18), C_point(23, 18), C_point(23, 23), C_point(18, 23)}) square.append(q);
+    c.fillPolygon(square, 2, normal_mode);
+    c.toPixel(C_point(20, 20), x, y);
+    EXPECT_EQ(c.image().pixelColor(x, y), screen_palette.fillColour(2));
+    screen_palette.screen[3] = kept;
 }
 
 TEST_F(Screen_test, ErasingDrawsTheGridAgain) {
