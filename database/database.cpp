@@ -725,13 +725,37 @@ void C_database::redrawWindow(C_display* display, const C_box& window) {
     bool echo = C_database_view::current ? C_database_view::current->suspendEcho() : false;
     drawOriginMarker(display);
     C_group::drawnCount = 0;
-    // Drawing changes no ring: the members are walked in place (one pass over the elements, not
-    // a list of them first), each one's successor read, and fetched, before it is drawn.
-    C_geometric* const head = root_->first();
-    for (C_geometric* m = head; m;) {
-        C_geometric* following = m->next();
-        if (following == head) following = nullptr;
-        if (following) __builtin_prefetch(following);
+    // The members in ring order from a list kept while the ring stays as it is: read from the
+    // list, the elements some places ahead are fetched while the one at hand is tested and drawn
+    // (walking the ring itself waits for each element before the next one's address is known).
+    // A redraw from within a redraw walks a list of its own.
+    std::vector<C_geometric*> nested;
+    const bool outer = !drawOrderInUse_;
+    if (!outer) {
+        nested = members_of(*root_);
+    } else if (drawOrderGroup_ != root_.get() || drawOrderVersion_ != root_->ringVersion()) {
+        drawOrder_ = members_of(*root_);
+        drawOrderGroup_ = root_.get();
+        drawOrderVersion_ = root_->ringVersion();
+    }
+    const std::vector<C_geometric*>& list = outer ? drawOrder_ : nested;
+    struct In_use {
+        bool& flag;
+        bool kept;
+        ~In_use() { flag = kept; }
+    } inUse{drawOrderInUse_, drawOrderInUse_};
+    drawOrderInUse_ = true;
+    // Drawing changes no ring; the list is not touched while it is walked.
+    constexpr std::size_t ahead = 8;
+    C_geometric* const* const order = list.data();
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + ahead < count) {
+            const char* later = reinterpret_cast<const char*>(order[i + ahead]);
+            __builtin_prefetch(later);
+            __builtin_prefetch(later + 64);
+        }
+        C_geometric* m = order[i];
         if (m != hotGroup_ && m->isSelectable() && m->getBox().intersects(window)) {
             if (m->getType() == group_type_code) {
                 static_cast<C_group*>(m)->drawInWindow(display, normal_mode, window);
@@ -740,7 +764,6 @@ void C_database::redrawWindow(C_display* display, const C_box& window) {
                 ++C_group::drawnCount;
             }
         }
-        m = following;
     }
     if (hotGroup_ != root_.get() && hotGroup_->getBox().intersects(window))
         hotGroup_->drawInWindow(display, normal_mode, window);

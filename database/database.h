@@ -325,6 +325,12 @@ private:
     std::uint8_t openGroups_ = 1;
     std::uint8_t groupsOpened_ = 0;
     std::unique_ptr<C_group> root_;
+    // The members of the root in ring order as redrawWindow walks them, made at ring version
+    // drawOrderVersion_ of drawOrderGroup_.
+    std::vector<C_geometric*> drawOrder_;
+    const C_group* drawOrderGroup_ = nullptr;
+    std::uint64_t drawOrderVersion_ = 0;
+    bool drawOrderInUse_ = false;
     C_group* hotGroup_ = nullptr;
     C_tslist<C_geometric> selection_;
     C_mglist dupLinks_{100};

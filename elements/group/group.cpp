@@ -356,7 +356,13 @@ int C_group::memberCount() const {
     return n;
 }
 
+std::uint64_t C_group::next_ring_version() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 void C_group::appendToRing(C_geometric* element) {
+    ringVersion_ = next_ring_version();
     if (!ring_) {
         element->pre_ = element;
         element->next_ = element;
@@ -372,6 +378,7 @@ void C_group::appendToRing(C_geometric* element) {
 
 void C_group::removeFromRing(C_geometric* element) {
     if (!ring_ || !element->next_ || !element->pre_) return;
+    ringVersion_ = next_ring_version();
     if (element->next_ == element) {
         if (ring_ == element) ring_ = nullptr;
         return;
@@ -386,6 +393,7 @@ void C_group::replaceMember(C_geometric* old, C_geometric* element) {
         !ring_)
         return;
     extendBox(element->getBox());
+    ringVersion_ = next_ring_version();
     if (old->next_ == old) {
         element->pre_ = element;
         element->next_ = element;

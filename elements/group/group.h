@@ -65,6 +65,10 @@ public:
     C_geometric* first() const { return ring_ ? ring_->next() : nullptr; }
     /// Number of direct members.
     int memberCount() const;
+    /// A number that changes with every change of the ring (members in, out or replaced) and
+    /// that no other group's ring has had: a list of the members made at one value holds while
+    /// the group has it.
+    std::uint64_t ringVersion() const { return ringVersion_; }
     /// Makes the element the last member (for C_geometric::link; does not touch the box).
     void appendToRing(C_geometric* element);
     /// Takes the element out of the ring (for C_geometric::unlink).
@@ -315,6 +319,8 @@ private:
     void updateTree(bool shownOnly, Pre pre, Op op);
 
     C_geometric* ring_ = nullptr;
+    std::uint64_t ringVersion_ = next_ring_version();
+    static std::uint64_t next_ring_version();
     mutable C_box box_;
     std::uint8_t updating_ = 0;
     bool dissolving_ = false;

@@ -328,6 +328,37 @@ TEST_F(DatabaseTest, RedrawingAWindowDrawsTheMembersThatMeetItInRingOrder) {
     EXPECT_EQ(C_group::drawnCount, 6);
 }
 
+// The redraw keeps the list of the root's members while the ring stays: every change of the
+// ring between two redraws (a member out, one put in another's place, two exchanged, a new one)
+// is in the next one.
+TEST_F(DatabaseTest, RedrawingAWindowFollowsEveryChangeOfTheRing) {
+    C_recording_display display;
+    const C_box window(C_point(-0.5, -1), C_point(10.5, 1));
+    auto redraw = [&] {
+        Noted::drawn.clear();
+        db.redrawWindow(&display, window);
+        std::string all;
+        for (const std::string& n : Noted::drawn) all += n + " ";
+        return all;
+    };
+    auto* a = new Noted("a", 0);
+    auto* b = new Noted("b", 1);
+    auto* c = new Noted("c", 2);
+    for (Noted* n : {a, b, c}) db.insert(n);
+    EXPECT_EQ(redraw(), "a b c ");
+    EXPECT_EQ(redraw(), "a b c ");
+    a->unlink();
+    EXPECT_EQ(redraw(), "b c ");
+    a->link(*db.rootGroup());
+    EXPECT_EQ(redraw(), "b c a ");
+    auto* d = new Noted("d", 3);
+    db.rootGroup()->replaceMember(b, d);
+    EXPECT_EQ(redraw(), "d c a ");
+    c->replaceInRing(a);
+    EXPECT_EQ(redraw(), "d a c ");
+    delete b;
+}
+
 TEST_F(DatabaseTest, RemovingTheHotGroupHandsItToItsOwner) {
     auto* outer = new C_group;
     db.insert(outer);
