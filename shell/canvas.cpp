@@ -657,6 +657,13 @@ void C_canvas_display::traceEllipse(const C_ellipse_data& e, const C_attributes&
     C_canvas_display::flushPath();
 }
 
+void C_canvas_display::traceSolidSegment(const C_segment& segment, const C_attributes& attributes, T_drawmode mode) {
+    C_canvas_display::setAttributes(attributes, mode);
+    C_canvas_display::moveTo(segment.start);
+    C_canvas_display::lineTo(segment.end);
+    C_canvas_display::flushPath();
+}
+
 double C_canvas_display::resolution() const {
     return 0.5 / view_.scale();
 }

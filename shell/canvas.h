@@ -164,6 +164,8 @@ protected:
     /// An ellipse or arc without a transformation, its axes parallel to the drawing's and its
     /// line type not a dash pattern, drawn as vector_ellipse draws it on this view.
     void traceEllipse(const C_ellipse_data& ellipse, const C_attributes& attributes, T_drawmode mode);
+    /// setAttributes, moveTo to the start, lineTo to the end and flushPath of this view.
+    void traceSolidSegment(const C_segment& segment, const C_attributes& attributes, T_drawmode mode);
     /// Each segment as moveTo, lineTo and flushPath after setAttributes draw it.
     void traceSegments(const C_segment* segments, int count);
     /// The segments of a grid (C_display::drawGridLines) as traceSegments draws them, after

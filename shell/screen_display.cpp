@@ -183,10 +183,7 @@ void C_screen_display::drawStyledLine(const C_segment& segment, const C_attribut
         const unsigned char type = a.lineType;
         if (type != line_type_dashed && type != line_type_dash_dot && type != line_type_dash_dot_dot &&
             type != line_type_freehand) {
-            C_canvas_display::setAttributes(a, mode);
-            C_canvas_display::moveTo(segment.start);
-            C_canvas_display::lineTo(segment.end);
-            C_canvas_display::flushPath();
+            traceSolidSegment(segment, a, mode);
         } else {
             C_view_path path(*this);
             vector_styled_line(path, segment, a, mode);
