@@ -315,9 +315,9 @@ private:
   }
   void recordHead(Obj& o, const SymbolTableRecord& r, const std::string& name) {
     tv(o, name);
-    // Files of 2007 on set the flag on every record; a block record without it is not read as
-    // one by other readers.
-    o.d.b((r.flags & 64) != 0 || (v_ >= R2007 && cast<BlockTableRecord>(&r)));
+    // Files of 2007 on set the flag on every record: other readers take a record without it for
+    // one whose external reference index follows, and read every value after it shifted.
+    o.d.b((r.flags & 64) != 0 || v_ >= R2007);
     if (v_ < R2007) o.d.bs(0);  // external reference index
     o.d.b((r.flags & 16) != 0);
   }

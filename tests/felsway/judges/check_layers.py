@@ -57,10 +57,9 @@ TEXTS = [(10.0, "%%c20 %%p0.1 45%%d", "\u00d820 \u00b10.1 45\u00b0", 0), (30.0, 
 ROADS = [("own DXF R12", ["-dxf12out"], True, False),
          ("kit DXF R12", ["-drw2dxf", "-acad12"], True, False)]
 ROADS += [("kit DXF %s" % r, ["-drw2dxf", "-acad" + r], False, False) for r in ("2000", "2004", "2007", "2010")]
-# The judge finds a layer's off state in files of 2000 and 2004; it reads none in the later ones (no bit
-# of the layer's flag word, the frozen bit included, changes what it reports from 2010 on, while the
-# colour that follows the flags reads right).
-ROADS += [("kit DWG %s" % r, ["-dwgout", "-acad" + r], False, True) for r in ("2000", "2004", "2010", "2018")]
+# Every release the kit writes, 2007 (written as 2010) included: the judge reads each layer's off state.
+ROADS += [("kit DWG %s" % r, ["-dwgout", "-acad" + r], False, True)
+          for r in ("2000", "2004", "2007", "2010", "2013", "2018")]
 
 node = shutil.which("node")
 cfg = config()
@@ -75,7 +74,6 @@ for tag, args, r12, dwg in ROADS:
                                                                                  (run.stdout + run.stderr)[-400:])):
         continue
     if dwg:
-        states = args[-1] in ("-acad2000", "-acad2004")
         if not node or not os.path.isdir(os.path.join(judge_dir, "node_modules")):
             continue
         judged = subprocess.run([node, os.path.join(judge_dir, "read_one.mjs"), target], capture_output=True, text=True,
@@ -91,7 +89,7 @@ for tag, args, r12, dwg in ROADS:
         found = {l["name"]: (l["colorIndex"], not l["off"]) for l in answer["layerStates"]}
         for name, _, colour, shown in LAYERS:
             got = found.get(name)
-            check(got is not None and got[0] == colour and (got[1] == shown or not states),
+            check(got is not None and got[0] == colour and got[1] == shown,
                   "%s: layer %r is %s, not %s" % (tag, name, got, (colour, shown)))
         continue
     doc, auditor = recover.readfile(target)

@@ -121,7 +121,7 @@ for tag, program, args in ROADS:
 # The DWG road, read by the libredwg judge.
 node = shutil.which("node")
 if node and os.path.isdir(os.path.join(judge_dir, "node_modules")):
-    for release in ("2000", "2004", "2010", "2018"):
+    for release in ("2000", "2004", "2007", "2010", "2013", "2018"):
         tag = "kit DWG %s" % release
         target = os.path.join(work, "kit_DWG_%s.dwg" % release)
         if not export(felsway, ["-dwgout", "-acad" + release], target):
@@ -142,15 +142,14 @@ if node and os.path.isdir(os.path.join(judge_dir, "node_modules")):
             if got.upper() == "BYLAYER":
                 got = layers.get(e.get("layer"), "")
             check(got.upper() == name, "%s: line of type %d leaves as %s, not %s" % (tag, drawn, got, name))
-        # The judge reads the line types' patterns of files of 2000 and 2004; from 2010 on it reads no
-        # pattern and no length of any LTYPE record (ByBlock's included), so the patterns go unjudged there.
-        if release not in ("2000", "2004"):
-            continue
+        # Every line type with its dashes and its pattern's length, the records without a pattern too.
         types = {t["name"].upper(): t for t in answer.get("lineTypes", [])}
-        for name, want in PATTERNS.items():
+        for name, want in list(PATTERNS.items()) + [("BYBLOCK", []), ("BYLAYER", [])]:
             t = types.get(name)
-            check(t is not None and same_pattern(t["pattern"], want),
-                  "%s: %s has the pattern %s, not %s" % (tag, name, t and t["pattern"], want))
+            check(t is not None and same_pattern(t["pattern"], want) and
+                  abs(t["length"] - sum(abs(x) for x in want)) < 1e-6,
+                  "%s: %s has the pattern %s of length %s, not %s" % (tag, name, t and t["pattern"],
+                                                                     t and t["length"], want))
 
 # The IGES road: the font of every line, as Open CASCADE reads the directory entry.
 for level in ("-g1b1", "-plus"):
