@@ -333,7 +333,8 @@ public:
   std::string recordHead(SymbolTableRecord& r) {
     std::string name = s.text();
     int flags = 0;
-    if (d.b()) flags |= 64;
+    // Files of 2007 on set the referenced flag on every record, so there it says nothing.
+    if (d.b() && v < R2007) flags |= 64;
     if (v < R2007) d.bs();  // external reference index (the test files of 2007 on have none)
     if (d.b()) flags |= 16;
     r.flags = flags;
