@@ -181,6 +181,18 @@ protected:
     C_text_data t_;
 
 private:
+    /// The box as last measured, with the record's values it was measured from. The record
+    /// changes in place without a notice, so the box is taken from here only while all of them
+    /// are bit for bit the same.
+    struct Box_memo {
+        bool known = false;
+        C_point position;
+        double angle = 0.0;
+        float height = 0.0f, widthFactor = 0.0f, charSpacing = 0.0f, lineSpacing = 0.0f;
+        std::int16_t lines = 0, longestLine = 0;
+        C_box box;
+    };
+    mutable Box_memo boxMemo_;
     void finishConstruction();
     /// finishConstruction, then colour by height and the default text layer as the settings ask.
     void applySettingsRules();

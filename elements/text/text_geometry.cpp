@@ -121,11 +121,38 @@ void CTEXT::fitToCorners(const C_point corners[4]) {
     t_.position = corners[0] + cornerOffset();
 }
 
+namespace {
+
+template <class T>
+bool same_bits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+} // namespace
+
+// Every redraw asks every text for its box: it is measured again only when a value it is made
+// from has changed.
 C_box CTEXT::getBox() const {
+    Box_memo& m = boxMemo_;
+    if (m.known && same_bits(m.position.x, t_.position.x) && same_bits(m.position.y, t_.position.y) &&
+        same_bits(m.angle, t_.angle) && same_bits(m.height, t_.height) && same_bits(m.widthFactor, t_.widthFactor) &&
+        same_bits(m.charSpacing, t_.charSpacing) && same_bits(m.lineSpacing, t_.lineSpacing) &&
+        m.lines == t_.lines && m.longestLine == t_.longestLine)
+        return m.box;
     C_point c[4];
     boxCorners(c);
     C_box b(c[0], c[2]);
     b.unite(C_box(c[1], c[3]));
+    m.position = t_.position;
+    m.angle = t_.angle;
+    m.height = t_.height;
+    m.widthFactor = t_.widthFactor;
+    m.charSpacing = t_.charSpacing;
+    m.lineSpacing = t_.lineSpacing;
+    m.lines = t_.lines;
+    m.longestLine = t_.longestLine;
+    m.box = b;
+    m.known = true;
     return b;
 }
 

@@ -50,6 +50,54 @@ TEST_F(TextTest, TheBoxOfADefaultFourCharacterText) {
     EXPECT_TRUE(near_point(b.max, c[2], 1e-6));
 }
 
+// The box is kept between queries: every value of the record changed in place (the database
+// hears of none of it) gives the box of the record as it now stands.
+TEST_F(TextTest, TheKeptBoxFollowsTheRecordChangedInPlace) {
+    struct Row {
+        const char* name;
+        void (*change)(C_text_data&);
+    };
+    const Row rows[] = {
+        {"string", [](C_text_data& d) { d.text = "a longer\nstring\nof three"; d.countLines(); }},
+        {"line counts alone", [](C_text_data& d) { d.lines = 4; d.longestLine = 11; }},
+        {"height", [](C_text_data& d) { d.height = 7.0f; }},
+        {"angle", [](C_text_data& d) { d.angle = 0.75; }},
+        {"negative zero angle", [](C_text_data& d) { d.angle = -0.0; }},
+        {"position x", [](C_text_data& d) { d.position.x += 12.5; }},
+        {"position y", [](C_text_data& d) { d.position.y -= 3.0; }},
+        {"width factor", [](C_text_data& d) { d.widthFactor = 0.5f; }},
+        {"character spacing", [](C_text_data& d) { d.charSpacing = 1.0f; }},
+        {"line spacing", [](C_text_data& d) { d.lineSpacing = 0.25f; }},
+        {"font", [](C_text_data& d) { d.font = "iso"; }},
+    };
+    auto box_of = [](const C_text_data& d) {
+        C_point c[4];
+        text_box_corners(d, c);
+        C_box b(c[0], c[2]);
+        b.unite(C_box(c[1], c[3]));
+        return b;
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        CTEXT t(text_record("abcd\nef", C_point(5, 6), 0.0));
+        const C_box before = t.getBox();
+        const C_box again = t.getBox();
+        EXPECT_EQ(std::memcmp(&before, &again, sizeof(C_box)), 0);
+        r.change(t.textData());
+        const C_box expected = box_of(t.textData());
+        const C_box after = t.getBox();
+        EXPECT_EQ(after.min.x, expected.min.x);
+        EXPECT_EQ(after.min.y, expected.min.y);
+        EXPECT_EQ(after.max.x, expected.max.x);
+        EXPECT_EQ(after.max.y, expected.max.y);
+        EXPECT_EQ(std::signbit(after.min.x), std::signbit(expected.min.x));
+        // A copy measures its own box to the same values.
+        CTEXT copy(t);
+        const C_box fresh = copy.getBox();
+        EXPECT_EQ(std::memcmp(&after, &fresh, sizeof(C_box)), 0);
+    }
+}
+
 TEST_F(TextTest, FitToCornersIsTheInverseOfTheBox) {
     struct Row {
         const char* name;
