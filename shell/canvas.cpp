@@ -4,6 +4,7 @@
 #include "shell/canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -527,7 +528,40 @@ bool C_canvas_display::traceGrid(const double* xs, int nx, const double* ys, int
               bottom = imageHeight_ - short_margin;
     bool lastDirect = false;
     int lx0 = 0, ly0 = 0, lx1 = 0, ly1 = 0;
-    for (int k = 0; k < count; ++k, ends += 4) {
+    int k = 0;
+    // A grid within a few pixels inside the image whose every line is one pixel or to a
+    // neighbouring one (a text far smaller than its strokes): the pixels of the lines' ends are
+    // gathered first and each set once. One opaque pen sets them whatever the order or repeats.
+    if (direct && count > 1 && nx > 0 && ny > 0) {
+        const auto [loX, hiX] = std::minmax_element(px, px + nx);
+        const auto [loY, hiY] = std::minmax_element(py, py + ny);
+        const int minX = *loX, minY = *loY;
+        const int w = *hiX - minX + 1, h = *hiY - minY + 1;
+        if (w <= 64 && h <= 64 && w * h <= 64 && minX >= left && *hiX < right && minY >= top && *hiY < bottom) {
+            std::uint64_t gathered = 0;
+            int j = 0;
+            for (const std::uint16_t* e = ends; j < count; ++j, e += 4) {
+                const int x0 = px[e[0]], y0 = py[e[1]], x1 = px[e[2]], y1 = py[e[3]];
+                if (x0 - x1 < -1 || x0 - x1 > 1 || y0 - y1 < -1 || y0 - y1 > 1) break;
+                gathered |= std::uint64_t{1} << ((y0 - minY) * w + (x0 - minX));
+                gathered |= std::uint64_t{1} << ((y1 - minY) * w + (x1 - minX));
+            }
+            if (j == count) {
+                for (; gathered; gathered &= gathered - 1) {
+                    const int b = std::countr_zero(gathered);
+                    storePixel(bits_ + (minY + b / w) * stride_ + (minX + b % w));
+                }
+                const std::uint16_t* last = ends + 4 * (count - 1);
+                lastDirect = true;
+                lx0 = px[last[0]];
+                ly0 = py[last[1]];
+                lx1 = px[last[2]];
+                ly1 = py[last[3]];
+                k = count;
+            }
+        }
+    }
+    for (ends += 4 * k; k < count; ++k, ends += 4) {
         const int x0 = px[ends[0]], y0 = py[ends[1]], x1 = px[ends[2]], y1 = py[ends[3]];
         if (direct && x0 - x1 >= -1 && x0 - x1 <= 1 && y0 - y1 >= -1 && y0 - y1 <= 1 && std::min(x0, x1) >= left &&
             std::max(x0, x1) < right && std::min(y0, y1) >= top && std::max(y0, y1) < bottom) {
