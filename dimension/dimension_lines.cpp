@@ -305,10 +305,14 @@ void CDIMENSION::drawArrow(C_display* device, T_drawmode mode, C_point tip, doub
     } else {
         const Opening o = opening_of(d_.arrow);
         const double L = o.legs * s;
+        // The legs' directions are the same for every triangle: their cosines and sines once
+        // (the points polar gives).
+        const double upper = a + o.half, lower = a - o.half;
+        const double cu = std::cos(upper), su = std::sin(upper), cl = std::cos(lower), sl = std::sin(lower);
         auto triangle = [&](const C_point& p, double l) {
             device->moveTo(p);
-            device->lineTo(polar(p, l, a + o.half));
-            device->lineTo(polar(p, l, a - o.half));
+            device->lineTo(C_point(p.x + l * cu, p.y + l * su));
+            device->lineTo(C_point(p.x + l * cl, p.y + l * sl));
             device->lineTo(p);
         };
         if (fill == 1) {
@@ -317,9 +321,10 @@ void CDIMENSION::drawArrow(C_display* device, T_drawmode mode, C_point tip, doub
             C_point p = tip;
             const double q = o.step * L;
             const double advance = safe_div(0.125 * k, std::sin(o.half));
+            const double ca = std::cos(a), sa = std::sin(a);
             for (int i = 0; i < o.filled; ++i) {
                 triangle(p, L - i * q);
-                p = polar(p, advance, a);
+                p = C_point(p.x + advance * ca, p.y + advance * sa);
             }
         } else if (fill == 0) {
             device->moveTo(polar(tip, L, a + o.half));
