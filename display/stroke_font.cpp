@@ -432,6 +432,28 @@ void C_font::traceCharacter(unsigned char code, const C_transform& cell, C_displ
     }
 }
 
+namespace {
+
+// Each character of the text with its place in the font's units: the column by the line's
+// alignment, x = column * pitch, y below the top by the line steps.
+template <class Visit>
+void for_each_character(const C_text_data& text, double lineStep, double pitch, double top, Visit visit) {
+    const char* p = text.text.text();
+    for (int i = 0; i < text.lines; ++i) {
+        const char* end = std::strchr(p, '\n');
+        if (!end) end = p + std::strlen(p);
+        const int n = static_cast<int>(end - p);
+        int column = 0;
+        if (text.alignment == 1) column = (text.longestLine - n) / 2;
+        else if (text.alignment == 2) column = text.longestLine - n;
+        const double y = top - i * lineStep - 1000.0;
+        for (const char* c = p; c < end; ++c, ++column) visit(static_cast<unsigned char>(*c), column * pitch, y);
+        p = *end ? end + 1 : end;
+    }
+}
+
+} // namespace
+
 void C_font::drawText(const C_text_data& text, C_display* device, const C_attributes& attributes,
                       T_drawmode mode) const {
     if (!device || text.text.isEmpty() || count_ == 0) return;
@@ -460,32 +482,20 @@ void C_font::drawText(const C_text_data& text, C_display* device, const C_attrib
     if (finiteBase && drawTextOnGrid(text, sheared, base, slant, device, attributes, mode)) return;
 
     Segment_batch batch;
-    const char* p = text.text.text();
-    for (int i = 0; i < text.lines; ++i) {
-        const char* end = std::strchr(p, '\n');
-        if (!end) end = p + std::strlen(p);
-        const int n = static_cast<int>(end - p);
-        int column = 0;
-        if (text.alignment == 1) column = (text.longestLine - n) / 2;
-        else if (text.alignment == 2) column = text.longestLine - n;
-        const double y = top - i * lineStep - 1000.0;
-        for (const char* c = p; c < end; ++c, ++column) {
-            const double x = column * pitch;
-            C_transform cell = sheared;
-            const double tx = ((0.0 + b00 * x) + b01 * y) + b02;
-            const double ty = ((0.0 + b10 * x) + b11 * y) + b12;
-            if (finiteBase && std::isfinite(tx) && std::isfinite(ty)) {
-                cell.m[0][2] = tx;
-                cell.m[1][2] = ty;
-            } else {
-                C_transform move;
-                move.translation(C_point(x, y));
-                cell = base * move * slant;
-            }
-            traceCharacter(static_cast<unsigned char>(*c), cell, device, attributes, mode, batch);
+    for_each_character(text, lineStep, pitch, top, [&](unsigned char code, double x, double y) {
+        C_transform cell = sheared;
+        const double tx = ((0.0 + b00 * x) + b01 * y) + b02;
+        const double ty = ((0.0 + b10 * x) + b11 * y) + b12;
+        if (finiteBase && std::isfinite(tx) && std::isfinite(ty)) {
+            cell.m[0][2] = tx;
+            cell.m[1][2] = ty;
+        } else {
+            C_transform move;
+            move.translation(C_point(x, y));
+            cell = base * move * slant;
         }
-        p = *end ? end + 1 : end;
-    }
+        traceCharacter(code, cell, device, attributes, mode, batch);
+    });
     batch.flush(device, attributes, mode);
 }
 
@@ -511,51 +521,38 @@ bool C_font::drawTextOnGrid(const C_text_data& text, const C_transform& sheared,
     const double b00 = base.m[0][0], b01 = base.m[0][1], b02 = base.m[0][2];
     const double b10 = base.m[1][0], b11 = base.m[1][1], b12 = base.m[1][2];
     Grid_batch batch;
-    const char* p = text.text.text();
-    for (int i = 0; i < text.lines; ++i) {
-        const char* end = std::strchr(p, '\n');
-        if (!end) end = p + std::strlen(p);
-        const int n = static_cast<int>(end - p);
-        int column = 0;
-        if (text.alignment == 1) column = (text.longestLine - n) / 2;
-        else if (text.alignment == 2) column = text.longestLine - n;
-        const double y = top - i * lineStep - 1000.0;
-        for (const char* c = p; c < end; ++c, ++column) {
-            const unsigned char code = static_cast<unsigned char>(*c);
-            const unsigned index = static_cast<unsigned>(code) - first_;
-            if (index >= count_ || !table_[index]) continue;
-            const double x = column * pitch;
-            const double tx = ((0.0 + b00 * x) + b01 * y) + b02;
-            const double ty = ((0.0 + b10 * x) + b11 * y) + b12;
-            if (!std::isfinite(tx) || !std::isfinite(ty)) {
-                batch.flush(device, attributes, mode);
-                C_transform move;
-                move.translation(C_point(x, y));
-                drawCharacter(code, base * move * slant, device, attributes, mode);
-                continue;
-            }
-            const Glyph_grid& g = grids_[index];
-            if (batch.nx + g.nx > grid_points || batch.ny + g.ny > grid_points || batch.n + g.count > grid_segments)
-                batch.flush(device, attributes, mode);
-            const double* gx = gridXs_.data() + g.x;
-            const double* gy = gridYs_.data() + g.y;
-            for (unsigned k = 0; k < g.nx; ++k) batch.xs[batch.nx + k] = m00 * gx[k] + tx;
-            for (unsigned k = 0; k < g.ny; ++k) batch.ys[batch.ny + k] = m11 * gy[k] + ty;
-            const std::uint16_t* e = gridEnds_.data() + g.ends;
-            std::uint16_t* out = batch.ends + 4 * batch.n;
-            const auto ox = static_cast<std::uint16_t>(batch.nx), oy = static_cast<std::uint16_t>(batch.ny);
-            for (unsigned k = 0; k < 4 * g.count; k += 4) {
-                out[k] = static_cast<std::uint16_t>(e[k] + ox);
-                out[k + 1] = static_cast<std::uint16_t>(e[k + 1] + oy);
-                out[k + 2] = static_cast<std::uint16_t>(e[k + 2] + ox);
-                out[k + 3] = static_cast<std::uint16_t>(e[k + 3] + oy);
-            }
-            batch.nx += g.nx;
-            batch.ny += g.ny;
-            batch.n += g.count;
+    for_each_character(text, lineStep, pitch, top, [&](unsigned char code, double x, double y) {
+        const unsigned index = static_cast<unsigned>(code) - first_;
+        if (index >= count_ || !table_[index]) return;
+        const double tx = ((0.0 + b00 * x) + b01 * y) + b02;
+        const double ty = ((0.0 + b10 * x) + b11 * y) + b12;
+        if (!std::isfinite(tx) || !std::isfinite(ty)) {
+            batch.flush(device, attributes, mode);
+            C_transform move;
+            move.translation(C_point(x, y));
+            drawCharacter(code, base * move * slant, device, attributes, mode);
+            return;
         }
-        p = *end ? end + 1 : end;
-    }
+        const Glyph_grid& g = grids_[index];
+        if (batch.nx + g.nx > grid_points || batch.ny + g.ny > grid_points || batch.n + g.count > grid_segments)
+            batch.flush(device, attributes, mode);
+        const double* gx = gridXs_.data() + g.x;
+        const double* gy = gridYs_.data() + g.y;
+        for (unsigned k = 0; k < g.nx; ++k) batch.xs[batch.nx + k] = m00 * gx[k] + tx;
+        for (unsigned k = 0; k < g.ny; ++k) batch.ys[batch.ny + k] = m11 * gy[k] + ty;
+        const std::uint16_t* e = gridEnds_.data() + g.ends;
+        std::uint16_t* out = batch.ends + 4 * batch.n;
+        const auto ox = static_cast<std::uint16_t>(batch.nx), oy = static_cast<std::uint16_t>(batch.ny);
+        for (unsigned k = 0; k < 4 * g.count; k += 4) {
+            out[k] = static_cast<std::uint16_t>(e[k] + ox);
+            out[k + 1] = static_cast<std::uint16_t>(e[k + 1] + oy);
+            out[k + 2] = static_cast<std::uint16_t>(e[k + 2] + ox);
+            out[k + 3] = static_cast<std::uint16_t>(e[k + 3] + oy);
+        }
+        batch.nx += g.nx;
+        batch.ny += g.ny;
+        batch.n += g.count;
+    });
     batch.flush(device, attributes, mode);
     return true;
 }
