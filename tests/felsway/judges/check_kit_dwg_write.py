@@ -18,6 +18,7 @@ import sys
 
 import ezdxf
 from hatch_lines import line_pattern, same_lines
+from judge_tally import check, export_config, finish
 
 felsway, pc6, judge_dir, work = sys.argv[1:5]
 fixtures = [os.path.abspath(f) for f in sys.argv[5:]]
@@ -27,17 +28,6 @@ if not node or not os.path.isdir(os.path.join(judge_dir, "node_modules", "@mligh
     sys.exit(77)
 os.makedirs(work, exist_ok=True)
 os.environ["WENDRA_TEMP"] = os.path.join(work, "exchange")
-passed = failed = 0
-
-
-def check(ok, what):
-    global passed, failed
-    if ok:
-        passed += 1
-    else:
-        failed += 1
-        print("FAILED:", what)
-    return ok
 
 
 def near(a, b):
@@ -56,9 +46,7 @@ def angle(rad, deg):
     return min(d, 360.0 - d) < 1e-9 * 360
 
 
-cfg = os.path.join(work, "export.config")
-with open(cfg, "w") as f:
-    f.write("TR_PROT   %s/\nTR_TEMP   %s/\nTR_MESS   norm\nTR_USER   vorh\n" % (work, work))
+cfg = export_config(work)
 
 KIND = {"POLYLINE2D": "POLYLINE", "POLYLINE3D": "POLYLINE"}
 
@@ -259,5 +247,4 @@ for program, name, release in RUNS:
                 check(blocks[b.name] == len(b), "%s: block %s holds %d entities, the twin's %d" %
                       (tag0, b.name, blocks[b.name], len(b)))
 
-print("%d passed, %d failed" % (passed, failed))
-sys.exit(1 if failed else 0)
+finish()

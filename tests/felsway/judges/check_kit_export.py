@@ -14,27 +14,15 @@ import sys
 
 import ezdxf
 from ezdxf import path as ezpath
+from judge_tally import check, export_config, finish
 
 felsway, pc6, drwtext, work, kinds = sys.argv[1:6]
 fixtures = [os.path.abspath(f) for f in [kinds] + sys.argv[6:]]
 os.makedirs(work, exist_ok=True)
 os.environ["WENDRA_TEMP"] = os.path.join(work, "exchange")
-passed = failed = 0
 
 
-def check(ok, what):
-    global passed, failed
-    if ok:
-        passed += 1
-    else:
-        failed += 1
-        print("FAILED:", what)
-    return ok
-
-
-cfg = os.path.join(work, "export.config")
-with open(cfg, "w") as f:
-    f.write("TR_PROT   %s/\nTR_TEMP   %s/\nTR_MESS   norm\nTR_USER   vorh\n" % (work, work))
+cfg = export_config(work)
 
 # The drawing program's own export of the demonstration drawing and of its dimensions and hatches.
 for name, args in (("program_demo", []), ("program_dims", ["dims"])):
@@ -337,5 +325,4 @@ for release in ["2000", "2004", "2007", "2010", "2013", "2018"]:
         check(sum(1 for got in splines if follows(got)) == 1,
               "road %s: one SPLINE along the spline from %s among %d" % (release, want[0], len(splines)))
 
-print("%d passed, %d failed" % (passed, failed))
-sys.exit(1 if failed else 0)
+finish()

@@ -17,29 +17,16 @@ import sys
 
 import ezdxf
 from ezdxf import recover
+from judge_tally import check, export_config, finish
 
 felsway, judge_dir, work, fixture = sys.argv[1:5]
 fixture = os.path.abspath(fixture)
 os.makedirs(work, exist_ok=True)
 os.environ["WENDRA_TEMP"] = os.path.join(work, "exchange")
-passed = failed = 0
-
-
-def check(ok, what):
-    global passed, failed
-    if ok:
-        passed += 1
-    else:
-        failed += 1
-        print("FAILED:", what)
-    return ok
 
 
 def config(extra=""):
-    cfg = os.path.join(work, "export%d.config" % len(extra))
-    with open(cfg, "w") as f:
-        f.write("TR_PROT   %s/\nTR_TEMP   %s/\nTR_MESS   norm\nTR_USER   vorh\n%s" % (work, work, extra))
-    return cfg
+    return export_config(work, extra, "export%d.config" % len(extra))
 
 
 # The fixture's layers: (name in the drawing, name in release 12, colour, shown) and the lines on them
@@ -169,5 +156,4 @@ if check(run.returncode == 0, "numbered layers: exit %d" % run.returncode):
     names = sorted(l.dxf.name for l in ezdxf.readfile(target).layers if l.dxf.name not in ("0", "Defpoints"))
     check(names and all(n.startswith("L") and "S" in n for n in names), "numbered layers: %s" % names)
 
-print("%d passed, %d failed" % (passed, failed))
-sys.exit(1 if failed else 0)
+finish()

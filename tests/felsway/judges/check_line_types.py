@@ -19,27 +19,15 @@ import subprocess
 import sys
 
 import ezdxf
+from judge_tally import check, export_config, finish
 
 felsway, pc6, iges_judge, judge_dir, work, fixture = sys.argv[1:7]
 fixture = os.path.abspath(fixture)
 os.makedirs(work, exist_ok=True)
 os.environ["WENDRA_TEMP"] = os.path.join(work, "exchange")
-passed = failed = 0
 
 
-def check(ok, what):
-    global passed, failed
-    if ok:
-        passed += 1
-    else:
-        failed += 1
-        print("FAILED:", what)
-    return ok
-
-
-cfg = os.path.join(work, "export.config")
-with open(cfg, "w") as f:
-    f.write("TR_PROT   %s/\nTR_TEMP   %s/\nTR_MESS   norm\nTR_USER   vorh\n" % (work, work))
+cfg = export_config(work)
 
 # The fixture's lines: y and drawing line type; the DXF line type and the IGES font each must leave as.
 LINES = [(10.0, 0, "CONTINUOUS", 1), (20.0, 1, "DASHED", 2), (30.0, 2, "DASHDOT", 4), (40.0, 3, "CONTINUOUS", 1),
@@ -171,5 +159,4 @@ for level in ("-g1b1", "-plus"):
     for y, drawn, _, font in LINES:
         check(by_y.get(y) == font, "%s: line of type %d has the font %s, not %d" % (tag, drawn, by_y.get(y), font))
 
-print("%d passed, %d failed" % (passed, failed))
-sys.exit(1 if failed else 0)
+finish()
