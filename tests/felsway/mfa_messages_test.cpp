@@ -30,6 +30,7 @@ protected:
               "975 Index &i   bad.\n"
               "911 At entity &i  , pointer &i   in &t  \n"
               "910 At entity &i  , pointer &i  , value &i   in &t  \n"
+              "914 At line &i  \n"
               "860 Key &t  \n"
               "500 plain \\text\n"
               "501 &x  stays\n"
@@ -47,7 +48,7 @@ protected:
 };
 
 TEST_F(Messages, CatalogueLookup) {
-  EXPECT_EQ(mfa_entry_count(), 14);  // the line with number 0 is skipped
+  EXPECT_EQ(mfa_entry_count(), 15);  // the line with number 0 is skipped
   char buffer[kMessageTextCapacity];
   int n = -1;
   EXPECT_EQ(mfa051(503, kMessageTextCapacity, &n, buffer), 0);
@@ -170,6 +171,25 @@ TEST_F(Messages, ContextLocationAndSuppression) {
   EXPECT_TRUE(issue(mfa110, 500).empty());
   mfa130(2, 0);
   EXPECT_FALSE(issue(mfa100, 500).empty());
+  ldv135();
+}
+
+TEST_F(Messages, DxfLocationIsTheLineOrNothingWhenTheEntityKnowsNone) {
+  ASSERT_EQ(ldv130(4), 0);
+  modeFlags.word = ModeFlags::DXF;
+  entityTable[2].type = 110;
+  entityTable[2].directory.parameterPointer = 1819;
+  entityTable[3].type = 110;
+  entityTable[3].directory.parameterPointer = 0;  // made by the kit's reader
+  mfa130(2, 0);
+  std::string out = issue(mfa110, 500);
+  EXPECT_NE(out.find("plain text\nAt line 1819\n\n"), std::string::npos) << out;
+  mfa130(3, 0);
+  out = issue(mfa110, 500);
+  EXPECT_NE(out.find("plain text\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("At line"), std::string::npos) << out;
+  EXPECT_EQ(messageWarnings, 2);
+  modeFlags.word = 0;
   ldv135();
 }
 

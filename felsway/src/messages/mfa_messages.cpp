@@ -269,9 +269,13 @@ void mfa700(const char* module, int number, int destination, const char* text) {
     return;
   }
   std::string out = text ? text : "";
-  if (messageContext.entityType != 0) {
-    out += mfa800(modeFlags.has(ModeFlags::DXF) ? 914 : 911);
+  // A DXF location is a line of the file; entities the kit's reader made know none (line 0).
+  const bool dxf = modeFlags.has(ModeFlags::DXF);
+  if (messageContext.entityType != 0 && (!dxf || messageContext.parameterPointer > 0)) {
+    out += mfa800(dxf ? 914 : 911);
     out += "\n\n";
+  } else if (messageContext.entityType != 0) {
+    messageContext.state = 0;
   }
   route(destination, out.c_str());
   trc_exit();
