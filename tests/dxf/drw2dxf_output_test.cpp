@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -132,7 +133,10 @@ TEST(Drw2dxfFrame, LineTypesInThreeNameSets) {
               " 49\n6.000000\n 49\n-1.500000\n 49\n0.200000\n 49\n-1.500000\n  0\n"},
         {'e', "  2\nDASHDOTDOTDOTLONG\n 70\n   64\n  3\nLong dash three dots ________ . . .\n 72\n   65\n"
               " 73\n     8\n 40\n18.600000\n 49\n12.000000\n"},
-        {'e', "  2\nDASHDOTDOT\n 70\n   64\n  3\nDash dot dot ____ . . ____ . .\n 72\n   65\n 73\n     6\n"},
+        // The drawing's own dash-dot-dot: dash 6, three gaps 1.5, two dots 0.2, one period 10.9.
+        {'e', "  2\nDASHDOTDOT\n 70\n   64\n  3\nDash dot dot ____ . . ____ . .\n 72\n   65\n 73\n     6\n"
+              " 40\n10.900000\n 49\n6.000000\n 49\n-1.500000\n 49\n0.200000\n 49\n-1.500000\n 49\n0.200000\n"
+              " 49\n-1.500000\n  0\n"},
         {'d', "  2\nSTRICHZWEIPUNKT\n 70\n   64\n"},
         {'d', "  2\nGESTRICHELT\n 70\n   64\n  3\nDashed __ __ __ __\n 72\n   65\n 73\n     2\n 40\n7.000000\n"
               " 49\n4.000000\n 49\n-3.000000\n  0\n"},
@@ -150,6 +154,29 @@ TEST(Drw2dxfFrame, LineTypesInThreeNameSets) {
     const char* names[] = {"DASHED", "DASHDOT", "DASHDOTDOT", "DASHDOTDOTDOTLONG", "CONTINUOUS"};
     for (std::size_t i = 0; i < 5; ++i)
         EXPECT_NE(lines[i].find(std::string("  6\n") + names[i] + "\n"), std::string::npos) << lines[i];
+}
+
+TEST(Drw2dxfFrame, LineTypePatternLengthIsTheSumOfItsElements) {
+    // Every row: the pattern length (40) is the sum of its element lengths (49) taken without
+    // their sign, as readers that take the total as the period require.
+    C_drawing_bytes d;
+    d.line(0, 0, 1, 1);
+    std::vector<std::string> ltypes = records(convert(d, "", 'e').section("TABLES"), "LTYPE");
+    ASSERT_EQ(ltypes.size(), static_cast<std::size_t>(drw2dxf::line_type_row_count));
+    for (const std::string& entry : ltypes) {
+        double total = -1.0, sum = 0.0;
+        int elements = 0, declared = -1;
+        std::istringstream in(entry);
+        std::string code, value;
+        while (std::getline(in, code) && std::getline(in, value)) {
+            const int c = std::stoi(code);
+            if (c == 40) total = std::stod(value);
+            if (c == 73) declared = std::stoi(value);
+            if (c == 49) sum += std::fabs(std::stod(value)), ++elements;
+        }
+        EXPECT_EQ(elements, declared) << entry;
+        EXPECT_NEAR(total, sum, 1e-6) << entry;
+    }
 }
 
 TEST(Drw2dxfFrame, LayerTable) {

@@ -45,7 +45,7 @@ const C_line_type_row line_type_rows[line_type_row_count] = {
     {"LINIENART22", "Line type 22", 0, 0.0f, {}},
     {"LINIENART23", "Line type 23", 0, 0.0f, {}},
     {"LINIENART24", "Line type 24", 0, 0.0f, {}},
-    {"STRICHZWEIPUNKT", "Dash dot dot ____ . . ____ . .", 6, 11.1f, {6.0f, -1.5f, 0.2f, -1.5f, 0.2f, -1.5f}},
+    {"STRICHZWEIPUNKT", "Dash dot dot ____ . . ____ . .", 6, 10.9f, {6.0f, -1.5f, 0.2f, -1.5f, 0.2f, -1.5f}},
 };
 
 namespace {
