@@ -325,8 +325,12 @@ TEST_F(Translator_iges_fidelity, EveryElementKindLeavesAsDrawnOnItsLayer) {
             ++groups;
             expectOn(n, shown, "group", false);
             for (int m : lines) expectOn(m, shown, "group member");
-            // At PLUS the group holds its name as a name property.
-            if (!plus) continue;
+            // At G1B1 the group is named by its name property, as any reader finds a name;
+            // at PLUS it holds its name as a name property among its members.
+            if (!plus) {
+                EXPECT_EQ(j.named.count(n) ? j.named.at(n) : "", "Welle links") << j.out;
+                continue;
+            }
             std::vector<std::string> named;
             for (int m : refs)
                 if (j.names.count(m)) named.push_back(j.names.at(m));

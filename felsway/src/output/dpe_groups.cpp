@@ -65,6 +65,27 @@ int writeLevel(int i, int position, const IgsLayer& layer) {
   return 0;
 }
 
+// A name property (406 form 15) of the text on the owner's layer, written as a new entry; its
+// index, -1 without memory.
+int writeNameProperty(const std::string& text, const IgsAttributes& owner) {
+  IgsStatus status;
+  status.set(0, 2, 0, 0);
+  int k = ldv125();
+  if (k < 0) return -1;
+  entityTable[k].type = 406;
+  entityTable[k].form = 15;
+  IgsProperty* name = entityTable[k].parameters.create<IgsProperty>();
+  if (!name) return -1;
+  name->attributes.resetWithStatus(status);
+  name->attributes.layerName.set(owner.layerName.get());
+  name->valueCount = 1;
+  name->data.set(text.c_str());
+  dpe580(k, *name);
+  storeLevelBits(k);
+  ldv701(k, 'd');
+  return k;
+}
+
 }  // namespace
 
 void dpe_subfigures_clear() { subfigureList.clear(); }
@@ -95,8 +116,16 @@ int dpe600(int i, int position, IgsGroup& group, int* counter) {
   } else if (kit) {
     dwg_road().insertBlock(group, block.block);
   } else if (dpe_iges()) {
+    // A named group carries its name as a name property, written first, through the group's
+    // property pointer.
+    int name = 0;
+    if (const std::string text = vds_name_text(group.name ? group.name : ""); !text.empty()) {
+      const int k = writeNameProperty(text, group.attributes);
+      if (k < 0) return trc_exit(), -1;
+      name = entityTable[k].directory.sequence;
+    }
     long start = sectionRecord.p;
-    vds600(group, sons.data, sons.count);
+    vds600(group, sons.data, sons.count, name);
     EntryFields f = dpe_fields(402, 7, group.attributes);
     dpe_write_entry(i, start, f);
   }
@@ -142,21 +171,10 @@ int dpe640(int i, int position, IgsGroup& group, int* counter) {
     IgsStatus status;
     status.set(0, 2, 0, 0);
     // The group's name as a property, its reference point, then the group itself.
-    int k = ldv125();
+    int k = writeNameProperty(vds_name_text(group.name ? group.name : ""), group.attributes);
     if (k < 0) return trc_exit(), -1;
-    entityTable[k].type = 406;
-    entityTable[k].form = 15;
-    IgsProperty* name = entityTable[k].parameters.create<IgsProperty>();
-    if (!name) return trc_exit(), -1;
-    name->attributes.resetWithStatus(status);
-    name->attributes.layerName.set(group.attributes.layerName.get());
-    name->valueCount = 1;
-    name->data.set(vds_name_text(group.name ? group.name : "").c_str());
-    dpe580(k, *name);
     sons.data[0].index = k;
     sons.data[0].value = entityTable[k].directory.sequence;
-    storeLevelBits(k);
-    ldv701(k, 'd');
     int q = ldv125();
     if (q < 0) return trc_exit(), -1;
     entityTable[q].type = 116;

@@ -237,16 +237,16 @@ std::string vds_level_name(const std::string& name, int number) {
   return n.empty() ? "layer" + std::to_string(number) : n;
 }
 
-void vds610(int type, const IgsSubEntity* m, int n) {
+void vds610(int type, const IgsSubEntity* m, int n, int property) {
   trc_enter("vds610");
   iges_int(type);
   iges_int(n);
   for (int i = 0; i < n; ++i) iges_int(m[i].value);
-  end();
+  vds777(nullptr, 0, property ? &property : nullptr, property ? 1 : 0);
   trc_exit();
 }
 
-void vds600(const IgsGroup&, const IgsSubEntity* m, int n) { vds610(402, m, n); }
+void vds600(const IgsGroup&, const IgsSubEntity* m, int n, int nameProperty) { vds610(402, m, n, nameProperty); }
 
 void vds680(const IgsGroup& g, int definition) {
   trc_enter("vds680");

@@ -45,9 +45,11 @@ std::string vds_name_text(const std::string& name);
 /// A layer's name as an IGES level name: vds_name_text; an empty name is "layer" and the
 /// number, as the drawing names such a layer.
 std::string vds_level_name(const std::string& name, int number);
-/// A list entity of type: n, the member pointers, the pointer lists.
-void vds610(int type, const IgsSubEntity* members, int n);
-void vds600(const IgsGroup& group, const IgsSubEntity* members, int n);
+/// A list entity of type: n, the member pointers, the pointer lists (with a property's directory
+/// pointer, not 0, that one property pointer).
+void vds610(int type, const IgsSubEntity* members, int n, int property = 0);
+/// 402 of the members; with a name property's directory pointer (not 0), that one property pointer.
+void vds600(const IgsGroup& group, const IgsSubEntity* members, int n, int nameProperty = 0);
 void vds680(const IgsGroup& instance, int definitionPointer);
 void vds690(const IgsGroup& definition, const IgsSubEntity* members, int n);
 void vds710(const IgsCopiousData& data);

@@ -7,7 +7,8 @@
 // entity N refers to, "curve TYPE LENGTH XMIN YMIN XMAX YMAX" for every transferred curve;
 // further "de N TYPE FORM LEVEL BLANK COLOUR" and "font N PATTERN" for every entry, "levelname N
 // LEVEL CODE TEXT" for every level function (406 form 3), "name N HEX" for every name property (406
-// form 15, its text's bytes in hex, "-" when empty) and "area N PATTERN DISTANCE ANGLE EXTERIOR-TYPE ISLANDS" for
+// form 15, its text's bytes in hex, "-" when empty), "named N HEX" for every entity named by its one name
+// property (the name as Open CASCADE gives the entity) and "area N PATTERN DISTANCE ANGLE EXTERIOR-TYPE ISLANDS" for
 // every sectioned area; "rgb N R G B" (percent) for every entry of a colour; "members N M ..." with the entity numbers entity N refers to; "note N I FONT MIRROR ROTATE X Y ANGLE HEX" for string I of every general
 // note (its start point transformed, its text's bytes in hex, "-" when empty); "measure N TYPE
 // NOTE" for every dimension with the entity number of its note; "sample N TYPE FORM K x y ..."
@@ -22,6 +23,7 @@
 #include <IGESAppli_LevelFunction.hxx>
 #include <IGESBasic_Name.hxx>
 #include <IGESData_LineFontEntity.hxx>
+#include <IGESData_NameEntity.hxx>
 #include <IGESControl_Reader.hxx>
 #include <IGESDimen_GeneralNote.hxx>
 #include <IGESDimen_Section.hxx>
@@ -108,6 +110,15 @@ int main(int argc, char** argv) {
                 std::snprintf(b, sizeof b, "%02x", static_cast<unsigned char>(*c)), h += b;
             std::printf("name %d %s\n", i, h.empty() ? "-" : h.c_str());
         }
+        // The entity's name as Open CASCADE gives it: the text of its one name property.
+        if (e->NbTypedProperties(STANDARD_TYPE(IGESData_NameEntity)) == 1)
+            if (Handle(TCollection_HAsciiString) v = e->NameValue(); !v.IsNull()) {
+                std::string h;
+                char b[3];
+                for (const char* c = v->ToCString(); *c; ++c)
+                    std::snprintf(b, sizeof b, "%02x", static_cast<unsigned char>(*c)), h += b;
+                std::printf("named %d %s\n", i, h.empty() ? "-" : h.c_str());
+            }
         if (Handle(IGESDimen_SectionedArea) a = Handle(IGESDimen_SectionedArea)::DownCast(e); !a.IsNull())
             std::printf("area %d %d %.6f %.6f %d %d\n", i, a->Pattern(), a->Distance(), a->Angle(),
                         a->ExteriorCurve().IsNull() ? 0 : a->ExteriorCurve()->TypeNumber(), a->NbIslands());

@@ -57,6 +57,7 @@ struct Judged {
     std::vector<De> entries;  // entity n at n - 1
     std::map<int, std::string> levelNames;
     std::map<int, std::string> names;  // name property (406 form 15) -> its text
+    std::map<int, std::string> named;  // entity -> the name its name property gives it
     std::vector<Note> notes;
     std::vector<Measure> measures;
     std::vector<Area> areas;
@@ -209,11 +210,11 @@ inline Judged judge(const std::string& judgeBinary, const std::string& file) {
             De d;
             l >> n >> d.type >> d.form >> d.level >> d.blank >> d.colour;
             j.entries.push_back(d);
-        } else if (word == "name") {
+        } else if (word == "name" || word == "named") {
             int n = 0;
             std::string h;
             l >> n >> h;
-            j.names[n] = from_hex(h);
+            (word == "name" ? j.names : j.named)[n] = from_hex(h);
         } else if (word == "font") {
             int n = 0;
             l >> n;
