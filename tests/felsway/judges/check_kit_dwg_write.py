@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 # tests/felsway/judges/check_kit_dwg_write.py - the kit's DWG writing judged from the outside: the text exports
 # of every element kind go through felsway -dwgout and felsway_pc6 -dwgout, and through -drw2dxf for their DXF
-# twins; @mlightcad/libredwg-web reads each DWG file (releases 2000, 2004, 2010, 2013, 2018), ezdxf (Debian's python3-ezdxf) its twin, and every entity
-# of the twin (found by its handle) must be in the DWG file with its kind, layer, colour, line type, texts and
-# geometry (1e-9 relative). With DRWTEXT naming tests/tools/drwtext, the drawing program's own export of its road
-# drawing goes through felsway too, its splines judged.
+# twins; @mlightcad/libredwg-web reads each DWG file (releases 2000, 2004, 2007, 2010, 2013, 2018), ezdxf
+# (Debian's python3-ezdxf) its twin, and every entity of the twin (found by its handle) must be in the DWG file
+# with its kind, layer, colour, line type, texts and geometry (1e-9 relative). With DRWTEXT naming
+# tests/tools/drwtext, the drawing program's own export of its road drawing goes through felsway too, its splines
+# judged.
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Usage: check_kit_dwg_write.py FELSWAY FELSWAY_PC6 JUDGE_FOLDER WORKDIR FIXTURE... Exits 77 (skipped) when
@@ -129,8 +130,9 @@ def compare(tag, j, e):
     elif t == "HATCH":
         check(j["patternName"] == e.dxf.pattern_name and j["numberOfBoundaryPaths"] == len(e.paths), tag + ": pattern and loops")
         # Every loop edge by edge (spline edges with their control points and knots), and the pattern's lines.
-        # The judge reads nothing of a hatch of 2010 on after its first spline edge (whatever follows the
-        # edge's fit point count, tried bit by bit): there the rest of the loop and the pattern go unjudged.
+        # From 2007 on the judge reads a fit point count after a spline edge's control points (DWG has one from
+        # 2010 on) and, when the count is 0, nothing more of the hatch: the writer gives no fit points, so there
+        # the rest of the loop and the pattern go unjudged.
         cut = False
         for k, (jp, ep) in enumerate(zip(j.get("boundaryPaths", []), e.paths)):
             edges = list(getattr(ep, "edges", []))
@@ -140,7 +142,7 @@ def compare(tag, j, e):
                 kind = type(x).__name__
                 if cut:
                     break
-                cut = kind == "SplineEdge" and int(release) >= 2010
+                cut = kind == "SplineEdge" and int(release) >= 2007
                 if g is None:
                     ok = False
                 elif kind == "LineEdge":
@@ -187,8 +189,8 @@ if os.environ.get("DRWTEXT"):
     road = os.path.join(work, "program_road.txt")
     subprocess.run([os.environ["DRWTEXT"], road, "road"], check=True)
 
-# felsway writes DWG 2000, 2004, 2010, 2013 and 2018, felsway_pc6 knows no release after 2000.
-RUNS = [(felsway, "felsway", r) for r in ("2000", "2004", "2010", "2013", "2018")] + [(pc6, "felsway_pc6", "2000")]
+# felsway writes DWG 2000, 2004, 2007, 2010, 2013 and 2018, felsway_pc6 knows no release after 2000.
+RUNS = [(felsway, "felsway", r) for r in ("2000", "2004", "2007", "2010", "2013", "2018")] + [(pc6, "felsway_pc6", "2000")]
 for program, name, release in RUNS:
     for fixture in fixtures + ([road] if road and program == felsway else []):
         stem = os.path.splitext(os.path.basename(fixture))[0]
