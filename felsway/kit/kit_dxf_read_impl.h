@@ -31,11 +31,15 @@ public:
   const Pair* peek();
   /// Takes the pair peek answered.
   void drop() { hasAhead_ = false; }
+  /// Appends the pairs up to the next code 0, which is left to come next; false (the pairs
+  /// of the cut object appended) when the text ends or is damaged before it.
+  bool takeGroups(std::vector<Pair>& out);
   std::string error;  // "line N: what", empty while the pairs are whole
   long line() const { return line_; }
 
 private:
   bool read(Pair& p);
+  bool readRest(Pair& p);
   bool takeLine(std::string_view& out);
   std::string_view text_;
   size_t pos_ = 0;

@@ -50,6 +50,23 @@ std::string spaceName(const std::string& name) {
 
 // ---- Pairs ------------------------------------------------------------------------------------
 
+namespace {
+
+// A digit's value, any other character's above 9.
+inline unsigned digit(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - '0'); }
+
+// The first line feed of the eight characters at s, or null (little-endian words).
+inline const char* lineFeedIn8(const char* s) {
+  std::uint64_t w;
+  std::memcpy(&w, s, sizeof w);
+  const std::uint64_t x = w ^ 0x0A0A0A0A0A0A0A0Aull;
+  // A set top bit marks a line feed; the lowest one (the first of them in the text) is exact.
+  const std::uint64_t feeds = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+  return feeds ? s + (std::countr_zero(feeds) >> 3) : nullptr;
+}
+
+}  // namespace
+
 Pairs::Pairs(std::string_view text) : text_(text) {
   if (text_.size() >= 3 && static_cast<unsigned char>(text_[0]) == 0xEF &&
       static_cast<unsigned char>(text_[1]) == 0xBB && static_cast<unsigned char>(text_[2]) == 0xBF)
@@ -69,17 +86,59 @@ bool Pairs::takeLine(std::string_view& out) {
 }
 
 bool Pairs::read(Pair& p) {
+  // The pair as most files write it: the code right-aligned in three columns ("  0", " 10",
+  // "330") and a value line of at most 15 characters, read here with nothing to save; every
+  // other pair, and the end of the text, is left to readRest.
+  const char* const begin = text_.data() + pos_;
+  const char* const end = text_.data() + text_.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    if (end - begin >= 20 && begin[3] == '\n' && error.empty()) {
+      const unsigned d0 = digit(begin[0]), d1 = digit(begin[1]), d2 = digit(begin[2]);
+      if (d2 < 10 && (d1 < 10 ? d0 < 10 || begin[0] == ' ' : begin[1] == ' ' && begin[0] == ' ')) {
+        const int code = static_cast<int>((d0 < 10 ? d0 * 100 : 0) + (d1 < 10 ? d1 * 10 : 0) + d2);
+        const char* const v = begin + 4;
+        const char* r = lineFeedIn8(v);
+        if (!r) r = lineFeedIn8(v + 8);
+        if (r && code != 999) {
+          const char* const last = r > v && r[-1] == '\r' ? r - 1 : r;
+          pos_ = static_cast<size_t>(r - text_.data()) + 1;
+          line_ += 2;
+          p.code = code;
+          p.value = std::string_view(v, static_cast<size_t>(last - v));
+          p.line = line_ - 1;
+          return true;
+        }
+      }
+    }
+  }
+  return readRest(p);
+}
+
+bool Pairs::readRest(Pair& p) {
   if (!error.empty()) return false;
   for (;;) {
-    // The code line as files write it, blanks and up to four digits: read in place.
+    // The code line as files write it, blanks and up to four digits: read in place; the
+    // code right-aligned in three columns ("  0", " 10", "330") at once.
     const char* const begin = text_.data() + pos_;
     const char* const end = text_.data() + text_.size();
     const char* q = begin;
-    while (q < end && *q == ' ') ++q;
-    const char* const digits = q;
     int fast = 0;
-    while (q < end && q - digits < 4 && *q >= '0' && *q <= '9') fast = fast * 10 + (*q++ - '0');
-    if (q > digits && q < end && fast <= 1071 && (*q == '\n' || (*q == '\r' && q + 1 < end && q[1] == '\n'))) {
+    bool whole = false;
+    if (end - begin >= 4 && begin[3] == '\n') {
+      const unsigned d0 = digit(begin[0]), d1 = digit(begin[1]), d2 = digit(begin[2]);
+      if (d2 < 10 && (d1 < 10 ? d0 < 10 || begin[0] == ' ' : begin[1] == ' ' && begin[0] == ' ')) {
+        fast = static_cast<int>((d0 < 10 ? d0 * 100 : 0) + (d1 < 10 ? d1 * 10 : 0) + d2);
+        q = begin + 3;
+        whole = true;
+      }
+    }
+    if (!whole) {
+      while (q < end && *q == ' ') ++q;
+      const char* const digits = q;
+      while (q < end && q - digits < 4 && *q >= '0' && *q <= '9') fast = fast * 10 + (*q++ - '0');
+      whole = q > digits && q < end && fast <= 1071 && (*q == '\n' || (*q == '\r' && q + 1 < end && q[1] == '\n'));
+    }
+    if (whole) {
       const char* const v = q + (*q == '\n' ? 1 : 2);
       const long at = ++line_;
       // The value line as takeLine takes it: a short one is scanned here, its first eight
@@ -88,12 +147,8 @@ bool Pairs::read(Pair& p) {
       const char* const shortEnd = end - v > 24 ? v + 24 : end;
       if constexpr (std::endian::native == std::endian::little) {
         if (end - v >= 8) {
-          std::uint64_t w;
-          std::memcpy(&w, v, sizeof w);
-          const std::uint64_t x = w ^ 0x0A0A0A0A0A0A0A0Aull;
-          // A set top bit marks a line feed; the lowest one (the first of them in the text) is exact.
-          const std::uint64_t feeds = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
-          r = feeds ? v + (std::countr_zero(feeds) >> 3) : v + 8;
+          const char* const feed = lineFeedIn8(v);
+          r = feed ? feed : v + 8;
         }
       }
       while (r < shortEnd && *r != '\n') ++r;
@@ -163,6 +218,28 @@ const Pair* Pairs::peek() {
   return hasAhead_ ? &ahead_ : nullptr;
 }
 
+bool Pairs::takeGroups(std::vector<Pair>& out) {
+  if (hasAhead_) {
+    if (ahead_.code == 0) return true;
+    out.push_back(ahead_);
+    hasAhead_ = false;
+  }
+  // Each pair read straight into its place; the code 0 that ends the object becomes the look-ahead.
+  for (;;) {
+    Pair& p = out.emplace_back();
+    if (!read(p)) {
+      out.pop_back();
+      return false;
+    }
+    if (p.code == 0) {
+      ahead_ = p;
+      hasAhead_ = true;
+      out.pop_back();
+      return true;
+    }
+  }
+}
+
 // ---- Numbers ----------------------------------------------------------------------------------
 
 namespace {
@@ -172,29 +249,34 @@ namespace {
 // gives the nearest double, the value from_chars gives. False for any other form.
 bool plain_decimal(std::string_view v, double& out) {
   static const double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  size_t i = 0;
-  const bool negative = !v.empty() && v[0] == '-';
-  if (negative) ++i;
+  const char* s = v.data();
+  const char* const e = s + v.size();
+  const bool negative = s < e && *s == '-';
+  if (negative) ++s;
   std::uint64_t digits = 0;
-  int count = 0, decimals = 0;
-  const size_t first = i;
-  while (i < v.size() && v[i] >= '0' && v[i] <= '9') digits = digits * 10 + static_cast<unsigned>(v[i++] - '0'), ++count;
-  if (i == first) return false;
-  if (i < v.size() && v[i] == '.') {
-    const size_t point = ++i;
-    while (i < v.size() && v[i] >= '0' && v[i] <= '9') digits = digits * 10 + static_cast<unsigned>(v[i++] - '0'), ++count;
-    decimals = static_cast<int>(i - point);
+  unsigned d = 0;
+  const char* const first = s;
+  while (s < e && (d = digit(*s)) < 10) digits = digits * 10 + d, ++s;
+  const long whole = s - first;
+  if (whole == 0) return false;
+  long decimals = 0;
+  if (s < e && *s == '.') {
+    const char* const point = ++s;
+    while (s < e && (d = digit(*s)) < 10) digits = digits * 10 + d, ++s;
+    decimals = s - point;
     if (decimals == 0) return false;
   }
-  if (i != v.size() || count > 15) return false;
-  const double d = static_cast<double>(digits) / kPowers[decimals];
-  out = negative ? -d : d;
+  if (s != e || whole + decimals > 15) return false;
+  const double q = static_cast<double>(digits) / kPowers[decimals];
+  out = negative ? -q : q;
   return true;
 }
 
 }  // namespace
 
 bool to_real(Reader& r, const Pair& p, double& out) {
+  // A plain decimal has no blanks or sign to take off.
+  if (plain_decimal(p.value, out)) return true;
   std::string_view v = trim(p.value);
   if (!v.empty() && v[0] == '+') v.remove_prefix(1);
   // The number as most files write it: read whole at once.
@@ -383,21 +465,15 @@ bool Reader::nextItem(Item& o) {
   o.type = trim(p.value);
   o.line = p.line;
   o.groups.clear();
-  for (;;) {
-    const Pair* q = pairs_.peek();
-    if (!q) {
-      // The file ends inside the object: it is cut, and so is what it holds (an ENDSEC is
-      // whole; the missing EOF is told after it).
-      if (pairs_.error.empty() && o.type == "ENDSEC") break;
-      if (error_.empty())
-        error_ = !pairs_.error.empty() ? name_ + ": " + pairs_.error
-                                       : name_ + ": line " + std::to_string(pairs_.line()) + ": the file ends inside " +
-                                             shown(o.type) + " (cut short)";
-      return false;
-    }
-    if (q->code == 0) break;
-    o.groups.push_back(*q);
-    pairs_.drop();
+  if (!pairs_.takeGroups(o.groups)) {
+    // The file ends inside the object: it is cut, and so is what it holds (an ENDSEC is
+    // whole; the missing EOF is told after it).
+    if (pairs_.error.empty() && o.type == "ENDSEC") return !failed();
+    if (error_.empty())
+      error_ = !pairs_.error.empty() ? name_ + ": " + pairs_.error
+                                     : name_ + ": line " + std::to_string(pairs_.line()) + ": the file ends inside " +
+                                           shown(o.type) + " (cut short)";
+    return false;
   }
   return !failed();
 }

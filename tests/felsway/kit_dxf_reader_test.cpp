@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -307,6 +309,37 @@ TEST(KitDxfRead, ValuesOfOtherProgramsAsTheyMeanThem) {
   EXPECT_NEAR(e->endParam, 3.14159265358979 / 2, 1e-12);
 }
 
+// A coordinate in every form files write it arrives as the standard library reads it, bit for
+// bit (the sign of a zero too); a decimal comma as the decimal point.
+TEST(KitDxfRead, NumbersAsTheStandardLibraryReadsThem) {
+  struct Row {
+    const char* written;
+    const char* meant;
+  } rows[] = {
+      {"8443.8", "8443.8"},   {"-0.0", "-0.0"},         {"0.0", "0.0"},
+      {"90", "90"},           {"+1.5", "1.5"},          {" 2.5", "2.5"},
+      {"2.5 ", "2.5"},        {"0012.50", "12.5"},      {"1e3", "1e3"},
+      {".5", ".5"},           {"5.", "5"},              {"-.25", "-.25"},
+      {"0.1", "0.1"},         {"123456789012345", "123456789012345"},
+      {"1234567890123456", "1234567890123456"},         {"-12.0000000000001", "-12.0000000000001"},
+      {"-1.00000000000001", "-1.00000000000001"},       {"99999.99999", "99999.99999"},
+      {"1,5", "1.5"},         {"-0,125", "-0.125"},
+  };
+  for (const Row& r : rows) {
+    // Codes right-aligned as drawing programs write them.
+    const std::string text = Dxf().header("AC1015").section("ENTITIES").text() +
+                             "  0\nLINE\n  8\n0\n 10\n" + r.written + "\n 20\n1.0\n 30\n0.0\n 11\n2.0\n 21\n3.0\n 31\n0.0\n" +
+                             Dxf().end().eof().text();
+    auto got = read(text);
+    ASSERT_TRUE(got.ok()) << r.written << ": " << got.error().message;
+    Database& db = *got.value();
+    const BlockTableRecord* ms = db.get<BlockTableRecord>(db.modelSpace());
+    ASSERT_EQ(ms->entities.size(), 1u) << r.written;
+    const double x = db.get<Line>(ms->entities[0])->start.x, want = std::strtod(r.meant, nullptr);
+    EXPECT_EQ(std::memcmp(&x, &want, sizeof x), 0) << r.written << ": " << x << " for " << want;
+  }
+}
+
 TEST(KitDxfRead, FilesOfOtherBackEndsAreNotRead) {
   struct Row {
     std::string head;
@@ -474,8 +507,9 @@ TEST(KitDxfRead, R12SpacesSequencesAndPlanes) {
 
 }  // namespace
 
-// The group pairs as the reader takes them: line ends of both kinds, values short and long (a
-// long one is looked for its end differently), empty values, comments, and the last line
+// The group pairs as the reader takes them: line ends of both kinds, codes right-aligned in
+// three columns and written otherwise, values short and long (a short one is looked for its
+// end a word at a time, a long one differently), empty values, comments, and the last line
 // without its end; each pair with its value and the line of its code.
 TEST(KitDxfPairs, EveryLineEndAndLengthGivesThePairItHolds) {
   struct Want {
@@ -498,6 +532,19 @@ TEST(KitDxfPairs, EveryLineEndAndLengthGivesThePairItHolds) {
        false},
       {"Comments", "999\nnote\n  0\nEOF\n999\n" + longValue + "\n  5\nA\n", {{0, "EOF", 3}, {5, "A", 7}}, false},
       {"LastLineWithoutItsEnd", "  0\nEOF", {{0, "EOF", 1}}, false},
+      {"CodesRightAligned", "  0\nLINE\n  5\n1A2\n330\n1F\n100\nAcDbEntity\n 10\n8443.8\n1001\nACAD\n  0\nEOF\n",
+       {{0, "LINE", 1}, {5, "1A2", 3}, {330, "1F", 5}, {100, "AcDbEntity", 7}, {10, "8443.8", 9}, {1001, "ACAD", 11}, {0, "EOF", 13}},
+       false},
+      {"CodesOfOtherShapes", "0\nA\n   0\nB\n 0 \nC\n 0\t\nD\n1001\nE\n  1\r\nF\n  0\nEOF\n",
+       {{0, "A", 1}, {0, "B", 3}, {0, "C", 5}, {0, "D", 7}, {1001, "E", 9}, {1, "F", 11}, {0, "EOF", 13}},
+       false},
+      {"ValuesAtTheEdgesOfTheWords",
+       "  1\n" + std::string(7, 'a') + "\n  1\n" + std::string(8, 'b') + "\n  1\n" + std::string(15, 'c') + "\n  1\n" +
+           std::string(16, 'd') + "\n  1\n" + std::string(14, 'e') + "\r\n  1\n" + std::string(15, 'f') + "\r\n  1\n\r\n  0\nEOF\n",
+       {{1, std::string(7, 'a'), 1}, {1, std::string(8, 'b'), 3}, {1, std::string(15, 'c'), 5}, {1, std::string(16, 'd'), 7},
+        {1, std::string(14, 'e'), 9}, {1, std::string(15, 'f'), 11}, {1, "", 13}, {0, "EOF", 15}},
+       false},
+      {"DamagedRightAlignedCode", "  0\nLINE\n 1x\n" + longValue + "\n", {{0, "LINE", 1}}, true},
       {"CutAfterTheCode", "  0\nLINE\n 10\n", {{0, "LINE", 1}}, true},
   };
   for (const Row& r : rows) {
