@@ -47,7 +47,7 @@ struct Points {
   Point3 p[8];
   Vector3 normal = kZAxis;
   bool has[8] = {};
-  bool take(Reader& r, const Pair& g) {
+  [[gnu::always_inline]] bool take(Reader& r, const Pair& g) {
     const int c = g.code;
     if (c >= 10 && c <= 17) return p[c - 10].x = r.real(g), has[c - 10] = true, true;
     if (c >= 20 && c <= 27) return p[c - 20].y = r.real(g), true;
@@ -59,8 +59,9 @@ struct Points {
   }
 };
 
-// The groups every entity has; true when the group was one of them.
-bool common(Reader& r, const Pair& p, Entity& e, std::uint64_t& handle, std::uint64_t& owner, bool& paper) {
+// The groups every entity has; true when the group was one of them. Taken in the loop over
+// every group of every entity, without a call.
+[[gnu::always_inline]] inline bool common(Reader& r, const Pair& p, Entity& e, std::uint64_t& handle, std::uint64_t& owner, bool& paper) {
   switch (p.code) {
     case 5: handle = r.handleOf(p); return true;
     case 330:

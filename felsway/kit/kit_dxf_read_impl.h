@@ -57,6 +57,35 @@ struct Item {
 
 class Reader;
 
+// A plain decimal ("-12.5", "0.0", "90") of at most 15 digits: its digits as an integer are
+// exact, and so is the power of ten they are divided by, so the one rounding of the division
+// gives the nearest double, the value from_chars gives. False for any other form.
+inline bool plain_decimal(std::string_view v, double& out) {
+  static const double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* s = v.data();
+  const char* const e = s + v.size();
+  const bool negative = s < e && *s == '-';
+  if (negative) ++s;
+  std::uint64_t digits = 0;
+  unsigned d = 0;
+  const char* const first = s;
+  while (s < e && (d = static_cast<unsigned>(static_cast<unsigned char>(*s) - '0')) < 10) digits = digits * 10 + d, ++s;
+  const long whole = s - first;
+  if (whole == 0) return false;
+  long decimals = 0;
+  if (s < e && *s == '.') {
+    const char* const point = ++s;
+    while (s < e && (d = static_cast<unsigned>(static_cast<unsigned char>(*s) - '0')) < 10) digits = digits * 10 + d, ++s;
+    decimals = s - point;
+    if (decimals == 0) return false;
+  }
+  if (s != e || whole + decimals > 15) return false;
+  const double q = static_cast<double>(digits) / kPowers[decimals];
+  out = negative ? -q : q;
+  return true;
+}
+
+
 /// A value of a group read as a number: false (and the reader's error set) when it is none.
 bool to_real(Reader& r, const Pair& p, double& out);
 bool to_int(Reader& r, const Pair& p, long long& out);
@@ -73,7 +102,10 @@ public:
   bool failed() const { return !error_.empty() || !scopeError_.empty(); }
   /// A mended fault, for the log: the file's name, the line and what was done.
   void note(long line, const std::string& what);
-  double real(const Pair& p);
+  double real(const Pair& p) {
+    double v;
+    return plain_decimal(p.value, v) ? v : realOtherwise(p);
+  }
   int integer(const Pair& p);
   std::string text(std::string_view raw) const;
   std::uint64_t handleOf(const Pair& p);
@@ -107,6 +139,7 @@ public:
   Id byLayer_;
 
 private:
+  double realOtherwise(const Pair& p);
   bool pair(Pair& p);
   bool nextItem(Item& o);
   void header();

@@ -242,38 +242,6 @@ bool Pairs::takeGroups(std::vector<Pair>& out) {
 
 // ---- Numbers ----------------------------------------------------------------------------------
 
-namespace {
-
-// A plain decimal ("-12.5", "0.0", "90") of at most 15 digits: its digits as an integer are
-// exact, and so is the power of ten they are divided by, so the one rounding of the division
-// gives the nearest double, the value from_chars gives. False for any other form.
-bool plain_decimal(std::string_view v, double& out) {
-  static const double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const char* s = v.data();
-  const char* const e = s + v.size();
-  const bool negative = s < e && *s == '-';
-  if (negative) ++s;
-  std::uint64_t digits = 0;
-  unsigned d = 0;
-  const char* const first = s;
-  while (s < e && (d = digit(*s)) < 10) digits = digits * 10 + d, ++s;
-  const long whole = s - first;
-  if (whole == 0) return false;
-  long decimals = 0;
-  if (s < e && *s == '.') {
-    const char* const point = ++s;
-    while (s < e && (d = digit(*s)) < 10) digits = digits * 10 + d, ++s;
-    decimals = s - point;
-    if (decimals == 0) return false;
-  }
-  if (s != e || whole + decimals > 15) return false;
-  const double q = static_cast<double>(digits) / kPowers[decimals];
-  out = negative ? -q : q;
-  return true;
-}
-
-}  // namespace
-
 bool to_real(Reader& r, const Pair& p, double& out) {
   // A plain decimal has no blanks or sign to take off.
   if (plain_decimal(p.value, out)) return true;
@@ -366,7 +334,7 @@ bool Reader::keepWhatWasRead() {
   return true;
 }
 
-double Reader::real(const Pair& p) {
+double Reader::realOtherwise(const Pair& p) {
   double v = 0;
   to_real(*this, p, v);
   return v;
