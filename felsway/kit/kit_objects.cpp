@@ -14,16 +14,9 @@ namespace kit {
 
 // Each description is constant data, its parent's by address: a class test (cast, isKindOf)
 // reads it without a guard for its first use.
-#define KIT_DESC(T, DXF, PARENT)                                              \
-  namespace {                                                                 \
-  constinit const ClassInfo desc_##T{#T, DXF, &desc_##PARENT};                \
-  }                                                                           \
-  const ClassInfo& T::desc() { return desc_##T; }
+#define KIT_DESC(T, DXF, PARENT) constinit const ClassInfo T::kClassInfo{#T, DXF, &PARENT::kClassInfo};
 
-namespace {
-constinit const ClassInfo desc_Object{"Object", "", nullptr};
-}
-const ClassInfo& Object::desc() { return desc_Object; }
+constinit const ClassInfo Object::kClassInfo{"Object", "", nullptr};
 KIT_DESC(Entity, "", Object)
 KIT_DESC(Point, "POINT", Entity)
 KIT_DESC(Line, "LINE", Entity)

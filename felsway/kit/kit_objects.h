@@ -26,10 +26,12 @@ struct ClassInfo {
   }
 };
 
-#define KIT_CLASS(T)                   \
- public:                               \
-  static const ClassInfo& desc();      \
-  const ClassInfo& isA() const override { return desc(); }
+// A class test (cast, isKindOf) reads the descriptions in place, without a call for them.
+#define KIT_CLASS(T)                                          \
+ public:                                                      \
+  static const ClassInfo kClassInfo;                          \
+  static const ClassInfo& desc() { return kClassInfo; }       \
+  const ClassInfo& isA() const override { return kClassInfo; }
 
 /// One item of extended data: a group code 1000 to 1071 and its value.
 struct XdataItem {
@@ -50,8 +52,9 @@ struct XdataGroup {
 class Object {
 public:
   virtual ~Object() = default;
-  static const ClassInfo& desc();
-  virtual const ClassInfo& isA() const { return desc(); }
+  static const ClassInfo kClassInfo;
+  static const ClassInfo& desc() { return kClassInfo; }
+  virtual const ClassInfo& isA() const { return kClassInfo; }
   bool isKindOf(const ClassInfo& c) const { return isA().isKindOf(c); }
 
   Id id() const { return id_; }
