@@ -67,7 +67,7 @@ struct Points {
     case 330:
       if (owner == 0) owner = r.handleOf(p);
       return true;
-    case 8: e.layer = r.layerNamed(r.text(trimmed(p.value))); return true;
+    case 8: e.layer = r.layerWritten(trimmed(p.value)); return true;
     case 6: {
       std::string n = r.text(trimmed(p.value));
       e.linetype = names_equal(n, "BYLAYER") ? r.byLayer_ : r.linetypeNamed(n);
@@ -324,7 +324,7 @@ std::unique_ptr<Entity> Reader::entity(const Item& o, std::uint64_t& handle, boo
     }
   }
   if (failed()) return nullptr;
-  e->layer = layerNamed("0");
+  e->layer = layerWritten("0");
   e->linetype = byLayer_;
 
   Points pts;

@@ -114,6 +114,9 @@ public:
   /// Takes an object in under its file handle (when it can keep it).
   Id take(std::unique_ptr<kit::Object> o, Id owner, std::uint64_t fileHandle);
   Id layerNamed(const std::string& name);
+  /// layerNamed of the name as the file writes it: a plain one (no escape, no byte above
+  /// 0x7F) met lately is found without making its text.
+  Id layerWritten(std::string_view written);
   Id linetypeNamed(const std::string& name);
   Id textStyleNamed(const std::string& name);
   Id dimStyleNamed(const std::string& name);

@@ -881,6 +881,16 @@ Id Reader::layerNamed(const std::string& name) {
   return id;
 }
 
+Id Reader::layerWritten(std::string_view written) {
+  bool plain = !written.empty();
+  for (char c : written)
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '\\') plain = false;
+  if (plain)
+    for (const auto& [known, id] : recentLayers_)
+      if (known == written && db_->object(id)) return id;
+  return layerNamed(text(written));
+}
+
 Id Reader::linetypeNamed(const std::string& name) {
   if (name.empty()) return Id();
   Id table = ensureTable("LTYPE");

@@ -404,6 +404,27 @@ TEST(KitDxfRead, TextsByTheFilesCodeRule) {
   }
 }
 
+// Entities name their layers as the file writes them: a name met again is the same layer, and
+// one whose bytes spell another layer's decoded name is a layer of its own (its bytes read by
+// the code page).
+TEST(KitDxfRead, LayersOfTheNamesAsWritten) {
+  Dxf d;
+  d.header("AC1015").section("ENTITIES");
+  for (const char* layer : {"PARTS", "\\U+03A9m", "PARTS", "\xCE\xA9m", "\\U+03A9m", "0"}) d(0, "LINE")(8, layer).point(0, 0, 0).point(1, 1, 1);
+  d.end().eof();
+  auto r = read(d.text());
+  ASSERT_TRUE(r.ok()) << r.error().message;
+  Database& db = *r.value();
+  const BlockTableRecord* ms = db.get<BlockTableRecord>(db.modelSpace());
+  ASSERT_EQ(ms->entities.size(), 6u);
+  std::vector<std::string> names;
+  for (Id e : ms->entities) names.push_back(db.get<LayerTableRecord>(db.get<Line>(e)->layer)->name());
+  const std::vector<std::string> want = {"PARTS", "\xCE\xA9m", "PARTS", "\xC3\x8E\xC2\xA9m", "\xCE\xA9m", "0"};
+  EXPECT_EQ(names, want);
+  EXPECT_EQ(db.get<Line>(ms->entities[0])->layer, db.get<Line>(ms->entities[2])->layer);
+  EXPECT_NE(db.get<Line>(ms->entities[1])->layer, db.get<Line>(ms->entities[3])->layer);
+}
+
 TEST(KitDxfRead, HandlesOwnersExtendedDataAndLayerStates) {
   Dxf d;
   d.header("AC1015").section("TABLES");
