@@ -37,10 +37,13 @@ namespace {
 // here before they become ints, so that the clipping arithmetic cannot overflow.
 constexpr double pixel_reach = 1.0e8;
 
+// v + 0.5 truncated towards zero, limited to the reach; NaN gives 0. Within the reach the
+// conversion truncates as std::trunc does, without its call.
 int pixel_int(double v) {
-    v = std::trunc(v + 0.5);
-    if (!(v == v)) return 0;
-    return static_cast<int>(std::clamp(v, -pixel_reach, pixel_reach));
+    const double w = v + 0.5;
+    if (w > -pixel_reach && w < pixel_reach) return static_cast<int>(w);
+    if (!(w == w)) return 0;
+    return w > 0.0 ? static_cast<int>(pixel_reach) : -static_cast<int>(pixel_reach);
 }
 
 int width_of(const C_attributes& a, T_drawmode mode) {
