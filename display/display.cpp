@@ -55,3 +55,6 @@ bool C_display::drawGridLines(const double*, int, const double*, int, const std:
                               T_drawmode) {
     return false;
 }
+bool C_display::drawGlyphCells(const C_glyph_cell*, int, double, double, const C_attributes&, T_drawmode) {
+    return false;
+}

@@ -21,6 +21,22 @@ class C_text_data;
 class C_transform;
 template <class T> class C_tslist;
 
+/// A character of a text by its grid (display/stroke_font.h): the distinct x and y of its
+/// segments' ends in font units, each ascending, placed by x' = sx xs[i] + tx, y' = sy ys[j] + ty
+/// with the scales of the call.
+struct C_glyph_cell {
+    const double* xs;
+    const double* ys;
+    unsigned nx, ny;
+    double tx, ty;
+    /// For the split of the x at index i and the y at index j (0 <= i <= nx, 0 <= j <= ny), at
+    /// groups[i (ny + 1) + j]: bit a + 2 b is set when some segment end has an x index below i
+    /// (a = 0) or not (a = 1) and a y index below j (b = 0) or not (b = 1).
+    const std::uint8_t* groups;
+    /// The indices of the last segment's ends: x, y, x, y.
+    const std::uint16_t* lastEnds;
+};
+
 /// The colour byte that means "no forced colour".
 constexpr int no_forced_colour = 255;
 
@@ -119,6 +135,12 @@ public:
     /// segments it only answers whether it would. The base answers false and draws nothing.
     virtual bool drawGridLines(const double* xs, int nx, const double* ys, int ny, const std::uint16_t* ends,
                                int count, const C_attributes& attributes, T_drawmode mode);
+    /// The characters of a text, each by its grid, as drawGridLines draws their segments: a
+    /// device on which every character falls into at most two pixel columns and two rows draws
+    /// them and answers true. Otherwise, and in the base, it draws nothing of them and answers
+    /// false; the caller draws the segments then.
+    virtual bool drawGlyphCells(const C_glyph_cell* cells, int count, double sx, double sy,
+                                const C_attributes& attributes, T_drawmode mode);
 };
 
 /// The device base of every concrete device: the element-level operations reduced to

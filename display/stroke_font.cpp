@@ -122,6 +122,7 @@ void C_font::freeTable() {
     gridXs_.clear();
     gridYs_.clear();
     gridEnds_.clear();
+    gridGroups_.clear();
 }
 
 // A character drawn smaller than a pixel is one pixel whatever its strokes: a device that shows
@@ -185,11 +186,15 @@ namespace {
 // The most a grid batch holds: distinct x, distinct y, segments.
 constexpr unsigned grid_points = 512;
 constexpr unsigned grid_segments = 1024;
+// The most distinct x or y of a character with the groups of its ends by every split, and the
+// most characters of a text handed over as cells.
+constexpr unsigned grouped_points = 24;
+constexpr unsigned most_cells = 128;
 
 } // namespace
 
 void C_font::makeGrids() {
-    grids_.assign(count_, Glyph_grid{0, 0, 0, 0, 0, 0, false});
+    grids_.assign(count_, Glyph_grid{0, 0, 0, 0, 0, 0, false, 0, false});
     std::vector<double> xs, ys;
     for (unsigned i = 0; i < count_; ++i) {
         Glyph_grid& g = grids_[i];
@@ -212,7 +217,7 @@ void C_font::makeGrids() {
         if (!usable || xs.size() > grid_points || ys.size() > grid_points || count > grid_segments) continue;
         g = Glyph_grid{static_cast<unsigned>(gridXs_.size()), static_cast<unsigned>(gridYs_.size()),
                        static_cast<unsigned>(gridEnds_.size()), static_cast<unsigned>(xs.size()),
-                       static_cast<unsigned>(ys.size()), count, true};
+                       static_cast<unsigned>(ys.size()), count, true, 0, false};
         gridXs_.insert(gridXs_.end(), xs.begin(), xs.end());
         gridYs_.insert(gridYs_.end(), ys.begin(), ys.end());
         auto at = [](const std::vector<double>& v, double value) {
@@ -220,6 +225,18 @@ void C_font::makeGrids() {
         };
         for (const Stroke* s = first; s != end; ++s)
             gridEnds_.insert(gridEnds_.end(), {at(xs, s->x1), at(ys, s->y1), at(xs, s->x2), at(ys, s->y2)});
+        if (count == 0 || g.nx > grouped_points || g.ny > grouped_points) continue;
+        // Which sides of each split of the x and of the y hold segment ends.
+        g.groups = static_cast<unsigned>(gridGroups_.size());
+        g.grouped = true;
+        gridGroups_.resize(gridGroups_.size() + (g.nx + 1) * (g.ny + 1), 0);
+        std::uint8_t* groups = gridGroups_.data() + g.groups;
+        const std::uint16_t* e = gridEnds_.data() + g.ends;
+        for (unsigned k = 0; k < 2 * count; ++k)
+            for (unsigned i = 0; i <= g.nx; ++i)
+                for (unsigned j = 0; j <= g.ny; ++j)
+                    groups[i * (g.ny + 1) + j] |=
+                        static_cast<std::uint8_t>(1u << ((e[2 * k] >= i ? 1 : 0) + (e[2 * k + 1] >= j ? 2 : 0)));
     }
 }
 
@@ -520,6 +537,7 @@ bool C_font::drawTextOnGrid(const C_text_data& text, const C_transform& sheared,
     const double top = std::trunc(text.lines * lineStep);
     const double b00 = base.m[0][0], b01 = base.m[0][1], b02 = base.m[0][2];
     const double b10 = base.m[1][0], b11 = base.m[1][1], b12 = base.m[1][2];
+    if (drawCells(text, m00, m11, lineStep, pitch, top, base, device, attributes, mode)) return true;
     Grid_batch batch;
     for_each_character(text, lineStep, pitch, top, [&](unsigned char code, double x, double y) {
         const unsigned index = static_cast<unsigned>(code) - first_;
@@ -555,6 +573,32 @@ bool C_font::drawTextOnGrid(const C_text_data& text, const C_transform& sheared,
     });
     batch.flush(device, attributes, mode);
     return true;
+}
+
+// The characters as cells for a device that places each one in a few pixels: the same places
+// as the grid batch gives their points (x = m00 gx + tx, y = m11 gy + ty).
+bool C_font::drawCells(const C_text_data& text, double m00, double m11, double lineStep, double pitch, double top,
+                       const C_transform& base, C_display* device, const C_attributes& attributes,
+                       T_drawmode mode) const {
+    C_glyph_cell cells[most_cells];
+    int n = 0;
+    bool usable = true;
+    const double b00 = base.m[0][0], b01 = base.m[0][1], b02 = base.m[0][2];
+    const double b10 = base.m[1][0], b11 = base.m[1][1], b12 = base.m[1][2];
+    for_each_character(text, lineStep, pitch, top, [&](unsigned char code, double x, double y) {
+        const unsigned index = static_cast<unsigned>(code) - first_;
+        if (!usable || index >= count_ || !table_[index]) return;
+        const Glyph_grid& g = grids_[index];
+        const double tx = ((0.0 + b00 * x) + b01 * y) + b02;
+        const double ty = ((0.0 + b10 * x) + b11 * y) + b12;
+        if (!g.grouped || n == static_cast<int>(most_cells) || !std::isfinite(tx) || !std::isfinite(ty)) {
+            usable = false;
+            return;
+        }
+        cells[n++] = C_glyph_cell{gridXs_.data() + g.x, gridYs_.data() + g.y, g.nx, g.ny, tx, ty,
+                                  gridGroups_.data() + g.groups, gridEnds_.data() + g.ends + 4 * (g.count - 1)};
+    });
+    return usable && n > 0 && device->drawGlyphCells(cells, n, m00, m11, attributes, mode);
 }
 
 // --- the chain of loaded fonts ----------------------------------------------------------

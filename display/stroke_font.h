@@ -125,6 +125,8 @@ private:
         unsigned x, y, ends;      // first x, first y, first end in the tables
         unsigned nx, ny, count;   // the counts of x, y and segments
         bool usable;              // segments only, all finite, indices within 16 bits
+        unsigned groups;          // first entry of C_glyph_cell::groups in gridGroups_
+        bool grouped;             // small enough to have them
     };
     struct Grid_batch;
     void makeGrids();
@@ -133,6 +135,11 @@ private:
     bool drawTextOnGrid(const C_text_data& text, const C_transform& sheared, const C_transform& base,
                         const C_transform& slant, C_display* device, const C_attributes& attributes,
                         T_drawmode mode) const;
+    // The characters of a text on the grid as cells (C_display::drawGlyphCells); false, with
+    // nothing drawn, when the device or a character does not take them.
+    bool drawCells(const C_text_data& text, double m00, double m11, double lineStep, double pitch, double top,
+                   const C_transform& base, C_display* device, const C_attributes& attributes,
+                   T_drawmode mode) const;
     void freeTable();
     void measureGlyphs();
     void traceCharacter(unsigned char code, const C_transform& cell, C_display* device,
@@ -149,6 +156,7 @@ private:
     std::vector<Glyph_grid> grids_;
     std::vector<double> gridXs_, gridYs_;
     std::vector<std::uint16_t> gridEnds_;
+    std::vector<std::uint8_t> gridGroups_;
     C_font* next_ = nullptr;
     int result_ = font_not_found;
     C_string error_;

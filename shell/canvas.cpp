@@ -593,6 +593,92 @@ bool C_canvas_display::traceGrid(const double* xs, int nx, const double* ys, int
     return true;
 }
 
+// The points of a character map to columns that never fall as x grows (or never rise: a mirrored
+// character), every step exact to the values traceGrid finds: the first and last x give its at
+// most two columns, and the first x on the second column is found by halving.
+bool C_canvas_display::traceGlyphCells(const C_glyph_cell* cells, int count, double sx, double sy,
+                                       const C_attributes& a, T_drawmode mode) {
+    if (count <= 0 || count > 128 || canvas_echo_kind != 0 || (mode != normal_mode && mode != highlight_mode))
+        return false;
+    const QColor& colour = mode == normal_mode
+                               ? screen_palette.screenColour(override_ != no_forced_colour ? override_ : a.pen)
+                               : backgroundOfView();
+    if (colour.alpha() != 255 || width_of(a, mode) != 0) return false;
+    struct Placed {
+        int x0, x1, y0, y1;   // the columns of the first and the last x, the rows of the first and last y
+        unsigned i, j;        // the first x index on x1 and y index on y1 (nx, ny when on one column, row)
+    };
+    Placed placed[128];
+    const int left = short_margin, right = image_.width() - short_margin, top = short_margin,
+              bottom = image_.height() - short_margin;
+    for (int k = 0; k < count; ++k) {
+        const C_glyph_cell& c = cells[k];
+        if (c.nx == 0 || c.ny == 0) return false;
+        auto column = [&](unsigned i) { return pixel_int(view_.toDevice(C_point(sx * c.xs[i] + c.tx, 0.0)).x); };
+        auto row = [&](unsigned j) { return pixel_int(view_.toDevice(C_point(0.0, sy * c.ys[j] + c.ty)).y); };
+        Placed& p = placed[k];
+        p.x0 = column(0);
+        p.x1 = column(c.nx - 1);
+        p.y0 = row(0);
+        p.y1 = row(c.ny - 1);
+        if (p.x1 - p.x0 > 1 || p.x0 - p.x1 > 1 || p.y1 - p.y0 > 1 || p.y0 - p.y1 > 1) return false;
+        if (std::min(p.x0, p.x1) < left || std::max(p.x0, p.x1) >= right || std::min(p.y0, p.y1) < top ||
+            std::max(p.y0, p.y1) >= bottom)
+            return false;
+        p.i = c.nx;
+        if (p.x1 != p.x0) {
+            unsigned lo = 1, hi = c.nx - 1;
+            while (lo < hi) {
+                const unsigned mid = (lo + hi) / 2;
+                if (column(mid) == p.x0) lo = mid + 1;
+                else hi = mid;
+            }
+            p.i = lo;
+        }
+        p.j = c.ny;
+        if (p.y1 != p.y0) {
+            unsigned lo = 1, hi = c.ny - 1;
+            while (lo < hi) {
+                const unsigned mid = (lo + hi) / 2;
+                if (row(mid) == p.y0) lo = mid + 1;
+                else hi = mid;
+            }
+            p.j = lo;
+        }
+    }
+    C_canvas_display::setAttributes(a, mode);
+    if (qAlpha(penRgba_) != 255) return false;
+    // The pen as traceGrid gives it to the painter, and the pixels of segments between
+    // neighbouring pixels: those of their ends (traceGrid's direct lines).
+    if (!painterPenSet_ || painterRgba_ != penRgba_ || painterWidth_ != penWidth_) {
+        drawSolidLines();
+        setPainterPen(pen_);
+    }
+    if (!penPixel_ || !shortLines_ || !shortTable_->neighboursAreEnds) return false;
+    Trace t;
+    beginTrace(t, true);
+    for (int k = 0; k < count; ++k) {
+        const Placed& p = placed[k];
+        const C_glyph_cell& c = cells[k];
+        unsigned groups = c.groups[p.i * (c.ny + 1) + p.j];
+        for (; groups; groups &= groups - 1) {
+            const int b = std::countr_zero(groups);
+            storePixel(bits_ + ((b & 2) ? p.y1 : p.y0) * stride_ + ((b & 1) ? p.x1 : p.x0));
+        }
+    }
+    // What the flush of the last segment alone leaves in the buffer.
+    const Placed& p = placed[count - 1];
+    const std::uint16_t* e = cells[count - 1].lastEnds;
+    count_ = 0;
+    appendSegment(e[0] < p.i ? p.x0 : p.x1, e[1] < p.j ? p.y0 : p.y1, e[2] < p.i ? p.x0 : p.x1,
+                  e[3] < p.j ? p.y0 : p.y1);
+    t.lastKept = count_ > 0;
+    if (t.lastKept) t.last = buffer_[0];
+    count_ = 0;
+    endTrace(t);
+    return true;
+}
+
 void C_canvas_display::drawBuffered() {
     if (count_ == 0) return;
     if (canvas_echo_kind == 0) {

@@ -173,6 +173,12 @@ protected:
     /// With no segments only the answer.
     bool traceGrid(const double* xs, int nx, const double* ys, int ny, const std::uint16_t* ends, int count,
                    const C_attributes& attributes, T_drawmode mode);
+    /// The characters of a text (C_display::drawGlyphCells) as traceGrid draws the grid of their
+    /// segments, when that sets the pixels of the segments' ends alone: each character within
+    /// two pixel columns and rows inside the image, an opaque thin pen and no echo. False
+    /// otherwise, drawing nothing.
+    bool traceGlyphCells(const C_glyph_cell* cells, int count, double sx, double sy, const C_attributes& attributes,
+                         T_drawmode mode);
     /// Applies the fit of the box without the 5000 limit and without a history record, then
     /// erases and redraws the part of the drawing inside it.
     void showZoomedBox(const C_box& box);

@@ -217,6 +217,15 @@ bool C_screen_display::drawGridLines(const double* xs, int nx, const double* ys,
     return traceGrid(xs, nx, ys, ny, ends, count, a, mode);
 }
 
+bool C_screen_display::drawGlyphCells(const C_glyph_cell* cells, int count, double sx, double sy,
+                                      const C_attributes& a, T_drawmode mode) {
+    const unsigned char type = a.lineType;
+    if (!drawsAlone() || type == line_type_dashed || type == line_type_dash_dot || type == line_type_dash_dot_dot ||
+        type == line_type_freehand)
+        return false;
+    return traceGlyphCells(cells, count, sx, sy, a, mode);
+}
+
 void C_screen_display::drawEllipseTransformed(const C_transform* transform, const C_ellipse_data& e,
                                               const C_attributes& a, T_drawmode mode) {
     // The chords the vector base would trace, when it traces any, lie in the box of the ellipse.

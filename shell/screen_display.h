@@ -56,6 +56,9 @@ public:
     /// Without sub-screens, solid lines on a grid go to this view's pixels by the grid.
     bool drawGridLines(const double* xs, int nx, const double* ys, int ny, const std::uint16_t* ends, int count,
                        const C_attributes& attributes, T_drawmode mode) override;
+    /// Without sub-screens, solid characters within two pixels each way go to this view's pixels.
+    bool drawGlyphCells(const C_glyph_cell* cells, int count, double sx, double sy, const C_attributes& attributes,
+                        T_drawmode mode) override;
     /// An ellipse or arc within one pixel is that pixel.
     void drawEllipseTransformed(const C_transform* transform, const C_ellipse_data& ellipse,
                                 const C_attributes& attributes, T_drawmode mode) override;

@@ -600,6 +600,78 @@ TEST_F(Screen_test, TextsAroundAPixelAreThePixelsOfTheirStrokes) {
     C_database_view::current = saved_view;
 }
 
+// Texts whose characters each fall into two pixel columns and rows or fewer, as on the whole
+// sheet, are set by their characters' pixels alone: every subpixel place of a text on a lattice
+// of sevenths of a pixel, heights from a third of a pixel to two pixels, narrow, wide and
+// mirrored, in two fonts and at the edges of the view, give the picture of their strokes through
+// the path operations (the screen with a sub-screen), and each leaves the last stroke in the
+// line buffer as those do.
+TEST_F(Screen_test, CharactersOnTwoPixelsAreThePixelsOfTheirStrokes) {
+    struct Null_view : C_database_view {
+        C_display* display = nullptr;
+        C_display* mainDisplay() override { return display; }
+    } view;
+    C_database_view* saved_view = C_database_view::current;
+    C_database_view::current = &view;
+    auto screen = std::make_unique<C_screen_display>(&sink_events_, 0, 0, 120, 90, parent_.get());
+    screen_display = screen.get();
+    view.display = screen.get();
+    // Three drawing units to the pixel.
+    screen->resetView(C_box(0, 0, 360, 270));
+    const char* const texts[] = {"M12x1.5", "0123456789", "WAVEKxz", "Ra 3,2", "(-+/)", "%20H7"};
+    const float heights[] = {1.0f, 2.5f, 3.0f, 4.4f, 6.0f};
+    const float widths[] = {1.0f, 0.4f, 2.0f, -1.0f};
+    std::vector<std::unique_ptr<C_geometric>> elements;
+    int i = 0;
+    for (const float height : heights)
+        for (const float width : widths)
+            for (int fx = 0; fx < 7; ++fx)
+                for (int fy = 0; fy < 7; ++fy, ++i) {
+                    C_text_data d;
+                    d.text = texts[i % 6];
+                    // Rows of texts across the view; every twentieth beyond its edges.
+                    const double edge = i % 20 == 7 ? -12.0 : i % 20 == 13 ? 350.0 : 0.0;
+                    d.position = C_point(edge + 3.0 * (i % 9) * 13 + 3.0 * fx / 7.0,
+                                         3.0 * ((i / 9) % 85) + 3.0 * fy / 7.0 + (i % 20 == 17 ? 262.0 : 0.0));
+                    d.height = height;
+                    d.widthFactor = width;
+                    d.font = i % 5 == 3 ? "mass" : "std";
+                    d.countLines();
+                    auto* e = new CTEXT(d);
+                    e->attributes().pen = static_cast<unsigned char>(i % 9);
+                    elements.emplace_back(e);
+                }
+    auto draw_all = [&](std::vector<std::pair<int, QLine>>& left) {
+        screen->clear();
+        for (auto& e : elements) {
+            e->draw(screen.get(), normal_mode);
+            left.emplace_back(screen->bufferedSegments(),
+                              screen->bufferedSegments() > 0 ? screen->bufferedSegment(0) : QLine());
+        }
+        screen->flushPath();
+        return screen->image().copy();
+    };
+    std::vector<std::pair<int, QLine>> leftAlone, leftForwarded;
+    const QImage alone = draw_all(leftAlone);
+    C_canvas_display* sub = screen->openSubscreen(C_box(0, 100, 40, 140), C_box(0, 0, 50, 50), 1, 1);
+    ASSERT_NE(sub, nullptr);
+    const QImage forwarded = draw_all(leftForwarded);
+    int differing = 0, drawn = 0;
+    const QRgb background = screen->eraseColour().rgba();
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x) {
+            if (alone.pixel(x, y) != forwarded.pixel(x, y)) ++differing;
+            if (forwarded.pixel(x, y) != background) ++drawn;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(drawn, 3000);
+    EXPECT_EQ(leftAlone, leftForwarded);
+    screen->closeActiveSubscreen();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    screen_display = nullptr;
+    C_database_view::current = saved_view;
+}
+
 // Lines handed over together end as the same flushes one by one end: the same picture, and
 // the buffer holding the last flush's segment (none when that one fell outside the view).
 TEST_F(Screen_test, LinesTogetherLeaveWhatTheirFlushesLeave) {
