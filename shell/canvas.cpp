@@ -340,6 +340,16 @@ void C_canvas_display::lineTo(const C_point& p) {
 void C_canvas_display::appendSegment(std::int64_t lx, std::int64_t ly, std::int64_t nx, std::int64_t ny) {
     if (canvas_echo_kind != 2) {
         const std::int64_t W = view_.deviceWidth(), H = view_.deviceHeight();
+        // Inside the area the clipping below only orders the ends: by x on a row, else by y.
+        if (lx >= 0 && nx >= 0 && ly >= 0 && ny >= 0 && lx <= W && nx <= W && ly <= H && ny <= H) {
+            if (ly == ny ? lx > nx : ly > ny) {
+                std::swap(lx, nx);
+                std::swap(ly, ny);
+            }
+            buffer_[count_++] =
+                QLine(static_cast<int>(lx), static_cast<int>(ly), static_cast<int>(nx), static_cast<int>(ny));
+            return;
+        }
         if ((lx < 0 && nx < 0) || (ly < 0 && ny < 0) || (lx > W && nx > W) || (ly > H && ny > H)) return;
         if (ly == ny) {
             if (lx > nx) std::swap(lx, nx);

@@ -117,6 +117,34 @@ TEST_F(Canvas_test, LineToClipsToTheDrawingArea) {
     }
 }
 
+// Inside the drawing area a segment is buffered as it is, its ends ordered: by x on a pixel row,
+// else by y (the order the clipping gives the ends of every segment).
+TEST_F(Canvas_test, SegmentsInsideTheAreaKeepTheirEndsInOrder) {
+    C_canvas_display& c = canvas(100, 100);
+    c.resetView(C_box(0, 0, 100, 100));
+    struct Row {
+        C_point a, b;
+        QLine expected;
+    };
+    const Row rows[] = {
+        {{10, 90}, {30, 90}, QLine(10, 10, 30, 10)},     {{30, 90}, {10, 90}, QLine(10, 10, 30, 10)},
+        {{20, 20}, {20, 70}, QLine(20, 30, 20, 80)},     {{20, 70}, {20, 20}, QLine(20, 30, 20, 80)},
+        {{10, 10}, {40, 50}, QLine(40, 50, 10, 90)},     {{40, 50}, {10, 10}, QLine(40, 50, 10, 90)},
+        {{10, 50}, {40, 10}, QLine(10, 50, 40, 90)},     {{40, 10}, {10, 50}, QLine(10, 50, 40, 90)},
+        {{5, 5}, {5, 5}, QLine(5, 95, 5, 95)},           {{100, 0}, {0, 100}, QLine(0, 0, 100, 100)},
+        {{0, 100}, {100, 100}, QLine(0, 0, 100, 0)},     {{100, 0}, {100, 100}, QLine(100, 0, 100, 100)},
+        {{60, 40}, {61, 41}, QLine(61, 59, 60, 60)},     {{61, 40}, {60, 41}, QLine(60, 59, 61, 60)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.a.x << "," << row.a.y << " " << row.b.x << "," << row.b.y);
+        c.setAttributes(C_attributes(), normal_mode);
+        c.moveTo(row.a);
+        c.lineTo(row.b);
+        ASSERT_EQ(c.bufferedSegments(), 1);
+        EXPECT_EQ(c.bufferedSegment(0), row.expected);
+    }
+}
+
 TEST_F(Canvas_test, TheHundredAndFirstSegmentDrawsTheBufferFirst) {
     C_canvas_display& c = canvas(200, 200);
     c.resetView(C_box(0, 0, 200, 200));
