@@ -749,6 +749,8 @@ bool C_canvas_display::dotOfBox(const C_box& box, const C_attributes& a, T_drawm
 C_point C_canvas_display::unitOf(double angle) {
     std::uint64_t key;
     std::memcpy(&key, &angle, sizeof key);
+    // Circles start at 0: cos and sin give 1 and 0 there.
+    if (key == 0) return C_point(1.0, 0.0);
     Unit_entry& entry = unitCache_[(key * 0x9E3779B97F4A7C15ull) >> (64 - unit_cache_bits)];
     if (!entry.used || entry.key != key) entry = Unit_entry{key, C_point(std::cos(angle), std::sin(angle)), true};
     return entry.unit;
@@ -792,9 +794,12 @@ void C_canvas_display::traceEllipse(const C_ellipse_data& e, const C_attributes&
 
 void C_canvas_display::traceSolidSegment(const C_segment& segment, const C_attributes& attributes, T_drawmode mode) {
     C_canvas_display::setAttributes(attributes, mode);
-    C_canvas_display::moveTo(segment.start);
-    C_canvas_display::lineTo(segment.end);
-    C_canvas_display::flushPath();
+    // moveTo, lineTo and flushPath on the buffer the attributes emptied.
+    const C_point a = view_.toDevice(segment.start), b = view_.toDevice(segment.end);
+    appendSegment(pixel_int(a.x), pixel_int(a.y), pixel_int(b.x), pixel_int(b.y));
+    drawBuffered();
+    lastX_ = 0;
+    lastY_ = 0;
 }
 
 double C_canvas_display::resolution() const {
