@@ -175,6 +175,7 @@ C_canvas_display::C_canvas_display(C_event_sink* sink, C_screen_display* screen,
 }
 
 void C_canvas_display::initCanvas(int width, int height) {
+    dropPendingPixels();
     view_.setDeviceSize(width, height);
     echoColour_ = screen_palette.screenEcho;
     mainBackground_ = screen_palette.background;
@@ -203,8 +204,7 @@ void C_canvas_display::initCanvas(int width, int height) {
 }
 
 C_canvas_display::~C_canvas_display() {
-    pendingHead_ = 0;
-    pendingFull_ = false;
+    dropPendingPixels();
     solidLines_.clear();
     echoPainter_.reset();
     echoPicture_.reset();
@@ -905,7 +905,7 @@ void C_canvas_display::setPainterPen(const QPen& pen) {
 // The lines of one pen go to the painter together; every other use of the image painter or of
 // the image draws them first, so that the order of what is drawn stays the order of the calls.
 void C_canvas_display::drawSolidLines() {
-    if (pendingHead_ || pendingFull_) storePendingPixels();
+    if (pending_) storePendingPixels();
     if (solidLines_.empty()) return;
     painter_->drawLines(solidLines_.data(), static_cast<int>(solidLines_.size()));
     solidLines_.clear();
@@ -962,8 +962,7 @@ void C_canvas_display::eraseBox(const C_box& b) {
 }
 
 void C_canvas_display::clear() {
-    pendingHead_ = 0;
-    pendingFull_ = false;
+    dropPendingPixels();
     solidLines_.clear();
     painter_->fillRect(0, 0, image_.width(), image_.height(), painter_->background());
     crossNotDrawn_ = 1;
@@ -1007,15 +1006,18 @@ void C_canvas_display::paintEvent(QPaintEvent* event) {
 }
 
 void C_canvas_display::storePendingPixels() {
-    // Oldest first: from the head round the ring when it is full, else from the start.
-    const unsigned first = pendingFull_ ? pendingHead_ : 0;
-    const unsigned count = pendingFull_ ? pending_pixels : pendingHead_;
-    for (unsigned i = 0; i < count; ++i) {
-        const Pending_pixel& p = pendingPixels_[(first + i) & (pending_pixels - 1)];
+    // Oldest first: from the head round the ring (the slots without a store write the sink).
+    for (unsigned i = 0; i < pending_pixels; ++i) {
+        const Pending_pixel& p = pendingPixels_[(pendingHead_ + i) & (pending_pixels - 1)];
         *p.at = p.value;
     }
+    dropPendingPixels();
+}
+
+void C_canvas_display::dropPendingPixels() {
+    for (Pending_pixel& p : pendingPixels_) p = Pending_pixel{&pendingSink_, 0};
     pendingHead_ = 0;
-    pendingFull_ = false;
+    pending_ = false;
 }
 
 // --- crosshair and pointer ---------------------------------------------------------------------------

@@ -213,13 +213,15 @@ private:
     void storePixel(QRgb* at) {
         __builtin_prefetch(at, 1);
         Pending_pixel& slot = pendingPixels_[pendingHead_];
-        if (pendingFull_) *slot.at = slot.value;
+        *slot.at = slot.value;
         slot = Pending_pixel{at, penPixel_};
         pendingHead_ = (pendingHead_ + 1) & (pending_pixels - 1);
-        pendingFull_ |= pendingHead_ == 0;
+        pending_ = true;
     }
     /// Makes every pixel store waiting.
     void storePendingPixels();
+    /// Drops every pixel store waiting.
+    void dropPendingPixels();
     void setPainterPen(const QPen& pen);
     const QColor& backgroundOfView() const;
 
@@ -311,7 +313,10 @@ private:
         QRgb* at;
         QRgb value;
     };
-    Pending_pixel pendingPixels_[pending_pixels] = {};
+    // A slot without a store of its own holds one to the sink, so that a store always makes the
+    // one in its slot.
+    QRgb pendingSink_ = 0;
+    Pending_pixel pendingPixels_[pending_pixels];
     unsigned pendingHead_ = 0;
-    bool pendingFull_ = false;
+    bool pending_ = false;
 };
