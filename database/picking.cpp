@@ -326,14 +326,21 @@ int C_database::collectInBox(const C_box& box, C_tslist<C_geometric>& out, int d
     C_group& from = group ? *group : *root_;
     // A member whose box misses the query's adds nothing: while the drawing is drawn only the
     // members the index names are walked, in the same order.
-    if (&from == root_.get())
-        if (const C_spatial_index* index = draw_pass_index(*this, from, types)) {
+    // Outside a pass the index kept for redraws serves as well, while it holds.
+    if (&from == root_.get()) {
+        const C_spatial_index* index = draw_pass_index(*this, from, types);
+        if (!index) {
+            index = keptIndex();
+            if (index && !index->narrows(box)) index = nullptr;
+        }
+        if (index) {
             std::vector<C_geometric*> candidates;
             index->candidates(box, candidates);
             int count = 0;
             for (C_geometric* m : candidates) count += walk_member(*m, depth, q, consider);
             return count;
         }
+    }
     return walk(from, depth, q, consider);
 }
 

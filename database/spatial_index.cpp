@@ -9,6 +9,7 @@
 #include "elements/base/geometric.h"
 #include "elements/group/group.h"
 #include "elements/hatch/hatch.h"
+#include "elements/line/linehelp.h"
 
 namespace {
 
@@ -37,21 +38,52 @@ C_spatial_index::C_spatial_index(const C_group& group, const C_typeset& types)
         members_.push_back(m);
         boxes.push_back(m->getBox());
     }
-    bool any = false;
-    C_box bounds;
-    for (const C_box& b : boxes) {
-        if (!finite_box(b)) continue;
-        if (!any) {
-            bounds = b;
-            any = true;
-        } else {
-            bounds.min.x = std::min(bounds.min.x, b.min.x);
-            bounds.min.y = std::min(bounds.min.y, b.min.y);
-            bounds.max.x = std::max(bounds.max.x, b.max.x);
-            bounds.max.y = std::max(bounds.max.y, b.max.y);
-        }
+    build(boxes);
+}
+
+C_spatial_index::C_spatial_index(std::vector<C_geometric*> members, const std::vector<C_box>& boxes)
+    : members_(std::move(members)) {
+    if (!members_.empty()) {
+        first_ = members_.front();
+        last_ = members_.back();
     }
-    if (!any) {
+    build(boxes);
+}
+
+namespace {
+
+// The range of the grid: the box of most of the members' centres, so that a few far-off or huge
+// members do not spread the others over a handful of cells (those lie in the border cells).
+bool grid_bounds(const std::vector<C_box>& boxes, C_box& bounds) {
+    constexpr std::size_t samples = 4096;
+    const std::size_t step = std::max<std::size_t>(1, boxes.size() / samples);
+    std::vector<double> xs, ys;
+    for (std::size_t i = 0; i < boxes.size(); i += step) {
+        const C_box& b = boxes[i];
+        if (!finite_box(b)) continue;
+        const double x = 0.5 * b.min.x + 0.5 * b.max.x, y = 0.5 * b.min.y + 0.5 * b.max.y;
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        xs.push_back(x);
+        ys.push_back(y);
+    }
+    if (xs.empty()) return false;
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    const std::size_t lo = xs.size() / 200, hi = xs.size() - 1 - xs.size() / 200;
+    bounds = C_box(xs[lo], ys[lo], xs[hi], ys[hi]);
+    return true;
+}
+
+// A construction line's box is the part of it the view shows: it moves with every view.
+bool follows_view(const C_geometric& m) {
+    return m.getType() == linehelp_type_code;
+}
+
+} // namespace
+
+void C_spatial_index::build(const std::vector<C_box>& boxes) {
+    C_box bounds;
+    if (!grid_bounds(boxes, bounds)) {
         for (int i = 0; i < memberCount(); ++i) always_.push_back(i);
         return;
     }
@@ -68,25 +100,15 @@ C_spatial_index::C_spatial_index(const C_group& group, const C_typeset& types)
         for (int i = 0; i < memberCount(); ++i) always_.push_back(i);
         return;
     }
-    auto column = [&](double x) {
-        return static_cast<int>(std::clamp(std::floor((x - x0_) / cellWidth_), 0.0, double(columns_ - 1)));
-    };
-    auto row = [&](double y) {
-        return static_cast<int>(std::clamp(std::floor((y - y0_) / cellHeight_), 0.0, double(rows_ - 1)));
-    };
     // Two rounds: the count of each cell, then its members.
     const std::size_t cells = static_cast<std::size_t>(columns_) * rows_;
     std::vector<int> counts(cells + 1, 0);
     std::vector<int> spans(4 * boxes.size(), -1);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const C_box& b = boxes[i];
-        if (!finite_box(b)) {
-            always_.push_back(static_cast<int>(i));
-            continue;
-        }
-        const int c0 = column(b.min.x - widening), c1 = column(b.max.x + widening);
-        const int r0 = row(b.min.y - widening), r1 = row(b.max.y + widening);
-        if (static_cast<long>(c1 - c0 + 1) * (r1 - r0 + 1) > most_cells) {
+        int c0, c1, r0, r1;
+        if (!finite_box(b) || follows_view(*members_[i]) || !cellSpan(b, c0, c1, r0, r1) ||
+            static_cast<long>(c1 - c0 + 1) * (r1 - r0 + 1) > most_cells) {
             always_.push_back(static_cast<int>(i));
             continue;
         }
@@ -109,29 +131,43 @@ C_spatial_index::C_spatial_index(const C_group& group, const C_typeset& types)
     }
 }
 
-bool C_spatial_index::sameEnds(const C_group& group) const {
-    return group.first() == first_ && group.ring() == last_;
-}
-
-void C_spatial_index::candidates(const C_box& box, std::vector<C_geometric*>& out) const {
-    out.clear();
-    const bool plain = std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.max.x) &&
-                       std::isfinite(box.max.y);
-    // No grid, or a query the grid cannot place: every member is a candidate.
-    if (columns_ == 0 || !plain) {
-        out = members_;
-        return;
-    }
+bool C_spatial_index::cellSpan(const C_box& box, int& c0, int& c1, int& r0, int& r1) const {
+    if (columns_ == 0 || !std::isfinite(box.min.x) || !std::isfinite(box.min.y) || !std::isfinite(box.max.x) ||
+        !std::isfinite(box.max.y))
+        return false;
+    // Far outside the grid a coordinate clamps to the border cells (the division may overflow
+    // to infinity, which clamps as well).
     auto column = [&](double x) {
         return static_cast<int>(std::clamp(std::floor((x - x0_) / cellWidth_), 0.0, double(columns_ - 1)));
     };
     auto row = [&](double y) {
         return static_cast<int>(std::clamp(std::floor((y - y0_) / cellHeight_), 0.0, double(rows_ - 1)));
     };
-    const int c0 = column(std::min(box.min.x, box.max.x) - widening), c1 = column(std::max(box.min.x, box.max.x) + widening);
-    const int r0 = row(std::min(box.min.y, box.max.y) - widening), r1 = row(std::max(box.min.y, box.max.y) + widening);
+    c0 = column(std::min(box.min.x, box.max.x) - widening);
+    c1 = column(std::max(box.min.x, box.max.x) + widening);
+    r0 = row(std::min(box.min.y, box.max.y) - widening);
+    r1 = row(std::max(box.min.y, box.max.y) + widening);
+    return true;
+}
+
+bool C_spatial_index::sameEnds(const C_group& group) const {
+    return group.first() == first_ && group.ring() == last_;
+}
+
+bool C_spatial_index::narrows(const C_box& box) const {
+    int c0, c1, r0, r1;
+    if (!cellSpan(box, c0, c1, r0, r1)) return false;
     const long covered = static_cast<long>(c1 - c0 + 1) * (r1 - r0 + 1);
-    if (covered * 4 > static_cast<long>(columns_) * rows_) {
+    return covered * 4 <= static_cast<long>(columns_) * rows_ &&
+           always_.size() * 4 <= members_.size();
+}
+
+void C_spatial_index::candidates(const C_box& box, std::vector<C_geometric*>& out) const {
+    out.clear();
+    int c0, c1, r0, r1;
+    // No grid, a query the grid cannot place or one over most of it: every member.
+    if (!cellSpan(box, c0, c1, r0, r1) ||
+        static_cast<long>(c1 - c0 + 1) * (r1 - r0 + 1) * 4 > static_cast<long>(columns_) * rows_) {
         out = members_;
         return;
     }
@@ -216,5 +252,37 @@ const C_spatial_index* draw_pass_index(const C_database& db, const C_group& root
 }
 
 void draw_pass_changed(const C_database& db) {
+    note_drawing_change();
     if (C_pass_state* p = pass_of(db)) p->queries.clear();
+}
+
+// --- changes past the database -------------------------------------------------------------------
+
+namespace {
+
+std::uint64_t change_count = 0;
+int open_edits = 0;
+
+} // namespace
+
+std::uint64_t drawing_change_count() {
+    return change_count;
+}
+
+void note_drawing_change() {
+    ++change_count;
+}
+
+C_edit_scope::C_edit_scope() {
+    ++open_edits;
+    ++change_count;
+}
+
+C_edit_scope::~C_edit_scope() {
+    --open_edits;
+    ++change_count;
+}
+
+bool C_edit_scope::isOpen() {
+    return open_edits > 0;
 }
