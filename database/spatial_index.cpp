@@ -19,6 +19,7 @@ constexpr double widening = 2.0e-4;
 // A member that would lie in more cells than this is looked at by every query.
 constexpr long most_cells = 64;
 constexpr int grid_limit = 2048;
+constexpr double members_per_cell = 8.0;
 
 bool finite_box(const C_box& b) {
     return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y) &&
@@ -88,7 +89,8 @@ void C_spatial_index::build(const std::vector<C_box>& boxes) {
         return;
     }
     const double w = std::max(bounds.max.x - bounds.min.x, 1e-9), h = std::max(bounds.max.y - bounds.min.y, 1e-9);
-    const double n = std::max<double>(memberCount(), 1.0);
+    // A few members a cell: the counts of the cells stay in the cache while they are made.
+    const double n = std::max<double>(memberCount() / members_per_cell, 1.0);
     columns_ = static_cast<int>(std::clamp(std::sqrt(n * w / h), 1.0, double(grid_limit)));
     rows_ = static_cast<int>(std::clamp(n / columns_, 1.0, double(grid_limit)));
     x0_ = bounds.min.x - widening;
