@@ -769,13 +769,26 @@ void C_database::redrawWindow(C_display* display, const C_box& window) {
             ++C_group::drawnCount;
         }
     };
-    // Drawing changes nothing, so the state read here holds for the whole walk; a walk that
-    // was to make the index keeps it only when the state is still the same after it.
-    const std::uint64_t count = drawing_change_count() + C_group::boxVersion();
-    const std::uint64_t version = root_->ringVersion();
     const bool part = !C_edit_scope::isOpen() && shows_part(window, root_->getBox());
     const C_spatial_index* index = part ? keptIndex() : nullptr;
     if (!index && kept_ && !keptIndex()) kept_.reset();
+    if (part && !index) {
+        // The first redraw of a part of the sheet since the last change makes the index from the
+        // members' boxes as they are now (taking them changes nothing).
+        const std::uint64_t count = drawing_change_count() + C_group::boxVersion();
+        const std::uint64_t version = root_->ringVersion();
+        std::vector<C_geometric*> members = members_of(*root_);
+        std::vector<C_box> boxes;
+        boxes.reserve(members.size());
+        for (C_geometric* m : members) boxes.push_back(index_box(*m, m->getBox()));
+        if (count == drawing_change_count() + C_group::boxVersion() && version == root_->ringVersion()) {
+            kept_ = std::make_unique<C_spatial_index>(std::move(members), boxes);
+            keptRoot_ = root_.get();
+            keptVersion_ = version;
+            keptCount_ = count;
+            index = kept_.get();
+        }
+    }
     constexpr std::size_t ahead = 8;
     if (index && index->narrows(window)) {
         // The members whose boxes met the window when the index was made, in ring order; their
@@ -810,19 +823,6 @@ void C_database::redrawWindow(C_display* display, const C_box& window) {
             ~In_use() { flag = kept; }
         } inUse{drawOrderInUse_, drawOrderInUse_};
         drawOrderInUse_ = true;
-        // A second walk of a part of the sheet with nothing changed since the first: this one
-        // takes every member's box for the index as it goes.
-        bool make = false;
-        if (part && outer && !index) {
-            if (partialCount_ != count || partialVersion_ != version) {
-                partialCount_ = count;
-                partialVersion_ = version;
-                partialWalks_ = 0;
-            }
-            make = ++partialWalks_ >= 2;
-        }
-        std::vector<C_box> boxes;
-        if (make) boxes.reserve(list.size());
         // Drawing changes no ring; the list is not touched while it is walked.
         C_geometric* const* const order = list.data();
         const std::size_t n = list.size();
@@ -833,19 +833,7 @@ void C_database::redrawWindow(C_display* display, const C_box& window) {
                 __builtin_prefetch(later + 64);
             }
             C_geometric* m = order[i];
-            if (make) {
-                boxes.push_back(m->getBox());
-                if (m != hotGroup_ && m->isSelectable() && boxes.back().intersects(window)) drawMember(m);
-            } else if (m != hotGroup_ && m->isSelectable() && m->getBox().intersects(window)) {
-                drawMember(m);
-            }
-        }
-        if (make && count == drawing_change_count() + C_group::boxVersion() && version == root_->ringVersion() &&
-            !C_edit_scope::isOpen()) {
-            kept_ = std::make_unique<C_spatial_index>(list, boxes);
-            keptRoot_ = root_.get();
-            keptVersion_ = version;
-            keptCount_ = count;
+            if (m != hotGroup_ && m->isSelectable() && m->getBox().intersects(window)) drawMember(m);
         }
     }
     if (hotGroup_ != root_.get() && hotGroup_->getBox().intersects(window))

@@ -339,17 +339,12 @@ private:
     const C_group* drawOrderGroup_ = nullptr;
     std::uint64_t drawOrderVersion_ = 0;
     bool drawOrderInUse_ = false;
-    // The index of the root's members for redraws of a part of the sheet, made from the walk
-    // of redrawWindow at ring version keptVersion_ of keptRoot_ and change count keptCount_.
+    // The index of the root's members for redraws of a part of the sheet, made by the first
+    // such redraw at ring version keptVersion_ of keptRoot_ and change count keptCount_.
     std::unique_ptr<C_spatial_index> kept_;
     const C_group* keptRoot_ = nullptr;
     std::uint64_t keptVersion_ = 0;
     std::uint64_t keptCount_ = 0;
-    /// Redraws of a part of the sheet walked since the last change (the index is made by the
-    /// second: a change followed by one redraw does not pay for it).
-    int partialWalks_ = 0;
-    std::uint64_t partialCount_ = 0;
-    std::uint64_t partialVersion_ = 0;
     C_group* hotGroup_ = nullptr;
     C_tslist<C_geometric> selection_;
     C_mglist dupLinks_{100};

@@ -37,7 +37,7 @@ C_spatial_index::C_spatial_index(const C_group& group, const C_typeset& types)
         const unsigned char type = m->getType();
         if (type != group_type_code && type != hatch_type_code && !types.contains(type)) continue;
         members_.push_back(m);
-        boxes.push_back(m->getBox());
+        boxes.push_back(index_box(*m, m->getBox()));
     }
     build(boxes);
 }
@@ -75,12 +75,13 @@ bool grid_bounds(const std::vector<C_box>& boxes, C_box& bounds) {
     return true;
 }
 
-// A construction line's box is the part of it the view shows: it moves with every view.
-bool follows_view(const C_geometric& m) {
-    return m.getType() == linehelp_type_code;
-}
-
 } // namespace
+
+C_box index_box(const C_geometric& member, const C_box& box) {
+    // A construction line's box is the part of it the view shows: it moves with every view.
+    if (member.getType() == linehelp_type_code) return C_box(NAN, NAN, NAN, NAN);
+    return box;
+}
 
 void C_spatial_index::build(const std::vector<C_box>& boxes) {
     C_box bounds;
@@ -97,7 +98,10 @@ void C_spatial_index::build(const std::vector<C_box>& boxes) {
     y0_ = bounds.min.y - widening;
     cellWidth_ = (w + 2 * widening) / columns_;
     cellHeight_ = (h + 2 * widening) / rows_;
-    if (!(cellWidth_ > 0) || !(cellHeight_ > 0) || !std::isfinite(cellWidth_) || !std::isfinite(cellHeight_)) {
+    perWidth_ = 1.0 / cellWidth_;
+    perHeight_ = 1.0 / cellHeight_;
+    if (!(cellWidth_ > 0) || !(cellHeight_ > 0) || !std::isfinite(cellWidth_) || !std::isfinite(cellHeight_) ||
+        !std::isfinite(perWidth_) || !std::isfinite(perHeight_)) {
         columns_ = rows_ = 0;
         for (int i = 0; i < memberCount(); ++i) always_.push_back(i);
         return;
@@ -109,7 +113,7 @@ void C_spatial_index::build(const std::vector<C_box>& boxes) {
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const C_box& b = boxes[i];
         int c0, c1, r0, r1;
-        if (!finite_box(b) || follows_view(*members_[i]) || !cellSpan(b, c0, c1, r0, r1) ||
+        if (!finite_box(b) || !cellSpan(b, c0, c1, r0, r1) ||
             static_cast<long>(c1 - c0 + 1) * (r1 - r0 + 1) > most_cells) {
             always_.push_back(static_cast<int>(i));
             continue;
@@ -140,10 +144,10 @@ bool C_spatial_index::cellSpan(const C_box& box, int& c0, int& c1, int& r0, int&
     // Far outside the grid a coordinate clamps to the border cells (the division may overflow
     // to infinity, which clamps as well).
     auto column = [&](double x) {
-        return static_cast<int>(std::clamp(std::floor((x - x0_) / cellWidth_), 0.0, double(columns_ - 1)));
+        return static_cast<int>(std::clamp(std::floor((x - x0_) * perWidth_), 0.0, double(columns_ - 1)));
     };
     auto row = [&](double y) {
-        return static_cast<int>(std::clamp(std::floor((y - y0_) / cellHeight_), 0.0, double(rows_ - 1)));
+        return static_cast<int>(std::clamp(std::floor((y - y0_) * perHeight_), 0.0, double(rows_ - 1)));
     };
     c0 = column(std::min(box.min.x, box.max.x) - widening);
     c1 = column(std::max(box.min.x, box.max.x) + widening);

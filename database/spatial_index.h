@@ -34,7 +34,7 @@ public:
     /// Indexes the members of the group by their boxes as they are now: those of the types,
     /// and the groups and hatches (a query enters them).
     C_spatial_index(const C_group& group, const C_typeset& types);
-    /// Indexes the members (in ring order) by the boxes given for them, one each.
+    /// Indexes the members (in ring order) by the boxes given for them, one each (index_box).
     C_spatial_index(std::vector<C_geometric*> members, const std::vector<C_box>& boxes);
     /// Every member of the types, group or hatch whose box meets the box (C_box::intersects),
     /// in ring order, and possibly some more.
@@ -57,12 +57,16 @@ private:
     const C_geometric* last_ = nullptr;
     std::vector<int> always_;             // members of any box: huge, empty, not finite or
                                           // following the view
-    double x0_ = 0, y0_ = 0, cellWidth_ = 1, cellHeight_ = 1;
+    double x0_ = 0, y0_ = 0, cellWidth_ = 1, cellHeight_ = 1, perWidth_ = 1, perHeight_ = 1;
     int columns_ = 0, rows_ = 0;
     std::vector<int> cellStart_;          // the members of cell c: cellItems_[cellStart_[c] ..]
     std::vector<int> cellItems_;
     mutable std::vector<int> scratch_;
 };
+
+/// The box an index places the member by, given the member's box: that box, or one that is not
+/// finite (every query names the member) when the box follows the view.
+C_box index_box(const C_geometric& member, const C_box& box);
 
 /// While one lives (they nest), box queries of the database's root go through an index.
 class C_draw_pass {

@@ -193,8 +193,8 @@ void BM_PanStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PanStep)->Apply(drawing_args);
 
-// The two redraws of the detail view that follow a change of the drawing: the first walks every
-// member, the second walks them again and makes the index the later ones take.
+// The two redraws of the detail view that follow a change of the drawing: the first takes every
+// member's box for the index and draws through it, the second draws through it.
 void BM_DetailAfterChange(benchmark::State& state) {
     Bench_world& w = world();
     Bench_world::Drawing& d = opened_drawing(w, state);
