@@ -777,10 +777,24 @@ void C_database::redrawWindow(C_display* display, const C_box& window) {
         // members' boxes as they are now (taking them changes nothing).
         const std::uint64_t count = drawing_change_count() + C_group::boxVersion();
         const std::uint64_t version = root_->ringVersion();
-        std::vector<C_geometric*> members = members_of(*root_);
+        std::vector<C_geometric*> members;
         std::vector<C_box> boxes;
-        boxes.reserve(members.size());
-        for (C_geometric* m : members) boxes.push_back(index_box(*m, m->getBox()));
+        if (drawOrderGroup_ == root_.get() && drawOrderVersion_ == version) {
+            // The ring as the walk keeps it: the elements ahead are fetched meanwhile.
+            members = drawOrder_;
+            boxes.reserve(members.size());
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                if (i + 8 < members.size()) __builtin_prefetch(members[i + 8]);
+                boxes.push_back(index_box(*members[i], members[i]->getBox()));
+            }
+        } else {
+            // Each member's box while the ring walk is at it.
+            C_member_iter it(*root_);
+            while (C_geometric* m = it.next()) {
+                members.push_back(m);
+                boxes.push_back(index_box(*m, m->getBox()));
+            }
+        }
         if (count == drawing_change_count() + C_group::boxVersion() && version == root_->ringVersion()) {
             kept_ = std::make_unique<C_spatial_index>(std::move(members), boxes);
             keptRoot_ = root_.get();

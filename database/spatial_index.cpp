@@ -141,13 +141,13 @@ bool C_spatial_index::cellSpan(const C_box& box, int& c0, int& c1, int& r0, int&
     if (columns_ == 0 || !std::isfinite(box.min.x) || !std::isfinite(box.min.y) || !std::isfinite(box.max.x) ||
         !std::isfinite(box.max.y))
         return false;
-    // Far outside the grid a coordinate clamps to the border cells (the division may overflow
-    // to infinity, which clamps as well).
+    // Far outside the grid a coordinate clamps to the border cells (the product may overflow
+    // to infinity, which clamps as well); within them truncation is the floor.
     auto column = [&](double x) {
-        return static_cast<int>(std::clamp(std::floor((x - x0_) * perWidth_), 0.0, double(columns_ - 1)));
+        return static_cast<int>(std::clamp((x - x0_) * perWidth_, 0.0, double(columns_ - 1)));
     };
     auto row = [&](double y) {
-        return static_cast<int>(std::clamp(std::floor((y - y0_) * perHeight_), 0.0, double(rows_ - 1)));
+        return static_cast<int>(std::clamp((y - y0_) * perHeight_, 0.0, double(rows_ - 1)));
     };
     c0 = column(std::min(box.min.x, box.max.x) - widening);
     c1 = column(std::max(box.min.x, box.max.x) + widening);
