@@ -4,6 +4,7 @@
 #include "database/database.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 #include <vector>
 
@@ -433,6 +434,7 @@ void C_database::enterGroupAt(const C_point& point) {
 }
 
 void C_database::groupSelection() {
+    C_edit_scope edit;   // members change in place
     if (selection_.isEmpty()) return;
     // The new group goes into the hot group: that must not be inside the new group.
     C_tslist_iter<C_geometric> it(selection_);
@@ -445,6 +447,7 @@ void C_database::groupSelection() {
 }
 
 void C_database::groupSelection3D() {
+    C_edit_scope edit;   // members change in place
     if (selection_.isEmpty()) return;
     C_tslist<C_geometric> ordered;
     C_tslist_iter<C_geometric> it(selection_);
@@ -472,6 +475,7 @@ void C_database::groupSelection3D() {
 }
 
 void C_database::restoreLastRemoved() {
+    C_edit_scope edit;   // members change in place
     C_geometric* e = takeLastRemoved();
     if (!e) return;
     // The group it came from may have gone since; then it comes back into the hot group.
@@ -633,6 +637,7 @@ void C_database::deleteSelectedPlanes(C_display* display) {
 }
 
 void C_database::setSelectionLayer(std::uint8_t layer) {
+    C_edit_scope edit;   // members change in place
     C_tslist_iter<C_geometric> it(selection_);
     while (C_geometric* e = it.next()) e->setLayer(layer);
 }
@@ -640,6 +645,7 @@ void C_database::setSelectionLayer(std::uint8_t layer) {
 // --- layers of the whole drawing -------------------------------------------------------------------
 
 void C_database::copyLayer(std::uint8_t from, std::uint8_t to) {
+    C_edit_scope edit;   // members change in place
     C_pointer_map map;
     std::vector<C_geometric*> copies;
     for (C_geometric* m : members_of(*root_)) {
@@ -661,6 +667,7 @@ void C_database::copyLayer(std::uint8_t from, std::uint8_t to) {
 }
 
 void C_database::moveLayer(std::uint8_t from, std::uint8_t to) {
+    C_edit_scope edit;   // members change in place
     C_display* d = mainDisplay();
     for (C_geometric* m : members_of(*root_)) {
         m->moveLayer(from, to);
@@ -669,6 +676,7 @@ void C_database::moveLayer(std::uint8_t from, std::uint8_t to) {
 }
 
 void C_database::deleteLayer(std::uint8_t layer) {
+    C_edit_scope edit;   // members change in place
     C_release_scope scope;   // elements the loop collected stay alive until it is done
     C_display* d = mainDisplay();
     for (C_geometric* m : members_of(*root_)) {
@@ -682,6 +690,7 @@ void C_database::deleteLayer(std::uint8_t layer) {
 }
 
 void C_database::objectsToLayer(std::uint8_t type, std::uint8_t layer) {
+    C_edit_scope edit;   // members change in place
     C_display* d = mainDisplay();
     for (C_geometric* m : members_of(*root_)) {
         if (!m->isLayerShown()) continue;
@@ -691,6 +700,7 @@ void C_database::objectsToLayer(std::uint8_t type, std::uint8_t layer) {
 }
 
 void C_database::applyLayersByAttributes() {
+    C_edit_scope edit;   // members change in place
     C_display* d = mainDisplay();
     for (C_geometric* m : members_of(*root_)) {
         if (!m->isLayerShown()) continue;
@@ -719,50 +729,125 @@ void C_database::redrawAll(C_display* display) {
     if (C_database_view::current) C_database_view::current->restoreEcho(echo);
 }
 
+namespace {
+
+// Whether the window shows a small part of the box: a walk through the index then costs less
+// than one over every member.
+bool shows_part(const C_box& window, const C_box& all) {
+    const double w = std::min(window.max.x, all.max.x) - std::max(window.min.x, all.min.x);
+    const double h = std::min(window.max.y, all.max.y) - std::max(window.min.y, all.min.y);
+    const double area = (all.max.x - all.min.x) * (all.max.y - all.min.y);
+    if (!(area > 0.0) || !std::isfinite(area)) return false;
+    if (!(w > 0.0 && h > 0.0)) return true;
+    return w * h * 4.0 <= area;
+}
+
+} // namespace
+
+const C_spatial_index* C_database::keptIndex() const {
+    if (!kept_ || C_edit_scope::isOpen() || keptRoot_ != root_.get() || keptVersion_ != root_->ringVersion() ||
+        keptCount_ != drawing_change_count() + C_group::boxVersion())
+        return nullptr;
+    return kept_.get();
+}
+
+void C_database::noteChange() {
+    draw_pass_changed(*this);
+}
+
 void C_database::redrawWindow(C_display* display, const C_box& window) {
     if (!display) return;
     C_draw_pass pass(*this);
     bool echo = C_database_view::current ? C_database_view::current->suspendEcho() : false;
     drawOriginMarker(display);
     C_group::drawnCount = 0;
-    // The members in ring order from a list kept while the ring stays as it is: read from the
-    // list, the elements some places ahead are fetched while the one at hand is tested and drawn
-    // (walking the ring itself waits for each element before the next one's address is known).
-    // A redraw from within a redraw walks a list of its own.
-    std::vector<C_geometric*> nested;
-    const bool outer = !drawOrderInUse_;
-    if (!outer) {
-        nested = members_of(*root_);
-    } else if (drawOrderGroup_ != root_.get() || drawOrderVersion_ != root_->ringVersion()) {
-        drawOrder_ = members_of(*root_);
-        drawOrderGroup_ = root_.get();
-        drawOrderVersion_ = root_->ringVersion();
-    }
-    const std::vector<C_geometric*>& list = outer ? drawOrder_ : nested;
-    struct In_use {
-        bool& flag;
-        bool kept;
-        ~In_use() { flag = kept; }
-    } inUse{drawOrderInUse_, drawOrderInUse_};
-    drawOrderInUse_ = true;
-    // Drawing changes no ring; the list is not touched while it is walked.
-    constexpr std::size_t ahead = 8;
-    C_geometric* const* const order = list.data();
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + ahead < count) {
-            const char* later = reinterpret_cast<const char*>(order[i + ahead]);
-            __builtin_prefetch(later);
-            __builtin_prefetch(later + 64);
+    auto drawMember = [&](C_geometric* m) {
+        if (m->getType() == group_type_code) {
+            static_cast<C_group*>(m)->drawInWindow(display, normal_mode, window);
+        } else {
+            m->draw(display, normal_mode);
+            ++C_group::drawnCount;
         }
-        C_geometric* m = order[i];
-        if (m != hotGroup_ && m->isSelectable() && m->getBox().intersects(window)) {
-            if (m->getType() == group_type_code) {
-                static_cast<C_group*>(m)->drawInWindow(display, normal_mode, window);
-            } else {
-                m->draw(display, normal_mode);
-                ++C_group::drawnCount;
+    };
+    const bool part = !C_edit_scope::isOpen() && shows_part(window, root_->getBox());
+    const C_spatial_index* index = part ? keptIndex() : nullptr;
+    if (!index && kept_ && !keptIndex()) kept_.reset();
+    if (part && !index) {
+        // The first redraw of a part of the sheet since the last change makes the index from the
+        // members' boxes as they are now (taking them changes nothing).
+        const std::uint64_t count = drawing_change_count() + C_group::boxVersion();
+        const std::uint64_t version = root_->ringVersion();
+        std::vector<C_geometric*> members;
+        std::vector<C_box> boxes;
+        if (drawOrderGroup_ == root_.get() && drawOrderVersion_ == version) {
+            // The ring as the walk keeps it: the elements ahead are fetched meanwhile.
+            members = drawOrder_;
+            boxes.reserve(members.size());
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                if (i + 8 < members.size()) __builtin_prefetch(members[i + 8]);
+                boxes.push_back(index_box(*members[i], members[i]->getBox()));
             }
+        } else {
+            // Each member's box while the ring walk is at it.
+            C_member_iter it(*root_);
+            while (C_geometric* m = it.next()) {
+                members.push_back(m);
+                boxes.push_back(index_box(*m, m->getBox()));
+            }
+        }
+        if (count == drawing_change_count() + C_group::boxVersion() && version == root_->ringVersion()) {
+            kept_ = std::make_unique<C_spatial_index>(std::move(members), boxes);
+            keptRoot_ = root_.get();
+            keptVersion_ = version;
+            keptCount_ = count;
+            index = kept_.get();
+        }
+    }
+    constexpr std::size_t ahead = 8;
+    if (index && index->narrows(window)) {
+        // The members whose boxes met the window when the index was made, in ring order; their
+        // boxes are tested again as the walk's are.
+        std::vector<C_geometric*> candidates;
+        index->candidates(window, candidates);
+        C_geometric* const* const order = candidates.data();
+        const std::size_t n = candidates.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + ahead < n) __builtin_prefetch(order[i + ahead]);
+            C_geometric* m = order[i];
+            if (m != hotGroup_ && m->isSelectable() && m->getBox().intersects(window)) drawMember(m);
+        }
+    } else {
+        // The members in ring order from a list kept while the ring stays as it is: read from the
+        // list, the elements some places ahead are fetched while the one at hand is tested and
+        // drawn (walking the ring itself waits for each element before the next one's address is
+        // known). A redraw from within a redraw walks a list of its own.
+        std::vector<C_geometric*> nested;
+        const bool outer = !drawOrderInUse_;
+        if (!outer) {
+            nested = members_of(*root_);
+        } else if (drawOrderGroup_ != root_.get() || drawOrderVersion_ != root_->ringVersion()) {
+            drawOrder_ = members_of(*root_);
+            drawOrderGroup_ = root_.get();
+            drawOrderVersion_ = root_->ringVersion();
+        }
+        const std::vector<C_geometric*>& list = outer ? drawOrder_ : nested;
+        struct In_use {
+            bool& flag;
+            bool kept;
+            ~In_use() { flag = kept; }
+        } inUse{drawOrderInUse_, drawOrderInUse_};
+        drawOrderInUse_ = true;
+        // Drawing changes no ring; the list is not touched while it is walked.
+        C_geometric* const* const order = list.data();
+        const std::size_t n = list.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + ahead < n) {
+                const char* later = reinterpret_cast<const char*>(order[i + ahead]);
+                __builtin_prefetch(later);
+                __builtin_prefetch(later + 64);
+            }
+            C_geometric* m = order[i];
+            if (m != hotGroup_ && m->isSelectable() && m->getBox().intersects(window)) drawMember(m);
         }
     }
     if (hotGroup_ != root_.get() && hotGroup_->getBox().intersects(window))
@@ -844,6 +929,7 @@ void clip_group_to_window(C_group& group, C_display* display, const C_box& windo
 } // namespace
 
 void C_database::clipToWindow(C_display* display, const C_box& window) {
+    C_edit_scope edit;   // members change in place
     std::uint8_t open = openGroups_;
     openGroups_ = 1;
     clip_group_to_window(*root_, display, window);
@@ -851,6 +937,7 @@ void C_database::clipToWindow(C_display* display, const C_box& window) {
 }
 
 void C_database::clipInsertedToWindow(C_display* display, const C_box& window) {
+    C_edit_scope edit;   // members change in place
     if (!insertedDrawing) return;
     std::uint8_t open = openGroups_;
     openGroups_ = 1;

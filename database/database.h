@@ -31,6 +31,7 @@ class C_input_file;
 class C_layer_table;
 class C_output_file;
 class C_pointer_map;
+class C_spatial_index;
 
 /// Services of element classes that the database calls without knowing the classes; each
 /// class's own file fills its entries. A null entry skips the step that needs it.
@@ -199,6 +200,13 @@ public:
     void clipToWindow(C_display* display, const C_box& window);
     void clipInsertedToWindow(C_display* display, const C_box& window);
 
+    /// The index of the root's members kept between redraws, while it holds (see
+    /// database/spatial_index.h): null when it was not made since the last change or an edit
+    /// scope is open.
+    const C_spatial_index* keptIndex() const;
+    /// Counts a change of an element made past the database (drops the kept index).
+    void noteChange();
+
     // --- storing and reading (database/drawing_file.cpp, database/database_export.cpp) ---------------------
 
     /// Writes the drawing in the output mode of the settings after the header and layer section
@@ -331,6 +339,12 @@ private:
     const C_group* drawOrderGroup_ = nullptr;
     std::uint64_t drawOrderVersion_ = 0;
     bool drawOrderInUse_ = false;
+    // The index of the root's members for redraws of a part of the sheet, made by the first
+    // such redraw at ring version keptVersion_ of keptRoot_ and change count keptCount_.
+    std::unique_ptr<C_spatial_index> kept_;
+    const C_group* keptRoot_ = nullptr;
+    std::uint64_t keptVersion_ = 0;
+    std::uint64_t keptCount_ = 0;
     C_group* hotGroup_ = nullptr;
     C_tslist<C_geometric> selection_;
     C_mglist dupLinks_{100};

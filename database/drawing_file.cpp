@@ -351,6 +351,7 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
 }
 
 wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet) {
+    C_edit_scope edit;   // the elements read are repaired in place
     int version = header_->version();
     readVersion = version;
     // Restored at the end: a reference drawing met on the way loads its own file, which must
@@ -445,6 +446,7 @@ wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet) {
 }
 
 wendra::Status C_database::retrieve(C_input_file& in, C_display* display) {
+    C_edit_scope edit;   // the elements read are repaired in place
     bool fillets = false;
     wendra::Status status = retrieveRecords(in, &fillets);
     int version = header_->version();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/database.h"
+#include "database/spatial_index.h"
 #include "database/drawing_header.h"
 #include "core/file_stream.h"
 #include "core/message.h"
@@ -127,6 +128,7 @@ int C_database::retrieveOldFormat(const char* fileName, C_display* display, C_la
 }
 
 int C_database::retrieveOldFormat(C_input_file& in, C_display* display, int adopt) {
+    C_edit_scope edit;   // the elements read are repaired in place
     unsigned char block[old_header_block_size];
     if (!in.read(block, sizeof block, 0)) {
         modified_ = 1;

@@ -326,14 +326,19 @@ int C_database::collectInBox(const C_box& box, C_tslist<C_geometric>& out, int d
     C_group& from = group ? *group : *root_;
     // A member whose box misses the query's adds nothing: while the drawing is drawn only the
     // members the index names are walked, in the same order.
-    if (&from == root_.get())
-        if (const C_spatial_index* index = draw_pass_index(*this, from, types)) {
+    // The index kept for redraws, while it holds, else the one of a draw pass.
+    if (&from == root_.get()) {
+        const C_spatial_index* index = keptIndex();
+        if (index && !index->narrows(box)) index = nullptr;
+        if (!index) index = draw_pass_index(*this, from, types);
+        if (index) {
             std::vector<C_geometric*> candidates;
             index->candidates(box, candidates);
             int count = 0;
             for (C_geometric* m : candidates) count += walk_member(*m, depth, q, consider);
             return count;
         }
+    }
     return walk(from, depth, q, consider);
 }
 

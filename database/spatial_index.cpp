@@ -9,6 +9,7 @@
 #include "elements/base/geometric.h"
 #include "elements/group/group.h"
 #include "elements/hatch/hatch.h"
+#include "elements/line/linehelp.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ constexpr double widening = 2.0e-4;
 // A member that would lie in more cells than this is looked at by every query.
 constexpr long most_cells = 64;
 constexpr int grid_limit = 2048;
+constexpr double members_per_cell = 8.0;
 
 bool finite_box(const C_box& b) {
     return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y) &&
@@ -35,58 +37,84 @@ C_spatial_index::C_spatial_index(const C_group& group, const C_typeset& types)
         const unsigned char type = m->getType();
         if (type != group_type_code && type != hatch_type_code && !types.contains(type)) continue;
         members_.push_back(m);
-        boxes.push_back(m->getBox());
+        boxes.push_back(index_box(*m, m->getBox()));
     }
-    bool any = false;
-    C_box bounds;
-    for (const C_box& b : boxes) {
+    build(boxes);
+}
+
+C_spatial_index::C_spatial_index(std::vector<C_geometric*> members, const std::vector<C_box>& boxes)
+    : members_(std::move(members)) {
+    if (!members_.empty()) {
+        first_ = members_.front();
+        last_ = members_.back();
+    }
+    build(boxes);
+}
+
+namespace {
+
+// The range of the grid: the box of most of the members' centres, so that a few far-off or huge
+// members do not spread the others over a handful of cells (those lie in the border cells).
+bool grid_bounds(const std::vector<C_box>& boxes, C_box& bounds) {
+    constexpr std::size_t samples = 4096;
+    const std::size_t step = std::max<std::size_t>(1, boxes.size() / samples);
+    std::vector<double> xs, ys;
+    for (std::size_t i = 0; i < boxes.size(); i += step) {
+        const C_box& b = boxes[i];
         if (!finite_box(b)) continue;
-        if (!any) {
-            bounds = b;
-            any = true;
-        } else {
-            bounds.min.x = std::min(bounds.min.x, b.min.x);
-            bounds.min.y = std::min(bounds.min.y, b.min.y);
-            bounds.max.x = std::max(bounds.max.x, b.max.x);
-            bounds.max.y = std::max(bounds.max.y, b.max.y);
-        }
+        const double x = 0.5 * b.min.x + 0.5 * b.max.x, y = 0.5 * b.min.y + 0.5 * b.max.y;
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        xs.push_back(x);
+        ys.push_back(y);
     }
-    if (!any) {
+    if (xs.empty()) return false;
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    const std::size_t lo = xs.size() / 200, hi = xs.size() - 1 - xs.size() / 200;
+    bounds = C_box(xs[lo], ys[lo], xs[hi], ys[hi]);
+    return true;
+}
+
+} // namespace
+
+C_box index_box(const C_geometric& member, const C_box& box) {
+    // A construction line's box is the part of it the view shows: it moves with every view.
+    if (member.getType() == linehelp_type_code) return C_box(NAN, NAN, NAN, NAN);
+    return box;
+}
+
+void C_spatial_index::build(const std::vector<C_box>& boxes) {
+    C_box bounds;
+    if (!grid_bounds(boxes, bounds)) {
         for (int i = 0; i < memberCount(); ++i) always_.push_back(i);
         return;
     }
     const double w = std::max(bounds.max.x - bounds.min.x, 1e-9), h = std::max(bounds.max.y - bounds.min.y, 1e-9);
-    const double n = std::max<double>(memberCount(), 1.0);
+    // A few members a cell: the counts of the cells stay in the cache while they are made.
+    const double n = std::max<double>(memberCount() / members_per_cell, 1.0);
     columns_ = static_cast<int>(std::clamp(std::sqrt(n * w / h), 1.0, double(grid_limit)));
     rows_ = static_cast<int>(std::clamp(n / columns_, 1.0, double(grid_limit)));
     x0_ = bounds.min.x - widening;
     y0_ = bounds.min.y - widening;
     cellWidth_ = (w + 2 * widening) / columns_;
     cellHeight_ = (h + 2 * widening) / rows_;
-    if (!(cellWidth_ > 0) || !(cellHeight_ > 0) || !std::isfinite(cellWidth_) || !std::isfinite(cellHeight_)) {
+    perWidth_ = 1.0 / cellWidth_;
+    perHeight_ = 1.0 / cellHeight_;
+    if (!(cellWidth_ > 0) || !(cellHeight_ > 0) || !std::isfinite(cellWidth_) || !std::isfinite(cellHeight_) ||
+        !std::isfinite(perWidth_) || !std::isfinite(perHeight_)) {
         columns_ = rows_ = 0;
         for (int i = 0; i < memberCount(); ++i) always_.push_back(i);
         return;
     }
-    auto column = [&](double x) {
-        return static_cast<int>(std::clamp(std::floor((x - x0_) / cellWidth_), 0.0, double(columns_ - 1)));
-    };
-    auto row = [&](double y) {
-        return static_cast<int>(std::clamp(std::floor((y - y0_) / cellHeight_), 0.0, double(rows_ - 1)));
-    };
     // Two rounds: the count of each cell, then its members.
     const std::size_t cells = static_cast<std::size_t>(columns_) * rows_;
     std::vector<int> counts(cells + 1, 0);
     std::vector<int> spans(4 * boxes.size(), -1);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const C_box& b = boxes[i];
-        if (!finite_box(b)) {
-            always_.push_back(static_cast<int>(i));
-            continue;
-        }
-        const int c0 = column(b.min.x - widening), c1 = column(b.max.x + widening);
-        const int r0 = row(b.min.y - widening), r1 = row(b.max.y + widening);
-        if (static_cast<long>(c1 - c0 + 1) * (r1 - r0 + 1) > most_cells) {
+        int c0, c1, r0, r1;
+        if (!finite_box(b) || !cellSpan(b, c0, c1, r0, r1) ||
+            static_cast<long>(c1 - c0 + 1) * (r1 - r0 + 1) > most_cells) {
             always_.push_back(static_cast<int>(i));
             continue;
         }
@@ -109,29 +137,43 @@ C_spatial_index::C_spatial_index(const C_group& group, const C_typeset& types)
     }
 }
 
+bool C_spatial_index::cellSpan(const C_box& box, int& c0, int& c1, int& r0, int& r1) const {
+    if (columns_ == 0 || !std::isfinite(box.min.x) || !std::isfinite(box.min.y) || !std::isfinite(box.max.x) ||
+        !std::isfinite(box.max.y))
+        return false;
+    // Far outside the grid a coordinate clamps to the border cells (the product may overflow
+    // to infinity, which clamps as well); within them truncation is the floor.
+    auto column = [&](double x) {
+        return static_cast<int>(std::clamp((x - x0_) * perWidth_, 0.0, double(columns_ - 1)));
+    };
+    auto row = [&](double y) {
+        return static_cast<int>(std::clamp((y - y0_) * perHeight_, 0.0, double(rows_ - 1)));
+    };
+    c0 = column(std::min(box.min.x, box.max.x) - widening);
+    c1 = column(std::max(box.min.x, box.max.x) + widening);
+    r0 = row(std::min(box.min.y, box.max.y) - widening);
+    r1 = row(std::max(box.min.y, box.max.y) + widening);
+    return true;
+}
+
 bool C_spatial_index::sameEnds(const C_group& group) const {
     return group.first() == first_ && group.ring() == last_;
 }
 
+bool C_spatial_index::narrows(const C_box& box) const {
+    int c0, c1, r0, r1;
+    if (!cellSpan(box, c0, c1, r0, r1)) return false;
+    const long covered = static_cast<long>(c1 - c0 + 1) * (r1 - r0 + 1);
+    return covered * 4 <= static_cast<long>(columns_) * rows_ &&
+           always_.size() * 4 <= members_.size();
+}
+
 void C_spatial_index::candidates(const C_box& box, std::vector<C_geometric*>& out) const {
     out.clear();
-    const bool plain = std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.max.x) &&
-                       std::isfinite(box.max.y);
-    // No grid, or a query the grid cannot place: every member is a candidate.
-    if (columns_ == 0 || !plain) {
-        out = members_;
-        return;
-    }
-    auto column = [&](double x) {
-        return static_cast<int>(std::clamp(std::floor((x - x0_) / cellWidth_), 0.0, double(columns_ - 1)));
-    };
-    auto row = [&](double y) {
-        return static_cast<int>(std::clamp(std::floor((y - y0_) / cellHeight_), 0.0, double(rows_ - 1)));
-    };
-    const int c0 = column(std::min(box.min.x, box.max.x) - widening), c1 = column(std::max(box.min.x, box.max.x) + widening);
-    const int r0 = row(std::min(box.min.y, box.max.y) - widening), r1 = row(std::max(box.min.y, box.max.y) + widening);
-    const long covered = static_cast<long>(c1 - c0 + 1) * (r1 - r0 + 1);
-    if (covered * 4 > static_cast<long>(columns_) * rows_) {
+    int c0, c1, r0, r1;
+    // No grid, a query the grid cannot place or one over most of it: every member.
+    if (!cellSpan(box, c0, c1, r0, r1) ||
+        static_cast<long>(c1 - c0 + 1) * (r1 - r0 + 1) * 4 > static_cast<long>(columns_) * rows_) {
         out = members_;
         return;
     }
@@ -216,5 +258,37 @@ const C_spatial_index* draw_pass_index(const C_database& db, const C_group& root
 }
 
 void draw_pass_changed(const C_database& db) {
+    note_drawing_change();
     if (C_pass_state* p = pass_of(db)) p->queries.clear();
+}
+
+// --- changes past the database -------------------------------------------------------------------
+
+namespace {
+
+std::uint64_t change_count = 0;
+int open_edits = 0;
+
+} // namespace
+
+std::uint64_t drawing_change_count() {
+    return change_count;
+}
+
+void note_drawing_change() {
+    ++change_count;
+}
+
+C_edit_scope::C_edit_scope() {
+    ++open_edits;
+    ++change_count;
+}
+
+C_edit_scope::~C_edit_scope() {
+    --open_edits;
+    ++change_count;
+}
+
+bool C_edit_scope::isOpen() {
+    return open_edits > 0;
 }

@@ -10,6 +10,7 @@
 
 #include "links/assoc_list.h"
 #include "database/database.h"
+#include "database/spatial_index.h"
 #include "elements/arc/fillet.h"
 #include "elements/base/database_view.h"
 #include "elements/base/geometric.h"
@@ -265,6 +266,7 @@ void C_undo_record::setValid(int flag) {
 // --- execution -----------------------------------------------------------------------------------
 
 int C_undo_record::undo(C_dispatcher* dispatcher) {
+    C_edit_scope edit;   // the elements change back in place
     if (!valid) return 1;
     switch (kind) {
     case 1: transformEach(true); break;

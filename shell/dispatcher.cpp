@@ -4,6 +4,7 @@
 #include "shell/dispatcher.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 
@@ -13,6 +14,7 @@
 #include "commands/handlers/typed_entry.h"
 #include "database/database.h"
 #include "database/drawing_header.h"
+#include "database/spatial_index.h"
 #include "core/format.h"
 #include "core/message.h"
 #include "filecmds/file_commands.h"
@@ -38,6 +40,12 @@ C_point foot_on_line(const C_point& p, const C_point& from, double angle) {
 // Functions that leave the command's echo on the canvas (file commands, command starters).
 bool keeps_echo(int function) {
     return function == 13 || function == 16 || function == 20 || function == 96 || function == 105;
+}
+
+// Functions that only change the view and redraw (view window, redraw, sub-screen refresh,
+// whole drawing, true size): they keep the index the drawing keeps for redraws.
+bool only_shows(int function) {
+    return function == 2 || function == 21 || function == 101 || function == 109 || function == 116;
 }
 
 void show_text_box(const char* text) {
@@ -199,6 +207,9 @@ void C_dispatcher::setFunction(int n, C_function* function) {
 
 int C_dispatcher::call(int function, int subcode, const char* argument) {
     C_action_manager::Busy busy(manager_);
+    // Any other function may change elements in place anywhere in the drawing.
+    std::optional<C_edit_scope> edit;
+    if (!only_shows(function)) edit.emplace();
     typed_entry.orthoChain = 0;
     auto eraseEcho = [&] {
         if (keeps_echo(function)) return;

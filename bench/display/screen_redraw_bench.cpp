@@ -1,7 +1,7 @@
 // bench/display/screen_redraw_bench.cpp - the screen display with 200,000 and 1,000,000 elements:
 // opening a drawing to its first painted frame, a full redraw at the whole sheet and at a view of
-// 1 % of it, a pan step, the echo over the drawing; beside it plain QPainter drawing the same
-// primitives into an image of the same size.
+// 1 % of it, a pan step, the two redraws after a change, the echo over the drawing; beside it
+// plain QPainter drawing the same primitives into an image of the same size.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // Two drawings: "lines" (short lines only) and "mixed" (lines, arcs, circles, texts, hatches and
@@ -192,6 +192,20 @@ void BM_PanStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PanStep)->Apply(drawing_args);
+
+// The two redraws of the detail view that follow a change of the drawing: the first takes every
+// member's box for the index and draws through it, the second draws through it.
+void BM_DetailAfterChange(benchmark::State& state) {
+    Bench_world& w = world();
+    Bench_world::Drawing& d = opened_drawing(w, state);
+    for (auto _ : state) {
+        d.db->noteChange();
+        redraw(w, *d.db, detail_box);
+        redraw(w, *d.db, detail_box);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DetailAfterChange)->Apply(drawing_args);
 
 // The rubber band over the drawing: an echo path of a few lines, and the widget painted with the
 // picture and the path over it.

@@ -27,6 +27,7 @@ public:
                     make_step(0, 0, new C_xy_point_input, new C_rectangle_echo, new A_zoom_window, new C_message(139)),
                     make_step(1, 1, new C_xy_point_input, new C_echo, new C_action, new C_message(138)),
                 })) {}
+    bool changesDrawing() const override { return false; }
 };
 
 class zoom_window_in : public C_asm {
@@ -38,6 +39,7 @@ public:
                     make_step(2, 2, new C_xy_point_input, new C_rectangle_echo, new C_action, new C_message(139)),
                     make_step(1, 1, new C_xy_point_input, new C_echo, new C_action, new C_message(138)),
                 })) {}
+    bool changesDrawing() const override { return false; }
 };
 
 class open_subscreen : public C_asm {
@@ -71,6 +73,7 @@ public:
                 steps_last_first({
                     make_step(0, 0, new C_pop_element_input, new C_echo, new A_previous_view_in, new C_message(569)),
                 })) {}
+    bool changesDrawing() const override { return false; }
 };
 
 class full_view : public C_asm {
@@ -80,6 +83,7 @@ public:
                 steps_last_first({
                     make_step(0, 0, new C_pop_element_input, new C_echo, new A_view_all_in, new C_message(568)),
                 })) {}
+    bool changesDrawing() const override { return false; }
 };
 
 class pan_view : public C_asm {
@@ -89,6 +93,7 @@ public:
                 steps_last_first({
                     make_step(0, 0, new C_pop_element_input, new C_echo, new A_pan, new C_message(502)),
                 })) {}
+    bool changesDrawing() const override { return false; }
 };
 
 class pan_view_in : public C_asm {
@@ -99,6 +104,7 @@ public:
                     make_step(0, 0, new C_pop_element_input, new C_echo, new A_pan_in, new C_message(570)),
                     make_step(1, 1, new C_ref_pop_input, new C_echo, new C_action, new C_message(502)),
                 })) {}
+    bool changesDrawing() const override { return false; }
 };
 
 class fit_drawing_window : public C_asm {
@@ -108,6 +114,7 @@ public:
                 steps_last_first({
                     make_step(0, 0, new C_pop_element_input, new C_echo, new A_zoom_extents, new C_message(567)),
                 })) {}
+    bool changesDrawing() const override { return false; }
 };
 
 class real_size_window : public C_asm {
@@ -117,6 +124,7 @@ public:
                 steps_last_first({
                     make_step(0, 0, new C_pop_element_input, new C_echo, new A_zoom_true_size, new C_message(567)),
                 })) {}
+    bool changesDrawing() const override { return false; }
 };
 
 C_asm* make_zoom_window() {

@@ -2,10 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/framework/action_manager.h"
 
+#include <optional>
+
 #include "commands/framework/asm.h"
 #include "commands/framework/handlers.h"
 #include "commands/handlers/typed_entry.h"
 #include "core/message.h"
+#include "database/spatial_index.h"
 
 C_action_manager::~C_action_manager() {
     delete current_;
@@ -79,6 +82,9 @@ void C_action_manager::cancelAction() {
 int C_action_manager::event(std::int16_t code, C_point point) {
     if (!current_) return -1;
     Busy busy(*this);
+    // A step may change elements in place anywhere in the drawing.
+    std::optional<C_edit_scope> edit;
+    if (current_->changesDrawing()) edit.emplace();
     int answer = current_->handleEvent(code, point);
     if (answer == 0 && current_->kind() == action_one_shot && suspended_) resumeAction();
     showPrompt();

@@ -79,6 +79,9 @@ public:
     /// Shows the current step's prompt in the prompt line.
     void showPrompt() const;
     int kind() const { return kind_; }
+    /// Whether the command's steps may change the drawing (most do); one that only changes the
+    /// view answers false, and its events keep the index the drawing keeps for redraws.
+    virtual bool changesDrawing() const { return true; }
 
     /// When the picked data noted a fault (a point below the stack, a destroyed element),
     /// shows it, drops the destroyed elements and resets the command: 1; else 0. The

@@ -356,6 +356,8 @@ int C_group::memberCount() const {
     return n;
 }
 
+std::uint64_t C_group::boxVersion_ = 0;
+
 std::uint64_t C_group::next_ring_version() {
     static std::uint64_t last = 0;
     return ++last;
@@ -416,6 +418,7 @@ C_geometric* C_group::takeFirst() {
 }
 
 void C_group::extendBox(const C_box& b) {
+    ++boxVersion_;
     // A group in no other (the usual target of new elements) has no owner to tell.
     if (!isLinked() || !owner()) {
         box_ = ring_ ? b.united(box_) : b;
@@ -526,6 +529,7 @@ void C_group::moveFitTable(const C_transform& t) {
 
 template <class Op>
 void C_group::updateMembers(bool shownOnly, Op op) {
+    ++boxVersion_;
     updating_ = 1;
     bool any = false;
     // The operation may move a member's box; members never leave the ring here.
@@ -564,6 +568,7 @@ void C_group::updateTree(bool shownOnly, Pre pre, Op op) {
         }
     };
     std::vector<Level> levels;
+    ++boxVersion_;
     updating_ = 1;
     levels.push_back({this, members_of(*this), 0, false});
     while (!levels.empty()) {
@@ -1071,6 +1076,7 @@ int C_group::countElements() const {
 void C_group::addMemberBox(C_geometric* element) {
     // Up the plain owners while none of them is rebuilding its box; another owner takes the
     // box through its own operation.
+    ++boxVersion_;
     C_group* g = this;
     for (;;) {
         g->box_.unite(element->getBox());
@@ -1091,6 +1097,7 @@ void C_group::recomputeBox() {
 
 void C_group::recomputeBoxVisiting(T_tree_visit visit, void* context) {
     if (!ring_) return;
+    ++boxVersion_;
     // After its members, each nested group's box is its members' union (an empty one keeps its
     // box); its owner then takes it in. Only the top reports to its owner.
     struct Level {

@@ -69,6 +69,10 @@ public:
     /// that no other group's ring has had: a list of the members made at one value holds while
     /// the group has it.
     std::uint64_t ringVersion() const { return ringVersion_; }
+    /// A number that changes whenever the box of some group may have changed (grown,
+    /// recomputed, or its members changed by an operation on the group): an element moved in a
+    /// group, or a group's members moved through it, is seen through it.
+    static std::uint64_t boxVersion() { return boxVersion_; }
     /// Makes the element the last member (for C_geometric::link; does not touch the box).
     void appendToRing(C_geometric* element);
     /// Takes the element out of the ring (for C_geometric::unlink).
@@ -321,6 +325,7 @@ private:
     C_geometric* ring_ = nullptr;
     std::uint64_t ringVersion_ = next_ring_version();
     static std::uint64_t next_ring_version();
+    static std::uint64_t boxVersion_;
     mutable C_box box_;
     std::uint8_t updating_ = 0;
     bool dissolving_ = false;

@@ -1,5 +1,7 @@
 // tests/database/spatial_index_test.cpp - the grid of member boxes: every member that meets a box
-// is named, in ring order; box queries inside a draw pass answer what the walk answers.
+// is named, in ring order; box queries inside a draw pass answer what the walk answers; the index
+// the database keeps between redraws shows after every kind of change what a walk over every
+// member shows.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "database/spatial_index.h"
 
@@ -7,15 +9,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
+#include <string>
 #include <vector>
+
+#include <QImage>
 
 #include "core/typeset.h"
 #include "database/database.h"
+#include "database/undo.h"
+#include "display/recording_display.h"
 #include "elements/arc/arc.h"
+#include "elements/base/database_view.h"
 #include "elements/group/group.h"
 #include "elements/line/line.h"
+#include "elements/line/linehelp.h"
 #include "elements/text/text.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -142,6 +153,210 @@ TEST(SpatialIndex, BoxQueriesInADrawPassAnswerWhatTheWalkAnswers) {
         }
     }
     EXPECT_EQ(draw_pass_index(db, *db.rootGroup(), every_type()), nullptr);
+}
+
+// --- the index kept between redraws ---------------------------------------------------------------
+
+// The screen side: the elements ask it for the view (construction lines follow it).
+struct Screen : C_database_view {
+    C_display* shown = nullptr;
+    C_display* mainDisplay() override { return shown; }
+    C_box viewWindow() override { return shown ? shown->viewBox() : C_database_view::viewWindow(); }
+};
+
+constexpr unsigned char hidden_layer = 7;
+const C_box view(100, 100, 140, 130);
+
+class KeptIndexTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedInstance_ = C_database::instance;
+        savedView_ = C_database_view::current;
+        savedHelpers_ = settings.showHelperElements();
+        savedLayer_ = settings.layerTable().state(hidden_layer);
+        C_database::instance = &db;
+        C_database_view::current = &screen;
+        screen.shown = &image;
+        settings.setShowHelperElements(1);
+        settings.layerTable().setEditable(hidden_layer);
+        // A sheet of short lines with arcs between them, far more than the view shows.
+        for (int i = 0; i < 60; ++i)
+            for (int j = 0; j < 60; ++j) {
+                const C_point p(7.0 * i, 5.0 * j);
+                if ((i + j) % 5 == 0)
+                    db.insert(new CARC(p, 1.5));
+                else
+                    db.insert(new CLINE(p, C_point(p.x + 3, p.y + 2)));
+            }
+        // A construction line across the sheet, a group with a group in it.
+        db.insert(new CLINEHELP(C_point(0, 0), C_point(400, 290)));
+        // Made before they are linked, so that each group's box is its members' alone.
+        inner = new C_group;
+        nested = new CARC(C_point(320, 30), 4.0);
+        nested->link(*inner);
+        outer = new C_group;
+        (new CLINE(C_point(300, 20), C_point(310, 25)))->link(*outer);
+        inner->link(*outer);
+        db.insert(outer);
+        farInner = new C_group;
+        (new CARC(C_point(380, 260), 3.0))->link(*farInner);
+        auto* farOuter = new C_group;
+        farInner->link(*farOuter);
+        db.insert(farOuter);
+    }
+    void TearDown() override {
+        C_database::instance = savedInstance_;
+        C_database_view::current = savedView_;
+        settings.setShowHelperElements(savedHelpers_);
+        settings.layerTable().setState(hidden_layer, savedLayer_);
+    }
+
+    // The window as the database draws it now.
+    QImage picture(const C_box& window) {
+        image.setView(window, 1);
+        image.clear();
+        db.redrawWindow(&image, window);
+        drawn = C_group::drawnCount;
+        return image.image().copy();
+    }
+    // The same with every member walked: an open edit scope keeps the index out.
+    QImage walked(const C_box& window) {
+        C_edit_scope edit;
+        return picture(window);
+    }
+    // Redraws the window until the index serves it.
+    void indexed(const C_box& window) {
+        for (int i = 0; i < 3 && !db.keptIndex(); ++i) picture(window);
+        ASSERT_NE(db.keptIndex(), nullptr);
+    }
+    C_geometric* memberNear(const C_point& p) {
+        C_member_iter it(*db.rootGroup());
+        while (C_geometric* m = it.next())
+            if (m->getType() == line_type_code && m->getBox().intersects(C_box(p.x, p.y, p.x + 0.5, p.y + 0.5)))
+                return m;
+        return nullptr;
+    }
+
+    C_database db;
+    Screen screen;
+    C_image_display image{200, 150};
+    C_group* outer = nullptr;
+    C_group* inner = nullptr;
+    C_geometric* nested = nullptr;
+    C_group* farInner = nullptr;   // in a group of its own, far from the view
+    int drawn = 0;
+
+private:
+    C_database* savedInstance_ = nullptr;
+    C_database_view* savedView_ = nullptr;
+    int savedHelpers_ = 0;
+    int savedLayer_ = 0;
+};
+
+C_transform moved_by(C_point v) {
+    C_transform t;
+    return t.translation(v);
+}
+
+TEST_F(KeptIndexTest, ARedrawAfterEveryKindOfChangeShowsWhatAWalkShows) {
+    C_undo_record undo;
+    C_mglist undone(10);
+    // Each change brings something into the view or takes it out; a stale index would show
+    // the view as it was.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"insert", [&] { db.insert(new CLINE(C_point(110, 111), C_point(130, 121))); }},
+        {"delete", [&] { db.deleteElement(memberNear(C_point(112, 110))); }},
+        // A command sets the points past the element's operations, which would tell the
+        // owner's box: the edit scope it runs in counts the change.
+        {"points set by a command",
+         [&] {
+             C_edit_scope edit;
+             auto* line = static_cast<CLINE*>(memberNear(C_point(301, 101)));
+             line->setSegment(C_segment(C_point(121, 110), C_point(124, 112)));
+         }},
+        // The element's own operation grows its owner's box, the root's.
+        {"member transformed", [&] { memberNear(C_point(294, 121))->transform(moved_by(C_point(-160, -5))); }},
+        {"move out by a command, recorded for the undo",
+         [&] {
+             C_geometric* m = memberNear(C_point(119, 120));
+             {
+                 C_edit_scope edit;
+                 m->transform(moved_by(C_point(200, 0)));
+             }
+             undone.append(m);
+             undo.record(nullptr, moved_by(C_point(200, 0)), &undone, nullptr, nullptr, 16);
+             undo.setValid(1);
+         }},
+        {"undo of the move", [&] { undo.undo(nullptr); }},
+        {"redo of the move", [&] { undo.undo(nullptr); }},
+        {"layer of the selection",
+         [&] {
+             db.select(memberNear(C_point(133, 110)));
+             db.setSelectionLayer(hidden_layer);
+             db.clearSelection();
+             settings.layerTable().setState(hidden_layer, 0);
+         }},
+        {"layer shown again", [&] { settings.layerTable().setEditable(hidden_layer); }},
+        {"remove", [&] { db.remove(memberNear(C_point(133, 115))); }},
+        {"restore", [&] { db.restoreLastRemoved(); }},
+        {"nested group moved", [&] { outer->transform(moved_by(C_point(-185, 90))); }},
+        {"member linked into a nested group far off",
+         [&] { (new CLINE(C_point(104, 127), C_point(108, 129)))->link(*farInner); }},
+        {"insert into the hot nested group",
+         [&] {
+             db.group_hot(inner);
+             db.insert(new CARC(C_point(102, 102), 1.0));
+             db.resetHotGroup();
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        indexed(view);
+        const QImage before = picture(view);
+        change();
+        const QImage after = picture(view);
+        const int drawnAfter = drawn;
+        EXPECT_NE(after, before) << name << ": the change shows nowhere in the view";
+        EXPECT_EQ(after, walked(view)) << name;
+        EXPECT_EQ(drawnAfter, drawn) << name;
+    }
+}
+
+TEST_F(KeptIndexTest, PanningKeepsTheIndexAndDrawsWhatAWalkDrawsInTheSameOrder) {
+    C_recording_display log(200, 150);
+    screen.shown = &log;
+    auto record = [&](const C_box& window) {
+        log.setView(window, 1);
+        log.clearLog();
+        db.redrawWindow(&log, window);
+        return log.text();
+    };
+    std::vector<C_box> pans;
+    for (int step = -12; step <= 12; ++step)
+        pans.emplace_back(view.min.x + 9.0 * step, view.min.y + 4.0 * step, view.max.x + 9.0 * step,
+                          view.max.y + 4.0 * step);
+    std::vector<std::string> walkedLogs;
+    std::vector<std::vector<C_geometric*>> walkedFound;
+    {
+        C_edit_scope edit;
+        for (const C_box& pan : pans) {
+            walkedLogs.push_back(record(pan));
+            walkedFound.push_back(collect(db, pan));
+        }
+        EXPECT_EQ(db.keptIndex(), nullptr);
+    }
+    indexed(view);
+    for (std::size_t i = 0; i < pans.size(); ++i) {
+        EXPECT_EQ(record(pans[i]), walkedLogs[i]) << i;
+        EXPECT_NE(walkedLogs[i].find("drawStyledLine"), std::string::npos) << i;
+        // Box queries take the index too.
+        EXPECT_EQ(collect(db, pans[i]), walkedFound[i]) << i;
+        EXPECT_NE(db.keptIndex(), nullptr) << i << ": a view change counts as no change";
+    }
+    // A whole view walks and makes no index.
+    db.insert(new CLINE(C_point(1, 1), C_point(2, 2)));
+    record(C_box(-10, -10, 430, 310));
+    record(C_box(-10, -10, 430, 310));
+    EXPECT_EQ(db.keptIndex(), nullptr);
 }
 
 } // namespace
