@@ -404,11 +404,17 @@ public:
   Status setPatternAngle(double a);
   Status setPatternSpace(double s);
   Status setPatternDouble(bool d);
-  /// Continuous lines at angle a (radians), spacing s apart, and at right angles to them when crossed:
-  /// the standard pattern of such lines in the imperial pattern file, ANSI31 (45 degrees, 0.125 apart)
-  /// or ANSI37 (its crossed twin), turned by a - 45 degrees and scaled by s / 0.125, with the lines
-  /// themselves as its definition. Refused for a spacing not positive or a value not finite.
+  /// The name of the crossed line pattern setLinePattern writes.
+  static constexpr const char* kCrossedLinePattern = "GOST_NON-METAL";
+  /// Continuous lines at angle a (radians), spacing s apart, and at right angles to them when crossed,
+  /// with the lines themselves as the definition: single, the imperial pattern file's ANSI31 (45 degrees,
+  /// 0.125 apart) turned by a - 45 degrees and scaled by s / 0.125; crossed, the custom pattern
+  /// GOST_NON-METAL (45 and 135 degrees, 3 apart, as LibreCAD's library draws it) turned by a - 45 degrees
+  /// and scaled by s / 3. Refused for a spacing not positive or a value not finite.
   Status setLinePattern(double a, double s, bool crossed);
+  /// Whether the pattern draws two line families at right angles: a user-defined double hatch or a
+  /// named pattern of crossed continuous lines (GOST_NON-METAL, ANSI37, NET).
+  bool crossedLines() const;
   /// The angle (radians) and the offset length of the first definition line, which say what the
   /// pattern draws whatever its name, scale and pattern file; false without such a line.
   bool firstLineFamily(double& angle, double& spacing) const;

@@ -464,8 +464,7 @@ Status Hatch::setPatternDouble(bool d) {
 
 Status Hatch::setLinePattern(double a, double s, bool crossed) {
   if (!finite(a) || !finite(s) || s <= 0) return status(ErrorCode::InvalidInput, "hatch lines");
-  constexpr double kStandardLineSpacing = 0.125;  // ANSI31's and ANSI37's in the imperial file
-  // The lines first, as a user-defined pattern makes them; the standard name of the same lines
+  // The lines first, as a user-defined pattern makes them; the name of a pattern of the same lines
   // then keeps them (readers that know named patterns only, LibreCAD among them, drop "_U").
   patternType = UserDefined;
   solidFill = false;
@@ -473,12 +472,29 @@ Status Hatch::setLinePattern(double a, double s, bool crossed) {
   patternSpace = s;
   patternDouble = crossed;
   makePatternLines();
-  patternType = Predefined;
-  patternName = crossed ? "ANSI37" : "ANSI31";
   patternAngle = a - kPi / 4;
-  patternScale = s / kStandardLineSpacing;
   patternDouble = false;  // the crossing is the pattern's own
+  if (crossed) {
+    // Lines at 45 and 135 degrees, 3 apart, as LibreCAD's library holds them; no pattern file of the
+    // authoring program knows the name, so the pattern is a custom one, drawn by its definition lines.
+    constexpr double kCrossedLineSpacing = 3;
+    patternType = Custom;
+    patternName = kCrossedLinePattern;
+    patternScale = s / kCrossedLineSpacing;
+  } else {
+    constexpr double kStandardLineSpacing = 0.125;  // ANSI31's in the imperial pattern file
+    patternType = Predefined;
+    patternName = "ANSI31";
+    patternScale = s / kStandardLineSpacing;
+  }
   return status_ok();
+}
+
+bool Hatch::crossedLines() const {
+  if (solidFill) return false;
+  if (patternType == UserDefined) return patternDouble;
+  return names_equal(patternName, kCrossedLinePattern) || names_equal(patternName, "ANSI37") ||
+         names_equal(patternName, "NET");
 }
 
 bool Hatch::firstLineFamily(double& angle, double& spacing) const {

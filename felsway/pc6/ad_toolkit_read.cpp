@@ -314,7 +314,7 @@ bool adGetEntity(AdDrawing* d, AdEntityList& list, AdEntityHeader& h, AdEntityRe
       r.patternType = x->patternType;
       r.patternAngle = x->patternAngle;
       r.patternSpacing = x->patternType == kit::Hatch::UserDefined ? x->patternSpace : x->patternScale;
-      r.patternDouble = x->patternDouble ? 1 : 0;
+      r.patternDouble = x->crossedLines() ? 1 : 0;  // a named crossed pattern draws as a double hatch
       double lineAngle = 0, lineSpacing = 0;
       if (x->firstLineFamily(lineAngle, lineSpacing)) {
         // The definition lines hold the pattern as drawn, in the file's own pattern units.

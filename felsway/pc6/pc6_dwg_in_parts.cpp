@@ -195,8 +195,8 @@ int DwgIn::convertHatch(bool countMode, IgsEntity* table, const AdEntityHeader& 
     if (auto* a = makeRecord<IgsSectionedArea>(*area, 230, 0)) {
       attributes(a->attributes, h, status);
       a->passPoint = Vector3d(0, 0, 0);
-      // The hatched flag: 1 for a pattern, 0 for a solid fill.
-      a->patternCode = r.solidFill ? 0 : 1;
+      // The hatched flag: 0 for a solid fill, 16 for crossed lines, 1 for any other pattern.
+      a->patternCode = r.solidFill ? 0 : r.patternDouble ? 16 : 1;
       if (r.solidFill) {
         a->distance = 2.0;
         a->angle = 45.0;

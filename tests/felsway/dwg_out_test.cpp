@@ -527,13 +527,13 @@ TEST_F(Writers, HatchesTheirPatternAndLoops) {
   EXPECT_TRUE(entities().size() == 1);  // the sides went into the hatch
   kit::Hatch* h = last<kit::Hatch>();
   ASSERT_TRUE(h);
-  // Crossed lines at angle 0 (0.00001 counts as 0), 4 apart: ANSI37 (45 and 135 degrees, 0.125 apart)
-  // turned by -45 degrees and scaled by 32, its definition the drawing's own two families; the file
-  // names the imperial pattern file, whose spacings those are.
-  EXPECT_EQ(h->patternType, kit::Hatch::Predefined);
-  EXPECT_EQ(h->patternName, "ANSI37");
+  // Crossed lines at angle 0 (0.00001 counts as 0), 4 apart: the custom GOST_NON-METAL (45 and 135
+  // degrees, 3 apart) turned by -45 degrees and scaled by 4 / 3, its definition the drawing's own two
+  // families.
+  EXPECT_EQ(h->patternType, kit::Hatch::Custom);
+  EXPECT_EQ(h->patternName, "GOST_NON-METAL");
   EXPECT_DOUBLE_EQ(h->patternAngle, -kit::kPi / 4);
-  EXPECT_DOUBLE_EQ(h->patternScale, 32);
+  EXPECT_DOUBLE_EQ(h->patternScale, 4.0 / 3);
   EXPECT_FALSE(h->patternDouble);
   ASSERT_EQ(h->patternLines.size(), 2u);
   EXPECT_EQ(h->patternLines[0].angle, 0);

@@ -262,26 +262,29 @@ TEST(KitHatch, UserDefinedPatternLinesLeaveInTheirGroups) {
   }
 }
 
-// Continuous lines take the standard pattern of lines like them (ANSI31 single, ANSI37 crossed: 45 and
-// 135 degrees, 0.125 apart), turned and scaled to them, and keep their own definition lines in the file
-// and when read back.
+// Continuous lines take the pattern of lines like them (the imperial file's ANSI31 single, 45 degrees
+// 0.125 apart; the custom GOST_NON-METAL crossed, 45 and 135 degrees 3 apart), turned and scaled to
+// them, and keep their own definition lines in the file and when read back.
 TEST(KitHatch, LinePatternTakesTheStandardNameOfItsLines) {
   struct Row {
     double angle, spacing;
     bool crossed;
     const char* name;
+    int type;
     double patternAngle, scale;
   } rows[] = {
-      {kPi / 4, 3, false, "ANSI31", 0, 24},
-      {kPi / 6, 2, false, "ANSI31", kPi / 6 - kPi / 4, 16},
-      {0, 4, true, "ANSI37", -kPi / 4, 32},
+      {kPi / 4, 3, false, "ANSI31", Hatch::Predefined, 0, 24},
+      {kPi / 6, 2, false, "ANSI31", Hatch::Predefined, kPi / 6 - kPi / 4, 16},
+      {0, 4, true, "GOST_NON-METAL", Hatch::Custom, -kPi / 4, 4.0 / 3},
+      {kPi / 3, 1.5, true, "GOST_NON-METAL", Hatch::Custom, kPi / 3 - kPi / 4, 0.5},
   };
   for (const Row& r : rows) {
     auto db = Database::create();
     auto h = std::make_unique<Hatch>();
     ASSERT_TRUE(h->setLinePattern(r.angle, r.spacing, r.crossed).ok()) << r.name;
-    EXPECT_EQ(h->patternType, Hatch::Predefined);
+    EXPECT_EQ(h->patternType, r.type) << r.name;
     EXPECT_EQ(h->patternName, r.name);
+    EXPECT_EQ(h->crossedLines(), r.crossed) << r.name;
     EXPECT_FALSE(h->solidFill);
     EXPECT_FALSE(h->patternDouble);
     EXPECT_NEAR(h->patternAngle, r.patternAngle, 1e-15) << r.name;
@@ -307,8 +310,9 @@ TEST(KitHatch, LinePatternTakesTheStandardNameOfItsLines) {
     for (const auto& o : back.value()->allObjects())
       if (const Hatch* x = o ? cast<Hatch>(o.get()) : nullptr) got = x;
     ASSERT_NE(got, nullptr) << r.name;
-    EXPECT_EQ(got->patternType, Hatch::Predefined);
+    EXPECT_EQ(got->patternType, r.type) << r.name;
     EXPECT_EQ(got->patternName, r.name);
+    EXPECT_EQ(got->crossedLines(), r.crossed) << r.name;
     EXPECT_NEAR(got->patternAngle, r.patternAngle, 1e-12) << r.name;
     EXPECT_NEAR(got->patternScale, r.scale, 1e-12) << r.name;
     ASSERT_EQ(got->patternLines.size(), lines.size()) << r.name;

@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 #include <sstream>
 
 #include "classlib/oxu_msg.h"
@@ -158,33 +161,50 @@ TEST_F(Reading, ArcEndsSwapWhenTheNormalPointsDownNotForThickness) {
   EXPECT_TRUE(at(down.start, -10, 2) && at(down.end, -12, 0));
 }
 
+// A pattern's spacing and angle: its first definition line's when it has one, else the pattern table's
+// times the scale; crossed lines, of a double hatch or a crossed pattern of any case, come as code 16.
 TEST_F(Reading, HatchPatternsGiveDistanceAndAngle) {
   struct Row {
     const char* pattern;
     bool solid;
+    int type;
     double scale, angleDegrees;
+    std::vector<std::pair<double, double>> lines;  // definition lines: angle (degrees), spacing
     int code;
     double distance, angle;
   } rows[] = {
-      {"ANSI31", false, 2, 0, 1, 0.25, 45 * 0.0174532925},
-      {"ANSI31", false, 2, 30, 1, 0.25, 30 * M_PI / 180 + 45 * 0.0174532925},
-      {"NET3", false, 1, 0, 1, 0.125, 0},
-      {"SOLID", true, 1, 0, 0, 2.0, 45.0},  // the number 45, not a quarter turn
-      {"MYOWN", false, 3, 0.5 * 180 / M_PI, 1, 3, 0.5},  // not in the table: the scale and the angle
+      {"ANSI31", false, 1, 2, 0, {}, 1, 0.25, 45 * 0.0174532925},
+      {"ANSI31", false, 1, 2, 30, {}, 1, 0.25, 30 * M_PI / 180 + 45 * 0.0174532925},
+      {"NET3", false, 1, 1, 0, {}, 1, 0.125, 0},
+      {"ANSI37", false, 1, 1, 0, {}, 16, 0.125, 45 * 0.0174532925},
+      {"NET", false, 1, 2, 0, {}, 16, 0.25, 0},
+      {"GOST_NON-METAL", false, 2, 4.0 / 3, -45, {{0, 4}, {90, 4}}, 16, 4, 0},
+      {"gost_non-metal", false, 2, 0.5, 15, {{60, 1.5}, {150, 1.5}}, 16, 1.5, M_PI / 3},
+      {"_U", false, 0, 2, 30, {{30, 2}, {120, 2}}, 16, 2, M_PI / 6},  // a double user-defined hatch
+      {"_U", false, 0, 2, 30, {{30, 2}}, 1, 2, M_PI / 6},
+      {"SOLID", true, 1, 1, 0, {}, 0, 2.0, 45.0},  // the number 45, not a quarter turn
+      {"MYOWN", false, 1, 3, 0.5 * 180 / M_PI, {}, 1, 3, 0.5},  // not in the table: the scale and the angle
   };
   for (const Row& r : rows) {
+    const std::string tag = std::string(r.pattern) + " " + std::to_string(r.lines.size());
     ASSERT_EQ(read(drawing([&](Dxf& d) {
       d.entity("HATCH").point(0, 0, 0)(2, r.pattern)(70, r.solid ? 1.0 : 0.0)(71, 0.0)(91, 1.0);
       d(92, 2.0)(72, 0.0)(73, 1.0)(93, 3.0)(10, 0.0)(20, 0.0)(10, 1.0)(20, 0.0)(10, 0.0)(20, 1.0)(97, 0.0);
-      d(75, 0.0)(76, 1.0);
-      if (!r.solid) d(52, r.angleDegrees)(41, r.scale)(77, 0.0)(78, 0.0);
-    })), 0) << r.pattern;
+      d(75, 0.0)(76, static_cast<double>(r.type));
+      if (r.solid) return;
+      d(52, r.angleDegrees)(41, r.scale)(77, r.lines.size() == 2 && r.type == 0 ? 1.0 : 0.0);
+      d(78, static_cast<double>(r.lines.size()));
+      for (auto [degrees, spacing] : r.lines) {
+        const double a = degrees * M_PI / 180;
+        d(53, degrees)(43, 0.0)(44, 0.0)(45, -std::sin(a) * spacing)(46, std::cos(a) * spacing)(79, 0.0);
+      }
+    })), 0) << tag;
     agrees();
     const IgsSectionedArea* a = record<IgsSectionedArea>(1);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->patternCode, r.code) << r.pattern;
-    EXPECT_NEAR(a->distance, r.distance, 1e-12) << r.pattern;
-    EXPECT_NEAR(a->angle, r.angle, 1e-9) << r.pattern;
+    EXPECT_EQ(a->patternCode, r.code) << tag;
+    EXPECT_NEAR(a->distance, r.distance, 1e-12) << tag;
+    EXPECT_NEAR(a->angle, r.angle, 1e-9) << tag;
   }
 }
 

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "classlib/oxu_msg.h"
 #include "entity/igs_drawing_list.h"
@@ -116,25 +119,44 @@ TEST_F(Reading, HatchBoundariesReferToEqualEntriesMadeBefore) {
   EXPECT_EQ(entityTable.entityCount - 1, 5);  // the entries, without the layer record
 }
 
+// A pattern's spacing and angle: its first definition line's when it has one, else the pattern table's
+// times the scale; crossed lines, of a double hatch or a crossed pattern of any case, come as code 16.
 TEST_F(Reading, HatchPatternsAndArcEdges) {
   struct Row {
     const char* pattern;
+    int type;
     double scale, angleDegrees;
+    std::vector<std::pair<double, double>> lines;  // definition lines: angle (degrees), spacing
+    int code;
     double distance, angle;
-  } rows[] = {{"ANSI31", 2, 0, 0.25, 0.7853981624999999}, {"NET", 1, 0, 0.125, 0},
-              {"NET3", 1, 0, 0.125, 0},                   {"UNKNOWN", 3, 0.5 * 180 / M_PI, 3, 0.5}};
+  } rows[] = {{"ANSI31", 1, 2, 0, {}, 1, 0.25, 0.7853981624999999},
+              {"NET", 1, 1, 0, {}, 16, 0.125, 0},
+              {"NET3", 1, 1, 0, {}, 1, 0.125, 0},
+              {"ANSI37", 1, 2, 0, {}, 16, 0.25, 0.7853981624999999},
+              {"GOST_NON-METAL", 2, 4.0 / 3, -45, {{0, 4}, {90, 4}}, 16, 4, 0},
+              {"gost_non-metal", 2, 0.5, 15, {{60, 1.5}, {150, 1.5}}, 16, 1.5, M_PI / 3},
+              {"_U", 0, 2, 30, {{30, 2}, {120, 2}}, 16, 2, M_PI / 6},  // a double user-defined hatch
+              {"_U", 0, 2, 30, {{30, 2}}, 1, 2, M_PI / 6},
+              {"UNKNOWN", 1, 3, 0.5 * 180 / M_PI, {}, 1, 3, 0.5}};
   for (const Row& r : rows) {
+    const std::string tag = std::string(r.pattern) + " " + std::to_string(r.lines.size());
     ASSERT_EQ(read(drawing([&](Dxf& d) {
       d.entity("HATCH").point(0, 0, 0)(2, r.pattern)(70, 0.0)(71, 0.0)(91, 1.0)(92, 1.0)(93, 2.0);
       // A half circle counter-clockwise from -90 to 90 degrees: the right half.
       d(72, 2.0)(10, 0.0)(20, 0.0)(40, 1.0)(50, -90.0)(51, 90.0)(73, 1.0);
-      d(72, 1.0)(10, 0.0)(20, 1.0)(11, 0.0)(21, -1.0)(97, 0.0)(75, 0.0)(76, 1.0)(52, r.angleDegrees)(41, r.scale);
-      d(77, 0.0)(78, 0.0);
-    })), 0) << r.pattern;
+      d(72, 1.0)(10, 0.0)(20, 1.0)(11, 0.0)(21, -1.0)(97, 0.0)(75, 0.0)(76, static_cast<double>(r.type));
+      d(52, r.angleDegrees)(41, r.scale)(77, r.lines.size() == 2 && r.type == 0 ? 1.0 : 0.0);
+      d(78, static_cast<double>(r.lines.size()));
+      for (auto [degrees, spacing] : r.lines) {
+        const double a = degrees * M_PI / 180;
+        d(53, degrees)(43, 0.0)(44, 0.0)(45, -std::sin(a) * spacing)(46, std::cos(a) * spacing)(79, 0.0);
+      }
+    })), 0) << tag;
     agrees();
     const IgsSectionedArea* a = record<IgsSectionedArea>(1);
-    EXPECT_NEAR(a->distance, r.distance, 1e-12) << r.pattern;
-    EXPECT_NEAR(a->angle, r.angle, 1e-12) << r.pattern;
+    EXPECT_EQ(a->patternCode, r.code) << tag;
+    EXPECT_NEAR(a->distance, r.distance, 1e-12) << tag;
+    EXPECT_NEAR(a->angle, r.angle, 1e-12) << tag;
     const ArcGeometry& arc = record<IgsCircularArc>(3)->arc;
     EXPECT_TRUE(at(arc.start, 0, -1) && at(arc.end, 0, 1)) << arc.start.x << " " << arc.start.y;
   }

@@ -307,6 +307,33 @@ TEST_F(Toolkit, HatchPathsAndTheirCount) {
   EXPECT_EQ(h->patternLines[0].angle, 0);
   EXPECT_NEAR(h->patternLines[0].offset.y, 3, 1e-12);
   EXPECT_EQ(entities().size(), 1u);  // the sides went into the paths
+  // Crossed lines at 30 degrees, 3 apart: the custom GOST_NON-METAL (45 and 135 degrees, 3 apart) turned
+  // by -15 degrees at scale 1, with the drawing's two lines.
+  IgsSectionedArea crossed;
+  crossed.attributes = attributes("H", 2);
+  crossed.patternCode = 16;
+  crossed.distance = 3;
+  crossed.angle = kit::kPi / 6;
+  pc6::DwgOut::beginHatch();
+  pc6::DwgOut::beginBoundaryPath(4);
+  rectangle(20, 0, 10);
+  pc6::DwgOut::endBoundaryPath();
+  ASSERT_EQ(pc6::DwgOut::CreateHatch(crossed, 0), 0);
+  pc6::DwgOut::endHatch();
+  kit::Hatch* x = last<kit::Hatch>();
+  ASSERT_TRUE(x && x != h);
+  EXPECT_EQ(x->patternName, "GOST_NON-METAL");
+  EXPECT_EQ(x->patternType, kit::Hatch::Custom);
+  EXPECT_DOUBLE_EQ(x->patternScale, 1);
+  EXPECT_DOUBLE_EQ(x->patternAngle, kit::kPi / 6 - kit::kPi / 4);
+  EXPECT_FALSE(x->patternDouble);
+  ASSERT_EQ(x->patternLines.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const double a = kit::kPi / 6 + static_cast<double>(i) * kit::kPi / 2;
+    EXPECT_NEAR(x->patternLines[i].angle, a, 1e-15) << i;
+    EXPECT_NEAR(x->patternLines[i].offset.x, -3 * std::sin(a), 1e-12) << i;
+    EXPECT_NEAR(x->patternLines[i].offset.y, 3 * std::cos(a), 1e-12) << i;
+  }
   // A path announcing more edges than were written: the hatch is refused with the message.
   pc6::DwgOut::beginHatch();
   pc6::DwgOut::beginBoundaryPath(6);

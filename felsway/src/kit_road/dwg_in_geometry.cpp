@@ -51,12 +51,6 @@ const HatchPattern kPatterns[] = {
 
 bool within(double v) { return std::fabs(v) <= ALLG_SYST_EPSL; }
 
-// Patterns of two line families at right angles, which the drawing holds as a crossed hatch.
-bool crossed(const kit::Hatch& h) {
-  if (h.patternType == kit::Hatch::UserDefined) return h.patternDouble;
-  return h.patternName == "ANSI37" || h.patternName == "NET";
-}
-
 // The bulge of a vertex as seen from above: planes whose normal points down turn the other way.
 double seenBulge(double bulge, const kit::Vector3& normal) { return normal.z < 0 ? -bulge : bulge; }
 
@@ -216,7 +210,7 @@ int DwgIn::convertHatch(int pass, IgsEntity* table, const kit::Hatch& h, int fir
       area->angle = 45.0;
       dwg_graph_attr().getFillColor(h, area->attributes);
     } else {
-      area->patternCode = crossed(h) ? 16 : 1;
+      area->patternCode = h.crossedLines() ? 16 : 1;
       const HatchPattern* pattern = nullptr;
       for (const HatchPattern& p : kPatterns)
         if (h.patternName == p.name) {

@@ -261,8 +261,8 @@ for release in ("2000", "2018"):
             check(h.dxf.pattern_name == "SOLID" and h.dxf.solid_fill, "%s: pattern %s solid %s" %
                   (tag, h.dxf.pattern_name, h.dxf.solid_fill))
         else:
-            # A standard pattern whose name, angle and scale agree with its definition lines, and those are
-            # the drawing's; the names are the imperial pattern file's, so the file says so.
+            # A named pattern whose type, angle and scale agree with its definition lines, and those are
+            # the drawing's; ANSI31 is the imperial pattern file's, so the file says so.
             lines = [(x.angle, tuple(x.base_point)[:2], tuple(x.offset)[:2], list(x.dash_length_items))
                      for x in (h.pattern.lines if h.pattern else [])]
             got = line_pattern(h.dxf.pattern_name, h.dxf.pattern_type, h.dxf.pattern_angle, h.dxf.pattern_scale,

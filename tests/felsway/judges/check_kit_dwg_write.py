@@ -165,8 +165,8 @@ def compare(tag, j, e):
             angle(a["angle"], b.angle) and same_point(a["base"], b.base_point) and same_point(a["offset"], b.offset)
             for a, b in zip(j.get("definitionLines", []), lines)), tag + ": pattern lines")
         if not e.dxf.solid_fill and not cut:
-            # A line hatch leaves as a standard pattern whose name, angle and scale agree with its lines, in
-            # both files alike (the judge shows no double flag: a standard pattern has none).
+            # A line hatch leaves as a named pattern whose type, angle and scale agree with its lines, in
+            # both files alike (the judge shows no double flag: a named pattern has none).
             twin = line_pattern(e.dxf.pattern_name, e.dxf.pattern_type, e.dxf.pattern_angle, e.dxf.pattern_scale,
                                 e.dxf.get("pattern_double", 0),
                                 [(x.angle, tuple(x.base_point)[:2], tuple(x.offset)[:2], list(x.dash_length_items))

@@ -1,27 +1,27 @@
 # tests/felsway/judges/hatch_lines.py - what a line hatch written by the kit draws, judged as AutoCAD reads it:
-# a standard pattern of continuous lines, named, turned and scaled in agreement with its own definition lines.
+# a named pattern of continuous lines, turned and scaled in agreement with its own definition lines.
 # SPDX-License-Identifier: GPL-3.0-or-later
 import math
 
-# The imperial pattern file's continuous line patterns: name -> the angles (degrees) of its line families, all
-# 0.125 apart, no dashes.
-STANDARD = {"ANSI31": (45.0,), "ANSI37": (45.0, 135.0)}
-SPACING = 0.125
+# The continuous line patterns the kit names: name -> (pattern type, the angles (degrees) of its line families,
+# their spacing at scale 1), no dashes. ANSI31 is the imperial pattern file's (predefined); the crossed one is
+# LibreCAD's library's, a custom pattern for every other reader.
+PATTERNS = {"ANSI31": (1, (45.0,), 0.125), "GOST_NON-METAL": (2, (45.0, 135.0), 3.0)}
 
 
 def line_pattern(name, pattern_type, angle, scale, double, lines):
     """(spacing, angle in radians, crossed) of the lines the hatch draws, or a text saying what disagrees.
     angle: the pattern angle in degrees; lines: (angle in degrees, base (x, y), offset (x, y), dashes) each,
     the offset in drawing coordinates as DXF holds it."""
-    if name not in STANDARD:
-        return "pattern %r is no standard line pattern" % name
-    if pattern_type != 1 or double:
-        return "%s: pattern type %r, double %r (a standard pattern is predefined, its crossing its own)" % (
-            name, pattern_type, double)
-    families = STANDARD[name]
+    if name not in PATTERNS:
+        return "pattern %r is no line pattern the kit names" % name
+    kind, families, own_spacing = PATTERNS[name]
+    if pattern_type != kind or double:
+        return "%s: pattern type %r, double %r (the pattern is of type %d, its crossing its own)" % (
+            name, pattern_type, double, kind)
     if len(lines) != len(families):
         return "%s: %d definition lines, the pattern has %d" % (name, len(lines), len(families))
-    spacing = SPACING * scale
+    spacing = own_spacing * scale
     for (a, base, offset, dashes), own in zip(lines, families):
         want = math.radians(angle + own)
         turn = (math.radians(a) - want) % (2 * math.pi)
