@@ -284,6 +284,52 @@ TEST(KitRoadRoundTrip, EveryElementKindComesBackFromEveryRelease) {
   unsetenv("WENDRA_TEMP");
 }
 
+// The line hatches of the drawing of curved hatches through DWG and DXF (felsway) and DXF (felsway_pc6) and
+// back through either program: each comes back single or crossed, with its spacing and angle.
+TEST(KitRoadRoundTrip, LineHatchesComeBackSingleOrCrossed) {
+  TempDir dir;
+  setenv("WENDRA_TEMP", (dir / "exchange").c_str(), 1);
+  const std::string cfg = writeConfig(dir);
+  const std::string drawing = std::string(WENDRA_SOURCE_DIR) + "/tests/corpus/text_export/curved_hatches.txt";
+  const std::string felsway = FELSWAY_BINARY, pc6 = FELSWAY_PC6_BINARY;
+  struct Row {
+    const std::string& writer;
+    const char* mode;
+    const char* release;
+    const char* file;
+    const char* in;
+  } rows[] = {{felsway, "-dwgout", "2000", "r.dwg", "-dwgin"}, {felsway, "-dwgout", "2018", "r.dwg", "-dwgin"},
+              {felsway, "-drw2dxf", "2000", "r.dxf", "-dxf2drw"}, {felsway, "-drw2dxf", "2013", "r.dxf", "-dxf2drw"},
+              {pc6, "-drw2dxf", "2000", "r.dxf", "-dxf2drw"}};
+  // Kind, spacing and angle (degrees) of each line hatch as drawn, in that order.
+  const std::vector<std::tuple<std::string, double, double>> want = {
+      {"hatch_cross", 4, 0}, {"hatch_single", 2, 30}, {"hatch_single", 3, 45}};
+  static const std::regex plane(
+      R"re(ZVCreatePlaneOfContour\([^,]*,\{"(hatch_single|hatch_cross)",(?:true|false)\},E\d+,([-\d.e]+),([-\d.e]+),)re");
+  for (const Row& r : rows)
+    for (const std::string& reader : {felsway, pc6}) {
+      const std::string tag = std::string(r.writer == pc6 ? "felsway_pc6 " : "felsway ") + r.mode + " " + r.release +
+                              (reader == pc6 ? ", read by felsway_pc6" : ", read by felsway");
+      RunResult out = runFelsway({r.mode, std::string("-acad") + r.release, dir / r.file, drawing, cfg}, "",
+                                 dir.path(), r.writer);
+      ASSERT_EQ(out.code, 0) << tag << out.out << out.err;
+      RunResult in = runFelsway({r.in, "-plus", dir / r.file, dir / "r.aql", cfg}, "", dir.path(), reader);
+      ASSERT_EQ(in.code, 0) << tag << in.out << in.err;
+      const std::string aql = readFile(dir / "r.aql");
+      std::vector<std::tuple<std::string, double, double>> got;
+      for (std::sregex_iterator i(aql.begin(), aql.end(), plane), end; i != end; ++i)
+        got.emplace_back((*i)[1], std::stod((*i)[2]), std::stod((*i)[3]));
+      std::sort(got.begin(), got.end());
+      ASSERT_EQ(got.size(), want.size()) << tag << "\n" << aql;
+      for (size_t k = 0; k < want.size(); ++k) {
+        EXPECT_EQ(std::get<0>(got[k]), std::get<0>(want[k])) << tag << " " << k;
+        EXPECT_NEAR(std::get<1>(got[k]), std::get<1>(want[k]), 1e-6) << tag << " " << k;
+        EXPECT_NEAR(std::get<2>(got[k]), std::get<2>(want[k]), 1e-4) << tag << " " << k;
+      }
+    }
+  unsetenv("WENDRA_TEMP");
+}
+
 #ifdef DRWTEXT_BINARY
 // The drawing program's own export of its smooth splines (tests/tools/drwtext.cpp's road drawing: "bspline"
 // rows of points on the drawn curves) through the kit road as DWG and DXF and back: each comes back as one
