@@ -12,8 +12,8 @@
 # said so.
 # No file may lose an object: LibreCAD drops a hatch it cannot build (a pattern its library lacks, a contour it
 # cannot close) as invalid ("Invalid objects removed: N" on its command line); its debugging log names each.
-# Its library has no pattern of crossed continuous lines (neither ANSI37 nor NET): a crossed hatch, written as
-# ANSI37, is dropped in every file, and counted and said so apart.
+# A crossed line hatch leaves as the crossed pattern of LibreCAD's library (GOST_NON-METAL): in every file of a
+# fixture that holds one, LibreCAD must look that pattern up and keep the hatch.
 import os
 import shutil
 import struct
@@ -102,8 +102,9 @@ def drawn(w, h, rows):
     return n
 
 
-# Patterns LibreCAD 2.2's library lacks that name what the kit writes exactly: their hatches are dropped.
-NOT_IN_LIBRARY = {"ANSI37"}
+# The pattern a crossed line hatch leaves as, and the fixture text of such a hatch.
+CROSSED_PATTERN = "GOST_NON-METAL"
+CROSSED_IN_FIXTURE = "#hatch_cross"
 # The log lines of a hatch LibreCAD cannot build, each of which it then drops.
 HATCH_FAILURES = ("RS_Hatch::update: requesting pattern: not found", "RS_Hatch::update: invalid contour",
                   "updating hatch failed", "error while cloning hatch pattern", "hatch failed due to a gap")
@@ -127,6 +128,17 @@ def dropped(log):
                     out.append((pattern or "?", "pattern" if "not found" in line else "contour"))
                 failed_here = True
     return out
+
+
+def looked_up(log):
+    """The pattern names (upper case) LibreCAD's debugging log shows it named or looked up."""
+    names = set()
+    with open(log, errors="replace") as f:
+        for line in f:
+            for lead in ("hatch pattern name: ", "RS_PatternList::requestPattern "):
+                if line.startswith(lead):
+                    names.add(line[len(lead):].strip().upper())
+    return names
 
 
 def show(path, png, required=True, log=None):
@@ -228,21 +240,22 @@ try:
         if len(files) < 2 + len(DWG_RELEASES):
             continue
         judged = [r for r in DWG_RELEASES if r not in unread]
-        lit, logs = {}, {}
+        with open(fixture, errors="replace") as f:
+            crossed = sum(line.strip() == CROSSED_IN_FIXTURE for line in f)
+        lit, logs, names = {}, {}, {}
         for ext, p in files.items():
             if ext.split(".")[0] in unread:
                 continue
             shotname = os.path.join(work, "%s_%s" % (stem, ext.replace(".", "_")))
             lit[ext] = show(p, shotname + ".png", log=shotname + ".log")
             logs[ext] = dropped(shotname + ".log")
+            names[ext] = looked_up(shotname + ".log")
         for ext, drops in logs.items():
-            lost = [d for d in drops if d[0] not in NOT_IN_LIBRARY]
-            check(not lost, "%s: LibreCAD drops %d object(s) of the %s file as invalid: hatches (pattern, failing "
-                  "part) %s" % (stem, len(lost), ext, lost))
-            for name, part in drops:
-                if name in NOT_IN_LIBRARY:
-                    print("%s: the %s file's crossed hatch (%s) dropped for its %s; LibreCAD's library has no such "
-                          "pattern" % (stem, ext, name, part))
+            check(not drops, "%s: LibreCAD drops %d object(s) of the %s file as invalid: hatches (pattern, failing "
+                  "part) %s" % (stem, len(drops), ext, drops))
+            if crossed:
+                check(CROSSED_PATTERN in names[ext], "%s: LibreCAD does not look up the %s file's crossed hatch "
+                      "pattern %s (it looks up %s)" % (stem, ext, CROSSED_PATTERN, sorted(names[ext])))
         print("%s: lit pixels, DXF twin %d, DWG 2000 %d, %s" % (stem, lit["dxf"], lit["dwg"], ", ".join(
             "DWG %s %d" % (r, lit[r + ".dwg"]) for r in judged)))
         check(lit["dxf"] > 50, "%s: the twin draws nothing (%d)" % (stem, lit["dxf"]))
