@@ -54,11 +54,6 @@ bool C_box::isInside(const C_box& b) const {
     return min.x >= b.min.x && min.y >= b.min.y && max.x <= b.max.x && max.y <= b.max.y;
 }
 
-bool C_box::intersects(const C_box& b) const {
-    return max.x + 0.0001 >= b.min.x && max.y + 0.0001 >= b.min.y && b.max.x + 0.0001 >= min.x &&
-           b.max.y + 0.0001 >= min.y;
-}
-
 C_box C_box::united(const C_box& b) const {
     C_box r = *this;
     return r.unite(b);

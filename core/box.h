@@ -47,7 +47,10 @@ public:
     /// This box lies in b, borders included.
     bool isInside(const C_box& b) const;
     /// Overlap, or less than 0.0001 apart.
-    bool intersects(const C_box& b) const;
+    bool intersects(const C_box& b) const {
+        return max.x + 0.0001 >= b.min.x && max.y + 0.0001 >= b.min.y && b.max.x + 0.0001 >= min.x &&
+               b.max.y + 0.0001 >= min.y;
+    }
     /// The union; an empty operand yields the other (two empty boxes: this one).
     C_box united(const C_box& b) const;
     C_box& unite(const C_box& b);

@@ -38,8 +38,6 @@ const char* layer_colour_line(int colour) {
 
 C_layer_table::C_layer_table() = default;
 
-int C_layer_table::state(int n) const { return valid(n) ? static_cast<int>(layers_[n].state & 0xFF) : 0; }
-
 void C_layer_table::setState(int n, int state) {
     if (valid(n)) layers_[n].state = static_cast<std::uint32_t>(state) & 0xFF;
 }

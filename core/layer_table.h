@@ -75,7 +75,7 @@ public:
     void setDefaultLayerStore(C_default_layer_store* store) { store_ = store; }
 
     // Single layers. Numbers outside 0..255 read as state 0 and empty name, and change nothing.
-    int state(int n) const;
+    int state(int n) const { return valid(n) ? static_cast<int>(layers_[n].state & 0xFF) : 0; }
     void setState(int n, int state);
     /// Clears 0x01, sets 0x02.
     void setEditable(int n);
