@@ -635,26 +635,19 @@ bool C_canvas_display::traceGlyphCells(const C_glyph_cell* cells, int count, dou
         if (std::min(p.x0, p.x1) < left || std::max(p.x0, p.x1) >= right || std::min(p.y0, p.y1) < top ||
             std::max(p.y0, p.y1) >= bottom)
             return false;
-        p.i = c.nx;
-        if (p.x1 != p.x0) {
-            unsigned lo = 1, hi = c.nx - 1;
+        // The first of n sorted positions that is no longer the first one's pixel (n when all are).
+        const auto first_change = [](unsigned n, const auto& at, int first, int last) {
+            if (last == first) return n;
+            unsigned lo = 1, hi = n - 1;
             while (lo < hi) {
                 const unsigned mid = (lo + hi) / 2;
-                if (column(mid) == p.x0) lo = mid + 1;
+                if (at(mid) == first) lo = mid + 1;
                 else hi = mid;
             }
-            p.i = lo;
-        }
-        p.j = c.ny;
-        if (p.y1 != p.y0) {
-            unsigned lo = 1, hi = c.ny - 1;
-            while (lo < hi) {
-                const unsigned mid = (lo + hi) / 2;
-                if (row(mid) == p.y0) lo = mid + 1;
-                else hi = mid;
-            }
-            p.j = lo;
-        }
+            return lo;
+        };
+        p.i = first_change(c.nx, column, p.x0, p.x1);
+        p.j = first_change(c.ny, row, p.y0, p.y1);
     }
     C_canvas_display::setAttributes(a, mode);
     if (qAlpha(penRgba_) != 255) return false;
