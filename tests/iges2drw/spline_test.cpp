@@ -255,6 +255,34 @@ TEST_F(Iges2drwSpline, DegreeBeyondTheLimit) {
         << "a second curve of the degree adds no report";
 }
 
+// An approximation that cannot end fails, so that the converter stops with the help text: here
+// the halvings of a wave of coordinates far beyond the tolerance stay within the depth limit
+// but would take some 10^50 pieces; a wave of the same degrees and a plain size is approximated.
+TEST(ApproxBezierLimits, ApproximationThatCannotEndFails) {
+    struct Case {
+        int degree;
+        double scale;
+        bool fails;
+    } cases[] = {{5, 1, false}, {25, 1, false}, {49, 1e6, false}, {3, 1e60, true}, {5, 1e60, true}, {25, 1e60, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.degree) + " at scale " + std::to_string(c.scale));
+        std::vector<double> knots, x, y, w;
+        for (int i = 0; i <= c.degree; ++i) {
+            x.push_back(i * c.scale);
+            y.push_back((i % 2 ? 1 : -1) * c.scale);
+            w.push_back(1 + i % 2);
+        }
+        // The knot sequence without its first and last value.
+        for (int i = 0; i < c.degree; ++i) knots.push_back(0.0);
+        for (int i = 0; i < c.degree; ++i) knots.push_back(1.0);
+        RationalBezier form(c.degree, 1, 0, 1, knots.data(), x.data(), y.data(), w.data());
+        ASSERT_EQ(form.count(), 1);
+        ApproxBezier approx(form, 1.0, nullptr);
+        EXPECT_EQ(approx.failed(), c.fails);
+        if (!c.fails) EXPECT_GT(approx.count(), 0);
+    }
+}
+
 TEST_F(Iges2drwSpline, OffsetCurves) {
     std::vector<C_point> pts{{0, 0}, {10, 0}, {20, 0}, {30, 0}};
     std::vector<double> w(4, 1.0), knots{0, 0, 0, 0, 1, 1, 1, 1};

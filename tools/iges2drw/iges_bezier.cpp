@@ -504,14 +504,17 @@ void ApproxBezier::iterate(int n, const double* x, const double* y, const double
     while (!stack.empty()) {
         pending p = stack.back();
         stack.pop_back();
-        if (p.depth > bezier_depth_limit) {
+        if (p.depth > bezier_depth_limit || work_ > bezier_work_limit) {
             failed_ = true;
             return;
         }
         CubicSegment c;
         if (toCubic(n, p.x.data(), p.y.data(), c, p.w.data())) {
             bool close = true;
-            for (int i = 1; i < n && close; ++i) close = isClose(n, p.x.data(), p.y.data(), p.w.data(), c, double(i) / n, tol);
+            for (int i = 1; i < n && close; ++i) {
+                work_ += static_cast<double>(n) * n + bezier_check_cost;
+                close = isClose(n, p.x.data(), p.y.data(), p.w.data(), c, double(i) / n, tol);
+            }
             if (close) {
                 append(c);
                 continue;

@@ -5,7 +5,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // Degrees 1 to 49 are handled (working arrays of 50 values). The approximation keeps its
-// pending halves on an explicit stack, so the depth limit of 1000 costs no call stack.
+// pending halves on an explicit stack, so the depth limit of 1000 costs no call stack; a curve
+// whose halvings stay within that depth but never end (coordinates far beyond the tolerance)
+// stops at a budget of work instead, as the depth limit does.
 #pragma once
 #include <array>
 #include <vector>
@@ -13,6 +15,11 @@
 constexpr int bezier_array_size = 50;
 constexpr int bezier_max_degree = 49;
 constexpr int bezier_depth_limit = 1000;
+/// The most work one curve's approximation spends on its closeness checks, in units of about
+/// 3 ns (a check costs its degree squared for the evaluation and some 2000 for the crossings);
+/// beyond it the approximation stops as at the depth limit.
+constexpr double bezier_check_cost = 2000;
+constexpr double bezier_work_limit = 1e8;
 
 /// The piecewise rational Bezier form of a planar rational B-spline: degree M, segment i owns
 /// the M + 1 control values from index i·M of x, y and the weights (neighbours share ends).
@@ -52,7 +59,8 @@ public:
     const double* xValues(int i) const;
     const double* yValues(int i) const;
     void append(const CubicSegment& s) { segments_.push_back(s); }
-    /// True when a segment needed more than 1000 halvings: the approximation stopped there.
+    /// True when a segment needed more than 1000 halvings, or the curve more work than its
+    /// budget: the approximation stopped there.
     bool failed() const { return failed_; }
 
     /// Approximates one rational Bezier segment, appending its pieces in curve order.
@@ -73,6 +81,7 @@ private:
     const double* offset_ = nullptr;
     std::array<double, 3> offsetValue_{};
     bool failed_ = false;
+    double work_ = 0;
 };
 
 /// One coordinate of the rational B-spline at u (de Boor); 0.0 outside the domain or for a
