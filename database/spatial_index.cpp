@@ -264,31 +264,14 @@ void draw_pass_changed(const C_database& db) {
 
 // --- changes past the database -------------------------------------------------------------------
 
-namespace {
-
-std::uint64_t change_count = 0;
-int open_edits = 0;
-
-} // namespace
-
-std::uint64_t drawing_change_count() {
-    return change_count;
-}
-
-void note_drawing_change() {
-    ++change_count;
-}
-
 C_edit_scope::C_edit_scope() {
-    ++open_edits;
-    ++change_count;
+    open_drawing_edit();
 }
 
 C_edit_scope::~C_edit_scope() {
-    --open_edits;
-    ++change_count;
+    close_drawing_edit();
 }
 
 bool C_edit_scope::isOpen() {
-    return open_edits > 0;
+    return drawing_edit_open();
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/box.h"
+#include "core/drawing_changes.h"
 #include "core/typeset.h"
 
 class C_database;
@@ -88,11 +89,7 @@ void draw_pass_changed(const C_database& db);
 
 // --- changes past the database -------------------------------------------------------------------
 
-/// A number that changes with every change of a drawing counted (note_drawing_change) and with
-/// every edit scope that opens or closes.
-std::uint64_t drawing_change_count();
-/// Counts a change of some drawing: every index kept between redraws is made anew.
-void note_drawing_change();
+// drawing_change_count and note_drawing_change: core/drawing_changes.h.
 
 /// A call that may change elements in place past the database (a command's event, a built-in
 /// function): while one is open (they nest) no kept index is used, and each is made anew after

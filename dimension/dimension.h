@@ -19,11 +19,13 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "core/box.h"
 #include "core/point.h"
 #include "core/transform.h"
 #include "core/string.h"
+#include "dimension/dim_device.h"
 #include "elements/base/element.h"
 #include "geometry/dim_params.h"
 #include "geometry/text_data.h"
@@ -409,15 +411,15 @@ public:
     // --- lines, arrows and marks (dimension_lines.cpp) ---------------------------------------
 
     /// The rubber band: extension lines and the line between the reference points.
-    void drawLines(C_display* device, T_drawmode mode);
-    void drawExtensionLine(C_display* device, int end, double halfText);
-    void drawDimensionLine(C_display* device, T_drawmode mode, double halfText);
-    void drawStraightDimensionLine(C_display* device, T_drawmode mode, double halfText);
-    void drawArcDimensionLine(C_display* device, T_drawmode mode, double halfText);
-    void drawAngleArc(C_display* device, T_drawmode mode, double halfText);
-    void drawArrow(C_display* device, T_drawmode mode, C_point tip, double direction);
-    void drawOverline(C_display* device, T_drawmode mode, const C_text_data& text, double width);
-    void drawTolerances(C_display* device, T_drawmode mode, const C_text_data& text);
+    void drawLines(C_dim_device* device, T_drawmode mode);
+    void drawExtensionLine(C_dim_device* device, int end, double halfText);
+    void drawDimensionLine(C_dim_device* device, T_drawmode mode, double halfText);
+    void drawStraightDimensionLine(C_dim_device* device, T_drawmode mode, double halfText);
+    void drawArcDimensionLine(C_dim_device* device, T_drawmode mode, double halfText);
+    void drawAngleArc(C_dim_device* device, T_drawmode mode, double halfText);
+    void drawArrow(C_dim_device* device, T_drawmode mode, C_point tip, double direction);
+    void drawOverline(C_dim_device* device, T_drawmode mode, const C_text_data& text, double width);
+    void drawTolerances(C_dim_device* device, T_drawmode mode, const C_text_data& text);
     double arrowDepth() const;
     C_point baselineTextPoint(C_point base, double length, double direction, std::int16_t* folded,
                               std::int16_t side) const;
@@ -425,17 +427,17 @@ public:
     // --- drawing (dimension_draw.cpp) ---------------------------------------------------------
 
     void draw(C_display* device, T_drawmode mode) override;
-    void drawLinear(C_display* device, T_drawmode mode);
-    void drawAngular(C_display* device, T_drawmode mode);
-    void drawTextOnLine(C_display* device, T_drawmode mode);
-    void drawTextOnArc(C_display* device, T_drawmode mode);
-    void drawPointMark(C_display* device, T_drawmode mode);
-    void drawStraightLine(C_display* device, T_drawmode mode, double halfText);
-    void drawArcLine(C_display* device, T_drawmode mode, double textLength);
-    void drawChainArrows(C_display* device, T_drawmode mode);
+    void drawLinear(C_dim_device* device, T_drawmode mode);
+    void drawAngular(C_dim_device* device, T_drawmode mode);
+    void drawTextOnLine(C_dim_device* device, T_drawmode mode);
+    void drawTextOnArc(C_dim_device* device, T_drawmode mode);
+    void drawPointMark(C_dim_device* device, T_drawmode mode);
+    void drawStraightLine(C_dim_device* device, T_drawmode mode, double halfText);
+    void drawArcLine(C_dim_device* device, T_drawmode mode, double textLength);
+    void drawChainArrows(C_dim_device* device, T_drawmode mode);
     /// The text block; with a non-zero extent flag nothing is drawn and box receives the
     /// text's box.
-    void drawTextBlock(C_display* device, T_drawmode mode, std::int16_t extent, C_box* box);
+    void drawTextBlock(C_dim_device* device, T_drawmode mode, std::int16_t extent, C_box* box);
     /// The outline of the text (frame or text box) as lines and arcs: appended to both lists,
     /// put on the layer and linked into the group (which owns them).
     void collectTextOutline(C_tslist<C_geometric>& first, C_tslist<C_geometric>& second, C_group* group,
@@ -530,6 +532,32 @@ protected:
         C_box box;
     };
     mutable Box_memo boxMemo_;
+    /// The drawing as last drawn, given to the device again while nothing it was drawn from
+    /// can have changed: the count of drawing changes and the groups' box version are the same
+    /// (every command's event and built-in function counts as a change, so settings and
+    /// elements changed in one are caught), no edit is running, and the parameters with their
+    /// links, the attributes, the mode and the chain counter are what they were (the counter
+    /// is left as the drawing left it). A copy of the dimension starts without one.
+    struct Draw_memo {
+        std::uint64_t changes = 0, boxes = 0;
+        T_drawmode mode = normal_mode;
+        std::int16_t chainBefore = 0, chainAfter = 0;
+        C_dim_params params;
+        C_attributes attributes;
+        C_display_list list;
+    };
+    struct Draw_memo_slot {
+        Draw_memo_slot() = default;
+        Draw_memo_slot(const Draw_memo_slot&) {}
+        Draw_memo_slot& operator=(const Draw_memo_slot&) {
+            memo.reset();
+            known = false;
+            return *this;
+        }
+        std::unique_ptr<Draw_memo> memo;
+        bool known = false;
+    };
+    Draw_memo_slot drawMemo_;
     C_box measureBox() const;
     C_point workPoints_[8];
     /// Set while the pen-separated drawing builds its primitives.

@@ -4,10 +4,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dimension/dimension.h"
 
+#include <bit>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "core/box.h"
+#include "core/drawing_changes.h"
 #include "display/display.h"
 #include "core/slist.h"
 #include "dimension/dimension_impl.h"
@@ -93,13 +96,57 @@ int without_break(const std::string& s) {
 
 void CDIMENSION::draw(C_display* device, T_drawmode mode) {
     if (!device || !isSelectable()) return;
-    Record_guard guard(d_);
-    switch (kind()) {
-    case dim_kind_angle: drawAngular(device, mode); break;
-    case dim_kind_text_on_line: drawTextOnLine(device, mode); break;
-    case dim_kind_text_on_arc: drawTextOnArc(device, mode); break;
-    case dim_kind_point_mark: drawPointMark(device, mode); break;
-    default: drawLinear(device, mode); break;
+    // A dimension's drawing is many small steps of trigonometry for a few lines; as long as
+    // nothing it is drawn from changed, the operations it gave the device last time are given
+    // again.
+    const bool keep = !penPass_ && !drawing_edit_open();
+    const std::uint64_t changes = drawing_change_count(), boxes = C_group::boxVersion();
+    const C_attributes& a = attributes();
+    if (keep && drawMemo_.known) {
+        const Draw_memo& m = *drawMemo_.memo;
+        if (m.changes == changes && m.boxes == boxes && m.mode == mode && m.chainBefore == dimension_chain_counter &&
+            m.attributes.pen == a.pen &&
+            m.attributes.lineType == a.lineType && m.attributes.colour == a.colour && m.attributes.layer == a.layer &&
+            std::bit_cast<std::uint64_t>(m.attributes.scale) == std::bit_cast<std::uint64_t>(a.scale) &&
+            m.params.e1 == d_.e1 && m.params.e2 == d_.e2 && m.params.of1 == d_.of1 && m.params.of2 == d_.of2 &&
+            same_params(m.params, d_)) {
+            m.list.replay(*device);
+            dimension_chain_counter = m.chainAfter;
+            return;
+        }
+    }
+    C_display_list* list = nullptr;
+    if (keep) {
+        if (!drawMemo_.memo) drawMemo_.memo = std::make_unique<Draw_memo>();
+        Draw_memo& m = *drawMemo_.memo;
+        drawMemo_.known = false;
+        m.list.clear();
+        m.params = d_;
+        m.attributes = a;
+        m.chainBefore = dimension_chain_counter;
+        list = &m.list;
+    }
+    C_dim_device out(*device, list);
+    {
+        Record_guard guard(d_);
+        switch (kind()) {
+        case dim_kind_angle: drawAngular(&out, mode); break;
+        case dim_kind_text_on_line: drawTextOnLine(&out, mode); break;
+        case dim_kind_text_on_arc: drawTextOnArc(&out, mode); break;
+        case dim_kind_point_mark: drawPointMark(&out, mode); break;
+        default: drawLinear(&out, mode); break;
+        }
+    }
+    // What the drawing changed on its way (or a device call in between) is not kept.
+    if (keep) {
+        Draw_memo& m = *drawMemo_.memo;
+        m.changes = changes;
+        m.boxes = boxes;
+        m.mode = mode;
+        m.chainAfter = dimension_chain_counter;
+        drawMemo_.known = changes == drawing_change_count() && boxes == C_group::boxVersion() &&
+                          m.params.e1 == d_.e1 && m.params.e2 == d_.e2 && m.params.of1 == d_.of1 &&
+                          m.params.of2 == d_.of2 && same_params(m.params, d_);
     }
 }
 
@@ -115,7 +162,7 @@ template <class F> void as_dot(unsigned char& arrow, F&& draw) {
 
 } // namespace
 
-void CDIMENSION::drawLinear(C_display* device, T_drawmode mode) {
+void CDIMENSION::drawLinear(C_dim_device* device, T_drawmode mode) {
     const double L = textLength();
     const bool no1 = d_.arrow & 0x10, no2 = d_.arrow & 0x80;
     const double A1 = textAngle(1), A2 = textAngle(2);
@@ -148,7 +195,7 @@ void CDIMENSION::drawLinear(C_display* device, T_drawmode mode) {
     drawTextBlock(device, mode, 0, nullptr);
 }
 
-void CDIMENSION::drawChainArrows(C_display* device, T_drawmode mode) {
+void CDIMENSION::drawChainArrows(C_dim_device* device, T_drawmode mode) {
     const bool outside = d_.pct < 0.0 || d_.pct > 1.0;
     const bool swapped = d_.nc & 0x10;
     const bool no1 = d_.arrow & 0x10, no2 = d_.arrow & 0x80;
@@ -169,7 +216,7 @@ void CDIMENSION::drawChainArrows(C_display* device, T_drawmode mode) {
     ++dimension_chain_counter;
 }
 
-void CDIMENSION::drawTextOnLine(C_display* device, T_drawmode mode) {
+void CDIMENSION::drawTextOnLine(C_dim_device* device, T_drawmode mode) {
     const double A1 = textAngle(1);
     if (!(d_.sh & 0x01) && !(d_.arrow & 0x10)) drawArrow(device, mode, referencePoint(1), A1);
     if (!(d_.sh & 0x02) && !(d_.arrow & 0x10)) drawArrow(device, mode, referencePoint(2), A1 + pi);
@@ -177,7 +224,7 @@ void CDIMENSION::drawTextOnLine(C_display* device, T_drawmode mode) {
     drawTextBlock(device, mode, 0, nullptr);
 }
 
-void CDIMENSION::drawStraightLine(C_display* device, T_drawmode mode, double l) {
+void CDIMENSION::drawStraightLine(C_dim_device* device, T_drawmode mode, double l) {
     d_.hv = static_cast<unsigned char>(d_.hv & ~0x10);
     const C_point T = textAnchor();
     const double A1 = textAngle(1);
@@ -198,7 +245,7 @@ void CDIMENSION::drawStraightLine(C_display* device, T_drawmode mode, double l) 
     device->flushPath();
 }
 
-void CDIMENSION::drawTextOnArc(C_display* device, T_drawmode mode) {
+void CDIMENSION::drawTextOnArc(C_dim_device* device, T_drawmode mode) {
     const C_point& X = d_.intersection;
     const double M = measure(0);
     const double h = d_.height;
@@ -236,7 +283,7 @@ void CDIMENSION::drawTextOnArc(C_display* device, T_drawmode mode) {
     }
 }
 
-void CDIMENSION::drawArcLine(C_display* device, T_drawmode mode, double l) {
+void CDIMENSION::drawArcLine(C_dim_device* device, T_drawmode mode, double l) {
     d_.hv = static_cast<unsigned char>(d_.hv & ~0x10);
     const C_point& X = d_.intersection;
     const double a1 = dir(X, d_.p1);
@@ -265,7 +312,7 @@ void CDIMENSION::drawArcLine(C_display* device, T_drawmode mode, double l) {
     device->drawArc(C_arc_data(X, r, start, span), a, mode);
 }
 
-void CDIMENSION::drawAngular(C_display* device, T_drawmode mode) {
+void CDIMENSION::drawAngular(C_dim_device* device, T_drawmode mode) {
     const C_point& X = d_.intersection;
     const double M = measure(0);
     const double h = d_.height;
@@ -365,7 +412,7 @@ void CDIMENSION::drawAngular(C_display* device, T_drawmode mode) {
     drawTolerances(device, mode, C_text_data(td));
 }
 
-void CDIMENSION::drawPointMark(C_display* device, T_drawmode mode) {
+void CDIMENSION::drawPointMark(C_dim_device* device, T_drawmode mode) {
     drawTextBlock(device, mode, 0, nullptr);
     C_attributes a = attributes();
     a.colour = 1;
@@ -393,7 +440,7 @@ struct Text_block {
 
 } // namespace
 
-void CDIMENSION::drawTextBlock(C_display* device, T_drawmode mode, std::int16_t extent, C_box* box) {
+void CDIMENSION::drawTextBlock(C_dim_device* device, T_drawmode mode, std::int16_t extent, C_box* box) {
     const double h = d_.height, s = d_.charSpacing;
     C_text_data td = textData();
     const std::string full = kind() == dim_kind_text_on_line ? std::string(d_.text.text()) + "\n"

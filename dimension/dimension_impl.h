@@ -8,6 +8,7 @@
 #include "core/point.h"
 
 class CLINE;
+class C_dim_params;
 
 namespace dimension_impl {
 
@@ -71,6 +72,9 @@ C_point foot_on(const C_point& a, const C_point& b, const C_point& p);
 /// farther end when the pick does not tell).
 void corner_of_two_lines(const CLINE& la, const CLINE& lb, const C_point& pickA, const C_point& pickB,
                          C_point& vertex, C_point& onA, C_point& onB);
+
+/// Every field of the parameters bit for bit the same, the links and their point codes aside.
+bool same_params(const C_dim_params& a, const C_dim_params& b);
 
 /// Enters the reader of old binary dimension records in the old-layout reader table.
 void install_old_format_reader();

@@ -34,7 +34,7 @@ Opening opening_of(unsigned char arrow) {
     }
 }
 
-void line(C_display* device, const C_point& a, const C_point& b) {
+void line(C_dim_device* device, const C_point& a, const C_point& b) {
     device->moveTo(a);
     device->lineTo(b);
 }
@@ -81,7 +81,7 @@ C_attributes routine_attributes(const CDIMENSION& d, bool solid) {
 
 } // namespace
 
-void CDIMENSION::drawLines(C_display* device, T_drawmode mode) {
+void CDIMENSION::drawLines(C_dim_device* device, T_drawmode mode) {
     if (!device) return;
     device->setAttributes(routine_attributes(*this, false), mode);
     if (!(d_.sh & 0x01)) drawExtensionLine(device, 1, 0.0);
@@ -90,7 +90,7 @@ void CDIMENSION::drawLines(C_display* device, T_drawmode mode) {
     device->flushPath();
 }
 
-void CDIMENSION::drawExtensionLine(C_display* device, int end, double w) {
+void CDIMENSION::drawExtensionLine(C_dim_device* device, int end, double w) {
     if (!device) return;
     const bool baseline = d_.nc & 0x04;
     double o = d_.lld < 0.0 ? -1.5 : 1.5;
@@ -128,7 +128,7 @@ void CDIMENSION::drawExtensionLine(C_display* device, int end, double w) {
     line(device, start, stop);
 }
 
-void CDIMENSION::drawDimensionLine(C_display* device, T_drawmode mode, double w) {
+void CDIMENSION::drawDimensionLine(C_dim_device* device, T_drawmode mode, double w) {
     // The arc form measured on an arc or fillet draws the arc line; the drawing does not store
     // that as nc bit 0x10 (the record stays as it was).
     bool arcLine;
@@ -144,7 +144,7 @@ void CDIMENSION::drawDimensionLine(C_display* device, T_drawmode mode, double w)
         drawStraightDimensionLine(device, mode, w);
 }
 
-void CDIMENSION::drawStraightDimensionLine(C_display* device, T_drawmode mode, double w) {
+void CDIMENSION::drawStraightDimensionLine(C_dim_device* device, T_drawmode mode, double w) {
     if (!device) return;
     device->setAttributes(routine_attributes(*this, false), mode);
     const C_point T = textAnchor();
@@ -202,7 +202,7 @@ void CDIMENSION::drawStraightDimensionLine(C_display* device, T_drawmode mode, d
     device->flushPath();
 }
 
-void CDIMENSION::drawArcDimensionLine(C_display* device, T_drawmode mode, double w) {
+void CDIMENSION::drawArcDimensionLine(C_dim_device* device, T_drawmode mode, double w) {
     if (!device) return;
     const C_point& X = d_.intersection;
     const double m = measure(0);
@@ -230,7 +230,7 @@ void CDIMENSION::drawArcDimensionLine(C_display* device, T_drawmode mode, double
     device->flushPath();
 }
 
-void CDIMENSION::drawAngleArc(C_display* device, T_drawmode mode, double w) {
+void CDIMENSION::drawAngleArc(C_dim_device* device, T_drawmode mode, double w) {
     if (!device) return;
     const C_point& X = d_.intersection;
     const double m = measure(0);
@@ -277,7 +277,7 @@ void CDIMENSION::drawAngleArc(C_display* device, T_drawmode mode, double w) {
     device->flushPath();
 }
 
-void CDIMENSION::drawArrow(C_display* device, T_drawmode mode, C_point tip, double a) {
+void CDIMENSION::drawArrow(C_dim_device* device, T_drawmode mode, C_point tip, double a) {
     if (!device) return;
     const double k = safe_div(d_.height, settings.dimensionStyle().height);
     const double s = 0.75 * k;
@@ -335,7 +335,7 @@ void CDIMENSION::drawArrow(C_display* device, T_drawmode mode, C_point tip, doub
     device->flushPath();
 }
 
-void CDIMENSION::drawOverline(C_display* device, T_drawmode mode, const C_text_data& text, double W) {
+void CDIMENSION::drawOverline(C_dim_device* device, T_drawmode mode, const C_text_data& text, double W) {
     if (!device) return;
     C_attributes attrs = attributes();
     attrs.colour = static_cast<unsigned char>(textColour());
@@ -369,7 +369,7 @@ void CDIMENSION::drawOverline(C_display* device, T_drawmode mode, const C_text_d
     device->drawArc(C_arc_data(centre, W - 0.7 * h * cs, start, 1.0472), attrs, mode);
 }
 
-void CDIMENSION::drawTolerances(C_display* device, T_drawmode mode, const C_text_data& text) {
+void CDIMENSION::drawTolerances(C_dim_device* device, T_drawmode mode, const C_text_data& text) {
     if (!device || !(d_.toleranced & 0x07)) return;
     C_attributes attrs = attributes();
     attrs.colour = 1;

@@ -105,8 +105,19 @@ bool same_text(const C_string& a, const C_string& b) {
     return std::strcmp(a.text(), b.text()) == 0;
 }
 
-// Every field the box can read; e1, e2 and their point codes it never reads.
-bool same_params(const C_dim_params& a, const C_dim_params& b) {
+bool same_style(const C_text_data& a, const C_text_data& b) {
+    static_assert(sizeof(C_text_data) == 72, "a new field of C_text_data belongs in same_style");
+    return same_bits(a.position, b.position) && same_bits(a.angle, b.angle) && same_bits(a.slant, b.slant) &&
+           same_bits(a.height, b.height) && same_bits(a.widthFactor, b.widthFactor) &&
+           same_bits(a.charSpacing, b.charSpacing) && same_bits(a.lineSpacing, b.lineSpacing) &&
+           a.alignment == b.alignment && a.reserved == b.reserved && a.lines == b.lines &&
+           a.longestLine == b.longestLine && same_text(a.font, b.font) && same_text(a.text, b.text);
+}
+
+} // namespace
+
+// Every field the box and the drawing can read; e1, e2 and their point codes the box never reads.
+bool dimension_impl::same_params(const C_dim_params& a, const C_dim_params& b) {
     static_assert(sizeof(C_dim_params) == 264, "a new field of C_dim_params belongs in same_params");
     return same_bits(a.p1, b.p1) && same_bits(a.p2, b.p2) && same_bits(a.intersection, b.intersection) &&
            same_bits(a.lld, b.lld) && same_bits(a.dtd, b.dtd) && same_bits(a.pct, b.pct) &&
@@ -122,17 +133,6 @@ bool same_params(const C_dim_params& a, const C_dim_params& b) {
            same_text(a.upper, b.upper) && same_text(a.lower, b.lower) && a.prefix == b.prefix &&
            same_text(a.suffix, b.suffix);
 }
-
-bool same_style(const C_text_data& a, const C_text_data& b) {
-    static_assert(sizeof(C_text_data) == 72, "a new field of C_text_data belongs in same_style");
-    return same_bits(a.position, b.position) && same_bits(a.angle, b.angle) && same_bits(a.slant, b.slant) &&
-           same_bits(a.height, b.height) && same_bits(a.widthFactor, b.widthFactor) &&
-           same_bits(a.charSpacing, b.charSpacing) && same_bits(a.lineSpacing, b.lineSpacing) &&
-           a.alignment == b.alignment && a.reserved == b.reserved && a.lines == b.lines &&
-           a.longestLine == b.longestLine && same_text(a.font, b.font) && same_text(a.text, b.text);
-}
-
-} // namespace
 
 // Redrawing asks every dimension for its box, and measuring it lays out the text block. The box
 // reads the parameters, the dimension text style, the chain sign switch (the text's sign) and

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "display/recording_display.h"
+#include "core/drawing_changes.h"
 #include "core/slist.h"
 #include "dimension/vardim.h"
 #include "elements/arc/arc.h"
@@ -50,6 +52,7 @@ protected:
     }
 
     C_recording_display device_;
+    C_dim_device out_{device_, nullptr};
     int saved_ = 0;
 };
 
@@ -66,7 +69,7 @@ TEST_F(DrawTest, ArrowheadShapesByStyle) {
         SCOPED_TRACE(c.arrow);
         device_.clearLog();
         d.setArrowKind(c.arrow);
-        d.drawArrow(&device_, normal_mode, {0, 0}, 0.0);
+        d.drawArrow(&out_, normal_mode, {0, 0}, 0.0);
         EXPECT_EQ(count("moveTo"), c.moves);
         EXPECT_EQ(count("lineTo"), c.lines);
     }
@@ -75,20 +78,20 @@ TEST_F(DrawTest, ArrowheadShapesByStyle) {
 TEST_F(DrawTest, ArrowLengthFollowsTheTextHeightAgainstTheStyle) {
     CDIMENSION d = linear({0, 0}, {10, 0}, 5);
     d.setArrowKind(0x01);
-    d.drawArrow(&device_, normal_mode, {0, 0}, 0.0);
+    d.drawArrow(&out_, normal_mode, {0, 0}, 0.0);
     std::vector<C_point> p = lineTos();
     ASSERT_EQ(p.size(), 3u);
     EXPECT_NEAR(p[0].distance(C_point()), 3.75, 1e-4);
     EXPECT_NEAR(direction_angle(C_point(), p[0]), 0.14, 1e-4);
     d.params().height = 5.0f;
     device_.clearLog();
-    d.drawArrow(&device_, normal_mode, {0, 0}, 0.0);
+    d.drawArrow(&out_, normal_mode, {0, 0}, 0.0);
     EXPECT_NEAR(lineTos()[0].distance(C_point()), 7.5, 1e-4);
     // Outside texts turn the arrowhead round.
     d.params().height = 2.5f;
     d.params().pct = 1.5;
     device_.clearLog();
-    d.drawArrow(&device_, normal_mode, {0, 0}, 0.0);
+    d.drawArrow(&out_, normal_mode, {0, 0}, 0.0);
     EXPECT_LT(lineTos()[0].x, 0.0);
 
     d.setArrowKind(0x4c);
@@ -106,7 +109,7 @@ TEST_F(DrawTest, FramesOneToFourAndTheirHatchOutlines) {
         CDIMENSION d = linear({0, 0}, {20, 0}, 5);
         d.params().frame = static_cast<unsigned char>(c.frame);
         device_.clearLog();
-        d.drawTextBlock(&device_, normal_mode, 0, nullptr);
+        d.drawTextBlock(&out_, normal_mode, 0, nullptr);
         EXPECT_EQ(count("drawStyledLine"), c.lines);
         EXPECT_EQ(count("drawArc"), c.arcs);
         EXPECT_EQ(count("drawText"), 1);
@@ -130,7 +133,7 @@ TEST_F(DrawTest, FramesOneToFourAndTheirHatchOutlines) {
     CDIMENSION d = linear({0, 0}, {20, 0}, 5);
     d.params().frame = 3;
     device_.clearLog();
-    d.drawTextBlock(&device_, normal_mode, 0, nullptr);
+    d.drawTextBlock(&out_, normal_mode, 0, nullptr);
     double x0, y0, x1, y1;
     ASSERT_EQ(std::sscanf(device_.lines()[3].c_str(), "drawStyledLine %lf %lf %lf %lf", &x0, &y0, &x1, &y1), 4);
     EXPECT_NEAR(std::hypot(x1 - x0, y1 - y0), 2.5 / 3, 1e-5);
@@ -194,7 +197,7 @@ TEST_F(DrawTest, DirectedTextReadsUpright) {
     p.lld = 4;
     CDIMENSION d(p);
     d.updateText();
-    d.drawTextBlock(&device_, normal_mode, 0, nullptr);
+    d.drawTextBlock(&out_, normal_mode, 0, nullptr);
     ASSERT_EQ(count("drawText"), 1);
     double angle = 0;
     for (const std::string& l : device_.lines())
@@ -258,7 +261,7 @@ TEST_F(DrawTest, PerKindRoutines) {
     onLine.params().pct = 1.2;
     onLine.params().text = "AB";
     device_.clearLog();
-    onLine.drawStraightLine(&device_, normal_mode, 1.0);
+    onLine.drawStraightLine(&out_, normal_mode, 1.0);
     p = lineTos();
     ASSERT_FALSE(p.empty());
     EXPECT_NEAR(p.back().x, 13.0, 1e-6);
@@ -269,7 +272,7 @@ TEST_F(DrawTest, PerKindRoutines) {
     a.pct = 1.5;
     CDIMENSION arc(a);
     device_.clearLog();
-    arc.drawArcLine(&device_, normal_mode, 5.0);
+    arc.drawArcLine(&out_, normal_mode, 5.0);
     double cx, cy, r, start, span;
     bool found = false;
     for (const std::string& l : device_.lines())
@@ -304,21 +307,64 @@ TEST_F(DrawTest, SecondLineDrawsTheTextTwoHeightsLower) {
             if (l.rfind("drawText", 0) == 0) std::sscanf(l.substr(l.find(" at ")).c_str(), " at %lf %lf", &x, &y);
         return y;
     };
-    d.drawTextBlock(&device_, normal_mode, 0, nullptr);
+    d.drawTextBlock(&out_, normal_mode, 0, nullptr);
     y0 = textY();
     d.params().secondUnitFactor = 0.001;
     d.params().secondText = "0.02";
     device_.clearLog();
-    d.drawTextBlock(&device_, normal_mode, 0, nullptr);
+    d.drawTextBlock(&out_, normal_mode, 0, nullptr);
     y1 = textY();
     EXPECT_NEAR(y0 - y1, 5.0, 1e-5);
 
     // The extent mode draws nothing and answers the text's box.
     device_.clearLog();
     C_box box('i');
-    d.drawTextBlock(&device_, normal_mode, 1, &box);
+    d.drawTextBlock(&out_, normal_mode, 1, &box);
     EXPECT_TRUE(device_.lines().empty());
     EXPECT_FALSE(box.isEmpty());
+}
+
+// A dimension gives the device again what it drew last until something it is drawn from
+// changes: its record or its attributes in place, a setting changed in an edit (a command's
+// event); while an edit runs it draws anew every time.
+TEST_F(DrawTest, DrawnAgainAsBeforeUntilWhatItIsDrawnFromChanges) {
+    const float styleHeight = settings.dimensionStyle().height;
+    enum When { no_edit, in_edit, drawn_in_edit };
+    struct Case {
+        const char* name;
+        std::function<void(CDIMENSION&)> change;
+        When when;
+        bool changes;
+    } cases[] = {
+        {"nothing", [](CDIMENSION&) {}, no_edit, false},
+        {"its second point in place", [](CDIMENSION& d) { d.params().p2 = C_point(14, 0); }, no_edit, true},
+        {"its line type", [](CDIMENSION& d) { d.attributes().lineType = 1; }, no_edit, true},
+        {"the style's height in an edit", [](CDIMENSION&) { settings.dimensionStyle().height = 5.0f; }, in_edit, true},
+        {"the style's height, drawn in the edit",
+         [](CDIMENSION&) { settings.dimensionStyle().height = 5.0f; }, drawn_in_edit, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDIMENSION d = linear({0, 0}, {10, 0}, 5);
+        d.setArrowKind(0x02);
+        if (c.when == drawn_in_edit) open_drawing_edit();
+        device_.clearLog();
+        d.draw(&device_, normal_mode);
+        const std::vector<std::string> first = device_.lines();
+        if (c.when == in_edit) open_drawing_edit();
+        c.change(d);
+        if (c.when == in_edit) close_drawing_edit();
+        device_.clearLog();
+        d.draw(&device_, normal_mode);
+        const std::vector<std::string> again = device_.lines();
+        CDIMENSION fresh = d;
+        device_.clearLog();
+        fresh.draw(&device_, normal_mode);
+        if (c.when == drawn_in_edit) close_drawing_edit();
+        EXPECT_EQ(again, device_.lines());
+        EXPECT_EQ(again != first, c.changes);
+        settings.dimensionStyle().height = styleHeight;
+    }
 }
 
 } // namespace
