@@ -236,21 +236,26 @@ void C_screen_display::drawEllipseTransformed(const C_transform* transform, cons
     if (std::fabs(e.span) >= 0.00001 && !(std::fabs(e.a) < 0.00001 && std::fabs(e.b) < 0.00001) &&
         std::isfinite(e.start) && std::isfinite(e.span)) {
         const double ra = std::fabs(e.a), rb = std::fabs(e.b);
-        const double c = e.ang == 0.0 ? 1.0 : std::cos(e.ang), s = e.ang == 0.0 ? 0.0 : std::sin(e.ang);
-        C_box box('i');
-        for (const C_point local : {C_point(-ra, -rb), C_point(ra, -rb), C_point(ra, rb), C_point(-ra, rb)}) {
-            C_point p(e.cp.x + c * local.x - s * local.y, e.cp.y + s * local.x + c * local.y);
-            if (transform) p = transform->apply(p);
-            if (box.isEmpty()) {
-                box.min = box.max = p;
-            } else {
-                box.min.x = std::min(box.min.x, p.x);
-                box.min.y = std::min(box.min.y, p.y);
-                box.max.x = std::max(box.max.x, p.x);
-                box.max.y = std::max(box.max.y, p.y);
+        // Unturned and untransformed, the corners are the centre plus and minus the half axes.
+        if (!transform && e.ang == 0.0) {
+            if (dotOfBox(C_box(e.cp.x - ra, e.cp.y - rb, e.cp.x + ra, e.cp.y + rb), a, mode)) return;
+        } else {
+            const double c = std::cos(e.ang), s = std::sin(e.ang);
+            C_box box('i');
+            for (const C_point local : {C_point(-ra, -rb), C_point(ra, -rb), C_point(ra, rb), C_point(-ra, rb)}) {
+                C_point p(e.cp.x + c * local.x - s * local.y, e.cp.y + s * local.x + c * local.y);
+                if (transform) p = transform->apply(p);
+                if (box.isEmpty()) {
+                    box.min = box.max = p;
+                } else {
+                    box.min.x = std::min(box.min.x, p.x);
+                    box.min.y = std::min(box.min.y, p.y);
+                    box.max.x = std::max(box.max.x, p.x);
+                    box.max.y = std::max(box.max.y, p.y);
+                }
             }
+            if (dotOfBox(box, a, mode)) return;
         }
-        if (dotOfBox(box, a, mode)) return;
     }
     const unsigned char type = a.lineType;
     if (!transform && e.ang == 0.0 && type != line_type_dashed && type != line_type_dash_dot &&

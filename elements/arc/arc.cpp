@@ -370,7 +370,17 @@ void CARC::drawCurve(C_display* display, T_drawmode mode, int pen, bool penPass)
     const int type = lineType();
     const bool whole = pen == 0 || pen == colour();
     if (type <= break_line_type || type == 61) {
-        if (whole) display->drawArc(arc_, attributes(), mode);
+        if (!whole) return;
+        // An arc within one pixel is that pixel: its box is kept, and a device on which the box
+        // falls into one pixel draws it without tracing the chords (those the device would draw
+        // of an arc; it draws none of a span or radius below 0.00001).
+        if (std::fabs(arc_.span) >= 0.00001 && !(std::fabs(arc_.rad) < 0.00001) && std::isfinite(arc_.start) &&
+            std::isfinite(arc_.span)) {
+            C_box box;
+            getBox(box);
+            if (display->drawDot(box, attributes(), mode)) return;
+        }
+        display->drawArc(arc_, attributes(), mode);
         return;
     }
     C_linestyle style(type >= 30 && type <= 32 ? type + 10 : type);
