@@ -29,8 +29,9 @@ C_transform& C_transform::translation(const C_point& d) { return load(*this, 1, 
 C_transform& C_transform::scaling(double sx, double sy) { return load(*this, sx, 0, 0, 0, sy, 0); }
 
 C_transform& C_transform::rotation(double a) {
-    const double c = std::cos(a);
-    const double s = std::sin(a);
+    // Most turns are none: cos 0 is 1 and sin ±0 is ±0, without the calls.
+    const double c = a == 0.0 ? 1.0 : std::cos(a);
+    const double s = a == 0.0 ? a : std::sin(a);
     return load(*this, c, -s, 0, s, c, 0);
 }
 
