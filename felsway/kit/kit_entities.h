@@ -356,6 +356,10 @@ struct HatchEdge {
   Point2 endPoint() const;
 };
 
+/// Whether a spline edge is a valid B-spline: knots that go with its control points and a span
+/// of some length.
+bool spline_edge_valid(const HatchEdge& edge);
+
 /// Points along a spline edge: a valid B-spline (knots that go with its control points) at
 /// samples + 1 parameters spread evenly over its span, else its fit points, else its control points.
 std::vector<Point2> spline_edge_points(const HatchEdge& edge, int samples);

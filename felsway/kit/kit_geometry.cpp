@@ -68,12 +68,17 @@ void Text::boundingPoints(Point3& low, Point3& high) const {
   }
 }
 
+bool spline_edge_valid(const HatchEdge& e) {
+  const size_t n = e.controlPoints.size();
+  const int p = e.degree;
+  return n >= 2 && p >= 1 && e.knots.size() == n + static_cast<size_t>(p) + 1 &&
+         e.knots[static_cast<size_t>(p)] < e.knots[n];
+}
+
 std::vector<Point2> spline_edge_points(const HatchEdge& e, int samples) {
   const size_t n = e.controlPoints.size();
   const int p = e.degree;
-  const bool valid = n >= 2 && p >= 1 && e.knots.size() == n + static_cast<size_t>(p) + 1 &&
-                     e.knots[static_cast<size_t>(p)] < e.knots[n];
-  if (!valid) return !e.fitPoints.empty() ? e.fitPoints : e.controlPoints;
+  if (!spline_edge_valid(e)) return !e.fitPoints.empty() ? e.fitPoints : e.controlPoints;
   if (samples < 1) samples = 1;
   const bool weighted = e.rational && e.weights.size() == n;
   const double t0 = e.knots[static_cast<size_t>(p)], t1 = e.knots[n];

@@ -28,6 +28,35 @@ const std::uint8_t kFileHeaderEnd[16] = {0x95, 0xA0, 0x4E, 0x28, 0x99, 0x82, 0x1
 const std::uint8_t kImageStart[16] = {0x1F, 0x25, 0x6D, 0x07, 0xD4, 0x36, 0x28, 0x28, 0x9D, 0x57, 0xCA, 0x3F, 0x9D, 0x44, 0x10, 0x2B};
 const std::uint8_t kImageEnd[16] = {0xE0, 0xDA, 0x92, 0xF8, 0x2B, 0xC9, 0xD7, 0xD7, 0x62, 0xA8, 0x35, 0xC0, 0x62, 0xBB, 0xEF, 0xD4};
 
+// The fit points a spline edge carries from 2010 on: those it has, else for a valid B-spline
+// points on the curve, four to a control point (8 to 96), else none.
+std::vector<Point2> spline_edge_fit_points(const HatchEdge& e) {
+  if (!e.fitPoints.empty()) return e.fitPoints;
+  if (!spline_edge_valid(e)) return {};
+  const int samples = static_cast<int>(std::clamp<std::size_t>(4 * (e.controlPoints.size() - 1), 8, 96));
+  return spline_edge_points(e, samples);
+}
+
+// The unit directions of the curve at its ends: along the control polygon's first and last legs
+// of some length (a clamped curve leaves and reaches its ends along them), along the fit points'
+// for a periodic one or a polygon of no length.
+void spline_edge_end_directions(const HatchEdge& e, const std::vector<Point2>& fit, Point2& start, Point2& end) {
+  // Along the travel: from the first point to the next one at some distance, from the one
+  // before the last at some distance to the last.
+  auto leg = [](const std::vector<Point2>& p, bool atEnd) {
+    const std::size_t n = p.size();
+    for (std::size_t k = 1; k < n; ++k) {
+      const Point2 d = atEnd ? p[n - 1] - p[n - 1 - k] : p[k] - p[0];
+      const double l = d.length();
+      if (l > 0) return d * (1.0 / l);
+    }
+    return Point2(1, 0);
+  };
+  const std::vector<Point2>& legs = e.periodic || e.controlPoints.size() < 2 ? fit : e.controlPoints;
+  start = leg(legs, false);
+  end = leg(legs, true);
+}
+
 // Reference codes of handles.
 enum : unsigned { kSoftOwner = 2, kHardOwner = 3, kSoftPointer = 4, kHardPointer = 5 };
 
@@ -1791,7 +1820,20 @@ void Writer::hatch(const Hatch& ha, int mode, std::uint64_t owner, std::uint64_t
               d.rd2(e.controlPoints[i]);
               if (rational) d.bd(e.weights[i]);
             }
-            if (v_ >= R2010) d.bl(0);  // no fit points
+            if (v_ >= R2010) {
+              // From 2010 on the edge carries fit data, and some readers (LibreCAD) build the
+              // loop's outline from it alone: points on the curve, the control definition staying
+              // what it is, and the directions of the curve at its ends.
+              const std::vector<Point2> fit = spline_edge_fit_points(e);
+              d.bl(static_cast<std::int64_t>(fit.size()));
+              if (!fit.empty()) {
+                for (const Point2& p : fit) d.rd2(p);
+                Point2 t0, t1;
+                spline_edge_end_directions(e, fit, t0, t1);
+                d.rd2(t0);
+                d.rd2(t1);
+              }
+            }
             break;
           }
           default:

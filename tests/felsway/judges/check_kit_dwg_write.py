@@ -35,6 +35,32 @@ def near(a, b):
     return abs(a - b) <= 1e-9 * max(1.0, abs(a), abs(b))
 
 
+def fit_on_curve(g, edge):
+    """The judge's fit points of a spline edge: some, the first and last at the curve's ends, all on it."""
+    fit = g.get("fitDatum") or []
+    if g.get("numberOfFitData", 0) < 2 or len(fit) != g["numberOfFitData"]:
+        return False
+    weights = list(edge.weights) if len(edge.weights) == len(edge.control_points) else None
+    curve = ezdxf.math.BSpline(edge.control_points, order=edge.degree + 1, knots=edge.knot_values, weights=weights)
+    k = list(edge.knot_values)
+    t0, t1 = k[edge.degree], k[len(edge.control_points)]
+    if not (same_point(fit[0], curve.point(t0)) and same_point(fit[-1], curve.point(t1))):
+        return False
+    polyline = [(q.x, q.y) for q in (curve.point(t0 + (t1 - t0) * i / 4000) for i in range(4001))]
+
+    def to_segment(px, py, a, b):
+        vx, vy = b[0] - a[0], b[1] - a[1]
+        l2 = vx * vx + vy * vy
+        u = 0.0 if l2 == 0 else max(0.0, min(1.0, ((px - a[0]) * vx + (py - a[1]) * vy) / l2))
+        return math.hypot(a[0] + u * vx - px, a[1] + u * vy - py)
+
+    for f in fit:
+        px, py = f["x"], f["y"]
+        if min(to_segment(px, py, a, b) for a, b in zip(polyline, polyline[1:])) > 1e-5 * max(1.0, math.hypot(px, py)):
+            return False
+    return True
+
+
 def same_point(p, q):
     # p from the judge ({x, y[, z]}), q from ezdxf (a vector or a tuple).
     q = tuple(q)
@@ -130,9 +156,9 @@ def compare(tag, j, e):
     elif t == "HATCH":
         check(j["patternName"] == e.dxf.pattern_name and j["numberOfBoundaryPaths"] == len(e.paths), tag + ": pattern and loops")
         # Every loop edge by edge (spline edges with their control points and knots), and the pattern's lines.
-        # From 2007 on the judge reads a fit point count after a spline edge's control points (DWG has one from
-        # 2010 on) and, when the count is 0, nothing more of the hatch: the writer gives no fit points, so there
-        # the rest of the loop and the pattern go unjudged.
+        # From 2007 on the judge reads a fit point count after a spline edge's control points. DWG has one from
+        # 2010 on, and there the writer gives points on the curve; 2007 has none, and the judge reads nothing
+        # more of the hatch, so there the rest of the loop and the pattern go unjudged.
         cut = False
         for k, (jp, ep) in enumerate(zip(j.get("boundaryPaths", []), e.paths)):
             edges = list(getattr(ep, "edges", []))
@@ -142,7 +168,7 @@ def compare(tag, j, e):
                 kind = type(x).__name__
                 if cut:
                     break
-                cut = kind == "SplineEdge" and int(release) >= 2007
+                cut = kind == "SplineEdge" and int(release) == 2007
                 if g is None:
                     ok = False
                 elif kind == "LineEdge":
@@ -158,7 +184,8 @@ def compare(tag, j, e):
                     ok = (g["type"] == 4 and g["degree"] == x.degree and len(g["knots"]) == len(x.knot_values) and
                           all(near(a, b) for a, b in zip(g["knots"], x.knot_values)) and
                           len(g["controlPoints"]) == len(x.control_points) and
-                          all(same_point(a, b) for a, b in zip(g["controlPoints"], x.control_points)))
+                          all(same_point(a, b) for a, b in zip(g["controlPoints"], x.control_points)) and
+                          (int(release) < 2010 or fit_on_curve(g, x)))
                 check(ok, "%s: loop %d, %s as the judge reads it: %s" % (tag, k, kind, json.dumps(g)[:200]))
         lines = e.pattern.lines if e.pattern else []
         check(cut or len(j.get("definitionLines", [])) == len(lines) and all(

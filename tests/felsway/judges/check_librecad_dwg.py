@@ -13,9 +13,8 @@
 # No file may lose an object: LibreCAD drops a hatch it cannot build (a pattern its library lacks, a contour it
 # cannot close) as invalid ("Invalid objects removed: N" on its command line); its debugging log names each.
 # A crossed line hatch leaves as the crossed pattern of LibreCAD's library (GOST_NON-METAL): in every file of a
-# fixture that holds one, LibreCAD must look that pattern up and keep the hatch. LibreCAD 2.2 builds no contour of
-# a hatch with a spline edge in a DWG file from 2010 on (it reads the hatch whole, its pattern lines too): such
-# drops, no more than the twin has hatches of the pattern with a spline edge, are said so apart.
+# fixture that holds one, LibreCAD must look that pattern up and keep the hatch. From DWG 2010 on LibreCAD builds
+# the contour of a spline edge from its fit points alone: the writer gives them.
 import os
 import shutil
 import struct
@@ -24,7 +23,6 @@ import sys
 import time
 import zlib
 
-import ezdxf
 
 felsway, work = sys.argv[1:3]
 fixtures = [os.path.abspath(f) for f in sys.argv[3:]]
@@ -131,15 +129,6 @@ def dropped(log):
                 if not failed_here:
                     out.append((pattern or "?", "pattern" if "not found" in line else "contour"))
                 failed_here = True
-    return out
-
-
-def spline_edged(dxf):
-    """Pattern name (upper case) -> the number of the file's hatches with a spline edge."""
-    out = {}
-    for h in ezdxf.readfile(dxf).modelspace().query("HATCH"):
-        if any(type(e).__name__ == "SplineEdge" for p in h.paths for e in getattr(p, "edges", [])):
-            out[h.dxf.pattern_name.upper()] = out.get(h.dxf.pattern_name.upper(), 0) + 1
     return out
 
 
@@ -263,19 +252,7 @@ try:
             lit[ext] = show(p, shotname + ".png", log=shotname + ".log")
             logs[ext] = dropped(shotname + ".log")
             names[ext] = looked_up(shotname + ".log")
-        with_spline = spline_edged(files["dxf"])
         for ext, drops in logs.items():
-            if ext.endswith(".dwg") and int(ext.split(".")[0]) >= 2010:
-                left = dict(with_spline)
-                known = []
-                for d in drops:
-                    if d[1] == "contour" and left.get(d[0].upper(), 0) > 0:
-                        left[d[0].upper()] -= 1
-                        known.append(d)
-                for d in known:
-                    drops.remove(d)
-                    print("%s: the %s file's hatch (%s) with a spline edge dropped for its contour: LibreCAD builds "
-                          "none from DWG 2010 on" % (stem, ext, d[0]))
             check(not drops, "%s: LibreCAD drops %d object(s) of the %s file as invalid: hatches (pattern, failing "
                   "part) %s" % (stem, len(drops), ext, drops))
             if crossed:
