@@ -4,7 +4,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dimension/dimension.h"
 
-#include <bit>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -101,15 +100,15 @@ void CDIMENSION::draw(C_display* device, T_drawmode mode) {
     // again.
     const bool keep = !penPass_ && !drawing_edit_open();
     const std::uint64_t changes = drawing_change_count(), boxes = C_group::boxVersion();
-    const C_attributes& a = attributes();
+    // The record as kept, links and point codes included, and nothing counted since.
+    const auto unchanged = [&](const Draw_memo& m) {
+        return m.changes == changes && m.boxes == boxes && m.params.e1 == d_.e1 && m.params.e2 == d_.e2 &&
+               m.params.of1 == d_.of1 && m.params.of2 == d_.of2 && same_params(m.params, d_);
+    };
     if (keep && drawMemo_.known) {
         const Draw_memo& m = *drawMemo_.memo;
-        if (m.changes == changes && m.boxes == boxes && m.mode == mode && m.chainBefore == dimension_chain_counter &&
-            m.attributes.pen == a.pen &&
-            m.attributes.lineType == a.lineType && m.attributes.colour == a.colour && m.attributes.layer == a.layer &&
-            std::bit_cast<std::uint64_t>(m.attributes.scale) == std::bit_cast<std::uint64_t>(a.scale) &&
-            m.params.e1 == d_.e1 && m.params.e2 == d_.e2 && m.params.of1 == d_.of1 && m.params.of2 == d_.of2 &&
-            same_params(m.params, d_)) {
+        if (m.mode == mode && m.chainBefore == dimension_chain_counter && m.attributes.sameBits(attributes()) &&
+            unchanged(m)) {
             m.list.replay(*device);
             dimension_chain_counter = m.chainAfter;
             return;
@@ -122,7 +121,7 @@ void CDIMENSION::draw(C_display* device, T_drawmode mode) {
         drawMemo_.known = false;
         m.list.clear();
         m.params = d_;
-        m.attributes = a;
+        m.attributes = attributes();
         m.chainBefore = dimension_chain_counter;
         list = &m.list;
     }
@@ -144,9 +143,7 @@ void CDIMENSION::draw(C_display* device, T_drawmode mode) {
         m.boxes = boxes;
         m.mode = mode;
         m.chainAfter = dimension_chain_counter;
-        drawMemo_.known = changes == drawing_change_count() && boxes == C_group::boxVersion() &&
-                          m.params.e1 == d_.e1 && m.params.e2 == d_.e2 && m.params.of1 == d_.of1 &&
-                          m.params.of2 == d_.of2 && same_params(m.params, d_);
+        drawMemo_.known = changes == drawing_change_count() && boxes == C_group::boxVersion() && unchanged(m);
     }
 }
 

@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/display_list.h"
 
-#include <bit>
-
 #include "display/display.h"
 
 void C_display_list::clear() {
@@ -17,12 +15,8 @@ void C_display_list::clear() {
 
 // Routines set the same attributes again and again: a record equal to the last one is shared.
 std::uint32_t C_display_list::keep(const C_attributes& a) {
-    if (!attributes_.empty()) {
-        const C_attributes& b = attributes_.back();
-        if (a.pen == b.pen && a.lineType == b.lineType && a.colour == b.colour && a.layer == b.layer &&
-            std::bit_cast<std::uint64_t>(a.scale) == std::bit_cast<std::uint64_t>(b.scale))
-            return static_cast<std::uint32_t>(attributes_.size() - 1);
-    }
+    if (!attributes_.empty() && attributes_.back().sameBits(a))
+        return static_cast<std::uint32_t>(attributes_.size() - 1);
     attributes_.push_back(a);
     return static_cast<std::uint32_t>(attributes_.size() - 1);
 }

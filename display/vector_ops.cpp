@@ -149,8 +149,7 @@ void vector_ellipse(C_path_target& target, const C_transform* transform,
                     T_drawmode mode) {
     const double a = ellipse.a, b = ellipse.b;
     double s = ellipse.start, span = ellipse.span;
-    if (std::fabs(span) < 0.00001 || (std::fabs(a) < 0.00001 && std::fabs(b) < 0.00001)) return;
-    if (!std::isfinite(s) || !std::isfinite(span)) return;
+    if (!ellipse_traces(a, b, s, span)) return;
     target.setAttributes(attributes, mode);
     if (s < 0.0 || s > two_pi) {
         s = std::fmod(s, two_pi);

@@ -7,6 +7,7 @@
 // the target that forwards to a device's own path operations; tests and tools may use any
 // other target.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "core/box.h"
@@ -53,6 +54,13 @@ void vector_styled_line(C_path_target& target, const C_segment& segment,
 /// the box or only touches it.
 void vector_clipped_line(C_path_target& target, const C_segment& segment,
                          const C_attributes& attributes, T_drawmode mode);
+
+/// Whether an elliptic arc of half axes a and b traces any chord: a span of at least 0.00001 in
+/// size, a half axis of at least 0.00001, a finite start and span.
+inline bool ellipse_traces(double a, double b, double start, double span) {
+    return std::fabs(span) >= 0.00001 && !(std::fabs(a) < 0.00001 && std::fabs(b) < 0.00001) && std::isfinite(start) &&
+           std::isfinite(span);
+}
 
 /// An elliptic arc as chords, optionally mapped by a transformation (null: none). The record
 /// is not changed. Spans below 0.00001 and ellipses with both half axes below 0.00001 draw

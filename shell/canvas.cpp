@@ -23,6 +23,7 @@
 #include "commands/framework/handlers.h"
 #include "core/function.h"
 #include "core/mglist.h"
+#include "display/vector_ops.h"
 #include "geometry/attributes.h"
 #include "geometry/ellipse_data.h"
 #include "geometry/segment.h"
@@ -757,8 +758,7 @@ void C_canvas_display::traceEllipse(const C_ellipse_data& e, const C_attributes&
     constexpr double two_pi = 6.283185307179586;
     const double a = e.a, b = e.b;
     double s = e.start, span = e.span;
-    if (std::fabs(span) < 0.00001 || (std::fabs(a) < 0.00001 && std::fabs(b) < 0.00001)) return;
-    if (!std::isfinite(s) || !std::isfinite(span)) return;
+    if (!ellipse_traces(a, b, s, span)) return;
     C_canvas_display::setAttributes(attributes, mode);
     if (s < 0.0 || s > two_pi) {
         s = std::fmod(s, two_pi);

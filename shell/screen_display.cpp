@@ -233,8 +233,7 @@ void C_screen_display::drawEllipseTransformed(const C_transform* transform, cons
         C_vector_display::drawEllipseTransformed(transform, e, a, mode);
         return;
     }
-    if (std::fabs(e.span) >= 0.00001 && !(std::fabs(e.a) < 0.00001 && std::fabs(e.b) < 0.00001) &&
-        std::isfinite(e.start) && std::isfinite(e.span)) {
+    if (ellipse_traces(e.a, e.b, e.start, e.span)) {
         const double ra = std::fabs(e.a), rb = std::fabs(e.b);
         // Unturned and untransformed, the corners are the centre plus and minus the half axes.
         if (!transform && e.ang == 0.0) {

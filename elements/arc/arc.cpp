@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "display/display.h"
+#include "display/vector_ops.h"
 #include "core/file_stream.h"
 #include "core/format.h"
 #include "core/transform.h"
@@ -372,10 +373,8 @@ void CARC::drawCurve(C_display* display, T_drawmode mode, int pen, bool penPass)
     if (type <= break_line_type || type == 61) {
         if (!whole) return;
         // An arc within one pixel is that pixel: its box is kept, and a device on which the box
-        // falls into one pixel draws it without tracing the chords (those the device would draw
-        // of an arc; it draws none of a span or radius below 0.00001).
-        if (std::fabs(arc_.span) >= 0.00001 && !(std::fabs(arc_.rad) < 0.00001) && std::isfinite(arc_.start) &&
-            std::isfinite(arc_.span)) {
+        // falls into one pixel draws it without tracing the chords (of an arc that traces any).
+        if (ellipse_traces(arc_.rad, arc_.rad, arc_.start, arc_.span)) {
             C_box box;
             getBox(box);
             if (display->drawDot(box, attributes(), mode)) return;
