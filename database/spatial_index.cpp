@@ -193,12 +193,9 @@ void C_spatial_index::candidates(const C_box& box, std::vector<C_geometric*>& ou
 
 namespace {
 
-constexpr int walks_before_index = 4;
-
-// The queries of one type set in a pass: counted until the index is made.
+// The index of one type set in a pass.
 struct C_pass_query {
     std::uint32_t mask;
-    int queries;
     std::unique_ptr<C_spatial_index> index;
 };
 
@@ -244,15 +241,11 @@ const C_spatial_index* draw_pass_index(const C_database& db, const C_group& root
     for (C_pass_query& each : p->queries)
         if (each.mask == types.mask) q = &each;
     if (!q) {
-        p->queries.push_back({types.mask, 0, nullptr});
+        p->queries.push_back({types.mask, nullptr});
         q = &p->queries.back();
     }
-    if (q->index && !q->index->sameEnds(root)) {
-        q->index.reset();
-        q->queries = 0;
-    }
-    // Making the index costs a walk over the drawing: a pass with a few queries walks instead.
-    if (!q->index && ++q->queries <= walks_before_index) return nullptr;
+    if (q->index && !q->index->sameEnds(root)) q->index.reset();
+    // Made at the first query: making it costs about half a walk over the drawing.
     if (!q->index) q->index = std::make_unique<C_spatial_index>(root, types);
     return q->index.get();
 }

@@ -6,8 +6,8 @@
 //
 // A hatch asks the drawing for the texts and dimensions in its box each time it is drawn; with a
 // walk over every element that made a redraw quadratic in the drawing's size. While a draw pass
-// lives the drawing does not change (drawing moves nothing), so after a few queries the pass
-// makes an index of the root's members and the later ones use it. Inserting an element into the
+// lives the drawing does not change (drawing moves nothing), so the pass makes an index of the
+// root's members at its first query (it costs less than one walk) and the later ones use it. Inserting an element into the
 // database drops the index.
 //
 // The database also keeps an index of its root between redraws, for views that show a part of
@@ -82,7 +82,7 @@ private:
 };
 
 /// The index of the root group for queries of the types during a draw pass of the database
-/// (made when the pass has asked a few times); null outside a pass and before.
+/// (made at the pass's first query of the types); null outside a pass.
 const C_spatial_index* draw_pass_index(const C_database& db, const C_group& root, const C_typeset& types);
 /// The drawing changed: a pass makes its index anew, and the change is counted.
 void draw_pass_changed(const C_database& db);

@@ -115,22 +115,33 @@ C_ellipse_data transform_full_ellipse(const C_ellipse_data& e, const C_transform
 
 } // namespace
 
+bool segment_crossing(const C_segment& s1, const C_segment& s2, C_point& p, bool& on) {
+    const C_point d1 = s1.end - s1.start, d2 = s2.end - s2.start;
+    const C_point w = s2.start - s1.start;
+    const double det = d2.x * d1.y - d1.x * d2.y;
+    if (!std::isfinite(det) || std::fabs(det) <= 1e-7) return false;
+    const double t = (d2.x * w.y - w.x * d2.y) / det;
+    const double u = (d1.x * w.y - w.x * d1.y) / det;
+    p = C_point(s1.start.x + t * d1.x, s1.start.y + t * d1.y);
+    if (!finite(p)) return false;
+    // Within both parameter ranges the tolerances (never negative) change nothing.
+    on = t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0;
+    if (!on) {
+        const double l1 = d1.length(), l2 = d2.length();
+        const double t1 = l1 > 0.0 ? 1e-12 / l1 : 0.0;
+        const double t2 = l2 > 0.0 ? 1e-12 / l2 : 0.0;
+        on = t >= -t1 && t <= 1.0 + t1 && u >= -t2 && u <= 1.0 + t2;
+    }
+    return true;
+}
+
 void intersect_segments(const C_segment& s1, const C_segment& s2, T_point_list& on,
                         T_point_list& off, int& nOn, int& nOff) {
     nOn = 0;
     nOff = 0;
-    const C_point d1 = s1.end - s1.start, d2 = s2.end - s2.start;
-    const C_point w = s2.start - s1.start;
-    const double det = d2.x * d1.y - d1.x * d2.y;
-    if (!std::isfinite(det) || std::fabs(det) <= 1e-7) return;
-    const double t = (d2.x * w.y - w.x * d2.y) / det;
-    const double u = (d1.x * w.y - w.x * d1.y) / det;
-    const double l1 = d1.length(), l2 = d2.length();
-    const double t1 = l1 > 0.0 ? 1e-12 / l1 : 0.0;
-    const double t2 = l2 > 0.0 ? 1e-12 / l2 : 0.0;
-    const C_point p(s1.start.x + t * d1.x, s1.start.y + t * d1.y);
-    if (!finite(p)) return;
-    add_front_to(t >= -t1 && t <= 1.0 + t1 && u >= -t2 && u <= 1.0 + t2, p, on, off, nOn, nOff);
+    C_point p;
+    bool onBoth = false;
+    if (segment_crossing(s1, s2, p, onBoth)) add_front_to(onBoth, p, on, off, nOn, nOff);
 }
 
 void intersect_segment_circle(const C_segment& s, const C_arc_data& c, T_point_list& on,

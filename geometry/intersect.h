@@ -21,6 +21,10 @@ class C_mplist;
 
 using T_point_list = C_tslist<C_point>;
 
+/// The point of intersect_segments without a list: false when it gives none, else the point and
+/// whether it lies on both.
+bool segment_crossing(const C_segment& s1, const C_segment& s2, C_point& p, bool& on);
+
 /// Crossing of the carriers; on when its parameters lie in [−1e-12/|s|, 1 + 1e-12/|s|]
 /// along both. Parallel carriers (determinant at most 1e-7) give nothing.
 void intersect_segments(const C_segment& s1, const C_segment& s2, T_point_list& on,

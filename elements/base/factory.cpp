@@ -4,6 +4,7 @@
 #include "elements/base/factory.h"
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -198,16 +199,16 @@ void noteHeldRecords(const C_input_file& in, const void* bytes, std::size_t n) {
 
 namespace {
 
-// Whether the bytes hold four 0xCC bytes followed by a type byte a reader takes.
+// Whether the bytes hold four 0xCC bytes followed by a type byte a reader takes. Most records
+// hold no 0xCC at all: the search skips to each one.
 bool holds_record_start(const unsigned char* b, std::size_t n) {
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (b[i] == record_byte) {
-            ++run;
-            continue;
-        }
-        if (run >= 4 && is_record_code(b[i])) return true;
-        run = 0;
+    const unsigned char* end = b + n;
+    for (const unsigned char* p = b; p < end;) {
+        p = static_cast<const unsigned char*>(std::memchr(p, record_byte, static_cast<std::size_t>(end - p)));
+        if (!p) return false;
+        const unsigned char* run = p;
+        while (p < end && *p == record_byte) ++p;
+        if (p - run >= 4 && p < end && is_record_code(*p)) return true;
     }
     return false;
 }

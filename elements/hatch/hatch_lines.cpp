@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "core/typeset.h"
+#include "display/vector_ops.h"
 #include "elements/base/element_lists.h"
 #include "elements/hatch/plane.h"
 #include "elements/line/line.h"
 #include "elements/text/text.h"
+#include "geometry/intersect.h"
 #include "settings/settings.h"
 
 namespace {
@@ -56,6 +58,63 @@ std::vector<C_point> crossings(C_group& group, C_geometric& probe, int* count = 
     apparent.deleteAll();
     if (count) *count = realCount;
     return take_points(real);
+}
+
+// The members of the group as segments, in ring order, when every one is a straight line that is
+// not a break line (whose crossings follow its zig-zag): their crossings with a probe line are
+// then those of the segments.
+bool plain_segments(const C_group& group, std::vector<C_segment>& out) {
+    out.clear();
+    C_member_iter it(group);
+    while (C_geometric* m = it.next()) {
+        if (m->getType() != line_type_code) return false;
+        const auto* line = dynamic_cast<const CLINE*>(m);
+        if (!line || line->lineType() == line_type_freehand) return false;
+        out.push_back(line->segment());
+    }
+    return true;
+}
+
+// The real crossings of the probe with the segments, in the order crossings() gives them (each
+// member puts its point in front of those before).
+std::vector<C_point> segment_crossings(const std::vector<C_segment>& segments, const C_segment& probe) {
+    std::vector<C_point> points;
+    C_point p;
+    bool on = false;
+    for (const C_segment& s : segments)
+        if (segment_crossing(s, probe, p, on) && on) points.push_back(p);
+    std::reverse(points.begin(), points.end());
+    return points;
+}
+
+// An element of an obstacle with its box widened by more than the distance that counts as on it,
+// for lines; other elements are always measured.
+struct C_obstacle_part {
+    C_geometric* element;
+    int id;
+    bool boxed;
+    C_box box;
+};
+
+constexpr double on_obstacle_reach = 1e-4;   // well above sqrt(on_obstacle)
+
+std::vector<C_obstacle_part> obstacle_parts(const std::vector<C_geometric*>& elements) {
+    std::vector<C_obstacle_part> parts;
+    parts.reserve(elements.size());
+    for (C_geometric* e : elements) {
+        C_obstacle_part part{e, e->getLayer(), false, C_box()};
+        if (e->getType() == line_type_code)
+            if (const auto* line = dynamic_cast<const CLINE*>(e)) {
+                const C_segment& s = line->segment();
+                part.boxed = true;
+                part.box = C_box(std::min(s.start.x, s.end.x) - on_obstacle_reach,
+                                 std::min(s.start.y, s.end.y) - on_obstacle_reach,
+                                 std::max(s.start.x, s.end.x) + on_obstacle_reach,
+                                 std::max(s.start.y, s.end.y) + on_obstacle_reach);
+            }
+        parts.push_back(part);
+    }
+    return parts;
 }
 
 // The texts and dimension texts in the hatch's box, as outline elements in one group; each
@@ -150,16 +209,23 @@ private:
     std::vector<C_group*> textGroups_;
 };
 
+// Whether the point is on the part: a point outside a line's widened box is farther from it than
+// the distance that counts.
+bool on_part(const C_obstacle_part& part, const C_point& p) {
+    if (part.boxed && (p.x < part.box.min.x || p.x > part.box.max.x || p.y < part.box.min.y || p.y > part.box.max.y))
+        return false;
+    return part.element->squaredDistance(p) < on_obstacle;
+}
+
 // True when both ends lie on the same obstacle (the counter restarts at every new id).
-bool inside_one_obstacle(const std::vector<C_geometric*>& obstacles, const C_point& u, const C_point& v) {
+bool inside_one_obstacle(const std::vector<C_obstacle_part>& obstacles, const C_point& u, const C_point& v) {
     int counter = 0;
     int previous = -1;
-    for (C_geometric* e : obstacles) {
-        const int id = e->getLayer();
-        if (id != previous) counter = 0;
-        previous = id;
-        if (e->squaredDistance(u) < on_obstacle) ++counter;
-        if (e->squaredDistance(v) < on_obstacle) ++counter;
+    for (const C_obstacle_part& part : obstacles) {
+        if (part.id != previous) counter = 0;
+        previous = part.id;
+        if (on_part(part, u)) ++counter;
+        if (on_part(part, v)) ++counter;
         if (counter >= 2) return true;
     }
     return false;
@@ -207,17 +273,27 @@ void CHATCH::familyLines(std::vector<C_segment>& out, const C_hatch_params& fami
     const C_line_order order{flat};
 
     std::unique_ptr<C_obstacles> obstacles;
+    std::vector<C_obstacle_part> parts;
+    std::vector<C_segment> obstacleSegments;
+    bool plainObstacles = false;
     if (settings.hatchAroundTexts()) {
         obstacles = std::make_unique<C_obstacles>(*this, false);
-        if (obstacles->empty()) obstacles.reset();
+        if (obstacles->empty()) {
+            obstacles.reset();
+        } else {
+            parts = obstacle_parts(obstacles->elements());
+            plainObstacles = plain_segments(obstacles->group(), obstacleSegments);
+        }
     }
 
+    std::vector<C_segment> boundary;
+    const bool plainBoundary = plain_segments(*this, boundary);
     CLINE probe;
     for (long k = 0; k < n; ++k) {
         A += step;
         E += step;
         probe.setSegment(C_segment(A, E));
-        std::vector<C_point> points = crossings(*this, probe);
+        std::vector<C_point> points = plainBoundary ? segment_crossings(boundary, probe.segment()) : crossings(*this, probe);
         std::stable_sort(points.begin(), points.end(), order);
         for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
             const C_point& p = points[i];
@@ -227,9 +303,15 @@ void CHATCH::familyLines(std::vector<C_segment>& out, const C_hatch_params& fami
                 out.emplace_back(p, q);
                 continue;
             }
-            CLINE piece(p, q);
             int hits = 0;
-            std::vector<C_point> cuts = crossings(obstacles->group(), piece, &hits);
+            std::vector<C_point> cuts;
+            if (plainObstacles) {
+                cuts = segment_crossings(obstacleSegments, C_segment(p, q));
+                hits = static_cast<int>(cuts.size());
+            } else {
+                CLINE piece(p, q);
+                cuts = crossings(obstacles->group(), piece, &hits);
+            }
             if (hits == 0) {
                 out.emplace_back(p, q);
                 continue;
@@ -241,7 +323,7 @@ void CHATCH::familyLines(std::vector<C_segment>& out, const C_hatch_params& fami
                 const C_point& u = cuts[j];
                 const C_point& v = cuts[j + 1];
                 if (u == v) continue;
-                if (!inside_one_obstacle(obstacles->elements(), u, v)) out.emplace_back(u, v);
+                if (!inside_one_obstacle(parts, u, v)) out.emplace_back(u, v);
             }
         }
     }

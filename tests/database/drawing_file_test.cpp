@@ -1922,6 +1922,49 @@ TEST_F(DrawingFileTest, SkippedBytesAndLeftOutRecordsAreReportedAndReadingGoesOn
     EXPECT_EQ(tree_count(db), 3);
 }
 
+// A record read whole whose bytes hold four marker bytes and a type byte may have swallowed the
+// start of another record: it is read and said.
+TEST_F(DrawingFileTest, ARecordHoldingAnotherRecordsStartIsSaid) {
+    Builder dupEnd;
+    dupEnd.u32(0xCCCCCCCC).u8(30);
+    auto bits = [](std::uint64_t b) {
+        double d;
+        std::memcpy(&d, &b, 8);
+        return d;
+    };
+    struct Row {
+        const char* name;
+        std::uint64_t y1;
+        bool said;
+    };
+    const Row rows[] = {
+        {"four marker bytes and the type of a line", 0x402400CCCCCCCC0Bull, true},
+        {"six marker bytes and the type of a line", 0x40CCCCCCCCCCCC0Bull, true},
+        {"three marker bytes", 0x40240000CCCCCC0Bull, false},
+        {"four marker bytes and no type", 0x402400CCCCCCCC00ull, false},
+        {"four marker bytes at the record's end", 0x4024000000CCCCCCull, false},
+        {"two runs of two", 0x4024CCCC00CCCC0Bull, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Builder t;
+        t.append(dupEnd.b).append(line_record(1, 0, 0, 0, 1, bits(row.y1))).append(line_record(2, 0, 0, 1, 1, 1));
+        Bytes file = file_with(t.b);
+        C_database db;
+        wendra::Result<int> r = read_drawing_buffer(file.data(), file.size(), db);
+        EXPECT_EQ(tree_count(db), 2);
+        if (!row.said) {
+            EXPECT_TRUE(r.ok()) << r.error().message;
+            continue;
+        }
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error().message.find("the record of element type 11 at byte "), std::string::npos)
+            << r.error().message;
+        EXPECT_NE(r.error().message.find(" holds the start of another record"), std::string::npos)
+            << r.error().message;
+    }
+}
+
 TEST_F(DrawingFileTest, OnlyKnownVersionLinesAreRead) {
     struct Row {
         const char* line;

@@ -94,11 +94,13 @@ TEST(SpatialIndex, NamesEveryMemberThatMeetsTheBoxInRingOrder) {
             const auto at = [&](C_geometric* m) { return std::find(ring.begin(), ring.end(), m) - ring.begin(); };
             ASSERT_LT(at(candidates[i - 1]), at(candidates[i])) << "not in ring order";
         }
-        for (C_geometric* m : ring)
-            if (m->getBox().intersects(q))
+        for (C_geometric* m : ring) {
+            if (m->getBox().intersects(q)) {
                 EXPECT_NE(std::find(candidates.begin(), candidates.end(), m), candidates.end())
                     << "a member meeting (" << q.min.x << ", " << q.min.y << ")-(" << q.max.x << ", " << q.max.y
                     << ") is missing";
+            }
+        }
     }
 }
 
@@ -135,7 +137,7 @@ TEST(SpatialIndex, BoxQueriesInADrawPassAnswerWhatTheWalkAnswers) {
             const std::vector<C_geometric*> v = collect(db, C_box(999, 999, 1002, 1002));
             return std::find(v.begin(), v.end(), late) != v.end();
         };
-        // The first queries after a change walk, the later ones take the new index.
+        // The queries after a change take a new index.
         for (int i = 0; i < 8; ++i) EXPECT_TRUE(found()) << i;
         EXPECT_NE(draw_pass_index(db, *db.rootGroup(), every_type()), nullptr);
         // A member linked into the root past the database makes the index anew as well.

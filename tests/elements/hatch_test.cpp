@@ -180,6 +180,60 @@ TEST_F(HatchTest, NeighbouringBoundariesShareTheirParallels) {
     EXPECT_GT(matched, 3);
 }
 
+// A boundary of straight lines is crossed without the element interface: its lines must be bit
+// for bit those of the same lines inside a group, which the hatch crosses member by member.
+TEST_F(HatchTest, StraightBoundariesGiveTheLinesOfTheElementInterface) {
+    struct Case {
+        const char* what;
+        std::vector<C_point> outline;
+        bool hole;
+        double distance, angle;
+    };
+    const std::vector<C_point> star = {{0, 0}, {20, 10}, {40, 0}, {30, 20}, {40, 40}, {20, 30}, {0, 40}, {10, 20}};
+    const std::vector<C_point> slanted = {{1.3, 0.7}, {31.9, 4.1}, {27.2, 22.6}, {3.3, 18.4}};
+    // The parallels at angle 0 and distance 10 lie at 10 k plus the grid's overhang: these
+    // corners lie a hair beside them, so that the two points at a corner are equal within the
+    // order's tolerance but not bit for bit, and their order decides the lines.
+    const double o = overhang + 1e-11;
+    const std::vector<C_point> zigzag = {{0, o},       {20, 10 + o}, {40, o},      {35, 20 + o}, {40, 40 + o},
+                                         {20, 30 + o}, {0, 40 + o},  {10, 20 + o}, {5, 10 + o}};
+    const Case cases[] = {
+        {"corners on the parallels", zigzag, false, 10.0, 0.0},
+        {"a star", star, false, 10.0, 0.0},
+        {"the star at 45 degrees", star, false, 5.0 * std::sqrt(2.0), pi / 4},
+        {"the star, upright lines", star, false, 5.0, pi / 2},
+        {"the star with a hole", star, true, 1.5, 0.3},
+        {"a slanted quadrangle, falling lines", slanted, false, 0.7, 2.5},
+        {"the quadrangle with a hole, steep lines", slanted, true, 0.9, 1.2},
+    };
+    for (const Case& c : cases) {
+        auto outline = [&c](C_tslist<C_geometric>& list) {
+            const std::size_t n = c.outline.size();
+            for (std::size_t i = 0; i < n; ++i) list.append(new CLINE(c.outline[i], c.outline[(i + 1) % n]));
+            if (c.hole) rectangle(list, 15, 15, 25, 25);
+        };
+        C_tslist<C_geometric> direct, nested;
+        outline(direct);
+        CHATCH plain(family(c.distance, c.angle), direct, 0);
+        direct.clear();
+        C_tslist<C_geometric> members;
+        outline(members);
+        nested.append(new C_group(members));
+        members.clear();
+        CHATCH grouped(family(c.distance, c.angle), nested, 0);
+        nested.clear();
+        const std::vector<C_segment>& a = lines_of(plain);
+        const std::vector<C_segment>& b = lines_of(grouped);
+        ASSERT_FALSE(a.empty()) << c.what;
+        ASSERT_EQ(a.size(), b.size()) << c.what;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const double pa[] = {a[i].start.x, a[i].start.y, a[i].end.x, a[i].end.y};
+            const double pb[] = {b[i].start.x, b[i].start.y, b[i].end.x, b[i].end.y};
+            for (int k = 0; k < 4; ++k) EXPECT_EQ(pa[k], pb[k]) << c.what << ", line " << i << ", value " << k;
+        }
+    }
+}
+
 TEST_F(HatchTest, DegenerateFamiliesGiveNoLines) {
     for (double d : {0.0, double(NAN), double(INFINITY), 1e-9}) {
         std::unique_ptr<CHATCH> h(rectangle_hatch(0, 0, 100, 50, d, 0));
