@@ -285,7 +285,7 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
         firstCode = 0;
         if (!code && !element_factory::nextRecordCode(in, code, &truncated)) return wendra::Status::success();
         const long at = in.offset() - 1;
-        std::string where = "byte " + std::to_string(at);
+        auto where = [at] { return "byte " + std::to_string(at); };
         // The root has no end record: one here is what is left of a damaged record (a group's
         // end whose start was taken by the record before). The records after it belong to the
         // drawing all the same.
@@ -300,8 +300,8 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
         if (!entry) {
             const char* planned = element_factory::plannedClassName(code);
             std::string what = "element type " + std::to_string(code);
-            if (planned) return file_error(drawing_error_elements, what + " (" + planned + ") cannot be read", where);
-            return file_error(drawing_error_elements, "unknown datatype detected: " + what, where);
+            if (planned) return file_error(drawing_error_elements, what + " (" + planned + ") cannot be read", where());
+            return file_error(drawing_error_elements, "unknown datatype detected: " + what, where());
         }
         C_geometric* element = entry->create();
         int read = element->retrieve(in, map);
@@ -324,7 +324,7 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
                     element_factory::discard(element);
                 else
                     element->link(*root_);
-                return file_error(drawing_error_elements, "a group's members could not be read", where);
+                return file_error(drawing_error_elements, "a group's members could not be read", where());
             }
             element_factory::discard(element);
             element_factory::noteRefused(at, code);

@@ -77,14 +77,23 @@ bool plain_segments(const C_group& group, std::vector<C_segment>& out) {
 
 // The real crossings of the probe with the segments, in the order crossings() gives them (each
 // member puts its point in front of those before).
-std::vector<C_point> segment_crossings(const std::vector<C_segment>& segments, const C_segment& probe) {
-    std::vector<C_point> points;
+void segment_crossings(const std::vector<C_segment>& segments, const C_segment& probe, std::vector<C_point>& points) {
+    points.clear();
     C_point p;
     bool on = false;
     for (const C_segment& s : segments)
         if (segment_crossing(s, probe, p, on) && on) points.push_back(p);
     std::reverse(points.begin(), points.end());
-    return points;
+}
+
+// std::stable_sort, without its buffer for the usual two points (the order's tolerance makes it no
+// strict order, so longer runs keep the library's way).
+void sort_along(std::vector<C_point>& points, const C_line_order& order) {
+    if (points.size() == 2) {
+        if (order(points[1], points[0])) std::swap(points[0], points[1]);
+        return;
+    }
+    std::stable_sort(points.begin(), points.end(), order);
 }
 
 // An element of an obstacle with its box widened by more than the distance that counts as on it,
@@ -289,12 +298,16 @@ void CHATCH::familyLines(std::vector<C_segment>& out, const C_hatch_params& fami
     std::vector<C_segment> boundary;
     const bool plainBoundary = plain_segments(*this, boundary);
     CLINE probe;
+    std::vector<C_point> points, cuts;
     for (long k = 0; k < n; ++k) {
         A += step;
         E += step;
         probe.setSegment(C_segment(A, E));
-        std::vector<C_point> points = plainBoundary ? segment_crossings(boundary, probe.segment()) : crossings(*this, probe);
-        std::stable_sort(points.begin(), points.end(), order);
+        if (plainBoundary)
+            segment_crossings(boundary, probe.segment(), points);
+        else
+            points = crossings(*this, probe);
+        sort_along(points, order);
         for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
             const C_point& p = points[i];
             const C_point& q = points[i + 1];
@@ -304,9 +317,8 @@ void CHATCH::familyLines(std::vector<C_segment>& out, const C_hatch_params& fami
                 continue;
             }
             int hits = 0;
-            std::vector<C_point> cuts;
             if (plainObstacles) {
-                cuts = segment_crossings(obstacleSegments, C_segment(p, q));
+                segment_crossings(obstacleSegments, C_segment(p, q), cuts);
                 hits = static_cast<int>(cuts.size());
             } else {
                 CLINE piece(p, q);
@@ -318,7 +330,7 @@ void CHATCH::familyLines(std::vector<C_segment>& out, const C_hatch_params& fami
             }
             cuts.push_back(p);
             cuts.push_back(q);
-            std::stable_sort(cuts.begin(), cuts.end(), order);
+            sort_along(cuts, order);
             for (std::size_t j = 0; j + 1 < cuts.size(); ++j) {
                 const C_point& u = cuts[j];
                 const C_point& v = cuts[j + 1];
