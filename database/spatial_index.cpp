@@ -106,10 +106,12 @@ void C_spatial_index::build(const std::vector<C_box>& boxes) {
         for (int i = 0; i < memberCount(); ++i) always_.push_back(i);
         return;
     }
-    // Two rounds: the count of each cell, then its members.
+    // Two rounds: the count of each cell, then its members. Each box's cells are kept between
+    // them in 16 bits each (the grid has at most 2048 columns and rows).
     const std::size_t cells = static_cast<std::size_t>(columns_) * rows_;
     std::vector<int> counts(cells + 1, 0);
-    std::vector<int> spans(4 * boxes.size(), -1);
+    constexpr std::uint64_t unplaced = ~std::uint64_t{0};
+    std::vector<std::uint64_t> spans(boxes.size(), unplaced);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const C_box& b = boxes[i];
         int c0, c1, r0, r1;
@@ -118,10 +120,7 @@ void C_spatial_index::build(const std::vector<C_box>& boxes) {
             always_.push_back(static_cast<int>(i));
             continue;
         }
-        spans[4 * i] = c0;
-        spans[4 * i + 1] = c1;
-        spans[4 * i + 2] = r0;
-        spans[4 * i + 3] = r1;
+        spans[i] = std::uint64_t(c0) | std::uint64_t(c1) << 16 | std::uint64_t(r0) << 32 | std::uint64_t(r1) << 48;
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c) ++counts[static_cast<std::size_t>(r) * columns_ + c + 1];
     }
@@ -129,9 +128,12 @@ void C_spatial_index::build(const std::vector<C_box>& boxes) {
     cellStart_ = counts;
     cellItems_.resize(static_cast<std::size_t>(counts[cells]));
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        if (spans[4 * i] < 0) continue;
-        for (int r = spans[4 * i + 2]; r <= spans[4 * i + 3]; ++r)
-            for (int c = spans[4 * i]; c <= spans[4 * i + 1]; ++c)
+        const std::uint64_t span = spans[i];
+        if (span == unplaced) continue;
+        const int c0 = int(span & 0xFFFF), c1 = int(span >> 16 & 0xFFFF), r0 = int(span >> 32 & 0xFFFF),
+                  r1 = int(span >> 48);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
                 cellItems_[static_cast<std::size_t>(counts[static_cast<std::size_t>(r) * columns_ + c]++)] =
                     static_cast<int>(i);
     }
