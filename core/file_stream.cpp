@@ -344,6 +344,7 @@ constexpr unsigned max_unread = 4;
 C_input_file::C_input_file(const char* path, int* status) {
     buffer_.reset(new unsigned char[max_unread + buffer_size]);
     base_ = cur_ = end_ = buffer_.get() + max_unread;
+    unreadFloor_ = cur_;
     int result = -1;
     std::string native = path && *path ? native_path(path) : std::string();
     // Only a regular file: a FIFO would block the open, a device read without end.
@@ -355,6 +356,7 @@ C_input_file::C_input_file(const char* path, int* status) {
 C_input_file::C_input_file(C_device_descriptor device, int* status) {
     buffer_.reset(new unsigned char[max_unread + buffer_size]);
     base_ = cur_ = end_ = buffer_.get() + max_unread;
+    unreadFloor_ = cur_;
     fd_ = device.fd;
     if (status) *status = fd_ >= 0 ? 0 : -1;
 }
@@ -365,6 +367,7 @@ C_input_file::C_input_file(const void* data, std::size_t size) {
     if (p && size) data_.assign(p, p + size);
     base_ = cur_ = data_.data();
     end_ = cur_ + data_.size();
+    unreadFloor_ = cur_;
 }
 
 C_input_file::~C_input_file() {
@@ -375,7 +378,7 @@ int C_input_file::fill() {
     if (memory_ || fd_ < 0) return 0;
     unsigned char* data = buffer_.get() + max_unread;
     // The bytes that unread may step back over stay in front of the new ones.
-    unsigned keep = unreadable_;
+    const unsigned keep = unreadable();
     std::memmove(data - keep, cur_ - keep, keep);
     ssize_t got;
     do {
@@ -384,6 +387,7 @@ int C_input_file::fill() {
     if (got < 0) failed_ = true;
     startOffset_ += static_cast<long>(cur_ - base_);
     base_ = cur_ = end_ = data;
+    unreadFloor_ = data - keep;
     if (got <= 0) return 0;
     end_ = data + got;
     return 1;
@@ -392,7 +396,6 @@ int C_input_file::fill() {
 bool C_input_file::nextByte(unsigned char& c) {
     if (cur_ >= end_ && !fill()) return false;
     c = *cur_++;
-    if (unreadable_ < max_unread) ++unreadable_;
     return true;
 }
 
@@ -417,7 +420,6 @@ int C_input_file::readRuns(void* buf, unsigned n, short reverse) {
         }
         cur_ += run;
         i += run;
-        unreadable_ = unreadable_ + run < max_unread ? unreadable_ + run : max_unread;
     }
     return 1;
 }
@@ -478,9 +480,11 @@ int C_input_file::readLine(C_string& line, short crEndsLine) {
 }
 
 void C_input_file::unread(unsigned n) {
-    if (n > unreadable_) n = unreadable_;
+    const unsigned back = unreadable();
+    if (n > back) n = back;
+    // What is left to step back over is what was left before less the n bytes.
+    unreadFloor_ = cur_ - back;
     cur_ -= n;
-    unreadable_ -= n;
 }
 
 C_input_file::T_string_observer C_input_file::stringRead = nullptr;
@@ -495,7 +499,7 @@ bool C_input_file::seekBack(long to) {
         startOffset_ = to;
         base_ = cur_ = end_ = buffer_.get() + max_unread;
     }
-    unreadable_ = 0;
+    unreadFloor_ = cur_;
     return true;
 }
 

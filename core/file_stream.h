@@ -252,16 +252,41 @@ public:
         return from >= startOffset_ && from <= offset() ? base_ + (from - startOffset_) : nullptr;
     }
 
+    /// The next n bytes while the buffer holds them all, without taking them; null otherwise.
+    const unsigned char* peek(std::size_t n) const {
+        return static_cast<std::size_t>(end_ - cur_) >= n ? cur_ : nullptr;
+    }
+    /// Takes n bytes that peek gave.
+    void skip(std::size_t n) { took(n); }
+
     /// One value in file byte order (see C_output_file::writeValue); 0 when the stream failed.
     template <class T>
         requires std::is_arithmetic_v<T>
     int readValue(T& value) {
         if (static_cast<std::size_t>(end_ - cur_) < sizeof value)
             return readRuns(&value, sizeof value, sizeof value > 1 ? swapBytes : 0);
-        unsigned char bytes[sizeof value];
-        for (std::size_t i = 0; i < sizeof value; ++i)
-            bytes[i] = sizeof value > 1 && swapBytes ? cur_[sizeof value - 1 - i] : cur_[i];
-        std::memcpy(&value, bytes, sizeof value);
+        if constexpr (sizeof value == 1 || !swapBytes) {
+            std::memcpy(&value, cur_, sizeof value);
+        } else if constexpr (sizeof value == 2) {
+            std::uint16_t u;
+            std::memcpy(&u, cur_, sizeof u);
+            u = __builtin_bswap16(u);
+            std::memcpy(&value, &u, sizeof value);
+        } else if constexpr (sizeof value == 4) {
+            std::uint32_t u;
+            std::memcpy(&u, cur_, sizeof u);
+            u = __builtin_bswap32(u);
+            std::memcpy(&value, &u, sizeof value);
+        } else if constexpr (sizeof value == 8) {
+            std::uint64_t u;
+            std::memcpy(&u, cur_, sizeof u);
+            u = __builtin_bswap64(u);
+            std::memcpy(&value, &u, sizeof value);
+        } else {
+            unsigned char bytes[sizeof value];
+            for (std::size_t i = 0; i < sizeof value; ++i) bytes[i] = cur_[sizeof value - 1 - i];
+            std::memcpy(&value, bytes, sizeof value);
+        }
         took(sizeof value);
         return 1;
     }
@@ -280,9 +305,11 @@ private:
     /// read across fills and at the end of the input.
     int readRuns(void* buf, unsigned n, short reverse);
     /// n bytes were taken from the buffer.
-    void took(std::size_t n) {
-        cur_ += n;
-        unreadable_ = unreadable_ + n < 4 ? unreadable_ + static_cast<unsigned>(n) : 4;
+    void took(std::size_t n) { cur_ += n; }
+    /// How many bytes unread may step back over: those since unreadFloor_, at most four.
+    unsigned unreadable() const {
+        const std::ptrdiff_t n = cur_ - unreadFloor_;
+        return n < 4 ? static_cast<unsigned>(n) : 4;
     }
     /// Next byte into c; false at the end.
     bool nextByte(unsigned char& c);
@@ -292,7 +319,7 @@ private:
     bool failed_ = false;
     unsigned char* base_ = nullptr;     ///< where the bytes of the last fill start
     long startOffset_ = 0;              ///< the offset of base_
-    unsigned unreadable_ = 0;           ///< how many bytes unread may step back over (<= 4)
+    const unsigned char* unreadFloor_ = nullptr;   ///< unread steps back to here at most
     std::string openFailure_;
 };
 

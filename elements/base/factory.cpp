@@ -294,6 +294,15 @@ std::string C_load_notes::text() const {
 }
 
 bool nextRecordCode(C_input_file& in, unsigned char& code, bool* cut) {
+    // Most records follow the one before at once: four marker bytes and the type.
+    if (const unsigned char* p = in.peek(5)) {
+        if (p[0] == record_byte && p[1] == record_byte && p[2] == record_byte && p[3] == record_byte &&
+            p[4] != record_byte) {
+            code = p[4];
+            in.skip(5);
+            return true;
+        }
+    }
     const long start = in.offset();
     int run = 0;
     for (;;) {

@@ -256,6 +256,12 @@ TEST_F(FileStreamTest, LinesAndUnreadAcrossBufferFills) {
     in.unread(4);
     ASSERT_EQ(in.readValue(again), 1);
     EXPECT_EQ(again, marker);
+    // Steps back never reach past the last four bytes read: two, then at most two more.
+    in.unread(2);
+    in.unread(4);
+    EXPECT_EQ(in.offset(), 1022);
+    ASSERT_EQ(in.readValue(again), 1);
+    EXPECT_EQ(again, marker);
     unsigned char last = 0;
     ASSERT_EQ(in.readValue(last), 1);
     EXPECT_EQ(last, 5);
