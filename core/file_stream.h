@@ -267,21 +267,11 @@ public:
             return readRuns(&value, sizeof value, sizeof value > 1 ? swapBytes : 0);
         if constexpr (sizeof value == 1 || !swapBytes) {
             std::memcpy(&value, cur_, sizeof value);
-        } else if constexpr (sizeof value == 2) {
-            std::uint16_t u;
-            std::memcpy(&u, cur_, sizeof u);
-            u = __builtin_bswap16(u);
-            std::memcpy(&value, &u, sizeof value);
-        } else if constexpr (sizeof value == 4) {
-            std::uint32_t u;
-            std::memcpy(&u, cur_, sizeof u);
-            u = __builtin_bswap32(u);
-            std::memcpy(&value, &u, sizeof value);
-        } else if constexpr (sizeof value == 8) {
-            std::uint64_t u;
-            std::memcpy(&u, cur_, sizeof u);
-            u = __builtin_bswap64(u);
-            std::memcpy(&value, &u, sizeof value);
+        } else if constexpr (sizeof value == 2 || sizeof value == 4 || sizeof value == 8) {
+            T_word<sizeof value> word;
+            std::memcpy(&word, cur_, sizeof word);
+            word = byte_swapped(word);
+            std::memcpy(&value, &word, sizeof value);
         } else {
             unsigned char bytes[sizeof value];
             for (std::size_t i = 0; i < sizeof value; ++i) bytes[i] = cur_[sizeof value - 1 - i];
@@ -302,6 +292,12 @@ public:
     const std::string& openFailure() const { return openFailure_; }
 
 private:
+    /// The unsigned integer of 2, 4 or 8 bytes, and its bytes in the other order in one step.
+    template <std::size_t N>
+    using T_word = std::conditional_t<N == 2, std::uint16_t, std::conditional_t<N == 4, std::uint32_t, std::uint64_t>>;
+    static std::uint16_t byte_swapped(std::uint16_t v) { return __builtin_bswap16(v); }
+    static std::uint32_t byte_swapped(std::uint32_t v) { return __builtin_bswap32(v); }
+    static std::uint64_t byte_swapped(std::uint64_t v) { return __builtin_bswap64(v); }
     /// read across fills and at the end of the input.
     int readRuns(void* buf, unsigned n, short reverse);
     /// n bytes were taken from the buffer.

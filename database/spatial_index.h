@@ -7,8 +7,8 @@
 // A hatch asks the drawing for the texts and dimensions in its box each time it is drawn; with a
 // walk over every element that made a redraw quadratic in the drawing's size. While a draw pass
 // lives the drawing does not change (drawing moves nothing), so the pass makes an index of the
-// root's members at its first query (it costs less than one walk) and the later ones use it. Inserting an element into the
-// database drops the index.
+// root's members at its first query (it costs less than one walk) and the later ones use it.
+// Inserting an element into the database drops the index.
 //
 // The database also keeps an index of its root between redraws, for views that show a part of
 // the sheet. Elements change in place past the database (commands move and edit them directly),

@@ -60,6 +60,11 @@ std::vector<C_point> crossings(C_group& group, C_geometric& probe, int* count = 
     return take_points(real);
 }
 
+// The element as a straight line; null for any other.
+const CLINE* straight_line(const C_geometric* e) {
+    return e->getType() == line_type_code ? dynamic_cast<const CLINE*>(e) : nullptr;
+}
+
 // The members of the group as segments, in ring order, when every one is a straight line that is
 // not a break line (whose crossings follow its zig-zag): their crossings with a probe line are
 // then those of the segments.
@@ -67,8 +72,7 @@ bool plain_segments(const C_group& group, std::vector<C_segment>& out) {
     out.clear();
     C_member_iter it(group);
     while (C_geometric* m = it.next()) {
-        if (m->getType() != line_type_code) return false;
-        const auto* line = dynamic_cast<const CLINE*>(m);
+        const CLINE* line = straight_line(m);
         if (!line || line->lineType() == line_type_freehand) return false;
         out.push_back(line->segment());
     }
@@ -112,15 +116,12 @@ std::vector<C_obstacle_part> obstacle_parts(const std::vector<C_geometric*>& ele
     parts.reserve(elements.size());
     for (C_geometric* e : elements) {
         C_obstacle_part part{e, e->getLayer(), false, C_box()};
-        if (e->getType() == line_type_code)
-            if (const auto* line = dynamic_cast<const CLINE*>(e)) {
-                const C_segment& s = line->segment();
-                part.boxed = true;
-                part.box = C_box(std::min(s.start.x, s.end.x) - on_obstacle_reach,
-                                 std::min(s.start.y, s.end.y) - on_obstacle_reach,
-                                 std::max(s.start.x, s.end.x) + on_obstacle_reach,
-                                 std::max(s.start.y, s.end.y) + on_obstacle_reach);
-            }
+        if (const CLINE* line = straight_line(e)) {
+            const C_box b(line->segment().start, line->segment().end);
+            part.boxed = true;
+            part.box = C_box(b.min.x - on_obstacle_reach, b.min.y - on_obstacle_reach, b.max.x + on_obstacle_reach,
+                             b.max.y + on_obstacle_reach);
+        }
         parts.push_back(part);
     }
     return parts;
