@@ -424,7 +424,7 @@ int C_input_file::readRuns(void* buf, unsigned n, short reverse) {
     return 1;
 }
 
-int C_input_file::readString(C_string& s) {
+int C_input_file::readStringRuns(C_string& s) {
     if (!s.isNull()) s = static_cast<const char*>(nullptr);
     std::int16_t n = 0;
     int result = readValue(n);

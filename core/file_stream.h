@@ -232,7 +232,14 @@ public:
     }
     /// What writeString wrote: 2 on success, less on failure (the string is then empty and the
     /// stream failed; a negative length counts as damage).
-    int readString(C_string& s);
+    int readString(C_string& s) {
+        // Most strings of a record are empty: a null string and a zero length are taken here.
+        if (s.isNull() && end_ - cur_ >= 2 && cur_[0] == 0 && cur_[1] == 0) {
+            took(2);
+            return 2;
+        }
+        return readStringRuns(s);
+    }
     /// Called, while set, with the bytes of every string readString read (the drawing reader
     /// looks there for records that a damaged length took in).
     using T_string_observer = void (*)(const C_input_file& in, const char* bytes, std::size_t n);
@@ -300,6 +307,8 @@ private:
     static std::uint64_t byte_swapped(std::uint64_t v) { return __builtin_bswap64(v); }
     /// read across fills and at the end of the input.
     int readRuns(void* buf, unsigned n, short reverse);
+    /// readString beyond its empty case.
+    int readStringRuns(C_string& s);
     /// n bytes were taken from the buffer.
     void took(std::size_t n) { cur_ += n; }
     /// How many bytes unread may step back over: those since unreadFloor_, at most four.

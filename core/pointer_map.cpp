@@ -9,10 +9,6 @@
 
 namespace {
 
-// The value of a slot nobody entered: an address no caller can hold.
-char empty_marker;
-void* const empty = &empty_marker;
-
 // Keys up to this far beyond twice the pairs entered go to the array: the identifiers 1..N of a
 // drawing file always do, a stray large identifier of a damaged file cannot make it huge.
 constexpr std::uint64_t array_slack = 4096;
@@ -37,7 +33,7 @@ C_pointer_map::Slot* C_pointer_map::slotOf(Key key) const {
     std::size_t mask = tableSize_ - 1;
     for (std::size_t i = hash_of(key) & mask;; i = (i + 1) & mask) {
         Slot* s = &table_[i];
-        if (s->value == empty || s->key == key) return s;
+        if (s->value == unentered() || s->key == key) return s;
     }
 }
 
@@ -47,13 +43,13 @@ bool C_pointer_map::growArray(Key key) {
     void* grown = std::realloc(array_, size * sizeof(void*));
     if (!grown) return false;
     array_ = static_cast<void**>(grown);
-    for (std::size_t i = arraySize_; i < size; ++i) array_[i] = empty;
+    for (std::size_t i = arraySize_; i < size; ++i) array_[i] = unentered();
     arraySize_ = size;
     // Keys of the table that the array covers now move over, so that no key is in both.
     if (tableUsed_ > 0) {
         bool moved = false;
         for (std::size_t i = 0; i < tableSize_; ++i)
-            if (table_[i].value != empty && table_[i].key < arraySize_) moved = true;
+            if (table_[i].value != unentered() && table_[i].key < arraySize_) moved = true;
         if (moved && !growTable()) return false;
     }
     return true;
@@ -65,16 +61,16 @@ bool C_pointer_map::growTable() {
     if ((tableUsed_ + 1) * 2 > size) size *= 2;
     auto* fresh = static_cast<Slot*>(std::malloc(size * sizeof(Slot)));
     if (!fresh) return false;
-    for (std::size_t i = 0; i < size; ++i) fresh[i] = Slot{0, empty};
+    for (std::size_t i = 0; i < size; ++i) fresh[i] = Slot{0, unentered()};
     Slot* old = table_;
     std::size_t oldSize = tableSize_;
     table_ = fresh;
     tableSize_ = size;
     tableUsed_ = 0;
     for (std::size_t i = 0; i < oldSize; ++i) {
-        if (old[i].value == empty) continue;
+        if (old[i].value == unentered()) continue;
         if (old[i].key < arraySize_) {
-            if (array_[old[i].key] == empty) array_[old[i].key] = old[i].value;
+            if (array_[old[i].key] == unentered()) array_[old[i].key] = old[i].value;
             continue;
         }
         *slotOf(old[i].key) = old[i];
@@ -90,7 +86,7 @@ void C_pointer_map::insertKey(Key key, void* value) {
         return;   // the hook returned (tests): the pair is dropped, the map stays intact
     }
     if (key < arraySize_) {
-        if (array_[key] == empty) array_[key] = value;
+        if (array_[key] == unentered()) array_[key] = value;
         ++size_;
         return;
     }
@@ -99,20 +95,19 @@ void C_pointer_map::insertKey(Key key, void* value) {
         return;
     }
     Slot* s = slotOf(key);
-    if (s->value == empty) {
+    if (s->value == unentered()) {
         *s = Slot{key, value};
         ++tableUsed_;
     }
     ++size_;
 }
 
-void* C_pointer_map::findKey(Key key) const {
-    void* value = empty;
-    if (key < arraySize_)
-        value = array_[key];
-    else if (tableUsed_ > 0)
-        value = slotOf(key)->value;
-    return value == empty ? nullptr : value;
+char C_pointer_map::unentered_marker_;
+
+void* C_pointer_map::findInTable(Key key) const {
+    if (tableUsed_ == 0) return nullptr;
+    void* value = slotOf(key)->value;
+    return value == unentered() ? nullptr : value;
 }
 
 // ---------------------------------------------------------------- C_pair_table

@@ -70,16 +70,26 @@ private:
         void* value;
     };
     void insertKey(Key key, void* value);
-    void* findKey(Key key) const;
+    void* findKey(Key key) const {
+        if (key < arraySize_) {
+            void* value = array_[key];
+            return value == unentered() ? nullptr : value;
+        }
+        return findInTable(key);
+    }
+    void* findInTable(Key key) const;
+    /// The value of a slot nobody entered: an address no caller can hold.
+    static void* unentered() noexcept { return &unentered_marker_; }
+    static char unentered_marker_;
     /// The slot of the key in the table, or the free slot where it would go.
     Slot* slotOf(Key key) const;
     bool growArray(Key key);
     bool growTable();
 
-    /// Values by key for the keys below arraySize_; a slot not entered holds `empty`.
+    /// Values by key for the keys below arraySize_; a slot not entered holds unentered().
     void** array_ = nullptr;
     std::size_t arraySize_ = 0;
-    /// The other keys; capacity a power of two, a slot not entered holds the value `empty`.
+    /// The other keys; capacity a power of two, a slot not entered holds the value unentered().
     Slot* table_ = nullptr;
     std::size_t tableSize_ = 0;
     std::size_t tableUsed_ = 0;

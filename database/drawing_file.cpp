@@ -203,15 +203,56 @@ int C_database::retrieveDupEntries(C_input_file& in, C_pointer_map& map, unsigne
 
 bool C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore) {
     bool references = version >= first_reference_version;
-    if (references)
-        root_->remapReferences(map);
-    else
-        root_->remapLinks(map);
+    // The record reader puts each link it reads at the front of the list, the reverse of the
+    // file; turned round, the links are in the order they had when they were stored, so a
+    // drawing read back stores the same bytes again.
+    auto settle = [](C_geometric* e) {
+        e->removeOneSidedLinks();
+        e->links().reverse();
+    };
+    // Each element of the tree is settled as soon as the other ends of all its links are
+    // re-linked, while its records are still at hand: the answer of removeOneSidedLinks is the
+    // same then as after the whole walk (a link is kept when both ends name each other, and
+    // dropping a one-sided link never takes the back link of a kept one). The others wait for
+    // the end of the walk: what is not re-linked by then never will be.
+    struct Walk {
+        bool fillets = false;
+        std::vector<C_geometric*> partnered;
+        std::vector<C_geometric*> waiting;
+        decltype(settle)& settleOne;
+    } walk{false, {}, {}, settle};
+    root_->remapVisiting(map, references, [](C_geometric* e, void* context) {
+        Walk& w = *static_cast<Walk*>(context);
+        if (!w.fillets && e->getType() == fillet_code) w.fillets = true;
+        if (e->partner()) w.partnered.push_back(e);
+        bool ready = true;
+        for (const C_assoc_node* node = e->links().first(); node; node = node->next) {
+            C_geometric* other = node->other;
+            if (!other || other == e) continue;
+            if (!other->referencesResolved()) {
+                ready = false;
+            } else if (other->settlePending() && other->linkTargetsResolved()) {
+                w.settleOne(other);
+                other->setSettlePending(false);
+            }
+        }
+        if (ready) {
+            w.settleOne(e);
+        } else {
+            e->setSettlePending(true);
+            w.waiting.push_back(e);
+        }
+    }, &walk);
     for (C_geometric* d : dupRead_) {
         if (references)
             d->remapReferences(map);
         else
             d->remapLinks(map);
+    }
+    for (C_geometric* e : walk.waiting) {
+        if (!e->settlePending()) continue;
+        e->setSettlePending(false);
+        settle(e);
     }
 
     // The re-linking entered the partners it found; a damaged file can name any element of the
@@ -230,26 +271,14 @@ bool C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore)
     }
     std::unordered_set<C_geometric*> section(dupRead_.begin(), dupRead_.end());
     std::unordered_set<C_geometric*> claimed;
-    bool fillets = false;
-    // The record reader puts each link it reads at the front of the list, the reverse of the
-    // file; turned round, the links are in the order they had when they were stored, so a
-    // drawing read back stores the same bytes again.
-    auto settle = [](C_geometric* e) {
-        e->removeOneSidedLinks();
-        e->links().reverse();
-    };
-    walk_preorder(*root_, [&](C_geometric* e) {
-        if (!fillets && e->getType() == fillet_code) fillets = true;
-        if (C_geometric* p = e->partner()) {
-            // Each partner belongs to one element: a damaged file may name it twice.
-            if (p != e && section.count(p) && claimed.insert(p).second) {
-                addDupLink(p);
-            } else {
-                e->setPartner(nullptr);
-            }
-        }
-        settle(e);
-    });
+    for (C_geometric* e : walk.partnered) {
+        C_geometric* p = e->partner();
+        // Each partner belongs to one element: a damaged file may name it twice.
+        if (p != e && section.count(p) && claimed.insert(p).second)
+            addDupLink(p);
+        else
+            e->setPartner(nullptr);
+    }
     for (C_geometric* d : dupRead_) {
         d->setPartner(nullptr);
         settle(d);
@@ -271,7 +300,7 @@ bool C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore)
     for (C_geometric* d : dupRead_)
         if (!claimed.count(d)) delete d;
     dupRead_.clear();
-    return fillets;
+    return walk.fillets;
 }
 
 wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map, bool& truncated,

@@ -196,6 +196,12 @@ public:
     /// Drops every link whose other element holds no link back with the opposite role (a
     /// damaged file); answers the number dropped. The drawing reader runs it after re-linking.
     virtual int removeOneSidedLinks();
+    /// Whether every link's other element is this one, none, or re-linked: removeOneSidedLinks
+    /// then answers as it will once the whole load is re-linked.
+    bool linkTargetsResolved() const;
+    /// Set by the drawing reader while the element waits for the other ends of its links.
+    bool settlePending() const { return settlePending_; }
+    void setSettlePending(bool pending) { settlePending_ = pending; }
 
     // --- tag, name, state ----------------------------------------------------------------
 
@@ -437,4 +443,5 @@ private:
     C_string name_;
     std::uint32_t fileId_ = 0;
     bool unresolved_ = false;
+    bool settlePending_ = false;
 };

@@ -818,29 +818,37 @@ C_string C_group::toMathRecord(C_point offset) const {
 }
 
 void C_group::remapLinks(C_pointer_map& map) {
-    C_geometric::remapLinks(map);
-    walk_tree(*this, [&map](C_geometric* m, C_group* g) {
-        if (!g) {
-            m->remapLinks(map);
-            return T_step::next;
-        }
-        g->C_geometric::remapLinks(map);
-        return T_step::enter;
-    });
+    remapVisiting(map, false, nullptr, nullptr);
 }
 
 void C_group::remapReferences(C_pointer_map& map) {
+    remapVisiting(map, true, nullptr, nullptr);
+}
+
+void C_group::remapVisiting(C_pointer_map& map, bool references, T_tree_visit visit, void* context) {
     // A group's own part without the virtual remapLinks, which would re-point the members
     // a second time: a second pass looks up elements instead of identifiers and drops them.
     C_geometric::remapLinks(map);
-    remapPartner(map);
-    walk_tree(*this, [&map](C_geometric* m, C_group* g) {
+    if (references) remapPartner(map);
+    walk_tree(*this, [&](C_geometric* m, C_group* g) {
         if (!g) {
-            m->remapReferences(map);
+            if (references)
+                m->remapReferences(map);
+            else
+                m->remapLinks(map);
+            if (visit) {
+                visit(m, context);
+                // The members of other group-likes were re-pointed by their own call.
+                if (C_group* like = m->asGroup()) {
+                    C_tree_iter inner(*like, true);
+                    while (C_geometric* e = inner.next()) visit(e, context);
+                }
+            }
             return T_step::next;
         }
         g->C_geometric::remapLinks(map);
-        g->remapPartner(map);
+        if (references) g->remapPartner(map);
+        if (visit) visit(g, context);
         return T_step::enter;
     });
 }

@@ -1378,6 +1378,101 @@ const Compound_kind compound_kinds[] = {
      [](int) { return false; }},
 };
 
+// Re-linking keeps exactly the links whose other element names this one back with the opposite
+// role, in the order they were stored, wherever the two stand in the tree: before or after each
+// other, in nested groups, among the members of a hatch. Random drawings with mutual, one-sided,
+// doubled and self links; the expected lists follow from the stored ones alone.
+TEST_F(DrawingFileTest, ALoadKeepsTheMutualLinksInTheirStoredOrder) {
+    using Link = std::pair<std::int16_t, int>;   // role, preorder index of the other element
+    auto elements = [](C_group& root) {
+        std::vector<C_geometric*> out;
+        C_tree_iter it(root, true);
+        while (C_geometric* e = it.next()) out.push_back(e);
+        return out;
+    };
+    auto lists = [](const std::vector<C_geometric*>& all) {
+        std::vector<std::vector<Link>> out(all.size());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (const C_assoc_node* n = all[i]->links().first(); n; n = n->next) {
+                auto at = std::find(all.begin(), all.end(), n->other);
+                out[i].push_back({n->role, at == all.end() ? -1 : static_cast<int>(at - all.begin())});
+            }
+        return out;
+    };
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        C_database db;
+        std::vector<C_geometric*> linkable;
+        std::vector<C_group*> groups{db.rootGroup()};
+        auto put = [&](C_geometric* e, C_group* into) {
+            if (into == db.rootGroup())
+                db.insert(e);
+            else
+                e->link(*into);
+        };
+        for (int i = 0; i < 60; ++i) {
+            const int kind = static_cast<int>(random() % 10);
+            C_group* into = groups[random() % groups.size()];
+            if (kind == 0) {
+                auto* g = new C_group;
+                (new CLINE(C_point(i, 0), C_point(i, 5)))->link(*g);   // an empty group is not stored
+                put(g, into);
+                groups.push_back(g);
+                linkable.push_back(g);
+            } else if (kind == 1 && into == db.rootGroup()) {
+                C_tslist<C_geometric> list;
+                rectangle_list(list, 20, 10);
+                auto* hatch = new CHATCH(C_hatch_params{}, list, 0);
+                list.clear();
+                db.insert(hatch);
+                C_member_iter it(*hatch);
+                while (C_geometric* m = it.next()) linkable.push_back(m);
+            } else {
+                auto* line = new CLINE(C_point(i, 0), C_point(i, 10));
+                put(line, into);
+                linkable.push_back(line);
+            }
+        }
+        for (int k = 0; k < 150; ++k) {
+            C_geometric* a = linkable[random() % linkable.size()];
+            C_geometric* b = linkable[random() % linkable.size()];
+            const auto role = static_cast<std::int16_t>(static_cast<int>(random() % 9) - 4);
+            if (role == 0) continue;
+            switch (random() % 4) {
+            case 0:   // one-sided
+                a->links().prepend(role, b, nullptr);
+                break;
+            case 1:   // the back link with a role of its own
+                a->links().prepend(role, b, nullptr);
+                b->links().prepend(static_cast<std::int16_t>(role == 4 ? 3 : role == -1 ? -2 : role + 1), a, nullptr);
+                break;
+            default:
+                a->associate(role, b, nullptr);
+            }
+        }
+        const std::vector<C_geometric*> before = elements(*db.rootGroup());
+        const std::vector<std::vector<Link>> stored = lists(before);
+        std::vector<std::vector<Link>> expected(stored.size());
+        for (std::size_t i = 0; i < stored.size(); ++i)
+            for (const Link& l : stored[i]) {
+                const int j = l.second;
+                if (j < 0 || j == static_cast<int>(i)) continue;
+                const auto& back = stored[static_cast<std::size_t>(j)];
+                const Link mirror{static_cast<std::int16_t>(-l.first), static_cast<int>(i)};
+                if (std::find(back.begin(), back.end(), mirror) != back.end()) expected[i].push_back(l);
+            }
+        const Bytes bytes = save(db);
+        C_database loaded;
+        const wendra::Result<int> read = read_drawing_buffer(bytes.data(), bytes.size(), loaded);
+        ASSERT_TRUE(read.ok()) << read.error().message;
+        const std::vector<C_geometric*> after = elements(*loaded.rootGroup());
+        ASSERT_EQ(after.size(), before.size());
+        EXPECT_EQ(lists(after), expected);
+        for (C_geometric* e : after) EXPECT_FALSE(e->settlePending());
+    }
+}
+
 // Reads the file with the output-mode setting as given, then stores it again in the saving mode.
 Bytes read_and_store(const Bytes& file, int setting, int mode, C_database& back, const char* what) {
     settings.setOutputMode(setting);
