@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/base/factory.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -84,11 +85,19 @@ constexpr C_element_class element_classes[] = {
 // Creators given at run time for codes whose class is not part of the program yet (tests).
 C_element_class stand_ins[code_count];
 
+// The row of each code in element_classes, -1 for none.
+constexpr auto class_rows = [] {
+    std::array<signed char, code_count> rows{};
+    rows.fill(-1);
+    for (std::size_t i = 0; i < std::size(element_classes); ++i)
+        if (rows[element_classes[i].code] < 0) rows[element_classes[i].code] = static_cast<signed char>(i);
+    return rows;
+}();
+
 const C_element_class* entry_of(int code) {
-    if (code < 0 || code >= code_count) return nullptr;
-    for (const C_element_class& c : element_classes)
-        if (c.code == code) return c.create || !stand_ins[code].create ? &c : &stand_ins[code];
-    return nullptr;
+    if (code < 0 || code >= code_count || class_rows[code] < 0) return nullptr;
+    const C_element_class& c = element_classes[class_rows[code]];
+    return c.create || !stand_ins[code].create ? &c : &stand_ins[code];
 }
 
 std::vector<C_geometric*>& discarded() {
