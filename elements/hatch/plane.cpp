@@ -110,7 +110,9 @@ CPLANE::CPLANE(const CPLANE& other, C_pointer_map& map)
 }
 
 CPLANE::~CPLANE() {
-    // Unlike a plain group's, no member survives the plane.
+    // Unlike a plain group's, no member survives the plane: a fillet that loses a partner here
+    // goes with the rest instead of being turned into an arc.
+    markDissolving();
     while (C_geometric* m = takeFirst()) delete m;
 }
 

@@ -11,8 +11,10 @@
 #include "display/recording_display.h"
 #include "core/file_stream.h"
 #include "core/pointer_map.h"
+#include "database/database.h"
 #include "elements/arc/arc.h"
 #include "elements/arc/arcwc.h"
+#include "elements/arc/fillet.h"
 #include "elements/hatch/plane.h"
 #include "elements/line/line.h"
 #include "settings/settings.h"
@@ -160,6 +162,28 @@ TEST_F(PlaneTest, DestroyingALinkedPlaneDestroysEveryMember) {
     plane->link(owner);
     delete plane;
     EXPECT_TRUE(owner.isEmpty());   // a plain group would have handed them over
+}
+
+// A fillet among a plane's members that loses one of its lines while the plane goes is freed
+// with the rest; it was turned into an arc and left to nobody (a damaged file can put one there).
+TEST_F(PlaneTest, AFilletAmongThePlanesMembersGoesWithThem) {
+    static int gone = 0;
+    struct Counted_fillet : CFILLET {
+        using CFILLET::CFILLET;
+        ~Counted_fillet() override { ++gone; }
+    };
+    C_database db;   // its host turns a fillet that loses a partner into an arc
+    CPLANE* plane = square_plane();
+    C_member_iter it(*plane);
+    C_geometric* a = it.next();
+    C_geometric* b = it.next();
+    auto* fillet = new Counted_fillet(a, b, C_point(1, 1), C_point(1, 1));
+    ASSERT_EQ(fillet->compute(2.0), 1);
+    fillet->link(*plane);
+    fillet->associate(role_fillet, a, nullptr);
+    fillet->associate(role_fillet, b, nullptr);
+    delete plane;
+    EXPECT_EQ(gone, 1);
 }
 
 TEST_F(PlaneTest, NativeRecordRoundTrips) {
