@@ -7,9 +7,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -128,6 +130,22 @@ C_canvas_display::Short_line_table make_short_line_table() {
     return t;
 }
 
+// The off-screen picture. A redraw of the whole sheet stores its pixels all over the picture, and
+// on pages of 4 KiB most stores would first wait for the lookup of their page: a picture of a
+// few MiB gets memory of its own, on huge pages where the system gives them on request.
+QImage make_picture(int width, int height) {
+    constexpr std::size_t huge = std::size_t{2} << 20;
+    const std::size_t line = static_cast<std::size_t>(width) * sizeof(QRgb);
+    const std::size_t size = line * static_cast<std::size_t>(height);
+    if (size < huge) return QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    const std::size_t whole = (size + huge - 1) / huge * huge;
+    void* bytes = std::aligned_alloc(huge, whole);
+    if (!bytes) return QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    madvise(bytes, whole, MADV_HUGEPAGE);
+    return QImage(static_cast<uchar*>(bytes), width, height, static_cast<qsizetype>(line),
+                  QImage::Format_ARGB32_Premultiplied, [](void* p) { std::free(p); }, bytes);
+}
+
 const C_canvas_display::Short_line_table& short_lines() {
     static const C_canvas_display::Short_line_table table = make_short_line_table();
     return table;
@@ -193,7 +211,7 @@ void C_canvas_display::initCanvas(int width, int height) {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     setFocus();
-    image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
+    image_ = make_picture(std::max(width, 1), std::max(height, 1));
     image_.fill(eraseColour_);
     painter_ = std::make_unique<QPainter>(&image_);
     painter_->setBackground(QBrush(eraseColour_, Qt::SolidPattern));
