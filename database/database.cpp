@@ -742,6 +742,13 @@ bool shows_part(const C_box& window, const C_box& all) {
     return w * h * 4.0 <= area;
 }
 
+// The memory of their own that the members some places ahead read to draw, in two stages: the
+// fetch of the members themselves was asked for earlier.
+inline void prefetch_draws(C_geometric* const* order, std::size_t i, std::size_t n) {
+    if (i + 4 < n && order[i + 4]->fetchesToDraw()) order[i + 4]->prefetchDraw(0);
+    if (i + 2 < n && order[i + 2]->fetchesToDraw()) order[i + 2]->prefetchDraw(1);
+}
+
 } // namespace
 
 const C_spatial_index* C_database::keptIndex() const {
@@ -813,6 +820,7 @@ void C_database::redrawWindow(C_display* display, const C_box& window) {
         const std::size_t n = candidates.size();
         for (std::size_t i = 0; i < n; ++i) {
             if (i + ahead < n) __builtin_prefetch(order[i + ahead]);
+            prefetch_draws(order, i, n);
             C_geometric* m = order[i];
             if (m != hotGroup_ && m->isSelectable() && m->getBox().intersects(window)) drawMember(m);
         }
@@ -846,6 +854,7 @@ void C_database::redrawWindow(C_display* display, const C_box& window) {
                 __builtin_prefetch(later);
                 __builtin_prefetch(later + 64);
             }
+            prefetch_draws(order, i, n);
             C_geometric* m = order[i];
             if (m != hotGroup_ && m->isSelectable() && m->getBox().intersects(window)) drawMember(m);
         }

@@ -28,6 +28,7 @@
 #include "dimension/dim_device.h"
 #include "elements/base/element.h"
 #include "geometry/dim_params.h"
+#include "display/display_list.h"
 #include "geometry/text_data.h"
 
 class CARC;
@@ -427,6 +428,7 @@ public:
     // --- drawing (dimension_draw.cpp) ---------------------------------------------------------
 
     void draw(C_display* device, T_drawmode mode) override;
+    void prefetchDraw(int stage) const override;
     void drawLinear(C_dim_device* device, T_drawmode mode);
     void drawAngular(C_dim_device* device, T_drawmode mode);
     void drawTextOnLine(C_dim_device* device, T_drawmode mode);
@@ -558,6 +560,10 @@ protected:
         bool known = false;
     };
     Draw_memo_slot drawMemo_;
+    /// The memory the last drawing read beyond the element, for prefetchDraw.
+    C_display_list::Block drawBlocks_[C_display_list::most_blocks + 1];
+    int drawBlockCount_ = 0;
+    void keepDrawBlocks();
     C_box measureBox() const;
     C_point workPoints_[8];
     /// Set while the pen-separated drawing builds its primitives.

@@ -4,6 +4,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dimension/dimension.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -111,6 +112,7 @@ void CDIMENSION::draw(C_display* device, T_drawmode mode) {
             unchanged(m)) {
             m.list.replay(*device);
             dimension_chain_counter = m.chainAfter;
+            if (!fetchesToDraw()) keepDrawBlocks();
             return;
         }
     }
@@ -144,7 +146,26 @@ void CDIMENSION::draw(C_display* device, T_drawmode mode) {
         m.mode = mode;
         m.chainAfter = dimension_chain_counter;
         drawMemo_.known = changes == drawing_change_count() && boxes == C_group::boxVersion() && unchanged(m);
+        if (drawMemo_.known) keepDrawBlocks();
     }
+}
+
+// The kept drawing's blocks stay where they are until it is drawn anew, which takes them again
+// (a block given up meanwhile is only fetched, never read).
+void CDIMENSION::keepDrawBlocks() {
+    const Draw_memo* m = drawMemo_.memo.get();
+    if (!m) return;
+    drawBlocks_[0] = C_display_list::Block{m, sizeof(Draw_memo)};
+    drawBlockCount_ = 1 + m->list.blocks(drawBlocks_ + 1);
+    setFetchesToDraw();
+}
+
+void CDIMENSION::prefetchDraw(int stage) const {
+    if (stage == 0) {
+        prefetchBytes(this, sizeof(*this));
+        return;
+    }
+    for (int i = 0; i < drawBlockCount_; ++i) prefetchBytes(drawBlocks_[i].at, std::min<std::size_t>(drawBlocks_[i].size, 512));
 }
 
 namespace {

@@ -54,6 +54,24 @@ void C_display_list::drawText(const C_text_data& text, const C_attributes& attri
     items_.push_back({Op::text, mode, static_cast<std::uint32_t>(texts_.size() - 1), keep(attributes)});
 }
 
+int C_display_list::blocks(Block* out) const {
+    int n = 0;
+    auto add = [&](const void* at, std::size_t size) {
+        if (at && size) out[n++] = Block{at, size};
+    };
+    add(items_.data(), items_.size() * sizeof(Item));
+    add(attributes_.data(), attributes_.size() * sizeof(C_attributes));
+    add(points_.data(), points_.size() * sizeof(C_point));
+    add(segments_.data(), segments_.size() * sizeof(C_segment));
+    add(arcs_.data(), arcs_.size() * sizeof(C_arc_data));
+    add(texts_.data(), texts_.size() * sizeof(C_text_data));
+    if (!texts_.empty()) {
+        add(texts_.front().text.text(), 1);
+        add(texts_.front().font.text(), 1);
+    }
+    return n;
+}
+
 void C_display_list::replay(C_display& device) const {
     for (const Item& i : items_) {
         switch (i.op) {

@@ -3,6 +3,7 @@
 // device again.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,15 @@ public:
     void drawText(const C_text_data& text, const C_attributes& attributes, T_drawmode mode);
     /// The operations in their order on the device.
     void replay(C_display& device) const;
+    /// A block of memory replay reads.
+    struct Block {
+        const void* at = nullptr;
+        std::size_t size = 0;
+    };
+    static constexpr int most_blocks = 8;
+    /// The blocks replay reads: the lists of each kind and the first text's characters and font
+    /// name; answers their count.
+    int blocks(Block* out) const;
 
 private:
     enum class Op : std::uint8_t { attributes, move, line, flush, styled_line, arc, text };

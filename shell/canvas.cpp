@@ -7,9 +7,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -128,6 +130,22 @@ C_canvas_display::Short_line_table make_short_line_table() {
     return t;
 }
 
+// The off-screen picture. A redraw of the whole sheet stores its pixels all over the picture, and
+// on pages of 4 KiB most stores would first wait for the lookup of their page: a picture of a
+// few MiB gets memory of its own, on huge pages where the system gives them on request.
+QImage make_picture(int width, int height) {
+    constexpr std::size_t huge = std::size_t{2} << 20;
+    const std::size_t line = static_cast<std::size_t>(width) * sizeof(QRgb);
+    const std::size_t size = line * static_cast<std::size_t>(height);
+    if (size < huge) return QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    const std::size_t whole = (size + huge - 1) / huge * huge;
+    void* bytes = std::aligned_alloc(huge, whole);
+    if (!bytes) return QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    madvise(bytes, whole, MADV_HUGEPAGE);
+    return QImage(static_cast<uchar*>(bytes), width, height, static_cast<qsizetype>(line),
+                  QImage::Format_ARGB32_Premultiplied, [](void* p) { std::free(p); }, bytes);
+}
+
 const C_canvas_display::Short_line_table& short_lines() {
     static const C_canvas_display::Short_line_table table = make_short_line_table();
     return table;
@@ -193,7 +211,7 @@ void C_canvas_display::initCanvas(int width, int height) {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     setFocus();
-    image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
+    image_ = make_picture(std::max(width, 1), std::max(height, 1));
     image_.fill(eraseColour_);
     painter_ = std::make_unique<QPainter>(&image_);
     painter_->setBackground(QBrush(eraseColour_, Qt::SolidPattern));
@@ -326,12 +344,15 @@ void C_canvas_display::moveTo(const C_point& p) {
 }
 
 void C_canvas_display::lineTo(const C_point& p) {
+    const C_point d = view_.toDevice(p);
+    lineToPixel(pixel_int(d.x), pixel_int(d.y));
+}
+
+void C_canvas_display::lineToPixel(int x, int y) {
     if (count_ >= line_buffer_size) {
         drawBuffered();
         count_ = 0;
     }
-    const C_point d = view_.toDevice(p);
-    const int x = pixel_int(d.x), y = pixel_int(d.y);
     appendSegment(lastX_, lastY_, x, y);
     lastX_ = x;
     lastY_ = y;
@@ -750,10 +771,77 @@ C_point C_canvas_display::unitOf(double angle) {
     return entry.unit;
 }
 
+namespace {
+
+// cos and sin of x (|x| below 8) within 1e-13 of the exact values: x less the nearest multiple
+// of pi/2 (in two parts), the Taylor series to the 13th and 14th powers on what is left (at most
+// 0.8, where the rest of either series is below 3e-14).
+C_point near_unit(double x) {
+    constexpr double two_over_pi = 0.6366197723675814;
+    constexpr double half_pi_hi = 1.5707963267948966, half_pi_lo = 6.123233995736766e-17;
+    const int k = static_cast<int>(x * two_over_pi + (x >= 0.0 ? 0.5 : -0.5));
+    const double r = (x - k * half_pi_hi) - k * half_pi_lo;
+    const double q = r * r;
+    const double sine =
+        r * (1.0 + q * (-1.0 / 6 + q * (1.0 / 120 + q * (-1.0 / 5040 +
+                                                        q * (1.0 / 362880 + q * (-1.0 / 39916800 + q / 6227020800.0))))));
+    const double cosine =
+        1.0 + q * (-0.5 + q * (1.0 / 24 + q * (-1.0 / 720 +
+                                              q * (1.0 / 40320 + q * (-1.0 / 3628800 +
+                                                                      q * (1.0 / 479001600 - q / 87178291200.0))))));
+    switch (k & 3) {
+    case 0: return C_point(cosine, sine);
+    case 1: return C_point(-sine, cosine);
+    case 2: return C_point(-cosine, -sine);
+    default: return C_point(sine, -cosine);
+    }
+}
+
+// trunc(delta / step) + 1 for step = ellipse_chord_step(r, tol, delta), limited to 1 and
+// max_chords_per_trace, as the tracers count the chords. The step 2 acos(1 - t) is 4 asin(sqrt(t
+// / 2)) with t = tol / r: in single precision it is within a millionth of the step, which gives
+// the count unless the quotient lies that close to a whole number (then the step is taken).
+double chord_count(double r, double tol, double delta) {
+    if (tol <= 2.0 * r) {
+        const double t = 1.0 - (1.0 - tol / r);
+        if (t >= 1.0e-6 && t <= 1.5 && std::isfinite(delta)) {
+            const double near = 4.0 * static_cast<double>(std::asin(std::sqrt(static_cast<float>(t * 0.5))));
+            // The quotient is positive and below 10^5 (the step is at least 2e-3): truncation
+            // is the floor.
+            const double q = std::fabs(delta) / near;
+            const long lo = static_cast<long>(q * (1.0 - 4.0e-6)), hi = static_cast<long>(q * (1.0 + 4.0e-6));
+            if (lo == hi) return static_cast<double>(lo) + 1.0;
+        }
+    }
+    const double step = ellipse_chord_step(r, tol, delta);
+    double n = std::trunc(delta / step) + 1.0;
+    if (!(n >= 1.0)) n = 1.0;
+    if (n > max_chords_per_trace) n = max_chords_per_trace;
+    return n;
+}
+
+// Whether v + 0.5 lies further than margin from every whole number (and within the pixel reach):
+// every value within the margin then has the same pixel_int.
+bool clear_of_edges(double v, double margin) {
+    const double w = v + 0.5;
+    if (!(w > -pixel_reach && w < pixel_reach)) return false;
+    double whole = static_cast<double>(static_cast<int>(w));
+    if (whole > w) whole -= 1.0;
+    const double f = w - whole;
+    return f > margin && f < 1.0 - margin;
+}
+
+} // namespace
+
 // vector_ellipse for an axis-parallel ellipse in a line type without a dash pattern, with the
 // same arithmetic step for step (so the same chords and pixels) but without the calls through a
 // path target and the tracer; the sines and cosines of the start and of the turn come from the
 // cache (circles all start at 0 and turn by one of a few angles).
+//
+// An arc that starts elsewhere (the cache seldom knows its angles) is traced first with sines and
+// cosines within 1e-13 of those of the library: its points then lie within a known distance of
+// the exact ones, and when every coordinate is further than that from a pixel's edge they fall
+// on the pixels of the exact ones, which are drawn. Otherwise the exact points are traced.
 void C_canvas_display::traceEllipse(const C_ellipse_data& e, const C_attributes& attributes, T_drawmode mode) {
     constexpr double two_pi = 6.283185307179586;
     const double a = e.a, b = e.b;
@@ -765,17 +853,47 @@ void C_canvas_display::traceEllipse(const C_ellipse_data& e, const C_attributes&
         if (s < 0.0) s += two_pi;
     }
     const double r = a > b ? a : b;
-    const double step = ellipse_chord_step(r, C_canvas_display::resolution(), span);
+    const double tol = C_canvas_display::resolution();
     if (span > two_pi) span = two_pi;
     if (span < -two_pi) span = -two_pi;
     const double end = s + span;
     const C_point axes(a, b);
+    const double delta = end - s;
+    const double n = chord_count(r, tol, delta);
+    constexpr int near_most = 64;
+    if (s != 0.0 && n <= near_most) {
+        const int count = static_cast<int>(n);
+        const C_point first = near_unit(s), turn = near_unit(delta / n);
+        const double c = turn.x, sn = turn.y;
+        // The near unit vectors lie within 2.6e-11 of the exact ones after 64 turns (each turn
+        // adds at most twice the error of the turn's sine and cosine and the rounding); the
+        // margin takes 1e-9 of the radius in pixels and the rounding of the coordinates.
+        const double scale = view_.scale();
+        const double reach = std::fabs(a) > std::fabs(b) ? std::fabs(a) : std::fabs(b);
+        const double spread = 1.0e-6 + 1.0e-9 * scale * reach +
+                              1.0e-13 * (scale * (reach + std::fabs(e.cp.x) + std::fabs(e.cp.y)) +
+                                         std::fabs(view_.offsetX()) + std::fabs(view_.offsetY()));
+        int px[near_most + 1], py[near_most + 1];
+        C_point u = first;
+        bool clear = true;
+        for (int i = 0; i <= count && clear; ++i) {
+            if (i > 0) u = C_point(c * u.x - sn * u.y, sn * u.x + c * u.y);
+            const C_point d = view_.toDevice(axes.scaled(u) + e.cp);
+            const double margin = spread + 1.0e-13 * (std::fabs(d.x) + std::fabs(d.y));
+            clear = clear_of_edges(d.x, margin) && clear_of_edges(d.y, margin);
+            px[i] = pixel_int(d.x);
+            py[i] = pixel_int(d.y);
+        }
+        if (clear) {
+            lastX_ = px[0];
+            lastY_ = py[0];
+            for (int i = 1; i <= count; ++i) lineToPixel(px[i], py[i]);
+            C_canvas_display::flushPath();
+            return;
+        }
+    }
     C_point u = unitOf(s);
     C_canvas_display::moveTo(axes.scaled(u) + e.cp);
-    const double delta = end - s;
-    double n = std::trunc(delta / step) + 1.0;
-    if (!(n >= 1.0)) n = 1.0;
-    if (n > max_chords_per_trace) n = max_chords_per_trace;
     const C_point turn = unitOf(delta / n);
     const double c = turn.x, sn = turn.y;
     for (long i = 0, count = static_cast<long>(n); i < count; ++i) {

@@ -194,6 +194,8 @@ private:
     void initCanvas(int width, int height);
     void drawBuffered();
     void appendSegment(std::int64_t lx, std::int64_t ly, std::int64_t nx, std::int64_t ny);
+    /// lineTo of the pixel.
+    void lineToPixel(int x, int y);
     // One batch of lines in pixels: the lines go to the buffer, repeats of an opaque pen left
     // out, and at the end the buffer holds what the flush of the last line alone would leave.
     struct Trace {

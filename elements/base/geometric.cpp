@@ -667,6 +667,8 @@ void C_geometric::splitInsideOutside(C_group& contour, C_tslist<C_geometric>& in
 
 bool C_geometric::isInList() const { return true; }
 
+void C_geometric::prefetchDraw(int) const {}
+
 void C_geometric::draw(C_display*, T_drawmode) {
     std::fputs("C_geometric::draw(C_display*, T_drawmode) called\n", stdout);
 }

@@ -309,6 +309,13 @@ public:
     virtual const C_group* asGroup() const { return nullptr; }
     virtual int split_angle(C_geometric* other, C_point pick1, C_point pick2, C_segment& out);
     virtual unsigned char getType() const;
+    /// Whether the element's drawing reads memory of its own beyond the element (set by its
+    /// drawing): the redraw's walk then calls prefetchDraw for it some elements ahead.
+    bool fetchesToDraw() const { return fetchesToDraw_; }
+    /// Asks for the memory the next drawing reads: stage 0 the element's own lines, stage 1 (two
+    /// elements later, the element then in the cache) the blocks it points to. Reads no memory
+    /// outside the element and changes nothing.
+    virtual void prefetchDraw(int stage) const;
     /// Fills the box; by default with the second form.
     virtual void getBox(C_box& box) const;
     /// The element's box; by default the whole plane.
@@ -416,6 +423,12 @@ public:
     virtual void readKissAttribute();
 
 protected:
+    void setFetchesToDraw() { fetchesToDraw_ = true; }
+    /// Prefetches the cache lines of size bytes from at.
+    static void prefetchBytes(const void* at, std::size_t size) {
+        const char* p = static_cast<const char*>(at);
+        for (std::size_t k = 0; k < size; k += 64) __builtin_prefetch(p + k);
+    }
     /// Answers the neutral value after reporting an unsupported operation (code 32).
     static void unsupported(const char* place);
 
@@ -440,6 +453,7 @@ private:
     static const C_string no_tag;
     std::shared_ptr<const C_string> tag_;
     std::uint8_t flags_ = 0;
+    bool fetchesToDraw_ = false;
     C_string name_;
     std::uint32_t fileId_ = 0;
     bool unresolved_ = false;

@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/hatch/hatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -264,6 +265,38 @@ void CHATCH::draw(C_display* display, T_drawmode mode) {
     if (isEmpty()) return;
     drawHatch(display, mode);
     C_group::draw(display, mode);
+    keepDrawBlocks();
+}
+
+// Taken after each drawing, while all of it is in the cache; a block given up before the next
+// drawing is only fetched, never read.
+void CHATCH::keepDrawBlocks() {
+    int n = 0;
+    auto add = [&](const void* at, std::size_t size) {
+        if (at && size && n < most_draw_blocks) drawBlocks_[n++] = Draw_block{at, size};
+    };
+    add(families_.data(), families_.size() * sizeof(C_hatch_params));
+    add(lineCache_.data(), lineCache_.size() * sizeof(lineCache_[0]));
+    for (std::size_t i = 0; i < lineCache_.size() && i < 2; ++i)
+        add(lineCache_[i].data(), lineCache_[i].size() * sizeof(C_segment));
+    // The first members in ring order (as the drawing walks them).
+    if (C_geometric* last = ring()) {
+        C_geometric* m = last;
+        do {
+            m = m->next();
+            add(m, 128);
+        } while (m != last && n < most_draw_blocks);
+    }
+    drawBlockCount_ = n;
+    setFetchesToDraw();
+}
+
+void CHATCH::prefetchDraw(int stage) const {
+    if (stage == 0) {
+        prefetchBytes(this, sizeof(*this));
+        return;
+    }
+    for (int i = 0; i < drawBlockCount_; ++i) prefetchBytes(drawBlocks_[i].at, std::min<std::size_t>(drawBlocks_[i].size, 512));
 }
 
 void CHATCH::drawPen(C_display* display, T_drawmode mode, int pen) {

@@ -128,6 +128,7 @@ public:
     void putInList() override { highlighted_ = 1; }
     void putOutList() override { highlighted_ = 0; }
     void draw(C_display* display, T_drawmode mode) override;
+    void prefetchDraw(int stage) const override;
     void drawPen(C_display* display, T_drawmode mode, int pen) override;
     int countOnLayer(int layer) const override;
     int countElements() const override { return 1; }
@@ -179,4 +180,14 @@ private:
     std::uint8_t highlighted_ = 0;
     std::int32_t segmentCount_ = 0;
     std::uint8_t solid_ = 0;
+    /// The memory the last drawing read beyond the hatch (its families, lines and first
+    /// members), for prefetchDraw.
+    struct Draw_block {
+        const void* at;
+        std::size_t size;
+    };
+    static constexpr int most_draw_blocks = 10;
+    Draw_block drawBlocks_[most_draw_blocks] = {};
+    int drawBlockCount_ = 0;
+    void keepDrawBlocks();
 };

@@ -771,7 +771,7 @@ TEST_F(Screen_test, LinesTogetherLeaveWhatTheirFlushesLeave) {
 // within a pixel, the sines and cosines of their angles kept): the picture is the one of the
 // vector base's chords, for radii about each change of the chord count, at three zooms, for
 // starts and spans outside one turn, in opaque and see-through colours and in line types with
-// and without dashes.
+// and without dashes, and for arcs that start on the edge of a pixel.
 TEST_F(Screen_test, ArcsAreThePixelsOfTheVectorChords) {
     auto screen = std::make_unique<C_screen_display>(&sink_events_, 0, 0, 200, 150, parent_.get());
     screen_display = screen.get();
@@ -802,6 +802,27 @@ TEST_F(Screen_test, ArcsAreThePixelsOfTheVectorChords) {
                     e.span = spans[arcs.size() % 7];
                     arcs.push_back(e);
                 }
+        // Starts and spans all round, from below a pixel to a few pixels; every other one with
+        // its start point exactly on the left edge of a pixel (x + 0.5 a whole number, as the
+        // chord ends are found with the library's cosine), where a point a little off lies on
+        // the pixel before.
+        const C_view_mapping& m = screen->mapping();
+        for (int i = 0; i < 160; ++i) {
+            C_ellipse_data e;
+            e.a = e.b = tol * (0.2 + next(8.0));
+            e.cp = C_point(next(200 / scale), next(150 / scale));
+            e.start = next(6.0) + 0.1;
+            e.span = next(14.0) - 7.0;
+            if (i % 2 == 0) {
+                const double edge = std::floor(next(180)) + 10.0;
+                const double c = std::cos(e.start);
+                const auto at = [&](double x) { return m.toDevice(C_point(e.a * c + x, 0.0)).x + 0.5; };
+                double x = (edge - 0.5 - m.offsetX()) / scale - e.a * c;
+                for (int k = 0; k < 64 && at(x) != edge; ++k) x = std::nextafter(x, at(x) < edge ? 1e9 : -1e9);
+                e.cp.x = x;
+            }
+            arcs.push_back(e);
+        }
         auto draw_all = [&](bool base) {
             screen->clear();
             for (std::size_t i = 0; i < arcs.size(); ++i) {
