@@ -818,6 +818,13 @@ void advise_heap_growth() {
     advised = to;
 }
 
+void* allocate_huge_page_block(std::size_t bytes) {
+    const std::size_t whole = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* block = std::aligned_alloc(kHugePage, whole ? whole : kHugePage);
+    if (block) madvise(block, whole ? whole : kHugePage, MADV_HUGEPAGE);
+    return block;
+}
+
 // --- the system's encoding ------------------------------------------------------------------
 
 namespace {

@@ -236,3 +236,7 @@ void advise_heap_growth();
 /// first touch. For memory about to be filled in order; a no-op where the system cannot do it.
 /// From one thread only.
 void prefault_memory(void* from, std::size_t bytes);
+/// A block of at least bytes, aligned to 2 MB, on huge pages where the system gives them on
+/// request (a picture whose every part is written at random); free it with std::free. Null when
+/// there is no memory.
+void* allocate_huge_page_block(std::size_t bytes);

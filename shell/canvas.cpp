@@ -11,7 +11,6 @@
 #include <cstring>
 #include <type_traits>
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -25,6 +24,7 @@
 #include "commands/framework/handlers.h"
 #include "core/function.h"
 #include "core/mglist.h"
+#include "core/platform.h"
 #include "display/vector_ops.h"
 #include "geometry/attributes.h"
 #include "geometry/ellipse_data.h"
@@ -138,10 +138,8 @@ QImage make_picture(int width, int height) {
     const std::size_t line = static_cast<std::size_t>(width) * sizeof(QRgb);
     const std::size_t size = line * static_cast<std::size_t>(height);
     if (size < huge) return QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-    const std::size_t whole = (size + huge - 1) / huge * huge;
-    void* bytes = std::aligned_alloc(huge, whole);
+    void* bytes = allocate_huge_page_block(size);
     if (!bytes) return QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-    madvise(bytes, whole, MADV_HUGEPAGE);
     return QImage(static_cast<uchar*>(bytes), width, height, static_cast<qsizetype>(line),
                   QImage::Format_ARGB32_Premultiplied, [](void* p) { std::free(p); }, bytes);
 }
@@ -874,6 +872,7 @@ void C_canvas_display::traceEllipse(const C_ellipse_data& e, const C_attributes&
                               1.0e-13 * (scale * (reach + std::fabs(e.cp.x) + std::fabs(e.cp.y)) +
                                          std::fabs(view_.offsetX()) + std::fabs(view_.offsetY()));
         int px[near_most + 1], py[near_most + 1];
+        px[0] = py[0] = 0;   // the loop sets both first; for the compiler's flow check
         C_point u = first;
         bool clear = true;
         for (int i = 0; i <= count && clear; ++i) {
