@@ -182,6 +182,8 @@ TEST_F(PlaneTest, AFilletAmongThePlanesMembersGoesWithThem) {
     fillet->link(*plane);
     fillet->associate(role_fillet, a, nullptr);
     fillet->associate(role_fillet, b, nullptr);
+    // The uncut lines the fillet gave its lines as partners belong to whoever holds the lines.
+    std::unique_ptr<C_geometric> uncutA(a->partner()), uncutB(b->partner());
     delete plane;
     EXPECT_EQ(gone, 1);
 }
