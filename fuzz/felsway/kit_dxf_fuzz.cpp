@@ -28,10 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool quiet = std::freopen("/dev/null", "w", stdout) != nullptr;
     (void)quiet;
     dwgLayerList.clear();
+    const int mismatches = DwgIn::countMismatches();
     DwgIn::convertDatabase(*r.value(), "fuzz.dxf");
     ldv135();
-    // The filling pass writes exactly the records the counting pass reserved.
-    if (sink.str().find("Counted and written records differ") != std::string::npos) __builtin_trap();
+    // The filling pass writes exactly the records the counting pass reserved (the message
+    // that says otherwise can also be the file's own text).
+    if (DwgIn::countMismatches() != mismatches) __builtin_trap();
   }
   sink.str("");
   return 0;

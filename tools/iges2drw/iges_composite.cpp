@@ -192,7 +192,8 @@ void add_segment(C_iges_converter& c, C_group* group, iges_pt3 p, iges_pt3 q) {
 } // namespace
 
 int C_iges_converter::convertCopiousData(iges_record* r, const C_iges_chain& chain) {
-    if (!r) return 0;
+    // A damaged file can point a dimension's line at a record of another kind.
+    if (!r || !std::holds_alternative<iges_copious_data_member>(r->iges.value)) return 0;
     if (!convertFlags[iges_copious_data]) {
         r->conv_state = 2;
         return 0;

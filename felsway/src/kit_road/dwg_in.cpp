@@ -294,6 +294,16 @@ int DwgIn::ReadFile(const char* file) {
   return result;
 }
 
+namespace {
+
+int count_mismatches = 0;
+
+}  // namespace
+
+int DwgIn::countMismatches() {
+  return count_mismatches;
+}
+
 int DwgIn::convertDatabase(kit::Database& db, const std::string& name) {
   state().db = &db;
   forget_graph_walk();
@@ -324,6 +334,7 @@ int DwgIn::convertDatabase(kit::Database& db, const std::string& name) {
     t.entries.settle();
     printf("GenerateItems: %d\n", generated);
     if (generated + 1 != counted || state().refused > 0) {
+      ++count_mismatches;
       oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_5", "Counted and written records differ: ") << counted
                        << " / " << generated + 1;
       oxu_msg_emit(2);

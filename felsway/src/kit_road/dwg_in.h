@@ -47,6 +47,9 @@ public:
   /// Counts and fills a fresh entity table from a database, then appends the layers; 0, or -1
   /// (name is the file's, for the messages).
   static int convertDatabase(kit::Database& db, const std::string& name);
+  /// How many fillings so far wrote other records than their count reserved (each also says
+  /// so in a message).
+  static int countMismatches();
   /// The entities one pass meets at most (block references walk their block again each time):
   /// the walk leaves out what lies beyond, in both passes alike. 2,000,000 unless set.
   static long visitLimit();
