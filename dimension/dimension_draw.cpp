@@ -160,13 +160,7 @@ void CDIMENSION::keepDrawBlocks() {
     setFetchesToDraw();
 }
 
-void CDIMENSION::prefetchDraw(int stage) const {
-    if (stage == 0) {
-        prefetchBytes(this, sizeof(*this));
-        return;
-    }
-    for (int i = 0; i < drawBlockCount_; ++i) prefetchBytes(drawBlocks_[i].at, std::min<std::size_t>(drawBlocks_[i].size, 512));
-}
+void CDIMENSION::prefetchDraw(int stage) const { prefetchOwnOrBlocks(stage, sizeof(*this), drawBlocks_, drawBlockCount_); }
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/memory_block.h"
 #include "core/point.h"
 #include "display/drawmode.h"
 #include "geometry/arc_data.h"
@@ -30,10 +31,7 @@ public:
     /// The operations in their order on the device.
     void replay(C_display& device) const;
     /// A block of memory replay reads.
-    struct Block {
-        const void* at = nullptr;
-        std::size_t size = 0;
-    };
+    using Block = C_memory_block;
     static constexpr int most_blocks = 8;
     /// The blocks replay reads: the lists of each kind and the first text's characters and font
     /// name; answers their count.

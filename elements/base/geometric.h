@@ -13,6 +13,7 @@
 
 #include "links/assoc_list.h"
 #include "core/box.h"
+#include "core/memory_block.h"
 #include "display/drawmode.h"
 #include "core/point.h"
 #include "core/string.h"
@@ -424,10 +425,13 @@ public:
 
 protected:
     void setFetchesToDraw() { fetchesToDraw_ = true; }
-    /// Prefetches the cache lines of size bytes from at.
-    static void prefetchBytes(const void* at, std::size_t size) {
-        const char* p = static_cast<const char*>(at);
-        for (std::size_t k = 0; k < size; k += 64) __builtin_prefetch(p + k);
+    /// prefetchDraw of an element that keeps the blocks its drawing reads: stage 0 the element's
+    /// own size bytes, stage 1 the first 512 bytes of each block.
+    void prefetchOwnOrBlocks(int stage, std::size_t size, const C_memory_block* blocks, int count) const {
+        if (stage == 0)
+            prefetch_bytes(this, size);
+        else
+            prefetch_blocks(blocks, count, 512);
     }
     /// Answers the neutral value after reporting an unsupported operation (code 32).
     static void unsupported(const char* place);

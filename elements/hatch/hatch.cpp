@@ -273,7 +273,7 @@ void CHATCH::draw(C_display* display, T_drawmode mode) {
 void CHATCH::keepDrawBlocks() {
     int n = 0;
     auto add = [&](const void* at, std::size_t size) {
-        if (at && size && n < most_draw_blocks) drawBlocks_[n++] = Draw_block{at, size};
+        if (at && size && n < most_draw_blocks) drawBlocks_[n++] = C_memory_block{at, size};
     };
     add(families_.data(), families_.size() * sizeof(C_hatch_params));
     add(lineCache_.data(), lineCache_.size() * sizeof(lineCache_[0]));
@@ -291,13 +291,7 @@ void CHATCH::keepDrawBlocks() {
     setFetchesToDraw();
 }
 
-void CHATCH::prefetchDraw(int stage) const {
-    if (stage == 0) {
-        prefetchBytes(this, sizeof(*this));
-        return;
-    }
-    for (int i = 0; i < drawBlockCount_; ++i) prefetchBytes(drawBlocks_[i].at, std::min<std::size_t>(drawBlocks_[i].size, 512));
-}
+void CHATCH::prefetchDraw(int stage) const { prefetchOwnOrBlocks(stage, sizeof(*this), drawBlocks_, drawBlockCount_); }
 
 void CHATCH::drawPen(C_display* display, T_drawmode mode, int pen) {
     C_group::drawPen(display, mode, pen);

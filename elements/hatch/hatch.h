@@ -182,12 +182,8 @@ private:
     std::uint8_t solid_ = 0;
     /// The memory the last drawing read beyond the hatch (its families, lines and first
     /// members), for prefetchDraw.
-    struct Draw_block {
-        const void* at;
-        std::size_t size;
-    };
     static constexpr int most_draw_blocks = 10;
-    Draw_block drawBlocks_[most_draw_blocks] = {};
+    C_memory_block drawBlocks_[most_draw_blocks] = {};
     int drawBlockCount_ = 0;
     void keepDrawBlocks();
 };
