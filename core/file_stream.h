@@ -263,6 +263,8 @@ public:
     const unsigned char* peek(std::size_t n) const {
         return static_cast<std::size_t>(end_ - cur_) >= n ? cur_ : nullptr;
     }
+    /// How many bytes the buffer holds from the current offset on (what peek can give).
+    std::size_t buffered() const { return static_cast<std::size_t>(end_ - cur_); }
     /// Takes n bytes that peek gave.
     void skip(std::size_t n) { took(n); }
 
@@ -272,20 +274,29 @@ public:
     int readValue(T& value) {
         if (static_cast<std::size_t>(end_ - cur_) < sizeof value)
             return readRuns(&value, sizeof value, sizeof value > 1 ? swapBytes : 0);
+        value = valueAt<T>(cur_);
+        took(sizeof value);
+        return 1;
+    }
+    /// The value readValue would take from the bytes at p (which peek gave), for a reader that
+    /// walks a run of values with a cursor of its own.
+    template <class T>
+        requires std::is_arithmetic_v<T>
+    static T valueAt(const unsigned char* p) {
+        T value;
         if constexpr (sizeof value == 1 || !swapBytes) {
-            std::memcpy(&value, cur_, sizeof value);
+            std::memcpy(&value, p, sizeof value);
         } else if constexpr (sizeof value == 2 || sizeof value == 4 || sizeof value == 8) {
             T_word<sizeof value> word;
-            std::memcpy(&word, cur_, sizeof word);
+            std::memcpy(&word, p, sizeof word);
             word = byte_swapped(word);
             std::memcpy(&value, &word, sizeof value);
         } else {
             unsigned char bytes[sizeof value];
-            for (std::size_t i = 0; i < sizeof value; ++i) bytes[i] = cur_[sizeof value - 1 - i];
+            for (std::size_t i = 0; i < sizeof value; ++i) bytes[i] = p[sizeof value - 1 - i];
             std::memcpy(&value, bytes, sizeof value);
         }
-        took(sizeof value);
-        return 1;
+        return value;
     }
 
     /// True once a read ran out of bytes or the file could not be read; stays set.

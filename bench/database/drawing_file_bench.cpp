@@ -4,9 +4,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // Each size is one argument: BM_PlainRead/N, BM_BuildInMemory/N and BM_LoadDrawingFile/N are the
-// three figures to compare (the database is destroyed outside the timing in the last two).
+// three figures to compare (the database is destroyed outside the timing in the last two);
+// BM_LoadAgainstBuild/N takes the load and the building in turns and gives their ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -150,6 +152,54 @@ void BM_LoadDrawingBuffer(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * lines);
 }
 BENCHMARK(BM_LoadDrawingBuffer)->Apply(sizes);
+
+// Loading the drawing next to building it in memory, in the same iterations and in turns (the
+// one first in one iteration goes second in the next), so that a busy machine slows both alike;
+// each database is destroyed outside the timing. The counter "ratio" is the load's total time
+// over the building's, "fastest_ratio" the ratio of the fastest of each (goal: 1.3 or less).
+void BM_LoadAgainstBuild(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    const Saved& s = saved(lines);
+    double load_s = 0, build_s = 0, load_min = 0, build_min = 0;
+    auto timed = [](auto&& work) {
+        auto start = std::chrono::steady_clock::now();
+        std::unique_ptr<C_database> db = work();
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(db.get());
+        return std::make_pair(seconds, std::move(db));
+    };
+    auto load = [&] {
+        auto db = std::make_unique<C_database>();
+        wendra::Result<int> r = read_drawing_file(s.path.c_str(), *db, nullptr);
+        if (!r.ok() || db->elementCount() < lines) state.SkipWithError("load failed");
+        return db;
+    };
+    auto build = [&] { return make_drawing(lines); };
+    bool loadFirst = false;
+    for (auto _ : state) {
+        double l = 0, b = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == loadFirst)
+                l = timed(load).first;
+            else
+                b = timed(build).first;
+        }
+        loadFirst = !loadFirst;
+        load_s += l;
+        build_s += b;
+        load_min = load_min == 0 ? l : std::min(load_min, l);
+        build_min = build_min == 0 ? b : std::min(build_min, b);
+        state.SetIterationTime(l);
+    }
+    if (build_s > 0) {
+        const double runs = static_cast<double>(state.iterations());
+        state.counters["load_ms"] = 1000 * load_s / runs;
+        state.counters["build_ms"] = 1000 * build_s / runs;
+        state.counters["ratio"] = load_s / build_s;
+        state.counters["fastest_ratio"] = load_min / build_min;
+    }
+}
+BENCHMARK(BM_LoadAgainstBuild)->Arg(100000)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The bytes through the input stream, 1024 at a time: the stream layer without parsing.
 void BM_StreamRead(benchmark::State& state) {

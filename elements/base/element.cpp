@@ -258,9 +258,17 @@ void C_element::storeHeader(C_output_file& out, unsigned char type) const {
 int C_element::retrieveHeader(C_input_file& in, C_pointer_map& map) {
     if (!C_geometric::retrieveHeader(in, map)) return 0;
     C_attributes a;
-    if (!in.readValue(a.pen) || !in.readValue(a.lineType) || !in.readValue(a.colour) ||
-        !in.readValue(a.layer) || !in.readValue(a.scale))
+    if (const unsigned char* p = in.peek(12)) {
+        a.pen = p[0];
+        a.lineType = p[1];
+        a.colour = p[2];
+        a.layer = p[3];
+        a.scale = C_input_file::valueAt<double>(p + 4);
+        in.skip(12);
+    } else if (!in.readValue(a.pen) || !in.readValue(a.lineType) || !in.readValue(a.colour) ||
+               !in.readValue(a.layer) || !in.readValue(a.scale)) {
         return 0;
+    }
     if (a.colour < first_colour || a.colour > last_colour) a.colour = fallback_colour;
     if (a.layer == no_layer) {
         in.setFailed();

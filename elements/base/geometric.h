@@ -441,6 +441,9 @@ private:
 
     /// Puts the arc of a fillet that lost a partner in the fillet's place.
     void replaceFillet(C_geometric* fillet);
+    /// retrieveHeader of the usual prefix (links without data blocks, no tag, no name) from the
+    /// stream's buffer in one step; false, with nothing taken or changed, for any other.
+    bool retrieveUsualHeader(C_input_file& in, C_pointer_map& map, bool partnerField);
 
 protected:
     /// The partner part of remapReferences.

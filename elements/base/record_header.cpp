@@ -113,13 +113,59 @@ void C_geometric::storeHeader(C_output_file& out, unsigned char type, const unsi
     if (tailSize) out.write(tail, static_cast<unsigned>(tailSize), 0);
 }
 
+bool C_geometric::retrieveUsualHeader(C_input_file& in, C_pointer_map& map, bool partnerField) {
+    if (!name_.isNull()) return false;
+    constexpr int most_links = 8;
+    struct Link {
+        std::int16_t role;
+        std::uint32_t other;
+    } links[most_links];
+    int count = 0;
+    const std::size_t have = in.buffered();
+    const std::size_t fixed = partnerField ? 10 : 6;
+    if (have < fixed) return false;
+    const unsigned char* const start = in.peek(have);
+    const unsigned char* const end = start + have;
+    const unsigned char* p = start;
+    const auto id = C_input_file::valueAt<std::uint32_t>(p);
+    const std::uint32_t partnerId = partnerField ? C_input_file::valueAt<std::uint32_t>(p + 4) : 0;
+    p += fixed;
+    auto role = C_input_file::valueAt<std::int16_t>(p - 2);
+    while (role != 0) {
+        if (end - p < 8) return false;
+        const auto other = C_input_file::valueAt<std::uint32_t>(p);
+        if (C_input_file::valueAt<std::int16_t>(p + 4) > 0) return false;   // a data block
+        if (other != 0) {
+            if (count == most_links) return false;
+            links[count++] = Link{role, other};
+        }
+        role = C_input_file::valueAt<std::int16_t>(p + 6);
+        p += 8;
+    }
+    // Both string lengths zero, whatever the byte order.
+    if (end - p < 5 || (p[0] | p[1] | p[3] | p[4]) != 0) return false;
+    const std::uint8_t state = p[2];
+    in.skip(static_cast<std::size_t>(p + 5 - start));
+
+    symbolicPointer_ = id;
+    map.insert(id, this);
+    unresolved_ = true;
+    if (partnerField) partner_ = identifier_slot(partnerId);
+    for (int i = 0; i < count; ++i) links_.prepend(links[i].role, identifier_slot(links[i].other), nullptr);
+    tag_.reset();
+    flags_ = static_cast<std::uint8_t>(state & ~(state_linked | state_marked));
+    return true;
+}
+
 int C_geometric::retrieveHeader(C_input_file& in, C_pointer_map& map) {
+    const bool partnerField = element_host().readsPartnerIdentifier();
+    if (retrieveUsualHeader(in, map, partnerField)) return in.failed() ? 0 : 1;
     std::uint32_t id = 0;
     if (!in.readValue(id)) return 0;
     symbolicPointer_ = id;
     map.insert(id, this);
     unresolved_ = true;
-    if (element_host().readsPartnerIdentifier()) {
+    if (partnerField) {
         std::uint32_t partnerId = 0;
         if (!in.readValue(partnerId)) return 0;
         partner_ = identifier_slot(partnerId);

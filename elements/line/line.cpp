@@ -162,6 +162,12 @@ void CLINE::storeSegment(C_output_file& out) const {
 }
 
 int CLINE::retrieveSegment(C_input_file& in) {
+    if (const unsigned char* p = in.peek(32)) {
+        segment_ = C_segment(C_point(C_input_file::valueAt<double>(p), C_input_file::valueAt<double>(p + 8)),
+                             C_point(C_input_file::valueAt<double>(p + 16), C_input_file::valueAt<double>(p + 24)));
+        in.skip(32);
+        return 1;
+    }
     return in.readValue(segment_.start.x) && in.readValue(segment_.start.y) &&
                    in.readValue(segment_.end.x) && in.readValue(segment_.end.y)
                ? 1

@@ -1473,6 +1473,47 @@ TEST_F(DrawingFileTest, ALoadKeepsTheMutualLinksInTheirStoredOrder) {
     }
 }
 
+// A file of records of every prefix (links with and without data blocks, up to a dozen of them,
+// tags, names, state bits) read from the disk, where records lie across the stream's fills,
+// stores the bytes it was read from again, as the same bytes read from memory do.
+TEST_F(DrawingFileTest, RecordsAcrossTheFillsOfAFileReadAsFromMemory) {
+    std::mt19937 random(11);
+    C_database db;
+    std::vector<C_geometric*> lines;
+    for (int i = 0; i < 4000; ++i) {
+        auto* line = new CLINE(C_point(i, 0.5 * i), C_point(i + 3, 0.25 * i));
+        if (random() % 7 == 0) line->setTag(C_string("name@4@teil"));
+        if (random() % 9 == 0) line->setName(("L" + std::to_string(i)).c_str());
+        if (random() % 5 == 0) line->setFlags(static_cast<std::uint8_t>(line->flags() | state_auxiliary));
+        db.insert(line);
+        lines.push_back(line);
+    }
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const int links = static_cast<int>(random() % 13);
+        for (int k = 0; k < links; ++k) {
+            C_geometric* other = lines[random() % i];
+            const unsigned char block[3] = {1, 2, static_cast<unsigned char>(k)};
+            void* data = random() % 6 == 0 ? link_data_new(block, 3) : nullptr;
+            lines[i]->associate(static_cast<std::int16_t>(1 + random() % 4), other, data);
+        }
+    }
+    const Bytes stored = save(db);
+    ASSERT_GT(stored.size(), 4u * C_file_stream::buffer_size);
+    const std::string dir = temp_dir(), path = dir + "/fills.wdb";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(stored.data()), static_cast<std::streamsize>(stored.size()));
+    }
+    C_database fromFile, fromMemory;
+    wendra::Result<int> r = read_drawing_file(path.c_str(), fromFile, nullptr);
+    ASSERT_TRUE(r.ok()) << wendra::to_text(r.error());
+    r = read_drawing_buffer(stored.data(), stored.size(), fromMemory);
+    ASSERT_TRUE(r.ok()) << wendra::to_text(r.error());
+    EXPECT_TRUE(save(fromFile) == stored);
+    EXPECT_TRUE(save(fromMemory) == stored);
+    std::filesystem::remove_all(dir);
+}
+
 // Reads the file with the output-mode setting as given, then stores it again in the saving mode.
 Bytes read_and_store(const Bytes& file, int setting, int mode, C_database& back, const char* what) {
     settings.setOutputMode(setting);
@@ -2029,21 +2070,29 @@ TEST_F(DrawingFileTest, ARecordHoldingAnotherRecordsStartIsSaid) {
     };
     struct Row {
         const char* name;
-        std::uint64_t y1;
+        std::uint64_t value;
+        int coordinate;   // which of x0, y0, x1, y1 holds it
         bool said;
     };
+    // y1 is the record's last eight bytes, x0 lies across its second and third sixteen.
     const Row rows[] = {
-        {"four marker bytes and the type of a line", 0x402400CCCCCCCC0Bull, true},
-        {"six marker bytes and the type of a line", 0x40CCCCCCCCCCCC0Bull, true},
-        {"three marker bytes", 0x40240000CCCCCC0Bull, false},
-        {"four marker bytes and no type", 0x402400CCCCCCCC00ull, false},
-        {"four marker bytes at the record's end", 0x4024000000CCCCCCull, false},
-        {"two runs of two", 0x4024CCCC00CCCC0Bull, false},
+        {"four marker bytes and the type of a line", 0x402400CCCCCCCC0Bull, 3, true},
+        {"six marker bytes and the type of a line", 0x40CCCCCCCCCCCC0Bull, 3, true},
+        {"three marker bytes", 0x40240000CCCCCC0Bull, 3, false},
+        {"four marker bytes and no type", 0x402400CCCCCCCC00ull, 3, false},
+        {"four marker bytes at the record's end", 0x4024000000CCCCCCull, 3, false},
+        {"two runs of two", 0x4024CCCC00CCCC0Bull, 3, false},
+        {"x0: four marker bytes and the type of a line", 0x402400CCCCCCCC0Bull, 0, true},
+        {"x0: four marker bytes and the type of a line in its middle", 0x00CCCCCCCC0B0000ull, 0, true},
+        {"x0: three marker bytes", 0x40240000CCCCCC0Bull, 0, false},
+        {"y0: four marker bytes and the type of a line", 0x000000CCCCCCCC0Bull, 1, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        double c[4] = {0, 0, 1, 1};
+        c[row.coordinate] = bits(row.value);
         Builder t;
-        t.append(dupEnd.b).append(line_record(1, 0, 0, 0, 1, bits(row.y1))).append(line_record(2, 0, 0, 1, 1, 1));
+        t.append(dupEnd.b).append(line_record(1, 0, c[0], c[1], c[2], c[3])).append(line_record(2, 0, 0, 1, 1, 1));
         Bytes file = file_with(t.b);
         C_database db;
         wendra::Result<int> r = read_drawing_buffer(file.data(), file.size(), db);
