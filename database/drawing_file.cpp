@@ -221,6 +221,8 @@ bool C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore)
         std::vector<C_geometric*> waiting;
         decltype(settle)& settleOne;
     } walk{false, {}, {}, settle};
+    // Without the copies of a growing list: in a drawing of chains nearly every element waits.
+    walk.waiting.reserve(static_cast<std::size_t>(map.size()));
     root_->remapVisiting(map, references, [](C_geometric* e, void* context) {
         Walk& w = *static_cast<Walk*>(context);
         if (!w.fillets && e->getType() == fillet_code) w.fillets = true;

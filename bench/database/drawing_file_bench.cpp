@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -157,16 +158,23 @@ BENCHMARK(BM_LoadDrawingBuffer)->Apply(sizes);
 // one first in one iteration goes second in the next), so that a busy machine slows both alike;
 // each database is destroyed outside the timing. The counter "ratio" is the load's total time
 // over the building's, "fastest_ratio" the ratio of the fastest of each (goal: 1.3 or less).
+// Both start from the same memory: with the second argument 1 the freed memory goes back to the
+// system after each turn, so each takes its pages anew as at a program's start; with 0 the heap
+// keeps it (the trim threshold raised for the run), so both reuse the pages of the turn before.
 void BM_LoadAgainstBuild(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
+    const bool fresh = state.range(1) != 0;
     const Saved& s = saved(lines);
+    if (!fresh) mallopt(M_TRIM_THRESHOLD, 1 << 30);
     double load_s = 0, build_s = 0, load_min = 0, build_min = 0;
-    auto timed = [](auto&& work) {
+    auto timed = [fresh](auto&& work) {
         auto start = std::chrono::steady_clock::now();
         std::unique_ptr<C_database> db = work();
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(db.get());
-        return std::make_pair(seconds, std::move(db));
+        db.reset();
+        if (fresh) malloc_trim(0);
+        return seconds;
     };
     auto load = [&] {
         auto db = std::make_unique<C_database>();
@@ -175,14 +183,18 @@ void BM_LoadAgainstBuild(benchmark::State& state) {
         return db;
     };
     auto build = [&] { return make_drawing(lines); };
+    // One untimed turn of each first: the memory the saved drawing left is then gone or reused.
+    if (fresh) malloc_trim(0);
+    timed(load);
+    timed(build);
     bool loadFirst = false;
     for (auto _ : state) {
         double l = 0, b = 0;
         for (int turn = 0; turn < 2; ++turn) {
             if ((turn == 0) == loadFirst)
-                l = timed(load).first;
+                l = timed(load);
             else
-                b = timed(build).first;
+                b = timed(build);
         }
         loadFirst = !loadFirst;
         load_s += l;
@@ -198,8 +210,13 @@ void BM_LoadAgainstBuild(benchmark::State& state) {
         state.counters["ratio"] = load_s / build_s;
         state.counters["fastest_ratio"] = load_min / build_min;
     }
+    if (!fresh) mallopt(M_TRIM_THRESHOLD, 128 * 1024);   // the library's default
 }
-BENCHMARK(BM_LoadAgainstBuild)->Arg(100000)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAgainstBuild)
+    ->ArgsProduct({{100000, 1000000}, {1, 0}})
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The bytes through the input stream, 1024 at a time: the stream layer without parsing.
 void BM_StreamRead(benchmark::State& state) {
