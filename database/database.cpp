@@ -144,6 +144,7 @@ C_database::C_database()
         install_hatch_database_services();
         installed = true;
     }
+    root_->markDrawingRoot();
     hotGroup_ = root_.get();
     insertedDrawing = nullptr;
     live_databases().push_back(this);

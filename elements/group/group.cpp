@@ -358,6 +358,21 @@ int C_group::memberCount() const {
 
 std::uint64_t C_group::boxVersion_ = 0;
 
+void C_group::markDrawingRoot() {
+    drawingRoot_ = true;
+    ++boxVersion_;
+}
+
+bool C_group::isInDrawing() const {
+    // Up to the top of the owners; a group rebuilding its box knows the answer already.
+    const C_group* g = this;
+    for (;;) {
+        if (g->updating_) return g->updating_ == updating_drawn;
+        if (!g->isLinked() || !g->owner()) return g->drawingRoot_;
+        g = g->owner();
+    }
+}
+
 std::uint64_t C_group::next_ring_version() {
     static std::uint64_t last = 0;
     return ++last;
@@ -418,19 +433,29 @@ C_geometric* C_group::takeFirst() {
 }
 
 void C_group::extendBox(const C_box& b) {
-    ++boxVersion_;
     // A group in no other (the usual target of new elements) has no owner to tell.
     if (!isLinked() || !owner()) {
+        if (drawingRoot_) ++boxVersion_;
         box_ = ring_ ? b.united(box_) : b;
         return;
     }
+    // Up the owners while the boxes grow. A box that stays as it was changes nothing; the top,
+    // which tells whether the grown ones count, is looked for only past a grown one (a group
+    // nested deep takes member after member within its box).
     C_box grown = b;
-    for (C_group* g = this; g; g = g->isLinked() ? g->owner() : nullptr) {
+    C_group* g = this;
+    for (;;) {
         C_box old = g->box_;
         g->box_ = g->ring_ ? grown.united(g->box_) : grown;
-        if (g->box_ == old) return;
+        if (g->box_ == old) {
+            if (g != this && g->isInDrawing()) ++boxVersion_;
+            return;
+        }
+        if (!g->isLinked() || !g->owner()) break;
         grown = g->box_;
+        g = g->owner();
     }
+    if (g->isInDrawing()) ++boxVersion_;
 }
 
 // --- tree operations -------------------------------------------------------------------------------
@@ -529,8 +554,9 @@ void C_group::moveFitTable(const C_transform& t) {
 
 template <class Op>
 void C_group::updateMembers(bool shownOnly, Op op) {
-    ++boxVersion_;
-    updating_ = 1;
+    const bool drawn = isInDrawing();
+    if (drawn) ++boxVersion_;
+    updating_ = drawn ? updating_drawn : updating_free;
     bool any = false;
     // The operation may move a member's box; members never leave the ring here.
     for (C_geometric* m : members_of(*this)) {
@@ -568,8 +594,9 @@ void C_group::updateTree(bool shownOnly, Pre pre, Op op) {
         }
     };
     std::vector<Level> levels;
-    ++boxVersion_;
-    updating_ = 1;
+    const bool drawn = isInDrawing();
+    if (drawn) ++boxVersion_;
+    updating_ = drawn ? updating_drawn : updating_free;
     levels.push_back({this, members_of(*this), 0, false});
     while (!levels.empty()) {
         Level& level = levels.back();
@@ -589,7 +616,7 @@ void C_group::updateTree(bool shownOnly, Pre pre, Op op) {
         if (shownOnly && !shown.shown(m)) continue;
         if (C_group* g = plain(m)) {
             pre(*g);
-            g->updating_ = 1;
+            g->updating_ = updating_;
             levels.push_back({g, members_of(*g), 0, false});
             continue;
         }
@@ -1083,12 +1110,14 @@ int C_group::countElements() const {
 
 void C_group::addMemberBox(C_geometric* element) {
     // Up the plain owners while none of them is rebuilding its box; another owner takes the
-    // box through its own operation.
-    ++boxVersion_;
+    // box through its own operation. Counted where the walk ends, which knows the top.
     C_group* g = this;
     for (;;) {
         g->box_.unite(element->getBox());
-        if (g->updating_ || !g->isLinked() || !g->owner()) return;
+        if (g->updating_ || !g->isLinked() || !g->owner()) {
+            if (g->isInDrawing()) ++boxVersion_;
+            return;
+        }
         C_group* up = g->owner();
         if (!is_plain_group(up)) {
             up->addMemberBox(g);
@@ -1105,7 +1134,7 @@ void C_group::recomputeBox() {
 
 void C_group::recomputeBoxVisiting(T_tree_visit visit, void* context) {
     if (!ring_) return;
-    ++boxVersion_;
+    if (isInDrawing()) ++boxVersion_;
     // After its members, each nested group's box is its members' union (an empty one keeps its
     // box); its owner then takes it in. Only the top reports to its owner.
     struct Level {

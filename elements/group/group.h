@@ -69,10 +69,18 @@ public:
     /// that no other group's ring has had: a list of the members made at one value holds while
     /// the group has it.
     std::uint64_t ringVersion() const { return ringVersion_; }
-    /// A number that changes whenever the box of some group may have changed (grown,
-    /// recomputed, or its members changed by an operation on the group): an element moved in a
-    /// group, or a group's members moved through it, is seen through it.
+    /// A number that changes whenever the box of some group of a drawing may have changed
+    /// (grown, recomputed, or its members changed by an operation on the group): an element
+    /// moved in a group, or a group's members moved through it, is seen through it. The groups
+    /// of a drawing are the root of a database (markDrawingRoot) and its members at any depth;
+    /// the boxes of other groups (working groups, a group filled before it is inserted) change
+    /// no drawing's, and count once they join one: the root counts every element linked into
+    /// it, a deeper group the boxes that the element grew.
     static std::uint64_t boxVersion() { return boxVersion_; }
+    /// Makes the group the root of a drawing (see boxVersion).
+    void markDrawingRoot();
+    /// The group is the root of a drawing or a member of one at any depth.
+    bool isInDrawing() const;
     /// Makes the element the last member (for C_geometric::link; does not touch the box).
     void appendToRing(C_geometric* element);
     /// Takes the element out of the ring (for C_geometric::unlink).
@@ -331,8 +339,12 @@ private:
     static std::uint64_t next_ring_version();
     static std::uint64_t boxVersion_;
     mutable C_box box_;
+    /// While updateMembers or updateTree rebuilds the box: updating_drawn for a group of a
+    /// drawing, else updating_free.
     std::uint8_t updating_ = 0;
+    static constexpr std::uint8_t updating_free = 1, updating_drawn = 2;
     bool dissolving_ = false;
+    bool drawingRoot_ = false;
     mutable C_slist recordNumbers_;
 };
 

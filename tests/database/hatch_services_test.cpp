@@ -1,13 +1,16 @@
 // tests/database/hatch_services_test.cpp - the database side of hatches: obstacles found in the drawing
-// that holds the hatch, dimension texts kept free through their outline, boundary texts.
+// that holds the hatch, dimension texts kept free through their outline, boundary texts, and the
+// kept drawings of the drawing that a hatch's first drawing leaves standing.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "core/drawing_changes.h"
 #include "database/database.h"
 #include "dimension/dimension.h"
+#include "display/recording_display.h"
 #include "elements/group/group.h"
 #include "elements/hatch/hatch.h"
 #include "elements/line/line.h"
@@ -33,7 +36,8 @@ protected:
         settings.setHatchAroundTexts(around_);
         DimensionTest::TearDown();
     }
-    CHATCH* hatch(double distance) {
+    CHATCH* hatch(double distance) { return hatchIn(db_, distance, 0); }
+    static CHATCH* hatchIn(C_database& db, double distance, unsigned char solid) {
         C_tslist<C_geometric> list;
         list.append(new CLINE(C_point(0, 0), C_point(100, 0)));
         list.append(new CLINE(C_point(100, 0), C_point(100, 50)));
@@ -42,10 +46,10 @@ protected:
         C_hatch_params f;
         f.distance = distance;
         f.angle = 0.0;
-        auto* h = new CHATCH(f, list, 0);
+        auto* h = new CHATCH(f, list, solid);
         list.clear();
         h->setLayer(1);
-        db_.insert(h);
+        db.insert(h);
         return h;
     }
     static int inside(const std::vector<C_segment>& segments, const C_box& b) {
@@ -118,6 +122,73 @@ TEST_F(HatchServicesTest, HatchesOfAnotherDrawingFindNoObstacles) {
     settings.setHatchAroundTexts(0);
     h->computeLines();
     EXPECT_EQ(h->segmentCount(), around);
+}
+
+TEST_F(HatchServicesTest, AHatchsFirstDrawingLeavesTheKeptDrawingsStanding) {
+    // The hatch keeps its lines or planes free of an obstacle in it, through groups of its own
+    // that are in no drawing: filling them changes none of the drawing's boxes. A dimension
+    // drawn ahead of the hatch and the index of the root made ahead of it stay as they were made.
+    struct Case {
+        const char* name;
+        unsigned char solid;
+        bool text;   // a text as the obstacle, else a dimension
+    } cases[] = {
+        {"lines around a dimension", 0, false},
+        {"lines around a text", 0, true},
+        {"planes around a dimension", 1, false},
+        {"planes around a text", 1, true},
+    };
+    settings.setHatchAroundTexts(1);
+    const float styleHeight = settings.dimensionStyle().height;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        C_database db;
+        C_database::instance = &db;
+        auto* dimension = new CDIMENSION(params(0, 0, C_point(20, 70), C_point(80, 70)));
+        dimension->params().lld = 5;
+        dimension->updateText();
+        db.insert(dimension);
+        if (c.text) {
+            C_text_data t;
+            t.text = "X";
+            t.countLines();
+            t.position = C_point(40, 20);
+            t.height = 5;
+            db.insert(new CTEXT(t));
+        } else {
+            auto* inside = new CDIMENSION(params(0, 0, C_point(20, 20), C_point(80, 20)));
+            inside->params().lld = 5;
+            inside->updateText();
+            db.insert(inside);
+        }
+        hatchIn(db, 1.0, c.solid);
+        // Far off, so that the window shows a part of the sheet: the redraw keeps an index.
+        db.insert(new CLINE(C_point(900, 700), C_point(901, 701)));
+
+        const C_box window(-10, -10, 110, 90);
+        C_recording_display device;
+        device.setView(window, 1);
+        auto draw = [&] {
+            device.clearLog();
+            db.redrawWindow(&device, window);
+            return device.lines();
+        };
+        const std::uint64_t boxes = C_group::boxVersion();
+        const std::vector<std::string> first = draw();
+        EXPECT_EQ(C_group::boxVersion(), boxes);
+        const C_spatial_index* index = db.keptIndex();
+        EXPECT_NE(index, nullptr);
+
+        // A style change that nothing counts shows only in a dimension drawn anew: the second
+        // drawing gives what the first one kept.
+        settings.dimensionStyle().height = 5.0f;
+        EXPECT_EQ(draw(), first);
+        EXPECT_EQ(C_group::boxVersion(), boxes);
+        EXPECT_EQ(db.keptIndex(), index);
+        note_drawing_change();
+        EXPECT_NE(draw(), first) << "the style shows once a change is counted";
+        settings.dimensionStyle().height = styleHeight;
+    }
 }
 
 }  // namespace

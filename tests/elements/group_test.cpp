@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -505,6 +507,84 @@ TEST_F(GroupTest, TransformMovesMembersOnShownLayersAndRebuildsTheBox) {
     g->transformValue(move);
     EXPECT_EQ(hidden->seg.start, C_point(100, 0));
     settings.layerTable().setState(5, saved);
+}
+
+// --- the box version ----------------------------------------------------------------------------
+
+TEST_F(GroupTest, BoxVersionCountsTheBoxesOfTheGroupsOfADrawingOnly) {
+    C_transform shift;
+    shift.translation(C_point(3, 1));
+    // The drawing: outer > inner > deep, and outer > like (of another type) > likeSub > likeMember,
+    // on a sheet that a far member spans.
+    C_database db;
+    auto* outer = new C_group;
+    auto* inner = new C_group;
+    Probe* deep = probe(0, 0, 1, 1);
+    deep->link(*inner);
+    inner->link(*outer);
+    auto* like = new Hatchlike;
+    auto* likeSub = new C_group;
+    Probe* likeMember = probe(4, 0, 5, 1);
+    likeMember->link(*likeSub);
+    likeSub->link(*like);
+    like->link(*outer);
+    db.insert(outer);
+    db.insert(probe(-100, -100, 100, 100));
+    // A group of no drawing built the same way, and one taken out of the drawing.
+    auto* work = new C_group;
+    auto* workSub = new C_group;
+    Probe* workDeep = probe(10, 10, 11, 11);
+    workDeep->link(*workSub);
+    workSub->link(*work);
+    auto* workLike = new Hatchlike;
+    auto* workLikeSub = new C_group;
+    Probe* workLikeMember = probe(14, 10, 15, 11);
+    workLikeMember->link(*workLikeSub);
+    workLikeSub->link(*workLike);
+    workLike->link(*work);
+    auto* taken = new C_group;
+    Probe* takenMember = probe(-20, -20, -19, -19);
+    takenMember->link(*taken);
+    db.insert(taken);
+    db.unlink(taken);
+    auto* joining = new C_group;
+    probe(60, -60, 61, -59)->link(*joining);
+
+    // In order: each change starts from the one before.
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool counts;
+    } cases[] = {
+        {"a member linked into a group of no drawing", [&] { probe(7, 7, 8, 8)->link(*work); }, false},
+        {"a member linked deep into it beyond its boxes", [&] { probe(30, 30, 31, 31)->link(*workSub); }, false},
+        {"a member deep in it moved", [&] { workDeep->transform(shift); }, false},
+        {"a member in a group-like one in it moved", [&] { workLikeMember->transform(shift); }, false},
+        {"the group moved", [&] { work->transform(shift); }, false},
+        {"the group moved with its texts", [&] { work->transformWithTexts(shift, 1.0, 0); }, false},
+        {"its box recomputed", [&] { work->recomputeBox(); }, false},
+        {"a member of a group taken out of the drawing moved", [&] { takenMember->transform(shift); }, false},
+        {"a member deep in the drawing moved", [&] { deep->transform(shift); }, true},
+        {"a member in a group-like one in the drawing moved", [&] { likeMember->transform(shift); }, true},
+        {"a group of the drawing moved", [&] { inner->transform(shift); }, true},
+        {"a group-like one of the drawing moved", [&] { like->transform(shift); }, true},
+        {"a group of the drawing moved with its texts", [&] { outer->transformWithTexts(shift, 1.0, 0); }, true},
+        {"a member linked deep into the drawing beyond its box", [&] { probe(-50, 30, -49, 31)->link(*inner); },
+         true},
+        {"a group of no drawing linked deep into the drawing", [&] { joining->link(*inner); }, true},
+        {"a group of the drawing recomputed", [&] { inner->recomputeBox(); }, true},
+        {"the root recomputed", [&] { db.rootGroup()->recomputeBox(); }, true},
+        {"the group of no drawing inserted within the sheet", [&] { db.insert(work); }, true},
+        {"a member deep in it moved now", [&] { workDeep->transform(shift); }, true},
+        {"a member in its group-like one moved now", [&] { workLikeMember->transform(shift); }, true},
+        {"the group taken out put back", [&] { db.insert(taken); }, true},
+        {"its member moved now", [&] { takenMember->transform(shift); }, true},
+    };
+    for (const auto& c : cases) {
+        const std::uint64_t before = C_group::boxVersion();
+        c.change();
+        EXPECT_EQ(C_group::boxVersion() != before, c.counts) << c.name;
+    }
 }
 
 }  // namespace
