@@ -4,7 +4,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dimension/dimension.h"
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>

@@ -190,11 +190,12 @@ void BM_LoadAgainstBuild(benchmark::State& state) {
     bool loadFirst = false;
     for (auto _ : state) {
         double l = 0, b = 0;
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == loadFirst)
-                l = timed(load);
-            else
-                b = timed(build);
+        if (loadFirst) {
+            l = timed(load);
+            b = timed(build);
+        } else {
+            b = timed(build);
+            l = timed(load);
         }
         loadFirst = !loadFirst;
         load_s += l;

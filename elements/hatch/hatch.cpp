@@ -3,7 +3,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/hatch/hatch.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>

@@ -52,6 +52,22 @@ protected:
         db.insert(h);
         return h;
     }
+    // A dimension from a to b with its text at a line distance of 5.
+    CDIMENSION* dimension(C_point a, C_point b) {
+        auto* d = new CDIMENSION(params(0, 0, a, b));
+        d->params().lld = 5;
+        d->updateText();
+        return d;
+    }
+    // The text "X" of height 5 at (40, 20), inside the hatch.
+    static CTEXT* text_x() {
+        C_text_data t;
+        t.text = "X";
+        t.countLines();
+        t.position = C_point(40, 20);
+        t.height = 5;
+        return new CTEXT(t);
+    }
     static int inside(const std::vector<C_segment>& segments, const C_box& b) {
         int n = 0;
         for (const C_segment& s : segments)
@@ -69,9 +85,7 @@ protected:
 };
 
 TEST_F(HatchServicesTest, DimensionTextsStayFree) {
-    auto* d = new CDIMENSION(params(0, 0, C_point(20, 20), C_point(80, 20)));
-    d->params().lld = 5;
-    d->updateText();
+    CDIMENSION* d = dimension(C_point(20, 20), C_point(80, 20));
     db_.insert(d);
     C_group outline;
     C_tslist<C_geometric> first, second;
@@ -97,12 +111,7 @@ TEST_F(HatchServicesTest, DimensionTextsStayFree) {
 
 TEST_F(HatchServicesTest, HatchesOfAnotherDrawingFindNoObstacles) {
     // A text of the edited drawing does not reach a hatch held by another database.
-    C_text_data t;
-    t.text = "X";
-    t.countLines();
-    t.position = C_point(40, 20);
-    t.height = 5;
-    db_.insert(new CTEXT(t));
+    db_.insert(text_x());
     C_database other;
     C_tslist<C_geometric> list;
     list.append(new CLINE(C_point(0, 0), C_point(100, 0)));
@@ -144,23 +153,11 @@ TEST_F(HatchServicesTest, AHatchsFirstDrawingLeavesTheKeptDrawingsStanding) {
         SCOPED_TRACE(c.name);
         C_database db;
         C_database::instance = &db;
-        auto* dimension = new CDIMENSION(params(0, 0, C_point(20, 70), C_point(80, 70)));
-        dimension->params().lld = 5;
-        dimension->updateText();
-        db.insert(dimension);
-        if (c.text) {
-            C_text_data t;
-            t.text = "X";
-            t.countLines();
-            t.position = C_point(40, 20);
-            t.height = 5;
-            db.insert(new CTEXT(t));
-        } else {
-            auto* inside = new CDIMENSION(params(0, 0, C_point(20, 20), C_point(80, 20)));
-            inside->params().lld = 5;
-            inside->updateText();
-            db.insert(inside);
-        }
+        db.insert(dimension(C_point(20, 70), C_point(80, 70)));
+        if (c.text)
+            db.insert(text_x());
+        else
+            db.insert(dimension(C_point(20, 20), C_point(80, 20)));
         hatchIn(db, 1.0, c.solid);
         // Far off, so that the window shows a part of the sheet: the redraw keeps an index.
         db.insert(new CLINE(C_point(900, 700), C_point(901, 701)));

@@ -514,34 +514,40 @@ TEST_F(GroupTest, TransformMovesMembersOnShownLayersAndRebuildsTheBox) {
 TEST_F(GroupTest, BoxVersionCountsTheBoxesOfTheGroupsOfADrawingOnly) {
     C_transform shift;
     shift.translation(C_point(3, 1));
-    // The drawing: outer > inner > deep, and outer > like (of another type) > likeSub > likeMember,
-    // on a sheet that a far member spans.
+    // top > sub > deep, and top > like (of another type) > likeSub > likeMember, at x, y.
+    struct Tree {
+        C_group* top;
+        C_group* sub;
+        Probe* deep;
+        Hatchlike* like;
+        Probe* likeMember;
+    };
+    auto tree = [](double x, double y) {
+        Tree t{new C_group, new C_group, probe(x, y, x + 1, y + 1), new Hatchlike, probe(x + 4, y, x + 5, y + 1)};
+        auto* likeSub = new C_group;
+        t.deep->link(*t.sub);
+        t.sub->link(*t.top);
+        t.likeMember->link(*likeSub);
+        likeSub->link(*t.like);
+        t.like->link(*t.top);
+        return t;
+    };
+    // The drawing, on a sheet that a far member spans.
     C_database db;
-    auto* outer = new C_group;
-    auto* inner = new C_group;
-    Probe* deep = probe(0, 0, 1, 1);
-    deep->link(*inner);
-    inner->link(*outer);
-    auto* like = new Hatchlike;
-    auto* likeSub = new C_group;
-    Probe* likeMember = probe(4, 0, 5, 1);
-    likeMember->link(*likeSub);
-    likeSub->link(*like);
-    like->link(*outer);
+    const Tree drawn = tree(0, 0);
+    C_group* const outer = drawn.top;
+    C_group* const inner = drawn.sub;
+    Probe* const deep = drawn.deep;
+    Hatchlike* const like = drawn.like;
+    Probe* const likeMember = drawn.likeMember;
     db.insert(outer);
     db.insert(probe(-100, -100, 100, 100));
     // A group of no drawing built the same way, and one taken out of the drawing.
-    auto* work = new C_group;
-    auto* workSub = new C_group;
-    Probe* workDeep = probe(10, 10, 11, 11);
-    workDeep->link(*workSub);
-    workSub->link(*work);
-    auto* workLike = new Hatchlike;
-    auto* workLikeSub = new C_group;
-    Probe* workLikeMember = probe(14, 10, 15, 11);
-    workLikeMember->link(*workLikeSub);
-    workLikeSub->link(*workLike);
-    workLike->link(*work);
+    const Tree free = tree(10, 10);
+    C_group* const work = free.top;
+    C_group* const workSub = free.sub;
+    Probe* const workDeep = free.deep;
+    Probe* const workLikeMember = free.likeMember;
     auto* taken = new C_group;
     Probe* takenMember = probe(-20, -20, -19, -19);
     takenMember->link(*taken);
