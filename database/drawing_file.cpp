@@ -4,6 +4,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "database/drawing_file.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <string>
@@ -215,14 +216,24 @@ bool C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore)
     // same then as after the whole walk (a link is kept when both ends name each other, and
     // dropping a one-sided link never takes the back link of a kept one). The others wait for
     // the end of the walk: what is not re-linked by then never will be.
+    // In a drawing of chains nearly every element waits, for the next one: the list lets go of
+    // the settled ones whenever it is full, while they are still at hand, and so stays short.
     struct Walk {
         bool fillets = false;
         std::vector<C_geometric*> partnered;
         std::vector<C_geometric*> waiting;
+        std::size_t room = 1024;
         decltype(settle)& settleOne;
-    } walk{false, {}, {}, settle};
-    // Without the copies of a growing list: in a drawing of chains nearly every element waits.
-    walk.waiting.reserve(static_cast<std::size_t>(map.size()));
+        void wait(C_geometric* e) {
+            if (waiting.size() >= room) {
+                std::erase_if(waiting, [](const C_geometric* w) { return !w->settlePending(); });
+                if (waiting.size() > room / 2) room *= 2;
+            }
+            e->setSettlePending(true);
+            waiting.push_back(e);
+        }
+    } walk{false, {}, {}, 1024, settle};
+    walk.waiting.reserve(walk.room);
     root_->remapVisiting(map, references, [](C_geometric* e, void* context) {
         Walk& w = *static_cast<Walk*>(context);
         if (!w.fillets && e->getType() == fillet_code) w.fillets = true;
@@ -241,8 +252,7 @@ bool C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore)
         if (ready) {
             w.settleOne(e);
         } else {
-            e->setSettlePending(true);
-            w.waiting.push_back(e);
+            w.wait(e);
         }
     }, &walk);
     for (C_geometric* d : dupRead_) {

@@ -167,19 +167,19 @@ void BM_LoadAgainstBuild(benchmark::State& state) {
     const Saved& s = saved(lines);
     if (!fresh) mallopt(M_TRIM_THRESHOLD, 1 << 30);
     double load_s = 0, build_s = 0, load_min = 0, build_min = 0;
-    auto timed = [fresh](auto&& work) {
+    // Checked after the timing: counting walks the whole tree.
+    auto timed = [&state, fresh, lines](auto&& work) {
         auto start = std::chrono::steady_clock::now();
         std::unique_ptr<C_database> db = work();
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        benchmark::DoNotOptimize(db.get());
+        if (db->elementCount() < lines) state.SkipWithError("load failed");
         db.reset();
         if (fresh) malloc_trim(0);
         return seconds;
     };
     auto load = [&] {
         auto db = std::make_unique<C_database>();
-        wendra::Result<int> r = read_drawing_file(s.path.c_str(), *db, nullptr);
-        if (!r.ok() || db->elementCount() < lines) state.SkipWithError("load failed");
+        if (!read_drawing_file(s.path.c_str(), *db, nullptr).ok()) state.SkipWithError("load failed");
         return db;
     };
     auto build = [&] { return make_drawing(lines); };

@@ -1399,7 +1399,17 @@ TEST_F(DrawingFileTest, ALoadKeepsTheMutualLinksInTheirStoredOrder) {
             }
         return out;
     };
-    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    // The large drawing has more elements waiting for the ends of their links than the walk's
+    // list holds at first, some of them until the walk's end.
+    struct Drawing {
+        unsigned seed;
+        int elements;
+        int links;
+    };
+    for (const Drawing& d : {Drawing{1, 60, 150}, Drawing{2, 60, 150}, Drawing{3, 60, 150}, Drawing{4, 60, 150},
+                             Drawing{5, 60, 150}, Drawing{6, 60, 150}, Drawing{7, 60, 150}, Drawing{8, 60, 150},
+                             Drawing{9, 5000, 12000}}) {
+        const unsigned seed = d.seed;
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 random(seed);
         C_database db;
@@ -1411,7 +1421,7 @@ TEST_F(DrawingFileTest, ALoadKeepsTheMutualLinksInTheirStoredOrder) {
             else
                 e->link(*into);
         };
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < d.elements; ++i) {
             const int kind = static_cast<int>(random() % 10);
             C_group* into = groups[random() % groups.size()];
             if (kind == 0) {
@@ -1434,7 +1444,7 @@ TEST_F(DrawingFileTest, ALoadKeepsTheMutualLinksInTheirStoredOrder) {
                 linkable.push_back(line);
             }
         }
-        for (int k = 0; k < 150; ++k) {
+        for (int k = 0; k < d.links; ++k) {
             C_geometric* a = linkable[random() % linkable.size()];
             C_geometric* b = linkable[random() % linkable.size()];
             const auto role = static_cast<std::int16_t>(static_cast<int>(random() % 9) - 4);
