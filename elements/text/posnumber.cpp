@@ -180,7 +180,8 @@ int CPOSNUMBER::retrieve(C_input_file& in, C_pointer_map& map) {
     if (in.readString(d.font) != 2 || in.readString(d.text) != 2) return 0;
     if (version < posnumber_reference_version) {
         const int shown = d.text.toInt();
-        if (shown != number && shown != -number) number = shown;
+        // Widened: a damaged file's number may be the lowest int, which has no negation.
+        if (shown != number && shown != -static_cast<std::int64_t>(number)) number = shown;
     } else if (!withReference) {
         reference = reference_in_text(d.text, number, reference);
     }
