@@ -29,6 +29,7 @@ class C_geometric;
 class C_group;
 class C_input_file;
 class C_layer_table;
+class C_load_relinker;
 class C_output_file;
 class C_pointer_map;
 class C_spatial_index;
@@ -306,7 +307,7 @@ private:
     /// After the records of a load: re-linking, the partners of the load checked against the
     /// duplicate-link section, one-sided links dropped, discarded elements released.
     /// Answers whether the drawing holds a fillet afterwards (at any depth).
-    bool relinkLoad(C_pointer_map& map, int version, int dupLinksBefore);
+    bool relinkLoad(C_pointer_map& map, C_load_relinker& relinker, int version, int dupLinksBefore);
     /// The element stream at the root: the records up to the end of the file. truncated is
     /// set when the file ends inside a record or inside a group.
     /// firstCode, when not 0, is the type code of a first record whose marker was read already.
@@ -317,8 +318,9 @@ private:
         int before = 0;      ///< elements read before it
         int count = 0;       ///< end records at the root
     };
-    wendra::Status readRootMembers(C_input_file& in, C_pointer_map& map, bool& truncated, T_early_end& earlyEnd,
-                                   unsigned char firstCode = 0);
+    /// Every member linked into the root is told to relinker.
+    wendra::Status readRootMembers(C_input_file& in, C_pointer_map& map, C_load_relinker& relinker, bool& truncated,
+                                   T_early_end& earlyEnd, unsigned char firstCode = 0);
     /// The entries of the duplicate-link section after its opening record of the given code.
     int retrieveDupEntries(C_input_file& in, C_pointer_map& map, unsigned char code);
     int storeNative(C_output_file& out, int mode);

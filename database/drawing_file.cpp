@@ -4,7 +4,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "database/drawing_file.h"
 
-#include <algorithm>
 #include <exception>
 #include <memory>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "database/database.h"
 #include "database/drawing_header.h"
+#include "database/load_relinker.h"
 #include "database/spatial_index.h"
 #include "core/file_stream.h"
 #include "core/pointer_map.h"
@@ -202,70 +202,16 @@ int C_database::retrieveDupEntries(C_input_file& in, C_pointer_map& map, unsigne
     }
 }
 
-bool C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore) {
+bool C_database::relinkLoad(C_pointer_map& map, C_load_relinker& relinker, int version, int dupLinksBefore) {
     bool references = version >= first_reference_version;
-    // The record reader puts each link it reads at the front of the list, the reverse of the
-    // file; turned round, the links are in the order they had when they were stored, so a
-    // drawing read back stores the same bytes again.
-    auto settle = [](C_geometric* e) {
-        e->removeOneSidedLinks();
-        e->links().reverse();
-    };
-    // Each element of the tree is settled as soon as the other ends of all its links are
-    // re-linked, while its records are still at hand: the answer of removeOneSidedLinks is the
-    // same then as after the whole walk (a link is kept when both ends name each other, and
-    // dropping a one-sided link never takes the back link of a kept one). The others wait for
-    // the end of the walk: what is not re-linked by then never will be.
-    // In a drawing of chains nearly every element waits, for the next one: the list lets go of
-    // the settled ones whenever it is full, while they are still at hand, and so stays short.
-    struct Walk {
-        bool fillets = false;
-        std::vector<C_geometric*> partnered;
-        std::vector<C_geometric*> waiting;
-        std::size_t room = 1024;
-        decltype(settle)& settleOne;
-        void wait(C_geometric* e) {
-            if (waiting.size() >= room) {
-                std::erase_if(waiting, [](const C_geometric* w) { return !w->settlePending(); });
-                if (waiting.size() > room / 2) room *= 2;
-            }
-            e->setSettlePending(true);
-            waiting.push_back(e);
-        }
-    } walk{false, {}, {}, 1024, settle};
-    walk.waiting.reserve(walk.room);
-    root_->remapVisiting(map, references, [](C_geometric* e, void* context) {
-        Walk& w = *static_cast<Walk*>(context);
-        if (!w.fillets && e->getType() == fillet_code) w.fillets = true;
-        if (e->partner()) w.partnered.push_back(e);
-        bool ready = true;
-        for (const C_assoc_node* node = e->links().first(); node; node = node->next) {
-            C_geometric* other = node->other;
-            if (!other || other == e) continue;
-            if (!other->referencesResolved()) {
-                ready = false;
-            } else if (other->settlePending() && other->linkTargetsResolved()) {
-                w.settleOne(other);
-                other->setSettlePending(false);
-            }
-        }
-        if (ready) {
-            w.settleOne(e);
-        } else {
-            w.wait(e);
-        }
-    }, &walk);
+    relinker.walk(*root_);
     for (C_geometric* d : dupRead_) {
         if (references)
             d->remapReferences(map);
         else
             d->remapLinks(map);
     }
-    for (C_geometric* e : walk.waiting) {
-        if (!e->settlePending()) continue;
-        e->setSettlePending(false);
-        settle(e);
-    }
+    relinker.settleWaiting();
 
     // The re-linking entered the partners it found; a damaged file can name any element of the
     // load there (a member, a discarded record), so only elements of the duplicate-link section
@@ -283,7 +229,7 @@ bool C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore)
     }
     std::unordered_set<C_geometric*> section(dupRead_.begin(), dupRead_.end());
     std::unordered_set<C_geometric*> claimed;
-    for (C_geometric* e : walk.partnered) {
+    for (C_geometric* e : relinker.partnered()) {
         C_geometric* p = e->partner();
         // Each partner belongs to one element: a damaged file may name it twice.
         if (p != e && section.count(p) && claimed.insert(p).second)
@@ -293,12 +239,12 @@ bool C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore)
     }
     for (C_geometric* d : dupRead_) {
         d->setPartner(nullptr);
-        settle(d);
+        C_load_relinker::settle(d);
         // Members of a partner group too: one of them may name a partner record that is
         // freed below without knowing it, by a link or as its own partner.
         if (C_group* g = as_group(d)) walk_preorder(*g, [&](C_geometric* e) {
             e->setPartner(nullptr);
-            settle(e);
+            C_load_relinker::settle(e);
         });
     }
     // Nothing outside the discarded records links to them any more (links to records that were
@@ -312,11 +258,11 @@ bool C_database::relinkLoad(C_pointer_map& map, int version, int dupLinksBefore)
     for (C_geometric* d : dupRead_)
         if (!claimed.count(d)) delete d;
     dupRead_.clear();
-    return walk.fillets;
+    return relinker.fillets();
 }
 
-wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map, bool& truncated,
-                                           T_early_end& earlyEnd, unsigned char firstCode) {
+wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map, C_load_relinker& relinker,
+                                           bool& truncated, T_early_end& earlyEnd, unsigned char firstCode) {
     // The root's members are read here rather than by the group reader, so that a file cut
     // inside a record is told apart from one that ends after its last record.
     if (!element_factory::elementCounting) element_factory::elementsRead = 0;
@@ -352,19 +298,23 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
             // were ended with theirs), a record goes.
             truncated = true;
             C_group* group = as_group(element);
-            if ((read || (group && !group->isEmpty())) && !element->hasInvalidNumber())
+            if ((read || (group && !group->isEmpty())) && !element->hasInvalidNumber()) {
                 element->link(*root_);
-            else
+                relinker.memberMissed();
+            } else {
                 element_factory::discard(element);
+            }
             return wendra::Status::success();
         }
         if (!read) {
             if (as_group(element)) {
                 // A member record the group could not read: what it read stays, reading stops.
-                if (element->hasInvalidNumber())
+                if (element->hasInvalidNumber()) {
                     element_factory::discard(element);
-                else
+                } else {
                     element->link(*root_);
+                    relinker.memberMissed();
+                }
                 return file_error(drawing_error_elements, "a group's members could not be read", where());
             }
             element_factory::discard(element);
@@ -387,6 +337,7 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
             if (!as_group(element)) element_factory::noteRecordHoldingRecords(in, at, code);
             element->link(*root_);
             ++linked;
+            relinker.memberRead(element);
         }
     }
 }
@@ -446,7 +397,8 @@ wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet) {
         if (in.failed() && in.offset() > start) truncated = true;
     }
     T_early_end earlyEnd;
-    wendra::Status members = readRootMembers(in, map, truncated, earlyEnd, firstCode);
+    C_load_relinker relinker(map, version >= first_reference_version);
+    wendra::Status members = readRootMembers(in, map, relinker, truncated, earlyEnd, firstCode);
     if (!members.ok())
         status = members;
     else if (truncated && status.ok())
@@ -479,7 +431,7 @@ wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet) {
             status = file_error(status.error().code, status.error().message + "; " + said, status.error().where);
     }
 
-    bool fillets = relinkLoad(map, version, dupLinksBefore);
+    bool fillets = relinkLoad(map, relinker, version, dupLinksBefore);
     if (sawFillet) *sawFillet = fillets;
     reading_ = previousReading;
     readLayout = previousLayout;

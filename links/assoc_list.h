@@ -69,6 +69,21 @@ public:
     void clear();
     /// Turns the order of the nodes round.
     void reverse();
+    /// Frees the nodes keep(node) answers false for and turns the others round, in one pass.
+    template <class Keep>
+    void keepTurned(Keep keep) {
+        C_assoc_node* turned = nullptr;
+        while (C_assoc_node* node = head_) {
+            head_ = node->next;
+            if (keep(node)) {
+                node->next = turned;
+                turned = node;
+            } else {
+                delete node;
+            }
+        }
+        head_ = turned;
+    }
 
 private:
     C_assoc_node* head_ = nullptr;

@@ -247,6 +247,35 @@ int C_geometric::removeOneSidedLinks() {
     return removed;
 }
 
+std::uint64_t C_geometric::remapLinksIfRead(const C_pointer_map& map) {
+    std::uint64_t missing = 0;
+    for (const C_assoc_node* node = links_.first(); node; node = node->next) {
+        if (!node->other) return links_not_remapped;
+        if (!map.find(static_cast<const void*>(node->other)))
+            missing = std::max(missing, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node->other)));
+    }
+    if (missing) return missing;
+    for (C_assoc_node* node = links_.first(); node; node = node->next)
+        node->other = static_cast<C_geometric*>(map.find(static_cast<const void*>(node->other)));
+    symbolicPointer_ = 0;
+    unresolved_ = false;
+    relinkedEarly_ = true;
+    return 0;
+}
+
+bool C_geometric::settleEarly() {
+    for (const C_assoc_node* node = links_.first(); node; node = node->next)
+        if (node->other->unresolved_) return false;
+    // removeOneSidedLinks and the turn in one pass.
+    links_.keepTurned([this](const C_assoc_node* node) {
+        if (node->other == this) return false;
+        for (const C_assoc_node* back = node->other->links_.first(); back; back = back->next)
+            if (back->other == this && back->role == -node->role) return true;
+        return false;
+    });
+    return true;
+}
+
 bool C_geometric::linkTargetsResolved() const {
     for (const C_assoc_node* node = links_.first(); node; node = node->next)
         if (node->other && node->other != this && node->other->unresolved_) return false;

@@ -204,6 +204,20 @@ public:
     bool settlePending() const { return settlePending_; }
     void setSettlePending(bool pending) { settlePending_ = pending; }
 
+    /// What remapLinksIfRead answers when it cannot do it (a link without an identifier):
+    /// remapLinks must.
+    static constexpr std::uint64_t links_not_remapped = ~std::uint64_t{0};
+    /// remapLinks of this class (C_geometric's own), done only when the map holds every
+    /// identifier the links name: then 0, and the element is relinkedEarly. Else nothing
+    /// changes and the answer is the highest identifier missing (or links_not_remapped).
+    std::uint64_t remapLinksIfRead(const C_pointer_map& map);
+    /// Set by remapLinksIfRead: the re-linking walk after the records passes over the element.
+    bool relinkedEarly() const { return relinkedEarly_; }
+    /// removeOneSidedLinks of C_geometric followed by turning the links round, for an element
+    /// that is relinkedEarly (whose class keeps that removeOneSidedLinks), done when the other
+    /// ends of all its links are re-linked: answers whether it was.
+    bool settleEarly();
+
     // --- tag, name, state ----------------------------------------------------------------
 
     /// The value of the named attribute; with an empty name the listing of all records.
@@ -465,4 +479,5 @@ private:
     std::uint32_t fileId_ = 0;
     bool unresolved_ = false;
     bool settlePending_ = false;
+    bool relinkedEarly_ = false;
 };

@@ -858,6 +858,8 @@ void C_group::remapVisiting(C_pointer_map& map, bool references, T_tree_visit vi
     C_geometric::remapLinks(map);
     if (references) remapPartner(map);
     walk_tree(*this, [&](C_geometric* m, C_group* g) {
+        // Re-linked while the records were read: only a plain group's members may be left.
+        if (m->relinkedEarly()) return g ? T_step::enter : T_step::next;
         if (!g) {
             if (references)
                 m->remapReferences(map);

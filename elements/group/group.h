@@ -262,7 +262,7 @@ public:
     void recomputeBoxVisiting(T_tree_visit visit, void* context);
     /// remapReferences (references) or remapLinks, calling visit for every element of the tree
     /// as soon as it is re-pointed, in the order of C_tree_iter(*this, true); the members of a
-    /// group-like class come right after it.
+    /// group-like class come right after it. Elements that are relinkedEarly are passed over.
     void remapVisiting(C_pointer_map& map, bool references, T_tree_visit visit, void* context);
     void print() const override;
     void intersectVisibleParts(C_geometric* other, C_tslist<C_point>& real, C_tslist<C_point>& apparent,

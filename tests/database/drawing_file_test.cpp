@@ -1399,16 +1399,19 @@ TEST_F(DrawingFileTest, ALoadKeepsTheMutualLinksInTheirStoredOrder) {
             }
         return out;
     };
-    // The large drawing has more elements waiting for the ends of their links than the walk's
-    // list holds at first, some of them until the walk's end.
+    // The large drawings have more elements waiting for the ends of their links than the
+    // re-linking's list holds at first, some of them until the end; the last one holds only
+    // lines and plain groups, which are all re-linked while the records are read (links to
+    // records further on included), with no walk after them.
     struct Drawing {
         unsigned seed;
         int elements;
         int links;
+        bool hatches = true;
     };
     for (const Drawing& d : {Drawing{1, 60, 150}, Drawing{2, 60, 150}, Drawing{3, 60, 150}, Drawing{4, 60, 150},
                              Drawing{5, 60, 150}, Drawing{6, 60, 150}, Drawing{7, 60, 150}, Drawing{8, 60, 150},
-                             Drawing{9, 5000, 12000}}) {
+                             Drawing{9, 5000, 12000}, Drawing{10, 5000, 12000, false}}) {
         const unsigned seed = d.seed;
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 random(seed);
@@ -1430,7 +1433,7 @@ TEST_F(DrawingFileTest, ALoadKeepsTheMutualLinksInTheirStoredOrder) {
                 put(g, into);
                 groups.push_back(g);
                 linkable.push_back(g);
-            } else if (kind == 1 && into == db.rootGroup()) {
+            } else if (kind == 1 && into == db.rootGroup() && d.hatches) {
                 C_tslist<C_geometric> list;
                 rectangle_list(list, 20, 10);
                 auto* hatch = new CHATCH(C_hatch_params{}, list, 0);
@@ -1480,6 +1483,8 @@ TEST_F(DrawingFileTest, ALoadKeepsTheMutualLinksInTheirStoredOrder) {
         ASSERT_EQ(after.size(), before.size());
         EXPECT_EQ(lists(after), expected);
         for (C_geometric* e : after) EXPECT_FALSE(e->settlePending());
+        if (!d.hatches)
+            EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const C_geometric* e) { return !e->relinkedEarly(); }), 0);
     }
 }
 

@@ -1,0 +1,165 @@
+// database/load_relinker.cpp - C_load_relinker.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "database/load_relinker.h"
+
+#include <algorithm>
+
+#include "core/pointer_map.h"
+#include "elements/arc/arc.h"
+#include "elements/arc/arcwc.h"
+#include "elements/arc/fillet.h"
+#include "elements/base/geometric.h"
+#include "elements/ellipse/ellipse.h"
+#include "elements/ellipse/ellipsewc.h"
+#include "elements/group/group.h"
+#include "elements/line/line.h"
+#include "elements/line/linehelp.h"
+#include "elements/spline/spline.h"
+#include "elements/text/text.h"
+
+namespace {
+
+// The kinds whose links and partner C_geometric re-points and checks alone (no member, no field
+// of their own names another record), and the plain group, whose members are elements of the
+// tree of their own.
+bool relinked_early(unsigned char type) {
+    switch (type) {
+    case line_type_code:
+    case arc_type_code:
+    case ellipse_type_code:
+    case text_type_code:
+    case axis_circle_type_code:
+    case axis_ellipse_type_code:
+    case spline_type_code:
+    case linehelp_type_code:
+    case group_type_code:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+C_load_relinker::C_load_relinker(C_pointer_map& map, bool references)
+    : map_(map), references_(references), complete_(references) {
+    waiting_.reserve(room_);
+}
+
+void C_load_relinker::memberRead(C_geometric* member) {
+    if (!references_) return;
+    readOne(member);
+    if (member->getType() == group_type_code) {
+        C_tree_iter it(*static_cast<C_group*>(member));
+        while (C_geometric* e = it.next()) readOne(e);
+    }
+    retryDeferred();
+}
+
+void C_load_relinker::readOne(C_geometric* e) {
+    highestRead_ = std::max(highestRead_, e->symbolicPointer());
+    if (!relinked_early(e->getType()) || e->referencesResolved() || e->partner()) {
+        complete_ = false;
+        return;
+    }
+    relinkEarly(e);
+}
+
+void C_load_relinker::relinkEarly(C_geometric* e) {
+    const std::uint64_t missing = e->remapLinksIfRead(map_);
+    if (missing == 0)
+        visit(e);
+    else if (missing == C_geometric::links_not_remapped)
+        complete_ = false;
+    else
+        deferred_.push({missing, e});
+}
+
+void C_load_relinker::retryDeferred() {
+    while (!deferred_.empty() && deferred_.top().first <= highestRead_) {
+        C_geometric* e = deferred_.top().second;
+        deferred_.pop();
+        // An identifier below those read already is one the file does not hold (or holds out
+        // of order): then the walk takes the element.
+        const std::uint64_t missing = e->remapLinksIfRead(map_);
+        if (missing == 0)
+            visit(e);
+        else if (missing != C_geometric::links_not_remapped && missing > highestRead_)
+            deferred_.push({missing, e});
+        else
+            complete_ = false;
+    }
+}
+
+void C_load_relinker::walk(C_group& root) {
+    if (complete_ && deferred_.empty()) return;
+    root.remapVisiting(map_, references_, &C_load_relinker::visitFromWalk, this);
+}
+
+void C_load_relinker::visitFromWalk(C_geometric* e, void* context) {
+    auto& self = *static_cast<C_load_relinker*>(context);
+    if (!self.fillets_ && e->getType() == fillet_type_code) self.fillets_ = true;
+    if (e->partner()) self.partnered_.push_back(e);
+    self.visit(e);
+}
+
+// The record reader puts each link it reads at the front of the list, the reverse of the file;
+// turned round, the links are in the order they had when they were stored, so that a drawing
+// read back stores the same bytes again.
+void C_load_relinker::settle(C_geometric* e) {
+    e->removeOneSidedLinks();
+    e->links().reverse();
+}
+
+// Settles the other ends of e's links that waited for e only; ready stays true when all of them
+// are re-linked.
+void C_load_relinker::settleOthers(C_geometric* e, bool& ready) {
+    for (const C_assoc_node* node = e->links().first(); node; node = node->next) {
+        C_geometric* other = node->other;
+        if (!other || other == e) continue;
+        if (!other->referencesResolved()) {
+            ready = false;
+        } else if (other->settlePending()) {
+            if (other->relinkedEarly()) {
+                if (other->settleEarly()) other->setSettlePending(false);
+            } else if (other->linkTargetsResolved()) {
+                settle(other);
+                other->setSettlePending(false);
+            }
+        }
+    }
+}
+
+// Each element is settled as soon as the other ends of all its links are re-linked, while its
+// records are still at hand: the answer of removeOneSidedLinks is the same then as after the
+// whole re-linking (a link is kept when both ends name each other, and dropping a one-sided
+// link never takes the back link of a kept one).
+void C_load_relinker::visit(C_geometric* e) {
+    bool ready = true;
+    settleOthers(e, ready);
+    if (!ready)
+        wait(e);
+    else if (e->relinkedEarly())
+        e->settleEarly();
+    else
+        settle(e);
+}
+
+// In a drawing of chains nearly every element waits, for the next one.
+void C_load_relinker::wait(C_geometric* e) {
+    if (waiting_.size() >= room_) {
+        std::erase_if(waiting_, [](const C_geometric* w) { return !w->settlePending(); });
+        if (waiting_.size() > room_ / 2) room_ *= 2;
+    }
+    e->setSettlePending(true);
+    waiting_.push_back(e);
+}
+
+void C_load_relinker::settleWaiting() {
+    for (C_geometric* e : waiting_) {
+        if (!e->settlePending()) continue;
+        e->setSettlePending(false);
+        settle(e);
+    }
+    waiting_.clear();
+}
