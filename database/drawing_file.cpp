@@ -398,7 +398,17 @@ wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet) {
     }
     T_early_end earlyEnd;
     C_load_relinker relinker(map, version >= first_reference_version);
-    wendra::Status members = readRootMembers(in, map, relinker, truncated, earlyEnd, firstCode);
+    wendra::Status members;
+    try {
+        members = readRootMembers(in, map, relinker, truncated, earlyEnd, firstCode);
+    } catch (...) {
+        // What was read stays (read_drawing says why reading stopped): re-linked whole, so that
+        // no element re-linked while reading points at one that never would be.
+        relinkLoad(map, relinker, version, dupLinksBefore);
+        reading_ = previousReading;
+        readLayout = previousLayout;
+        throw;
+    }
     if (!members.ok())
         status = members;
     else if (truncated && status.ok())
