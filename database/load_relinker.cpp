@@ -48,21 +48,21 @@ C_load_relinker::C_load_relinker(C_pointer_map& map, bool references)
 
 void C_load_relinker::memberRead(C_geometric* member) {
     if (!references_) return;
-    readOne(member);
-    if (member->getType() == group_type_code) {
+    if (readOne(member) == group_type_code) {
         C_tree_iter it(*static_cast<C_group*>(member));
         while (C_geometric* e = it.next()) readOne(e);
     }
     retryDeferred();
 }
 
-void C_load_relinker::readOne(C_geometric* e) {
+unsigned char C_load_relinker::readOne(C_geometric* e) {
     highestRead_ = std::max(highestRead_, e->symbolicPointer());
-    if (!relinked_early(e->getType()) || e->referencesResolved() || e->partner()) {
+    const unsigned char type = e->getType();
+    if (!relinked_early(type) || e->referencesResolved() || e->partner())
         complete_ = false;
-        return;
-    }
-    relinkEarly(e);
+    else
+        relinkEarly(e);
+    return type;
 }
 
 void C_load_relinker::relinkEarly(C_geometric* e) {

@@ -50,7 +50,8 @@ public:
     const std::vector<C_geometric*>& partnered() const { return partnered_; }
 
 private:
-    void readOne(C_geometric* e);
+    /// Re-links e early where it can be; answers its type.
+    unsigned char readOne(C_geometric* e);
     void relinkEarly(C_geometric* e);
     void retryDeferred();
     void visit(C_geometric* e);

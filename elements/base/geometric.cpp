@@ -224,19 +224,23 @@ void C_geometric::associate(std::int16_t role, C_geometric* other, void* data) {
     other->links_.prepend(static_cast<std::int16_t>(-role), this, copy);
 }
 
+namespace {
+
+// The other end of the link (another element) holds a link back to self with the opposite role.
+bool named_back(const C_geometric* self, const C_assoc_node* node) {
+    if (!node->other || node->other == self) return false;
+    for (const C_assoc_node* back = node->other->links().first(); back; back = back->next)
+        if (back->other == self && back->role == -node->role) return true;
+    return false;
+}
+
+} // namespace
+
 int C_geometric::removeOneSidedLinks() {
     int removed = 0;
     for (C_assoc_node* node = links_.first(); node;) {
         C_assoc_node* following = node->next;
-        bool matched = false;
-        if (node->other && node->other != this && !unresolved_ && !node->other->unresolved_) {
-            for (C_assoc_node* back = node->other->links_.first(); back; back = back->next) {
-                if (back->other == this && back->role == -node->role) {
-                    matched = true;
-                    break;
-                }
-            }
-        }
+        const bool matched = !unresolved_ && node->other && !node->other->unresolved_ && named_back(this, node);
         if (!matched) {
             links_.removeNode(node);
             delete node;
@@ -264,15 +268,9 @@ std::uint64_t C_geometric::remapLinksIfRead(const C_pointer_map& map) {
 }
 
 bool C_geometric::settleEarly() {
-    for (const C_assoc_node* node = links_.first(); node; node = node->next)
-        if (node->other->unresolved_) return false;
+    if (!linkTargetsResolved()) return false;
     // removeOneSidedLinks and the turn in one pass.
-    links_.keepTurned([this](const C_assoc_node* node) {
-        if (node->other == this) return false;
-        for (const C_assoc_node* back = node->other->links_.first(); back; back = back->next)
-            if (back->other == this && back->role == -node->role) return true;
-        return false;
-    });
+    links_.keepTurned([this](const C_assoc_node* node) { return named_back(this, node); });
     return true;
 }
 
