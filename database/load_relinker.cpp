@@ -65,7 +65,7 @@ unsigned char C_load_relinker::readOne(C_geometric* e) {
     return type;
 }
 
-void C_load_relinker::relinkEarly(C_geometric* e) {
+inline void C_load_relinker::relinkEarly(C_geometric* e) {
     const std::uint64_t missing = e->remapLinksIfRead(map_);
     if (missing == 0)
         visit(e);
@@ -113,7 +113,7 @@ void C_load_relinker::settle(C_geometric* e) {
 
 // Settles the other ends of e's links that waited for e only; ready stays true when all of them
 // are re-linked.
-void C_load_relinker::settleOthers(C_geometric* e, bool& ready) {
+inline void C_load_relinker::settleOthers(C_geometric* e, bool& ready) {
     for (const C_assoc_node* node = e->links().first(); node; node = node->next) {
         C_geometric* other = node->other;
         if (!other || other == e) continue;
@@ -134,7 +134,7 @@ void C_load_relinker::settleOthers(C_geometric* e, bool& ready) {
 // records are still at hand: the answer of removeOneSidedLinks is the same then as after the
 // whole re-linking (a link is kept when both ends name each other, and dropping a one-sided
 // link never takes the back link of a kept one).
-void C_load_relinker::visit(C_geometric* e) {
+inline void C_load_relinker::visit(C_geometric* e) {
     bool ready = true;
     settleOthers(e, ready);
     if (!ready)
@@ -146,13 +146,15 @@ void C_load_relinker::visit(C_geometric* e) {
 }
 
 // In a drawing of chains nearly every element waits, for the next one.
-void C_load_relinker::wait(C_geometric* e) {
-    if (waiting_.size() >= room_) {
-        std::erase_if(waiting_, [](const C_geometric* w) { return !w->settlePending(); });
-        if (waiting_.size() > room_ / 2) room_ *= 2;
-    }
+inline void C_load_relinker::wait(C_geometric* e) {
+    if (waiting_.size() >= room_) compactWaiting();
     e->setSettlePending(true);
     waiting_.push_back(e);
+}
+
+void C_load_relinker::compactWaiting() {
+    std::erase_if(waiting_, [](const C_geometric* w) { return !w->settlePending(); });
+    if (waiting_.size() > room_ / 2) room_ *= 2;
 }
 
 void C_load_relinker::settleWaiting() {

@@ -58,6 +58,7 @@ private:
     void settleOthers(C_geometric* e, bool& ready);
     static void visitFromWalk(C_geometric* e, void* context);
     void wait(C_geometric* e);
+    void compactWaiting();
 
     C_pointer_map& map_;
     const bool references_;

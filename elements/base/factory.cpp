@@ -302,16 +302,11 @@ std::string C_load_notes::text() const {
     return out;
 }
 
-bool nextRecordCode(C_input_file& in, unsigned char& code, bool* cut) {
-    // Most records follow the one before at once: four marker bytes and the type.
-    if (const unsigned char* p = in.peek(5)) {
-        if (p[0] == record_byte && p[1] == record_byte && p[2] == record_byte && p[3] == record_byte &&
-            p[4] != record_byte) {
-            code = p[4];
-            in.skip(5);
-            return true;
-        }
-    }
+namespace {
+
+// nextRecordCode byte by byte: across a buffer fill, past damage, at the end. Out of line, so
+// that the usual case stays short.
+[[gnu::noinline]] bool scan_record_code(C_input_file& in, unsigned char& code, bool* cut) {
     const long start = in.offset();
     int run = 0;
     for (;;) {
@@ -333,6 +328,21 @@ bool nextRecordCode(C_input_file& in, unsigned char& code, bool* cut) {
         }
         run = 0;
     }
+}
+
+} // namespace
+
+bool nextRecordCode(C_input_file& in, unsigned char& code, bool* cut) {
+    // Most records follow the one before at once: four marker bytes and the type.
+    if (const unsigned char* p = in.peek(5)) {
+        if (p[0] == record_byte && p[1] == record_byte && p[2] == record_byte && p[3] == record_byte &&
+            p[4] != record_byte) {
+            code = p[4];
+            in.skip(5);
+            return true;
+        }
+    }
+    return scan_record_code(in, code, cut);
 }
 
 T_record_end recordEndAt(C_input_file& in) {

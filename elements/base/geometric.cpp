@@ -274,12 +274,6 @@ bool C_geometric::settleEarly() {
     return true;
 }
 
-bool C_geometric::linkTargetsResolved() const {
-    for (const C_assoc_node* node = links_.first(); node; node = node->next)
-        if (node->other && node->other != this && node->other->unresolved_) return false;
-    return true;
-}
-
 void C_geometric::collectDependents(C_update_list& list) {
     if (isMarked() || unresolved_) return;
     mark();

@@ -199,7 +199,11 @@ public:
     virtual int removeOneSidedLinks();
     /// Whether every link's other element is this one, none, or re-linked: removeOneSidedLinks
     /// then answers as it will once the whole load is re-linked.
-    bool linkTargetsResolved() const;
+    bool linkTargetsResolved() const {
+        for (const C_assoc_node* node = links_.first(); node; node = node->next)
+            if (node->other && node->other != this && node->other->unresolved_) return false;
+        return true;
+    }
     /// Set by the drawing reader while the element waits for the other ends of its links.
     bool settlePending() const { return settlePending_; }
     void setSettlePending(bool pending) { settlePending_ = pending; }
@@ -458,6 +462,8 @@ private:
     /// retrieveHeader of the usual prefix (links without data blocks, no tag, no name) from the
     /// stream's buffer in one step; false, with nothing taken or changed, for any other.
     bool retrieveUsualHeader(C_input_file& in, C_pointer_map& map, bool partnerField);
+    /// retrieveHeader of any prefix, field by field.
+    int retrieveAnyHeader(C_input_file& in, C_pointer_map& map, bool partnerField);
 
 protected:
     /// The partner part of remapReferences.

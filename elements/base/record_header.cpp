@@ -160,6 +160,11 @@ bool C_geometric::retrieveUsualHeader(C_input_file& in, C_pointer_map& map, bool
 int C_geometric::retrieveHeader(C_input_file& in, C_pointer_map& map) {
     const bool partnerField = element_host().readsPartnerIdentifier();
     if (retrieveUsualHeader(in, map, partnerField)) return in.failed() ? 0 : 1;
+    return retrieveAnyHeader(in, map, partnerField);
+}
+
+// Out of line, so that the usual prefix does not pay for this one's strings and blocks.
+[[gnu::noinline]] int C_geometric::retrieveAnyHeader(C_input_file& in, C_pointer_map& map, bool partnerField) {
     std::uint32_t id = 0;
     if (!in.readValue(id)) return 0;
     symbolicPointer_ = id;
