@@ -224,23 +224,11 @@ void C_geometric::associate(std::int16_t role, C_geometric* other, void* data) {
     other->links_.prepend(static_cast<std::int16_t>(-role), this, copy);
 }
 
-namespace {
-
-// The other end of the link (another element) holds a link back to self with the opposite role.
-bool named_back(const C_geometric* self, const C_assoc_node* node) {
-    if (!node->other || node->other == self) return false;
-    for (const C_assoc_node* back = node->other->links().first(); back; back = back->next)
-        if (back->other == self && back->role == -node->role) return true;
-    return false;
-}
-
-} // namespace
-
 int C_geometric::removeOneSidedLinks() {
     int removed = 0;
     for (C_assoc_node* node = links_.first(); node;) {
         C_assoc_node* following = node->next;
-        const bool matched = !unresolved_ && node->other && !node->other->unresolved_ && named_back(this, node);
+        const bool matched = !unresolved_ && node->other && !node->other->unresolved_ && namedBack(node);
         if (!matched) {
             links_.removeNode(node);
             delete node;
@@ -249,29 +237,6 @@ int C_geometric::removeOneSidedLinks() {
         node = following;
     }
     return removed;
-}
-
-std::uint64_t C_geometric::remapLinksIfRead(const C_pointer_map& map) {
-    std::uint64_t missing = 0;
-    for (const C_assoc_node* node = links_.first(); node; node = node->next) {
-        if (!node->other) return links_not_remapped;
-        if (!map.find(static_cast<const void*>(node->other)))
-            missing = std::max(missing, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node->other)));
-    }
-    if (missing) return missing;
-    for (C_assoc_node* node = links_.first(); node; node = node->next)
-        node->other = static_cast<C_geometric*>(map.find(static_cast<const void*>(node->other)));
-    symbolicPointer_ = 0;
-    unresolved_ = false;
-    relinkedEarly_ = true;
-    return 0;
-}
-
-bool C_geometric::settleEarly() {
-    if (!linkTargetsResolved()) return false;
-    // removeOneSidedLinks and the turn in one pass.
-    links_.keepTurned([this](const C_assoc_node* node) { return named_back(this, node); });
-    return true;
 }
 
 void C_geometric::collectDependents(C_update_list& list) {

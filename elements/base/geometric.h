@@ -16,6 +16,7 @@
 #include "core/memory_block.h"
 #include "display/drawmode.h"
 #include "core/point.h"
+#include "core/pointer_map.h"
 #include "core/string.h"
 #include "core/transform.h"
 
@@ -23,7 +24,6 @@ class C_group;
 class C_input_file;
 class C_mglist;
 class C_output_file;
-class C_pointer_map;
 class C_segment;
 class C_dim_params;
 template <class T> class C_tslist;
@@ -470,6 +470,14 @@ protected:
     void remapPartner(C_pointer_map& map);
 
 private:
+    /// The other end of the link (another element) holds a link back to this one with the
+    /// opposite role.
+    bool namedBack(const C_assoc_node* node) const {
+        if (!node->other || node->other == this) return false;
+        for (const C_assoc_node* back = node->other->links_.first(); back; back = back->next)
+            if (back->other == this && back->role == -node->role) return true;
+        return false;
+    }
 
     C_geometric* pre_ = nullptr;
     C_geometric* next_ = nullptr;
@@ -487,3 +495,29 @@ private:
     bool settlePending_ = false;
     bool relinkedEarly_ = false;
 };
+
+// The load's re-linking runs these once per element: inline.
+inline std::uint64_t C_geometric::remapLinksIfRead(const C_pointer_map& map) {
+    std::uint64_t missing = 0;
+    for (const C_assoc_node* node = links_.first(); node; node = node->next) {
+        if (!node->other) return links_not_remapped;
+        if (!map.find(static_cast<const void*>(node->other))) {
+            const auto id = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node->other));
+            if (id > missing) missing = id;
+        }
+    }
+    if (missing) return missing;
+    for (C_assoc_node* node = links_.first(); node; node = node->next)
+        node->other = static_cast<C_geometric*>(map.find(static_cast<const void*>(node->other)));
+    symbolicPointer_ = 0;
+    unresolved_ = false;
+    relinkedEarly_ = true;
+    return 0;
+}
+
+inline bool C_geometric::settleEarly() {
+    if (!linkTargetsResolved()) return false;
+    // removeOneSidedLinks and the turn in one pass.
+    links_.keepTurned([this](const C_assoc_node* node) { return namedBack(node); });
+    return true;
+}
