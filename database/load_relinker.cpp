@@ -49,8 +49,15 @@ C_load_relinker::C_load_relinker(C_pointer_map& map, bool references)
 void C_load_relinker::memberRead(C_geometric* member) {
     if (!references_) return;
     if (readOne(member) == group_type_code) {
-        C_tree_iter it(*static_cast<C_group*>(member));
-        while (C_geometric* e = it.next()) readOne(e);
+        // The plain groups inside at any depth, a level each, without a call per level.
+        std::vector<C_member_iter> levels{C_member_iter(*static_cast<C_group*>(member))};
+        while (!levels.empty()) {
+            C_geometric* e = levels.back().next();
+            if (!e)
+                levels.pop_back();
+            else if (readOne(e) == group_type_code)
+                levels.emplace_back(*static_cast<C_group*>(e));
+        }
     }
     retryDeferred();
 }
