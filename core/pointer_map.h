@@ -35,9 +35,9 @@ public:
     /// it), though the pair still counts in size. A failed allocation is reported through the
     /// core error hook ("C_pointer_map::insert", code 1) and the pair is dropped if the hook
     /// returns.
-    void insert(const void* key, void* value) { insertKey(key_of(key), value); }
+    void insert(const void* key, void* value) { insertAny(key_of(key), value); }
     template <std::integral T>
-    void insert(T key, void* value) { insertKey(key_of(key), value); }
+    void insert(T key, void* value) { insertAny(key_of(key), value); }
 
     /// The value of the first pair whose key equals the argument; null when there is none.
     void* find(const void* key) const { return findKey(key_of(key)); }
@@ -69,6 +69,15 @@ private:
         Key key;
         void* value;
     };
+    /// The identifiers of a file go into the array in place; the rest through insertKey.
+    void insertAny(Key key, void* value) {
+        if (key < arraySize_) {
+            if (array_[key] == unentered()) array_[key] = value;
+            ++size_;
+            return;
+        }
+        insertKey(key, value);
+    }
     void insertKey(Key key, void* value);
     void* findKey(Key key) const {
         if (key < arraySize_) {
