@@ -86,8 +86,7 @@ void C_pointer_map::insertKey(Key key, void* value) {
         return;   // the hook returned (tests): the pair is dropped, the map stays intact
     }
     if (key < arraySize_) {
-        if (array_[key] == unentered()) array_[key] = value;
-        ++size_;
+        insertAny(key, value);   // the array grew to hold it
         return;
     }
     if ((tableUsed_ + 1) * 2 > tableSize_ && !growTable()) {

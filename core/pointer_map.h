@@ -69,7 +69,8 @@ private:
         Key key;
         void* value;
     };
-    /// The identifiers of a file go into the array in place; the rest through insertKey.
+    /// The identifiers of a file go into the array in place; the rest (and a key the array
+    /// must grow for) through insertKey.
     void insertAny(Key key, void* value) {
         if (key < arraySize_) {
             if (array_[key] == unentered()) array_[key] = value;

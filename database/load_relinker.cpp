@@ -126,13 +126,9 @@ inline void C_load_relinker::settleOthers(C_geometric* e, bool& ready) {
         if (!other || other == e) continue;
         if (!other->referencesResolved()) {
             ready = false;
-        } else if (other->settlePending()) {
-            if (other->relinkedEarly()) {
-                if (other->settleEarly()) other->setSettlePending(false);
-            } else if (other->linkTargetsResolved()) {
-                settle(other);
-                other->setSettlePending(false);
-            }
+        } else if (other->settlePending() && other->linkTargetsResolved()) {
+            settleResolved(other);
+            other->setSettlePending(false);
         }
     }
 }
@@ -144,9 +140,16 @@ inline void C_load_relinker::settleOthers(C_geometric* e, bool& ready) {
 inline void C_load_relinker::visit(C_geometric* e) {
     bool ready = true;
     settleOthers(e, ready);
-    if (!ready)
+    if (ready)
+        settleResolved(e);   // settleOthers found every other end re-linked
+    else
         wait(e);
-    else if (e->relinkedEarly())
+}
+
+// settle for an element whose link targets are all re-linked: in one pass where the base
+// class's removeOneSidedLinks is the element's.
+inline void C_load_relinker::settleResolved(C_geometric* e) {
+    if (e->relinkedEarly())
         e->settleEarly();
     else
         settle(e);

@@ -56,6 +56,7 @@ private:
     void retryDeferred();
     void visit(C_geometric* e);
     void settleOthers(C_geometric* e, bool& ready);
+    void settleResolved(C_geometric* e);
     static void visitFromWalk(C_geometric* e, void* context);
     void wait(C_geometric* e);
     void compactWaiting();

@@ -217,10 +217,10 @@ public:
     std::uint64_t remapLinksIfRead(const C_pointer_map& map);
     /// Set by remapLinksIfRead: the re-linking walk after the records passes over the element.
     bool relinkedEarly() const { return relinkedEarly_; }
-    /// removeOneSidedLinks of C_geometric followed by turning the links round, for an element
-    /// that is relinkedEarly (whose class keeps that removeOneSidedLinks), done when the other
-    /// ends of all its links are re-linked: answers whether it was.
-    bool settleEarly();
+    /// removeOneSidedLinks of C_geometric followed by turning the links round, in one pass, for
+    /// an element that is relinkedEarly (whose class keeps that removeOneSidedLinks) and whose
+    /// linkTargetsResolved holds.
+    void settleEarly();
 
     // --- tag, name, state ----------------------------------------------------------------
 
@@ -515,9 +515,6 @@ inline std::uint64_t C_geometric::remapLinksIfRead(const C_pointer_map& map) {
     return 0;
 }
 
-inline bool C_geometric::settleEarly() {
-    if (!linkTargetsResolved()) return false;
-    // removeOneSidedLinks and the turn in one pass.
+inline void C_geometric::settleEarly() {
     links_.keepTurned([this](const C_assoc_node* node) { return namedBack(node); });
-    return true;
 }
