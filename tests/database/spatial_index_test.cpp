@@ -87,6 +87,19 @@ TEST(SpatialIndex, NamesEveryMemberThatMeetsTheBoxInRingOrder) {
         const double a = x(random), b = x(random);
         queries.emplace_back(a, b, a + w(random), b + w(random));
     }
+    // Queries at the edge of the box tolerance of members, from each side, just inside and
+    // just outside it.
+    for (std::size_t i = 0; i < ring.size(); i += 7) {
+        const C_box b = ring[i]->getBox();
+        for (const double gap : {0.0001, std::nextafter(0.0001, 1.0), 0.0000999}) {
+            queries.emplace_back(b.min.x - 2, b.min.y, b.min.x - gap, b.max.y);
+            queries.emplace_back(b.max.x + gap, b.min.y, b.max.x + 2, b.max.y);
+            queries.emplace_back(b.min.x, b.min.y - 2, b.max.x, b.min.y - gap);
+            queries.emplace_back(b.min.x, b.max.y + gap, b.max.x, b.max.y + 2);
+        }
+    }
+    const C_geometric* huge =
+        *std::find_if(ring.begin(), ring.end(), [](C_geometric* m) { return m->getBox().min.x < -1e5; });
     std::vector<C_geometric*> candidates;
     for (const C_box& q : queries) {
         index.candidates(q, candidates);
@@ -101,6 +114,13 @@ TEST(SpatialIndex, NamesEveryMemberThatMeetsTheBoxInRingOrder) {
                     << ") is missing";
             }
         }
+        // The grid's cells are far larger than most queries: a member of a cell the query covers
+        // is named only when its box meets the query's (the huge line lies in every cell).
+        if (std::isnan(q.min.x)) continue;
+        for (C_geometric* m : candidates)
+            EXPECT_TRUE(m->getBox().intersects(q) || m == huge)
+                << "a member missing (" << q.min.x << ", " << q.min.y << ")-(" << q.max.x << ", " << q.max.y
+                << ") is named";
     }
 }
 
