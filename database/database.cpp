@@ -759,6 +759,11 @@ const C_spatial_index* C_database::keptIndex() const {
     return kept_.get();
 }
 
+const std::vector<C_geometric*>* C_database::rootMembersInOrder() const {
+    if (drawOrderGroup_ != root_.get() || drawOrderVersion_ != root_->ringVersion()) return nullptr;
+    return &drawOrder_;
+}
+
 void C_database::noteChange() {
     draw_pass_changed(*this);
 }

@@ -207,6 +207,9 @@ public:
     const C_spatial_index* keptIndex() const;
     /// Counts a change of an element made past the database (drops the kept index).
     void noteChange();
+    /// The root's members in ring order from the list kept for redraws, while it holds for the
+    /// root as it is (a load makes it as it links the members); else null.
+    const std::vector<C_geometric*>* rootMembersInOrder() const;
 
     // --- storing and reading (database/drawing_file.cpp, database/database_export.cpp) ---------------------
 

@@ -267,6 +267,30 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
     // inside a record is told apart from one that ends after its last record.
     if (!element_factory::elementCounting) element_factory::elementsRead = 0;
     int linked = 0;
+    // The list of the root's members for redraws, kept up as the members are linked: it holds
+    // while nothing else changed the ring between two of them (its version tells).
+    struct Order {
+        C_database& db;
+        bool kept;
+        std::uint64_t version;
+        ~Order() {
+            if (!kept || db.root_->ringVersion() != version) return;
+            db.drawOrderGroup_ = db.root_.get();
+            db.drawOrderVersion_ = version;
+        }
+    } order{*this, !drawOrderInUse_, root_->ringVersion()};
+    if (order.kept && !rootMembersInOrder()) {
+        order.kept = root_->isEmpty();
+        drawOrder_.clear();
+    }
+    drawOrderGroup_ = nullptr;
+    auto linkToRoot = [&](C_geometric* element) {
+        if (order.kept && root_->ringVersion() != order.version) order.kept = false;
+        element->link(*root_);
+        if (!order.kept) return;
+        drawOrder_.push_back(element);
+        order.version = root_->ringVersion();
+    };
     for (;;) {
         unsigned char code = firstCode;
         firstCode = 0;
@@ -299,7 +323,7 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
             truncated = true;
             C_group* group = as_group(element);
             if ((read || (group && !group->isEmpty())) && !element->hasInvalidNumber()) {
-                element->link(*root_);
+                linkToRoot(element);
                 relinker.memberMissed();
             } else {
                 element_factory::discard(element);
@@ -312,7 +336,7 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
                 if (element->hasInvalidNumber()) {
                     element_factory::discard(element);
                 } else {
-                    element->link(*root_);
+                    linkToRoot(element);
                     relinker.memberMissed();
                 }
                 return file_error(drawing_error_elements, "a group's members could not be read", where());
@@ -335,7 +359,7 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
             element_factory::noteRefused(at, code);
         } else {
             if (!as_group(element)) element_factory::noteRecordHoldingRecords(in, at, code);
-            element->link(*root_);
+            linkToRoot(element);
             ++linked;
             relinker.memberRead(element);
         }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "database/database.h"
 #include "elements/base/geometric.h"
 #include "elements/group/group.h"
 #include "elements/hatch/hatch.h"
@@ -38,16 +39,28 @@ bool finite_box(const C_box& b) {
 
 } // namespace
 
-C_spatial_index::C_spatial_index(const C_group& group, const C_typeset& types)
+C_spatial_index::C_spatial_index(const C_group& group, const C_typeset& types,
+                                 const std::vector<C_geometric*>* inOrder)
     : first_(group.first()), last_(group.ring()) {
     std::vector<C_box> boxes;
-    C_member_iter it(group);
-    while (C_geometric* m = it.next()) {
-        // Other members add nothing to a query of the types.
+    // Other members add nothing to a query of the types.
+    auto take = [&](C_geometric* m) {
         const unsigned char type = m->getType();
-        if (type != group_type_code && type != hatch_type_code && !types.contains(type)) continue;
+        if (type != group_type_code && type != hatch_type_code && !types.contains(type)) return;
         members_.push_back(m);
         boxes.push_back(index_box(*m, m->getBox()));
+    };
+    if (inOrder) {
+        constexpr std::size_t ahead = 8;
+        const std::size_t n = inOrder->size();
+        C_geometric* const* const order = inOrder->data();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + ahead < n) __builtin_prefetch(order[i + ahead]);
+            take(order[i]);
+        }
+    } else {
+        C_member_iter it(group);
+        while (C_geometric* m = it.next()) take(m);
     }
     build(boxes);
 }
@@ -270,7 +283,8 @@ const C_spatial_index* draw_pass_index(const C_database& db, const C_group& root
     }
     if (q->index && !q->index->sameEnds(root)) q->index.reset();
     // Made at the first query: making it costs about half a walk over the drawing.
-    if (!q->index) q->index = std::make_unique<C_spatial_index>(root, types);
+    if (!q->index)
+        q->index = std::make_unique<C_spatial_index>(root, types, &root == db.rootGroup() ? db.rootMembersInOrder() : nullptr);
     return q->index.get();
 }
 

@@ -33,8 +33,11 @@ class C_group;
 class C_spatial_index {
 public:
     /// Indexes the members of the group by their boxes as they are now: those of the types,
-    /// and the groups and hatches (a query enters them).
-    C_spatial_index(const C_group& group, const C_typeset& types);
+    /// and the groups and hatches (a query enters them). inOrder, when given, is the list of
+    /// the group's members in ring order (read ahead of the one at hand, where the ring waits
+    /// for each member before the next one's address is known).
+    C_spatial_index(const C_group& group, const C_typeset& types,
+                    const std::vector<C_geometric*>* inOrder = nullptr);
     /// Indexes the members (in ring order) by the boxes given for them, one each (index_box).
     C_spatial_index(std::vector<C_geometric*> members, const std::vector<C_box>& boxes);
     /// Every member of the types, group or hatch whose box meets the box (C_box::intersects),

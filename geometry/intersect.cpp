@@ -127,6 +127,12 @@ bool segment_crossing(const C_segment& s1, const C_segment& s2, C_point& p, bool
     // Within both parameter ranges the tolerances (never negative) change nothing.
     on = t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0;
     if (!on) {
+        // The tolerance of a segment longer than 1e-8 is below 1e-4: a parameter further out than
+        // 1e-3 stays out without the lengths.
+        const auto far_out = [](double v, const C_point& d) {
+            return (v < -1e-3 || v > 1.001) && d.x * d.x + d.y * d.y >= 1e-16;
+        };
+        if (far_out(t, d1) || far_out(u, d2)) return true;
         const double l1 = d1.length(), l2 = d2.length();
         const double t1 = l1 > 0.0 ? 1e-12 / l1 : 0.0;
         const double t2 = l2 > 0.0 ? 1e-12 / l2 : 0.0;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "database/database.h"
 #include "core/format.h"
@@ -295,11 +296,24 @@ void C_fit_table::rebuildFromDrawing() {
     C_group* root = drawing_root();
     if (!root) return;
     C_group* found = nullptr;
-    for (C_member_iter it(*root); C_geometric* m = it.next();)
-        if (m->asGroup() && m->name() == "pmt") {
-            found = m->asGroup();
-            break;
+    auto isTable = [](C_geometric* m) { return m->asGroup() && m->name() == "pmt"; };
+    // From the database's list of the root's members where it holds: the members some places
+    // ahead are fetched meanwhile (along the ring each one waits for the one before).
+    if (const std::vector<C_geometric*>* list = C_database::instance->rootMembersInOrder()) {
+        constexpr std::size_t ahead = 8;
+        const std::size_t n = list->size();
+        C_geometric* const* const order = list->data();
+        for (std::size_t i = 0; i < n && !found; ++i) {
+            if (i + ahead < n) __builtin_prefetch(order[i + ahead]);
+            if (isTable(order[i])) found = order[i]->asGroup();
         }
+    } else {
+        for (C_member_iter it(*root); C_geometric* m = it.next();)
+            if (isTable(m)) {
+                found = m->asGroup();
+                break;
+            }
+    }
     if (!found) return;
     table_ = found;
     drawTable(1);

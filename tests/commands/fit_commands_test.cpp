@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "core/file_stream.h"
+#include "database/drawing_file.h"
 #include "elements/group/group.h"
+#include "elements/line/line.h"
 #include "tests/commands/dimension_fixture.h"
 
 namespace {
@@ -84,6 +88,38 @@ TEST_F(Fit_commands, TheTableGrowsAndShrinksWithItsFittedDimensions) {
     run(211, *c);
     EXPECT_EQ(fit_table().rowCount(), 1);
     EXPECT_TRUE(fit_table().tableGroup());
+}
+
+// An opened drawing finds its table and rows again, through the list of the root's members the
+// load keeps and, once that no longer holds, along the ring.
+TEST_F(Fit_commands, AnOpenedDrawingFindsItsTableAndRows) {
+    CDIMENSION* a = linear(C_point(0, 0), C_point(20, 0), C_point(10, 10));
+    CDIMENSION* b = linear(C_point(0, 50), C_point(30, 50), C_point(15, 60));
+    run(211, *a);
+    run(211, *b);
+    ASSERT_EQ(fit_table().rowCount(), 2);
+    std::vector<unsigned char> bytes;
+    {
+        C_output_file out(bytes);
+        ASSERT_TRUE(write_drawing(out, h.database()).ok());
+    }
+    fit_table().clear();
+    C_database back;
+    ASSERT_TRUE(read_drawing_buffer(bytes.data(), bytes.size(), back).ok());
+    C_database* const saved = C_database::instance;
+    C_database::instance = &back;
+    for (bool listed : {true, false}) {
+        SCOPED_TRACE(listed);
+        if (!listed) back.insert(new CLINE(C_point(0, 0), C_point(1, 1)));
+        ASSERT_EQ(back.rootMembersInOrder() != nullptr, listed);
+        fit_table().clear();
+        fit_table().rebuildFromDrawing();
+        ASSERT_TRUE(fit_table().tableGroup());
+        EXPECT_EQ(fit_table().tableGroup()->owner(), back.rootGroup());
+        EXPECT_EQ(fit_table().rowCount(), 2);
+    }
+    fit_table().clear();
+    C_database::instance = saved;
 }
 
 TEST_F(Fit_commands, SizesAboveTheRangeAndMissingTablesLeaveTheDimension) {

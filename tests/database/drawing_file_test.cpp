@@ -895,6 +895,45 @@ TEST_F(DrawingFileTest, TruncatedFilesNeverCrashAndAreReported) {
     EXPECT_TRUE(read_drawing_buffer(file.data(), file.size(), whole).ok());
 }
 
+// The list of the root's members a load keeps for redraws is the ring, whatever the load met: a
+// whole file, one cut anywhere, a second drawing read into the first, a change after the load.
+TEST_F(DrawingFileTest, TheRootsMemberListALoadKeepsIsItsRing) {
+    C_database db;
+    db.insert(new CLINE(C_point(0, 0), C_point(10, 0)));
+    auto* g = new C_group;
+    db.insert(g);
+    db.group_hot(g);
+    db.insert(new CLINE(C_point(1, 2), C_point(3, 4)));
+    db.resetHotGroup();
+    db.insert(new CMARKER(C_point(1, 2), 0, 0.0, C_string(), 0));
+    db.insert(new CLINE(C_point(3, 0), C_point(10, 4)));
+    Bytes file = save(db);
+    auto holds = [](const C_database& d) {
+        const std::vector<C_geometric*>* list = d.rootMembersInOrder();
+        return !list || *list == members(*d.rootGroup());
+    };
+    for (std::size_t n = 0; n <= file.size(); ++n) {
+        C_database back;
+        (void)read_drawing_buffer(file.data(), n, back);
+        EXPECT_TRUE(holds(back)) << "cut at " << n;
+    }
+    C_database back;
+    ASSERT_TRUE(read_drawing_buffer(file.data(), file.size(), back).ok());
+    ASSERT_NE(back.rootMembersInOrder(), nullptr);
+    EXPECT_EQ(back.rootMembersInOrder()->size(), 4u);
+    EXPECT_TRUE(holds(back));
+    // Read again into the same drawing: the members of both, in ring order.
+    (void)read_drawing_buffer(file.data(), file.size(), back);
+    EXPECT_TRUE(holds(back));
+    back.insert(new CLINE(C_point(5, 5), C_point(6, 6)));
+    EXPECT_TRUE(holds(back));
+    // A drawing whose list does not hold when a load begins gets none from it.
+    C_database changed;
+    changed.insert(new CLINE(C_point(0, 0), C_point(1, 1)));
+    (void)read_drawing_buffer(file.data(), file.size(), changed);
+    EXPECT_TRUE(holds(changed));
+}
+
 TEST_F(DrawingFileTest, DamagedFieldsTable) {
     Bytes good_line = line_record(1, 0, 0, 0, 1, 0);
     struct Case {
