@@ -15,6 +15,7 @@
 #include "core/message.h"
 #include "core/screen_colours.h"
 #include "core/pointer_map.h"
+#include "display/display.h"
 #include "elements/base/element_lists.h"
 #include "elements/base/geometric.h"
 #include "elements/group/group.h"
@@ -869,6 +870,45 @@ void C_database::redrawWindow(C_display* display, const C_box& window) {
         hotGroup_->drawInWindow(display, normal_mode, window);
     refresh(display);
     if (C_database_view::current) C_database_view::current->restoreEcho(echo);
+}
+
+void C_database::drawRead(C_display* display) {
+    const C_box view = display->viewBox();
+    const double area = (view.max.x - view.min.x) * (view.max.y - view.min.y);
+    if (!(area > 0.0) || !std::isfinite(area)) {
+        root_->draw(display, normal_mode);
+        return;
+    }
+    auto drawMember = [&](C_geometric* m) {
+        if (!m->getBox().intersects(view) || !m->isSelectable()) return;
+        if (m->getType() == group_type_code) {
+            static_cast<C_group*>(m)->drawInWindow(display, normal_mode, view);
+        } else {
+            m->draw(display, normal_mode);
+            ++C_group::drawnCount;
+        }
+    };
+    const std::vector<C_geometric*>* list = rootMembersInOrder();
+    if (!list) {
+        root_->drawInWindow(display, normal_mode, view);
+        return;
+    }
+    // Drawing changes no ring; the list is not touched while it is walked (a redraw meanwhile
+    // walks a list of its own).
+    struct In_use {
+        bool& flag;
+        bool kept;
+        ~In_use() { flag = kept; }
+    } inUse{drawOrderInUse_, drawOrderInUse_};
+    drawOrderInUse_ = true;
+    constexpr std::size_t ahead = 8;
+    C_geometric* const* const order = list->data();
+    const std::size_t n = list->size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + ahead < n) __builtin_prefetch(order[i + ahead]);
+        prefetch_draws(order, i, n);
+        drawMember(order[i]);
+    }
 }
 
 void C_database::redrawHotGroup(C_display* display) {

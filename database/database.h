@@ -326,6 +326,10 @@ private:
                                    T_early_end& earlyEnd, unsigned char firstCode = 0);
     /// The entries of the duplicate-link section after its opening record of the given code.
     int retrieveDupEntries(C_input_file& in, C_pointer_map& map, unsigned char code);
+    /// The drawing just read, as the display's view shows it: the selectable members whose
+    /// box meets the view (plain groups as drawInWindow draws them); on a display without a
+    /// view (an empty box) every selectable member.
+    void drawRead(C_display* display);
     int storeNative(C_output_file& out, int mode);
     int storeTextExport(C_output_file& out);
     int storeCurveText(C_output_file& out);

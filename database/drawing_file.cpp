@@ -482,7 +482,7 @@ wendra::Status C_database::retrieve(C_input_file& in, C_display* display) {
     if (version > old_dimension_fix_low && version < old_dimension_fix_high) root_->fixLinkedDimensions();
     if (display) {
         C_draw_pass pass(*this);
-        root_->draw(display, normal_mode);
+        drawRead(display);
         refresh(display);
     }
     modified_ = 1;

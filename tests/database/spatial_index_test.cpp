@@ -16,8 +16,10 @@
 
 #include <QImage>
 
+#include "core/file_stream.h"
 #include "core/typeset.h"
 #include "database/database.h"
+#include "database/drawing_file.h"
 #include "database/undo.h"
 #include "display/recording_display.h"
 #include "elements/arc/arc.h"
@@ -340,6 +342,32 @@ TEST_F(KeptIndexTest, ARedrawAfterEveryKindOfChangeShowsWhatAWalkShows) {
         EXPECT_NE(after, before) << name << ": the change shows nowhere in the view";
         EXPECT_EQ(after, walked(view)) << name;
         EXPECT_EQ(drawnAfter, drawn) << name;
+    }
+}
+
+// A drawing read onto a display draws what its view shows: the picture of every member drawn,
+// with far fewer of them drawn.
+TEST_F(KeptIndexTest, ADrawingReadOntoADisplayDrawsWhatItsViewShows) {
+    std::vector<unsigned char> bytes;
+    {
+        C_output_file out(bytes);
+        ASSERT_TRUE(write_drawing(out, db).ok());
+    }
+    for (const C_box& view : {C_box(100, 100, 140, 130), C_box(290, 10, 330, 40), C_box(-50, -50, 500, 400)}) {
+        SCOPED_TRACE(view.min.x);
+        C_database back;
+        C_database::instance = &back;
+        image.setView(view, 1);
+        image.clear();
+        C_group::drawnCount = 0;
+        ASSERT_TRUE(read_drawing_buffer(bytes.data(), bytes.size(), back, &image).ok());
+        const long drawn = C_group::drawnCount;
+        const QImage read = image.image().copy();
+        image.clear();
+        back.rootGroup()->draw(&image, normal_mode);
+        EXPECT_EQ(read, image.image()) << "the picture differs from the one of every member";
+        if (view.max.x < 400) EXPECT_LT(drawn, 200);
+        C_database::instance = &db;
     }
 }
 
