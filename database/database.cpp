@@ -810,7 +810,7 @@ void C_database::redrawWindow(C_display* display, const C_box& window) {
             }
         }
         if (count == drawing_change_count() + C_group::boxVersion() && version == root_->ringVersion()) {
-            kept_ = std::make_unique<C_spatial_index>(std::move(members), boxes);
+            kept_ = std::make_unique<C_spatial_index>(std::move(members), std::move(boxes));
             keptRoot_ = root_.get();
             keptVersion_ = version;
             keptCount_ = count;

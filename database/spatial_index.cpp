@@ -22,16 +22,6 @@ constexpr long most_cells = 64;
 constexpr int grid_limit = 2048;
 constexpr double members_per_cell = 8.0;
 
-float below(double v) {
-    float f = static_cast<float>(v);
-    return static_cast<double>(f) > v ? std::nextafter(f, -HUGE_VALF) : f;
-}
-
-float above(double v) {
-    float f = static_cast<float>(v);
-    return static_cast<double>(f) < v ? std::nextafter(f, HUGE_VALF) : f;
-}
-
 bool finite_box(const C_box& b) {
     return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y) &&
            b.min.x <= b.max.x && b.min.y <= b.max.y;
@@ -42,13 +32,12 @@ bool finite_box(const C_box& b) {
 C_spatial_index::C_spatial_index(const C_group& group, const C_typeset& types,
                                  const std::vector<C_geometric*>* inOrder)
     : first_(group.first()), last_(group.ring()) {
-    std::vector<C_box> boxes;
     // Other members add nothing to a query of the types.
     auto take = [&](C_geometric* m) {
         const unsigned char type = m->getType();
         if (type != group_type_code && type != hatch_type_code && !types.contains(type)) return;
         members_.push_back(m);
-        boxes.push_back(index_box(*m, m->getBox()));
+        boxes_.push_back(index_box(*m, m->getBox()));
     };
     if (inOrder) {
         constexpr std::size_t ahead = 8;
@@ -62,16 +51,16 @@ C_spatial_index::C_spatial_index(const C_group& group, const C_typeset& types,
         C_member_iter it(group);
         while (C_geometric* m = it.next()) take(m);
     }
-    build(boxes);
+    build();
 }
 
-C_spatial_index::C_spatial_index(std::vector<C_geometric*> members, const std::vector<C_box>& boxes)
-    : members_(std::move(members)) {
+C_spatial_index::C_spatial_index(std::vector<C_geometric*> members, std::vector<C_box> boxes)
+    : members_(std::move(members)), boxes_(std::move(boxes)) {
     if (!members_.empty()) {
         first_ = members_.front();
         last_ = members_.back();
     }
-    build(boxes);
+    build();
 }
 
 namespace {
@@ -106,7 +95,8 @@ C_box index_box(const C_geometric& member, const C_box& box) {
     return box;
 }
 
-void C_spatial_index::build(const std::vector<C_box>& boxes) {
+void C_spatial_index::build() {
+    const std::vector<C_box>& boxes = boxes_;
     C_box bounds;
     if (!grid_bounds(boxes, bounds)) {
         for (int i = 0; i < memberCount(); ++i) always_.push_back(i);
@@ -135,7 +125,6 @@ void C_spatial_index::build(const std::vector<C_box>& boxes) {
     std::vector<int> counts(cells + 1, 0);
     constexpr std::uint64_t unplaced = ~std::uint64_t{0};
     std::vector<std::uint64_t> spans(boxes.size(), unplaced);
-    outer_.resize(boxes.size());
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const C_box& b = boxes[i];
         int c0, c1, r0, r1;
@@ -144,7 +133,6 @@ void C_spatial_index::build(const std::vector<C_box>& boxes) {
             always_.push_back(static_cast<int>(i));
             continue;
         }
-        outer_[i] = Outer_box{below(b.min.x), below(b.min.y), above(b.max.x), above(b.max.y)};
         spans[i] = std::uint64_t(c0) | std::uint64_t(c1) << 16 | std::uint64_t(r0) << 32 | std::uint64_t(r1) << 48;
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c) ++counts[static_cast<std::size_t>(r) * columns_ + c + 1];
@@ -205,20 +193,14 @@ void C_spatial_index::candidates(const C_box& box, std::vector<C_geometric*>& ou
         return;
     }
     scratch_.assign(always_.begin(), always_.end());
-    // C_box::intersects, term by term, on the outer boxes: what it finds for a member, it finds
-    // for its outer box.
-    const double x1 = box.max.x + 0.0001, y1 = box.max.y + 0.0001;
-    const Outer_box* const outer = outer_.data();
+    // A placed member is named when the box it was placed by meets the query's.
+    const C_box* const boxes = boxes_.data();
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c) {
             const std::size_t cell = static_cast<std::size_t>(r) * columns_ + c;
             const int* const end = cellItems_.data() + cellStart_[cell + 1];
-            for (const int* item = cellItems_.data() + cellStart_[cell]; item != end; ++item) {
-                const Outer_box& b = outer[*item];
-                if (double(b.x1) + 0.0001 >= box.min.x && double(b.y1) + 0.0001 >= box.min.y && x1 >= double(b.x0) &&
-                    y1 >= double(b.y0))
-                    scratch_.push_back(*item);
-            }
+            for (const int* item = cellItems_.data() + cellStart_[cell]; item != end; ++item)
+                if (boxes[*item].intersects(box)) scratch_.push_back(*item);
         }
     std::sort(scratch_.begin(), scratch_.end());
     scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());

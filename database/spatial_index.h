@@ -39,10 +39,10 @@ public:
     C_spatial_index(const C_group& group, const C_typeset& types,
                     const std::vector<C_geometric*>* inOrder = nullptr);
     /// Indexes the members (in ring order) by the boxes given for them, one each (index_box).
-    C_spatial_index(std::vector<C_geometric*> members, const std::vector<C_box>& boxes);
+    C_spatial_index(std::vector<C_geometric*> members, std::vector<C_box> boxes);
     /// Every member of the types, group or hatch whose box meets the box (C_box::intersects),
-    /// in ring order, and possibly some more (those of any box, and some within the box
-    /// tolerance of it); a member is tested by the box it had when the index was made.
+    /// in ring order, and possibly some more (those of any box); a member is tested by the box
+    /// it had when the index was made.
     void candidates(const C_box& box, std::vector<C_geometric*>& out) const;
     int memberCount() const { return static_cast<int>(members_.size()); }
     /// Whether the candidates of the box are few enough to be worth taking (a box over most of
@@ -53,7 +53,7 @@ public:
     bool sameEnds(const C_group& group) const;
 
 private:
-    void build(const std::vector<C_box>& boxes);
+    void build();
     /// The cells the box covers; false when the grid cannot place it.
     bool cellSpan(const C_box& box, int& c0, int& c1, int& r0, int& r1) const;
 
@@ -64,12 +64,9 @@ private:
                                           // following the view
     double x0_ = 0, y0_ = 0, cellWidth_ = 1, cellHeight_ = 1, perWidth_ = 1, perHeight_ = 1;
     int columns_ = 0, rows_ = 0;
-    /// A placed member's box in single precision, rounded outwards: a query that misses it misses
-    /// the member, and the elements themselves are not read.
-    struct Outer_box {
-        float x0, y0, x1, y1;
-    };
-    std::vector<Outer_box> outer_;        // by member; for the placed ones
+    /// The box each member was placed by: a query that misses it is not the member's, and the
+    /// element itself is not read.
+    std::vector<C_box> boxes_;
     std::vector<int> cellStart_;          // the members of cell c: cellItems_[cellStart_[c] ..]
     std::vector<int> cellItems_;
     mutable std::vector<int> scratch_;
