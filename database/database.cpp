@@ -775,14 +775,6 @@ void C_database::redrawWindow(C_display* display, const C_box& window) {
     bool echo = C_database_view::current ? C_database_view::current->suspendEcho() : false;
     drawOriginMarker(display);
     C_group::drawnCount = 0;
-    auto drawMember = [&](C_geometric* m) {
-        if (m->getType() == group_type_code) {
-            static_cast<C_group*>(m)->drawInWindow(display, normal_mode, window);
-        } else {
-            m->draw(display, normal_mode);
-            ++C_group::drawnCount;
-        }
-    };
     const bool part = !C_edit_scope::isOpen() && shows_part(window, root_->getBox());
     const C_spatial_index* index = part ? keptIndex() : nullptr;
     if (!index && kept_ && !keptIndex()) kept_.reset();
@@ -817,20 +809,12 @@ void C_database::redrawWindow(C_display* display, const C_box& window) {
             index = kept_.get();
         }
     }
-    constexpr std::size_t ahead = 8;
     if (index && index->narrows(window)) {
         // The members whose boxes met the window when the index was made, in ring order; their
         // boxes are tested again as the walk's are.
         std::vector<C_geometric*> candidates;
         index->candidates(window, candidates);
-        C_geometric* const* const order = candidates.data();
-        const std::size_t n = candidates.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i + ahead < n) __builtin_prefetch(order[i + ahead]);
-            prefetch_draws(order, i, n);
-            C_geometric* m = order[i];
-            if (m != hotGroup_ && m->isSelectable() && m->getBox().intersects(window)) drawMember(m);
-        }
+        drawListInWindow(display, candidates, window, hotGroup_);
     } else {
         // The members in ring order from a list kept while the ring stays as it is: read from the
         // list, the elements some places ahead are fetched while the one at hand is tested and
@@ -845,26 +829,7 @@ void C_database::redrawWindow(C_display* display, const C_box& window) {
             drawOrderGroup_ = root_.get();
             drawOrderVersion_ = root_->ringVersion();
         }
-        const std::vector<C_geometric*>& list = outer ? drawOrder_ : nested;
-        struct In_use {
-            bool& flag;
-            bool kept;
-            ~In_use() { flag = kept; }
-        } inUse{drawOrderInUse_, drawOrderInUse_};
-        drawOrderInUse_ = true;
-        // Drawing changes no ring; the list is not touched while it is walked.
-        C_geometric* const* const order = list.data();
-        const std::size_t n = list.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i + ahead < n) {
-                const char* later = reinterpret_cast<const char*>(order[i + ahead]);
-                __builtin_prefetch(later);
-                __builtin_prefetch(later + 64);
-            }
-            prefetch_draws(order, i, n);
-            C_geometric* m = order[i];
-            if (m != hotGroup_ && m->isSelectable() && m->getBox().intersects(window)) drawMember(m);
-        }
+        drawListInWindow(display, outer ? drawOrder_ : nested, window, hotGroup_);
     }
     if (hotGroup_ != root_.get() && hotGroup_->getBox().intersects(window))
         hotGroup_->drawInWindow(display, normal_mode, window);
@@ -872,27 +837,8 @@ void C_database::redrawWindow(C_display* display, const C_box& window) {
     if (C_database_view::current) C_database_view::current->restoreEcho(echo);
 }
 
-void C_database::drawRead(C_display* display) {
-    const C_box view = display->viewBox();
-    const double area = (view.max.x - view.min.x) * (view.max.y - view.min.y);
-    if (!(area > 0.0) || !std::isfinite(area)) {
-        root_->draw(display, normal_mode);
-        return;
-    }
-    auto drawMember = [&](C_geometric* m) {
-        if (!m->getBox().intersects(view) || !m->isSelectable()) return;
-        if (m->getType() == group_type_code) {
-            static_cast<C_group*>(m)->drawInWindow(display, normal_mode, view);
-        } else {
-            m->draw(display, normal_mode);
-            ++C_group::drawnCount;
-        }
-    };
-    const std::vector<C_geometric*>* list = rootMembersInOrder();
-    if (!list) {
-        root_->drawInWindow(display, normal_mode, view);
-        return;
-    }
+void C_database::drawListInWindow(C_display* display, const std::vector<C_geometric*>& list, const C_box& window,
+                                  const C_geometric* skipped) {
     // Drawing changes no ring; the list is not touched while it is walked (a redraw meanwhile
     // walks a list of its own).
     struct In_use {
@@ -902,13 +848,35 @@ void C_database::drawRead(C_display* display) {
     } inUse{drawOrderInUse_, drawOrderInUse_};
     drawOrderInUse_ = true;
     constexpr std::size_t ahead = 8;
-    C_geometric* const* const order = list->data();
-    const std::size_t n = list->size();
+    C_geometric* const* const order = list.data();
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + ahead < n) __builtin_prefetch(order[i + ahead]);
+        if (i + ahead < n) {
+            const char* later = reinterpret_cast<const char*>(order[i + ahead]);
+            __builtin_prefetch(later);
+            __builtin_prefetch(later + 64);
+        }
         prefetch_draws(order, i, n);
-        drawMember(order[i]);
+        C_geometric* m = order[i];
+        if (m == skipped || !m->isSelectable() || !m->getBox().intersects(window)) continue;
+        if (m->getType() == group_type_code) {
+            static_cast<C_group*>(m)->drawInWindow(display, normal_mode, window);
+        } else {
+            m->draw(display, normal_mode);
+            ++C_group::drawnCount;
+        }
     }
+}
+
+void C_database::drawRead(C_display* display) {
+    const C_box view = display->viewBox();
+    const double area = (view.max.x - view.min.x) * (view.max.y - view.min.y);
+    if (!(area > 0.0) || !std::isfinite(area))
+        root_->draw(display, normal_mode);
+    else if (const std::vector<C_geometric*>* list = rootMembersInOrder())
+        drawListInWindow(display, *list, view, nullptr);
+    else
+        root_->drawInWindow(display, normal_mode, view);
 }
 
 void C_database::redrawHotGroup(C_display* display) {

@@ -330,6 +330,10 @@ private:
     /// box meets the view (plain groups as drawInWindow draws them); on a display without a
     /// view (an empty box) every selectable member.
     void drawRead(C_display* display);
+    /// Draws the selectable members of the list (the root's, in ring order) whose box meets the
+    /// window, other than skipped; plain groups as drawInWindow draws them.
+    void drawListInWindow(C_display* display, const std::vector<C_geometric*>& list, const C_box& window,
+                          const C_geometric* skipped);
     int storeNative(C_output_file& out, int mode);
     int storeTextExport(C_output_file& out);
     int storeCurveText(C_output_file& out);
