@@ -285,21 +285,7 @@ void C_canvas_display::setAttributes(const C_attributes& a, T_drawmode mode) {
     } else if (mode == highlight_mode) {
         source = &backgroundOfView();
     } else if (mode == echo_mode) {
-        if (canvas_echo_restart) {
-            echoPainter_.reset();
-            echoPicture_.reset();
-            echoPath_.reset();
-            if (canvas_echo_kind == 1) {
-                echoPath_ = std::make_unique<QPainterPath>();
-            } else {
-                const int w = 3 * (main_window ? main_window->windowWidth() : ww_);
-                const int h = 3 * (main_window ? main_window->windowHeight() : wh_);
-                echoPicture_ = std::make_unique<QPixmap>(std::max(w, 1), std::max(h, 1));
-                echoPicture_->fill(Qt::transparent);
-                echoPainter_ = std::make_unique<QPainter>(echoPicture_.get());
-            }
-            canvas_echo_restart = 0;
-        }
+        if (canvas_echo_restart) restartEcho();
         source = &echoColour_;
     }
     // Every pen of the canvas is solid with square caps and miter joins: colour and width make
@@ -314,25 +300,43 @@ void C_canvas_display::setAttributes(const C_attributes& a, T_drawmode mode) {
     }
     const QRgb rgba = sourceRgba_;
     if (source != &penColour_) penColour_ = *source;
-    if (!penKnown_ || penRgba_ != rgba || penWidth_ != w) {
-        // The pens of the last colours are kept: elements that alternate between a few colours
-        // make no new pen each time.
-        Kept_pen* kept = nullptr;
-        for (Kept_pen& k : keptPens_)
-            if (k.used && k.rgba == rgba && k.width == w) kept = &k;
-        if (!kept) {
-            kept = &keptPens_[nextKeptPen_];
-            nextKeptPen_ = (nextKeptPen_ + 1) % static_cast<int>(keptPens_.size());
-            *kept = Kept_pen{QPen(penColour_, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin), rgba, w, true};
-        }
-        pen_ = kept->pen;
-        penWidth_ = w;
-        penRgba_ = rgba;
-        penKnown_ = true;
-    }
+    if (!penKnown_ || penRgba_ != rgba || penWidth_ != w) takePen(rgba, w);
     count_ = 0;
     lastX_ = 0;
     lastY_ = 0;
+}
+
+[[gnu::noinline]] void C_canvas_display::restartEcho() {
+    echoPainter_.reset();
+    echoPicture_.reset();
+    echoPath_.reset();
+    if (canvas_echo_kind == 1) {
+        echoPath_ = std::make_unique<QPainterPath>();
+    } else {
+        const int w = 3 * (main_window ? main_window->windowWidth() : ww_);
+        const int h = 3 * (main_window ? main_window->windowHeight() : wh_);
+        echoPicture_ = std::make_unique<QPixmap>(std::max(w, 1), std::max(h, 1));
+        echoPicture_->fill(Qt::transparent);
+        echoPainter_ = std::make_unique<QPainter>(echoPicture_.get());
+    }
+    canvas_echo_restart = 0;
+}
+
+// The pens of the last colours are kept: elements that alternate between a few colours make no
+// new pen each time.
+[[gnu::noinline]] void C_canvas_display::takePen(QRgb rgba, int w) {
+    Kept_pen* kept = nullptr;
+    for (Kept_pen& k : keptPens_)
+        if (k.used && k.rgba == rgba && k.width == w) kept = &k;
+    if (!kept) {
+        kept = &keptPens_[nextKeptPen_];
+        nextKeptPen_ = (nextKeptPen_ + 1) % static_cast<int>(keptPens_.size());
+        *kept = Kept_pen{QPen(penColour_, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin), rgba, w, true};
+    }
+    pen_ = kept->pen;
+    penWidth_ = w;
+    penRgba_ = rgba;
+    penKnown_ = true;
 }
 
 void C_canvas_display::moveTo(const C_point& p) {
@@ -346,7 +350,7 @@ void C_canvas_display::lineTo(const C_point& p) {
     lineToPixel(pixel_int(d.x), pixel_int(d.y));
 }
 
-void C_canvas_display::lineToPixel(int x, int y) {
+[[gnu::always_inline]] inline void C_canvas_display::lineToPixel(int x, int y) {
     if (count_ >= line_buffer_size) {
         drawBuffered();
         count_ = 0;
@@ -357,10 +361,11 @@ void C_canvas_display::lineToPixel(int x, int y) {
 }
 
 // The segment clipped to the drawing area (echo pictures take it whole) into the buffer.
-void C_canvas_display::appendSegment(std::int64_t lx, std::int64_t ly, std::int64_t nx, std::int64_t ny) {
+[[gnu::always_inline]] inline void C_canvas_display::appendSegment(std::int64_t lx, std::int64_t ly, std::int64_t nx,
+                                                                     std::int64_t ny) {
     if (canvas_echo_kind != 2) {
         const std::int64_t W = view_.deviceWidth(), H = view_.deviceHeight();
-        // Inside the area the clipping below only orders the ends: by x on a row, else by y.
+        // Inside the area the clipping only orders the ends: by x on a row, else by y.
         if (lx >= 0 && nx >= 0 && ly >= 0 && ny >= 0 && lx <= W && nx <= W && ly <= H && ny <= H) {
             if (ly == ny ? lx > nx : ly > ny) {
                 std::swap(lx, nx);
@@ -370,51 +375,59 @@ void C_canvas_display::appendSegment(std::int64_t lx, std::int64_t ly, std::int6
                 QLine(static_cast<int>(lx), static_cast<int>(ly), static_cast<int>(nx), static_cast<int>(ny));
             return;
         }
-        if ((lx < 0 && nx < 0) || (ly < 0 && ny < 0) || (lx > W && nx > W) || (ly > H && ny > H)) return;
-        if (ly == ny) {
-            if (lx > nx) std::swap(lx, nx);
-            if (lx < 0) lx = 0;
-            if (nx > W) nx = W;
-        } else if (lx == nx) {
-            if (ly > ny) std::swap(ly, ny);
-            if (ly < 0) ly = 0;
-            if (ny > H) ny = H;
-        } else {
-            // a: the end with the smaller x, b: the other.
-            if (lx > nx) {
-                std::swap(lx, nx);
-                std::swap(ly, ny);
-            }
-            std::int64_t dx = nx - lx, dy = ny - ly;
-            if (lx < 0) {
-                ly = ly - lx * dy / dx;
-                lx = 0;
-            }
-            if (nx > W) {
-                ny = (W - lx) * dy / dx + ly;
-                nx = W;
-            }
-            // Then in y: a the end with the smaller y.
-            if (ly > ny) {
-                std::swap(lx, nx);
-                std::swap(ly, ny);
-            }
+        appendClipped(lx, ly, nx, ny, W, H);
+        return;
+    }
+    buffer_[count_++] = QLine(static_cast<int>(lx), static_cast<int>(ly), static_cast<int>(nx), static_cast<int>(ny));
+}
+
+// appendSegment for a segment not wholly inside the area W x H.
+[[gnu::noinline]] void C_canvas_display::appendClipped(std::int64_t lx, std::int64_t ly, std::int64_t nx,
+                                                       std::int64_t ny, std::int64_t W, std::int64_t H) {
+    if ((lx < 0 && nx < 0) || (ly < 0 && ny < 0) || (lx > W && nx > W) || (ly > H && ny > H)) return;
+    if (ly == ny) {
+        if (lx > nx) std::swap(lx, nx);
+        if (lx < 0) lx = 0;
+        if (nx > W) nx = W;
+    } else if (lx == nx) {
+        if (ly > ny) std::swap(ly, ny);
+        if (ly < 0) ly = 0;
+        if (ny > H) ny = H;
+    } else {
+        // a: the end with the smaller x, b: the other.
+        if (lx > nx) {
+            std::swap(lx, nx);
+            std::swap(ly, ny);
+        }
+        std::int64_t dx = nx - lx, dy = ny - ly;
+        if (lx < 0) {
+            ly = ly - lx * dy / dx;
+            lx = 0;
+        }
+        if (nx > W) {
+            ny = (W - lx) * dy / dx + ly;
+            nx = W;
+        }
+        // Then in y: a the end with the smaller y.
+        if (ly > ny) {
+            std::swap(lx, nx);
+            std::swap(ly, ny);
+        }
+        dx = nx - lx;
+        dy = ny - ly;
+        if (ly < 0 && dy != 0) {
+            lx = nx - dx * ny / dy;
+            ly = 0;
             dx = nx - lx;
             dy = ny - ly;
-            if (ly < 0 && dy != 0) {
-                lx = nx - dx * ny / dy;
-                ly = 0;
-                dx = nx - lx;
-                dy = ny - ly;
-            }
-            if (ny > H && dy != 0) {
-                nx = (H - ly) * dx / dy + lx;
-                ny = H;
-            }
-            // The line missed the area (it passed a corner outside).
-            if (lx < 0 && nx < 0) return;
-            if (lx > W && nx > W) return;
         }
+        if (ny > H && dy != 0) {
+            nx = (H - ly) * dx / dy + lx;
+            ny = H;
+        }
+        // The line missed the area (it passed a corner outside).
+        if (lx < 0 && nx < 0) return;
+        if (lx > W && nx > W) return;
     }
     buffer_[count_++] = QLine(static_cast<int>(lx), static_cast<int>(ly), static_cast<int>(nx), static_cast<int>(ny));
 }
@@ -553,7 +566,7 @@ bool C_canvas_display::traceGrid(const double* xs, int nx, const double* ys, int
     // in the thin pen (the painter's own, as the tables of dots and short lines hold them): they
     // are set here. The painter takes the pen first, as the first buffered line would have it.
     if (!painterPenSet_ || painterRgba_ != penRgba_ || painterWidth_ != penWidth_) {
-        drawSolidLines();
+        drawPenLines();
         setPainterPen(pen_);
     }
     const bool direct = penPixel_ && shortLines_ && shortTable_->neighboursAreEnds;
@@ -674,7 +687,7 @@ bool C_canvas_display::traceGlyphCells(const C_glyph_cell* cells, int count, dou
     // The pen as traceGrid gives it to the painter, and the pixels of segments between
     // neighbouring pixels: those of their ends (traceGrid's direct lines).
     if (!painterPenSet_ || painterRgba_ != penRgba_ || painterWidth_ != penWidth_) {
-        drawSolidLines();
+        drawPenLines();
         setPainterPen(pen_);
     }
     if (!penPixel_ || !shortLines_ || !shortTable_->neighboursAreEnds) return false;
@@ -702,14 +715,40 @@ bool C_canvas_display::traceGlyphCells(const C_glyph_cell* cells, int count, dou
     return true;
 }
 
+// The pixels of a dot or of a short line in the thin opaque pen, set straight into the image:
+// false for a line the painter draws. Most lines of a redraw at the whole sheet come here.
+[[gnu::always_inline]] inline bool C_canvas_display::setLinePixels(const QLine& line) {
+    const int x1 = line.x1(), y1 = line.y1(), x2 = line.x2(), y2 = line.y2();
+    if (penPixel_ && x1 == x2 && y1 == y2) {
+        // The painter draws a line of no length in a thin opaque pen as the one pixel it stands
+        // on (tests/shell/canvas_test.cpp checks it): the pixel is set here. The lines waiting
+        // have the same colour, so the order does not matter. The painter paints into the same
+        // bytes (it took them when it began).
+        if (x1 >= 0 && y1 >= 0 && x1 < imageWidth_ && y1 < imageHeight_) storePixel(bits_ + y1 * stride_ + x1);
+        return true;
+    }
+    if (!shortLines_) return false;
+    const int dx = x2 - x1, dy = y2 - y1;
+    if (dx < -short_reach || dx > short_reach || dy < -short_reach || dy > short_reach) return false;
+    if (std::min(x1, x2) < short_margin || std::min(y1, y2) < short_margin ||
+        std::max(x1, x2) >= imageWidth_ - short_margin || std::max(y1, y2) >= imageHeight_ - short_margin)
+        return false;
+    const int i = (dy + short_reach) * short_side + dx + short_reach;
+    const int* const start = shortTable_->start.data();
+    const int* offset = shortOffsets_.data();
+    storePixels(bits_ + y1 * stride_ + x1, offset + start[i], offset + start[i + 1]);
+    return true;
+}
+
 void C_canvas_display::drawBuffered() {
     if (count_ == 0) return;
     if (canvas_echo_kind == 0) {
         if (!painterPenSet_ || painterRgba_ != penRgba_ || painterWidth_ != penWidth_) {
-            drawSolidLines();
+            drawPenLines();
             setPainterPen(pen_);
         }
-        for (int i = 0; i < count_; ++i) addSolidLine(buffer_[i]);
+        for (int i = 0; i < count_; ++i)
+            if (!setLinePixels(buffer_[i])) addPainterLine(buffer_[i]);
     } else if (canvas_echo_kind == 1) {
         if (!echoPath_) echoPath_ = std::make_unique<QPainterPath>();
         for (int i = 0; i < count_; ++i) {
@@ -942,7 +981,7 @@ void C_canvas_display::drawStyledLine(const C_segment& segment, const C_attribut
     toPixel(segment.start, x0, y0);
     toPixel(segment.end, x1, y1);
     if (!painterPenSet_ || painterRgba_ != colour.rgba() || painterWidth_ != w) {
-        drawSolidLines();
+        drawPenLines();
         setPainterPen(QPen(colour, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     }
     addSolidLine(QLine(x0, y0, x1, y1));
@@ -951,31 +990,10 @@ void C_canvas_display::drawStyledLine(const C_segment& segment, const C_attribut
 // An opaque line drawn again over itself changes no pixel: of the strokes of a text or an arc
 // smaller than a pixel only one reaches the painter.
 void C_canvas_display::addSolidLine(const QLine& line) {
-    if (penPixel_ && line.p1() == line.p2()) {
-        // The painter draws a line of no length in a thin opaque pen as the one pixel it stands
-        // on (tests/shell/canvas_test.cpp checks it): the pixel is set here. The lines waiting
-        // have the same colour, so the order does not matter.
-        const int x = line.x1(), y = line.y1();
-        // The painter paints into the same bytes (it took them when it began).
-        if (x >= 0 && y >= 0 && x < imageWidth_ && y < imageHeight_) storePixel(bits_ + y * stride_ + x);
-        return;
-    }
-    if (shortLines_) {
-        const int dx = line.x2() - line.x1(), dy = line.y2() - line.y1();
-        const int x0 = std::min(line.x1(), line.x2()), x1 = std::max(line.x1(), line.x2());
-        const int y0 = std::min(line.y1(), line.y2()), y1 = std::max(line.y1(), line.y2());
-        if (dx >= -short_reach && dx <= short_reach && dy >= -short_reach && dy <= short_reach &&
-            x0 >= short_margin && y0 >= short_margin && x1 < imageWidth_ - short_margin &&
-            y1 < imageHeight_ - short_margin) {
-            const Short_line_table& table = *shortTable_;
-            const int i = (dy + short_reach) * short_side + dx + short_reach;
-            QRgb* at = bits_ + line.y1() * stride_ + line.x1();
-            const int stride = stride_;
-            for (int k = table.start[i], end = table.start[i + 1]; k < end; ++k)
-                storePixel(at + table.pixels[k].y() * stride + table.pixels[k].x());
-            return;
-        }
-    }
+    if (!setLinePixels(line)) addPainterLine(line);
+}
+
+void C_canvas_display::addPainterLine(const QLine& line) {
     if (!solidLines_.empty() && solidLines_.back() == line && penOpaque_) return;
     if (!painterPenApplied_) {
         painter_->setPen(painterPen_);
@@ -1008,6 +1026,13 @@ void C_canvas_display::setPainterPen(const QPen& pen) {
     shortLines_ = penPixel_ && pen.width() == 0 && pen.capStyle() == Qt::SquareCap && shortTable_->usable;
     bits_ = reinterpret_cast<QRgb*>(const_cast<uchar*>(image_.constBits()));
     stride_ = image_.bytesPerLine() / static_cast<int>(sizeof(QRgb));
+    // The table's pixels as offsets into the image's rows.
+    if (shortLines_ && (shortOffsetsStride_ != stride_ || shortOffsets_.size() != shortTable_->pixels.size())) {
+        shortOffsets_.resize(shortTable_->pixels.size());
+        for (std::size_t k = 0; k < shortOffsets_.size(); ++k)
+            shortOffsets_[k] = shortTable_->pixels[k].y() * stride_ + shortTable_->pixels[k].x();
+        shortOffsetsStride_ = stride_;
+    }
     imageWidth_ = image_.width();
     imageHeight_ = image_.height();
 }

@@ -194,6 +194,8 @@ private:
     void initCanvas(int width, int height);
     void drawBuffered();
     void appendSegment(std::int64_t lx, std::int64_t ly, std::int64_t nx, std::int64_t ny);
+    void appendClipped(std::int64_t lx, std::int64_t ly, std::int64_t nx, std::int64_t ny, std::int64_t W,
+                       std::int64_t H);
     /// lineTo of the pixel.
     void lineToPixel(int x, int y);
     // One batch of lines in pixels: the lines go to the buffer, repeats of an opaque pen left
@@ -209,15 +211,31 @@ private:
     void traceLine(Trace& t, int x0, int y0, int x1, int y1);
     void endTrace(Trace& t);
     void drawSolidLines();
+    /// The lines waiting in the painter's pen, drawn before the pen changes; the pixels set
+    /// straight go on waiting (each holds its own colour).
+    void drawPenLines() {
+        if (!solidLines_.empty()) drawSolidLines();
+    }
     void addSolidLine(const QLine& line);
+    bool setLinePixels(const QLine& line);
+    void addPainterLine(const QLine& line);
     /// The pixel store after the ones before it; the cache line is fetched now and the store
     /// made a few stores later.
-    void storePixel(QRgb* at) {
-        __builtin_prefetch(at, 1);
-        Pending_pixel& slot = pendingPixels_[pendingHead_];
-        *slot.at = slot.value;
-        slot = Pending_pixel{at, penPixel_};
-        pendingHead_ = (pendingHead_ + 1) & (pending_pixels - 1);
+    void storePixel(QRgb* at) { storePixels(at, &zeroOffset_, &zeroOffset_ + 1); }
+    /// storePixel for at + each offset in [offset, end), in order. The ring's head stays in a
+    /// register meanwhile (a pixel store could be a store to it, as far as the compiler knows).
+    void storePixels(QRgb* at, const int* offset, const int* end) {
+        unsigned head = pendingHead_;
+        const QRgb value = penPixel_;
+        for (; offset != end; ++offset) {
+            QRgb* const p = at + *offset;
+            __builtin_prefetch(p, 1);
+            Pending_pixel& slot = pendingPixels_[head];
+            *slot.at = slot.value;
+            slot = Pending_pixel{p, value};
+            head = (head + 1) & (pending_pixels - 1);
+        }
+        pendingHead_ = head;
         pending_ = true;
     }
     /// Makes every pixel store waiting.
@@ -225,6 +243,8 @@ private:
     /// Drops every pixel store waiting.
     void dropPendingPixels();
     void setPainterPen(const QPen& pen);
+    void restartEcho();
+    void takePen(QRgb rgba, int width);
     const QColor& backgroundOfView() const;
 
     C_view_mapping view_;
@@ -302,6 +322,11 @@ private:
     // into the image's bytes.
     bool shortLines_ = false;
     const Short_line_table* shortTable_ = nullptr;
+    // The table's pixels as offsets from a line's first end in the image's rows of stride
+    // shortOffsetsStride_.
+    std::vector<int> shortOffsets_;
+    int shortOffsetsStride_ = 0;
+    static constexpr int zeroOffset_ = 0;
     QRgb* bits_ = nullptr;
     int stride_ = 0;
     int imageWidth_ = 0;

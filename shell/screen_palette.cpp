@@ -45,11 +45,6 @@ C_screen_palette::C_screen_palette() {
     for (int i = 1; i < 16; ++i) fill.push_back(colour_from_name("yellow"));
 }
 
-const QColor& C_screen_palette::screenColour(int index) const {
-    if (index < 0 || index >= static_cast<int>(screen.size())) index = 0;
-    return screen[static_cast<std::size_t>(index)];
-}
-
 const QColor& C_screen_palette::fillColour(int index) const {
     if (index < 0 || index >= static_cast<int>(fill.size())) index = 0;
     return fill[static_cast<std::size_t>(index)];

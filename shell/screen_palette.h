@@ -29,7 +29,10 @@ struct C_screen_palette {
     /// The defaults of every colour (as with a colour file that cannot be opened).
     C_screen_palette();
     /// The screen colour of an index; an index beyond the table gives colour 0.
-    const QColor& screenColour(int index) const;
+    const QColor& screenColour(int index) const {
+        if (index < 0 || index >= static_cast<int>(screen.size())) index = 0;
+        return screen[static_cast<std::size_t>(index)];
+    }
     /// The fill colour of an index; beyond the table colour 0.
     const QColor& fillColour(int index) const;
 };

@@ -32,6 +32,7 @@
 #include "bench/display/bench_drawings.h"
 #include "display/recording_display.h"
 #include "elements/base/database_view.h"
+#include "elements/group/group.h"
 #include "settings/settings.h"
 #include "shell/screen_display.h"
 #include "shell/screen_palette.h"
@@ -169,6 +170,7 @@ void BM_RedrawSheet(benchmark::State& state) {
     Bench_world::Drawing& d = opened_drawing(w, state);
     for (auto _ : state) redraw(w, *d.db, sheet_box);
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["drawn"] = static_cast<double>(C_group::drawnCount);
 }
 BENCHMARK(BM_RedrawSheet)->Apply(drawing_args);
 
