@@ -365,8 +365,12 @@ void C_canvas_display::lineTo(const C_point& p) {
                                                                      std::int64_t ny) {
     if (canvas_echo_kind != 2) {
         const std::int64_t W = view_.deviceWidth(), H = view_.deviceHeight();
-        // Inside the area the clipping only orders the ends: by x on a row, else by y.
-        if (lx >= 0 && nx >= 0 && ly >= 0 && ny >= 0 && lx <= W && nx <= W && ly <= H && ny <= H) {
+        // Inside the area the clipping only orders the ends: by x on a row, else by y. (As unsigned
+        // numbers the negative values lie above W and H, which are not negative.)
+        const auto within = [](std::int64_t v, std::int64_t most) {
+            return static_cast<std::uint64_t>(v) <= static_cast<std::uint64_t>(most);
+        };
+        if (within(lx, W) && within(nx, W) && within(ly, H) && within(ny, H) && (W | H) >= 0) {
             if (ly == ny ? lx > nx : ly > ny) {
                 std::swap(lx, nx);
                 std::swap(ly, ny);
