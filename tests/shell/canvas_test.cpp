@@ -886,6 +886,21 @@ TEST_F(Canvas_test, PixelsKeepTheirOrderAndColour) {
     c.toPixel(C_point(20, 20), x, y);
     EXPECT_EQ(c.image().pixelColor(x, y), screen_palette.fillColour(2));
     screen_palette.screen[3] = kept;
+    // Across changes of the pen: a dot, a long line over it in another colour (the painter
+    // draws it), a dot in a third colour on the line; the last one drawn shows at each pixel.
+    C_attributes b = a, d = a;
+    b.pen = 4;
+    d.pen = 5;
+    c.drawStyledLine(C_segment(C_point(30, 30), C_point(30, 30)), a, normal_mode);
+    c.drawStyledLine(C_segment(C_point(5, 30), C_point(60, 30)), b, normal_mode);
+    c.drawStyledLine(C_segment(C_point(40, 30), C_point(40, 30)), d, normal_mode);
+    c.drawStyledLine(C_segment(C_point(30, 30), C_point(30, 30)), a, normal_mode);
+    const QImage& crossed = c.image();
+    for (const auto& [at, pen] : {std::pair{C_point(30, 30), a.pen}, std::pair{C_point(40, 30), d.pen},
+                                  std::pair{C_point(50, 30), b.pen}}) {
+        c.toPixel(at, x, y);
+        EXPECT_EQ(crossed.pixelColor(x, y), screen_palette.screenColour(pen)) << at.x;
+    }
 }
 
 TEST_F(Screen_test, ErasingDrawsTheGridAgain) {
