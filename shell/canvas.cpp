@@ -744,6 +744,12 @@ bool C_canvas_display::traceGlyphCells(const C_glyph_cell* cells, int count, dou
     return true;
 }
 
+// An opaque line drawn again over itself changes no pixel: of the strokes of a text or an arc
+// smaller than a pixel only one reaches the painter.
+[[gnu::always_inline]] inline void C_canvas_display::addSolidLine(const QLine& line) {
+    if (!setLinePixels(line)) addPainterLine(line);
+}
+
 void C_canvas_display::drawBuffered() {
     if (count_ == 0) return;
     if (canvas_echo_kind == 0) {
@@ -751,8 +757,7 @@ void C_canvas_display::drawBuffered() {
             drawPenLines();
             setPainterPen(pen_);
         }
-        for (int i = 0; i < count_; ++i)
-            if (!setLinePixels(buffer_[i])) addPainterLine(buffer_[i]);
+        for (int i = 0; i < count_; ++i) addSolidLine(buffer_[i]);
     } else if (canvas_echo_kind == 1) {
         if (!echoPath_) echoPath_ = std::make_unique<QPainterPath>();
         for (int i = 0; i < count_; ++i) {
@@ -989,12 +994,6 @@ void C_canvas_display::drawStyledLine(const C_segment& segment, const C_attribut
         setPainterPen(QPen(colour, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     }
     addSolidLine(QLine(x0, y0, x1, y1));
-}
-
-// An opaque line drawn again over itself changes no pixel: of the strokes of a text or an arc
-// smaller than a pixel only one reaches the painter.
-void C_canvas_display::addSolidLine(const QLine& line) {
-    if (!setLinePixels(line)) addPainterLine(line);
 }
 
 void C_canvas_display::addPainterLine(const QLine& line) {
