@@ -99,6 +99,22 @@ protected:
         pid_ = spawn(argv, environment(display, selfTest), root / "out.txt", root / "err.txt");
         ASSERT_GT(pid_, 0);
     }
+    /// Waits for the program's main window. When none shows: whether the program still runs,
+    /// the windows on the display and what the program wrote to its error output.
+    ::testing::AssertionResult mainWindowShown(const Desktop& desk, std::string& main) {
+        if (wait_for([&] { return !(main = desk.mainWindow()).empty(); }, 30s)) return ::testing::AssertionSuccess();
+        std::string state = "still running";
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            state = WIFEXITED(status) ? "ended with exit code " + std::to_string(WEXITSTATUS(status))
+                                      : "ended by signal " + std::to_string(WTERMSIG(status));
+        }
+        return ::testing::AssertionFailure() << "no main window; the program " << state << "; windows:\n"
+                                             << desk.run({"search", "--name", ".", "getwindowname", "%@"})
+                                             << "error output:\n"
+                                             << read(root / "err.txt");
+    }
     /// True when the program ended by itself within the time.
     bool ended(std::chrono::milliseconds timeout = 10s) {
         int status = 0;
@@ -137,7 +153,7 @@ protected:
         start(x.display(), {}, script);
         Desktop desk(x.display());
         std::string main;
-        ASSERT_TRUE(wait_for([&] { return !(main = desk.mainWindow()).empty(); }));
+        ASSERT_TRUE(mainWindowShown(desk, main));
         auto listsShown = [&](int n) {
             return wait_for([&] { return count(read(root / "out.txt"), "buttons end\n") >= n; });
         };
@@ -202,7 +218,7 @@ TEST_F(User_run, OpenChangeSaveImportQuitAndReopen) {
     start(x.display(), {});
     Desktop desk(x.display());
     std::string main;
-    ASSERT_TRUE(wait_for([&] { return !(main = desk.mainWindow()).empty(); }));
+    ASSERT_TRUE(mainWindowShown(desk, main));
     auto fileMenuClick = [&](int function, int subcode) {
         desk.click(main, fileMenuButton);
         std::this_thread::sleep_for(300ms);
@@ -299,7 +315,7 @@ TEST_F(User_run, EveryButtonOfTheFileMenuAnswers) {
     start(x.display(), {});
     Desktop desk(x.display());
     std::string main;
-    ASSERT_TRUE(wait_for([&] { return !(main = desk.mainWindow()).empty(); }));
+    ASSERT_TRUE(mainWindowShown(desk, main));
     const std::map<int, std::string> kindOfFormat{{153, "0"}, {384, "5"}, {383, "2"}, {356, "6"}, {155, "5"}, {154, "2"}};
     for (const Button& b : fileMenu) {
         SCOPED_TRACE(::testing::Message() << b.function << " " << b.subcode);
