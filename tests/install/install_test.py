@@ -277,7 +277,7 @@ class New_user(unittest.TestCase):
         with open(script, 'w') as f:
             f.write('wait 300\nquit\n')
         read, write = os.pipe()
-        server = subprocess.Popen([xvfb, '-displayfd', str(write), '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+        server = subprocess.Popen([xvfb, '-displayfd', str(write), '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', '-noreset'],
                                   pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         try:

@@ -17,7 +17,9 @@ extern char** environ;
 namespace x_testing {
 
 /// Starts Xvfb with one 1280x1024 screen of the depth; the server's process (0 when it did not
-/// start). display gets ":N" once the server reports its display, else stays as it is.
+/// start). display gets ":N" once the server reports its display, else stays as it is. The
+/// server does not reset when its last client leaves, so that a program started right after
+/// another one ended finds it ready.
 inline pid_t start_xvfb(int depth, std::string& display) {
     int fds[2];
     if (pipe(fds) != 0) return 0;
@@ -28,7 +30,7 @@ inline pid_t start_xvfb(int depth, std::string& display) {
     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> args{"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0",
-                                  "1280x1024x" + std::to_string(depth), "-nolisten", "tcp"};
+                                  "1280x1024x" + std::to_string(depth), "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -213,7 +213,7 @@ def show(path, png, required=True, log=None):
 
 # Xvfb picks a free display and names it on a pipe (other tests may run servers of their own).
 rfd, wfd = os.pipe()
-xvfb = subprocess.Popen([tools["Xvfb"], "-displayfd", str(wfd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+xvfb = subprocess.Popen([tools["Xvfb"], "-displayfd", str(wfd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(wfd,))
 os.close(wfd)
 with os.fdopen(rfd) as f:
