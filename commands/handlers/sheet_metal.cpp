@@ -219,7 +219,7 @@ int C_blech_contour::appendToChain(int k, C_blech_geometric* element) {
 
 void C_blech_contour::orientLikeArea(C_blech_geometric* element) {
     for (C_blech_geometric* e : lists_[1])
-        if (e) (*element) == *e;
+        if (e) static_cast<void>(element->operator==(*e));   // turns element like e where they match
 }
 
 C_blech_geometric* C_blech_contour::takeFirst(int k) {

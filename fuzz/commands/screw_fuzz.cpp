@@ -13,6 +13,7 @@
 
 #include "commands/handlers/screw_builder.h"
 #include "commands/handlers/screw_part.h"
+#include "elements/base/geometric.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The messages shown go to the default sink, whose log must not grow from run to run.

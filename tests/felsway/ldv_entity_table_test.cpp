@@ -194,7 +194,7 @@ TEST_F(EntityTable101, SequenceNumbersReadAsScanfReadsThem) {
     int value;
   } cases[] = {{"      5", 5},   {"1234567", 1234567}, {"0000012", 12}, {"  +5   ", 5},  {"     5x", 5},
                {"       ", 0},   {"  12 34", 12},      {" \t  -3", -3}, {"  12:  ", 12}, {"5", 5},
-               {"   \xb91", 0}};
+               {"   \xb9" "1", 0}};
   int i = 0;
   for (const auto& c : cases) {
     const std::string first = line1(110, 1, 0, 0, 0, "00000000", 1).substr(0, 72) + "D" + c.field;

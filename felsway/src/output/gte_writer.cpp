@@ -86,7 +86,7 @@ std::string today() {
   time_t now = time(nullptr);
   struct tm t;
   localtime_r(&now, &t);
-  char b[16];
+  char b[40];
   snprintf(b, sizeof b, "%02d.%02d.%02d", t.tm_mday, t.tm_mon + 1, t.tm_year % 100);
   return b;
 }
