@@ -103,22 +103,18 @@ protected:
     /// the windows on the display and what the program wrote to its error output.
     ::testing::AssertionResult mainWindowShown(const Desktop& desk, std::string& main) {
         if (wait_for([&] { return !(main = desk.mainWindow()).empty(); }, 30s)) return ::testing::AssertionSuccess();
-        std::string state = "still running";
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            state = WIFEXITED(status) ? "ended with exit code " + std::to_string(WEXITSTATUS(status))
-                                      : "ended by signal " + std::to_string(WTERMSIG(status));
-        }
+        std::string state = "is still running";
+        if (ended(0ms))
+            state = WIFEXITED(endStatus_) ? "ended with exit code " + std::to_string(WEXITSTATUS(endStatus_))
+                                          : "ended by signal " + std::to_string(WTERMSIG(endStatus_));
         return ::testing::AssertionFailure() << "no main window; the program " << state << "; windows:\n"
                                              << desk.run({"search", "--name", ".", "getwindowname", "%@"})
                                              << "error output:\n"
                                              << read(root / "err.txt");
     }
-    /// True when the program ended by itself within the time.
+    /// True when the program ended by itself within the time; endStatus_ then holds how.
     bool ended(std::chrono::milliseconds timeout = 10s) {
-        int status = 0;
-        const bool done = wait_for([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, timeout);
+        const bool done = wait_for([&] { return waitpid(pid_, &endStatus_, WNOHANG) == pid_; }, timeout);
         if (done) pid_ = -1;
         return done;
     }
@@ -201,6 +197,7 @@ protected:
 
 private:
     pid_t pid_ = -1;
+    int endStatus_ = 0;
 };
 
 TEST_F(User_run, OpenChangeSaveImportQuitAndReopen) {
