@@ -129,6 +129,8 @@ inline void C_load_relinker::settleOthers(C_geometric* e, bool& ready) {
         } else if (other->settlePending() && other->linkTargetsResolved()) {
             settleResolved(other);
             other->setSettlePending(false);
+            // In a chain it is the last one that waited: the list stays short.
+            if (!waiting_.empty() && waiting_.back() == other) waiting_.pop_back();
         }
     }
 }

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -53,6 +54,12 @@ std::unique_ptr<C_database> make_drawing(int lines) {
         previous = group;
     }
     return db;
+}
+
+long minor_faults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 std::string temp_path(int lines) {
@@ -157,7 +164,8 @@ BENCHMARK(BM_LoadDrawingBuffer)->Apply(sizes);
 // Loading the drawing next to building it in memory, in the same iterations and in turns (the
 // one first in one iteration goes second in the next), so that a busy machine slows both alike;
 // each database is destroyed outside the timing. The counter "ratio" is the load's total time
-// over the building's, "fastest_ratio" the ratio of the fastest of each (goal: 1.3 or less).
+// over the building's, "fastest_ratio" the ratio of the fastest of each (goal: 1.3 or less);
+// "load_faults" and "build_faults" are the pages each took anew, a turn's mean.
 // Both start from the same memory: with the second argument 1 the freed memory goes back to the
 // system after each turn, so each takes its pages anew as at a program's start; with 0 the heap
 // keeps it (the trim threshold raised for the run), so both reuse the pages of the turn before.
@@ -167,11 +175,15 @@ void BM_LoadAgainstBuild(benchmark::State& state) {
     const Saved& s = saved(lines);
     if (!fresh) mallopt(M_TRIM_THRESHOLD, 1 << 30);
     double load_s = 0, build_s = 0, load_min = 0, build_min = 0;
-    // Checked after the timing: counting walks the whole tree.
-    auto timed = [&state, fresh, lines](auto&& work) {
+    long load_faults = 0, build_faults = 0;
+    // The pages each took anew (minor faults) add to its count. Checked after the timing:
+    // counting walks the whole tree.
+    auto timed = [&state, fresh, lines](auto&& work, long& faults) {
+        const long faultsBefore = minor_faults();
         auto start = std::chrono::steady_clock::now();
         std::unique_ptr<C_database> db = work();
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        faults += minor_faults() - faultsBefore;
         if (db->elementCount() < lines) state.SkipWithError("load failed");
         db.reset();
         if (fresh) malloc_trim(0);
@@ -185,17 +197,18 @@ void BM_LoadAgainstBuild(benchmark::State& state) {
     auto build = [&] { return make_drawing(lines); };
     // One untimed turn of each first: the memory the saved drawing left is then gone or reused.
     if (fresh) malloc_trim(0);
-    timed(load);
-    timed(build);
+    long untimed = 0;
+    timed(load, untimed);
+    timed(build, untimed);
     bool loadFirst = false;
     for (auto _ : state) {
         double l = 0, b = 0;
         if (loadFirst) {
-            l = timed(load);
-            b = timed(build);
+            l = timed(load, load_faults);
+            b = timed(build, build_faults);
         } else {
-            b = timed(build);
-            l = timed(load);
+            b = timed(build, build_faults);
+            l = timed(load, load_faults);
         }
         loadFirst = !loadFirst;
         load_s += l;
@@ -210,6 +223,8 @@ void BM_LoadAgainstBuild(benchmark::State& state) {
         state.counters["build_ms"] = 1000 * build_s / runs;
         state.counters["ratio"] = load_s / build_s;
         state.counters["fastest_ratio"] = load_min / build_min;
+        state.counters["load_faults"] = static_cast<double>(load_faults) / runs;
+        state.counters["build_faults"] = static_cast<double>(build_faults) / runs;
     }
     if (!fresh) mallopt(M_TRIM_THRESHOLD, 128 * 1024);   // the library's default
 }
