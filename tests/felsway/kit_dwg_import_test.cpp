@@ -105,6 +105,12 @@ TEST(DwgImportFailures, EndWithCannotLoadAndExitCode38) {
       EXPECT_EQ(run.code, 38) << r.name << " " << program << run.out << run.err;
       EXPECT_NE(run.err.find("Cannot load AC file " + file), std::string::npos) << r.name << " " << program << run.err;
       EXPECT_NE(run.err.find(r.reason), std::string::npos) << r.name << " " << program << run.err;
+      // The summary counts the error it printed.
+      const std::string all = run.out + run.err;
+      std::smatch summary;
+      ASSERT_TRUE(std::regex_search(all, summary, std::regex("End of translation: +([0-9]+) errors")))
+          << r.name << " " << program << all;
+      EXPECT_GE(std::stoi(summary[1]), 1) << r.name << " " << program << summary[0];
     }
 }
 

@@ -51,6 +51,7 @@ std::vector<const char*> catalogueLines;
 int lineCount = 0;
 int threshold = 0;
 int lastLevel = 0;
+int emittedCounts[5] = {0, 0, 0, 0, 0};   // by level, since oxu_msg_reset_counts
 int headerLength = 0;
 bool headersOn = true;
 std::ostream* sink = nullptr;
@@ -154,6 +155,7 @@ std::ostream& oxu_msg_output(int level, const char* text) {
 void oxu_msg_emit(int level) {
   int compared = level == 5 ? lastLevel : level;
   if (level != 5) lastLevel = level;
+  if (level >= 0 && level <= 4) ++emittedCounts[level];
   if (compared >= threshold) {
     stream() << '\n';
     std::string text = buffer().text();
@@ -161,6 +163,12 @@ void oxu_msg_emit(int level) {
   }
   buffer().rewind();
   stream().clear();
+}
+
+int oxu_msg_emitted(int level) { return level >= 0 && level <= 4 ? emittedCounts[level] : 0; }
+
+void oxu_msg_reset_counts() {
+  for (int& n : emittedCounts) n = 0;
 }
 
 void oxu_msg_flush() {

@@ -18,6 +18,10 @@ int oxu_msg_load(const char* fileName);
 const char* oxu_msg_text(const char* key, const char* dflt);
 /// Emits the composed message when its level reaches the threshold, then empties it.
 void oxu_msg_emit(int level);
+/// The messages emitted at the level (0 to 4, shown or not) since the last reset; the driver's
+/// summary counts them with its own.
+int oxu_msg_emitted(int level);
+void oxu_msg_reset_counts();
 /// Writes header (or indentation) and text to the error stream.
 std::ostream& oxu_msg_output(int level, const char* text);
 void oxu_msg_flush();

@@ -31,6 +31,7 @@
 #include "entity/ldv_entity_table.h"
 #include "entity/ldv_services.h"
 #include "messages/mfa_messages.h"
+#include "classlib/oxu_msg.h"
 #include "classlib/oxu_string.h"
 #include "driver/scl_utils.h"
 #include "script/ses_writer.h"
@@ -670,6 +671,7 @@ int start(const char* modeCode, const char* levelWord, const char* foreignFile) 
   sta154(statistics);
   statistics = StatisticsRecord();
   mfa_reset_counters();
+  oxu_msg_reset_counts();
   ++settings.runCounter;
   modeFlags.word = 0;
   modeFlags.requiredLevels = 0;
@@ -772,7 +774,9 @@ int start(const char* modeCode, const char* levelWord, const char* foreignFile) 
   // 19.-20.
   trc_signals(1);
   {
-    int counters[3] = {messageErrors, messageWarnings, messageInfos};
+    // The DWG side's own messages count with the numbered ones: a failed read shows its error.
+    int counters[3] = {messageErrors + oxu_msg_emitted(2) + oxu_msg_emitted(3) + oxu_msg_emitted(4),
+                       messageWarnings + oxu_msg_emitted(1), messageInfos};
     char summary[1024];
     int status = 0;
     mfa050(999, 3, counters, nullptr, 0, sizeof summary, summary, &status);
