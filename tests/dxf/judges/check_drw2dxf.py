@@ -311,6 +311,13 @@ class Conversion(unittest.TestCase):
                     self.assertFalse([e for e in ms if e.dxftype() == "LINE" and e.dxf.start.x == 500.0])
                     if mode == 2:
                         self.assertIn("*X1", names)   # the hatch, a group of lines for the converters
+                    else:
+                        # The hatch of a drawing is left out, and the log says so.
+                        hatches = sum(1 for e in elements if e["type"] == 18)
+                        self.assertGreater(hatches, 0)
+                        with open(dxf + ".log", encoding="latin-1") as f:
+                            log = f.read()
+                        self.assertIn("%-40s%-15d%-15d\n" % (catalogue()[69], hatches, 0), log)
 
     def test_groups_become_blocks(self):
         drw = self.make("gruppen", 2, "groups")

@@ -266,8 +266,10 @@ void DxfConverter::writeBlockDefinitions() {
             }
             break;
         case 18:
+            // A hatch of a drawing is not written: the log shows it read and left out.
             readElementHeader(r);
             readBody(r);
+            stats_.countRead(18);
             break;
         case 21: {
             readElementHeader(r);
