@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <pwd.h>
+#include <sched.h>
 #include <semaphore.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -786,11 +787,26 @@ prefault_ring& prefault() {
     static auto* p = new prefault_ring;  // never destroyed: its thread may run until the exit
     return *p;
 }
+
+// Whether the calling thread may run on one CPU only: a thread of its own would then only take
+// turns with it there. Asked each time: the program may be moved.
+bool single_cpu() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) == 1;
+}
 }  // namespace
 
 void prefault_memory(void* from, std::size_t bytes) {
     const auto start = reinterpret_cast<std::uintptr_t>(from);
-    if (bytes <= UINTPTR_MAX - start) prefault().request(start, start + bytes);
+    if (bytes == 0 || bytes > UINTPTR_MAX - start) return;
+    if (single_cpu()) {
+        // Faulted in here, at once: fewer and cheaper faults than at each first touch.
+        const std::uintptr_t page = start & ~std::uintptr_t{4095};
+        madvise(reinterpret_cast<void*>(page), start + bytes - page, MADV_POPULATE_WRITE);
+        return;
+    }
+    prefault().request(start, start + bytes);
 }
 
 void advise_heap_growth() {

@@ -233,8 +233,9 @@ std::string shown_utf8(std::string_view text);
 void advise_heap_growth();
 /// Has a thread of its own fault the memory in (writable, its content unchanged) while the
 /// caller goes on: the system clears fresh pages there, on another core, instead of at their
-/// first touch. For memory about to be filled in order; a no-op where the system cannot do it.
-/// From one thread only.
+/// first touch. Where the program has one CPU only, the caller faults it in itself, at once. For
+/// memory about to be filled in order; a no-op where the system cannot do it. From one thread
+/// only.
 void prefault_memory(void* from, std::size_t bytes);
 /// A block of at least bytes, aligned to 2 MB, on huge pages where the system gives them on
 /// request (a picture whose every part is written at random); free it with std::free. Null when

@@ -5,36 +5,45 @@
 //
 // Each size is one argument: BM_PlainRead/N, BM_BuildInMemory/N and BM_LoadDrawingFile/N are the
 // three figures to compare (the database is destroyed outside the timing in the last two);
-// BM_LoadAgainstBuild/N takes the load and the building in turns and gives their ratio.
+// BM_LoadAgainstBuild/N takes the load and the building in turns and gives their ratio;
+// BM_LoadAgainstBuildAtStart/N does the same with each turn in a process of its own.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <malloc.h>
 #include <map>
 #include <memory>
+#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "core/file_stream.h"
+#include "core/platform.h"
 #include "elements/base/geometric.h"
 #include "elements/group/group.h"
 #include "elements/line/line.h"
 #include "settings/settings.h"
+
+extern char** environ;
 
 namespace {
 
 constexpr int lines_per_group = 100;
 
 // The drawing: groups of 100 lines, every tenth group nested in the one before; each line is
-// linked to the one before it (a link at both ends, as construction links are).
-std::unique_ptr<C_database> make_drawing(int lines) {
+// linked to the one before it (a link at both ends, as construction links are). advised: the
+// heap's growth is advised every 1024 lines, as the drawing reader does every 1024 records.
+std::unique_ptr<C_database> make_drawing(int lines, bool advised = false) {
     auto db = std::make_unique<C_database>();
     C_group* previous = nullptr;
     C_geometric* before = nullptr;
@@ -50,6 +59,7 @@ std::unique_ptr<C_database> make_drawing(int lines) {
             line->link(*group);
             if (before) line->associate(role_construction, before, nullptr);
             before = line;
+            if (advised && ((g * lines_per_group + i) & 1023) == 0) advise_heap_growth();
         }
         previous = group;
     }
@@ -167,8 +177,10 @@ BENCHMARK(BM_LoadDrawingBuffer)->Apply(sizes);
 // over the building's, "fastest_ratio" the ratio of the fastest of each (goal: 1.3 or less);
 // "load_faults" and "build_faults" are the pages each took anew, a turn's mean.
 // Both start from the same memory: with the second argument 1 the freed memory goes back to the
-// system after each turn, so each takes its pages anew as at a program's start; with 0 the heap
-// keeps it (the trim threshold raised for the run), so both reuse the pages of the turn before.
+// system after each turn, so each takes its pages anew (the heap keeps its size: only its pages
+// go back, so it does not grow as at a program's start, see BM_LoadAgainstBuildAtStart); with 0
+// the heap keeps them (the trim threshold raised for the run), so both reuse the pages of the
+// turn before.
 void BM_LoadAgainstBuild(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     const bool fresh = state.range(1) != 0;
@@ -233,6 +245,104 @@ BENCHMARK(BM_LoadAgainstBuild)
     ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// --- each turn in a process of its own -----------------------------------------------------------
+
+// One turn, in a process started for it ("--turn KIND LINES FILE"): prints its milliseconds, the
+// pages it took anew and the elements it made, and ends without tearing the drawing down.
+int run_turn(const char* kind, int lines, const char* path) {
+    const long faultsBefore = minor_faults();
+    auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<C_database> db;
+    if (std::strcmp(kind, "load") == 0) {
+        db = std::make_unique<C_database>();
+        if (!read_drawing_file(path, *db, nullptr).ok()) return 1;
+    } else {
+        db = make_drawing(lines, std::strcmp(kind, "advised-build") == 0);
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%.3f %ld %ld\n", ms, minor_faults() - faultsBefore, static_cast<long>(db->elementCount()));
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+struct Turn {
+    double ms = -1;
+    long faults = 0, elements = 0;
+};
+
+// Starts this program again for one turn and reads what it printed; ms stays negative when the
+// turn failed.
+Turn spawn_turn(const char* kind, int lines, const std::string& path) {
+    Turn t;
+    int out[2];
+    if (pipe(out) != 0) return t;
+    std::string self = "/proc/self/exe", count = std::to_string(lines);
+    std::vector<char*> argv{self.data(), const_cast<char*>("--turn"), const_cast<char*>(kind), count.data(),
+                            const_cast<char*>(path.c_str()), nullptr};
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    posix_spawn_file_actions_addclose(&fa, out[0]);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, self.c_str(), &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(out[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; rc == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return t;
+    if (std::sscanf(text.c_str(), "%lf %ld %ld", &t.ms, &t.faults, &t.elements) != 3) t.ms = -1;
+    return t;
+}
+
+// The load against the building as a program meets them at its start: each turn is a process of
+// its own, with a heap that grows from nothing (load and building in turns, the one first in one
+// iteration second in the next). The counters are those of BM_LoadAgainstBuild; besides,
+// "advised_build_ms" and "advised_ratio" are those of a building that advises the heap's growth
+// as the reader does.
+void BM_LoadAgainstBuildAtStart(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    const Saved& s = saved(lines);
+    double load_s = 0, build_s = 0, advised_s = 0, load_min = 0, build_min = 0;
+    long load_faults = 0, build_faults = 0;
+    auto take = [&](const char* kind, double& total, double* fastest, long* faults) {
+        const Turn t = spawn_turn(kind, lines, s.path);
+        if (t.ms < 0 || t.elements < lines) {
+            state.SkipWithError("turn failed");
+            return 0.0;
+        }
+        const double seconds = t.ms / 1000;
+        total += seconds;
+        if (fastest) *fastest = *fastest == 0 ? seconds : std::min(*fastest, seconds);
+        if (faults) *faults += t.faults;
+        return seconds;
+    };
+    bool loadFirst = false;
+    for (auto _ : state) {
+        double l = 0;
+        if (loadFirst) l = take("load", load_s, &load_min, &load_faults);
+        take("build", build_s, &build_min, &build_faults);
+        take("advised-build", advised_s, nullptr, nullptr);
+        if (!loadFirst) l = take("load", load_s, &load_min, &load_faults);
+        loadFirst = !loadFirst;
+        state.SetIterationTime(l);
+    }
+    if (build_s > 0 && advised_s > 0) {
+        const double runs = static_cast<double>(state.iterations());
+        state.counters["load_ms"] = 1000 * load_s / runs;
+        state.counters["build_ms"] = 1000 * build_s / runs;
+        state.counters["advised_build_ms"] = 1000 * advised_s / runs;
+        state.counters["ratio"] = load_s / build_s;
+        state.counters["fastest_ratio"] = load_min / build_min;
+        state.counters["advised_ratio"] = load_s / advised_s;
+        state.counters["load_faults"] = static_cast<double>(load_faults) / runs;
+        state.counters["build_faults"] = static_cast<double>(build_faults) / runs;
+    }
+}
+BENCHMARK(BM_LoadAgainstBuildAtStart)->Arg(100000)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The bytes through the input stream, 1024 at a time: the stream layer without parsing.
 void BM_StreamRead(benchmark::State& state) {
@@ -344,3 +454,13 @@ void BM_StreamWrite(benchmark::State& state) {
 BENCHMARK(BM_StreamWrite)->Apply(sizes);
 
 } // namespace
+
+// The benchmarks, or one turn of BM_LoadAgainstBuildAtStart.
+int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--turn") == 0) return run_turn(argv[2], std::atoi(argv[3]), argv[4]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/file_stream.h"
+#include "core/platform.h"
 #include "dimension/dimension.h"
 #include "dimension/vardim.h"
 #include "elements/arc/arc.h"
@@ -333,6 +334,9 @@ namespace {
 } // namespace
 
 bool nextRecordCode(C_input_file& in, unsigned char& code, bool* cut) {
+    // A large drawing grows the heap as it is read: its fresh part is advised now and then.
+    static unsigned records = 0;
+    if ((++records & 1023) == 0) advise_heap_growth();
     // Most records follow the one before at once: four marker bytes and the type.
     if (const unsigned char* p = in.peek(5)) {
         if (p[0] == record_byte && p[1] == record_byte && p[2] == record_byte && p[3] == record_byte &&

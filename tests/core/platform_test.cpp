@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -517,6 +518,37 @@ TEST(Prefault, RangesAreFaultedInUntouchedAndKeepTheirContent) {
     EXPECT_EQ(a[big - 1], 0);
     munmap(a, big);
     munmap(b, small);
+}
+
+// On one CPU a helper thread would only take turns with the caller: the range is faulted in
+// before the call returns.
+TEST(Prefault, OnOneCpuTheRangeIsInWhenTheCallReturns) {
+    void* probe = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(probe, MAP_FAILED);
+    const bool supported = madvise(probe, 4096, MADV_POPULATE_WRITE) == 0;
+    munmap(probe, 4096);
+    if (!supported) GTEST_SKIP() << "the system cannot fault memory in ahead";
+    cpu_set_t all, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    constexpr std::size_t size = std::size_t{8} << 20;
+    auto* a = static_cast<unsigned char*>(mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(a, MAP_FAILED);
+    madvise(a, size, MADV_NOHUGEPAGE);
+    a[0] = 0x5A;
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    prefault_memory(a + 10, size - 10);
+    const std::size_t resident = resident_pages(a, size);
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(resident, size / 4096);
+    EXPECT_EQ(a[0], 0x5A);
+    EXPECT_EQ(a[size - 1], 0);
+    munmap(a, size);
 }
 
 // The drawing's Latin-1 and the system's UTF-8: typed names go to the system as UTF-8, names
