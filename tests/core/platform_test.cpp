@@ -487,14 +487,19 @@ bool becomes_resident(const void* p, std::size_t bytes) {
     return false;
 }
 
+// Whether the system faults memory in on request.
+bool can_fault_in_ahead() {
+    void* probe = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe == MAP_FAILED) return false;
+    const bool supported = madvise(probe, 4096, MADV_POPULATE_WRITE) == 0;
+    munmap(probe, 4096);
+    return supported;
+}
+
 } // namespace
 
 TEST(Prefault, RangesAreFaultedInUntouchedAndKeepTheirContent) {
-    void* probe = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(probe, MAP_FAILED);
-    const bool supported = madvise(probe, 4096, MADV_POPULATE_WRITE) == 0;
-    munmap(probe, 4096);
-    if (!supported) GTEST_SKIP() << "the system cannot fault memory in ahead";
+    if (!can_fault_in_ahead()) GTEST_SKIP() << "the system cannot fault memory in ahead";
     constexpr std::size_t big = std::size_t{24} << 20, small = std::size_t{1} << 20;
     auto* a = static_cast<unsigned char*>(mmap(nullptr, big, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
     auto* b = static_cast<unsigned char*>(mmap(nullptr, small, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
@@ -523,11 +528,7 @@ TEST(Prefault, RangesAreFaultedInUntouchedAndKeepTheirContent) {
 // On one CPU a helper thread would only take turns with the caller: the range is faulted in
 // before the call returns.
 TEST(Prefault, OnOneCpuTheRangeIsInWhenTheCallReturns) {
-    void* probe = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(probe, MAP_FAILED);
-    const bool supported = madvise(probe, 4096, MADV_POPULATE_WRITE) == 0;
-    munmap(probe, 4096);
-    if (!supported) GTEST_SKIP() << "the system cannot fault memory in ahead";
+    if (!can_fault_in_ahead()) GTEST_SKIP() << "the system cannot fault memory in ahead";
     cpu_set_t all, one;
     ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
     CPU_ZERO(&one);
