@@ -804,6 +804,15 @@ TEST(Drw2dxfStatistics, LogLines) {
     std::snprintf(row, sizeof row, "%-40s%-15d%-15d\n", message(59).c_str(), 0, 0);
     EXPECT_NE(log.find(row), std::string::npos);
     EXPECT_EQ(std::string(row).size(), 71u);
+    // Every row's name stands apart from its counts: a blank at least in the 40th column.
+    std::istringstream rows(log.substr(log.find(message(58))));
+    std::string text;
+    std::getline(rows, text);
+    for (int slot = 0; slot < drw2dxf::DxfStatistics::slot_count; ++slot) {
+        ASSERT_TRUE(std::getline(rows, text)) << slot;
+        ASSERT_GT(text.size(), 40u) << text;
+        EXPECT_EQ(text[39], ' ') << text;
+    }
 }
 
 TEST(Drw2dxfFrame, CommandLine) {
