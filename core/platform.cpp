@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -926,4 +927,77 @@ std::string shown_utf8(std::string_view text) {
         }
     }
     return out;
+}
+
+namespace {
+
+// The length of an unfinished UTF-8 sequence at the end of t; 0 when t ends whole.
+std::size_t open_sequence_at_end(std::string_view t) {
+    for (std::size_t back = 1; back <= 3 && back <= t.size(); ++back) {
+        const auto c = static_cast<unsigned char>(t[t.size() - back]);
+        if ((c & 0xC0) == 0x80) continue;
+        const std::size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        return n > back ? back : 0;
+    }
+    return 0;
+}
+
+// A console stream: its bytes go to fd as UTF-8; an unfinished sequence waits for the next write.
+struct console_sink {
+    int fd;
+    std::string held;
+
+    void pass(std::string text) {
+        const std::string out = shown_utf8(text);
+        for (std::size_t at = 0; at < out.size();) {
+            const ssize_t n = ::write(fd, out.data() + at, out.size() - at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return;
+            at += static_cast<std::size_t>(n);
+        }
+    }
+};
+
+console_sink console_out{1, {}}, console_err{2, {}};
+
+ssize_t console_write(void* cookie, const char* data, std::size_t size) {
+    auto& sink = *static_cast<console_sink*>(cookie);
+    std::string text;
+    text.swap(sink.held);
+    text.append(data, size);
+    const std::size_t open = open_sequence_at_end(text);
+    sink.held.assign(text, text.size() - open, open);
+    text.resize(text.size() - open);
+    sink.pass(std::move(text));
+    return static_cast<ssize_t>(size);
+}
+
+// At the exit, before the streams are flushed by the library: what still waits goes out.
+void flush_console() {
+    for (FILE* f : {stdout, stderr}) std::fflush(f);
+    for (console_sink* sink : {&console_out, &console_err}) {
+        std::string rest;
+        rest.swap(sink->held);
+        sink->pass(std::move(rest));
+    }
+}
+
+} // namespace
+
+void show_console_in_utf8() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const cookie_io_functions_t io{nullptr, console_write, nullptr, nullptr};
+    if (FILE* f = fopencookie(&console_out, "w", io)) {
+        setvbuf(f, nullptr, isatty(1) ? _IOLBF : _IOFBF, BUFSIZ);
+        stdout = f;
+    }
+    if (FILE* f = fopencookie(&console_err, "w", io)) {
+        setvbuf(f, nullptr, _IONBF, 0);
+        stderr = f;
+    }
+    std::atexit(flush_console);
 }

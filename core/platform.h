@@ -221,6 +221,11 @@ std::string drawing_text(std::string_view systemText);
 /// from the system within a Latin-1 message) stay, every other byte from 0x80 on is taken as
 /// Latin-1.
 std::string shown_utf8(std::string_view text);
+/// Has what the program writes to its standard output and error reach the terminal as UTF-8,
+/// as shown_utf8 gives it (the texts of the message catalogues are Latin-1), also where a
+/// sequence comes a byte at a time. For a program's main, before its first output; files are
+/// not touched.
+void show_console_in_utf8();
 
 // --- memory ----------------------------------------------------------------------------------
 

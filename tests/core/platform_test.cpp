@@ -17,6 +17,7 @@
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/core/env_fixture.h"
@@ -550,6 +551,49 @@ TEST(Prefault, OnOneCpuTheRangeIsInWhenTheCallReturns) {
     EXPECT_EQ(a[0], 0x5A);
     EXPECT_EQ(a[size - 1], 0);
     munmap(a, size);
+}
+
+namespace {
+
+std::string read_all(int fd) {
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+}
+
+} // namespace
+
+// A program's Latin-1 messages reach the terminal as UTF-8, with the system's UTF-8 names in
+// them as they are, a sequence written a byte at a time whole, and a last byte at the exit.
+TEST(System_encoding, ConsoleOutputReachesTheTerminalAsUtf8) {
+    int out[2], err[2];
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
+        show_console_in_utf8();
+        std::fprintf(stderr, "Nicht \xfc" "bertragen: %s\n", "Stra\xc3\x9f" "e.dxf");
+        std::fputc(0xC3, stderr);
+        std::fputc(0xA4, stderr);
+        std::fputs(" Ma\xdf", stderr);
+        std::printf("\xd6l\n");
+        std::exit(0);
+    }
+    close(out[1]);
+    close(err[1]);
+    const std::string shownOut = read_all(out[0]), shownErr = read_all(err[0]);
+    close(out[0]);
+    close(err[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(shownErr, "Nicht \xc3\xbc" "bertragen: Stra\xc3\x9f" "e.dxf\n\xc3\xa4 Ma\xc3\x9f");
+    EXPECT_EQ(shownOut, "\xc3\x96l\n");
 }
 
 // The drawing's Latin-1 and the system's UTF-8: typed names go to the system as UTF-8, names

@@ -786,7 +786,7 @@ class Program(unittest.TestCase):
                 if data:
                     env["WENDRA"] = data
                 p = subprocess.run([DXF2DRW] + args, cwd=self.work, env=env, capture_output=True, timeout=60)
-                err = p.stderr.decode("latin-1")
+                err = p.stderr.decode("utf-8")
                 self.assertEqual(p.returncode, code, err)
                 self.assertIn(self.messages[message], err)
                 self.assertEqual(self.files(), before, "files left behind")
@@ -830,8 +830,8 @@ class Program(unittest.TestCase):
         for what, args, config in cases:
             with self.subTest(what):
                 p = subprocess.run([DXF2DRW] + args, cwd=self.work, env=env, capture_output=True, timeout=60)
-                out = p.stdout.decode("latin-1")
-                self.assertEqual(p.returncode, 0, out + p.stderr.decode("latin-1"))
+                out = p.stdout.decode("utf-8")
+                self.assertEqual(p.returncode, 0, out + p.stderr.decode("utf-8"))
                 self.assertIn("/" + config + "\n", out)
                 self.assertTrue(os.path.exists(temp))
                 os.remove(temp)
@@ -840,7 +840,7 @@ class Program(unittest.TestCase):
         os.symlink(DXF2DRW, tbl)
         out = os.path.join(self.work, "schriftfeld.wdn")
         p = subprocess.run([tbl, self.dxf, out, "-Z"], cwd=self.work, env=env, capture_output=True, timeout=60)
-        text = p.stdout.decode("latin-1")
+        text = p.stdout.decode("utf-8")
         self.assertEqual(p.returncode, 0)
         self.assertIn("/dxf2tbl.cfg\n", text)
         self.assertNotIn(self.messages[150], text)

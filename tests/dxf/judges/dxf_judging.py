@@ -21,9 +21,9 @@ def environment(work, data, exchange=False):
 
 
 def run(argv, work, env, timeout):
-    """Exit code, standard output and error (Latin-1) of a run without input."""
+    """Exit code, standard output and error (UTF-8, as the terminal shows them) of a run without input."""
     p = subprocess.run(argv, cwd=work, env=env, capture_output=True, timeout=timeout, stdin=subprocess.DEVNULL)
-    return p.returncode, p.stdout.decode("latin-1"), p.stderr.decode("latin-1")
+    return p.returncode, p.stdout.decode("utf-8"), p.stderr.decode("utf-8")
 
 
 def drawing_lines(path, result):

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "core/platform.h"
 #include "tools/dxf/dxf2drw/program.h"
 
 int main(int argc, char** argv) {
+    show_console_in_utf8();   // the catalogue's messages are Latin-1
     std::vector<std::string> words(argv, argv + argc);
     return dxf2drw::run_dxf2drw(words);
 }
