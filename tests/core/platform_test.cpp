@@ -592,7 +592,9 @@ TEST(System_encoding, ConsoleOutputReachesTheTerminalAsUtf8) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(shownErr, "Nicht \xc3\xbc" "bertragen: Stra\xc3\x9f" "e.dxf\n\xc3\xa4 Ma\xc3\x9f");
+    // A sanitizer's leak check may add its own lines after the program's.
+    const std::string shown = "Nicht \xc3\xbc" "bertragen: Stra\xc3\x9f" "e.dxf\n\xc3\xa4 Ma\xc3\x9f";
+    EXPECT_EQ(shownErr.substr(0, shown.size()), shown);
     EXPECT_EQ(shownOut, "\xc3\x96l\n");
 }
 
