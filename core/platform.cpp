@@ -947,15 +947,7 @@ struct console_sink {
     int fd;
     std::string held;
 
-    void pass(std::string text) {
-        const std::string out = shown_utf8(text);
-        for (std::size_t at = 0; at < out.size();) {
-            const ssize_t n = ::write(fd, out.data() + at, out.size() - at);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return;
-            at += static_cast<std::size_t>(n);
-        }
-    }
+    void pass(std::string_view text) const { write_fully(fd, shown_utf8(text)); }
 };
 
 console_sink console_out{1, {}}, console_err{2, {}};
@@ -968,7 +960,7 @@ ssize_t console_write(void* cookie, const char* data, std::size_t size) {
     const std::size_t open = open_sequence_at_end(text);
     sink.held.assign(text, text.size() - open, open);
     text.resize(text.size() - open);
-    sink.pass(std::move(text));
+    sink.pass(text);
     return static_cast<ssize_t>(size);
 }
 
@@ -978,7 +970,7 @@ void flush_console() {
     for (console_sink* sink : {&console_out, &console_err}) {
         std::string rest;
         rest.swap(sink->held);
-        sink->pass(std::move(rest));
+        sink->pass(rest);
     }
 }
 

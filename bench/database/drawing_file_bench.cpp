@@ -14,14 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <malloc.h>
 #include <map>
 #include <memory>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -29,12 +26,11 @@
 #include "database/drawing_file.h"
 #include "core/file_stream.h"
 #include "core/platform.h"
+#include "core/process.h"
 #include "elements/base/geometric.h"
 #include "elements/group/group.h"
 #include "elements/line/line.h"
 #include "settings/settings.h"
-
-extern char** environ;
 
 namespace {
 
@@ -171,6 +167,33 @@ void BM_LoadDrawingBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDrawingBuffer)->Apply(sizes);
 
+// The turns of the load and of the building in one benchmark (seconds, pages taken anew) and
+// the counters they give.
+struct Tally {
+    double load_s = 0, build_s = 0, load_min = 0, build_min = 0;
+    long load_faults = 0, build_faults = 0;
+
+    void load(double seconds, long faults) { add(load_s, load_min, load_faults, seconds, faults); }
+    void build(double seconds, long faults) { add(build_s, build_min, build_faults, seconds, faults); }
+    void report(benchmark::State& state) const {
+        if (build_s <= 0) return;
+        const double runs = static_cast<double>(state.iterations());
+        state.counters["load_ms"] = 1000 * load_s / runs;
+        state.counters["build_ms"] = 1000 * build_s / runs;
+        state.counters["ratio"] = load_s / build_s;
+        state.counters["fastest_ratio"] = load_min / build_min;
+        state.counters["load_faults"] = static_cast<double>(load_faults) / runs;
+        state.counters["build_faults"] = static_cast<double>(build_faults) / runs;
+    }
+
+private:
+    static void add(double& total, double& fastest, long& pages, double seconds, long faults) {
+        total += seconds;
+        fastest = fastest == 0 ? seconds : std::min(fastest, seconds);
+        pages += faults;
+    }
+};
+
 // Loading the drawing next to building it in memory, in the same iterations and in turns (the
 // one first in one iteration goes second in the next), so that a busy machine slows both alike;
 // each database is destroyed outside the timing. The counter "ratio" is the load's total time
@@ -186,16 +209,15 @@ void BM_LoadAgainstBuild(benchmark::State& state) {
     const bool fresh = state.range(1) != 0;
     const Saved& s = saved(lines);
     if (!fresh) mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    double load_s = 0, build_s = 0, load_min = 0, build_min = 0;
-    long load_faults = 0, build_faults = 0;
-    // The pages each took anew (minor faults) add to its count. Checked after the timing:
+    Tally tally;
+    // Seconds and the pages taken anew (minor faults). The count is checked after the timing:
     // counting walks the whole tree.
     auto timed = [&state, fresh, lines](auto&& work, long& faults) {
         const long faultsBefore = minor_faults();
         auto start = std::chrono::steady_clock::now();
         std::unique_ptr<C_database> db = work();
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        faults += minor_faults() - faultsBefore;
+        faults = minor_faults() - faultsBefore;
         if (db->elementCount() < lines) state.SkipWithError("load failed");
         db.reset();
         if (fresh) malloc_trim(0);
@@ -209,35 +231,20 @@ void BM_LoadAgainstBuild(benchmark::State& state) {
     auto build = [&] { return make_drawing(lines); };
     // One untimed turn of each first: the memory the saved drawing left is then gone or reused.
     if (fresh) malloc_trim(0);
-    long untimed = 0;
-    timed(load, untimed);
-    timed(build, untimed);
+    long faults = 0;
+    timed(load, faults);
+    timed(build, faults);
     bool loadFirst = false;
     for (auto _ : state) {
-        double l = 0, b = 0;
-        if (loadFirst) {
-            l = timed(load, load_faults);
-            b = timed(build, build_faults);
-        } else {
-            b = timed(build, build_faults);
-            l = timed(load, load_faults);
-        }
+        double l = 0;
+        if (loadFirst) l = timed(load, faults), tally.load(l, faults);
+        const double b = timed(build, faults);
+        tally.build(b, faults);
+        if (!loadFirst) l = timed(load, faults), tally.load(l, faults);
         loadFirst = !loadFirst;
-        load_s += l;
-        build_s += b;
-        load_min = load_min == 0 ? l : std::min(load_min, l);
-        build_min = build_min == 0 ? b : std::min(build_min, b);
         state.SetIterationTime(l);
     }
-    if (build_s > 0) {
-        const double runs = static_cast<double>(state.iterations());
-        state.counters["load_ms"] = 1000 * load_s / runs;
-        state.counters["build_ms"] = 1000 * build_s / runs;
-        state.counters["ratio"] = load_s / build_s;
-        state.counters["fastest_ratio"] = load_min / build_min;
-        state.counters["load_faults"] = static_cast<double>(load_faults) / runs;
-        state.counters["build_faults"] = static_cast<double>(build_faults) / runs;
-    }
+    tally.report(state);
     if (!fresh) mallopt(M_TRIM_THRESHOLD, 128 * 1024);   // the library's default
 }
 BENCHMARK(BM_LoadAgainstBuild)
@@ -275,26 +282,14 @@ struct Turn {
 // turn failed.
 Turn spawn_turn(const char* kind, int lines, const std::string& path) {
     Turn t;
-    int out[2];
-    if (pipe(out) != 0) return t;
-    std::string self = "/proc/self/exe", count = std::to_string(lines);
-    std::vector<char*> argv{self.data(), const_cast<char*>("--turn"), const_cast<char*>(kind), count.data(),
-                            const_cast<char*>(path.c_str()), nullptr};
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-    posix_spawn_file_actions_addclose(&fa, out[0]);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, self.c_str(), &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(out[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; rc == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-    close(out[0]);
-    int status = 0;
-    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return t;
-    if (std::sscanf(text.c_str(), "%lf %ld %ld", &t.ms, &t.faults, &t.elements) != 3) t.ms = -1;
+    const std::string report = path + ".turn";
+    if (run_program_output_to({"/proc/self/exe", "--turn", kind, std::to_string(lines), path}, report) == 0) {
+        if (std::FILE* f = std::fopen(report.c_str(), "r")) {
+            if (std::fscanf(f, "%lf %ld %ld", &t.ms, &t.faults, &t.elements) != 3) t.ms = -1;
+            std::fclose(f);
+        }
+    }
+    std::remove(report.c_str());
     return t;
 }
 
@@ -306,40 +301,32 @@ Turn spawn_turn(const char* kind, int lines, const std::string& path) {
 void BM_LoadAgainstBuildAtStart(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     const Saved& s = saved(lines);
-    double load_s = 0, build_s = 0, advised_s = 0, load_min = 0, build_min = 0;
-    long load_faults = 0, build_faults = 0;
-    auto take = [&](const char* kind, double& total, double* fastest, long* faults) {
+    Tally tally;
+    double advised_s = 0;
+    // Seconds of one turn, 0 when it failed.
+    auto take = [&](const char* kind, long& faults) {
         const Turn t = spawn_turn(kind, lines, s.path);
-        if (t.ms < 0 || t.elements < lines) {
-            state.SkipWithError("turn failed");
-            return 0.0;
-        }
-        const double seconds = t.ms / 1000;
-        total += seconds;
-        if (fastest) *fastest = *fastest == 0 ? seconds : std::min(*fastest, seconds);
-        if (faults) *faults += t.faults;
-        return seconds;
+        faults = t.faults;
+        if (t.ms >= 0 && t.elements >= lines) return t.ms / 1000;
+        state.SkipWithError("turn failed");
+        return 0.0;
     };
     bool loadFirst = false;
+    long faults = 0;
     for (auto _ : state) {
         double l = 0;
-        if (loadFirst) l = take("load", load_s, &load_min, &load_faults);
-        take("build", build_s, &build_min, &build_faults);
-        take("advised-build", advised_s, nullptr, nullptr);
-        if (!loadFirst) l = take("load", load_s, &load_min, &load_faults);
+        if (loadFirst) l = take("load", faults), tally.load(l, faults);
+        const double b = take("build", faults);
+        tally.build(b, faults);
+        advised_s += take("advised-build", faults);
+        if (!loadFirst) l = take("load", faults), tally.load(l, faults);
         loadFirst = !loadFirst;
         state.SetIterationTime(l);
     }
-    if (build_s > 0 && advised_s > 0) {
-        const double runs = static_cast<double>(state.iterations());
-        state.counters["load_ms"] = 1000 * load_s / runs;
-        state.counters["build_ms"] = 1000 * build_s / runs;
-        state.counters["advised_build_ms"] = 1000 * advised_s / runs;
-        state.counters["ratio"] = load_s / build_s;
-        state.counters["fastest_ratio"] = load_min / build_min;
-        state.counters["advised_ratio"] = load_s / advised_s;
-        state.counters["load_faults"] = static_cast<double>(load_faults) / runs;
-        state.counters["build_faults"] = static_cast<double>(build_faults) / runs;
+    tally.report(state);
+    if (advised_s > 0) {
+        state.counters["advised_build_ms"] = 1000 * advised_s / static_cast<double>(state.iterations());
+        state.counters["advised_ratio"] = tally.load_s / advised_s;
     }
 }
 BENCHMARK(BM_LoadAgainstBuildAtStart)->Arg(100000)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
