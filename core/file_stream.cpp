@@ -437,7 +437,6 @@ int C_input_file::readStringRuns(C_string& s) {
     char* block = s.reserve(n);
     int got = read(block, static_cast<unsigned>(n), 0);
     if (!got) s = static_cast<const char*>(nullptr);
-    else if (stringRead) stringRead(*this, block, static_cast<std::size_t>(n));
     return result + got;
 }
 
@@ -487,7 +486,6 @@ void C_input_file::unread(unsigned n) {
     cur_ -= n;
 }
 
-C_input_file::T_string_observer C_input_file::stringRead = nullptr;
 
 bool C_input_file::seekBack(long to) {
     if (to < 0 || to > offset()) return false;

@@ -240,10 +240,6 @@ public:
         }
         return readStringRuns(s);
     }
-    /// Called, while set, with the bytes of every string readString read (the drawing reader
-    /// looks there for records that a damaged length took in).
-    using T_string_observer = void (*)(const C_input_file& in, const char* bytes, std::size_t n);
-    static T_string_observer stringRead;
     /// The next line: it ends at LF or CR LF, with crEndsLine also at a lone CR; lines are cut
     /// to 2047 characters. 1 when a line was read, 0 when no byte was left (not a failure).
     int readLine(C_string& line, short crEndsLine);

@@ -456,7 +456,6 @@ wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet) {
     if (!notes.empty()) {
         const std::string said = notes.text();
         const long first = !notes.skipped.empty() ? notes.skipped.front().at
-                           : !notes.held.empty()    ? notes.held.front().at
                            : !notes.holding.empty() ? notes.holding.front().at
                                                     : notes.refused.front().at;
         if (status.ok())

@@ -186,59 +186,107 @@ bool is_record_code(unsigned char c) {
 
 } // namespace
 
-void noteHeldRecords(const C_input_file& in, const void* bytes, std::size_t n) {
-    if (!loadNotes || n < 5) return;
-    const auto* b = static_cast<const unsigned char*>(bytes);
-    // Link data blocks are read reversed: their type byte stands in front of the run.
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (b[i] == record_byte) {
-            ++run;
-            continue;
-        }
-        const bool before = run >= 4 && is_record_code(b[i]);
-        const bool after = i + 4 < n && is_record_code(b[i]) && b[i + 1] == record_byte && b[i + 2] == record_byte &&
-                           b[i + 3] == record_byte && b[i + 4] == record_byte;
-        if (before || after) {
-            loadNotes->held.push_back({in.offset() - static_cast<long>(n), static_cast<long>(n)});
-            return;
-        }
-        run = 0;
-    }
-}
-
 namespace {
 
-// Whether the bytes hold four 0xCC bytes followed by a type byte a reader takes. Most records
-// hold no 0xCC at all: the search skips to each one.
-bool holds_record_start(const unsigned char* b, std::size_t n) {
+// The start of the record whose prefix was read last (the offset of its type byte).
+long header_at = -1;
+
+// Whether the bytes from p on are whole records, one element record at least, whose first
+// element carries the identifier `first`: what a record holds at its end when a damaged length
+// or count made it read the records after it. The records are read as the load would read them,
+// into elements of their own that are dropped again; nothing of it reaches the load's notes, map
+// or discarded elements.
+bool whole_records_from(const unsigned char* p, std::size_t n, std::uint32_t first) {
+    C_input_file trial(p, n);
+    C_pointer_map map;
+    std::vector<C_geometric*> saved;
+    saved.swap(discarded());
+    C_load_notes* notes = loadNotes;
+    loadNotes = nullptr;
+    const bool counting = elementCounting;
+    const long counted = elementsRead;
+    const long headerAt = header_at;
+    trialReading = true;
+    bool whole = false;
+    int elements = 0;
+    for (;;) {
+        if (trial.offset() == static_cast<long>(n)) {
+            whole = elements > 0;
+            break;
+        }
+        const unsigned char* m = trial.peek(5);
+        if (!m || m[0] != record_byte || m[1] != record_byte || m[2] != record_byte || m[3] != record_byte) break;
+        const unsigned char code = m[4];
+        trial.skip(5);
+        if (code == group_end_code || code == dup_entry_code || code == dup_end_code) continue;
+        const C_element_class* entry = find(code);
+        if (!entry) break;
+        const unsigned char* id = trial.peek(4);
+        if (elements == 0 && (!id || C_input_file::valueAt<std::uint32_t>(id) != first)) break;
+        C_geometric* element = entry->create();
+        discard(element);
+        if (!element->retrieve(trial, map) || trial.failed() || element->hasInvalidNumber()) break;
+        ++elements;
+    }
+    trialReading = false;
+    header_at = headerAt;
+    elementCounting = counting;
+    elementsRead = counted;
+    loadNotes = notes;
+    // As the load lets go of its discarded records: re-linked among themselves, then deleted
+    // without telling each other.
+    const bool bulk = C_geometric::bulkDelete;
+    C_geometric::bulkDelete = true;
+    releaseDiscarded(map);
+    C_geometric::bulkDelete = bulk;
+    discarded().swap(saved);
+    return whole;
+}
+
+// Whether a record's bytes (from its identifier on) end in whole records of their own. The
+// store numbers the records of a drawing in the order it writes them, so the record after a
+// plain element or after a group's box, its first member, has the next identifier: values that
+// happen to hold a marker run, even one the bytes after it would read as a record, are told
+// apart by it. Most records hold no 0xCC at all: the search skips to each one.
+bool ends_in_records(const unsigned char* b, std::size_t n) {
+    if (n < 4) return false;
+    const std::uint32_t next = C_input_file::valueAt<std::uint32_t>(b) + 1;
     const unsigned char* end = b + n;
-    for (const unsigned char* p = b; p < end;) {
+    for (const unsigned char* p = b + 4; p < end;) {
         p = static_cast<const unsigned char*>(std::memchr(p, record_byte, static_cast<std::size_t>(end - p)));
         if (!p) return false;
         const unsigned char* run = p;
         while (p < end && *p == record_byte) ++p;
-        if (p - run >= 4 && p < end && is_record_code(*p)) return true;
+        // A record's marker is the last four bytes of a run: a value may end in 0xCC before it.
+        if (p - run >= 4 && p < end && is_record_code(*p) &&
+            whole_records_from(p - 4, static_cast<std::size_t>(end - p + 4), next))
+            return true;
     }
     return false;
 }
 
 } // namespace
 
+bool trialReading = false;
+
+void noteHeaderStart(long at) {
+    header_at = at;
+}
+
 void noteRecordHoldingRecords(const C_input_file& in, long at, int code) {
-    if (!loadNotes) return;
+    if (!loadNotes || at < 0) return;
     const long n = in.offset() - at - 1;
     const unsigned char* b = n > 0 ? in.bytesSince(at + 1) : nullptr;
-    if (b && holds_record_start(b, static_cast<std::size_t>(n))) loadNotes->holding.push_back({at, code});
+    if (b && ends_in_records(b, static_cast<std::size_t>(n))) loadNotes->holding.push_back({at, code});
+}
+
+void noteGroupHoldingRecords(const C_input_file& in, int code) {
+    noteRecordHoldingRecords(in, header_at, code);
 }
 
 C_load_notes* collectNotes(C_load_notes* notes) {
     C_load_notes* previous = loadNotes;
     loadNotes = notes;
-    C_input_file::T_string_observer observe = [](const C_input_file& in, const char* bytes, std::size_t n) {
-        noteHeldRecords(in, bytes, n);
-    };
-    C_input_file::stringRead = notes ? observe : nullptr;
     return previous;
 }
 
@@ -273,21 +321,12 @@ std::string C_load_notes::text() const {
         list_text(out, skipped, [](const Skip& s) { return bytes_text(s.count) + " skipped at byte " + std::to_string(s.at); },
                   (" more runs of " + bytes_text(more) + " in all").c_str());
     }
-    if (!held.empty()) {
-        if (!out.empty()) out += "; ";
-        list_text(out, held,
-                  [](const Skip& s) {
-                      return "a text or data block of " + bytes_text(s.count) + " at byte " + std::to_string(s.at) +
-                             " holds element records";
-                  },
-                  " more such texts");
-    }
     if (!holding.empty()) {
         if (!out.empty()) out += "; ";
         list_text(out, holding,
                   [](const Refused& r) {
                       return "the record of element type " + std::to_string(r.code) + " at byte " + std::to_string(r.at) +
-                             " holds the start of another record";
+                             " took in the records after it";
                   },
                   " more such records");
     }
@@ -387,6 +426,7 @@ void C_group::readBox(C_input_file& in) {
     for (double& d : v) in.readValue(d);
     box_.min.set(repaired(v[0], 0.0), repaired(v[1], 0.0));
     box_.max.set(repaired(v[2], 0.1), repaired(v[3], 0.1));
+    element_factory::noteGroupHoldingRecords(in, getType());
     if (name() == "pmt" && group_services().setFitTablePosition)
         group_services().setFitTablePosition(C_point(box_.min.x, box_.max.y));
 }

@@ -72,9 +72,8 @@ struct C_load_notes {
     };
     std::vector<Skip> skipped;
     std::vector<Refused> refused;
-    std::vector<Skip> held;   ///< texts and data blocks that hold record starts
-    std::vector<Refused> holding;   ///< records read whole that hold another record's start
-    bool empty() const { return skipped.empty() && refused.empty() && held.empty() && holding.empty(); }
+    std::vector<Refused> holding;   ///< records whose bytes end in whole records of their own
+    bool empty() const { return skipped.empty() && refused.empty() && holding.empty(); }
     /// The notes in words ("12 bytes skipped at byte 340, ..."); empty when there are none.
     std::string text() const;
 };
@@ -82,15 +81,21 @@ struct C_load_notes {
 /// The notes of the load running now, null while none collects them.
 extern C_load_notes* loadNotes;
 void noteRefused(long at, int code);
-/// Notes a text or data block just read (its n bytes end at the stream's offset) that holds a
-/// record start, four 0xCC bytes and a type byte a reader takes: a damaged length that took the
-/// records after it in. While a load collects notes, every string read is looked at so.
-void noteHeldRecords(const C_input_file& in, const void* bytes, std::size_t n);
-/// Notes a record just read (its type byte at the offset given) whose bytes hold the start of
-/// another record: a damaged length that made it read the next record as its own. Records that
-/// hold members (group-likes) are not given here.
+/// Notes a record just read (its type byte at the offset given) whose bytes end in whole
+/// records: a damaged length or count that made it read the records after it as its own
+/// values. Marker bytes inside the values of a sound record are never taken for a record: the
+/// records they would start must read to the record's end. Records that hold members
+/// (group-likes) are not given here; their prefix and own data are looked at when their box is
+/// read (noteGroupHoldingRecords).
 void noteRecordHoldingRecords(const C_input_file& in, long at, int code);
-/// Starts and ends a load's notes: the string observer of the input streams goes with them.
+/// The same for a group-like whose own data up to its box were just read.
+void noteGroupHoldingRecords(const C_input_file& in, int code);
+/// Called by the record prefix reader with the offset of the record's type byte.
+void noteHeaderStart(long at);
+/// Set while a record's tail is read on trial: readers then load no other file (a reference
+/// drawing, a symbol).
+extern bool trialReading;
+/// Starts and ends a load's notes.
 C_load_notes* collectNotes(C_load_notes* notes);
 
 /// The record search of the element stream: the type code is the first byte after a run of at

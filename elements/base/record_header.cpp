@@ -158,6 +158,7 @@ bool C_geometric::retrieveUsualHeader(C_input_file& in, C_pointer_map& map, bool
 }
 
 int C_geometric::retrieveHeader(C_input_file& in, C_pointer_map& map) {
+    element_factory::noteHeaderStart(in.offset() - 1);
     const bool partnerField = element_host().readsPartnerIdentifier();
     if (retrieveUsualHeader(in, map, partnerField)) return in.failed() ? 0 : 1;
     return retrieveAnyHeader(in, map, partnerField);
@@ -189,7 +190,6 @@ int C_geometric::retrieveHeader(C_input_file& in, C_pointer_map& map) {
                 link_data_free(block);
                 return 0;
             }
-            element_factory::noteHeldRecords(in, link_data_bytes(block), static_cast<std::size_t>(n));
         }
         if (other != 0)
             links_.prepend(role, identifier_slot(other), block);

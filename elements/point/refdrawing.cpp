@@ -145,7 +145,7 @@ int CREFDRAWING::retrieve(C_input_file& in, C_pointer_map& map) {
     fileName_ = fileName;
     scale_ = scale;
     nameText_ = nameText;
-    loadDrawing();
+    if (!element_factory::trialReading) loadDrawing();
     return 1;
 }
 

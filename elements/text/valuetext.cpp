@@ -195,7 +195,7 @@ int CVALUETEXT::retrieve(C_input_file& in, C_pointer_map& map) {
     d.position += position;
     label_ = d;
     if (in.failed()) return 0;
-    reloadSymbol();
+    if (!element_factory::trialReading) reloadSymbol();
     return 1;
 }
 

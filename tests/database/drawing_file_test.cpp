@@ -57,6 +57,7 @@
 #include "elements/text/valuetext.h"
 #include "geometry/hatch_params.h"
 #include "geometry/spline_curve.h"
+#include "elements/base/factory.h"
 #include "settings/settings.h"
 #include "tests/tmpcheck/temp_folder.h"
 
@@ -1627,6 +1628,65 @@ TEST_F(DrawingFileTest, EveryKindReadsBackWhateverTheOutputModeSettingIs) {
     remove_symbol_file();
 }
 
+// Values and texts of a sound drawing may hold four or more 0xCC bytes followed by any byte a
+// reader takes for a record type: decimals such as x.8 have 0xCC runs in their mantissa, and
+// 'Ì' is 0xCC in Latin-1. Every kind in every mode reads back with no report and stores the same
+// bytes again.
+TEST_F(DrawingFileTest, ValuesAndTextsHoldingMarkerRunsReadBackUnsaid) {
+    if (const char* data = std::getenv("WENDRA_TEST_DATA")) setenv("WENDRA", data, 1);
+    reset_path_state_for_testing();
+    struct Kind {
+        std::string name;
+        void (*add)(C_database&);
+        bool (*itself)(int);
+        unsigned char type;
+    };
+    std::vector<Kind> kinds;
+    for (const Element_kind& k : element_kinds) kinds.push_back({k.name, k.add, nullptr, k.partnerless ? 0 : k.type});
+    for (const Compound_kind& k : compound_kinds) kinds.push_back({k.name, k.add, k.itself, 0});
+    std::vector<unsigned> codes{29, 30, 170};
+    for (unsigned c = 0; c < 256; ++c)
+        if (element_factory::plannedClassName(static_cast<int>(c))) codes.push_back(c);
+    auto bits = [](std::uint64_t b) {
+        double d;
+        std::memcpy(&d, &b, 8);
+        return d;
+    };
+    int checked = 0;
+    for (int mode : drawing_modes) {
+        for (const Kind& kind : kinds) {
+            for (std::size_t i = 0; i < codes.size(); ++i) {
+                const std::uint64_t code = codes[i];
+                // The run inside the double, or at its end with the type byte after it.
+                const double shift = i % 2 ? bits(0x40CCCCCCCC000000ull | code << 16) : bits(0x40B2F0CCCCCCCC00ull | code);
+                SCOPED_TRACE(kind.name + " in mode " + std::to_string(mode) + ", type byte " + std::to_string(code));
+                settings.setOutputMode(mode);
+                C_database db;
+                kind.add(db);
+                const std::string marked = std::string(4, '\xCC') + static_cast<char>(code) + " Ecke";
+                db.insert(new CTEXT(text_record((marked + "\n").c_str(), C_point(0, 0))));
+                C_transform move;
+                move.translation(C_point(shift, shift));
+                db.rootGroup()->transform(move);
+                auto* last = new CLINE(C_point(100, 100), C_point(101, 102));
+                last->setName(marked.c_str());
+                last->setTag(C_string(marked.c_str()));
+                db.insert(last);
+                const Bytes first = save(db);
+                C_database back;
+                const Bytes again = read_and_store(first, 1, mode, back, "marker runs in values");
+                if (kind.itself ? kind.itself(mode) : kind.type && written_in(kind.type, mode)) {
+                    EXPECT_TRUE(same_bytes(again, first));
+                }
+                ++checked;
+            }
+        }
+    }
+    settings.setOutputMode(1);
+    remove_symbol_file();
+    EXPECT_GT(checked, 5000);
+}
+
 TEST_F(DrawingFileTest, SymbolHatchPatternHasAnIdentifierOfItsOwn) {
     // The pattern lies in no group; with the identifier it was made with it could name the
     // measured line as well, and the dimension lost its line on reading.
@@ -2112,9 +2172,9 @@ TEST_F(DrawingFileTest, SkippedBytesAndLeftOutRecordsAreReportedAndReadingGoesOn
     EXPECT_EQ(tree_count(db), 3);
 }
 
-// A record read whole whose bytes hold four marker bytes and a type byte may have swallowed the
-// start of another record: it is read and said.
-TEST_F(DrawingFileTest, ARecordHoldingAnotherRecordsStartIsSaid) {
+// Marker bytes and a type byte inside a record's values are its values; a record whose bytes
+// end in whole records took them in through a damaged length, and is said.
+TEST_F(DrawingFileTest, OnlyARecordThatTookInWholeRecordsIsSaid) {
     Builder dupEnd;
     dupEnd.u32(0xCCCCCCCC).u8(30);
     auto bits = [](std::uint64_t b) {
@@ -2126,20 +2186,20 @@ TEST_F(DrawingFileTest, ARecordHoldingAnotherRecordsStartIsSaid) {
         const char* name;
         std::uint64_t value;
         int coordinate;   // which of x0, y0, x1, y1 holds it
-        bool said;
     };
     // y1 is the record's last eight bytes, x0 lies across its second and third sixteen.
     const Row rows[] = {
-        {"four marker bytes and the type of a line", 0x402400CCCCCCCC0Bull, 3, true},
-        {"six marker bytes and the type of a line", 0x40CCCCCCCCCCCC0Bull, 3, true},
-        {"three marker bytes", 0x40240000CCCCCC0Bull, 3, false},
-        {"four marker bytes and no type", 0x402400CCCCCCCC00ull, 3, false},
-        {"four marker bytes at the record's end", 0x4024000000CCCCCCull, 3, false},
-        {"two runs of two", 0x4024CCCC00CCCC0Bull, 3, false},
-        {"x0: four marker bytes and the type of a line", 0x402400CCCCCCCC0Bull, 0, true},
-        {"x0: four marker bytes and the type of a line in its middle", 0x00CCCCCCCC0B0000ull, 0, true},
-        {"x0: three marker bytes", 0x40240000CCCCCC0Bull, 0, false},
-        {"y0: four marker bytes and the type of a line", 0x000000CCCCCCCC0Bull, 1, true},
+        {"four marker bytes and the type of a line", 0x402400CCCCCCCC0Bull, 3},
+        {"six marker bytes and the type of a line", 0x40CCCCCCCCCCCC0Bull, 3},
+        {"three marker bytes", 0x40240000CCCCCC0Bull, 3},
+        {"four marker bytes and no type", 0x402400CCCCCCCC00ull, 3},
+        {"four marker bytes at the record's end", 0x4024000000CCCCCCull, 3},
+        {"two runs of two", 0x4024CCCC00CCCC0Bull, 3},
+        {"x0: four marker bytes and the type of a line", 0x402400CCCCCCCC0Bull, 0},
+        {"x0: four marker bytes and the type of a line in its middle", 0x00CCCCCCCC0B0000ull, 0},
+        {"x0: three marker bytes", 0x40240000CCCCCC0Bull, 0},
+        {"y0: four marker bytes and the type of a line", 0x000000CCCCCCCC0Bull, 1},
+        {"y0: the type of a group's end", 0x000000CCCCCCCCAAull, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -2150,16 +2210,40 @@ TEST_F(DrawingFileTest, ARecordHoldingAnotherRecordsStartIsSaid) {
         Bytes file = file_with(t.b);
         C_database db;
         wendra::Result<int> r = read_drawing_buffer(file.data(), file.size(), db);
-        EXPECT_EQ(tree_count(db), 2);
-        if (!row.said) {
-            EXPECT_TRUE(r.ok()) << r.error().message;
-            continue;
-        }
+        EXPECT_TRUE(r.ok()) << r.error().message;
+        ASSERT_EQ(tree_count(db), 2);
+        EXPECT_EQ(std::memcmp(&static_cast<CLINE*>(members(*db.rootGroup())[0])->endPoint().y, &c[3], 8), 0);
+    }
+
+    // The first line's name claims the 64 bytes of the line after it: its values are read from
+    // that line's end, and the line is gone. The same for a group's name and its first member.
+    auto swallowing_line = [](std::uint32_t id) {
+        Builder r;
+        r.u32(0xCCCCCCCC).u8(11).u32(id).u32(0).u16(0).str("").u8(0x0b).u16(64);
+        r.attributes(0, 0, 1, 1, 1.0).f64(0).f64(0).f64(1).f64(0);
+        return r.b;
+    };
+    {
+        Builder t;
+        t.append(dupEnd.b).append(swallowing_line(1)).append(line_record(2, 0, 5, 5, 6, 6)).append(line_record(3, 0, 0, 2, 1, 2));
+        Bytes file = file_with(t.b);
+        C_database db;
+        wendra::Result<int> r = read_drawing_buffer(file.data(), file.size(), db);
         ASSERT_FALSE(r.ok());
-        EXPECT_NE(r.error().message.find("the record of element type 11 at byte "), std::string::npos)
-            << r.error().message;
-        EXPECT_NE(r.error().message.find(" holds the start of another record"), std::string::npos)
-            << r.error().message;
+        EXPECT_NE(r.error().message.find("the record of element type 11 at byte "), std::string::npos) << r.error().message;
+        EXPECT_NE(r.error().message.find(" took in the records after it"), std::string::npos) << r.error().message;
+        EXPECT_EQ(tree_count(db), 2);
+    }
+    {
+        Builder group;
+        group.append(dupEnd.b).u32(0xCCCCCCCC).u8(15).u32(10).u32(0).u16(0).str("").u8(0x0b).u16(64);
+        group.f64(0).f64(0).f64(1).f64(1).append(line_record(11, 0, 5, 5, 6, 6));
+        group.append(line_record(12, 0, 0, 2, 1, 2)).u32(0xCCCCCCCC).u8(0xAA);
+        Bytes file = file_with(group.b);
+        C_database db;
+        wendra::Result<int> r = read_drawing_buffer(file.data(), file.size(), db);
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error().message.find("the record of element type 15 at byte "), std::string::npos) << r.error().message;
     }
 }
 
