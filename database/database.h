@@ -225,7 +225,7 @@ public:
     wendra::Status retrieve(C_input_file& in, C_display* display);
     /// The reading part of retrieve without the repairs: the duplicate-link section and the
     /// element stream into the root, re-linked (drawing insertion reads through it).
-    wendra::Status retrieveRecords(C_input_file& in, bool* sawFillet = nullptr);
+    wendra::Status retrieveRecords(C_input_file& in, bool* sawFillet = nullptr, bool* partnersRead = nullptr);
     /// The duplicate-link section: every entry's element record.
     void storeDupList(C_output_file& out);
     /// 1 when the section was read to its end record (or the file ended), 0 when it is damaged.

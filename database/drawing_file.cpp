@@ -366,7 +366,7 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
     }
 }
 
-wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet) {
+wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet, bool* partnersRead) {
     C_edit_scope edit;   // the elements read are repaired in place
     int version = header_->version();
     readVersion = version;
@@ -379,6 +379,7 @@ wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet) {
     reading_ = this;
     int dupLinksBefore = dupLinks_.count();
     dupRead_.clear();
+    element_factory::C_discard_scope discards;
     element_factory::C_load_notes notes;
     // Given back also when a reader throws (read_drawing catches it).
     struct Notes_guard {
@@ -466,6 +467,7 @@ wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet) {
 
     bool fillets = relinkLoad(map, relinker, version, dupLinksBefore);
     if (sawFillet) *sawFillet = fillets;
+    if (partnersRead) *partnersRead = version >= first_reference_version && readLayout != stream_layout;
     reading_ = previousReading;
     readLayout = previousLayout;
     return status;
@@ -473,11 +475,23 @@ wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet) {
 
 wendra::Status C_database::retrieve(C_input_file& in, C_display* display) {
     C_edit_scope edit;   // the elements read are repaired in place
-    bool fillets = false;
-    wendra::Status status = retrieveRecords(in, &fillets);
+    bool fillets = false, partners = false;
+    wendra::Status status = retrieveRecords(in, &fillets, &partners);
     int version = header_->version();
-    // The repair looks at fillets only: a drawing without any needs no walk.
-    if (fillets) root_->repairFillets(this);
+    // The repair looks at fillets only: a drawing without any needs no walk. A file that holds
+    // partners holds every fillet with the two elements it rounds: one that lost them was
+    // damaged, and its arc is said.
+    if (fillets) {
+        const int lost = root_->repairFillets(this);
+        if (lost > 0 && partners) {
+            const std::string said = std::to_string(lost) + (lost == 1 ? " fillet" : " fillets") +
+                                     " without the elements it rounds read as an arc";
+            if (status.ok())
+                status = file_error(drawing_error_elements, said);
+            else
+                status = file_error(status.error().code, status.error().message + "; " + said, status.error().where);
+        }
+    }
     if (version > old_dimension_fix_low && version < old_dimension_fix_high) root_->fixLinkedDimensions();
     if (display) {
         C_draw_pass pass(*this);

@@ -268,7 +268,7 @@ void free_replaced_fillets(C_group& group, const std::vector<C_geometric*>& repl
 
 } // namespace
 
-void C_group::repairFillets(C_database* database) {
+int C_group::repairFillets(C_database* database) {
     C_mglist fillets(100);
     C_leaf_iter it(*this);
     while (C_geometric* e = it.next())
@@ -277,9 +277,11 @@ void C_group::repairFillets(C_database* database) {
     auto toArc = group_services().filletToArc;
     bool all = settings.filletsAsArcs() != 0;
     std::vector<C_geometric*> replaced;
+    int invalid = 0;
     for (int i = 0; i < fillets.count(); ++i) {
         C_geometric* fillet = *fillets[i];
-        if (!all && (!isValid || isValid(*fillet))) continue;
+        const bool valid = !isValid || isValid(*fillet);
+        if (!all && valid) continue;
         C_group* owner = fillet->isLinked() ? fillet->owner() : nullptr;
         if (!owner) continue;
         C_geometric* arc = toArc ? toArc(*fillet, database) : element_host().convertFilletToArc(fillet);
@@ -291,9 +293,10 @@ void C_group::repairFillets(C_database* database) {
             database->replaceInsert(fillet, arc);
         }
         replaced.push_back(fillet);
+        if (!valid) ++invalid;
     }
-    if (replaced.empty()) return;
-    free_replaced_fillets(*this, replaced, database);
+    if (!replaced.empty()) free_replaced_fillets(*this, replaced, database);
+    return invalid;
 }
 
 void C_group::fixLinkedDimensions() {

@@ -172,6 +172,15 @@ void releaseDiscarded(C_pointer_map& map) {
     for (C_geometric* e : elements) delete e;
 }
 
+C_discard_scope::C_discard_scope() {
+    outer_.swap(discarded());
+}
+
+C_discard_scope::~C_discard_scope() {
+    outer_.insert(outer_.end(), discarded().begin(), discarded().end());
+    discarded().swap(outer_);
+}
+
 C_load_notes* loadNotes = nullptr;
 
 void noteRefused(long at, int code) {
@@ -199,8 +208,7 @@ long header_at = -1;
 bool whole_records_from(const unsigned char* p, std::size_t n, std::uint32_t first) {
     C_input_file trial(p, n);
     C_pointer_map map;
-    std::vector<C_geometric*> saved;
-    saved.swap(discarded());
+    C_discard_scope own;
     C_load_notes* notes = loadNotes;
     loadNotes = nullptr;
     const bool counting = elementCounting;
@@ -239,7 +247,6 @@ bool whole_records_from(const unsigned char* p, std::size_t n, std::uint32_t fir
     C_geometric::bulkDelete = true;
     releaseDiscarded(map);
     C_geometric::bulkDelete = bulk;
-    discarded().swap(saved);
     return whole;
 }
 

@@ -57,6 +57,19 @@ int discardedCount();
 void discard(C_geometric* element);
 /// Called by the top-level reader after remapLinks / remapReferences with the load's map.
 void releaseDiscarded(C_pointer_map& map);
+/// While it lives, the elements discarded are those of a load of its own: a drawing read while
+/// another one is read (a symbol, a reference drawing) releases only its own, never those that
+/// the outer load's map still names. What is left at its end goes back to the outer list.
+class C_discard_scope {
+public:
+    C_discard_scope();
+    ~C_discard_scope();
+    C_discard_scope(const C_discard_scope&) = delete;
+    C_discard_scope& operator=(const C_discard_scope&) = delete;
+
+private:
+    std::vector<C_geometric*> outer_;
+};
 
 /// What a load passed over without a stop: byte runs the record search skipped (a damaged
 /// marker, a record that read fewer or more bytes than it holds) and records that were read but

@@ -159,8 +159,9 @@ public:
                                double factor, const C_point& position, std::int16_t* mode);
     /// As insertDrawing for a file whose header was read by the caller; answers this group.
     C_group* insertOpenedDrawing(C_input_file& in, int version, const C_point& position);
-    /// Replaces invalid fillets (every fillet when the settings ask) by their arcs.
-    void repairFillets(C_database* database);
+    /// Replaces invalid fillets (every fillet when the settings ask) by their arcs; answers how
+    /// many of them were invalid.
+    int repairFillets(C_database* database);
     /// Files of versions 480..499: dimensions linked by role -2 follow their base dimension.
     void fixLinkedDimensions();
 

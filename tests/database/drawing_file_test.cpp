@@ -2325,8 +2325,35 @@ std::vector<Bytes> damage_bases(const std::function<Bytes(C_database&)>& save) {
         db.insert(new CLINE(C_point(100, 100), C_point(101, 102)));
         bases.push_back(save(db));
     }
+    // Every kind in one drawing, as the native file, for the converter programs and as the
+    // element stream.
+    for (int mode : {1, 4, 8}) {
+        settings.setOutputMode(mode);
+        C_database every;
+        for (const Element_kind& k : element_kinds) k.add(every);
+        for (const Compound_kind& k : compound_kinds) k.add(every);
+        every.insert(new CLINE(C_point(100, 100), C_point(101, 102)));
+        bases.push_back(save(every));
+    }
     settings.setOutputMode(1);
     return bases;
+}
+
+// Where two lists of kinds part, in words.
+std::string first_other_type(const std::vector<unsigned char>& read, const std::vector<unsigned char>& written) {
+    std::size_t i = 0;
+    while (i < read.size() && i < written.size() && read[i] == written[i]) ++i;
+    if (i == read.size() && i == written.size()) return "";
+    return ", element " + std::to_string(i) + " of type " + (i < read.size() ? std::to_string(read[i]) : "none") +
+           " where type " + (i < written.size() ? std::to_string(written[i]) : "none") + " was written";
+}
+
+// The kinds of the elements of a drawing in preorder.
+std::vector<unsigned char> tree_types(const C_database& db) {
+    std::vector<unsigned char> out;
+    C_tree_iter it(*db.rootGroup(), true);
+    while (C_geometric* e = it.next()) out.push_back(e->getType());
+    return out;
 }
 
 TEST_F(DrawingFileTest, DamagedDrawingsNeverLoseElementsWithoutAWord) {
@@ -2337,6 +2364,7 @@ TEST_F(DrawingFileTest, DamagedDrawingsNeverLoseElementsWithoutAWord) {
     struct Base {
         Bytes bytes;
         int elements = 0;
+        std::vector<unsigned char> types;
         std::vector<std::size_t> markers;   // where the record markers start
         std::vector<std::size_t> ends;      // where a record ends (a marker start or the end)
     };
@@ -2347,6 +2375,7 @@ TEST_F(DrawingFileTest, DamagedDrawingsNeverLoseElementsWithoutAWord) {
         wendra::Result<int> r = read_drawing_buffer(b.data(), b.size(), db);
         ASSERT_TRUE(r.ok()) << wendra::to_text(r.error());
         base.elements = tree_count(db);
+        base.types = tree_types(db);
         for (std::size_t i = 0; i + 4 < b.size(); ++i)
             if (b[i] == 0xCC && b[i + 1] == 0xCC && b[i + 2] == 0xCC && b[i + 3] == 0xCC && b[i + 4] != 0xCC &&
                 (i == 0 || b[i - 1] != 0xCC))
@@ -2364,7 +2393,7 @@ TEST_F(DrawingFileTest, DamagedDrawingsNeverLoseElementsWithoutAWord) {
     const char* kinds[] = {"bit flip", "byte change", "cut", "bytes inserted", "bytes deleted", "marker edit",
                            "record length edit"};
     const int count = 20000;
-    int silent = 0, reported = 0;
+    int silent = 0, reported = 0, unchanged = 0;
     std::string examples;
     for (int i = 0; i < count; ++i) {
         const Base& base = prepared[static_cast<std::size_t>(i) % prepared.size()];
@@ -2414,16 +2443,26 @@ TEST_F(DrawingFileTest, DamagedDrawingsNeverLoseElementsWithoutAWord) {
         wendra::Result<int> r = read_drawing_buffer(f.data(), f.size(), db);
         if (!r.ok()) {
             ++reported;
+            // The file as written is never reported.
+            if (f == base.bytes && ++unchanged <= 10) examples += "\n  unchanged file reported: " + r.error().message;
             continue;
         }
-        if (tree_count(db) < base.elements && !invisible) {
+        // Read without a word: the same elements of the same kinds, or a cut that ends after a
+        // whole record, or a type byte changed to one of a class of the same layout (nothing
+        // can see that one: the file says the other kind).
+        const bool typeByte = kind <= 1 || kind == 5 ? std::binary_search(base.markers.begin(), base.markers.end(), at - 4)
+                                                     : false;
+        const bool sameCount = tree_count(db) == base.elements;
+        if (tree_types(db) != base.types && !(invisible && tree_count(db) < base.elements) && !(typeByte && sameCount)) {
             if (++silent <= 10)
                 examples += std::string("\n  ") + kinds[kind] + " at byte " + std::to_string(at) + " of base " +
                             std::to_string(static_cast<std::size_t>(i) % prepared.size()) + ": " +
-                            std::to_string(tree_count(db)) + " of " + std::to_string(base.elements) + " elements";
+                            std::to_string(tree_count(db)) + " of " + std::to_string(base.elements) + " elements" +
+                            first_other_type(tree_types(db), base.types);
         }
     }
-    EXPECT_EQ(silent, 0) << "loads with fewer elements and no message:" << examples;
+    EXPECT_EQ(silent, 0) << "loads with other elements and no message:" << examples;
+    EXPECT_EQ(unchanged, 0) << examples;
     // The damage is real: most of it is seen.
     EXPECT_GT(reported, count / 2);
 }
