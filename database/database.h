@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
+#include <string>
 #include <vector>
 
 #include "core/box.h"
@@ -223,6 +224,9 @@ public:
     /// What could be read stays in the drawing; the error says where reading stopped at damage
     /// or at the end of the file. Draws on the display when it is not null.
     wendra::Status retrieve(C_input_file& in, C_display* display);
+    /// What the last load could not take from outside its file (symbol files that cannot be
+    /// read), one line each; empty when there was nothing.
+    const std::string& loadRemarks() const { return loadRemarks_; }
     /// The reading part of retrieve without the repairs: the duplicate-link section and the
     /// element stream into the root, re-linked (drawing insertion reads through it).
     wendra::Status retrieveRecords(C_input_file& in, bool* sawFillet = nullptr, bool* partnersRead = nullptr);
@@ -320,6 +324,7 @@ private:
         long at = -1;        ///< offset of the first end record at the root, -1 for none
         int before = 0;      ///< elements read before it
         int count = 0;       ///< end records at the root
+        std::string cut;     ///< the groups a cut of the file ended, in words
     };
     /// Every member linked into the root is told to relinker.
     wendra::Status readRootMembers(C_input_file& in, C_pointer_map& map, C_load_relinker& relinker, bool& truncated,
@@ -372,5 +377,6 @@ private:
     /// the end (the reader's record table may still name them).
     std::vector<C_geometric*>* pushedOut_ = nullptr;
     /// Elements read from the duplicate-link section of the load in progress.
+    std::string loadRemarks_;
     std::vector<C_geometric*> dupRead_;
 };

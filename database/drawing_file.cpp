@@ -322,6 +322,8 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
             // were ended with theirs), a record goes.
             truncated = true;
             C_group* group = as_group(element);
+            if (std::optional<wendra::Error> cut = element_factory::takeGroupError(); cut && group)
+                earlyEnd.cut = cut->message;
             if ((read || (group && !group->isEmpty())) && !element->hasInvalidNumber()) {
                 linkToRoot(element);
                 relinker.memberMissed();
@@ -388,7 +390,7 @@ wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet, bo
     } notesGuard{element_factory::collectNotes(&notes)};
 
     wendra::Status status;
-    bool truncated = false;
+    bool truncated = false, atLayersEnd = false;
     unsigned char firstCode = 0;
     if (version >= first_dup_version) {
         long start = in.offset();
@@ -418,8 +420,10 @@ wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet, bo
         if (!read)
             status = file_error(drawing_error_elements, "the duplicate-link section is damaged",
                                 "byte " + std::to_string(in.offset()));
-        // The section always has its end record: a file that ends inside it was cut.
+        // The section always has its end record: a file that ends inside it was cut, and a
+        // native file always has the section. (An element stream may end after its layers.)
         if (in.failed() && in.offset() > start) truncated = true;
+        if (in.failed() && in.offset() == start && readLayout == drawing_layout) truncated = atLayersEnd = true;
     }
     T_early_end earlyEnd;
     C_load_relinker relinker(map, version >= first_reference_version);
@@ -437,7 +441,10 @@ wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet, bo
     if (!members.ok())
         status = members;
     else if (truncated && status.ok())
-        status = file_error(drawing_error_truncated, "the file ends inside an element record",
+        status = file_error(drawing_error_truncated,
+                            !earlyEnd.cut.empty() ? earlyEnd.cut
+                            : atLayersEnd         ? std::string("the file ends after its layers, before its duplicate-link section")
+                                                  : std::string("the file ends inside an element record"),
                             "byte " + std::to_string(in.offset()));
     if (earlyEnd.count > 0) {
         std::string early = "an end record before the end of the file after " + std::to_string(earlyEnd.before) +
@@ -454,6 +461,14 @@ wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet, bo
 
     // Nothing passed over goes unsaid: where bytes were skipped and which records were left out.
     element_factory::collectNotes(notesGuard.previous);
+    // The remarks of a drawing read inside another (a symbol's) are the outer load's too.
+    if (notesGuard.previous)
+        notesGuard.previous->remarks.insert(notesGuard.previous->remarks.end(), notes.remarks.begin(), notes.remarks.end());
+    loadRemarks_.clear();
+    for (const std::string& remark : notes.remarks) {
+        if (!loadRemarks_.empty()) loadRemarks_ += "\n";
+        loadRemarks_ += remark;
+    }
     if (!notes.empty()) {
         const std::string said = notes.text();
         const long first = !notes.skipped.empty() ? notes.skipped.front().at

@@ -74,6 +74,12 @@ C_string C_file_commands::statusFileName(int k) {
     }
 }
 
+std::string C_file_commands::takeStatusDetail() {
+    std::string detail;
+    detail.swap(statusDetail_);
+    return detail;
+}
+
 void C_file_commands::setFileName(int k, const char* name) {
     switch (k) {
     case 1: selectedName_ = name; break;

@@ -28,6 +28,9 @@ class C_folder_run;
 class C_group;
 class C_layer_table;
 
+/// The status of importFile for a drawing read in part (message 995 under the selected name).
+constexpr int partly_read_status = 1995;
+
 /// Number of file name slots of the status convention (1 to 9).
 constexpr int file_name_slots = 9;
 
@@ -77,6 +80,9 @@ public:
     /// becomes the drawing name (the flag is cleared). Empty for other k.
     C_string statusFileName(int k);
     void setFileName(int k, const char* name);
+    /// What the last status adds to its message (what a damaged drawing's reading passed
+    /// over), taken; empty for most statuses.
+    std::string takeStatusDetail();
 
     /// The selected drawing name: the drawing to open, save or delete (slot 1).
     const C_string& currentName() const { return selectedName_; }
@@ -150,7 +156,9 @@ public:
 
     /// Opens or imports the selected file by the road of the exchange format: kind 0 normal,
     /// 2 as a native drawing whatever the format, 3 as 0 without drawing into an empty
-    /// drawing. 0, 93 (layer section damaged) or 1093.
+    /// drawing. 0, 93 (layer section damaged), 1093, or 1995 for a drawing read in part: it
+    /// stays open without a file name (the next save offers a new one), and the status detail
+    /// says what was passed over.
     int importFile(int kind);
     /// The program start's open of the drawing named on the command line (display: where the
     /// drawing is drawn, null for none); the error when it could not be read.
@@ -346,6 +354,7 @@ private:
     /// Reads a native drawing file into the drawing (the end of every road but the translator's);
     /// into an empty drawing the window title names opened, the file the user chose.
     int readDrawingInto(const C_string& input, const C_string& opened, int format, bool wasEmpty, C_display* display);
+    void offerPartialName();
     int exportSymbolFileImpl();
     int automaticCopies(const C_string& target);
     /// The folder runs: the question of the source folder, the question of unsaved changes
@@ -408,6 +417,10 @@ private:
     int useSelector_ = 1;
     int saveUnderOtherName_ = 0;
     int quickSave_ = 0;
+    /// Set when the drawing was read in part: the next save offers a new name, not the file's.
+    bool partialDrawing_ = false;
+    C_string partialName_;
+    std::string statusDetail_;
     std::int16_t alternativePlacing_ = 0;
     std::int16_t jpegCopyOnce_ = 0;
 };

@@ -29,6 +29,17 @@ namespace {
 
 constexpr int status_not_read = 1093;
 constexpr int status_layers_damaged = 93;
+constexpr int status_damaged = partly_read_status;
+
+// The name a drawing read in part offers for its next save: beside its file, never the file.
+C_string partial_drawing_name(const C_string& file) {
+    std::string name = file.str();
+    const std::size_t slash = name.find_last_of("/\\");
+    const std::size_t dot = name.rfind('.');
+    const std::string ext = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? name.substr(dot) : "";
+    name.resize(name.size() - ext.size());
+    return C_string((name + "_gelesen" + (ext.empty() ? std::string(".wdn") : ext)).c_str());
+}
 
 C_display* main_display() {
     return C_database_view::current ? C_database_view::current->mainDisplay() : nullptr;
@@ -58,7 +69,9 @@ bool resolve(const C_string& name, const std::string& folder, C_string& path) {
 wendra::Status C_file_commands::importFile(int kind, C_display*) {
     const int status = importFile(kind);
     if (status == 0) return wendra::Status::success();
-    return wendra::Error{status, C_message(status > 1000 ? status % 1000 : status).text(), selectedName_.text()};
+    std::string text = C_message(status > 1000 ? status % 1000 : status).text();
+    if (std::string detail = takeStatusDetail(); !detail.empty()) text += "\n" + detail;
+    return wendra::Error{status, text, selectedName_.text()};
 }
 
 int C_file_commands::importFile(int kind) {
@@ -193,7 +206,22 @@ int C_file_commands::importFile(int kind) {
         break;
     }
     }
+    partialDrawing_ = false;
     const int status = readDrawingInto(input, converted ? opened : input, format, wasEmpty, display);
+    if (status == status_damaged) {
+        // Read in part, the drawing is not its file's: saving it there would replace the file
+        // by what was read. It keeps no name; the next save offers one beside the file.
+        if (wasEmpty) {
+            if (ownLock_.flag) releaseOwnLock();
+            drawingName_ = "";
+            partialDrawing_ = true;
+            partialName_ = partial_drawing_name(converted ? opened : input);
+            setWindowTitle(partialName_.text());
+            db->setModified(1);
+        }
+        selectedName_ = converted ? opened : input;
+        return status;
+    }
     if (status != 0) return status;
     // A drawing opened from its own file is as saved: quitting at once asks nothing. Reading
     // into an open drawing, or from a converted file, is a change.
@@ -223,11 +251,13 @@ int C_file_commands::readDrawingInto(const C_string& input, const C_string& open
     int status = 0;
     C_input_file in(input.text(), &status);
     if (status != 0 || !db || !db->header()) return status_not_read;
-    // Into an open drawing only the elements come: its header stays its own.
-    C_drawing_header probe;
-    C_drawing_header& header = wasEmpty ? *db->header() : probe;
+    // Into an open drawing only the elements come: its header stays its own. A file that holds
+    // no drawing changes nothing: the header is read aside first.
+    C_drawing_header header;
+    if (wasEmpty) header = *db->header();
     const int version = header.read(in, wasEmpty ? 1 : 0);
     if (version == 0) return status_not_read;
+    if (wasEmpty) *db->header() = header;
     if (wasEmpty) {
         settings.setOrigin(header.origin());
         settings.showScale(header.scale());
@@ -238,6 +268,7 @@ int C_file_commands::readDrawingInto(const C_string& input, const C_string& open
         if (C_event_sink* d = dispatcher()) (void)d->call(6, 10000, "");
         setWindowTitle(opened.text());
     }
+    std::string damage;
     C_layer_table& layers = settings.layerTable();
     // A drawing read into an open one keeps the open drawing's layer names that the file does
     // not name.
@@ -259,12 +290,18 @@ int C_file_commands::readDrawingInto(const C_string& input, const C_string& open
             if (display) group->draw(display, normal_mode);
         } else {
             wendra::Status read = db->retrieve(in, display);
-            // What was read before a damage stays in the drawing.
-            if (!read.ok()) return status_not_read;
+            // What could be read stays in the drawing; the message says what was passed over.
+            if (!read.ok()) damage = wendra::to_text(read.error());
         }
         if (format != 4) fit_table().rebuildFromDrawing();
     } else if (!db->retrieveOldFormat(input.text(), display, &layers, 1)) {
         return status_not_read;
+    }
+    // Symbol files the drawing names and that could not be read: said, not asked.
+    if (!db->loadRemarks().empty()) C_message(2, db->loadRemarks().c_str()).showAsNote();
+    if (!damage.empty()) {
+        statusDetail_ = C_message(994).text() + std::string(" ") + damage;
+        return status_damaged;
     }
     // A drawing just opened is the file's: unchanged until it is edited (the crash save and the
     // questions before a drawing is given up look at that). Read into an open drawing, the

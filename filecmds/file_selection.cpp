@@ -217,11 +217,19 @@ int C_file_commands::importAsk(int flag) {
     return importFile(flag == 1 ? 0 : flag);
 }
 
+// A drawing read in part offers the name beside its file, once: what the user types then stays.
+void C_file_commands::offerPartialName() {
+    if (!partialDrawing_) return;
+    partialDrawing_ = false;
+    selectedName_ = partialName_;
+}
+
 int C_file_commands::saveAsAsk() {
     saveUnderOtherName_ = 0;
     quickSave_ = 0;
     C_database* db = C_database::instance;
     if (!db || !db->header()) return 94;
+    offerPartialName();
     int status = 0;
     if (!askOrSelect(220, selectedName_, 51, save_kind(*this), status)) return status;
     return exportFile();
@@ -230,6 +238,7 @@ int C_file_commands::saveAsAsk() {
 int C_file_commands::save() {
     C_database* db = C_database::instance;
     if (!db || !db->header()) return 94;
+    offerPartialName();
     if (!otherFileName_.isEmpty()) {
         db->header()->titleLine() = documentTitle_;
         saveUnderOtherName_ = 1;

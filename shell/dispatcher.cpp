@@ -236,7 +236,11 @@ int C_dispatcher::call(int function, int subcode, const char* argument) {
         const int number = r > 9000 ? r - 8000 : r % 1000;
         // A number outside the catalogue shows message 0 under the name.
         const int shown = number >= 0 && number < message_catalogue_size ? number : 0;
-        C_message(2, name, 2, ":\n", 1, shown).showBox();
+        const std::string detail = file_commands ? file_commands->takeStatusDetail() : std::string();
+        if (detail.empty())
+            C_message(2, name, 2, ":\n", 1, shown).showBox();
+        else
+            C_message(2, name, 2, ":\n", 1, shown, 2, "\n", 2, detail.c_str()).showBox();
         return number;
     }
     showStatus(r);

@@ -268,6 +268,7 @@ int WinMain(int argc, char** argv) {
     install_crash_handlers();
 
     int startMessage = 0;
+    std::string partlyRead;   // the message of a drawing read in part
     if (start.form == T_start_form::none && start.hasDrawing) {
         // Not a file to open: a new drawing under that name.
         const std::string path = native_path(expand_path(start.drawing.c_str()));
@@ -280,7 +281,9 @@ int WinMain(int argc, char** argv) {
     }
     if (start.form == T_start_form::open || start.form == T_start_form::open_title_block) {
         auto opened = file_commands->importFile(0, screen_display);
-        if (!opened.ok())
+        if (!opened.ok() && opened.error().code == partly_read_status)
+            partlyRead = opened.error().message;
+        else if (!opened.ok())
             startMessage = opened.error().code == drawing_error_open ? start_unreadable_message : not_a_drawing_message;
         if (start.form == T_start_form::open_title_block) {
             auto imported = file_commands->importTitleBlock(start.titleWords[0].c_str(), start.titleWords[1].c_str());
@@ -306,6 +309,7 @@ int WinMain(int argc, char** argv) {
     // The test mode runs its script meanwhile, so that it can answer the box.
     start_self_test(window);
     if (startMessage) report_start_drawing(start.drawing, startMessage);
+    if (!partlyRead.empty()) C_message(2, start.drawing.c_str(), 2, ":\n", 2, partlyRead.c_str()).showBox();
     app.exec();
     set_message_sink(nullptr);
     dialog_host() = C_dialog_host();

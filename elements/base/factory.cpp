@@ -183,6 +183,18 @@ C_discard_scope::~C_discard_scope() {
 
 C_load_notes* loadNotes = nullptr;
 
+std::optional<wendra::Error> takeGroupError() {
+    std::optional<wendra::Error> error;
+    error.swap(pending_error);
+    return error;
+}
+
+bool noteRemark(std::string text) {
+    if (!loadNotes) return false;
+    loadNotes->remarks.push_back(std::move(text));
+    return true;
+}
+
 void noteRefused(long at, int code) {
     if (loadNotes) loadNotes->refused.push_back({at, code});
 }
@@ -459,8 +471,13 @@ wendra::Status C_group::restoreElement(C_input_file& in, C_pointer_map& map) {
         if (element_factory::elementCounting) ++element_factory::elementsRead;
         done->link(*open.back());
     };
-    // An error stops every level: each open group keeps what it read, and an empty one goes.
+    // An error stops every level: each open group keeps what it read, and an empty one goes. A
+    // cut names the groups it cut, the innermost first.
     auto fail = [&open](wendra::Error error) {
+        if (error.code == group_error_truncated)
+            for (auto level = open.rbegin(); level != open.rend(); ++level)
+                error.message += (*level)->name().isEmpty() ? std::string(", in a group without a name")
+                                                            : ", in the group \"" + (*level)->name().str() + "\"";
         while (open.size() > 1) {
             C_group* done = open.back();
             open.pop_back();

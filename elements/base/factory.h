@@ -8,10 +8,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/pointer_map.h"
+#include "core/result.h"
 
 class C_geometric;
 class C_input_file;
@@ -86,14 +88,23 @@ struct C_load_notes {
     std::vector<Skip> skipped;
     std::vector<Refused> refused;
     std::vector<Refused> holding;   ///< records whose bytes end in whole records of their own
+    /// What the load could not take from outside the file (a symbol file that cannot be read):
+    /// said to the user, but no damage of the file.
+    std::vector<std::string> remarks;
     bool empty() const { return skipped.empty() && refused.empty() && holding.empty(); }
     /// The notes in words ("12 bytes skipped at byte 340, ..."); empty when there are none.
     std::string text() const;
 };
 
+/// The error that made the last group read stop (a group's retrieve can only answer 0), taken.
+std::optional<wendra::Error> takeGroupError();
+
 /// The notes of the load running now, null while none collects them.
 extern C_load_notes* loadNotes;
 void noteRefused(long at, int code);
+/// Adds a remark to the notes of the load running now; false (nothing noted) when no load
+/// collects notes.
+bool noteRemark(std::string text);
 /// Notes a record just read (its type byte at the offset given) whose bytes end in whole
 /// records: a damaged length or count that made it read the records after it as its own
 /// values. Marker bytes inside the values of a sound record are never taken for a record: the

@@ -53,11 +53,13 @@ bool same_text(const C_string& a, const C_string& b) {
 }
 
 // The records written for the converter programs leave the reference number out; the text
-// they carry, "R_N" with N the item number, still holds it. Anything else keeps the fallback.
+// they carry, "R_N" with N the item number, still holds it, and "N" alone tells that the item
+// number has none. Anything else keeps the fallback.
 int reference_in_text(const C_string& text, int number, int fallback) {
     const char* t = text.text();
     char* end = nullptr;
     const long reference = std::strtol(t, &end, 10);
+    if (end != t && (*end == '\n' || *end == '\0') && reference == std::labs(static_cast<long>(number))) return 0;
     if (end == t || *end != '_' || reference <= 0 || reference > 0x7fffffff) return fallback;
     const char* rest = end + 1;
     const long shown = std::strtol(rest, &end, 10);

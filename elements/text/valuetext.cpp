@@ -57,7 +57,10 @@ C_geometric* private_copy(const C_geometric* symbol) {
     return private_copy(symbol, map);
 }
 
+// While a drawing is read the message is a line of the load's report: a box would stop every
+// load that no one watches.
 void show_symbol_message(const char* text, const C_string& fileName) {
+    if (element_factory::noteRemark(std::string(text) + fileName.text())) return;
     C_message(2, text, 2, fileName.text()).showBox();
 }
 
@@ -105,10 +108,31 @@ void CVALUETEXT::reportBox() {
 
 // --- the symbol ------------------------------------------------------------------------------
 
+// Outside a load, the remarks of the symbol's own load (a symbol inside it that cannot be read)
+// are shown when the symbol is read; inside one, they are that load's.
+class Symbol_remarks {
+public:
+    Symbol_remarks() : outer_(element_factory::loadNotes) {
+        if (!outer_) element_factory::collectNotes(&own_);
+    }
+    ~Symbol_remarks() {
+        if (outer_) return;
+        element_factory::collectNotes(nullptr);
+        for (const std::string& remark : own_.remarks) C_message(2, remark.c_str()).showBox();
+    }
+    Symbol_remarks(const Symbol_remarks&) = delete;
+    Symbol_remarks& operator=(const Symbol_remarks&) = delete;
+
+private:
+    element_factory::C_load_notes* outer_;
+    element_factory::C_load_notes own_;
+};
+
 int CVALUETEXT::reloadSymbol() {
     delete_symbol(symbol_);
     symbol_ = nullptr;
     if (fileName_.isEmpty()) return 1;
+    Symbol_remarks remarks;
     // A symbol file that holds a value text of itself would be read again and again.
     C_drawing_load_scope scope(fileName_.text());
     if (!scope.entered()) {

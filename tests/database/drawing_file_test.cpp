@@ -870,13 +870,18 @@ TEST_F(DrawingFileTest, TruncatedFilesNeverCrashAndAreReported) {
     Bytes header_and_layers = native_header(*db.header());
     std::size_t layers_end = header_and_layers.size() + layer_section_for_layer_one().size();
     std::size_t elements_start = layers_end + 5;
-    // The root has no end record: a file that ends after a whole record at the root (or after
-    // the layer section, as files without a duplicate-link section do) is complete.
+    // The root has no end record: a file that ends after a whole record at the root is
+    // complete. One that ends after its layer section lacks the duplicate-link section that
+    // every native file has.
     std::size_t first_record_end = elements_start + 64;
     for (std::size_t n = 0; n < file.size(); ++n) {
         C_database back;
         wendra::Result<int> r = read_drawing_buffer(file.data(), n, back);
-        if (n == layers_end || n == first_record_end) {
+        if (n == layers_end) {
+            EXPECT_FALSE(r.ok()) << n;
+            continue;
+        }
+        if (n == first_record_end) {
             EXPECT_TRUE(r.ok()) << n;
             continue;
         }
@@ -2104,12 +2109,41 @@ TEST_F(DrawingFileTest, AFileCutInsideNestedGroupsKeepsWhatTheGroupsHold) {
     wendra::Result<int> r = read_drawing_buffer(file.data(), cut, back);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().code, drawing_error_truncated);
+    // The message names the groups the cut ended, the innermost first.
+    EXPECT_NE(r.error().message.find("in the group \"H\", in the group \"G\""), std::string::npos) << r.error().message;
     // G with its first line, H with its first line.
     EXPECT_EQ(tree_count(back), 4);
     std::vector<C_geometric*> top = members(*back.rootGroup());
     ASSERT_EQ(top.size(), 1u);
     ASSERT_NE(top[0]->asGroup(), nullptr);
     EXPECT_EQ(member_types(*top[0]->asGroup()), (std::vector<unsigned char>{11, 15}));
+}
+
+// A native file always has its duplicate-link section: one that ends after its layers was cut.
+// An element stream of no elements does end there (and so may a file of the converter modes,
+// whose version line is the stream's).
+TEST_F(DrawingFileTest, ANativeFileEndingAfterItsLayersWasCut) {
+    for (int mode : {1, 8}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        settings.setOutputMode(mode);
+        C_database db;
+        db.insert(new CLINE(C_point(0, 0), C_point(1, 0)));
+        Bytes file = save(db);
+        settings.setOutputMode(1);
+        const Bytes dup = {0xCC, 0xCC, 0xCC, 0xCC, mode == 8 ? std::uint8_t{11} : std::uint8_t{30}};
+        auto at = std::search(file.begin(), file.end(), dup.begin(), dup.end());
+        ASSERT_NE(at, file.end());
+        const std::size_t layersEnd = static_cast<std::size_t>(at - file.begin());
+        C_database back;
+        wendra::Result<int> r = read_drawing_buffer(file.data(), layersEnd, back);
+        EXPECT_EQ(tree_count(back), 0);
+        if (mode == 8) {
+            EXPECT_TRUE(r.ok());
+        } else {
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.error().code, drawing_error_truncated);
+        }
+    }
 }
 
 TEST_F(DrawingFileTest, SkippedBytesAndLeftOutRecordsAreReportedAndReadingGoesOn) {

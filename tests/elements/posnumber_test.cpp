@@ -92,21 +92,23 @@ TEST_F(PosnumberTest, TextAndLayout) {
 
 TEST_F(PosnumberTest, EveryBinaryModeReadsBackWhatItWrote) {
     // Modes 2 to 4, 7 and 8 write no reference number: their records come back whole, the
-    // reference number taken from the text "3_12" they carry; a text without one gives the
-    // current reference number (here 0, which such a text shows).
-    current_parts_list_number = 0;
-    for (int mode : {1, 2, 3, 4, 7, 8}) {
-        for (int reference : {3, 0}) {
-            if (reference == 0 && mode == 1) continue;
-            host_.writtenIn(mode);
-            CPOSNUMBER item(C_point(1, 2), C_point(-3, 4.5), -12, reference);
-            C_geometric* read = nullptr;
-            ASSERT_TRUE(round_trip(item, mode, &read)) << reference;
-            auto* p = static_cast<CPOSNUMBER*>(read);
-            EXPECT_EQ(p->number(), -12) << mode;
-            EXPECT_EQ(p->referenceNumber(), reference) << mode;
-            EXPECT_TRUE(near_point(p->leader().end, C_point(-3, 4.5))) << mode;
-            delete read;
+    // reference number taken from the text "3_12" they carry; a text "12" says there is none,
+    // whatever the current reference number is.
+    for (int current : {0, 1, 5}) {
+        current_parts_list_number = current;
+        for (int mode : {1, 2, 3, 4, 7, 8}) {
+            for (int reference : {3, 0}) {
+                host_.writtenIn(mode);
+                CPOSNUMBER item(C_point(1, 2), C_point(-3, 4.5), -12, reference);
+                C_geometric* read = nullptr;
+                ASSERT_TRUE(round_trip(item, mode, &read)) << reference;
+                auto* p = static_cast<CPOSNUMBER*>(read);
+                EXPECT_EQ(p->number(), -12) << mode;
+                EXPECT_EQ(p->referenceNumber(), reference) << "mode " << mode << ", current " << current;
+                EXPECT_EQ(p->textRecord().text.str(), item.textRecord().text.str()) << mode;
+                EXPECT_TRUE(near_point(p->leader().end, C_point(-3, 4.5))) << mode;
+                delete read;
+            }
         }
     }
     CPOSNUMBER item(C_point(1, 2), C_point(-3, 4.5), 12, 3);

@@ -296,7 +296,7 @@ TEST_F(Morlex_insert, Every_tag_builds_its_element_at_scale_one_to_two) {
     EXPECT_EQ(settings.currentLineType(), 6);
     // The drawing as the dump tool shows it: the hatch holds its own copies of elements 1 and 3.
     EXPECT_EQ(dumpDrawing(),
-        "elements: 11\n"
+        "elements: 10\n"
         "\n"
         "I am a CGROUP (ADDR)\n"
         "  4Items\n"

@@ -79,6 +79,47 @@ TEST_F(Native_files, OpenSaveAsQuickSaveAndImportRoundTrip) {
     EXPECT_EQ(elementCount(), 7);
 }
 
+// A damaged drawing opens with what could be read: the message says what was passed over, the
+// drawing keeps no file name, and the next save offers a name beside the file, which stays as it
+// is. A file that holds no drawing changes nothing of the open one.
+TEST_F(Native_files, ADamagedDrawingIsSaidAndNeverReplacesItsFile) {
+    const fs::path source = drawingFile(folder / "welle.wdn", 5);
+    std::string bytes = read_text(source);
+    const std::string line_start("\xCC\xCC\xCC\xCC\x0B", 5);
+    std::size_t at = bytes.find(line_start);
+    at = bytes.find(line_start, at + 1);
+    ASSERT_NE(at, std::string::npos);
+    bytes.insert(at + 30, "\x01\x02\x03\x04\x05\x06\x07");   // the third line reads 7 bytes short
+    write_text(source, bytes);
+
+    files->setCurrentName(source.c_str());
+    EXPECT_EQ(files->execute(52, ""), partly_read_status);
+    const std::string detail = files->takeStatusDetail();
+    EXPECT_NE(detail.find("bytes skipped at byte"), std::string::npos) << detail;
+    EXPECT_EQ(detail.rfind("\xDC" "bergangen: ", 0), 0u) << detail;
+    EXPECT_GE(elementCount(), 4);
+    EXPECT_TRUE(files->currentPath().isEmpty());
+    EXPECT_NE(files->windowTitle().view().find("welle_gelesen.wdn"), std::string_view::npos) << files->windowTitle().text();
+    EXPECT_EQ(h.database().isModified(), 1);
+
+    // "Speichern" asks for a name and offers the new one; the damaged file stays as it was.
+    h.messages().answerOffered();   // the name
+    h.messages().answerOffered();   // the title
+    EXPECT_EQ(files->execute(48, ""), 0);
+    EXPECT_EQ(read_text(source), bytes);
+    EXPECT_TRUE(fs::exists(folder / "welle_gelesen.wdn"));
+    EXPECT_EQ(files->currentPath(), (folder / "welle_gelesen.wdn").c_str());
+
+    // No drawing at all: message 93 (1093), the open drawing and its header as they were.
+    write_text(folder / "keine.wdn", "nur ein Text\n");
+    const int before = elementCount();
+    const std::string title = h.database().header()->titleLine().str();
+    files->setCurrentName((folder / "keine.wdn").c_str());
+    EXPECT_EQ(files->execute(52, ""), 1093);
+    EXPECT_EQ(elementCount(), before);
+    EXPECT_EQ(h.database().header()->titleLine().str(), title);
+}
+
 // A drawing imported into an open one keeps the open drawing's layer names that the file does
 // not name; into an empty drawing the file's names are the drawing's.
 TEST_F(Native_files, LayerNamesOfAnImport) {

@@ -296,7 +296,8 @@ TEST_F(User_run, OpenChangeSaveImportQuitAndReopen) {
     const std::size_t dumped = now.find("elements: ");
     ASSERT_NE(at, std::string::npos) << out;
     ASSERT_NE(dumped, std::string::npos);
-    EXPECT_EQ(std::stoi(out.substr(at + 9)), std::stoi(now.substr(dumped + 10))) << "the program reads what the dump reads";
+    // The test mode's count holds the root group, the dump's only the drawing's elements.
+    EXPECT_EQ(std::stoi(out.substr(at + 9)) - 1, std::stoi(now.substr(dumped + 10))) << "the program reads what the dump reads";
     EXPECT_GT(std::stoi(now.substr(dumped + 10)), std::stoi(original.substr(original.find("elements: ") + 10)) + 2);
 }
 

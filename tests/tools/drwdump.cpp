@@ -4,8 +4,10 @@
 //
 // Usage: drwdump FILE. Exit status 0 when the whole file was read, 1 for usage or a file that
 // cannot be opened, 2 when the file is no drawing or reading stopped at damage (what could be
-// read is printed all the same).
+// read is printed all the same). Files the drawing names and that cannot be read (a value
+// text's symbol) are said on standard error; they are no damage of the file.
 #include <cstdio>
+#include <string>
 
 #include "database/database.h"
 #include "database/drawing_file.h"
@@ -64,7 +66,8 @@ int main(int argc, char** argv) {
         if (C_geometric* e = *partners[i]) e->print();
     std::fflush(stdout);
 
-    std::printf("elements: %d\n", db.elementCount());
+    // The drawing's elements: the root group that holds them is none.
+    std::printf("elements: %d\n", db.elementCount() - 1);
     std::fflush(stdout);
     C_member_iter it(*db.rootGroup());
     while (C_geometric* e = it.next()) {
@@ -79,6 +82,12 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     std::printf("\n");
+    // What the drawing names outside itself and could not be read (symbol files).
+    if (!db.loadRemarks().empty()) {
+        std::string remarks = db.loadRemarks();
+        for (std::size_t at = 0; (at = remarks.find('\n', at)) != std::string::npos; at += 2) remarks.insert(at + 1, " ");
+        std::fprintf(stderr, "drwdump: %s: %s\n", argv[1], remarks.c_str());
+    }
     if (!result.ok()) {
         std::fprintf(stderr, "drwdump: %s\n", wendra::to_text(result.error()).c_str());
         return 2;
