@@ -35,14 +35,17 @@ bool full_mode(int mode) {
 }
 
 // The stored text: the first separator becomes '.', padded to the decimals unless the text is
-// fixed.
+// fixed. A text without the separator of the setting whose number has a point (an imported
+// "111.8" under the decimal comma) keeps that point as its separator: a second one appended
+// would make it "111.8.00", which reads back as another text.
 std::string stored_text(const C_dim_params& d) {
     std::string t = d.text.text();
     if (t.empty()) return t;
     const char separator = settings.decimalComma() ? ',' : '.';
     const int decimals = d.decimals & 0x7f;
     const bool fixed = d.ps & 0x50;
-    const std::size_t at = t.find(separator);
+    std::size_t at = t.find(separator);
+    if (at == std::string::npos) at = t.find('.');
     if (at != std::string::npos) {
         t[at] = '.';
         if (!fixed)

@@ -159,6 +159,9 @@ TEST_F(RecordTest, TextIsPaddedToItsDecimalsAndReadBack) {
         {"12", 0, 0, 0, "12.", "12", 0},
         {"12.5", 2, 0x10, 0, "12.5", "12.5", 0},  // a fixed text is not padded
         {"", 0x80, 0, 0, "", "", 0x80},
+        // A point under the decimal comma is the text's separator: no second one is appended.
+        {"111.8", 2, 0, 1, "111.80", "111,8", 2},
+        {"111", 2, 0, 1, "111.00", "111", 2},
     };
     for (const Case& c : cases) {
         setComma(c.comma);
@@ -177,6 +180,8 @@ TEST_F(RecordTest, TextIsPaddedToItsDecimalsAndReadBack) {
         ASSERT_TRUE(read(back, bytes));
         EXPECT_EQ(back.params().text, c.back) << c.text;
         EXPECT_EQ(back.params().decimals, c.text[0] ? c.backDecimals : 0) << c.text;
+        // What was read stores the same bytes again (an empty text keeps no decimals).
+        if (c.text[0]) EXPECT_TRUE(data(back, 1) == bytes) << c.text;
     }
 }
 
