@@ -124,7 +124,7 @@ public:
     /// with the accepted text in the string, even if unchanged.
     int editString(C_string& value) const;
     int editStringEx(C_string& value, int ignored) const;
-    /// Offers "%d" via askString; an answer of 1 is converted with atoi rules.
+    /// Offers "%d" via askString; when that answers 1, the text is converted with atoi rules.
     int askInt(int& value) const;
     /// Offers value x factor with the dimension decimals through askString; on 1 commas
     /// become points, the answer is evaluated as a formula and divided by factor. Formula

@@ -82,7 +82,7 @@ public:
     void setScale(double scale);
     /// What precedes the first "%$" of the number line; empty without one.
     C_string numberLinePrefix() const;
-    /// Puts text in front of the part of the number line that starts at its first "%$".
+    /// The number line becomes text followed by the old line's part from its first "%$" on.
     void appendToNumberLine(const C_string& text);
 
     const C_string& printerName() const { return printerName_; }
