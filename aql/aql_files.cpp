@@ -195,7 +195,7 @@ int aql_context::current_data_line() {
         int known = d->line_count;
         if (extend_lines(d, known + 1) == known) break;
     }
-    // The number of known line starts at or before the position.
+    // How many recorded line starts lie at or before the position.
     int lo = 0, hi = d->line_count;
     while (lo < hi) {
         int mid = lo + (hi - lo) / 2;

@@ -1,9 +1,9 @@
-// aql/aql_func.cpp - the tables of the interpreter's built-in functions and the
-// value-inspection built-ins type, empty, object_type, subobject and search.
+// aql/aql_func.cpp - the built-in function tables of the interpreter, and the built-ins that
+// inspect a value: type, empty, object_type, subobject, search.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// The rows aql_special, new_aql and new_aql_special carry a name and no function: calling
-// one reports "unrecognised function called". The rows themselves live in aql_func_*.cpp.
+// aql_special, new_aql and new_aql_special are names without a function; calling one reports
+// "unrecognised function called". The rows themselves live in aql_func_*.cpp.
 #include "aql/aql_func.h"
 
 #include "aql/aql.h"

@@ -1,5 +1,5 @@
-// aql/aql_out.h - the output buffer through which scripts write text and values, and the
-// rule that turns each kind of value into text.
+// aql/aql_out.h - the buffer scripts print text and values into, and how each kind of value
+// is spelt out.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <cstddef>

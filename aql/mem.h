@@ -21,7 +21,7 @@ void mem_free(void* block);
 void aql_free_block(void* block);
 /// mem_alloc(n * size) filled with zeros.
 void* mem_calloc(std::size_t n, std::size_t size);
-/// A block of at least n usable bytes holding the old content; null behaves as mem_alloc.
+/// Resizes to at least n usable bytes, keeping the content; null acts as mem_alloc.
 void* mem_realloc(void* block, std::size_t n);
 /// The heap's last resort: gives the reserve back and tries once more.
 void* mem_out_of_memory(std::size_t size);

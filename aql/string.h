@@ -12,8 +12,8 @@ struct aql_string_rep {
     std::int32_t refs = 1;
 };
 
-/// One handle to a representation. Copies share; the first change through a shared handle
-/// detaches a private copy. Capacities are exact except where a member says otherwise.
+/// A handle to a shared representation: copies share it, and a write through a shared handle
+/// first gives that handle its own copy. Capacities are exact unless a member says otherwise.
 class aql_string {
 public:
     /// Empty: a representation without buffer.
@@ -38,7 +38,7 @@ public:
 
     /// Drops the handle's reference (the handle must not be used afterwards except by share).
     void release();
-    /// other's count + 1 first, then this handle's representation is released.
+    /// Shares other's representation; its count is raised before ours is dropped (self-share safe).
     void share(const aql_string& other);
     /// A new unshared string with the same text and at least min_capacity bytes.
     aql_string clone(int min_capacity = 0) const;
@@ -108,7 +108,7 @@ int aql_accented_letter(char letter, char mark);
 /// Reads one item at the cursor: a quoted text (decoded in place) or the characters up to
 /// the stop character or a control character. Answers whether the item is complete.
 bool aql_read_text_item(char** cursor, char** begin, char** end, char stop);
-/// Skips block and line comments and the blanks after them; answers the character there.
+/// Passes over comments of both kinds and the blanks behind them; answers the character reached.
 char aql_skip_comment_run(char** cursor);
 /// The same; the parser asks at every operand, and most of them start no comment.
 inline char aql_skip_comments(char** cursor) { return **cursor == '/' ? aql_skip_comment_run(cursor) : **cursor; }

@@ -14,8 +14,8 @@ void sys_message(const char* text);
 using sys_message_sink = void (*)(const char* text);
 sys_message_sink sys_set_message_sink(sys_message_sink sink);
 
-/// The format with the operand in place of its %s (when an operand is given), cut to 1023
-/// characters, handed to sys_message and returned. Number and severity are not used here.
+/// Formats the message (the operand substituted for %s, if any), truncated to 1023
+/// characters, passes it to sys_message and answers it. Number and severity are ignored.
 std::string sys_message_text(int number, int severity, const char* format, const char* operand = nullptr);
 /// The same text, only made: nothing is handed on.
 std::string sys_format_message(const char* format, const char* operand);
@@ -24,13 +24,13 @@ int sys_message_show(int number, int severity, const char* format, const char* o
 
 /// Formats into the shared print buffer and prints it on standard output at once.
 void sys_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
-/// Writes the shared print buffer, as it stands, to standard output and empties it.
+/// Prints whatever the shared print buffer holds to standard output, then clears it.
 void sys_print_flush();
 
 /// The user's login name (at most 50 characters), "unknown" when the system cannot give it.
 const char* sys_login_name();
 
-/// The system information behind the attributes of the `program` object.
+/// What the system reports about itself, as the `program` object's attributes show it.
 struct sys_uname_block {
     char sysname[256];
     char nodename[256];

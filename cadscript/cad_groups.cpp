@@ -69,8 +69,8 @@ bool read_style(const aql_value* v, const char*& word, const char* name) {
     return __get_boolean(first->next->value, flag);
 }
 
-// The distance, the angle and the integer (each only while the reads before it succeeded), then
-// the colour in any case (0 when it is none).
+// Reads distance, angle and integer, stopping at the first failed read; the colour is read
+// regardless (0 for none).
 bool read_family(aql_value* args, double& distance, double& angle, int& colour) {
     int unused;
     const bool read = __get_real(&args[3], distance) && __get_real(&args[4], angle) && __get_int(&args[5], unused);

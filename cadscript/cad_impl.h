@@ -242,8 +242,8 @@ void reset_script_state();
 
 // --- reports ------------------------------------------------------------------------------
 
-/// Composes the catalogue text of the message followed by a blank and the name (kept in the
-/// catalogue's scratch entry; shown nowhere).
+/// Builds the message's catalogue text plus a blank and the name in the catalogue's scratch
+/// entry; nothing is displayed.
 void script_report(int message, const char* where);
 /// Reports 1091 and answers false when count is below minimum.
 inline bool script_count_ok(int count, int minimum, const char* function) {

@@ -1,5 +1,5 @@
-// cadscript/cad_points.cpp - the functions that make no element: lengths and angles, points as
-// point handles derived from one another, and the layer of the elements that follow.
+// cadscript/cad_points.cpp - the functions that make no element: lengths, angles, point
+// handles built from other points, and the layer for the elements made next.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cctype>
 #include <cerrno>

@@ -8,16 +8,16 @@
 
 class C_group;
 
-/// Runs the script once into the group (the database's root group for an import, a new group
-/// for a merge). Answers 0 when the script was loaded and run, else the load's result code:
-/// -3 the script cannot be read, -2 syntax errors, -1 other load errors; nothing is run then.
-/// The run's own result code (run-time errors of the script do not fail an import) goes to
-/// runCode when given. Contours that no plane took are freed afterwards.
-/// During the run the built-ins that start programs or load code (system, exec, load_library,
-/// dllcall) are refused with a script report: an imported file cannot make the import run them;
-/// the files its `file` statements write (the error file) are not opened through a link.
-/// A program that exits after the import passes exiting: the interpreter's memory is then left
-/// to the exit instead of being taken apart.
+/// Runs the script once into the group (the root group on import, a fresh group on merge).
+/// Answers 0 when it loaded and ran; otherwise the load result and nothing runs:
+/// -3 unreadable, -2 syntax errors, -1 any other load error.
+/// The run's own result (a script's run-time error does not fail the import) goes to runCode
+/// if given. Contours left without a plane are freed at the end.
+/// While it runs, the built-ins that start programs or load code (system, exec, load_library,
+/// dllcall) are refused with a script report, so an imported file cannot trigger them; files
+/// written by its `file` statements (the error file) are never opened through a link.
+/// With exiting set (the program ends after the import) the interpreter's memory is left to
+/// the process exit rather than torn down.
 int run_import_script(const char* scriptPath, C_group* target, int* runCode = nullptr, bool exiting = false);
 
 struct aql_builtin_row;

@@ -26,7 +26,7 @@ public:
     C_box(double x0, double y0, double x1, double y1) { set(x0, y0, x1, y1); }
     /// 'i' gives the empty box, any other kind both corners (0, 0).
     explicit C_box(char kind);
-    /// Smallest box holding all points; an empty list gives both corners (0, 0).
+    /// The tightest box around the points; for no points both corners are (0, 0).
     explicit C_box(const C_tslist<C_point>& points);
     ~C_box() = default;
 
@@ -34,7 +34,7 @@ public:
     /// Both corners equal under `C_point::operator==`.
     bool operator==(const C_box& b) const { return min == b.min && max == b.max; }
 
-    /// Per axis the smaller value goes to min, the larger to max.
+    /// Orders each axis so that min holds the lower value and max the higher.
     void set(double x0, double y0, double x1, double y1);
     void getCorners(double& x0, double& y0, double& x1, double& y1) const;
 

@@ -18,9 +18,9 @@ extern T_core_error_hook core_error_hook;
 /// signal 0) and ends the process with exit status 1. A code out of range prints an empty text.
 [[noreturn]] void report_fatal_error(const char* place, int code);
 
-/// The crash save run by `report_fatal_error`: set by the application shell once a drawing
-/// exists; it writes a crash copy of a changed drawing and ends the process itself.
-/// Null (the default) means nothing to save.
+/// Crash save that `report_fatal_error` calls. The application shell installs it once there
+/// is a drawing; it saves a changed drawing as a crash copy and terminates the process.
+/// Null, the default, saves nothing.
 extern void (*fatal_crash_save)(int signal_number);
 
 /// Text of a code, "" for codes out of range.

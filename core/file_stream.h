@@ -1,17 +1,17 @@
-// core/file_stream.h - the buffered binary streams of every store and retrieve operation:
+// core/file_stream.h - buffered binary streams behind all storing and retrieving:
 // C_file_stream, C_output_file, C_block_output_file and C_input_file.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// The streams only copy bytes; callers pass `C_file_stream::swapBytes` as the reverse flag of
-// every multi-byte number so that it lands big-endian in the file (`writeValue` / `readValue`
-// do that for them). Every stream works on a file or, for tests and fuzzers, on memory.
+// A stream moves bytes only; to get big-endian numbers in the file a caller passes
+// `C_file_stream::swapBytes` as the reverse flag of each multi-byte value, which
+// `writeValue` / `readValue` do for it. Streams work on files or, for tests and fuzzers, memory.
 //
-// Files are read and written in blocks of buffer_size bytes; memory sinks take the bytes as they
-// come, so that a sink of limited capacity fails at the write that overflows it.
+// File streams transfer blocks of buffer_size bytes; memory sinks take each write at once,
+// so a sink with a size limit fails exactly at the overflowing write.
 //
-// Saving never destroys the previous file: an output file on a path is written to a new
-// temporary file in the same folder, which `close` renames over the target when nothing failed
-// and unlinks otherwise.
+// A save cannot destroy the old file: a stream on a path writes a fresh temporary file in
+// the same folder, which `close` renames over the target when all went well and removes
+// otherwise.
 #pragma once
 #include <array>
 #include <bit>
@@ -38,9 +38,9 @@ public:
     /// The bytes a file stream reads or writes with one call of the system.
     static constexpr int buffer_size = 64 * 1024;
 
-    /// The one write-failure flag of all streams: set by a failed flush, cleared only by the
-    /// callers once they have reported it (opening a stream does not clear it). While it is
-    /// set every write, flush and line write of every output stream answers 0 and writes nothing.
+    /// Write-failure flag shared by every stream. A failed flush sets it; only callers clear it,
+    /// after reporting (opening a stream leaves it alone). While set, all writes, flushes and
+    /// line writes of all output streams do nothing and answer 0.
     static std::int16_t writeFailed;
     /// Set by element writers that could not write something in the chosen form (the store
     /// leaves it out); cleared by the save commands once they have reported it.
@@ -124,14 +124,14 @@ public:
     /// Writes the buffered bytes; 1, or 0 when writeFailed is set or the write fell short
     /// (the caller sets writeFailed).
     int flush();
-    /// Flushes, puts the byte, flushes again, so that the byte reaches the file at once; a
-    /// failed flush sets writeFailed.
+    /// Writes the byte between two flushes so it is in the file immediately; a flush failure sets
+    /// writeFailed.
     int writeByteNow(unsigned char byte);
     /// 16-bit length, then the characters without terminator. A text longer than 32767
     /// characters is cut to 32767 (the readers take longer lengths for damage). Always 1.
     int writeString(const C_string& s);
-    /// The text up to its first NUL, CR or LF (null: nothing), then CR LF when crlf is
-    /// non-zero, else LF; 1, or 0 on failure.
+    /// Writes the text as far as its first NUL, CR or LF (nothing for null) and a CR LF or, with
+    /// crlf zero, an LF line end; 1, or 0 on failure.
     int writeLine(const char* text, short crlf);
     int putLine(const char* text, short crlf) { return writeLine(text, crlf); }
 

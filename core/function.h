@@ -19,8 +19,8 @@ enum : int {
     status_no_function = 49,
 };
 
-/// What receives the input of the program. Every operation of the base does nothing; the two
-/// that answer an int answer 0.
+/// Receiver of the program's input. The base ignores every call and answers 0 where an int is
+/// expected.
 class C_event_sink {
 public:
     virtual ~C_event_sink();
@@ -36,8 +36,8 @@ public:
     virtual void reserved(int a, int b);
 };
 
-/// A numbered built-in function: execute answers a status; 0 and 1 mean done, any other
-/// status is a catalogue message number that the dispatcher shows.
+/// A built-in function with a number. execute answers a status: 0 or 1 when finished, otherwise
+/// a catalogue message number for the dispatcher to show.
 class C_function {
 public:
     C_function() = default;

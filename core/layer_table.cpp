@@ -18,8 +18,8 @@ bool put_marker(C_layer_sink& out, std::uint8_t code) {
 }
 
 bool put_line(C_layer_sink& out, const char* text) {
-    // Like every text line of the export: the text up to its first CR or LF, then LF, so a
-    // name holding a line end cannot add lines of its own.
+    // As for all text lines of the export, the text stops at its first CR or LF and ends with LF,
+    // so a name containing a line end cannot inject lines.
     std::size_t n = std::strcspn(text, "\r\n");
     return out.write(text, n) && out.write("\n", 1);
 }

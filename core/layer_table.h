@@ -89,7 +89,7 @@ public:
     /// Sets the export mark (the elements do it for their layer before the '@' export).
     void setExportMark(int n);
     void clearExportMark(int n);
-    /// state AND 0x1b: non-zero when the layer's elements are drawn and can be picked.
+    /// state AND 0x1b: non-zero when the layer's elements are both visible and pickable.
     int visibilityState(int n) const { return state(n) & 0x1b; }
     /// state AND 0x0a: non-zero when the layer is editable or show-all is on.
     int shownState(int n) const { return state(n) & 0x0a; }
@@ -148,11 +148,11 @@ public:
     /// Non-zero when the layer's elements are drawn: drawable, editable, or show-all is on.
     int isShown(int n) const { return state(n) & (layer_drawable | layer_editable | layer_show_all); }
 
-    /// Reads the binary section: 1 when the end record was read, 0 on any other ending (layers
-    /// read before it keep what was applied). version is the drawing's version number; opening
-    /// is true when the database holds at most one element (the states are replaced), false
-    /// when a drawing is merged (the states are combined). Files of version 901 and below only
-    /// contribute names.
+    /// Reads the binary section: 1 if it ended with the end record, 0 for any other end (layers
+    /// already read keep their state). version is the drawing's version number; opening is true
+    /// when at most one element is in the database, so states are replaced, false when merging a
+    /// drawing, so states are combined. Drawings of version 901 and older give the names
+    /// only.
     int retrieve(C_layer_source& in, int version, bool opening);
 
 private:

@@ -24,8 +24,8 @@ constexpr int help_table_count = 32;
 /// Longest answer a question keeps (the answer buffer of 100 characters).
 constexpr int message_answer_limit = 99;
 
-/// Message boxes are shown only while this is 1; the file and batch commands set it to 0
-/// while they work through their files and back to 1 afterwards.
+/// Message boxes appear only while this is 1; the file and batch commands switch it to 0 for
+/// their file runs and back to 1 when they finish.
 extern std::int16_t message_boxes_enabled;
 
 /// The dimension style's decimals byte (its low 7 bits are the decimals the numeric
@@ -112,19 +112,19 @@ public:
     /// A modal short message box at 105, 170, 500 x 50, while message_boxes_enabled is on;
     /// returns message_boxes_enabled.
     int showBox() const;
-    /// The same with the long message box (read-only text area), 500 x 50.
+    /// Likewise in the long message box (a read-only text area), 500 x 50.
     int showLongBox() const;
     /// The long message box at 500 x 280.
     int showTallBox() const;
 
-    /// Prompt "%s:", offering the string. 1 and the string replaced only when a changed,
-    /// non-empty text was accepted; else 0.
+    /// Prompt "%s:" with the string offered. Answers 1 and replaces the string only if a changed,
+    /// non-empty text is accepted; 0 otherwise.
     int askString(C_string& value) const;
-    /// Prompt "%s: ", offering the string. 2 cancelled, 1 an empty text accepted, else 0 and
-    /// the string set to the accepted text (also when unchanged).
+    /// Prompt "%s: " with the string offered. 2 on cancel, 1 when an empty text is accepted, else 0
+    /// with the accepted text in the string, even if unchanged.
     int editString(C_string& value) const;
     int editStringEx(C_string& value, int ignored) const;
-    /// Offers "%d" through askString; on 1 the answer is converted as by atoi.
+    /// Offers "%d" via askString; when that answers 1, the text is converted with atoi rules.
     int askInt(int& value) const;
     /// Offers value x factor with the dimension decimals through askString; on 1 commas
     /// become points, the answer is evaluated as a formula and divided by factor. Formula

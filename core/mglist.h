@@ -13,7 +13,7 @@ class C_mglist {
 public:
     static constexpr int blocksPerChunk = 20;
 
-    /// Block size n slots (n <= 0 gives 100); block 0 is allocated at once.
+    /// Blocks of n slots (100 when n <= 0); block 0 is allocated at construction.
     explicit C_mglist(int blockSize = 0);
     ~C_mglist();
     C_mglist(const C_mglist&) = delete;
@@ -26,7 +26,7 @@ public:
     /// Address of slot i; out of range reports "C_mglist[]" with code 37 and gives null.
     C_geometric** operator[](int i);
     C_geometric* const* operator[](int i) const;
-    /// Frees all blocks but block 0 of the list object, and all further chunks.
+    /// Releases every block except block 0 (held in the list object) and every further chunk.
     void clear();
     /// Clears, takes the other's block size and appends its pointers in order.
     void assign(const C_mglist& other);
@@ -67,7 +67,7 @@ public:
     C_mplist& operator=(const C_mplist& other);
 
     int count() const { return count_; }
-    /// Stores a copy at index count (a new chunk of 16 points when needed); returns the new count.
+    /// Appends a copy at index count, adding a chunk of 16 points when full; answers the new count.
     int append(const C_point& p);
     /// Point i; out of range reports "C_mplist[]" with code 37 and gives a scratch point.
     C_point& operator[](int i);

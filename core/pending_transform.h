@@ -36,9 +36,9 @@ extern std::int16_t axo_transfer_mode;
 /// The safe host of settings keys 57 and 58.
 class C_safe_host {
 public:
-    /// A null value gives host "NULL"; else the text up to its first ':' is the host and the
-    /// text after it the path when the ':' is followed by '/'; otherwise the whole value is the
-    /// host. The path keeps at most 255 characters.
+    /// Null gives host "NULL". Otherwise the text before the first ':' is the host and the rest
+    /// the path, if a '/' follows the ':'; without that the whole value is the
+    /// host. At most 255 characters of the path are kept.
     void setHostPath(const C_string* value);
     void setPort(int port) { port_ = port; }
     int port() const { return port_; }

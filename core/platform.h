@@ -30,8 +30,8 @@ const char* env_text(const char* name);
 /// The user's home folder: "HOME", else the password database; "" when neither knows it.
 std::string home_directory();
 
-/// The machine's host name as the system reports it into a buffer of the given size
-/// (terminated within it); "" when it reports none or the name does not fit.
+/// The host name the system reports, written into a buffer of the given size and terminated
+/// inside it; "" when the system has none or it does not fit.
 std::string host_name(std::size_t bufferSize);
 
 // --- the three directories ---------------------------------------------------------------

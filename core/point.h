@@ -45,9 +45,9 @@ public:
     double distance2(const C_point& p) const;
     double length() const;
 
-    /// Sets this point to centre + r (cos a, sin a) and returns it.
+    /// Makes this the point at distance r and angle a from centre, and returns it.
     C_point& polar(const C_point& centre, double r, double a);
-    /// This point moved by d along the left normal of direction a.
+    /// A copy shifted by d to the left of direction a.
     C_point offsetNormal(double d, double a) const;
     /// Direction to p in (-pi, pi]; 0 for the same point.
     double angleTo(const C_point& p) const;
@@ -57,8 +57,8 @@ public:
     bool isBetween(const C_point& a, const C_point& b) const;
 };
 
-/// Direction of (dx, dy) in [0, 2π); the zero vector has the direction 3π/2. A NaN
-/// component gives 0.
+/// Angle of (dx, dy) in [0, 2π), with 3π/2 for the zero vector and 0 if a component is
+/// NaN.
 double vector_angle(double dx, double dy);
 /// `vector_angle` of to − from.
 double direction_angle(const C_point& from, const C_point& to);

@@ -39,7 +39,7 @@ public:
     template <std::integral T>
     void insert(T key, void* value) { insertAny(key_of(key), value); }
 
-    /// The value of the first pair whose key equals the argument; null when there is none.
+    /// The value paired with the first key equal to the argument; null if none matches.
     void* find(const void* key) const { return findKey(key_of(key)); }
     template <std::integral T>
     void* find(T key) const { return findKey(key_of(key)); }
@@ -129,13 +129,13 @@ public:
     C_pair_table(const C_pair_table&) = delete;
     C_pair_table& operator=(const C_pair_table&) = delete;
 
-    /// Puts a new node for the record (the table takes it over) at the front of chain
-    /// hash(key1, key2) and returns the bucket index; no check for an existing key.
-    /// A null record is not entered: -1.
+    /// Takes over the record and links a new node for it at the head of chain hash(key1, key2);
+    /// answers the bucket index. Existing keys are not checked for.
+    /// A null record is refused: -1.
     int insert(C_pair_record* record);
-    /// The first record of the chain (front first) with both keys equal; null when none.
+    /// The chain's first record (searching from the front) matching both keys; null if none.
     C_pair_record* find(int key1, int key2) const;
-    /// Sets the value word of every record with these keys to null; the records stay.
+    /// Clears the value word of all records with these keys, keeping the records.
     void forget(int key1, int key2);
 
     /// (key2 + key1 x 32767) mod 1009 on unsigned 32-bit numbers with wrap-around.

@@ -1,6 +1,6 @@
-// core/screen_colours.h - the screen and fill colour tables as 16-bit red, green and blue
-// values, filled from the colour file by the main window and read by elements, scripts and
-// output devices.
+// core/screen_colours.h - the screen and fill colour tables (16-bit red, green, blue). The
+// main window fills them from the colour file; elements, scripts and output devices read
+// them.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <cstdint>

@@ -41,7 +41,7 @@ public:
     void merge(C_slist& other, T_slist_compare cmp);
     /// For each element of `other` in order, removes the first equal element of this list.
     void subtract(const C_slist& other, T_slist_compare cmp);
-    /// Sorts and drops every element that has an equal partner, all copies of it.
+    /// Sorts, then removes every element that occurs more than once, with all its copies.
     void keepSingles(T_slist_compare cmp);
     /// Sorts, keeping equal elements.
     void sort(T_slist_compare cmp);

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-/// One owned, NUL-terminated 8-bit character buffer, or null.
+/// An owned, NUL-terminated buffer of 8-bit characters, or null.
 ///
-/// Null is the empty string. A string made from an empty C text holds an allocated text of
-/// length 0; both forms have length 0 and behave alike except in operator==,
-/// equalsIgnoreCase and startsWith. No length or capacity is stored: every change allocates
-/// exactly the new length plus the terminator. Copies are deep. Characters are bytes.
+/// Null counts as the empty string. Built from an empty C text, a string holds an allocated
+/// zero-length text instead; the two forms have length 0 and only operator==,
+/// equalsIgnoreCase and startsWith tell them apart. There is no stored length or capacity:
+/// each change allocates exactly length + 1 bytes. Copies are deep; characters are bytes.
 class C_string {
 public:
     /// Empty (null).
@@ -31,8 +31,8 @@ public:
 
     /// The characters for reading; for the empty (null) string a shared static "" (never null).
     const char* text() const noexcept { return text_ ? text_ : empty_text; }
-    /// The raw pointer (null for the null string). Callers may change characters in place,
-    /// not the length.
+    /// The raw pointer, null for the null string. Characters may be changed in place, the length
+    /// may not.
     char* data() noexcept { return text_; }
     const char* data() const noexcept { return text_; }
     /// Number of characters, 0 when empty.
@@ -42,21 +42,21 @@ public:
     /// True only for the null form.
     bool isNull() const noexcept { return !text_; }
 
-    /// Replaces the text by a copy of s (null gives the empty string). s may point into this
-    /// string's own text.
+    /// Copies s in (null gives the empty string); s may point into this string's own
+    /// text.
     C_string& operator=(const char* s);
-    /// Replaces the text by a copy of the other's text (an empty other gives null).
+    /// Copies the other's text in; an empty other gives null.
     C_string& operator=(const C_string& other);
     C_string& operator=(C_string&& other) noexcept;
 
-    /// Replaces the text by the first n characters of s (a block of n + 1 bytes, NUL at
-    /// position n; if s is shorter the text ends with s). Null s or n < 0 gives the empty
-    /// string; n = 0 gives an allocated empty text.
+    /// Takes n characters from s into a block of n + 1 bytes with NUL at index n, stopping early
+    /// at the end of a shorter s. Null s or negative n give the empty string, n = 0 an
+    /// allocated empty text.
     void assign(int n, const char* s);
-    /// Used on an empty string (to read stored strings of known length): allocates room for
-    /// n characters (zero-filled) with the terminator at position n and returns the writable
-    /// block for the caller to fill. A text held before is released first. n < 1 leaves the
-    /// string empty (null) and returns null.
+    /// For reading stored strings of known length into an empty string: allocates n zeroed
+    /// characters plus the terminator at index n and returns the block for the caller to
+    /// write. Any previous text is released first. For n < 1 the string stays null and null is
+    /// returned.
     char* reserve(int n);
 
     /// Appends s; null is ignored.
@@ -72,8 +72,8 @@ public:
     /// Text to int in the C locale (atoi rules: blanks, sign, digits), 0 when empty.
     int toInt() const;
 
-    /// True when this string is null and s is null, or both are non-null and equal
-    /// character by character (so null != "" and an allocated "" != a null s).
+    /// True when both this string and s are null, or both are non-null with the same
+    /// characters; so null != "" and an allocated "" != a null s.
     bool operator==(const char* s) const noexcept;
     bool operator!=(const char* s) const noexcept { return !(*this == s); }
     /// Same rule with the other's raw pointer: null == null, null != allocated "".
@@ -85,34 +85,34 @@ public:
     /// text starts with ""). A null s counts as "".
     bool startsWith(const char* s) const noexcept;
 
-    /// The characters of text in front of the first occurrence of pattern; the whole text
-    /// when pattern does not occur; empty when pattern is empty.
+    /// What precedes the first match of pattern in text: all of text if pattern is absent,
+    /// nothing if pattern is empty.
     static C_string before(const C_string& text, const C_string& pattern);
-    /// The characters following the first occurrence of pattern; empty when it does not
-    /// occur; the whole text when pattern is empty.
+    /// What follows the first match of pattern in text: nothing if pattern is absent, all of text
+    /// if pattern is empty.
     static C_string after(const C_string& text, const C_string& pattern);
 
-    /// Replaces each tab by blanks up to the next column that is a multiple of width
-    /// (columns of the new text, from 0). Nothing for an empty string, a negative width or
-    /// a text without tabs. Width 0 removes the tabs.
+    /// Expands tabs with blanks to the next multiple of width (counting columns of the result
+    /// from 0). An empty string, a negative width or no tab leave the text as it is;
+    /// width 0 deletes the tabs.
     void expandTabs(int width);
     /// Deletes a CR in front of LF or CR and puts a blank into every empty line
     /// («\nA\n\nB» -> « \nA\n \nB»), for a line splitter that drops empty pieces.
     void padEmptyLines();
 
-    /// Reads the whole regular file without line-end conversion and returns 1 (a file of
-    /// length 0 gives an allocated empty text); returns 0 and leaves the string empty when the
-    /// file cannot be opened, is not a regular file or cannot be read in full.
+    /// Reads a regular file whole, with line ends as they are, and answers 1 (an empty file
+    /// gives an allocated empty text). Answers 0 with the string left empty when opening fails,
+    /// the path names no regular file, or the file is not read completely.
     int readFile(const char* path);
     int readFile(const C_string& path) { return readFile(path.data()); }
     /// Creates or truncates the file (mode 0666 before umask) and writes the text with each
     /// LF written as CR LF; returns 1, or 0 when the file cannot be opened or written.
     int writeFile(const char* path) const;
     int writeFile(const C_string& path) const { return writeFile(path.data()); }
-    /// Replaces the text by the next line of the stream (the characters up to the next LF,
-    /// which is consumed and not stored; any length). Returns 1 when the stream has reached
-    /// its end (the last line without LF comes with 1), -1 when the stream is in a failed
-    /// state, 0 otherwise. An empty line gives an allocated empty text.
+    /// Replaces the text by the stream's next line, of any length; the LF ending it is consumed
+    /// but not kept. Answers 1 once the stream is at its end (including for a final line
+    /// without LF), -1 if the stream has failed, else 0. An empty line yields an allocated
+    /// empty text.
     int readLine(std::istream& in);
 
     /// Conveniences for C++ code.
@@ -158,9 +158,9 @@ public:
     explicit C_string_scanner(const C_string& s) noexcept : cursor_(s.data()) {}
     C_string_scanner(C_string&&) = delete;   // would scan a destroyed temporary
 
-    /// Skips blanks and tabs, takes the characters up to the next blank, tab or end into
-    /// target and returns their number; the cursor stays on the separator. At the end the
-    /// target becomes empty and 0 is returned.
+    /// Passes blanks and tabs, copies the word that follows (up to a blank, tab or the end) into
+    /// target and answers its length, leaving the cursor on the separator. With nothing left,
+    /// target is emptied and 0 answered.
     int nextWord(C_string& target);
     /// As nextWord with the single delimiter as separator; runs of delimiters count as one,
     /// so no empty token is returned.
@@ -191,14 +191,14 @@ public:
     explicit C_field_scanner(const C_string& s) noexcept : cursor_(s.data()) {}
     C_field_scanner(C_string&&) = delete;
 
-    /// Skips tabs, takes the characters up to the next tab or end into target and returns
-    /// their number (0 and an empty target at the end).
+    /// Passes tabs, copies the field up to the next tab or the end into target and answers its
+    /// length; at the end 0 and an empty target.
     int nextField(C_string& target);
-    /// Next field as an integer, returns 1; when no field is left sets target to 0, returns 0.
+    /// Next field as an int: 1; with no field left, target = 0 and the answer is 0.
     int nextInt(int& target);
     /// As nextInt for a long (also sets 0 when no field is left).
     int nextLong(long& target);
-    /// Next field as an integer, returns 1; when no field is left returns 0, target unchanged.
+    /// Next field as an int: 1; with no field left, 0 and target keeps its value.
     int nextIntKeep(int& target);
     /// Next field as a double, returns 1; returns 0 and leaves target unchanged at the end.
     int nextDouble(double& target);

@@ -1,9 +1,9 @@
 // core/transform.h - C_transform, the homogeneous 3x3 plane transformation.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Row-major m[i][j]; a point maps to (m00 x + m01 y + m02, m10 x + m11 y + m12). Products read
-// from right to left: translation(c) * rotation(a) rotates first. Every builder overwrites all
-// nine elements of the matrix it is called on and returns it.
+// Row-major m[i][j] acting on column vectors (x, y, 1). Products apply right to left:
+// translation(c) * rotation(a) rotates first. Each builder sets all nine elements of its
+// matrix and returns it.
 #pragma once
 #include "core/point.h"
 
@@ -22,7 +22,7 @@ public:
     C_transform& rotationAbout(double a, const C_point& t);
     /// Rotation about centre c.
     C_transform& rotationAboutPoint(const C_point& c, double a);
-    /// First row m00 m01 m02, second row m10 m11 m12, third row 0 0 1.
+    /// The top two rows in reading order; the bottom row becomes 0 0 1.
     C_transform& set(double m00, double m01, double m02, double m10, double m11, double m12);
     /// 'M'/'m' mirrors at the x axis, 'U'/'u' is the identity; any other kind leaves m11 = 0.
     C_transform& mirror(char kind);
@@ -31,7 +31,7 @@ public:
 
     /// Sets column j (0..2) to (a, b, c); another j changes nothing.
     void setColumn(int j, double a, double b, double c);
-    /// m(i, j); 0.0 when i or j lies outside 0..2.
+    /// Element (i, j), or 0.0 for an index outside 0..2.
     double at(int i, int j) const;
 
     /// This becomes this x b.
@@ -42,10 +42,10 @@ public:
     double determinant() const;
     /// The inverse by Cramer's rule; an unchanged copy when the determinant is exactly 0.
     C_transform inverse() const;
-    /// Solves m00 x + m01 y = m02, m10 x + m11 y = m12 into target: 1, or 0 (target untouched)
-    /// when abs(m00 m11 - m10 m01) <= 1e-7.
+    /// Solves the 2x2 system of the first two columns against the third into target: 1, or 0
+    /// with target untouched when that system's determinant is within 1e-7 of zero.
     int solve(C_point& target) const;
-    /// Direction of the image of the x axis, atan2(m10, m00).
+    /// The angle the x axis is turned to: atan2(m10, m00).
     double angle() const;
     /// The linear part has the form of a mirror.
     bool isReflection() const;

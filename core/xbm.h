@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-/// A monochrome bitmap: rows of (width + 15) / 16 words; bit k of a word is the pixel at
-/// x = 16 x (word index in the row) + k, so the low byte holds the left 8 pixels.
-/// The name is the output path of xbm_write ("tmp" when there is none).
+/// A monochrome bitmap of (width + 15) / 16 words per row. Word w of a row covers pixels
+/// 16w to 16w + 15, bit k being pixel 16w + k: the low byte holds the leftmost 8.
+/// The name is the path xbm_write writes to ("tmp" without one).
 class C_xbm_image {
 public:
     C_xbm_image() = default;
@@ -20,7 +20,7 @@ public:
     C_xbm_image(std::int16_t width, std::int16_t height, std::int16_t hotX, std::int16_t hotY,
                 const std::uint16_t* words, const char* name);
 
-    /// Sets width, height and the hot spot to 0 and frees the words and the name.
+    /// Zeroes the size and the hot spot and releases words and name.
     void clear();
 
     std::int16_t width() const noexcept { return width_; }
@@ -62,16 +62,16 @@ private:
     bool hasName_ = false;
 };
 
-/// Writes the image as X bitmap text (lines ended by LF) to the file named by the image's
-/// name, "tmp" when it has none; created or truncated with mode 0666 before umask.
-/// Returns 1; 0 when there are no words or the file cannot be created or written (a file
-/// that could not be written in full is removed).
+/// Writes the image as X bitmap text with LF line ends to the file the image names ("tmp"
+/// without a name), created or truncated with mode 0666 before umask.
+/// 1 on success; 0 for an image without words or when creating or writing fails (a partly
+/// written file is removed).
 int xbm_write(const C_xbm_image& image);
 
-/// The X bitmap text of the menu editors' exchange files: "#define <id>_width", "_height",
-/// the hot spot lines unless both are 0, "static char <id>_bits[] = {", then the bytes twelve
-/// to a line, each " 0x%02hx," and the last " 0x%02hx};", every line ended by LF. "" when
-/// the image has no words.
+/// X bitmap text as the menu editors exchange it: "#define <id>_width", "_height", the hot
+/// spot lines (left out when both are 0), "static char <id>_bits[] = {", and twelve bytes per
+/// line as " 0x%02hx," with " 0x%02hx};" for the last one; LF line ends. "" for an image
+/// without words.
 std::string xbm_named_text(const C_xbm_image& image, const char* identifier);
 /// Writes xbm_named_text to path through a temporary file renamed over it, so that a reader
 /// never sees half a file. 1, or 0 when there are no words or it cannot be written (the old

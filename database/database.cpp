@@ -568,7 +568,7 @@ void C_database::deleteSelection(C_display* display) {
     C_tslist_iter<C_geometric> it(selection_);
     while (C_geometric* e = it.next()) chosen.push_back(e);
     int hidden = 0;
-    // Fillets first, so that no fillet is rebuilt for an element that is being deleted.
+    // Fillets go first: none may be rebuilt around an element about to be deleted.
     for (int pass = 0; pass < 2; ++pass) {
         for (C_geometric* e : chosen) {
             if ((e->getType() == fillet_code) != (pass == 0)) continue;

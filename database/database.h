@@ -139,7 +139,7 @@ public:
     void remove(C_geometric* element);
     /// Deletes the element (the root is refused; the hot group passes to its owner first).
     void deleteElement(C_geometric* element);
-    /// Makes the group the hot group; a group that is not linked is reported (code 19).
+    /// Sets the hot group; an unlinked group is reported instead (code 19).
     void group_hot(C_group* group);
     void leaveHotGroup();
     void resetHotGroup();
@@ -214,10 +214,10 @@ public:
 
     // --- storing and reading (database/drawing_file.cpp, database/database_export.cpp) ---------------------
 
-    /// Writes the drawing in the output mode of the settings after the header and layer section
-    /// that the caller wrote; 0 when the binary 3D start value could not be flushed, else 1.
-    /// The identifiers of the elements are renumbered first, so that a drawing written twice
-    /// gives the same bytes.
+    /// Writes the drawing in the settings' output mode, following the header and layer section
+    /// the caller has written; 0 if the binary 3D start value failed to flush, else 1.
+    /// Element identifiers are renumbered beforehand, so writing the same drawing twice
+    /// yields identical bytes.
     int store(C_output_file& out);
     /// Reads the duplicate-link section and the element stream (the stream stands after the
     /// layer section), repairs the fillets and, for versions 480 to 499, the linked dimensions.

@@ -1,5 +1,5 @@
-// database/database_export.h - the texts and values that frame the database's exports: the '@' text
-// export for the translator, the 3D curve text and the binary 3D exchange file.
+// database/database_export.h - the framing texts and values of the database's exports (the
+// translator's '@' text export, 3D curve text, binary 3D exchange file).
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // The export switches and the '@' record counter are those of the groups and element headers

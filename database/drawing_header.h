@@ -42,8 +42,8 @@ public:
     /// The local time of the system clock.
     static std::tm systemLocalTime();
 
-    /// Eight empty lines, then version line "9.0 2", number line "NONE_NR %$", printer name
-    /// "kein Drucker", printer settings 0.
+    /// The header of a new drawing: the version line "9.0 2" and the number line "NONE_NR %$"
+    /// after eight empty lines, printer "kein Drucker" with all settings 0.
     C_drawing_header();
 
     C_string& line(int i) { return lines_[static_cast<std::size_t>(i) % line_count]; }
@@ -54,8 +54,8 @@ public:
     C_string& createdLine() { return lines_[created_line]; }
     C_string& numberLine() { return lines_[number_line]; }
 
-    /// The version number of a version line: (c0 - '0') x 100 + (c2 - '0') x 10 + (c4 - '0');
-    /// "9.0 2" is 902, "5.A D" 690. Missing characters count as '0'.
+    /// Version number from characters 0, 2 and 4 of a version line as hundreds, tens and units
+    /// (code minus '0': "9.0 2" gives 902, "5.A D" 690); a missing character counts as '0'.
     static int versionOf(const C_string& versionLine);
     /// Whether the program knows the layout of a version line: three digits as "9.0 2" for the
     /// versions 400 to 902, or one of the converters' lines "5.A D" and "4.0 A"; text after the
@@ -80,9 +80,9 @@ public:
     void setDinFormat(int format);
     void setFreeArea(const C_box& area);
     void setScale(double scale);
-    /// The number line up to its first "%$"; empty when it has none.
+    /// What precedes the first "%$" of the number line; empty without one.
     C_string numberLinePrefix() const;
-    /// Number line = text followed by the old number line from its first "%$" on.
+    /// The number line becomes text followed by the old line's part from its first "%$" on.
     void appendToNumberLine(const C_string& text);
 
     const C_string& printerName() const { return printerName_; }
@@ -100,7 +100,7 @@ public:
     /// keeps the number line and the printer block. A file of the older layout fills the
     /// header from its header block (the stream then stands after it).
     int read(C_input_file& in, short full);
-    /// Reads a text header as far as the created line and takes that line.
+    /// Reads a text header up to and including the created line, which it keeps.
     void readCreatedLine(C_input_file& in);
     /// The header fields of an older-layout header block (2048 bytes).
     void setFromOldBlock(const unsigned char* block);

@@ -68,9 +68,9 @@ struct C_old_layout_readers {
     T_old_reader partsList = nullptr;      ///< codes 50, 51 (null: refused, 128 more bytes are read)
     /// Code 12: a hatch whose contour is the pending elements, which then reads its data.
     C_geometric* (*hatch)(C_input_file& in, const unsigned char* record, C_tslist<C_geometric>& contour) = nullptr;
-    /// Code 22: a dimension built from the current settings; index is the record index table at
-    /// the current record (earlier records at index[-1], index[-2] ...; count entries before it).
-    /// 0 read (out set), 1 refused with the next record's prefix already read into record,
+    /// Code 22: a dimension from the current settings. index points at the current record in the
+    /// record index table (index[-1], index[-2] ... the earlier ones; count of them before it).
+    /// 0 read (out set); 1 refused, the following record's prefix already in record;
     /// 2 or more refused.
     int (*dimension)(C_input_file& in, unsigned char* record, C_geometric* const* index, int count,
                      C_geometric*& out) = nullptr;

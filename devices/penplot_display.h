@@ -1,5 +1,5 @@
-// devices/penplot_display.h - the command files of two pen plotters with command sets of their
-// own: C_penplot_display (device codes B and BG) and C_penplot2_display (code b).
+// devices/penplot_display.h - two pen plotters with their own command languages:
+// C_penplot_display (device codes B and BG) and C_penplot2_display (code b).
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <cstdint>

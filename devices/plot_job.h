@@ -85,8 +85,8 @@ bool ensure_plot_folder(C_string& folder);
 /// The expanded "~plot" without creating anything.
 C_string plot_folder();
 
-/// The device of a device code, made with the construction arguments of the plot devices;
-/// null (nothing written) for a code without a driver. For the H codes the status carries
-/// the variant in; it returns 0 or 60.
+/// Makes the driver for a device code with the plot devices' construction arguments; null
+/// (and nothing written) when the code has no driver. H codes take their variant from the
+/// status; the status returned is 0 or 60.
 std::unique_ptr<C_display> create_plot_device(const std::string& code, const C_box& window, const C_point& origin,
                                               double scale, const char* fileName, int* status, std::int16_t flags);

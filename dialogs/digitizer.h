@@ -20,9 +20,9 @@ class C_digitizer_connection {
 public:
     static constexpr int key_count = 12;
 
-    /// Opens the device for reading, then for writing; status is -1 when an open failed (the
-    /// second one decides), else 0. The baud rate (9600 or 2400, checked by the caller) is
-    /// taken but not stored.
+    /// Opens the device for reading and then for writing; status -1 if an open failed (the
+    /// second open decides), else 0. The baud rate (9600 or 2400, validated by the caller) is
+    /// accepted and ignored.
     C_digitizer_connection(const char* device, int baudRate, int* status);
     /// Closes the output (flushed), then the input.
     ~C_digitizer_connection();

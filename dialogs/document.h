@@ -1,13 +1,13 @@
-// dialogs/document.h - C_document, the text document window: a buffer of text lines on a fixed
-// character-cell grid with fixed header lines, a strip of seven buttons (close and scroll), a
-// block mark and one-field-at-a-time editing; C_document_function, the base of the built-in
-// functions that own one.
+// dialogs/document.h - C_document, the text document window: text lines on a fixed grid of
+// character cells with fixed header lines, a seven-button strip (close and scrolling), a
+// block mark and editing of one field at a time; and C_document_function, the base of
+// built-in functions owning such a window.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// The window draws into a picture of its own size, which its paint event shows with the
-// button strip in the top-left 176 x 26 pixels. Body cell (c, r) of the window lies at
-// (text left + c * cell width, text top + r * cell height); header row h at header top +
-// h * cell height. Texts are 8-bit (Latin-1).
+// The window paints from a picture of its own size, the button strip taking the top-left
+// 176 x 26 pixels. Body cell (c, r) sits at text left + c cell widths and text top + r cell
+// heights; header row h at header top + h cell heights. Texts are 8-bit
+// (Latin-1).
 #pragma once
 #include <QBitmap>
 #include <QFont>
@@ -80,8 +80,8 @@ public:
     /// the typed text goes into target when the edit ends. A line outside the buffer starts
     /// nothing.
     void editField(int column, int line, int width, C_string* target);
-    /// The window's event operation: a key character (up to 999) or a mouse code (1000 and
-    /// above) at window pixels (x, y).
+    /// Handles one event: key characters below 1000, mouse codes from 1000 up, at window pixel
+    /// (x, y).
     void handleInput(int code, int x, int y);
     /// Scrolls to the first visible column and body line, kept within the text.
     void scrollTo(int column, int line);

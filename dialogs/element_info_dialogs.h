@@ -17,9 +17,9 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 
-/// Rows of labelled lines chosen by the caller, and the attributes: spin boxes 0 line type
-/// (0 to 61), 1 pen (1 to 20), 2 colour (1 to 20), 4 layer (1 to 254); with ten or more
-/// messages spin box 9 (0 to 2) stands in row 10 instead of line 9.
+/// Caller-chosen rows of labelled lines plus the attribute spin boxes: 0 for the line type
+/// (0 to 61), 1 the pen (1 to 20), 2 the colour (1 to 20), 4 the layer (1 to 254); from ten
+/// messages on, spin box 9 (0 to 2) takes row 10 in place of line 9.
 class ElementInfoDialog : public QDialog {
     Q_OBJECT
 public:

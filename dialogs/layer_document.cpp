@@ -105,7 +105,7 @@ QWidget* ImageDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     case C_layer_document::column_state: {
         auto* choice = new QComboBox(parent);
         for (int state : {2, 1, 0}) choice->addItem(state_word("ImageDelegate", state));
-        // A choice takes effect as soon as it is made.
+        // The choice applies immediately.
         connect(choice, &QComboBox::activated, this, &ImageDelegate::emitCommitData);
         return choice;
     }

@@ -30,7 +30,7 @@ public:
     /// Replaces the text of line n; other numbers change nothing.
     void setText(int n, const QString& text);
     void selectAll(int n);
-    /// Today's date into the form's first date field (line 3).
+    /// Puts today's date into line 3, the form's first date field.
     void setCurrentDate();
     /// Today's date as the form writes it.
     static void dateText(C_string& text);
@@ -54,7 +54,7 @@ public:
     QString text(int n) const;
     void setText(int n, const QString& text);
     void selectAll(int n);
-    /// Today's date into the form's first date field (line 12).
+    /// Puts today's date into line 12, the form's first date field.
     void setCurrentDate();
     static void dateText(C_string& text);
     QLineEdit* line(int n) const;

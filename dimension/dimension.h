@@ -65,8 +65,8 @@ constexpr int message_invalid_kind = 189;
 bool is_no_element(const C_geometric* e);
 C_geometric* no_element();
 
-/// The one-shot switch of the dimensioning commands that suppresses warning 1187 for the next
-/// dimension; every constructor that tests it resets it to 0.
+/// Set by a dimensioning command to keep warning 1187 quiet for the next dimension only; each
+/// constructor that reads it sets it back to 0.
 extern std::int16_t dimension_warning_off;
 
 /// The chain counter of the drawing: set to 0 by a dimension drawn with its arrowheads inside,
@@ -108,7 +108,7 @@ public:
     /// 7. Angle between two lines: points[0] the text point, points[1] and points[2] the picks
     /// on the lines; fewer than three points give (0, 0) for the missing ones.
     CDIMENSION(CLINE* la, CLINE* lb, const C_mplist& points, int chooseSide);
-    /// 8. Angle with its range through a centre and two points.
+    /// 8. Angle spanned at a centre between two points.
     CDIMENSION(C_point centre, C_point a, C_point b, C_point radiusPoint, int unused, C_geometric* ea,
                C_geometric* eb);
     /// 9. Angle continuing the angle dimension base (whose range widens to cover it).
@@ -151,7 +151,7 @@ public:
 
     // --- construction helpers (dimension_text.cpp; completed by the placement code) ----------
 
-    /// Stores a and b as p1 and p2 in the order the kind and direction form prescribe.
+    /// Assigns a and b to p1 and p2 in the order that kind and direction form call for.
     void orderPoints(C_point a, C_point b);
     /// orderPoints keeping e1/of1 with p1 and e2/of2 with p2; in the arc form unchanged.
     void setPoints(C_point a, C_point b);
@@ -194,7 +194,7 @@ public:
     /// Writes the value into text (and secondText) with the dimension's decimals; a value of
     /// zero or below empties the value texts (the rest of the dimension stays as it is).
     void formatValue(double value);
-    /// Decimal separator and trailing zeros of one formatted number, in place.
+    /// Fixes decimal separator and trailing zeros of a single formatted number in place.
     void tidyNumber(C_string& number) const;
     /// The tolerance prompts of makeText (only when the style asks for tolerances).
     void askTolerances();
@@ -208,8 +208,8 @@ public:
     /// The text of the exchange export: DXF codes for the diameter and degree signs, brackets
     /// of raw and auxiliary dimensions.
     C_string exportText();
-    /// The width of the one-line text (prefix, value, unit word, suffix, and the longer
-    /// deviation at two thirds of the height) in the dimension text style.
+    /// Width of the text as one line in the dimension text style: prefix, value, unit word,
+    /// suffix, and the longer deviation, which is two thirds high.
     double textLength() const;
     /// Sets pct and moves a text that does not fit outside.
     void setTextPosition(double fraction);
@@ -217,7 +217,7 @@ public:
     void placeTextOnLine(C_point textPoint, double halfLength);
     void placeTextOnArc(C_point textPoint, double halfLength);
     void placeTextAngular(C_point textPoint, double halfLength);
-    /// The number of characters after the first '.' or ',' of text.
+    /// Count of characters behind the first '.' or ',' of the text.
     int textDecimals() const;
 
     // --- measuring and text placement (dimension_measure.cpp) --------------------------------
@@ -227,13 +227,13 @@ public:
     double measure(int reproject) const;
     /// End point 1 or 2 of the dimension line; (0, 0) for other indices.
     C_point referencePoint(int i) const;
-    /// End of extension line 1 or 2, 1.5 beyond the dimension line; (0, 0) for other indices.
+    /// Where extension line 1 or 2 ends, 1.5 past the dimension line; (0, 0) for other indices.
     C_point extensionEnd(int i) const;
     /// Direction of the extension line at end i, in [0, 2π).
     double lineAngle(int i) const;
     /// Direction along which the text runs at end i, in [0, 2π).
     double textAngle(int i) const;
-    /// The point of the dimension line or arc at the text position fraction.
+    /// The point at the text position fraction along the dimension line or arc.
     C_point textAnchor() const;
     /// Insertion point of the text line.
     C_point textPosition() const;
@@ -308,7 +308,7 @@ public:
     /// Recomputes arcStart and arcSpan of an angle dimension and widens them over the
     /// dimensions derived from it (links of role 2), leaving out skip.
     void updateAngleRange(const C_geometric* skip);
-    /// Sets nc bit 0x10 when the arc about intersection from p1 to p2 spans more than π.
+    /// Sets nc bit 0x10 when the arc from p1 to p2 about the intersection exceeds π.
     void updateReflexFlag();
     void print() const override;
 
@@ -323,8 +323,8 @@ public:
     /// dimension passes as one), the group of primitives (mode 2 otherwise) or the body of the
     /// '@measure' record (modes 9 to 11).
     void storeData(C_output_file& out) const;
-    /// The class data by the version of the drawing being read and by whether the file holds
-    /// full records (the element host tells); 1, or 0 when cut short.
+    /// Reads the class data as the version of the drawing and the host's full-record flag
+    /// dictate; 1, or 0 if the data ends early.
     int retrieveData(C_input_file& in);
     /// Reads the fields that follow the class data in a derived record; false when cut short.
     using T_record_trailer = std::function<bool(C_input_file&)>;

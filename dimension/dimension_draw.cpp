@@ -1,6 +1,6 @@
-// dimension/dimension_draw.cpp - how a dimension draws itself: the element's draw operation, the
-// routine of each kind with its arrowheads and lines, the chain counter, the text block with its
-// frames, leader, second line and baseline origin, and the outline of the text for hatches.
+// dimension/dimension_draw.cpp - drawing a dimension: the draw operation, one routine per
+// kind with its arrowheads and lines, the chain counter, the text block (frames, leader,
+// second line, baseline origin) and the text's outline for hatches.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dimension/dimension.h"
 

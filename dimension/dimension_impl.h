@@ -46,8 +46,8 @@ inline double safe_div(double a, double b) {
     return b != 0.0 && std::isfinite(b) ? a / b : 0.0;
 }
 
-/// 1 when the angle lies in start .. start + span, the span brought to at most one turn and the
-/// angles into [0, 2π).
+/// 1 when the angle falls within start .. start + span, after limiting the span to one turn
+/// and reducing the angles to [0, 2π).
 inline bool angle_in_range(double start, double span, double angle) {
     if (span > two_pi) span = two_pi;
     if (span < -two_pi) span = -two_pi;
@@ -64,7 +64,7 @@ inline bool angle_in_range(double start, double span, double angle) {
 
 /// +1 on the left of the line a->b, -1 on the right, 0 on it.
 int side_of(const C_point& a, const C_point& b, const C_point& p);
-/// The foot of the perpendicular from p on the line through a and b (a for a = b).
+/// Perpendicular foot of p on line a-b (a itself when a = b).
 C_point foot_on(const C_point& a, const C_point& b, const C_point& p);
 
 /// The corner of two lines: the vertex (the crossing of their carriers, or the start of la for

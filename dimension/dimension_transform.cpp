@@ -1,6 +1,6 @@
-// dimension/dimension_transform.cpp - a dimension moved, rotated, mirrored, scaled or stretched:
-// it keeps its text readable and on its side of the measured geometry, keeps or turns its
-// stated direction, re-measures, re-places its text and refreshes its fit.
+// dimension/dimension_transform.cpp - moving, rotating, mirroring, scaling and stretching a
+// dimension while its text stays readable and on the measured geometry's side; the stated
+// direction is kept or turned, the value measured again, the text placed again, the fit renewed.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dimension/dimension.h"
 

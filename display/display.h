@@ -45,7 +45,7 @@ public:
     C_display();
     ~C_display() override;
 
-    /// Colour and width of the following path from the record and the mode.
+    /// Sets the next path's colour and width from the record and the mode.
     virtual void setAttributes(const C_attributes& attributes, T_drawmode mode);
     /// Draws from the current position to p; p becomes current.
     virtual void lineTo(const C_point& p);
@@ -97,7 +97,7 @@ public:
     virtual C_box viewBox() const;
     /// The height of the view box; the base answers 1.0.
     virtual double viewHeight() const;
-    /// Shrinks the visible widget to the box's aspect ratio, centred (page preview).
+    /// Page preview: narrows what the widget shows to the proportions of the box, centred.
     virtual void limitToBox(const C_box& box);
     /// Gives the widget its full area back and resets the view to the box.
     virtual void restoreFullArea(const C_box& box);
@@ -108,7 +108,7 @@ public:
     /// Every following element in this colour; `no_forced_colour` is the same as none.
     virtual void setForcedColour(int colour);
     virtual void clearForcedColour();
-    /// Moves the mouse pointer to the device position of the point.
+    /// Puts the mouse pointer at the device position of the point.
     virtual void setPointerPosition(const C_point& p);
     /// setPointerPosition under the name the command steps use.
     void setPointer(const C_point& p) { setPointerPosition(p); }
@@ -119,9 +119,9 @@ public:
     /// Device units per drawing unit; the base answers 1.0.
     virtual double scale() const;
     virtual void setScale(double scale);
-    /// Screens with sub-screens: 1 while operations are not passed on to them.
+    /// For screens with sub-screens: 1 while forwarding to them is switched off.
     virtual int isForwardingSuppressed() const;
-    /// Screens: the sub-screens that receive every drawing operation too; null elsewhere.
+    /// For screens, the sub-screens that also get each drawing operation; null otherwise.
     virtual C_tslist<C_display>* subScreens() const;
     /// A path in the attributes that lies wholly in the box, by a device on which the whole box
     /// falls into one pixel: draws that pixel as the path would and answers true. Otherwise it

@@ -65,13 +65,13 @@ public:
     /// What made a read file invalid, with its line; empty otherwise.
     const C_string& error() const { return error_; }
 
-    /// Binds the style to a line and fits the pattern to its length.
+    /// Attaches the style to a line, fitting the pattern to the line's length.
     void setLine(C_point start, C_point end);
     /// Binds the style to an arc (span limited to ±2π) and fits the pattern to its length.
     void setArc(C_point centre, double radius, double start, double span);
 
-    /// The next piece of the bound line as a new CLINE or arc element (owned by the caller),
-    /// parallel lines first; null after the last. Pieces derive their attributes from the
+    /// Next piece of the attached line as a new CLINE or arc (the caller owns it), parallel
+    /// lines coming first; null once all are given. The pieces take their attributes from the
     /// element's record.
     C_geometric* lineDashes(const C_attributes& attributes);
     /// The same for the bound arc.

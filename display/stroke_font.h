@@ -2,9 +2,9 @@
 // and the chain of loaded fonts with the default font.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Font units: a character cell is 700 wide and 1000 high, its lower left corner the origin
-// of the character's strokes; the text height is the drawn size of 1000 units. The reader
-// needs no widget; only drawing needs a device.
+// Font units: a character cell measures 700 by 1000 with the origin of its strokes at the
+// lower left; the text height is what 1000 units are drawn as. Reading a font needs no
+// widget, only drawing needs a device.
 #pragma once
 #include <cstdint>
 #include <string_view>

@@ -1,12 +1,12 @@
-// filecmds/coupling_messages.h - the vocabulary and text layout of the messages of a coupling
-// with a parts-list and drawing server: 14 message names, the 13-field message record, its text
-// form, and the operations that build, read and check such messages.
+// filecmds/coupling_messages.h - what a coupling with a parts-list and drawing server would
+// exchange: the 14 message names, the 13-field record, its text form, and building,
+// reading and checking such messages.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // No command sends or reads these messages yet; the module stands ready for a coupling.
 //
-// Text form: 13 lines; line i is field i, one blank, the length in characters of line i + 1
-// (its line feed included) and a line feed; the last line ends with the length 0.
+// Text form, 13 lines: field i, a blank, the character count of line i + 1 with its line
+// feed, and a line feed; the last line carries the count 0.
 #pragma once
 #include <string_view>
 
@@ -38,7 +38,7 @@ int coupling_format(const C_coupling_record& record, C_string& text);
 int coupling_parse(C_coupling_record& record, const char* text, const char* name);
 /// The same over a buffer that need not end in NUL; a NUL byte in it ends the text.
 int coupling_parse(C_coupling_record& record, std::string_view text, const char* name);
-/// 0 when one of the 14 names begins with the text, -1 otherwise (also for null).
+/// 0 if the text starts one of the 14 names, -1 otherwise (null included).
 int coupling_is_known_name(const char* text);
 /// Empties the 13 fields.
 void coupling_release_fields(C_coupling_record& record);

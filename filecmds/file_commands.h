@@ -1,11 +1,11 @@
-// filecmds/file_commands.h - C_file_commands, built-in function 13: the one object through
-// which the drawing program opens, imports, merges, saves and exports drawings, loads files
-// into the pending insert group, works on files and directories, autosaves and archives.
+// filecmds/file_commands.h - C_file_commands, built-in function 13: the single object the
+// drawing program uses to open, import, merge, save and export drawings, load files into the
+// pending insert group, work on files and folders, autosave and archive.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// execute dispatches on the operation number (1 to 109) and answers a status: 0 or 1 let the
-// dispatcher prompt again, any other value is a catalogue message number, or N x 1000 + M for
-// message M under the name of file slot N (statusFileName). The operations live in one file
+// execute dispatches on the operation number (1 to 109) and answers a status: 0 or 1 let
+// the dispatcher prompt once more; other values are a catalogue message number, or N x 1000
+// + M for message M about the name in file slot N (statusFileName). The operations live in one file
 // per family: file_selection.cpp (choosing names, the ask-or-select wrappers), file_import.cpp,
 // file_export.cpp, file_merge.cpp (merge and the loaders of the pending group),
 // directory_commands.cpp, symbol_export.cpp, autosave_archive.cpp, layer_files.cpp,
@@ -250,11 +250,11 @@ public:
     int askConvertFolderToDxf();
     int askConvertFolderToDwg();
     int askImportFolderDwg();
-    /// 72, 84: every drawing below the source folder to DXF in one target folder (asked for
-    /// when no source folder is recorded); 80: every drawing to DWG beside it; 82: every DWG
-    /// and DXF file to a drawing beside it. 0, folder_run_failed_status, 4238 (the source
-    /// folder cannot be entered), 4050 (the DXF target folder can neither be entered nor
-    /// made), or the status of the save-as command when the user chose to save first.
+    /// 72, 84: all drawings below the source folder to DXF in a single target folder (asked for
+    /// when no source folder is recorded); 80: each drawing to DWG next to it; 82: each DWG and
+    /// DXF file to a drawing next to it. Answers 0, folder_run_failed_status, 4238 (source folder
+    /// not enterable), 4050 (DXF target folder neither enterable nor creatable), or what save-as
+    /// answered if the user chose to save first.
     int convertFolderToDxf();
     int convertFolderToDwg();
     int importFolderDwg();
@@ -272,10 +272,10 @@ public:
     int startConvertToTiff();
     int startConvertToPdf();
     int startConvertToJpg();
-    /// 89, 96, 98: every drawing below the source directory (asked for, with the target
-    /// directory, when none is recorded) as a picture in the target directory. 0,
-    /// folder_run_failed_status, 4238 (a directory cannot be entered), or the status of the
-    /// save-as command when the user chose to save first.
+    /// 89, 96, 98: every drawing below the source directory as a picture in the target directory
+    /// (both asked for when not recorded). Answers 0, folder_run_failed_status, 4238 (a directory
+    /// not enterable), or what save-as answered if the user chose to save
+    /// first.
     int convertToTiff();
     int convertToPdf();
     int convertToJpg();

@@ -1,5 +1,5 @@
-// filecmds/file_selection.h - the answer file of the file selector "pickfile": line 1 the chosen
-// directory, line 2 the chosen file name.
+// filecmds/file_selection.h - the answer file of the "pickfile" file selector: the chosen
+// directory on line 1, the chosen file name on line 2.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <cstddef>

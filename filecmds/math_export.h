@@ -20,7 +20,7 @@ constexpr const char* area_module_table_file = "~rslt_math.xls";
 /// More picked elements than this are refused (message 660, status 663).
 constexpr int area_module_pick_limit = 100;
 
-/// The formatted results of the last run and the number of lines read from "~Modul_out.math".
+/// Formatted results of the last run, and how many lines of "~Modul_out.math" were read.
 extern C_string math_result_text;
 extern std::int16_t math_result_lines;
 

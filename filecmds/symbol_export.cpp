@@ -1,6 +1,6 @@
-// filecmds/symbol_export.cpp - the pending insert group written as a file of its own: a symbol
-// file in the native drawing format, or a DXF or IGES file made from a temporary symbol file by
-// drw2dxf or drw2iges. The pending group is used up in every case.
+// filecmds/symbol_export.cpp - writing the pending insert group to a file of its own: a
+// native symbol file, or DXF or IGES made by drw2dxf or drw2iges from a temporary symbol
+// file. The pending group is consumed either way.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filecmds/file_commands.h"
 
@@ -81,7 +81,7 @@ int C_file_commands::exportSymbolFileImpl() {
             return 0;
         }
         output = temporary = temp.value();
-        // The reference point becomes the origin of the written group.
+        // The written group has the reference point as its origin.
         C_pointer_map map;
         C_geometric* copy = placement_symbol->copyFor(map);
         if (!copy) return 0;

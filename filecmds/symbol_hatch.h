@@ -1,6 +1,6 @@
-// filecmds/symbol_hatch.h - C_symbol_hatch_command, built-in function 88 (a symbol hatch of the
-// selection with a pattern read from a drawing file), and the built-in functions that show,
-// clear or delete the selection or parts of it: 30, 31, 32, 128, 129 and 133.
+// filecmds/symbol_hatch.h - C_symbol_hatch_command, built-in function 88 (symbol hatching of
+// the selection with a pattern taken from a drawing file), and built-in functions 30, 31,
+// 32, 128, 129 and 133, which show, clear or delete the selection or part of it.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <memory>

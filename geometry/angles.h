@@ -6,9 +6,9 @@
 
 /// Direction of (x, y) in [0, 2π] from the arc tangent of the smaller ratio; 0 for (0, 0).
 double full_angle(double x, double y);
-/// 1 when angle lies in the sweep from start over span (slack 1e-11 at the end); a span of
-/// 2π or more in magnitude is a full circle. Non-finite arguments give 0.
+/// 1 when angle is within the sweep from start through span (1e-11 slack at the end); spans
+/// of magnitude 2π and more are full circles. Non-finite arguments give 0.
 int angle_in_sweep(double start, double span, double angle);
-/// The target projected onto the nearest of the four directions axisAngle + k·π/2 through
-/// base.
+/// Projects target onto whichever of the lines through base at axisAngle + k·π/2 is
+/// nearest.
 C_point ortho_point(const C_point& base, const C_point& target, double axisAngle);

@@ -12,10 +12,10 @@ inline constexpr T_dashed_pattern dashed_pattern{};
 inline constexpr T_dash_dot_pattern dash_dot_pattern{};
 inline constexpr T_dash_dot_dot_pattern dash_dot_dot_pattern{};
 
-/// Number of pattern periods over a length (at least a minimum count) and the length of
-/// each piece as a fraction of the whole length. A count of 0 makes the length one dash.
-/// The count is taken from |length| and never exceeds `max_count`, so a device that lays
-/// the pieces stays bounded; a NaN length counts as 0, a dotted unit of 0 gives one dash.
+/// Pattern periods fitted to a length (at least a minimum count) and each piece's share of
+/// the length. With a count of 0 the whole length is one dash. The count comes from
+/// |length| and is capped at `max_count`, so a device laying the pieces has bounded work;
+/// NaN lengths count as 0, a zero dotted unit gives a single dash.
 class C_dash_layout {
 public:
     static constexpr std::uint32_t max_count = 1u << 24;

@@ -23,17 +23,17 @@ public:
     C_ellipse_data& assign(const C_ellipse_data& other) { return *this = other; }
 };
 
-/// The point of parameter t: cp + R(ang)·(a cos t, b sin t).
+/// Point at parameter t: (a cos t, b sin t) rotated by ang and moved to cp.
 C_point ellipse_point(const C_ellipse_data& e, double t);
-/// The parameter of the ellipse point on the ray from cp through q, in [0, 2π).
+/// Parameter in [0, 2π) where the ray from cp through q meets the ellipse.
 double ellipse_parameter(const C_ellipse_data& e, const C_point& q);
 /// The same arc with 0 <= span <= 2π and 0 <= start <= 2π (a clockwise arc is turned round).
 void normalize_ellipse(C_ellipse_data& e);
 /// The range test: the parameter of q lies in the arc widened by 0.001; always true for a
 /// full ellipse, false for a NaN.
 bool ellipse_is_within_arc(const C_ellipse_data& e, const C_point& q);
-/// The radial on-curve test: q lies within 0.1 of the ellipse point on the ray from cp
-/// through q.
+/// On-curve test along the ray from cp through q: q must be within 0.1 of where that ray
+/// meets the ellipse.
 bool ellipse_is_on_curve(const C_ellipse_data& e, const C_point& q);
 /// The foot of the perpendicular from q on the full ellipse nearest to q (closed form by
 /// the quartic); cp when there is none. A circle-shaped record (a = b) uses the circle.

@@ -27,7 +27,7 @@ public:
     /// Without the last n components (and without a trailing '/' that is not the first
     /// character).
     C_fixed_text withoutLast(int n) const;
-    /// The text after the n-th '/' from the end; the whole text when it has fewer.
+    /// What follows the n-th '/' counted from the end; all of the text if it has fewer.
     C_fixed_text lastComponents(int n) const;
 
 private:

@@ -19,8 +19,8 @@ public:
     /// Sets up the line from start to end and seeds the generator from the length truncated to
     /// an integer, so that a line looks the same every time it is drawn.
     void start(const C_point& from, const C_point& to);
-    /// 1 and the next point, or 0 when the end is reached (the caller draws the last piece to
-    /// the end point). A line whose length is not a finite number yields no point.
+    /// 1 with the next point, or 0 at the end (the caller then draws the last piece up to the
+    /// end point). Lines of non-finite length yield no points.
     int nextPoint(C_point& out);
 
     double length() const { return length_; }

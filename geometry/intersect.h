@@ -1,14 +1,14 @@
 // geometry/intersect.h - intersections of segments, circles, arcs and ellipses.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Every function fills two point lists: `on` gets the points that lie on both operands
-// (within the tolerances of each function), `off` those that lie only on an extension
-// (beyond a segment's end or outside an arc's sweep). The points are new objects owned by
-// the caller, who deletes them (C_tslist::deleteAll). The counters are set to 0 first,
-// except in `intersect_ellipse_contour`, and count the points each call added. The segment
-// and circle functions insert at the front of a list, the ellipse functions append.
-// Degenerate operands add nothing: zero-length segments, concentric circles, radii and
-// semi-axes below 1e-5 in the circle and ellipse pairs, coordinates that are not numbers.
+// Each function fills two point lists: `on` with points on both operands (within that
+// function's tolerances), `off` with points only on an extension (past a segment's end or
+// outside an arc's sweep). The points are new and belong to the caller, who deletes them
+// (C_tslist::deleteAll). Counters start at 0, except in `intersect_ellipse_contour`, and
+// count the points added by the call. Segment and circle functions insert at the list's
+// front; ellipse functions append. Degenerate operands give nothing: zero-length
+// segments, concentric circles, radii and semi-axes under 1e-5 in circle and ellipse
+// pairs, and coordinates that are not numbers.
 #pragma once
 #include "core/point.h"
 #include "core/slist.h"
@@ -35,8 +35,8 @@ void intersect_segments(const C_segment& s1, const C_segment& s2, T_point_list& 
 void intersect_segment_circle(const C_segment& s, const C_arc_data& c, T_point_list& on,
                               T_point_list& off, int& nOn, int& nOff);
 
-/// Up to two points; one when the circles touch (the cosine within 1e-5 of ±1). On when
-/// within both arcs, each widened by 1e-5 / its radius at both ends.
+/// At most two points, one for touching circles (cosine within 1e-5 of ±1). A point is on
+/// when it lies in both arcs, each extended at both ends by 1e-5 / its radius.
 void intersect_circles(const C_arc_data& c1, const C_arc_data& c2, T_point_list& on,
                        T_point_list& off, int& nOn, int& nOff);
 

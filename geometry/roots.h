@@ -26,8 +26,8 @@ double cube_root(double x);
 /// Value answered by `quadratic_root` when there is no real root.
 constexpr double no_root_value = 3.40282347e+38;
 
-/// The root sign·√D − a/2 of x² + a·x + b, D = (a/2)² − b; a D in (−1e-13, 0) counts as 0,
-/// a smaller one (or a NaN) gives `no_root_value`.
+/// Root sign·√D − a/2 of x² + a·x + b, with D = (a/2)² − b; D in (−1e-13, 0) is taken as 0,
+/// and a lower D (or NaN) gives `no_root_value`.
 double quadratic_root(double a, double b, double sign);
 /// One real root of x³ + a·x² + b·x + c; 0 for non-finite coefficients.
 double cubic_real_root(double a, double b, double c);

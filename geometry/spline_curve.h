@@ -104,7 +104,7 @@ public:
     /// Removes node k with its tangents; removing the first node of a closed spline moves the
     /// last node and its incoming tangent along.
     void removeNode(int k);
-    /// Inserts the point at t of segment i as a node; the halves get the sub-segment tangents.
+    /// Makes the point at t on segment i a node; both halves take the sub-segment tangents.
     void insertNode(int i, double t);
     /// Entries the node operations may add before the list exceeds `spline_max_entries`.
     bool canGrowBy(int entries) const { return points.count() + entries <= spline_max_entries; }

@@ -24,10 +24,10 @@ private:
     char delimiter_;
 };
 
-/// Reads at most capacity − 1 characters up to, not including, the delimiter, without
-/// skipping white space; then, while the stream is good, discards characters up to and
-/// including the next delimiter or line feed. An empty field leaves the stream good; the
-/// end of the input before any character sets the fail state, as the standard get does.
+/// Reads up to capacity − 1 characters before the delimiter (which is not stored), keeping
+/// white space; then, if the stream is still good, drops everything through the next
+/// delimiter or line feed. An empty field keeps the stream good; input ending before any
+/// character sets the fail state, like the standard get.
 std::istream& read_token(std::istream& in, C_token_buffer& token);
 inline std::istream& operator>>(std::istream& in, C_token_buffer& token) {
     return read_token(in, token);

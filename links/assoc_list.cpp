@@ -248,8 +248,8 @@ C_update_list::C_update_list(const C_mglist& elements, int context) : context_(c
 }
 
 void C_update_list::collectFromAll(C_geometric* const* elements, std::size_t n) {
-    // Every starting element stays marked while the others are asked, so that none of them is
-    // collected as a dependent of another.
+    // Starting elements keep their mark while the others are asked, so no starting element ends
+    // up collected as another one's dependent.
     for (std::size_t i = 0; i < n; ++i)
         if (!starts_nothing(elements[i])) elements[i]->mark();
     for (std::size_t i = 0; i < n; ++i) {

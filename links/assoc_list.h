@@ -2,8 +2,8 @@
 // C_update_list, which lets the dependents of changed elements follow them in role order.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// A link's data block is null or a block that begins with a signed 16-bit byte count n (host
-// order) followed by n bytes; every list node owns its own block.
+// A link's data block is either null or a signed 16-bit byte count n (host order) followed
+// by n bytes; each node owns its block.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -45,7 +45,7 @@ struct C_assoc_node {
 class C_assoc_list {
 public:
     C_assoc_list() = default;
-    /// Copies every node with its own copy of the data block; the copy holds them reversed.
+    /// Deep copy: each node gets its own data block; the copy lists the nodes in reverse.
     C_assoc_list(const C_assoc_list& other);
     C_assoc_list& operator=(const C_assoc_list&) = delete;
     /// A list that is not empty is reported ("~C_assoc_list", code 14) and then released.
@@ -57,9 +57,9 @@ public:
 
     /// A new node at the front; the list takes over the data block.
     void prepend(std::int16_t role, C_geometric* other, void* data);
-    /// Removes every node whose other element is the given one, freeing their data.
+    /// Drops each node that links to the given element, with its data.
     void removeValue(const C_geometric* element);
-    /// Replaces every node's other element through the map; nodes that map to null go.
+    /// Maps each node's other element through the map, dropping nodes that map to null.
     void remap(const C_pointer_map& map);
     /// Takes the first node off the list; the caller deletes it. Null when empty.
     C_assoc_node* takeFirst();
@@ -102,7 +102,7 @@ private:
     bool started_ = false;
 };
 
-/// Walks a list once: the node at the cursor, then advances; 0 with zeroed outputs at the end.
+/// One pass over a list: the node under the cursor, then a step on; 0, outputs zeroed, at the end.
 class C_assoc_cursor {
 public:
     explicit C_assoc_cursor(const C_assoc_list& list) : node_(list.first()) {}
@@ -112,14 +112,14 @@ private:
     const C_assoc_node* node_;
 };
 
-/// The elements that depend on changed elements, with the link that makes them depend, and the
-/// run that lets each of them follow.
+/// Dependents of changed elements, each with the link that makes it depend, and the run
+/// that makes them follow.
 ///
-/// The list is conceptually a chain whose front is the entry added last. Sorting orders it
-/// from the lowest role priority at the front to the highest at the end (entries of equal
-/// priority keep their order), and execute updates from the end to the front, so the highest
-/// priority runs first. Adding and sorting take constant and n log n time: a list of many
-/// dependents never compares every entry with every other.
+/// Conceptually a chain with the latest entry at its front. Sorting puts the lowest role
+/// priority first and the highest last (stable for equal priorities), and execute runs from
+/// the end towards the front, so higher priorities update earlier. Adding costs constant
+/// time and sorting n log n, so a list of many dependents never compares all pairs with
+/// each other.
 class C_update_list {
 public:
     struct Entry {
@@ -143,15 +143,15 @@ public:
     explicit C_update_list(C_geometric* element, int context = 0);
     /// The dependents of any element, fillets and dimensions too.
     C_update_list(T_any_start, C_geometric* element, int context = 0);
-    /// The dependents of every element of the list (fillets and dimensions start nothing;
-    /// elements on hidden layers are not asked); none of them is collected as a dependent of
-    /// another.
+    /// Dependents of all elements of the list (fillets and dimensions start nothing; elements
+    /// on hidden layers are skipped); no element of the list is collected as a dependent of
+    /// another one.
     explicit C_update_list(const C_tslist<C_geometric>& elements, int context = 0);
     explicit C_update_list(const C_mglist& elements, int context = 0);
     C_update_list(const C_update_list&) = delete;
     C_update_list& operator=(const C_update_list&) = delete;
 
-    /// Adds an entry in front unless an equal one is present (count above 0).
+    /// Prepends an entry unless an equal one exists already (count above 0).
     void add(C_geometric* element, std::int16_t role, C_geometric* source, void* data);
     /// Number of entries equal to the given one: for role 25 every entry of role 25 for that
     /// element and every entry of role -25 whose source is the element; for role -25 every
@@ -171,8 +171,8 @@ public:
     void redraw(C_display* display, T_drawmode mode) const;
 
     int context() const { return context_; }
-    /// Updates after which the updated element bore the name "ACTUALIZED", over the life of
-    /// the list.
+    /// The number of updates, over the list's lifetime, that left the updated element named
+    /// "ACTUALIZED".
     int actualizedCount() const { return actualizedCount_; }
     int size() const { return static_cast<int>(entries_.size()); }
     /// The entries from the end of the list to its front: in the order they were added, and

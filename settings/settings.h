@@ -91,7 +91,7 @@ public:
     std::string saveText() const;
     /// The path of the settings file (file-system form).
     const std::string& settingsFilePath() const { return filePath_; }
-    /// 1 once the settings file was opened for reading or writing during the run.
+    /// 1 as soon as the run has opened the settings file, for reading or writing.
     int storedFlag() const { return stored_; }
     /// Makes the user directory the working directory (program start, after the command line).
     void enterUserDirectory() const;
@@ -141,8 +141,8 @@ public:
     C_layer_table& layerTable() { return layerTable_; }
     /// The colour of a layer (0 to 254); 0 for other numbers.
     int layerPen(int layer) const { return layer >= 0 && layer < C_layer_table::layer_count ? layerColours_[layer] : 0; }
-    /// Stores the colour at index modulo 256 and answers that index; index 255 has no colour
-    /// and is only answered.
+    /// Sets the colour of index modulo 256 and answers that index; 255 takes no colour and is
+    /// just answered.
     int setLayerColour(int index, int colour);
     int layerByAttributes() const { return layerByAttributes_; }
     void setLayerByAttributes(int on) { layerByAttributes_ = static_cast<std::int16_t>(on); }
@@ -201,7 +201,7 @@ public:
     // --- coordinate system and grid -------------------------------------------------------
 
     const C_point& origin() const { return origin_; }
-    /// Erases the old origin marker, stores the origin, draws the new marker.
+    /// Moves the origin, erasing the marker at the old one and drawing it at the new.
     void setOrigin(const C_point& origin);
     int coordinateMode() const { return coordinateMode_; }
     void setCoordinateMode(int mode) { coordinateMode_ = static_cast<std::uint8_t>(mode); }
@@ -331,8 +331,8 @@ public:
     void setSortMode(int mode) { sortMode_ = mode; }
     double filletRadius() const { return filletRadius_; }
     void setFilletRadius(double r) { filletRadius_ = r; }
-    /// Switch: every fillet is replaced by its arc after a drawing is read or inserted (off
-    /// after construction).
+    /// Switch: fillets become their arcs once a drawing has been read or inserted (off when
+    /// constructed).
     int filletsAsArcs() const { return filletsAsArcs_; }
     void setFilletsAsArcs(int on) { filletsAsArcs_ = static_cast<std::int16_t>(on); }
     double chamferLength() const { return chamferLength_; }
@@ -478,7 +478,7 @@ public:
     /// Switch of subcode 398.
     int diameterOnCircle() const { return dimSwitch2_; }
     void setDiameterOnCircle(int on) { dimSwitch2_ = static_cast<std::int16_t>(on); }
-    /// Switch of subcode 311 read by the dimension text formatting.
+    /// Subcode 311's switch, which the dimension text formatting reads.
     int dimensionTextSwitch() const { return dimTextSwitch_; }
     void setDimensionTextSwitch(int on) { dimTextSwitch_ = static_cast<std::int16_t>(on); }
     int textInputMode() const { return textInput_; }
@@ -563,7 +563,7 @@ public:
     /// Key 102 and key 105 in memory only (the raster and PostScript exports set them for a run).
     void setFillMode(int mode) { hpgl2Areas_ = mode; }
     void setHpgl2Option(int option) { plotTextsAsStrings_ = option; }
-    /// Key 155: 0 by the other colour choice, n hatch colour n.
+    /// Key 155: the hatch colour n, or 0 to follow the other colour choice.
     int hatchPen() const { return hatchColourChoice_; }
 
     // --- pending (rubber-band) element ----------------------------------------------------------

@@ -450,7 +450,7 @@ void C_settings_file::store(C_settings& s, const Row& row, long integer, double 
     case 151: {
         const std::string dir = native_path(text.text());
         if (!dir.empty() && chdir(dir.c_str()) != 0) {
-            // A folder that does not exist leaves the working directory as it is.
+            // An unknown folder keeps the current working directory.
         }
         if (char* cwd = getcwd(nullptr, 0)) {
             s.defaultDirectory_ = cwd;

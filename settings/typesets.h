@@ -1,8 +1,8 @@
-// settings/typesets.h - the eighteen element-type sets that picking inputs pass to the database.
+// settings/typesets.h - the eighteen element-type sets that pickers hand to the database.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Filled once at program start and never changed. The mask holds code mod 32, so the codes
-// 32 to 36 share their bits with 0 to 4; no element has a code below 7, so the sets stay exact.
+// Built once at start-up, never changed. The mask keeps code mod 32, so codes 32 to 36 use
+// the bits of 0 to 4; since no element code is below 7, no set picks up a wrong kind.
 #pragma once
 #include "core/typeset.h"
 

@@ -30,7 +30,7 @@ class QPainter;
 class QPainterPath;
 class QPixmap;
 
-/// The widget position of the latest mouse press or motion on any canvas.
+/// Widget position of the most recent mouse press or motion, over all canvases.
 extern int last_pointer_x;
 extern int last_pointer_y;
 /// 1 while the autosave or the reminder timer runs and has not fired since.
@@ -100,8 +100,8 @@ public:
 
     // --- view --------------------------------------------------------------------------------
 
-    /// Sets the view-changed flag (and with resetFactor the wheel factor 1.0); a box that
-    /// would need more than 5000 pixels per drawing unit (or none) changes nothing else.
+    /// Marks the view changed (and with resetFactor sets the wheel factor back to 1.0); a box
+    /// needing over 5000 pixels per drawing unit, or no box, changes nothing more.
     void zoomToBox(const C_box& box, short resetFactor);
     /// The 16-bit pixel of a drawing point (limited to the 16-bit range, NaN gives 0).
     void toPixel(const C_point& p, std::int16_t& px, std::int16_t& py) const;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "dxf2000_head.h"
+#include "tests/cadscript/road_files.h"
 
 #ifdef ROAD_BENCH_DXFLIB
 #include <dxflib/dl_creationadapter.h>
@@ -42,49 +43,14 @@ namespace fs = std::filesystem;
 
 // --- the files -------------------------------------------------------------------------------
 
-struct scatter {
-    unsigned seed = 12345;
-    double next() {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<double>((seed >> 8) % 100000) / 10.0;
-    }
-};
-
-std::string dxf_file(int n) {
-    std::string out;
-    out.reserve(static_cast<std::size_t>(n) * 80);
-    out += "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n";
-    out += "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n2\n"
-           "  0\nLAYER\n  2\n0\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n"
-           "  0\nLAYER\n  2\nPARTS\n 70\n0\n 62\n3\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n";
-    out += "  0\nSECTION\n  2\nENTITIES\n";
-    scatter s;
-    char b[256];
-    for (int i = 0; i < n; ++i) {
-        const double x = s.next(), y = s.next();
-        const char* layer = i % 3 ? "0" : "PARTS";
-        if (i % 3 == 0)
-            std::snprintf(b, sizeof b, "  0\nLINE\n  8\n%s\n 10\n%.1f\n 20\n%.1f\n 30\n0.0\n 11\n%.1f\n 21\n%.1f\n 31\n0.0\n",
-                          layer, x, y, x + 5, y + 3);
-        else if (i % 3 == 1)
-            std::snprintf(b, sizeof b, "  0\nARC\n  8\n%s\n 10\n%.1f\n 20\n%.1f\n 30\n0.0\n 40\n4.0\n 50\n0.0\n 51\n90.0\n",
-                          layer, x, y);
-        else
-            std::snprintf(b, sizeof b, "  0\nTEXT\n  8\n%s\n 10\n%.1f\n 20\n%.1f\n 30\n0.0\n 40\n2.5\n  1\nT%d\n", layer, x,
-                          y, i);
-        out += b;
-    }
-    out += "  0\nENDSEC\n  0\nEOF\n";
-    return out;
-}
-
-// The same entities as dxf_file, as a drawing program of 2000 writes them: handles, owners,
-// subclass markers, the tables and the block records; felsway reads it on the kit road.
+// The entities of the benchmark's DXF R12 file (road_files::bench_shape), as a drawing program of
+// 2000 writes them: handles, owners, subclass markers, the tables and the block records; felsway
+// reads it on the kit road.
 std::string dxf2000_file(int n) {
     std::string out;
     out.reserve(static_cast<std::size_t>(n) * 160);
     out += dxf2000_head("FFFFFF");
-    scatter s;
+    road_files::scatter s;
     char b[512];
     unsigned handle = 0x100;
     for (int i = 0; i < n; ++i) {
@@ -120,57 +86,6 @@ std::string dxf_polyline(int n) {
     }
     out += "  0\nSEQEND\n  8\n0\n  0\nENDSEC\n  0\nEOF\n";
     return out;
-}
-
-std::string iges_record(const std::string& text, char letter, int n) {
-    char line[96];
-    std::snprintf(line, sizeof line, "%-72.72s%c%07d\n", text.c_str(), letter, n);
-    return line;
-}
-
-std::string iges_file(int n) {
-    std::string d, p;
-    d.reserve(static_cast<std::size_t>(n) * 162);
-    p.reserve(static_cast<std::size_t>(n) * 81);
-    scatter s;
-    int pn = 1;
-    char t[160], a[96];
-    for (int i = 1; i <= n; ++i) {
-        const int de = 2 * i - 1;
-        const double x = s.next(), y = s.next();
-        int type;
-        if (i % 3 == 1) {
-            type = 110;
-            std::snprintf(t, sizeof t, "110,%.1f,%.1f,0.,%.1f,%.1f,0.;", x, y, x + 5, y + 3);
-        } else if (i % 3 == 2) {
-            type = 100;
-            std::snprintf(t, sizeof t, "100,0.,%.1f,%.1f,%.1f,%.1f,%.1f,%.1f;", x, y, x + 4, y, x, y + 4);
-        } else {
-            type = 212;
-            const std::string text = "T" + std::to_string(i);
-            std::snprintf(t, sizeof t, "212,1,%zu,5.,2.5,1,0.,0.,0,0,%.1f,%.1f,0.,%zuH%s;", text.size(), x, y, text.size(),
-                          text.c_str());
-        }
-        std::vector<std::string> lines;
-        for (std::string rest = t; !rest.empty(); rest = rest.size() > 64 ? rest.substr(64) : std::string())
-            lines.push_back(rest.substr(0, 64));
-        std::snprintf(a, sizeof a, "%8d%8d%8d%8d%8d%8d%8d%8d%8s", type, pn, 0, 1, 0, 0, 0, 0, "00000000");
-        d += iges_record(a, 'D', de);
-        std::snprintf(a, sizeof a, "%8d%8d%8d%8zu%8d%8s%8s%8s%8d", type, 0, 0, lines.size(), 0, "", "", "", 0);
-        d += iges_record(a, 'D', de + 1);
-        for (const std::string& l : lines) {
-            std::snprintf(a, sizeof a, "%-64s%8d", l.c_str(), de);
-            p += iges_record(a, 'P', pn++);
-        }
-    }
-    const std::string g = "1H,,1H;,4HTEST,8Htest.igs,4HTest,3H1.0,32,38,6,308,15,4HTEST,1.0,2,2HMM,8,1.0,"
-                          "13H230101.120000,0.0001,100.0,6HAuthor,3HOrg,6,0;";
-    std::string out = iges_record("import road benchmark", 'S', 1);
-    int gn = 0;
-    for (std::size_t i = 0; i < g.size(); i += 72) out += iges_record(g.substr(i, 72), 'G', ++gn);
-    out += d + p;
-    std::snprintf(t, sizeof t, "S%07dG%07dD%07dP%07d%-40sT%07d", 1, gn, 2 * n, pn - 1, "", 1);
-    return out + t + "\n";
 }
 
 // --- the programs ----------------------------------------------------------------------------
@@ -305,8 +220,8 @@ void BM_import_road(benchmark::State& state, road_file kind) {
     std::ofstream(file, std::ios::binary)
         << (kind == road_file::polyline  ? dxf_polyline(n)
             : kind == road_file::dxf2000 ? dxf2000_file(n)
-            : iges                       ? iges_file(n)
-                                         : dxf_file(n));
+            : iges                       ? road_files::iges(n, road_files::bench_shape)
+                                         : road_files::dxf(n, road_files::bench_shape));
     std::ofstream(config) << "TR_PROT " << dir.string() << "\nTR_TEMP " << dir.string()
                           << "\nTR_LANG english\nTR_UNIT mm\n";
     const fs::path bin = bin_dir();

@@ -47,10 +47,10 @@ public:
     /// The cursor of the last motion (after the dispatcher applied its locks).
     const C_point& lastPoint() const { return lastPoint_; }
 
-    /// Makes the command current and resets it; null changes nothing. The current command's
-    /// echo is erased first. A repeating command deletes the current and the suspended
-    /// command; a one-shot command suspends the current one, or deletes it when one is
-    /// suspended already. Answers 0.
+    /// Installs and resets the command (null: no change), erasing the current command's echo
+    /// first. A repeating command deletes both the current and the suspended one; a one-shot
+    /// command suspends the current one, unless one is suspended already, in which case the
+    /// current one is deleted. Answers 0.
     int startAction(C_asm* command);
     /// Ends the current command and makes the suspended one current again at the step where
     /// it was interrupted, with its echo and its prompt; one whose picked elements were

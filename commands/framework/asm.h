@@ -1,17 +1,17 @@
-// commands/framework/asm.h - C_asm, one interactive command as a state machine of numbered
-// steps, and C_asm_step, the record of one step.
+// commands/framework/asm.h - C_asm, an interactive command run as a state machine of numbered
+// steps, and C_asm_step, the record describing one step.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// A command is built by its constructor (one class per catalogue command, adding no data) and
-// is inert until the dispatcher resets it; from then on each input event runs through
-// handleEvent: erase the echo, the step's input (a rejection answers -1), the do-it, whose
-// answer 0 or 1 chooses the next step (step 0 closes the cycle and clears the picked data) and
-// any other answer resets the command; then the new step's echo.
+// Each catalogue command is a constructor-only subclass; it stays idle until the dispatcher
+// resets it. handleEvent then takes every input event through: echo erased, the step's input
+// (-1 rejects the event), the do-it, whose 0 or 1 selects the following step (step 0 ends the
+// cycle and drops the picked data) while any other value resets the command, and finally the
+// echo of the step now current.
 //
-// Faults that would end the program elsewhere reset the command with a message instead: a
-// handler that reads a point below the stack, picked elements destroyed between the
-// command's events or while it was suspended, a step record that names a step that does not
-// exist (reported to the core error hook first).
+// Situations that would bring the program down elsewhere reset the command with a message
+// instead: a handler reading below the bottom of the point stack, picked elements deleted
+// between events or during suspension, and a step record pointing at a missing step (which
+// also goes to the core error hook).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -54,19 +54,19 @@ public:
 
 class C_asm {
 public:
-    /// Stores the kind and takes the steps in step-number order; a null pointer ends the list
-    /// like its end. A step beyond the count reports "c_asm (Constructor)" with code 30 to the
-    /// core error hook and is deleted; fewer steps than the count report code 31. Shows
-    /// nothing: the command becomes active through reset.
+    /// Keeps the kind and the steps ordered by step number; a null pointer ends the list early.
+    /// A step numbered past the count goes to the core error hook as "c_asm (Constructor)", code
+    /// 30, and is deleted; too few steps give code 31. Nothing is shown until reset activates
+    /// the command.
     C_asm(int kind, int stepCount, std::vector<C_asm_step*> steps);
     /// Deletes every step with its handlers and prompt; the picked elements stay.
     virtual ~C_asm();
     C_asm(const C_asm&) = delete;
     C_asm& operator=(const C_asm&) = delete;
 
-    /// Back to step 0: picked data cleared, step 0's prompt shown, the canvas echo forgotten,
-    /// step 0's echo drawn at the last point, the keyboard entry dropped and a rotated
-    /// orthogonal input that the entry switched off switched on again.
+    /// Restarts at step 0: the picked data is dropped, step 0's prompt and echo (at the last
+    /// point) are shown, the canvas echo is forgotten, keyboard entry ends, and rotated
+    /// orthogonal input comes back on if the entry had turned it off.
     void reset();
     /// Runs one input event through the current step; answers -1 when the input rejected
     /// it, else the step that is current afterwards (0: back at the start).
@@ -76,7 +76,7 @@ public:
     void echo(C_point point, std::uint8_t flags);
     /// The current step's help.
     void help();
-    /// Shows the current step's prompt in the prompt line.
+    /// Puts the prompt of the step now current into the prompt line.
     void showPrompt() const;
     int kind() const { return kind_; }
     /// Whether the command's steps may change the drawing (most do); one that only changes the

@@ -40,7 +40,7 @@ class C_asm_data {
 public:
     /// No points, marker 0, no picked elements, value 0.0, no reference element, no text.
     C_asm_data();
-    /// Frees the point stack and empties the picked list (the elements stay).
+    /// Releases the point stack and clears the picked list; the elements themselves remain.
     ~C_asm_data();
     C_asm_data(const C_asm_data&) = delete;
     C_asm_data& operator=(const C_asm_data&) = delete;
@@ -51,7 +51,7 @@ public:
 
     // --- the point stack -----------------------------------------------------------------
 
-    /// Puts a copy of the point on top of the stack.
+    /// Pushes a copy of the point.
     void pushPoint(C_point p);
     /// Point i counted from the top (0 the point pushed last); the point may be changed
     /// through the address. An index outside the stack notes fault_point_stack and answers a
@@ -66,7 +66,7 @@ public:
     const C_tslist<C_geometric>* pickedElements() const { return &elements_; }
     /// A new iterator over the picked list, first element first.
     std::unique_ptr<C_tslist_iter<C_geometric>> elementIterator() const;
-    /// Removes and answers the first picked element; null when there is none.
+    /// Takes the first picked element off the list and answers it, or null if the list is empty.
     C_geometric* takeElement() { return elements_.get(); }
     /// Puts the element in front of the picked list (null is reported by the list).
     void insertElement(C_geometric* element) { elements_.insert(element); }
@@ -80,7 +80,7 @@ public:
 
     // --- carried values ------------------------------------------------------------------
 
-    /// One number carried from one step to a later one (a typed distance, radius or angle).
+    /// A value a step hands on to a later step (a typed distance, radius or angle).
     double value() const { return value_; }
     void setValue(double value) { value_ = value; }
     /// Input marker: bit 1 tells a do-it that a value was typed in.

@@ -72,8 +72,8 @@ class C_action {
 public:
     C_action() = default;
     virtual ~C_action();
-    /// The step's work: 0 or 1 choose the next step, any other answer resets the command.
-    /// The base does nothing and answers 0.
+    /// The step's work. 0 or 1 pick the next step; anything else resets the command. The base
+    /// answers 0 without doing anything.
     virtual std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code);
 };
 

@@ -41,8 +41,8 @@ C_math_export& math_export();
 /// Hands the element over; the export list owns it.
 void math_export_add(C_geometric* element);
 
-/// 142 and 143: the closed contour from the picked element at point 0 as a group named
-/// "CONTOUR_+" or "CONTOUR_-", handed to the area module; a contour error shows its message.
+/// 142 and 143: the closed contour found from the picked element at point 0, grouped under
+/// "CONTOUR_+" or "CONTOUR_-" and passed to the area module; contour errors show their message.
 class A_contour_plus : public C_action {
 public:
     std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
@@ -58,8 +58,8 @@ public:
     std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
 };
 
-/// 76, step 1: after question 408 the shown elements of the selection are rescaled about
-/// point 1 by the picked element's scale over the drawing scale at the command's start.
+/// 76, step 1: once question 408 is confirmed, the selection's shown elements are scaled about
+/// point 1 by the ratio of the picked element's scale to the drawing scale at command start.
 class A_adopt_element_scale : public C_action {
 public:
     A_adopt_element_scale();

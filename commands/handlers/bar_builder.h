@@ -73,7 +73,7 @@ public:
     /// The bend about C from the angle a0 over the signed span t; end receives the end of its
     /// centre arc. The caller has looked up the bend profile.
     C_group* makeBend(const C_point& C, double a0, double t, C_point& end, int preview);
-    /// The number of steps of pi/n nearest to h, halves away from zero, in -n..n.
+    /// h rounded to a whole count of pi/n steps (halves away from zero), limited to -n..n.
     int snapSteps(double h) const;
     /// h snapped to whole steps while rotated orthogonal input is on and the code (as a 16-bit
     /// value) is 0, 1001 or 1002; else h.

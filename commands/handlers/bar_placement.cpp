@@ -1,6 +1,6 @@
-// commands/handlers/bar_placement.cpp - the geometry of profile-bar pieces: the straight piece, the
-// bend, the snapping of directions and bend angles to the angle step, and the four ways of
-// placing a bend at a corner of a strand.
+// commands/handlers/bar_placement.cpp - profile-bar geometry: straight pieces, bends, how
+// directions and bend angles snap to the angle step, and the four ways a bend can sit at a
+// corner of a strand.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // Every conversion to an integer below truncates towards zero.

@@ -1,11 +1,11 @@
-// commands/handlers/circle_actions.h - the do-its of the circle, arc and ellipse commands:
-// circles by centre and point (plain, with centre lines, and in the axonometric plane),
-// through three points, arcs by centre and through three points, the circle through two points
-// with a typed radius, and the ellipses by centre, axis point and corner or typed semi-axes.
+// commands/handlers/circle_actions.h - do-its of the circle, arc and ellipse commands:
+// circles from centre and point (plain, with centre lines, axonometric), circles and arcs
+// through three points, arcs from a centre, the two-point circle of a typed radius, and
+// ellipses from centre, axis point and either a corner or typed semi-axes.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Point 0 is the last pushed point. Coinciding defining points give message 292, three points
-// on a line message 153, a typed radius or diameter given to a three-point construction 808.
+// Point 0 is the most recently pushed point. Message 292 reports coinciding defining points,
+// 153 three collinear points, 808 a typed radius or diameter where three points are needed.
 #pragma once
 #include <cstdint>
 
@@ -56,8 +56,8 @@ class A_axo_arc_three_points : public C_action {
 public:
     std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
 };
-/// The circle through points 1 and 0 with an asked radius (at least half their distance),
-/// its centre left of the way from point 1 to point 0.
+/// The circle through points 1 and 0 whose radius is asked (no less than half the distance),
+/// centred on the left when going from point 1 to point 0.
 class A_circle_two_points_radius : public C_action {
 public:
     std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;

@@ -44,8 +44,8 @@ class A_take_point : public C_action {};
 class A_take_drag_point : public C_action {};
 class A_take_point_2 : public C_action {};
 
-/// Erases the pending candidate, deletes every candidate of the pending list and clears the
-/// pending element, the list and the index; 0. Arguments are not used.
+/// Erases the pending candidate, deletes all candidates of the pending list, and resets the
+/// pending element, list and index; answers 0 and ignores its arguments.
 class C_clear_pending_function : public C_function {
 public:
     int execute(int subcode, const char* argument) override;

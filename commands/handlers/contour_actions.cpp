@@ -348,8 +348,8 @@ bool offset_type(const C_geometric* e) {
     }
 }
 
-// The closed contour through the selected element nearest to the point, among copies of the
-// selection; false when the selection is empty or no closed contour results.
+// Among copies of the selection, the closed contour through the selected element closest to
+// the point; false for an empty selection or when no contour closes.
 bool selected_contour(C_database& scratch, C_point at, C_tslist<C_geometric>& pieces) {
     C_database* db = drawing();
     if (!db || db->selection()->isEmpty()) return false;

@@ -41,8 +41,8 @@ class A_contour_group : public C_action {
 public:
     std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
 };
-/// 169: the contour around point 0 among copies of the elements inside the window of
-/// points 2 and 1; the corners are pushed again so that the step repeats with them.
+/// 169: the contour around point 0, built from copies of what lies in the window spanned by
+/// points 2 and 1; the corners are pushed back so the step runs again with them.
 class A_window_contour : public C_action {
 public:
     std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;

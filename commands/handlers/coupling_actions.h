@@ -35,9 +35,9 @@ public:
 /// The program's coupling object.
 C_pdm_coupling& pdm_coupling();
 
-/// Reads the first word of the first two lines of the answer file into number and index
-/// ("NULL" for a missing one); message 1129 and false, both unchanged, when the file cannot be
-/// opened.
+/// Takes the leading word of each of the answer file's first two lines as number and index
+/// ("NULL" where a line is missing); if the file cannot be opened: message 1129, false, and
+/// both left as they were.
 bool nc_read_output_names(C_pdm_coupling& coupling);
 /// A non-zero exit code of the program: 1 shows message 1130, others open the error file in
 /// the configured text editor and wait for it.

@@ -33,8 +33,8 @@ void warn_caught_dimension_point();
 CDIMENSION* as_dimension(C_geometric* e);
 /// The dimension line moved so that the text sits at the point.
 void place_through(CDIMENSION& d, const C_point& p);
-/// The closed frame of a text line at the text position, turned by the angle: the corners
-/// (-half, h), (-half, 2h), (half, 2h), (half, h).
+/// Frame around a text line at the text position, rotated by the angle; in the text's axes
+/// its corners lie at x = -half and half, y = h and 2h.
 void draw_text_frame(C_display* display, const C_point& at, double angle, double half, double h);
 /// The link partner of the role in the element's links; null when none.
 C_geometric* linked_partner(const C_geometric& element, std::int16_t role);
@@ -278,7 +278,7 @@ class C_circle_dimension_echo : public C_dimension_preview_echo {
 public:
     void echo(C_asm_data* data, C_point cursor, int flags) override;
 };
-/// A rubber line from point 0, horizontal or vertical by the style.
+/// A rubber line starting at point 0, kept horizontal or vertical as the style demands.
 class C_three_point_echo : public C_echo {
 public:
     void echo(C_asm_data* data, C_point cursor, int flags) override;

@@ -152,9 +152,9 @@ void place_text_at(CDIMENSION& d, const C_point& at) {
     }
 }
 
-// The frame of a text standing across the extension line of a running dimension, turned by
-// the angle about the anchor: corners (-h/2, 0), (-h/2, 2 half), (h/2, 2 half), (h/2, 0), on
-// the negative side when the dimension line lies below its points (lld not positive).
+// Frame of a text set across the extension line of a running dimension, rotated about the
+// anchor; its corners lie at x = -h/2 and h/2, y = 0 and 2 half, on the negative side
+// when the dimension line is below its points (lld not positive).
 void draw_running_text_frame(C_display* display, const C_point& at, double angle, double half, double h,
                              bool positive) {
     if (!display) return;

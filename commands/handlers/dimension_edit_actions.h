@@ -1,12 +1,12 @@
-// commands/handlers/dimension_edit_actions.h - the step handlers that change or delete an existing
-// dimension: deleting it with the upkeep of the fit table and of running rows, rewriting its value,
-// taking the current style, unit factor or arrow kind into it, the dimension information dialog,
-// and moving its dimension line or its text with a preview.
+// commands/handlers/dimension_edit_actions.h - step handlers that alter or remove a dimension:
+// deletion (keeping the fit table and running rows in order), a new value, applying the
+// current style, unit factor or arrow kind, the information dialog, and moving the
+// dimension line or text with a preview.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// A dimension on a hidden layer is refused with message 23 and a variable dimension, whose value
-// belongs to its variable, with message 817 where the value would change. Every change undraws
-// the dimension, changes it and draws it again.
+// Dimensions on hidden layers are refused with message 23; a variable dimension (its value
+// is owned by its variable) with message 817 wherever the value would change. Each change
+// undraws, edits and redraws the dimension.
 #pragma once
 #include <cstdint>
 #include <memory>

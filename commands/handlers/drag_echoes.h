@@ -1,13 +1,13 @@
-// commands/handlers/drag_echoes.h - the echoes that show elements following the cursor while
-// a command waits for the point that moves or turns them: the placement symbol, the
-// selection, the first or the last picked element, moved, moved and turned, or turned.
+// commands/handlers/drag_echoes.h - echoes that drag elements with the cursor while a
+// command waits for the point that places or rotates them: the placement symbol, the
+// selection, or the first or last picked element, moved, moved and rotated, or rotated.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// The echo draws a private copy, never the elements themselves. Texts, groups and hatches
-// are shown as the outline of their box unless the detailed drag echo is switched on. A copy
-// of more than 120 elements is drawn once into the canvas's echo picture; later motions only
-// tell the canvas where to put that picture and by which angle to turn it, so dragging a
-// large group costs no redrawing of its elements.
+// An echo draws its own copy and never the real elements. Texts, groups and hatches appear
+// as their box outline unless the detailed drag echo is on. A copy above 120 elements is
+// rendered once into the canvas's echo picture; after that each motion only tells the
+// canvas the picture's position and rotation, so large groups drag without being
+// redrawn.
 #pragma once
 #include <memory>
 
@@ -104,7 +104,7 @@ public:
 protected:
     T_frame frame(C_asm_data* data, const C_point& cursor) override;
 };
-/// The same moved from point 1 to point 0 and turned towards the cursor.
+/// Likewise, shifted by point 0 minus point 1 and rotated to face the cursor.
 class C_move_rotate_elements_echo : public C_drag_echo_base {
 public:
     C_move_rotate_elements_echo() : C_drag_echo_base(T_show::selection_or_first, true, false, false) {}
@@ -120,7 +120,7 @@ public:
 protected:
     T_frame frame(C_asm_data* data, const C_point& cursor) override;
 };
-/// The last picked element moved from point 1 to point 0 and turned towards the cursor.
+/// The last picked element, shifted by point 0 minus point 1 and rotated to face the cursor.
 class C_move_rotate_element_echo : public C_drag_echo_base {
 public:
     C_move_rotate_element_echo() : C_drag_echo_base(T_show::last_picked, true, false, false) {}

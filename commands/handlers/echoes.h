@@ -22,7 +22,7 @@ class C_arc_data;
 class C_display;
 class C_geometric;
 
-/// The attributes of the outline echoes (pen 0, line type 0, colour 1, layer 1, scale 1).
+/// Attributes of the outline echoes: pen and line type 0, colour, layer and scale 1.
 extern C_attributes echo_attributes;
 
 /// The echo frame: false when nothing is to be drawn; else the canvas starts a new path and
@@ -60,8 +60,8 @@ private:
     C_point corners_[4];
 };
 
-/// A line from point 0 to the foot of the cursor on the line point 1 - point 0 (point 2 when
-/// the carried value is set).
+/// A line from point 0 to the cursor's foot on the line joining point 0 with point 1 (with
+/// point 2 when the carried value is set).
 class C_perpendicular_echo : public C_echo {
 public:
     void echo(C_asm_data* data, C_point cursor, int flags) override;
@@ -76,7 +76,7 @@ public:
     void echo(C_asm_data* data, C_point cursor, int flags) override;
 };
 
-/// A line from the foot of the cursor on the first picked element to the cursor.
+/// A line to the cursor from its perpendicular foot on the first picked element.
 class C_element_foot_echo : public C_echo {
 public:
     void echo(C_asm_data* data, C_point cursor, int flags) override;
@@ -165,7 +165,7 @@ class C_axo_arc_centre_echo : public C_echo {
 public:
     void echo(C_asm_data* data, C_point cursor, int flags) override;
 };
-/// The arc from point 1 through point 0 to the cursor.
+/// An arc starting at point 1, passing point 0, ending at the cursor.
 class C_arc_three_points_echo : public C_echo {
 public:
     void echo(C_asm_data* data, C_point cursor, int flags) override;
@@ -189,7 +189,7 @@ public:
 
 // --- tangents and views ------------------------------------------------------------------------
 
-/// The tangent from the cursor to the first picked arc, circle or fillet.
+/// The tangent from the cursor onto the first picked arc, circle or fillet.
 class C_tangent_echo : public C_echo {
 public:
     void echo(C_asm_data* data, C_point cursor, int flags) override;

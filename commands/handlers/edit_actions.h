@@ -9,8 +9,8 @@
 
 #include "commands/framework/handlers.h"
 
-/// Each of the two picked elements (on a shown layer) that the other cuts into two or more
-/// pieces is replaced by its pieces; 0.
+/// Where one picked element (on a shown layer) is cut by the other into several pieces, it
+/// is replaced by them; both are tried. Answers 0.
 class A_split_pair : public C_action {
 public:
     std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
@@ -30,8 +30,8 @@ class A_delete_shown_element_reset : public C_action {
 public:
     std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
 };
-/// Removes the piece of the picked element between its crossings nearest the cursor; the rest
-/// stays as pieces. 79 without an element, 23 for a hidden one.
+/// Deletes the stretch of the picked element between the crossings closest to the cursor,
+/// leaving the remainder as pieces. 79 when nothing is picked, 23 for a hidden element.
 class A_cut_out_piece : public C_action {
 public:
     std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;

@@ -29,8 +29,8 @@ class A_check_fillet_element : public C_action {
 public:
     std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
 };
-/// The fillet between the two picked elements, each trimmed on the side of its pick point:
-/// message 201 for other kinds, 702 for different scales, 807 when it cannot be made; 0.
+/// Fillets the two picked elements, each cut back on the side it was picked: 201 for
+/// unsupported kinds, 702 for unequal scales, 807 when no fillet fits; otherwise 0.
 class A_fillet_two_elements : public C_action {
 public:
     std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;

@@ -39,7 +39,7 @@ void adopt_element_scale(C_geometric* element, bool all = false);
 /// drawing is on, else raw.
 C_point snapped_end(const C_point& base, const C_point& raw);
 
-/// The main-axis direction of the ellipse that shows a circle of the plane.
+/// Direction of the main axis of the ellipse a circle in the plane is drawn as.
 double axo_circle_axis_angle(int plane);
 /// The semi-axes (a, b) of that ellipse about centre through the point.
 C_point axo_circle_semi_axes(const C_point& centre, const C_point& point, double axisAngle, int plane);

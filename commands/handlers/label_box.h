@@ -1,6 +1,6 @@
-// commands/handlers/label_box.h - label boxes: a framed row of cells holding a text, a symbol
-// drawing and a text, or a symbol and two texts, built as the placement symbol of commands 111
-// to 113; built-in functions 23 (the symbol drawing) and 104 (where the reference point lies).
+// commands/handlers/label_box.h - label boxes, one framed row of cells (text; symbol and
+// text; or symbol and two texts) built as the placement symbol of commands 111 to 113, and
+// built-in functions 23 (the symbol drawing) and 104 (the reference point's position).
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 

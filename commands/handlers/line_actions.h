@@ -1,12 +1,12 @@
-// commands/handlers/line_actions.h - the do-its of the line commands: line and chain, the
-// chain ending in an arrow head, help line, rectangle, regular polygon, the piece of a help
-// line between its crossings, and the bisector of two lines.
+// commands/handlers/line_actions.h - do-its of the line commands: line and chain, a chain
+// with an arrow head at its end, help line, rectangle, regular polygon, a help line cut
+// between crossings, and the bisector of two lines.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// The end point of a line, help line or chain segment: with the right button the line from
-// the previous point towards the cursor ends on the element under it (or at the element's
-// point nearest to the cursor); with the other main button it is snapped orthogonally or onto
-// the plane axes; otherwise it is the last point as the input gave it.
+// How the end point of a line, help line or chain segment is found: with the right button,
+// the ray from the previous point to the cursor stops on the element under the cursor (or
+// at that element's nearest point); with the other main button it snaps orthogonally or to
+// the plane axes; any other way it is the input's last point unchanged.
 #pragma once
 #include <cstdint>
 

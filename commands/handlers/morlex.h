@@ -282,8 +282,8 @@ private:
     long lines_ = 0;
 };
 
-/// The lines that n numbers or characters take in rows of width w: n / w rounded toward zero,
-/// plus one when n is not a multiple of w (negative counts -1 .. -(w-1) still take one).
+/// Rows of width w needed for n numbers or characters: n / w truncated, one more if w does
+/// not divide n (so negative counts -1 .. -(w-1) still need one row).
 long lines_for(std::int32_t n, int w);
 
 class MX_Meta {

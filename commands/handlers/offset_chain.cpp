@@ -65,8 +65,8 @@ C_point turned(const C_point& v, double angle) {
     return t.apply(v);
 }
 
-// The end code that moves the element's end (mode 2) or start (mode 1): an arc names its
-// start with code 2.
+// End code that moves the element's end (mode 2) or its start (mode 1); for arcs the start
+// is code 2.
 int end_code(const C_geometric* e, int mode) {
     return as_arc(e) ? 3 - mode : mode;
 }
@@ -190,8 +190,8 @@ int C_offset_chain::orderChain(C_geometric* first, C_point pick, C_tslist<C_geom
         }
     }
 
-    // The result runs from the chain's far end back to its start; the running reference is
-    // moved on to the far end.
+    // The offset chain is built from the far end back to the start, and the running reference
+    // ends up at the far end.
     bool afterFirst = false;
     for (C_geometric* e : chain) {
         if (afterFirst) {

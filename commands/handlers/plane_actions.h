@@ -1,11 +1,11 @@
-// commands/handlers/plane_actions.h - the do-its of the filled-plane commands: a plane from the
-// closed contour at a point inside a group or from the selection, its place in its group's
-// member ring (the drawing order), its fill colour, its move into the hot group, its removal.
+// commands/handlers/plane_actions.h - do-its of the filled-plane commands: making a plane from
+// the closed contour around a point inside a group or from the selection, its position in
+// the group's member ring (drawing order), its fill colour, moving it into the hot group,
+// and removing it.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Refusals answer a number other than 0 and 1, which resets the command: 77 nothing picked,
-// 79 no element at the point, 716 elements of different groups, 719 an empty selection, 720 no
-// plane made, 723 no plane.
+// A refusal answers neither 0 nor 1, so the command resets: 77 nothing picked, 79 nothing at
+// the point, 716 elements of several groups, 719 empty selection, 720 no plane made, 723 none.
 #pragma once
 #include <cstdint>
 

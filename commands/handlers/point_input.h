@@ -25,8 +25,8 @@ public:
     bool takesPoints() const override { return true; }
 };
 
-/// A point, or the pair of offsets (a along the direction from the second-last to the last
-/// point, b across it) pushed as one point (a, b) with the data's marker raised by one.
+/// A point, or two offsets (a along the line from the second-last to the last point, b
+/// perpendicular to it) pushed together as point (a, b), raising the data's marker by one.
 class C_ab_point_input : public C_input {
 public:
     std::int16_t input(C_asm_data* data, C_point* cursor, std::int16_t code) override;
@@ -51,8 +51,8 @@ std::int16_t clicked_xy_entry(C_asm_data* data, C_point* cursor, std::int16_t co
 C_point ortho_snap(const C_point& base, const C_point& target);
 /// The orthogonal axis nearest to the direction a for the base angle b (radians).
 double nearest_ortho_direction(double b, double a);
-/// The axis scale factors of the current axonometric plane when axonometric input is on,
-/// else (1, 1).
+/// With axonometric input on, the axis scale factors of the current axonometric plane;
+/// otherwise (1, 1).
 C_point axo_plane_factors();
 /// Axonometric drawing on (the first field of the axonometry).
 bool axo_active();

@@ -25,8 +25,8 @@ class A_text_at_point : public C_action {
 public:
     std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
 };
-/// The offset of the picked element at the set distance on the cursor's side; splines and
-/// elements that give none: message 289 and 1.
+/// Offsets the picked element by the set distance towards the cursor; for splines and
+/// elements without an offset: message 289, answer 1.
 class A_offset : public C_action {
 public:
     std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;

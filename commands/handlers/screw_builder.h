@@ -62,8 +62,8 @@ public:
 
     // --- scripts ----------------------------------------------------------------------------
 
-    /// Runs the section of the current view of the part's drawing script: 0, or -1 for a
-    /// missing script, a failing DECLARE line, an unknown line or a missing "END_DECLARE".
+    /// Runs the part script's section for the current view: 0, or -1 when the script is absent,
+    /// a DECLARE line fails, a line is not understood or "END_DECLARE" is missing.
     int runScript();
     int runScriptText(std::string_view script);
     /// One DECLARE line: true when it parsed and was applied.
@@ -73,8 +73,8 @@ public:
 
     // --- parts ------------------------------------------------------------------------------
 
-    /// The group of the elements made, labelled, shown, stacked or dropped by the view (kind 1
-    /// head side, 2 nut side, 3 and 4 the screw).
+    /// The group holding what the view made, labelled, showed, stacked or dropped (kinds: head
+    /// side 1, nut side 2, screw 3 and 4).
     void makePartGroup(C_asm_data* data, int kind, bool withLength);
     /// 0 not shown, 1 centred at the insertion point, 2 stacked.
     int visibility(int kind) const;

@@ -1,7 +1,7 @@
-// commands/handlers/screw_part.h - C_screw_part, the one fastener selection that the menus fill
-// (built-in functions 55 and 56): the screw, the washers under its head, the washers and nut on
-// the other side, the view, the blind-hole and centre-line switches, the stacks of the parts and
-// the hole record; and the designations of the shipped parts.
+// commands/handlers/screw_part.h - C_screw_part, the single fastener selection filled by the
+// menus (built-in functions 55 and 56): screw, washers at the head, washers and nut at the
+// far side, the view, the blind-hole and centre-line switches, the part stacks, the hole
+// record, and the names of the shipped parts.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <cstdint>

@@ -162,8 +162,8 @@ int run_unfolder();
 /// as the pending insert group; 0 on success.
 extern int (*blech_merge_hook)(const C_string& dxfPath);
 
-/// Marks a drawing element for a contour: pen 0, line type 4, colour 1, layer 1, scale 1,
-/// redrawn.
+/// Marks a drawing element as contour: it gets pen 0, line type 4, colour, layer and scale 1,
+/// and is redrawn.
 void mark_blech_source(C_geometric* source);
 
 // --- do-its ---------------------------------------------------------------------------------------

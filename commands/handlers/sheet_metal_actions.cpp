@@ -47,9 +47,9 @@ bool full_circle(C_geometric* e) {
     return a && std::fabs(a->span()) >= 6.283185307179586;
 }
 
-// The sheet-metal element of the next chain element: a full circle as half a turn from the
-// chain end, clockwise when the pick lies left of the line from the chain end to the centre.
-// Exactly half a turn, so that the chain continues at the opposite point of the circle.
+// The sheet-metal element that follows in the chain: a full circle taken as half a turn from
+// the chain end, clockwise when the pick is on the left of chain end to centre. Exactly
+// half a turn, so the chain carries on from the circle's opposite point.
 C_blech_geometric* next_element(C_blech_contour& c, C_geometric* source, const C_point& pick) {
     if (!full_circle(source)) return make_blech_element(source);
     auto* a = dynamic_cast<CARC*>(source);

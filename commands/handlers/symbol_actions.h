@@ -17,7 +17,7 @@ class C_geometric;
 /// A copy of the element (links re-pointed through a fresh map), inserted into the drawing,
 /// turned about the origin by the angle, moved to the point and drawn; null without a drawing.
 C_geometric* place_copy(const C_geometric* source, const C_point& at, double angle);
-/// The direction angle from the base to the direction point; 0 when the two are equal.
+/// Angle of the direction from the base towards the direction point; 0 if they coincide.
 double placement_angle(const C_point& base, const C_point& direction);
 
 /// The loaded symbol goes to the current layer; 0.

@@ -21,7 +21,7 @@ struct C_typed_entry {
     /// The value fixed for pendingAxis: a drawing coordinate (x, X, y, Y), a length in
     /// drawing units (l, L) or an angle in radians (w, W).
     double firstValue = 0.0;
-    /// The reference point of relative entry, relative to the drawing origin.
+    /// Reference point for relative entry, measured from the drawing origin.
     C_point refPoint;
     /// Set by commands whose point input snaps orthogonally to the previous point; every
     /// built-in function call clears it.

@@ -34,8 +34,8 @@ void normalize_arc(C_arc_data& arc);
 /// change sign.
 void transform_arc(C_arc_data& arc, const C_transform& t, bool scaleFullCircle);
 
-/// The real points of the two circles: p1 the first, p2 the second when there are exactly
-/// two (each left unchanged otherwise); answers their number.
+/// Real intersection points of the two circles: answers how many; p1 gets the first, p2 the
+/// second if there are two, and outputs without a point keep their value.
 std::int16_t arc_arc_intersections(const C_arc_data& a, const C_arc_data& b, C_point& p1, C_point& p2);
 
 class CARC;
@@ -85,11 +85,11 @@ public:
     void normalize() { normalize_arc(arc_); }
     /// span >= 2π.
     bool isFullCircle() const;
-    /// out = the circle point at the angle when |span| > 2π or the angle lies on the arc (1);
-    /// else 0 and out unchanged.
+    /// Sets out to the circle point at the angle and answers 1 if |span| > 2π or the arc covers
+    /// the angle; answers 0 otherwise, out untouched.
     std::int16_t pointAtAngle(double angle, C_point& out) const;
-    /// 1 centre, 2 start point, 3 end point (the centre for a full circle), 4 the extra point
-    /// when flagged (else the centre); other codes the centre.
+    /// Code 1 the centre, 2 the start, 3 the end (for a full circle the centre), 4 the extra
+    /// point if flagged (else the centre); any other code the centre.
     C_point getPoint(int code) const;
 
     /// The arc record of the older drawing layout (nine big-endian doubles) on a default arc;

@@ -273,7 +273,7 @@ void CARC::moveNearerEndTo(C_point pick, C_point target) {
     else
         r = arc_.span >= 0.0 ? ccw_record(arc_.cp, arc_.rad, s, target) : ccw_record(arc_.cp, arc_.rad, target, s);
     arc_.start = r.start;
-    // The end moved onto the other end closes the circle.
+    // Dragging one end onto the other makes a full circle.
     arc_.span = r.span == 0.0 ? two_pi : r.span;
     extend_owner_box(*this);
 }

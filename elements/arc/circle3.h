@@ -1,12 +1,12 @@
-// elements/arc/circle3.h - C_3elements and its four solvers: the circles that touch three given
-// lines or circles.
+// elements/arc/circle3.h - C_3elements and its four solvers for the circles tangent to three
+// given lines or circles.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// A circle of centre X and signed value t touches element i when
+// Tangency to element i, for centre X and signed value t, is the condition
 //     A·(|X|² − t²) + N·X + C + B·t = 0
-// with the element's tangency terms (A, N, C, B) for its side sign; the solution circle has the
-// radius |t|. The general case is solved in closed form, the cases with one pair of parallel
-// lines or concentric circles by intersecting offset curves.
+// with that element's terms (A, N, C, B) for its side sign; the circle's radius is |t|. The
+// general case has a closed-form solution; one pair of parallel lines or concentric circles
+// is handled by intersecting offset curves.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -38,7 +38,7 @@ public:
 
     /// The solver's copy of element index (0 to 2); null for another index.
     virtual C_geometric* element(std::int16_t index) const;
-    /// 0 general case, 2 one parallel pair (elements 0 and 1), 3 no solution can be sought.
+    /// 0 general case, 2 elements 0 and 1 are a parallel pair, 3 nothing can be solved.
     virtual std::int16_t status() const { return status_; }
     /// Parallel case: the side signs and the radius every solution circle has; 0.
     virtual int makeorient2parallel(double& radius);

@@ -31,7 +31,7 @@ public:
     virtual void redrawViews() {}
     /// Height of the visible part of the drawing on the main display, in drawing units.
     virtual double viewHeight() { return 240.0; }
-    /// Number of pens of the main window's colour table.
+    /// How many pens the main window's colour table has.
     virtual int penCount() { return 1; }
     /// Resets the main display's view to the window.
     virtual void resetView(const C_box& window) {}

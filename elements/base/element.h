@@ -40,7 +40,7 @@ public:
     /// Whether centre and end marks are drawn in the element's own colour.
     bool drawsInOwnColour() const;
     bool hasLineType(const C_attributes& record) const { return attributes_.lineType == record.lineType; }
-    /// Attributes from an element record of the older drawing layout (at least 64 bytes).
+    /// Reads the attributes from an old-layout element record (64 bytes or more).
     void setAttributesFromRecord(const unsigned char* record);
 
     /// The '@' header lines in output modes 9 to 11; else the C_geometric prefix and the

@@ -1,6 +1,6 @@
-// elements/base/element_lists.h - free functions over lists of elements: blinking, deleting,
-// duplicates, polygon classification, group depth, chaining lines, arcs and ellipses into
-// contours, and the input file of the area and centroid module ("~Modul_in.math").
+// elements/base/element_lists.h - functions on element lists: blinking, deleting, finding
+// duplicates, classifying polygons, group depth, chaining lines, arcs and ellipses into
+// contours, and writing the area and centroid module's input ("~Modul_in.math").
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // Element lists hold element pointers and own no element, except where a function says that
@@ -27,19 +27,19 @@ constexpr int area_module_ellipse_arcs = 9;
 /// Draws every element highlighted, shows it, waits 500 ms, draws them normally and shows it
 /// again (through the database's view; without one nothing is shown and nothing waits).
 void blink_elements(T_element_list& elements, C_display* display);
-/// Takes every element out of the list and deletes it.
+/// Empties the list, deleting each element.
 void delete_elements(T_element_list& elements);
-/// The first element is the pattern and leaves the list; every further element leaves it too:
-/// a copy of the pattern (isaCopyOf) goes to the layer, any other element to rest. Answers
-/// whether rest is not empty.
+/// The list's first element is the pattern; all elements leave the list, the pattern's
+/// copies (isaCopyOf) going to layer and everything else to rest. Answers whether rest
+/// received anything.
 bool move_duplicates_to_layer(T_element_list& list, unsigned char layer, T_element_list& rest);
 /// As move_duplicates_to_layer, but the copies of the pattern are taken out of the drawing and
 /// deleted.
 bool delete_duplicates(T_element_list& list, T_element_list& rest);
 
-/// 1 plus the number of groups between the element's group and the root group (1 for a member
-/// of the root, also for an element of no group); at most 100. Without a drawing the topmost
-/// group counts as the root.
+/// Nesting depth: 1 + the groups between the element's group and the root group (1 for root
+/// members and for elements in no group), limited to 100. With no drawing the outermost
+/// group stands for the root.
 int group_depth(const C_geometric& element);
 /// True when the hot group is the root, or the walk up from the element meets the hot group
 /// before the root or ends at an element without a group; true without a drawing.
@@ -53,8 +53,8 @@ int classify_in_polygon(C_geometric& element, const C_tslist<C_point>& polygon,
 /// List comparison over two slots that each hold an element pointer: -2 when either is null,
 /// 0 for the same element, 1 when the second is the lower address, else -1.
 int compare_element_pointers(const void* a, const void* b);
-/// List comparison over two slots that each hold a word in place of a pointer: 0 equal, 1 when
-/// the second is below the first, else -1.
+/// Compares two slots holding plain words instead of pointers, for sorting lists: 0 equal,
+/// 1 if the second is lower, else -1.
 int compare_words(const void* a, const void* b);
 
 /// The start and end point of a line, arc, axis circle, fillet, ellipse or axis ellipse;

@@ -88,7 +88,7 @@ public:
     /// Whether the file being read was written for the converter programs (output modes 2 to
     /// 4): its version line names 690 whatever layout the records have.
     virtual bool readsConverterRecords() const { return false; }
-    /// True when the hot-group flag is on and the element lies outside the hot group.
+    /// True while the hot-group flag is set and the element is not inside the hot group.
     virtual bool isOutsideHotGroup(const C_geometric* element) const { return false; }
     /// The pen of elements outside the hot group (colour set-up).
     virtual int outsideHotGroupPen() const { return 0; }
@@ -164,7 +164,7 @@ public:
     void link(C_group& group);
     /// Takes the element out of its group's ring; pre, next and group keep their values.
     void unlink();
-    /// Exchanges the ring places of this element and another member.
+    /// Swaps this element's ring position with that of another member.
     void replaceInRing(C_geometric* other);
 
     C_geometric* next() const { return next_; }
@@ -224,10 +224,10 @@ public:
 
     // --- tag, name, state ----------------------------------------------------------------
 
-    /// The value of the named attribute; with an empty name the listing of all records.
+    /// The named attribute's value; an empty name gives a listing of every record.
     C_string getAttribute(const char* name) const;
-    /// Sets, replaces or removes (empty value) one attribute; an empty name replaces the whole
-    /// tag from a listing.
+    /// Sets, changes or (with an empty value) deletes an attribute; with an empty name the value
+    /// is a listing that becomes the entire tag.
     void setAttribute(const char* name, const char* value);
     const C_string& tag() const { return tag_ ? *tag_ : no_tag; }
     /// Replaces the tag as a whole (records as setAttribute writes them): gives an element the

@@ -98,7 +98,7 @@ public:
     C_point endPoint() const;
     /// The point of parameter t.
     C_point pointAt(double t) const;
-    /// The parameter of the ellipse point on the ray from the centre through q.
+    /// Parameter of the point where the ray from the centre through q meets the ellipse.
     double parameterOf(const C_point& q) const;
     /// The same curve with 0 <= span <= 2π and 0 <= start <= 2π.
     void normalize();
@@ -137,9 +137,9 @@ public:
 
     unsigned char getType() const override { return ellipse_type_code; }
     void* getDataPoi() override { return &e_; }
-    /// Nothing for a = b = 0 or span 0; inside a "3D_GROUP" group in modes 5 and 6 the curve
-    /// text or exchange record (nothing otherwise in those modes); the '@' record in 9 to 11;
-    /// the binary record in every other mode.
+    /// Writes nothing for a = b = 0 or span 0. In modes 5 and 6: the curve text or exchange
+    /// record when inside a "3D_GROUP" group, otherwise nothing; in 9 to 11 the '@' record;
+    /// in all other modes the binary record.
     void store(C_output_file& out) const override;
     /// The prefix and seven doubles; 0 when the record is cut short or damaged.
     int retrieve(C_input_file& in, C_pointer_map& map) override;

@@ -430,8 +430,8 @@ void CELLIPSE::approximateByArcs(int n, C_tslist<C_geometric>& arcs) {
         const double theta1 = theta + h;
         C_point p(a * std::cos(theta), k * a * std::sin(theta));
         C_point w(a * std::cos(theta1), k * a * std::sin(theta1));
-        // The first and last pieces are clipped to the arc before their circle is built, so
-        // that they pass exactly through the arc's ends and the pieces form a closed chain.
+        // End pieces are cut to the arc before their circles are made, so they meet the arc's ends
+        // exactly and all pieces join into a closed chain.
         if (e_.start > theta) p = ellipse_point(local, e_.start);
         if (end < theta1) w = ellipse_point(local, end);
         if (!(p.distance(w) > min_arc_chord)) continue;

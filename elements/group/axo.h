@@ -1,10 +1,10 @@
-// elements/group/axo.h - C_axo, the axonometric projection: axis angles and factors from the
-// settings and the matrices between the coordinates of the three coordinate planes and the
-// drawing.
+// elements/group/axo.h - C_axo, the axonometric projection: axis angles and factors taken
+// from the settings, and the matrices mapping each of the three coordinate planes to the
+// drawing and back.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Planes are named by the axes they contain (i = 1, j = 2, k = 4): 3 is the i-j plane, 5 the
-// i-k plane, 6 the j-k plane; any other number is taken as 3.
+// A plane's number is the sum of its axes' bits (i 1, j 2, k 4): 3 for i-j, 5 for i-k,
+// 6 for j-k; other numbers count as 3.
 #pragma once
 #include <cstdint>
 
@@ -42,7 +42,7 @@ public:
     /// The drawing grid's plane setter; null while there is no grid.
     static void (*planeNotify)(std::int16_t plane);
 
-    /// f1 for plane 5, f2 for plane 6, f3 otherwise.
+    /// The plane's factor: f1 in plane 5, f2 in plane 6, f3 in any other.
     double planeFactor() const { return planeFactor(plane_); }
     double planeFactor(int plane) const;
     /// The two axis angles of the plane: 5 (A, C), 6 (C, B), otherwise (B, A).

@@ -39,8 +39,8 @@ class C_group : public C_geometric {
 public:
     /// Empty, box (0,0)-(0,0).
     C_group();
-    /// Takes each element of the list out of its group (when linked) and links it here, in
-    /// list order; the list itself is left for the caller to clear.
+    /// Moves the list's elements here in list order, unlinking each from its group first where
+    /// linked; clearing the list is up to the caller.
     explicit C_group(const C_tslist<C_geometric>& elements);
     /// The base part copied, then the `copy` of each member (members without one are skipped).
     C_group(const C_group& other);

@@ -20,8 +20,8 @@ class C_typeset;
 /// The type code of CHATCH.
 constexpr unsigned char hatch_type_code = 18;
 
-/// Set to 1 by the settings command that toggles the hatch-around-texts switch while it redraws
-/// the drawing: hatches then build their lines and planes anew.
+/// 1 while the settings command switching hatching around texts redraws the drawing, so
+/// that hatches rebuild their lines and planes.
 extern std::int16_t hatch_regenerate;
 /// Held at 1 by the raster export commands while they draw: solid hatches are drawn as lines.
 extern std::int16_t raster_export_switch;

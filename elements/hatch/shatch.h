@@ -30,9 +30,9 @@ public:
     /// The pattern, written inside the record: the store gives it an identifier of its own.
     C_geometric* pattern() { return pattern_; }
     int layer() const { return layer_; }
-    /// The pieces inside the boundary (built when missing); each has the symbol hatch as owner
-    /// but is not linked into it. A pattern below 0.1 in width or height gives none; a tiling
-    /// above symbol_hatch_max_tiles is refused with a message and gives none.
+    /// Pieces inside the boundary, built on demand; each names the symbol hatch as owner
+    /// without being linked into it. None for a pattern under 0.1 wide or high; a tiling
+    /// beyond symbol_hatch_max_tiles is refused with a message and gives none.
     void buildPieces();
     /// The number of pieces, built first when there is a pattern and none.
     int pieceCount();

@@ -73,10 +73,10 @@ public:
     /// not pass its operations on to them).
     void draw(C_display* display, const C_box& region, T_drawmode mode);
 
-    /// Built-in function 5: subcode 0 with '0', '1', '2' deactivates, activates or toggles;
-    /// subcode 1 the same for the visible switch; subcode 2 asks the spacings of the
-    /// coordinate mode until each answer is valid (a cancelled question changes nothing).
-    /// Answers 0.
+    /// Built-in function 5. Subcode 0: argument '0', '1' or '2' turns the active switch off, on
+    /// or the other way; subcode 1 does so for the visible switch; subcode 2 asks for the
+    /// spacings of the coordinate mode, repeating until each answer is valid (cancelling changes
+    /// nothing). Answers 0.
     int execute(int subcode, const char* argument);
 
     // --- the pixel adjustment (spacings never denser than the minimum pixel spacing) ------

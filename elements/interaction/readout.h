@@ -20,7 +20,7 @@ public:
     virtual void setText(const char* text) = 0;
 };
 
-/// The relative reference point, kept relative to the drawing origin.
+/// Reference point for relative coordinates, stored relative to the drawing origin.
 extern C_point relative_reference;
 
 /// The x/y readout.

@@ -41,7 +41,7 @@ C_line_link_services& line_link_services();
 
 class CLINE : public C_element {
 public:
-    /// Current attributes of the settings, (0, 0) - (0, 0).
+    /// A zero-length line at the origin with the current settings' attributes.
     CLINE();
     /// Current attributes of the settings.
     CLINE(C_point start, C_point end);
@@ -99,10 +99,10 @@ public:
     int pickedEnd(const C_point& p, const C_segment& other, C_point& out) const;
     /// Keeps the part on which the pick p lies, up to q.
     void trimAtPoint(const C_point& p, const C_point& q);
-    /// Cuts the corner with l by a chamfer of the settings' length and angle; out is the
-    /// chamfer. 0 done; 1 the pick lies in no corner region, 2 a line is too short, 3 the
-    /// angles leave no triangle, 4 the lines do not meet: then nothing changes. A null device
-    /// draws nothing.
+    /// Chamfers the corner with l using the settings' length and angle; the chamfer goes to
+    /// out. 0 done; on 1 (pick outside every corner region), 2 (a line too short), 3 (angles
+    /// form no triangle) or 4 (lines never meet) nothing is changed. Nothing is drawn when the
+    /// device is null.
     int chamfer(C_display* device, const C_point& pick, CLINE& l, C_segment& out, double scale);
 
     // --- links (line_links.cpp) ------------------------------------------------------------

@@ -44,8 +44,8 @@ bool is_segment_type(unsigned char type) {
     return type == line_type_code || type == linehelp_type_code;
 }
 
-// The two candidates of a line crossing a construction circle: the first real and the first
-// apparent point when there are both kinds, else the first two of the kind there is.
+// Two candidate points of a line through a construction circle: the first real one and the
+// first apparent one if both kinds exist, otherwise the first two of the kind found.
 bool two_candidates(const C_point_lists& found, C_point& a, C_point& b) {
     C_tslist_iter<C_point> real(found.real);
     C_tslist_iter<C_point> apparent(found.apparent);

@@ -1,5 +1,5 @@
-// elements/line/line_geometry.cpp - CLINE queries: distances, feet, sides, characteristic points,
-// intersections with every kind of curve, the corner ends of two lines and the tangency terms.
+// elements/line/line_geometry.cpp - CLINE queries: distance, foot, side, characteristic
+// points, intersections with any curve kind, corner ends of two lines, tangency terms.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cmath>
 

@@ -57,10 +57,10 @@ public:
     /// A null device draws nothing.
     C_dash_pattern(const C_mplist& points, C_display* device);
 
-    /// The sum of the lengths of the polyline's segments.
+    /// Total length of the polyline.
     double totalLength() const;
-    /// Moves the pen a distance a along the polyline from p, the next vertex being point i,
-    /// drawing or (at the end) moving there. Stops at the last point.
+    /// Advances the pen by a along the polyline from p towards vertex i, drawing or, at the end,
+    /// just moving. It does not go past the last point.
     void walk(bool draw, double a, C_point& p, int& i);
     /// At least n periods (line type 1).
     void drawDashed(int n, const C_attributes& attributes, T_drawmode mode);

@@ -20,7 +20,7 @@ class CTANGENT : public CLINE {
 public:
     /// Line defaults, both pick points (0, 0).
     CTANGENT();
-    /// The line from the segment with the current attributes, then the two pick points.
+    /// A line from the segment with the current attributes, plus both pick points.
     CTANGENT(const C_segment& line, C_point first, C_point second);
     CTANGENT(const CTANGENT& source);
     CTANGENT(const CTANGENT& source, C_pointer_map& map);
@@ -28,7 +28,7 @@ public:
 
     /// Where the circle was picked: it chooses the tangent.
     C_point click_first;
-    /// The second picked point as picked; stored, copied and printed only.
+    /// The other pick point, unchanged; it is only stored, copied and printed.
     C_point click_second;
 
     /// Lets every circle of a role-24 link move the start point onto itself, chosen by the

@@ -1,5 +1,5 @@
-// elements/partslist/partslist.h - CPARTSLIST, one entry of a parts list placed in the drawing: a
-// group showing the item number text (with a leader to the part) and carrying the entry's data.
+// elements/partslist/partslist.h - CPARTSLIST, a parts-list entry placed in the drawing: a
+// group with the item number text (leader to the part) that carries the entry's data.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <cstdint>

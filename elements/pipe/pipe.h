@@ -34,9 +34,9 @@ public:
     void bendFromDirection(double a, C_point p1, C_point p2, T_pipe_pieces& out);
     /// A bend about the centre from p1 to p2 along the smaller arc.
     void bendAroundCentre(C_point centre, C_point p1, C_point p2, T_pipe_pieces& out);
-    /// The run from a towards the corner b with a bend into the leg b-c; b moves to the end of
-    /// the bend (c to it when the second leg is shorter; every point to a when the first leg is
-    /// too short for the bend, and then nothing is appended).
+    /// The piece from a towards corner b, bending into leg b-c; b becomes the bend's end (c
+    /// follows it if the second leg is shorter; if the first leg cannot hold the bend all points
+    /// become a and nothing is appended).
     void roundCorner(C_point* a, C_point* b, C_point* c, T_pipe_pieces& out);
     /// The same corner with mitred walls and no bend; b moves to the foot of the inner mitre
     /// point on the second leg (c to b when that leg is too short).
@@ -64,6 +64,6 @@ private:
 /// The one pipe builder of the program.
 C_pipe& program_pipe();
 
-/// For a line or an arc, the end nearer to p and the direction from that end into the element;
-/// the outputs stay as they are for any other element.
+/// For lines and arcs: the end closer to p and the direction from there into the element;
+/// for other elements the outputs are left alone.
 void nearest_end_direction(C_geometric* element, C_point p, C_point& end, double& angle);

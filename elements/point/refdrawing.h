@@ -38,12 +38,12 @@ private:
 
 class CREFDRAWING : public C_single_point {
 public:
-    /// Position (0, 0), angle 0, empty texts, no drawing, scale 1.0.
+    /// At (0, 0), angle 0, scale 1.0, texts empty and no drawing.
     CREFDRAWING();
     /// Keeps a private copy of the drawing (none for null), which belongs to no group.
     CREFDRAWING(C_point position, double angle, const C_string& fileName, const C_group* drawing,
                 const C_string& nameText, double scale);
-    /// The fields and a private copy of the source's drawing.
+    /// Copies the fields and gives the copy a drawing of its own.
     CREFDRAWING(const CREFDRAWING& source);
     /// The drawing copied with the caller's map of the group copy.
     CREFDRAWING(const CREFDRAWING& source, C_pointer_map& map);

@@ -1,5 +1,5 @@
-// elements/text/balloon.h - CBALLOON, an item number drawn as a one-line text inside a circle,
-// with a leader from a point on a drawing element to the circle.
+// elements/text/balloon.h - CBALLOON, an item number as a one-line text in a circle, with a
+// leader running to the circle from a point on a drawing element.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <cstdint>

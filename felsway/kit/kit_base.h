@@ -65,7 +65,7 @@ public:
   Method method() const { return method_; }
   /// The colour index as files hold it: 256 by layer, 0 by block.
   int colorIndex() const { return method_ == ByLayer ? 256 : method_ == ByBlock ? 0 : index_; }
-  /// 0 by block, 256 by layer, 1 to 255 direct; false (colour unchanged) for any other index.
+  /// Index 0 means by block, 256 by layer, 1..255 a direct colour; other values: false, no change.
   bool setColorIndex(int i);
   bool setColorMethod(Method m);
   bool operator==(const Color& o) const { return method_ == o.method_ && index_ == o.index_; }

@@ -111,8 +111,8 @@ struct DwgGraphAttr {
   static int dimStyleFor(AdDrawing* d, AdEntityRecord& r, const IgsDimension& dim);
   static int colorToDwg(const IgsAttributes& a, AdEntityHeader& h);
   static int createLayerFromDef(const std::string& name, AdDrawing* d, AdHandle* out);
-  /// The layer configured for the element kind and line style (5 falls back to 4, 4 to 3),
-  /// else the default layer name.
+  /// Layer name configured for the element kind and line style, falling back from 5 to 4 and
+  /// 4 to 3; otherwise the default layer's name.
   static std::string layerForKind(const IgsAttributes& a, int kind);
   static int findAssignByAcName(const std::string& name);
   static int findAssignByName(const std::string& name);

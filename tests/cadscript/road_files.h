@@ -1,5 +1,5 @@
 // tests/cadscript/road_files.h - generated DXF R12 and IGES files of lines, arcs and texts (a
-// third each) at scattered places, for the tests of the whole import road.
+// third each) at scattered places, for the tests of the whole import road and its benchmark.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <algorithm>
@@ -17,8 +17,20 @@ struct scatter {
     }
 };
 
-inline std::string dxf(int n) {
-    std::string out = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
+/// The sizes of the entities: the tests and the benchmark each keep files of their own.
+struct shape {
+    double line_dx, line_dy;    // a line's end from its start
+    double radius, start, end;  // the arcs (the DXF angles in degrees; an IGES arc is a quarter)
+    bool turned_texts;          // DXF texts turned by i % 360 degrees, with a quoted word
+    const char* start_line;     // the IGES start section
+};
+inline constexpr shape test_shape{5.3, 3.7, 4.1, 12.5, 97.0, true, "import road test"};
+inline constexpr shape bench_shape{5, 3, 4.0, 0.0, 90.0, false, "import road benchmark"};
+
+inline std::string dxf(int n, const shape& sh = test_shape) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(n) * 80);
+    out += "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
                       "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n2\n"
                       "  0\nLAYER\n  2\n0\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n"
                       "  0\nLAYER\n  2\nPARTS\n 70\n0\n 62\n3\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n"
@@ -30,13 +42,16 @@ inline std::string dxf(int n) {
         const char* layer = i % 3 ? "0" : "PARTS";
         if (i % 3 == 0)
             std::snprintf(b, sizeof b, "  0\nLINE\n  8\n%s\n 10\n%.1f\n 20\n%.1f\n 30\n0.0\n 11\n%.1f\n 21\n%.1f\n 31\n0.0\n",
-                          layer, x, y, x + 5.3, y + 3.7);
+                          layer, x, y, x + sh.line_dx, y + sh.line_dy);
         else if (i % 3 == 1)
-            std::snprintf(b, sizeof b, "  0\nARC\n  8\n%s\n 10\n%.1f\n 20\n%.1f\n 30\n0.0\n 40\n4.1\n 50\n12.5\n 51\n97.0\n",
-                          layer, x, y);
-        else
+            std::snprintf(b, sizeof b, "  0\nARC\n  8\n%s\n 10\n%.1f\n 20\n%.1f\n 30\n0.0\n 40\n%.1f\n 50\n%.1f\n 51\n%.1f\n",
+                          layer, x, y, sh.radius, sh.start, sh.end);
+        else if (sh.turned_texts)
             std::snprintf(b, sizeof b, "  0\nTEXT\n  8\n%s\n 10\n%.1f\n 20\n%.1f\n 30\n0.0\n 40\n2.5\n 50\n%d\n  1\nT%d \"q\"\n",
                           layer, x, y, i % 360, i);
+        else
+            std::snprintf(b, sizeof b, "  0\nTEXT\n  8\n%s\n 10\n%.1f\n 20\n%.1f\n 30\n0.0\n 40\n2.5\n  1\nT%d\n", layer, x,
+                          y, i);
         out += b;
     }
     return out + "  0\nENDSEC\n  0\nEOF\n";
@@ -48,8 +63,10 @@ inline std::string iges_record(const std::string& text, char letter, int n) {
     return line;
 }
 
-inline std::string iges(int n) {
+inline std::string iges(int n, const shape& sh = test_shape) {
     std::string d, p;
+    d.reserve(static_cast<std::size_t>(n) * 162);
+    p.reserve(static_cast<std::size_t>(n) * 81);
     scatter s;
     int pn = 1;
     char t[160], a[96];
@@ -59,10 +76,10 @@ inline std::string iges(int n) {
         int type;
         if (i % 3 == 1) {
             type = 110;
-            std::snprintf(t, sizeof t, "110,%.1f,%.1f,0.,%.1f,%.1f,0.;", x, y, x + 5.3, y + 3.7);
+            std::snprintf(t, sizeof t, "110,%.1f,%.1f,0.,%.1f,%.1f,0.;", x, y, x + sh.line_dx, y + sh.line_dy);
         } else if (i % 3 == 2) {
             type = 100;
-            std::snprintf(t, sizeof t, "100,0.,%.1f,%.1f,%.1f,%.1f,%.1f,%.1f;", x, y, x + 4.1, y, x, y + 4.1);
+            std::snprintf(t, sizeof t, "100,0.,%.1f,%.1f,%.1f,%.1f,%.1f,%.1f;", x, y, x + sh.radius, y, x, y + sh.radius);
         } else {
             type = 212;
             const std::string text = "T" + std::to_string(i);
@@ -83,7 +100,7 @@ inline std::string iges(int n) {
     }
     const std::string g = "1H,,1H;,4HTEST,8Htest.igs,4HTest,3H1.0,32,38,6,308,15,4HTEST,1.0,2,2HMM,8,1.0,"
                           "13H230101.120000,0.0001,100.0,6HAuthor,3HOrg,6,0;";
-    std::string out = iges_record("import road test", 'S', 1);
+    std::string out = iges_record(sh.start_line, 'S', 1);
     int gn = 0;
     for (std::size_t i = 0; i < g.size(); i += 72) out += iges_record(g.substr(i, 72), 'G', ++gn);
     out += d + p;

@@ -67,7 +67,7 @@ TEST(Tangle, InsideSharesAndTheirInverse) {
     };
     for (const Point& p : points) EXPECT_EQ(g.inside(p.x, p.y), p.inside) << p.x << "," << p.y;
 
-    // The apex is red, the bottom right corner green, the bottom left corner blue.
+    // Red at the apex, green bottom right, blue bottom left.
     float s[3];
     g.shares(180, 1, s);
     EXPECT_GT(s[0], 0.95f);

@@ -134,7 +134,7 @@ TEST_P(Colorblend_screen, EntriesMixFindAndSave) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     shot = x.grab();
     EXPECT_GT(x_testing::count_colour(shot, cbox.x, cbox.y, cbox.w, cbox.h, qRgb(0, 255, 0)), cbox.w * cbox.h * 9 / 10);
-    // Green is 100 %: dragging the bar to its end keeps the fill at a third and the colour.
+    // Green at 100 %: dragging the bar fully out leaves a third filled and the colour as it was.
     x.drag(bar.x + 20, bar.cy(), bar.x + bar.w + 40, bar.cy());
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     shot = x.grab();

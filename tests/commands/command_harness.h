@@ -46,9 +46,9 @@ inline std::string prompt_with_buttons(const std::string& prompt) {
     return prompt.empty() ? buttons : prompt + "   " + buttons;
 }
 
-/// One scripted event: a code (1000 typed value, 1001 right button, 1002 the other main
-/// button, 1003 the catching button, else a key character) at a point in drawing
-/// coordinates.
+/// A scripted event at a point in drawing coordinates. Its code is a key character, or
+/// a typed value 1000, the right button 1001, the other main button 1002, the catching
+/// button 1003.
 struct Event {
     std::int16_t code;
     C_point at;

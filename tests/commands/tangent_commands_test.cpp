@@ -1,7 +1,7 @@
-// tests/commands/tangent_commands_test.cpp - the tangent commands driven from their start to
-// the element they make: the circle of a typed radius touching two circles, the line made
-// tangent to a circle, the tangent from a point (and its axonometric variant), the common
-// tangents, the circles touching three elements and the fillet circles with their candidates.
+// tests/commands/tangent_commands_test.cpp - each tangent command run from its start to the
+// element it makes: a circle of typed radius tangent to two circles, a line turned tangent
+// to a circle, the tangent from a point (also axonometric), common tangents, circles
+// tangent to three elements, and fillet circles with their candidates.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 

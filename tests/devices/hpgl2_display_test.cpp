@@ -106,8 +106,8 @@ std::vector<Golden_case> golden_cases() {
              d.drawText(text("M\n", "std", 20, 20, 5.0, 0, 0.25 * pi), pen(1), draw0);
              settings.setPlotCopies(3);
          }},
-        // Rotation at scale 0.5: clip limits of 64000 drawing units; beyond them points are
-        // dropped and the next line starts from the last written position.
+        // Rotated at scale 0.5, the clip limits are 64000 drawing units: points past them are
+        // dropped and the following line resumes at the last point written.
         {"h2_rotate_half.plt", {.flags = 2, .scale = 0.5, .settingsText = "110\t0\n102\t0\n107\t0\n"}, [](C_display& d) {
              line(d, 0, 0, 100, 50);
              line(d, 100, 50, 63999, 0);

@@ -228,7 +228,7 @@ TEST_F(DocumentTest, FieldEditingOfWidthTwo) {
     C_string target("vorher");
     d.editField(7, 3, 2, &target);
     EXPECT_TRUE(d.editing());
-    EXPECT_EQ(line(d, 3), "Farbe: ");   // the field and the rest of the line are cleared
+    EXPECT_EQ(line(d, 3), "Farbe: ");   // field and rest of line cleared
     EXPECT_EQ(d.markColumn(), 7);
     EXPECT_EQ(d.markRow(), 3);
     // The mark fills the cursor cell with the foreground.

@@ -259,8 +259,8 @@ TEST_F(ExportTest, TerminatorsPerFormAndStyle) {
     radius.params().nc = 0x06;
     EXPECT_EQ(occurrences(exported(radius, 1), "#d_nonfill_triangle 0"), 1);
 
-    // Baseline with nc 0x08: an arrowhead at R1 and a dot at R2, a triangle in the record
-    // form and a circle of radius 0.75 in the element form.
+    // Baseline, nc 0x08: arrowhead at R1 and dot at R2, drawn as a triangle in the record form
+    // and as a circle of radius 0.75 in the element form.
     CDIMENSION base = make_baseline();
     base.params().nc = 0x0c;
     base.params().frame = 0;

@@ -155,7 +155,7 @@ TEST(StyledLine, FreehandBreakLineSwingsToBothSides) {
         EXPECT_TRUE(a.calls[i].p == b.calls[i].p) << i;  // the same line looks the same
         offsets.push_back(a.calls[i].p.y);
     }
-    EXPECT_LT(offsets[0], 0);  // the first point lies to the right of the line
+    EXPECT_LT(offsets[0], 0);  // first point right of the line
     for (std::size_t j = 0; j < offsets.size(); ++j) {
         EXPECT_GE(std::fabs(offsets[j]), 0.3 - 1e-9) << j;
         EXPECT_LE(std::fabs(offsets[j]), 1.7 + 1e-9) << j;

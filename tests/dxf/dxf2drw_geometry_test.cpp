@@ -24,7 +24,7 @@ C_transform mirror_x() {
 TEST(Dxf2drwGeometry, ArcsUnderMirrorRotationAndScaling) {
     CARC quarter({}, C_arc_data{0, 0, 2, 0, pi / 2});
     quarter.transform(mirror_x());
-    // The rebuilt arc runs from the image of the end point.
+    // Rebuilt, the arc starts at the mirrored end point.
     EXPECT_NEAR(quarter.data().radius, 2, exact);
     EXPECT_NEAR(quarter.data().start, pi / 2, exact);
     EXPECT_NEAR(quarter.data().span, pi / 2, exact);

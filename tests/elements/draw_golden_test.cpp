@@ -338,9 +338,9 @@ TEST_F(DrawGoldenTest, CoordinatePoint) {
 
 // --- lines -------------------------------------------------------------------------------------
 
-// Dashed over 10: 10 / 7 gives 1 period, raised to 2: half dash 1.4286, gap 2.1429, dash
-// 2.8571, gap 2.1429, half dash. Dash-dot over 20: 2 periods of 10, each gap 1.6304, dot
-// 0.2174, gap, dash 6.5217.
+// Dashed, length 10: 10 / 7 is 1 period, raised to 2, so the pieces are 1.4286 (half dash),
+// 2.1429 (gap), 2.8571 (dash), 2.1429 (gap), half dash. Dash-dot, length 20: 2 periods of 10
+// with gaps 1.6304, dot 0.2174, gap, dash 6.5217.
 constexpr const char* lines_golden =
     "drawStyledLine 0 0 10 0 pen=5 type=1 colour=3 layer=2 scale=1 mode=0\n"
     "  setAttributes pen=5 type=1 colour=3 layer=2 scale=1 mode=0\n"

@@ -247,7 +247,7 @@ TEST_F(GeometricTest, TagAttributes) {
     e.setAttribute("D", "d");
     EXPECT_EQ(e.getAttribute("D"), "d");
 
-    // An empty name replaces the whole tag from a listing.
+    // With an empty name the value is a listing that becomes the whole tag.
     e.setAttribute("", "K=1\x06" "bad\x06" "L=\x06" "M=two\x06");
     EXPECT_EQ(e.tag(), "K@1@1@M@3@two@");
     e.readKissAttribute();
@@ -545,8 +545,8 @@ TEST_F(GeometricTest, RecordPrefixRoundTrip) {
     EXPECT_EQ(ra.partner(), &rp);
     EXPECT_EQ(host.dupLinks, 1) << "a line partner goes to the duplicate list";
     EXPECT_EQ(ra.links().count(), 2);
-    // The list holds the entries in the reverse of the file's order: the file order was a's
-    // list order (newest first), so the oldest link comes first again.
+    // The links come back reversed against the file, and the file held a's list order (newest
+    // first), so the oldest link is first again.
     EXPECT_EQ(ra.links().first()->role, role_fillet);
     EXPECT_EQ(ra.links().first()->other, &rb);
     EXPECT_EQ(bytes_of(ra.links().first()->data), (Bytes{1, 2, 3}));

@@ -156,8 +156,8 @@ TEST_F(RefDrawingTest, RecordIsWrittenOnlyInTheNativeModes) {
         EXPECT_TRUE(store(*e, 5).empty());
         curve3DGroup = 0;
     }
-    // A file that cannot be read leaves the element without a drawing; its record reads and
-    // writes as before.
+    // An unreadable file leaves the element with no drawing, and its record still reads and
+    // writes the same.
     for (int mode : {1, 4, 7, 8}) {
         host_.version = mode <= 4 ? current_file_version : 459;
         const Bytes first = store(plain, mode);

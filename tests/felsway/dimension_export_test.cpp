@@ -378,7 +378,7 @@ TEST_F(Export, HatchWithIslandAsSectionedAreaOfItsContours) {
   EXPECT_EQ(island->integer(0), 4);
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(f.at(outer->integer(static_cast<size_t>(k)))->type, 110);
   EXPECT_TRUE(f.ofType(106, 31).empty());  // not at PLUS alone: the hatch lines need G1 and B1
-  // At G1B1 the area goes out as a group of its boundary, with the hatch lines.
+  // With G1B1 the area is written as a group of its boundary, hatch lines included.
   f = iges(w, "-g1b1");
   EXPECT_TRUE(f.ofType(230).empty());
   EXPECT_FALSE(f.ofType(402, 7).empty());

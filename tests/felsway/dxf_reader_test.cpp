@@ -269,7 +269,7 @@ TEST_F(Reader, BlocksInsertsAndDimensions) {
               {0, "TEXT"}, {8, "0"}, {1, "10"}, {0, "ENDBLK"}});
   t += pairs({{0, "ENDSEC"}, {0, "EOF"}});
   ASSERT_GE(read(t), 2);
-  // Six instances of the array, in the order of the columns, the rows running fastest.
+  // Six array instances, column by column, rows varying fastest.
   const double offsets[6][2] = {{0, 0}, {-5, 0}, {0, 10}, {-5, 10}, {0, 20}, {-5, 20}};
   int i = 0;
   for (int k = 0; k < 6; ++k) {

@@ -155,8 +155,8 @@ TEST_F(Native_files, CreationDatesNumberLineAndTitle) {
     EXPECT_STREQ(read.header()->numberLine().text(), "NONE_NR%$Rest");
     const std::string created = read.header()->createdLine().str();
 
-    // A quick save over the drawing keeps its creation date, a save under a new name stamps a
-    // new one.
+    // Quick-saving over the drawing keeps its creation date; saving under a new name gives
+    // it a new one.
     C_drawing_header::clock = [] { return at(9, 17); };
     files->setCurrentPath((folder / "datum.wdn").c_str());
     h.database().header()->createdLine() = "";

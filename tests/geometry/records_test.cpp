@@ -272,7 +272,7 @@ TEST(EllipseData, WithinArcTolerance) {
     EXPECT_TRUE(ellipse_is_within_arc(e, at(0.0095)));
     EXPECT_TRUE(ellipse_is_within_arc(e, at(s + pi / 2 + 0.0009)));
     EXPECT_FALSE(ellipse_is_within_arc(e, at(s + pi / 2 + 0.002)));
-    // An arc starting at 0: a parameter just below 0 is just below 2π, outside.
+    // An arc from 0: a parameter just under 0 wraps to just under 2π and is outside.
     const C_ellipse_data z = ell(4, 2, 0.0, 0.0, 1.0);
     EXPECT_FALSE(ellipse_is_within_arc(z, ellipse_point(z, -0.0005)));
     // A clockwise arc is the same range turned round.

@@ -303,7 +303,7 @@ TEST_F(Icon_test, TextToolTypesAndCommitsAsOneStep) {
     // Backspace takes a character away again.
     TextTool_HandleKey(sel, icon(), 0, true);
     EXPECT_FALSE(ink().count({10, 7}));
-    // A character that makes the text wider than the icon is refused with a beep.
+    // No character may grow the text past the icon's width: it is refused, with a beep.
     for (int i = 0; i < 6; ++i) TextTool_HandleKey(sel, icon(), 'x', false);
     EXPECT_EQ(gTextTool().text.size(), 6u);   // 6 x 4 = 24 fits, the seventh does not
     EXPECT_EQ(rt_.beeps, 1);
@@ -319,7 +319,7 @@ TEST_F(Icon_test, TextToolTypesAndCommitsAsOneStep) {
 TEST_F(Icon_test, TextColoursAndUndoOfFloatingText) {
     SetCurrentTool(tool_text);
     EditSelection* sel = &gEditSelection();
-    // Typing with the erase colour current switches to colour 0 with a beep.
+    // Typing while the erase colour is current beeps and makes colour 0 current.
     ColorSelect_SetIndex(&gColorSelector(), erase_colour);
     TextTool_HandleKey(sel, icon(), 'a', false);
     EXPECT_EQ(rt_.beeps, 1);
@@ -391,7 +391,7 @@ TEST_F(Icon_test, ColourSelector) {
     EXPECT_EQ(EditCanvas().pixel(3 * 11 + 5, 3 * 11 + 5), 0xFF0000u);
     EXPECT_TRUE(file()->modified);
     EXPECT_EQ(IconFile_WritePicBits(icon()).find("0xff"), std::string::npos);
-    // Changing the depth while the erase colour is current makes colour 0 current.
+    // A change of depth with the erase colour current makes colour 0 current.
     ColorSelect_SetIndex(s, erase_colour);
     ColorSelect_SetDepth(s, 4);
     EXPECT_EQ(ColorSelect_GetIndex(s), 0);

@@ -78,8 +78,8 @@ TEST_F(Iges2drwClip, Circles) {
         EXPECT_EQ(pieces, c.pieces);
         EXPECT_EQ(converter->clipPoints.size(), static_cast<std::size_t>(2 * c.pieces));
     }
-    // The crossing circle's pieces from its start to the first crossing and from the second
-    // crossing back to its start are one arc over the start.
+    // The crossing circle's two pieces, start to first crossing and second crossing round to
+    // the start, come out as one arc across the start.
     int pieces = 0;
     iges_pt3 s{-5, 0, 0};
     converter->clipArc(s, s, {5, 0, 0}, down, 10, pieces);

@@ -75,7 +75,7 @@ TEST_F(Iges2drwDimensions, LinearOnBothRoads) {
 }
 
 TEST_F(Iges2drwDimensions, SidesAndTolerances) {
-    // The second leader's head lies left of the first's: side 2 becomes p1.
+    // The second leader's head is left of the first one's, so side 2 turns into p1.
     iges_test_file f = linear(40, 0, true);
     ASSERT_EQ(convert(f, "map:drawing_to_0=0"), 0);
     std::vector<CDIMENSION*> dims = dimensions_of(leaves());

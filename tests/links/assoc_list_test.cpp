@@ -123,7 +123,7 @@ TEST_F(AssocListTest, RemoveValueAndRemap) {
     list.removeValue(&a);
     EXPECT_TRUE(list.isEmpty());
 
-    // A map that knows none of the values empties the list; known values keep their order.
+    // If the map knows no value the list ends up empty; values it knows stay in order.
     auto* id1 = reinterpret_cast<C_geometric*>(std::uintptr_t{101});
     auto* id2 = reinterpret_cast<C_geometric*>(std::uintptr_t{102});
     list.prepend(1, id1, nullptr);

@@ -383,7 +383,7 @@ TEST_F(SettingsFile, KeyOneFiftyOneSetsTheWorkingDirectory) {
     auto s = loaded("151\t" + (root_ / "work").string() + "\n");
     EXPECT_EQ(fs::current_path(), root_ / "work");
     EXPECT_EQ(s->defaultDirectory(), (root_ / "work").c_str());
-    // A folder that does not exist leaves the working directory; the default becomes it.
+    // A missing folder keeps the working directory, which becomes the default.
     s->loadText("151\t" + (root_ / "missing").string() + "\n");
     EXPECT_EQ(fs::current_path(), root_ / "work");
     EXPECT_EQ(s->defaultDirectory(), (root_ / "work").c_str());

@@ -348,7 +348,7 @@ TEST_F(Menu_test, RadioGroups) {
     menu_->setDispatcher(&watch);
     second->press();
     EXPECT_EQ(watch.firstStateAtCall, 0);
-    // It failed: the first is on again, in the registry too, and the second off.
+    // After the failure the first is on again, also in the registry, and the second is off.
     EXPECT_EQ(first->state(), 1);
     EXPECT_EQ(menu_->buttonState(10, 1), 1);
     EXPECT_EQ(second->state(), 0);

@@ -164,7 +164,7 @@ TEST_F(Functions, ViewAllAndTrueSize) {
 
 TEST_F(Functions, Switches) {
     makeScreen();
-    // 51 with '2' twice returns the pointer style to where it started; 'x' changes nothing.
+    // Two calls of 51 with '2' bring the pointer style back to its start; 'x' does nothing.
     C_display_toggle_function pointer;
     const short start = screen_display->isCrosshairOn();
     pointer.execute(0, "2");

@@ -78,8 +78,8 @@ public:
     static constexpr int max_pieces = 5;
 
     MathArc() = default;
-    /// Centre, radius, start angle and span in radians (counterclockwise positive); a span of
-    /// 2pi or more in magnitude is one full turn.
+    /// Centre, radius, and start angle and span in radians (counterclockwise positive); spans of
+    /// magnitude 2pi or more make one full turn.
     MathArc(double cx, double cy, double radius, double start, double span);
 
     std::int16_t area(double& a) const override;

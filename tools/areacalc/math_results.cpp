@@ -28,8 +28,8 @@ public:
         return !word.empty();
     }
 
-    // The next word as its leading decimal number (0 when it has none); false when no word
-    // is left or the number is not finite.
+    // Takes the next word's leading decimal number (0 if it starts with none); false when no
+    // word remains or the number is not finite.
     bool number(double& value) {
         std::string_view word;
         if (!next(word)) return false;

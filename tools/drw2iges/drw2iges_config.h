@@ -9,10 +9,10 @@
 
 class C_converter_config {
 public:
-    /// Finds "drw2iges.cfg" in the folder `iges` of the user, installation and site directory
-    /// and reads it: 0 when the whole file was read, 1 when it cannot be opened or a line is
-    /// longer than 254 characters (message 102) or a part longer than 80 characters (103 to
-    /// 105). A last line without line end is read like the others.
+    /// Looks for "drw2iges.cfg" in the `iges` folders of the user, installation and site
+    /// directories and reads it: 0 if read completely, 1 if it will not open, a line exceeds 254
+    /// characters (message 102) or a part exceeds 80 (103 to 105). A final line lacking a line
+    /// end counts like any other.
     int load();
     /// Reads the named file (tests).
     int read(const std::string& path);
@@ -40,6 +40,6 @@ private:
     std::string path_;
 };
 
-/// The path of a file in the folder `iges` of the user, installation and site directory (the
-/// first that holds it; the site candidate when none does).
+/// Path of the named file in the first of the user, installation and site `iges` folders that
+/// has it; the site path when none has it.
 std::string find_export_file(const char* name);

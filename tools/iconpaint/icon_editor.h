@@ -125,7 +125,7 @@ public:
         width = height = 0;
         return false;
     }
-    /// Draws the text with its top-left corner at the canvas's, background transparent.
+    /// Draws the text at the canvas's top-left corner on a transparent background.
     virtual void drawText(IconCanvas&, const std::string&, const std::string&, std::uint32_t) {}
     /// An error of a caller (the toolbox's assertion report).
     virtual void report(const char*) {}

@@ -21,8 +21,8 @@ constexpr int bezier_depth_limit = 1000;
 constexpr double bezier_check_cost = 2000;
 constexpr double bezier_work_limit = 1e8;
 
-/// The piecewise rational Bezier form of a planar rational B-spline: degree M, segment i owns
-/// the M + 1 control values from index i·M of x, y and the weights (neighbours share ends).
+/// A planar rational B-spline as rational Bezier pieces of degree M: segment i takes the M + 1
+/// x, y and weight values from index i·M on, so neighbouring segments share their end values.
 class RationalBezier {
 public:
     /// Knots: the L − 1 + 2M values of the IGES knot sequence without its first and last;

@@ -10,9 +10,9 @@
 
 class C_iges_config {
 public:
-    /// Reads the file: 0 when read, 1 when it cannot be opened or a line is longer than 254
-    /// characters (message 102). Lines whose section, key or value is too long are skipped
-    /// with their message (103 to 105). Messages go to standard error.
+    /// Reads the file: 0 on success, 1 if it will not open or a line exceeds 254 characters
+    /// (message 102). A line with an over-long section, key or value is skipped with message 103
+    /// to 105. All messages go to standard error.
     int read(const std::string& path);
 
     /// The `map` switch; 1 when absent.
@@ -44,9 +44,9 @@ using C_font_tables = std::array<std::array<char, 95>, 4>;
 /// The file names of the four tables.
 extern const char* const font_table_files[4];
 
-/// Identity tables, then each table file that is found (the user, installation and site
-/// folder `iges`): the first character of line i replaces entry i when its code lies in
-/// 20..127.
+/// Starts from identity tables, then applies each table file found in the user,
+/// installation and site `iges` folders: line i's first character replaces entry i if
+/// its code is within 20..127.
 void font_tables_load(C_font_tables& tables);
 /// One table from an open file (tests).
 void font_table_read(std::FILE* in, std::array<char, 95>& table);

@@ -22,8 +22,8 @@
 class C_geometric;
 class C_group;
 
-/// The records an entity is converted for: the entity first, then the parents it is
-/// converted on behalf of, innermost first.
+/// Records an entity is converted for: first the entity, then the parents on whose behalf
+/// it is converted, innermost first.
 using C_iges_chain = std::vector<iges_record*>;
 
 /// The longest chain and the deepest nesting of associativities.

@@ -45,5 +45,5 @@ iges_pt3 point3_toward(const iges_pt3& p, const iges_pt3& q, double f);
 void solve_quadratic(double a, double b, double c, int& count, double& r1, double& r2);
 /// The angle in [0, 2π) through which an arc of axis w turns from Q to P about C.
 double arc_angle_between(const iges_pt3& p, const iges_pt3& c, const iges_pt3& q, const iges_pt3& w);
-/// Direction angle of the vector between two points in [0, 2π) (π/2 or 3π/2 when dx is 0).
+/// Direction from (x0, y0) to (x1, y1) in [0, 2π); π/2 or 3π/2 when dx = 0.
 double direction_angle(double x0, double y0, double x1, double y1);

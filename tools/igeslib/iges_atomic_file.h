@@ -13,6 +13,6 @@ bool iges_atomic_probe(const std::string& target);
 bool iges_atomic_write(const std::string& target, const std::string& bytes, std::string* error = nullptr);
 /// Removes the temporary of a write that is under way; safe in a signal handler.
 void iges_atomic_abandon();
-/// Catches SIGHUP, SIGINT, SIGSEGV, SIGPIPE and SIGTERM: the handler abandons the write under
-/// way, writes "... Signal N" to standard error and ends the program with exit code 1.
+/// Installs handlers for SIGHUP, SIGINT, SIGSEGV, SIGPIPE and SIGTERM that abandon the write in
+/// progress, print "... Signal N" on standard error and exit with code 1.
 void iges_atomic_abandon_on_signals();

@@ -49,10 +49,10 @@ const iges_cfg_entry* iges_cfg_by_number(const iges_cfg_list& list, int number);
 /// 105): stop there with the answer 1, or skip the line and read on.
 enum class iges_cfg_long_part { stop, skip };
 
-/// Reads the configuration lines from `in`, hands each entry with its section to `take` and
-/// closes the file. 0 when the whole file was read; 1 after a line longer than 254 characters
-/// (message 102) or, with `stop`, a part that is too long. Messages go to standard error; out
-/// of memory reports message 100 and ends the program with exit code 1.
+/// Reads configuration lines from `in`, passing each entry and its section to `take`, then
+/// closes the file. 0 if all was read; 1 after a line over 254 characters (message 102) or,
+/// with `stop`, an over-long part. Messages go to standard error; running out of memory gives
+/// message 100 and exit code 1.
 int iges_cfg_read(std::FILE* in, iges_cfg_long_part long_part,
                   const std::function<void(const std::string& section, const iges_cfg_entry& entry)>& take);
 
@@ -79,6 +79,6 @@ const char* iges_msg(int number);
 
 /// The clock of the protocols and the Start section: local time now; tests put a fixed one.
 extern std::tm (*iges_clock)();
-/// The date "%02d.%02d.%c%c" (day, month, the last two digits of the year) and the time
-/// "%02d:%02d" of iges_clock.
+/// iges_clock's date as "%02d.%02d.%c%c" (day, month, two-digit year) and its time as
+/// "%02d:%02d".
 void protocol_date_time(std::string& date, std::string& time);

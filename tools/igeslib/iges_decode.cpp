@@ -309,7 +309,7 @@ bool read_point(param_reader& r, iges_record* rec) {
     return !r.error;
 }
 
-/// Kinds 10 to 12: an error sets no severity but skips the trailing pointer groups.
+/// Kinds 10 to 12: on an error no severity is set, only the trailing pointer groups are skipped.
 bool read_ruled_surface(param_reader& r, iges_record* rec) {
     auto& m = rec->iges.ruled_surface();
     m.curve1 = r.pointer();

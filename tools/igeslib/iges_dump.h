@@ -14,8 +14,8 @@ struct iges_dump_filter_entry {
     int form = -1;
 };
 
-/// Parses a filter text: comma-separated kind names, each optionally followed by ":" and a
-/// form number; at most 99 entries; names that are no kind names are ignored.
+/// Parses a filter: kind names separated by commas, each with an optional ":" and form
+/// number; up to 99 entries; unknown names are ignored.
 std::vector<iges_dump_filter_entry> iges_parse_dump_filter(const std::string& text);
 
 /// Writes one record: with an empty filter its common part, else nothing unless an entry

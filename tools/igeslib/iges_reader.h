@@ -61,9 +61,9 @@ int iges_string_severity(int status);
 /// Sequence numbers and fixed-width directory fields (blanks do not count).
 int iges_field_severity(int status);
 
-/// Integer of a text: '+' ignored, '-' anywhere negates, blanks skipped (bit 4), another
-/// character stops (bit 2), more than the largest accepted integer stops (bits 0x20 and 2).
-/// Reads up to the end of the text, a character of code 30 or the parameter delimiter.
+/// Integer from a text: '+' is ignored, a '-' anywhere negates, blanks are skipped (bit 4),
+/// other characters stop (bit 2), and so does exceeding the largest integer (bits 0x20 and 2).
+/// Stops at the end of the text, at a character of code 30 or at the parameter delimiter.
 std::int32_t iges_parse_int(std::string_view text, std::int32_t& status);
 /// Real of a text: mantissa digits, '.', 'D', 'E', 'd' or 'e' and an integer exponent; '+'
 /// ignored, '-' anywhere negates, any other character stops. An exponent that did not parse
@@ -120,8 +120,8 @@ struct iges_reader_state {
 /// The reader state (never null).
 iges_reader_state& iges_state();
 
-/// Clears flags, line, cursor, sequence number and directory pointer; last data column 63;
-/// empties the message texts.
+/// Resets flags, line, cursor, sequence number and directory pointer, sets the last data
+/// column to 63 and clears the message texts.
 void iges_reader_reset();
 /// Releases what an earlier read left, resets, sets the Global defaults, then reads the file
 /// named by iges_state().file_name.

@@ -1,11 +1,11 @@
-// tools/igeslib/iges_record.h - iges_record, one IGES entity of the converters' record library:
-// directory values, trailing pointer groups, diagnostics and severity, the record kind and
-// its parameter part; the kind table and the directory table's lookups.
+// tools/igeslib/iges_record.h - iges_record, an IGES entity in the converters' record
+// library: directory values, trailing pointer groups, diagnostics and severity, the kind
+// and its parameter part; the kind table and lookups in the directory table.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// A plain module: records are made and freed by kind and found by their directory sequence
-// number in the table that the reader (iges_reader.h) fills. Every list of a parameter part
-// holds exactly the entries read: its count and its array agree, so nothing reads beyond it.
+// A plain module: records are created and freed by kind and looked up by directory
+// sequence number in the table filled by the reader (iges_reader.h). Each parameter-part
+// list holds just the entries read, count and array agreeing, so no read can overrun it.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -410,8 +410,8 @@ const char* iges_kind_name(int kind);
 /// True for the kinds with a parameter layout (those iges_record_new makes).
 bool iges_kind_has_layout(int kind);
 
-/// A record of the kind with its parameter part; null for a kind without layout or when
-/// memory is exhausted.
+/// New record of the kind, parameter part included; null if the kind has no layout or memory
+/// runs out.
 iges_record* iges_record_new(int kind);
 /// Frees the record and everything it owns; the kind argument must be the record's kind.
 void iges_record_free(int kind, iges_record* record);

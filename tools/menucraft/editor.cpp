@@ -391,7 +391,7 @@ int C_menu_editor::editPicture() {
     ensureTemplate();
     const C_menu_record& t = template_->data;
     if (variant_.pictureMust24 && (t.width != 24 || t.height != 24)) {
-        // The icon editor reads and writes 24 x 24 pictures only: any other would come back cut.
+        // The icon editor handles 24 x 24 pictures only; other sizes would return clipped.
         showBox(message_picture_not_24, messageText(message_picture_not_24));
         return 1;
     }

@@ -13,10 +13,10 @@ constexpr std::size_t max_text_value = 511;
 
 class C_text_table {
 public:
-    /// Lines trimmed; '#' lines are comments; an entry is a key, white space and a value in
-    /// double quotes (what lies between the first and the last character of the quoted part);
-    /// a line ending in a backslash goes on with the next quoted line after a line feed. A key
-    /// defined twice keeps its last value.
+    /// Lines are trimmed and '#' lines ignored. An entry: key, then white space, then a
+    /// double-quoted value (everything between the first and last quote); a line ending in a
+    /// backslash continues with the next quoted line, joined by a line feed. For a key given
+    /// twice the last value counts.
     static C_text_table fromText(std::string_view text);
     /// True when the file was read; the table stays empty when it cannot be opened.
     bool load(const char* path);

@@ -16,7 +16,7 @@ int oxu_msg_load(const char* fileName);
 /// The text for key from the message file, else dflt; trailing '~' become blanks.
 /// The result stays valid until the next call.
 const char* oxu_msg_text(const char* key, const char* dflt);
-/// Emits the composed message when its level reaches the threshold, then empties it.
+/// Sends the composed message on if its level is at or above the threshold, then clears it.
 void oxu_msg_emit(int level);
 /// The messages emitted at the level (0 to 4, shown or not) since the last reset; the driver's
 /// summary counts them with its own.

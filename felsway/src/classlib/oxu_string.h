@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-/// A heap text with its allocation size; a bad index or range is reported on
-/// the error stream and answered with dummyCharacter or an empty string.
+/// Heap text that knows its allocation size. Bad indexes and ranges are reported on the
+/// error stream and give dummyCharacter or an empty string.
 class oxuString {
 public:
   oxuString();

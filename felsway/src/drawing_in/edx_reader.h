@@ -1,12 +1,12 @@
 // felsway/src/drawing_in/edx_reader.h - EdxReader, EdxList and EdxItem: the EDX element file read into a flat item list.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// The file is read whole, its blanks and line ends removed, and its brace records parsed into
-// points, lines, circles, arcs, named groups and compound segments with their memberships. The
-// reader reports on the console only. Damaged input stays bounded: a record without its closing
-// brace or double quote stops the reading there, records nest at most kEdxMaxDepth deep, a
-// coordinate token longer than kEdxTokenWidth refuses its element, and no group can come to
-// hold itself.
+// The whole file is read, blanks and line ends dropped, and its brace records parsed into
+// points, lines, circles, arcs, named groups and compound segments, memberships included.
+// Reports go to the console only. Damaged input cannot run away: a record lacking its
+// closing brace or double quote ends the reading, nesting is limited to kEdxMaxDepth, a
+// coordinate token longer than kEdxTokenWidth rejects its element, and a group can never
+// contain itself.
 #pragma once
 
 #include <memory>

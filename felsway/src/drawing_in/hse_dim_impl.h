@@ -22,8 +22,8 @@ int hse501(const std::string& word, const KeywordValue* table, int count, int* v
 extern const KeywordValue kDimensionKinds[11];
 extern const KeywordValue kDimensionStates[2];
 
-/// Mode 0 sets the frame mapping up from A, B and their images C, D; any other mode maps A
-/// into C (A itself when C is null).
+/// Mode 0 derives the frame mapping from A, B and their images C, D; every other mode maps A
+/// to C (or to A itself for a null C).
 int hse506(Vector3d* a, const Vector3d* b, Vector3d* c, const Vector3d* d, int mode);
 /// The frame mapping applied to a point (z kept).
 Vector3d hse_map(const Vector3d& p);

@@ -60,8 +60,8 @@ std::string hse_line_word(size_t width = kLineWidth);
 /// Reads the rest of the current line (newline consumed, not stored), at most width characters.
 std::string hse_rest_of_line(size_t width = kLineWidth);
 
-/// Positions the stream after the '#' of the next value line: 0; -1 at an '@' (left unread, so
-/// that every further search stops at the record's end too) or at the end of the file.
+/// Moves the stream past the '#' of the following value line: 0. -1 at an '@', which stays
+/// unread so later searches also stop at the record end, or at the end of file.
 int hse_seek_value();
 /// Next value line as text (hse151 line text); the search result when missing.
 int hse_value_text(std::string& text, size_t width = kLineWidth);

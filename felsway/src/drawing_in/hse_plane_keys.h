@@ -14,8 +14,8 @@ struct PlaneMemberList {
   int push(int value);
 };
 
-/// Plane keys compared within a tolerance; the key added first has the plane number
-/// capacity, the next capacity - 1, and so on.
+/// Plane keys matched with a tolerance; the first key added gets plane number capacity, the
+/// second capacity - 1, and so on down.
 class PlaneKeyTable {
 public:
   /// Key slots and member lists for capacity > 0; none otherwise.

@@ -1,11 +1,11 @@
 // felsway/src/drawing_in/hse_reader.h - hse: the drawing text reader (header, indexing pass, member walk) and its element readers.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// The text export is never held in memory: the indexing pass gives each '@' record its
-// drawing position (file length minus the offset after the '@'), and each element reader
-// seeks back to its record when the output dispatcher asks for it. Reader answers: 0 read;
-// -1 a value did not parse, the record ended early or the file ended; -99 not translated;
-// -88 a user element the configuration excludes.
+// The text export is not kept in memory. The indexing pass notes each '@' record's drawing
+// position (file length less the offset behind its '@'); an element reader seeks back to
+// its record when the output dispatcher requests it. Readers answer 0 when read, -1 when a
+// value fails to parse or the record or file ends too soon, -99 when not translated and
+// -88 for a user element the configuration leaves out.
 #pragma once
 
 #include <cstdio>

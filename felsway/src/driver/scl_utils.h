@@ -14,8 +14,8 @@ char* scl510(FILE* file, char* buffer, int size);
 int scl200(const char* const* names, const char* target);
 /// -1 missing, -2 a directory, else the size in bytes.
 long scl250(const char* name);
-/// Nearest colour: exact match first, else the smallest sum of differences
-/// (earliest on ties); -1 for an empty table or when every sum is 9999 or more.
+/// Closest colour: an exact match if there is one, otherwise the least sum of differences,
+/// the first on ties; -1 for an empty table or when no sum is below 9999.
 template <class Entry>
 int scl314(int red, int green, int blue, const Entry* table, int count) {
   if (!table || count <= 0) return -1;

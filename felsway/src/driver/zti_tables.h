@@ -39,7 +39,7 @@ int zti640(int leaderForm);
 void resetDefinedColours();
 void releaseDefinedColours();
 int reserveDefinedColour();
-/// New array of newCount colour values holding the old entries; the old array is freed.
+/// A fresh array of newCount colour values with the old entries copied in; frees the old one.
 ColorValue* growColourValues(ColorValue* old, int oldCount, int newCount);
 
 /// Inspection for the translator's users and tests.

@@ -6,8 +6,8 @@
 
 #include "dxf_in/dxf_reader.h"
 
-/// A real of a value line: leading blanks skipped, '.' as decimal point, reading stops at the
-/// first character that does not fit; 0 for an empty or unreadable value.
+/// A value line's real: leading blanks are skipped, '.' is the decimal point, and the first
+/// character that does not belong ends it; 0 when empty or unreadable.
 double dxf_real(const std::string& value);
 /// A decimal integer of a value line (leading blanks skipped), bounded to the int range.
 int dxf_int(const std::string& value);

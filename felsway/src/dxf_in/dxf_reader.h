@@ -1,10 +1,10 @@
 // felsway/src/dxf_in/dxf_reader.h - the own DXF R12 reader: group record, tables, entity readers and section readers.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// The reader turns the group pairs of a DXF file (untrusted input) into entries of the
-// entity table with the IGES types and records of the IGES reader. Every section reader
-// takes the open stream and the caller's current pair (code and value, updated in place).
-// The end of the file ends whichever loop is reading; it is never an error by itself.
+// Turns the group pairs of a DXF file (untrusted) into entity table entries carrying the
+// IGES reader's types and records. Each section reader works on the open stream and the
+// caller's current pair (code and value), which it updates in place. End of file stops
+// the loop that meets it and is no error in itself.
 #pragma once
 
 #include <cstdio>

@@ -11,7 +11,7 @@
 Vector3d egr200(const Vector3d& x, const Vector3d& c, double r);
 /// x folded onto the line (p, d): same distance from p, on x's side; p when x is at p.
 Vector3d egr210(const Vector3d& x, const Vector3d& p, const Vector3d& d);
-/// Foot of the perpendicular from a onto the line (p, unit n); the distance goes to distance.
+/// Perpendicular foot of a on the line through p with unit direction n; distance gets the gap.
 Vector3d egr220(const Vector3d& p, const Vector3d& n, const Vector3d& a, double* distance);
 /// Nearest point to r of the circle about c through s, and its distance; 0, -1 when r is at c
 /// (origin, 0) or the radius is below eps/100 (c and |c - r|).
@@ -40,7 +40,7 @@ Vector3d egr410(const Vector3d& v);
 Vector3d egr660(const Vector3d& a, const Vector3d& b);
 /// Line-circle intersection: 2 points, 1 tangent (both points the foot), 0 none.
 int egr910(const Vector3d& c, double r, const Vector3d& p, const Vector3d& d, Vector3d* p1, Vector3d* p2);
-/// 1 when r lies on the counter-clockwise arc from s to e about c (a full circle when s is e).
+/// 1 if r is on the arc about c running counter-clockwise from s to e (s = e: full circle).
 int egr975(const Vector3d& s, const Vector3d& e, const Vector3d& c, const Vector3d& r);
 /// 1 when the ccw angle from s - c to r - c is smaller than that from s - c to e - c.
 int egr985(const Vector3d& s, const Vector3d& e, const Vector3d& c, const Vector3d& r);

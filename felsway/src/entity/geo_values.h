@@ -1,10 +1,10 @@
 // felsway/src/entity/geo_values.h - Point3d, Vector3d, TransformMatrix, InstanceTransform and the shape records.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Every tolerance derives from the system tolerance ALLG_SYST_EPSL (eps): magnitudes of at
-// most eps/100 become 0 after rotations, transformations and matrix products; points are the
-// same when each coordinate differs by less than 100*eps; a direction within 10*eps of an
-// axis lies on it; directions are parallel when their cosine is within eps/10 of +-1.
+// All tolerances derive from the system tolerance ALLG_SYST_EPSL (eps). After rotations,
+// transformations and matrix products, values up to eps/100 are set to 0; two points are
+// equal when no coordinate differs by 100*eps or more; a direction within 10*eps of an
+// axis is on it; two directions are parallel when their cosine is within eps/10 of +-1.
 #pragma once
 
 #include <memory>
@@ -145,7 +145,7 @@ struct ConicGeometry {
   Vector3d centre;
   double semiAxisA = 0;  // along the ellipse's own x axis
   double semiAxisB = 0;
-  double rotation = 0;   // of the ellipse's x axis against the drawing's, radians
+  double rotation = 0;   // radians, the ellipse's x axis measured from the drawing's
   int vertexCount = 0;
   std::unique_ptr<Vector3d[]> vertices;
   std::unique_ptr<double[]> bulges;

@@ -6,7 +6,7 @@
 #include "entity/igs_attdef.h"
 #include "entity/igs_owned.h"
 
-/// The four decoded digit pairs of an IGES status number.
+/// An IGES status number split into its four digit pairs.
 struct IgsStatus {
   unsigned char blank = 0;        // 0 visible, 1 blanked
   unsigned char subordinate = 0;  // 0..3

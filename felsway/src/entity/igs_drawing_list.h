@@ -49,5 +49,5 @@ struct DrawingEntry {
 
 /// The drawings of the sending file (IGES drawings, DXF and DWG viewports).
 extern RecordArray<DrawingEntry> drawingList;
-/// Every view entity of a file from the sending system "EUCLID".
+/// All view entities of a file sent by the system "EUCLID".
 extern RecordArray<DrawingViewEntry> euclidViewList;

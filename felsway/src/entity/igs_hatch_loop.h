@@ -35,8 +35,8 @@ public:
   /// An elliptical arc by its major axis, axis ratio and parameters (ends swapped when counterClockwise is 0).
   int addEllipticalArc(const Vector3d& centre, const Vector3d& majorAxis, double ratio, double startParameter,
                        double endParameter, int counterClockwise);
-  /// Moves an arc end that lies within tolerance of the neighbouring edge's end onto it and
-  /// recomputes its angles; lines and the count of edges stay as they are.
+  /// Snaps each arc end lying within tolerance of the next edge's end onto that end and
+  /// recomputes the arc's angles; lines and the edge count are left alone.
   void joinEdges(double tolerance);
   int count() const { return static_cast<int>(edges_.size()); }
   const HatchLoopEdge& edge(int i) const { return edges_[static_cast<size_t>(i)]; }

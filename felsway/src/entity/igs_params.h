@@ -290,7 +290,7 @@ struct NoteText {
   /// the mirror word ("mx" 2, "my" 1, else 0) and start point (x, y, 0); slant pi/2.
   void fill(const char* text, double height, double widthFactor, double boxWidth, int fontCode,
             const char* fontName, double rotationAngle, const char* mirrorWord, double x, double y);
-  /// 1 when length is 0, 2 when the text is an empty string, else 0.
+  /// 1 for a zero length, 2 for an empty text, 0 otherwise.
   int emptiness() const;
   /// 1 when every character is a blank.
   int isBlank() const;
@@ -330,7 +330,7 @@ struct IgsGeneralNote {  // 212, 6050, 6051
               double rotation, double slant, double widthFactor, int flags);
 };
 
-/// A lightweight entity: the sons that labels, symbols and dimensions carry inside their records.
+/// A lightweight entity: the sons carried within the records of labels, symbols and dimensions.
 struct IgsSubEntity {
   int index = 0;  // the entity-table entry it came from
   int value = 0;

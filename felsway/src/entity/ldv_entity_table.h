@@ -1,11 +1,11 @@
 // felsway/src/entity/ldv_entity_table.h - EntityTable of IgsEntity records, their links and the ldv operations on them.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// One module-wide table; index 0 is allocated but never used. In the IN direction the
-// entry with index i holds the directory entry whose first line has sequence number
-// 2i - 1. Every ldv function reports to trc_enter/trc_exit and returns 0 for success and
-// a negative value for failure unless its comment says otherwise. Indexes, pointers and
-// counts that come from a file are checked against the table before they are used.
+// One table for the whole module; index 0 is allocated and left unused. Reading a file
+// (IN), entry i holds the directory entry that starts on sequence number 2i - 1. Each ldv
+// function reports to trc_enter/trc_exit and, unless its comment says otherwise, answers 0
+// on success and a negative value on failure. Indexes, pointers and counts read from a
+// file are validated against the table first.
 #pragma once
 
 #include <algorithm>
@@ -262,8 +262,8 @@ int ldv061();
 /// deferred: the entries are constructed as ldv954 fills them, the rest by stt950('D') at the
 /// end of the directory section, which must follow before any other use of the table.
 int ldv130(int n, bool deferred = false);
-/// Grows the capacity to the smaller of capacity + 500 and twice the capacity (at least 2); the
-/// entries stay where they are. -1 (table unchanged) without memory.
+/// Raises the capacity by 500 or doubles it, whichever is less (at least 2); entries keep
+/// their places. -1, table unchanged, when memory runs out.
 int ldv131();
 /// A new index in state 'w' (growing the table first when full); -1 when it cannot grow.
 int ldv125();

@@ -29,8 +29,8 @@ char* hvd920();
 /// The parameter-delimiter field of the global text into *out; the position after it, or null
 /// (warning 730) when the field is neither empty nor "1H".
 const char* hvd800_delimiter(const char* position, char* out);
-/// The parameter text of one entity from the parameter temporary file (translatorSession.workFile):
-/// type, first sequence number, announced line count; an owned (malloc) text or null.
+/// One entity's parameter text read from the parameter temporary file (translatorSession.workFile)
+/// by type, first sequence number and announced line count; malloc'd, owned, or null.
 char* hvd800(int type, int firstLine, int lineCount);
 /// hvd800 with the text in buffer (size bytes) where it fits: the answer is then buffer
 /// (not to be freed), else an owned (malloc) text or null.

@@ -153,9 +153,9 @@ private:
   std::map<std::string, std::string> sourceOfLayer_;   // DWG name key -> source name
 };
 
-/// The dimension kind of a record: 1 distance, 2 diameter, 3 radius, 4 angle through three
-/// points, 5 arc, 6 angle between two lines, 0 none. The record's type decides; for angles
-/// the low three bits of the drawing's kind code.
+/// Dimension kind of a record: distance 1, diameter 2, radius 3, three-point angle 4, arc 5,
+/// two-line angle 6, none 0. It follows from the record's type; for angles from the low
+/// three bits of the drawing's kind code.
 int dwg_dimension_kind(const IgsDimension& record);
 
 /// The process-wide mapping, constructed at program start.

@@ -16,8 +16,8 @@ namespace {
 Vector3d xy(const kit::Point3& p) { return Vector3d(p.x, p.y, 0); }
 Vector3d xyz(const kit::Point3& p) { return Vector3d(p.x, p.y, p.z); }
 
-// The kind of a dimension by its class: rotated 0, aligned 1, two-line angular 2, three-point
-// angular 5, diametric 3, radial 4, ordinate 6, else 99.
+// Dimension kind from its class: 0 rotated, 1 aligned, 2 two-line angular, 5 three-point
+// angular, 3 diametric, 4 radial, 6 ordinate, 99 anything else.
 int kindOf(const kit::Dimension& d) {
   if (kit::cast<kit::RotatedDimension>(&d)) return 0;
   if (kit::cast<kit::AlignedDimension>(&d)) return 1;

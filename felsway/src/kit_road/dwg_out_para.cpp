@@ -91,7 +91,7 @@ std::vector<std::string> DwgOutPara::splitArguments(const std::string& line) {
     }
     return args;
   }
-  // With quotes the line is split again from its start; the first piece is the keyword.
+  // Quoted lines are split once more from the start, the first piece being the keyword.
   i = first;
   bool keyword = true;
   while (i < n && args.size() < 24) {

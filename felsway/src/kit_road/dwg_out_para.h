@@ -10,10 +10,10 @@ class DwgGraphAttr;
 
 class DwgOutPara {
 public:
-  /// Sets the message threshold, loads the DWG message file, reads "dwg_para.iga" from the
-  /// directory (first word of the argument; the assignment directory without one) into the
-  /// run's mapping. -1 when the file cannot be opened (the defaults stay), else the result
-  /// of the last handler called (0 when none was).
+  /// Sets the message threshold, loads the DWG messages and reads "dwg_para.iga" into the
+  /// run's mapping from the directory named by the argument's first word (by default the
+  /// assignment directory). -1 if the file will not open (defaults kept), else what the last
+  /// handler called answered (0 if none was called).
   static int ReadPara(const char* parameterDirectory);
   static int ReadPara(const char* parameterDirectory, DwgGraphAttr& target);
   /// The keyword lines of an open file (the parser behind ReadPara).

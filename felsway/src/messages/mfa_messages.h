@@ -67,7 +67,7 @@ const char* mfa800(int number);
 int mfa100(const char* module, int number, int destination);
 int mfa110(const char* module, int number, int destination);
 int mfa120(const char* module, int number, int destination);
-/// Message with explicit arguments; kind 1 error, 2 warning, 3 information; location may be null.
+/// Message with its arguments given; kind 1 error, 2 warning, 3 information; location may be null.
 void mfa126(const char* module, int number, int destination, int kind, int intCount, const int* ints,
             int pairCount, const int* pairs, const char* text, const MessageLocation* location);
 /// Entity index non-zero: the context names that entry; 0: output suppressed until then.

@@ -59,7 +59,7 @@ int dpe710(int entityIndex, IgsCopiousData& data);
 int dpe_conic_sequence(int entityIndex, IgsConicArc& conic, IgsTransformMatrix& matrix);
 /// Eight status characters of four digits.
 void dpe850(const IgsStatus& status, char* out);
-/// 1 when an element read as a son of parent is to be written.
+/// Whether an element that was read as a son of parent goes out (1) or not.
 int dpe_keep_element(int parent, int blank);
 /// Directory entry of an IGES entity written from pStart: type, form and attributes.
 struct EntryFields {

@@ -1,9 +1,9 @@
 // felsway/src/script/ses_dimensions.h - ses501-ses546: dimension texts, format options, placement, parts and statements.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// A dimension reaches its statement writer on one of three roads: the kit road, the DXF road
-// (the own DXF reader) and the IGES road. Writers return the statement's variable (above 0),
-// -1 when the dimension cannot be written, -99 when it lies outside the view.
+// Dimensions come to their statement writer by three roads: the kit road, the DXF road (the
+// own DXF reader) and the IGES road. A writer answers the statement's variable (> 0), -1 if
+// the dimension cannot be written, -99 if it is outside the view.
 #pragma once
 
 #include <string>

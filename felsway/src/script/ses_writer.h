@@ -14,8 +14,8 @@
 
 #include "entity/igs_params.h"
 
-/// Element numbers (the n of the script variables E<n>) with count and capacity; a capacity
-/// of 0 keeps nothing. The array is malloc'd.
+/// The numbers n of script variables E<n>, with count and capacity (malloc'd); a capacity of
+/// 0 keeps none.
 struct IdList {
   int* ids = nullptr;
   int count = 0;

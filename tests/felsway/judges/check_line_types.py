@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-# tests/felsway/judges/check_line_types.py - a line leaves the translator with the line type it was drawn
-# with: a text export with lines of the drawing's types 0 (solid), 1 (dashed), 2 (dash-dot), 3 (freehand
-# break line) and 61 (dash-dot-dot) goes through the own DXF R12 road, the kit's DXF roads of felsway and
-# felsway_pc6, the kit's DWG road and the IGES road. ezdxf (Debian's python3-ezdxf) reads each DXF file,
-# the libredwg judge each DWG file, iges_judge (Open CASCADE) each IGES file: every line must carry the
-# line type of its drawing type (resolved through its layer when BYLAYER), every DXF and DWG line type
-# the drawing's own pattern, every IGES line its font; the kit's DXF and DWG files read back through the kit's
-# import road give the drawing's types again.
+# tests/felsway/judges/check_line_types.py - lines keep their drawn line type through the
+# translator: a text export with lines of the types solid (0), dashed (1), dash-dot (2),
+# freehand break line (3) and dash-dot-dot (61) goes along the own DXF R12 road, the kit's DXF
+# roads of felsway and felsway_pc6, the kit's DWG road and the IGES road. ezdxf (Debian's
+# python3-ezdxf) reads each DXF file, the libredwg judge each DWG file and iges_judge (Open
+# CASCADE) each IGES file. Each line must have its drawing type's line type (through its layer
+# when BYLAYER), each DXF and DWG line type the drawing's pattern, each IGES line its font; the
+# kit's DXF and DWG files, read back on the kit's import road, give the drawing's types again.
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Usage: check_line_types.py FELSWAY FELSWAY_PC6 IGES_JUDGE DWG_JUDGE_DIR WORKDIR FIXTURE

@@ -54,7 +54,7 @@ bool is_description(std::string_view text);
 /// mixed colour and for a name longer than max_saved_name.
 std::string saved_colour_value(const std::string* name, int red, int green, int blue);
 
-/// The base name of a description path shown in the title: after the last '\' or '/'; a maker
-/// prefix "Kqb4" goes with the zeros after it and the rest is cut before its next '0'; then
-/// the name is cut before its first '.'.
+/// Title-bar name of a description path: what follows the last '\' or '/'; a "Kqb4" maker
+/// prefix is dropped with the zeros behind it and the remainder cut at the next '0'; finally
+/// everything from the first '.' on is dropped.
 std::string description_title_name(std::string_view path);

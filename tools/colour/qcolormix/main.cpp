@@ -1,5 +1,5 @@
-// tools/colour/qcolormix/main.cpp - qcolormix, the editor of the drawing program's colour file
-// "~\defaults\wendra_colors.cfg".
+// tools/colour/qcolormix/main.cpp - qcolormix, which edits the drawing program's colour
+// file "~\defaults\wendra_colors.cfg".
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QTranslator>

@@ -25,9 +25,9 @@ C_config_line split_config_line(const std::string& raw);
 /// goes to err and the line is to be ignored.
 bool config_fields_fit(const C_config_line& line, std::FILE* err);
 
-/// Calls f with every line of the text (without its line end). A line of more than 254
-/// characters, or a last line without line end, prints message 111 on err and stops: 1.
-/// Otherwise 0.
+/// Hands each line of the text, line end removed, to f. On a line over 254 characters, or a
+/// final line lacking its line end, message 111 goes to err and the walk stops: 1.
+/// Else 0.
 int for_each_config_line(const std::string& text, std::FILE* err, const std::function<void(const std::string&)>& f);
 
 /// The whole file; false when it cannot be opened or read.

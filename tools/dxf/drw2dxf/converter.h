@@ -1,15 +1,15 @@
-// tools/dxf/drw2dxf/converter.h - DxfConverter, the one conversion object of drw2dxf: readers,
-// output, configuration, statistics, temporary files, layer list, counters and block stack.
+// tools/dxf/drw2dxf/converter.h - DxfConverter, drw2dxf's single conversion object, holding
+// readers and output, configuration and statistics, temp files, layers, counters, block stack.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// The drawing file is read twice. The block-definition pass (first reader, blocks.cpp) writes
-// the LAYER entries to the layer file and every block definition to the block file and the
-// shape block file; the ENTITIES pass (second reader, entities.cpp) writes the top-level
-// elements and the INSERT and DIMENSION entities that name those blocks. Both passes number the
-// blocks over the same elements in drawing order, so a name means the same element in both.
+// The drawing is read in two passes. The block pass (first reader, blocks.cpp) puts the
+// LAYER entries in the layer file and each block definition in the block and shape block
+// files; the ENTITIES pass (second reader, entities.cpp) writes top-level elements and the
+// INSERT and DIMENSION entities referring to those blocks. Both number blocks over the same
+// elements in drawing order, so a block name stands for the same element in each pass.
 //
-// A failure ends the conversion through errorExit, which throws C_error_exit with the exit code
-// after its protocol line; the program frame releases the files (program.cpp).
+// A failure ends the run via errorExit, throwing C_error_exit with the exit code once its
+// protocol line is out; program.cpp's frame releases the files.
 #pragma once
 #include <cstdint>
 #include <cstdio>

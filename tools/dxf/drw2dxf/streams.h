@@ -41,7 +41,7 @@ public:
     /// A 16-bit length and that many bytes; a length below 1 gives the empty text.
     bool text(std::string& s);
     bool skip(std::size_t n);
-    /// The next line without its line end (LF or CR LF); false at the end.
+    /// Next line with its LF or CR LF stripped; false once the input is exhausted.
     bool line(std::string& s);
 
     /// The record start (4 bytes, not checked) and the kind byte of the next record; a record

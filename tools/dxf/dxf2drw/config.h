@@ -50,8 +50,8 @@ public:
     /// The configuration file name of a mode: "dxf2drw.cfg", "sw_dxf2drw.cfg", "dxf2tbl.cfg".
     static const char* fileName(int mode);
 
-    /// Finds and reads the file of the mode ("dxf2drw.cfg : <path>" goes to out); 0 when it was
-    /// read to its end, 1 when it could not be opened or a line was too long (message 111 on err).
+    /// Locates and reads the mode's file, reporting "dxf2drw.cfg : <path>" on out; 0 if read to
+    /// the end, 1 if it would not open or had an over-long line (message 111 on err).
     int load(int mode, std::FILE* out, std::FILE* err);
     /// The four line-type names title blocks always know (entered by load in mode 2).
     void addTitleBlockLineTypes();

@@ -31,7 +31,7 @@ struct C_box {
     static C_box spanning(const C_point& p, const C_point& q);
 };
 
-/// 3 x 3, row-major; a point maps to (m00 x + m01 y + m02, m10 x + m11 y + m12).
+/// 3 x 3 row-major matrix acting on column vectors (x, y, 1).
 class C_transform {
 public:
     /// All nine entries 0.
@@ -65,8 +65,8 @@ C_point polar(const C_point& centre, double r, double alpha);
 bool isBetween(double a, double x, double b);
 /// Whether the angle lies in the section (start, span); see the arc and ellipse normalising.
 bool angleInArc(double start, double span, double angle);
-/// Span clamped to [-2 pi, 2 pi], a negative span folded into the start, the start into
-/// [0, 2 pi].
+/// Limits the span to [-2 pi, 2 pi], moves a negative span's sweep into the start, and brings
+/// the start into [0, 2 pi].
 void normalizeSection(double& start, double& span);
 
 /// DIN A0 to A6 (landscape): the format number of a box of exactly that size, else -1.

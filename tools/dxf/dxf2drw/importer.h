@@ -69,7 +69,7 @@ public:
     void setLimits(const C_expansion_limits& limits) { limits_ = limits; }
 
     // The phases, in this order.
-    /// 0, or -1 when the file does not begin with a HEADER section (message 115).
+    /// 0, or -1 if the file does not start with a HEADER section (message 115).
     int readHeader();
     void readTables();
     void readBlocks();

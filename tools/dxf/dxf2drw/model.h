@@ -16,9 +16,9 @@ class C_output_file;
 
 namespace dxf2drw {
 
-/// Pen, line type, colour, layer and element scale, in record order. Inside block definitions
-/// 255 marks a value given by the layer and 254 a line type given by the block; colour and pen
-/// 0 are given by the block.
+/// Pen, line type, colour, layer and element scale, in the record's order. In block
+/// definitions 255 means "from the layer" and a line type of 254 "from the block", as do a
+/// colour and a pen of 0.
 struct C_attributes {
     std::uint8_t pen = 0;
     std::uint8_t lineType = 0;
@@ -60,9 +60,9 @@ struct C_text_data {
 
     /// line count x height x (line spacing + 1).
     double blockHeight() const;
-    /// longest line x 0.7 x height x width factor x (character spacing + 1).
+    /// Longest line's width: characters × 0.7 × height × width factor × (character spacing + 1).
     double lineWidth() const;
-    /// One line: the text followed by a line end, line count 1, its length as longest line.
+    /// Makes the text a single line with a line end: one line, the longest being its length.
     void setSingleLine(const std::string& line);
 };
 
@@ -103,7 +103,7 @@ public:
     C_geometric& operator=(const C_geometric&) = delete;
 
     virtual std::uint8_t getType() const = 0;
-    /// A new unlinked element of the same class with the same geometry and attributes.
+    /// An unlinked element of the same class, geometry and attributes.
     virtual std::unique_ptr<C_geometric> copy() const = 0;
     /// Maps the geometry through the matrix.
     virtual void transform(const C_transform& m) = 0;

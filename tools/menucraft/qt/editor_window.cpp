@@ -151,7 +151,7 @@ void C_menu_editor_window::loadColours() {
     const C_colour_file file(expand_path("~\\defaults\\wendra_colors.cfg"));
     for (const std::string& line : file.lines()) {
         if (line.find("menucraft") == std::string::npos) continue;
-        // The line's second piece when split at colon, blank, comma and TAB.
+        // Second piece of the line, split at colons, blanks, commas and TABs.
         std::vector<std::string> pieces;
         std::string piece;
         for (char ch : line) {
