@@ -217,11 +217,15 @@ int C_file_commands::importAsk(int flag) {
     return importFile(flag == 1 ? 0 : flag);
 }
 
-// A drawing read in part offers the name beside its file, once: what the user types then stays.
+// A drawing read in part offers the name beside its file, once (the file selector starts in the
+// file's folder): what the user types then stays.
 void C_file_commands::offerPartialName() {
     if (!partialDrawing_) return;
     partialDrawing_ = false;
     selectedName_ = partialName_;
+    const std::string name = partialName_.str();
+    const std::size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) workDirectory_ = name.substr(0, slash ? slash : 1).c_str();
 }
 
 int C_file_commands::saveAsAsk() {

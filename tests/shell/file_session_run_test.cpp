@@ -327,6 +327,52 @@ protected:
     const std::string selector_title_ = "^Wendra - Datei ausw";
 };
 
+// A drawing with one damaged spot, opened from the command line: the box names what was passed
+// over, the part that was read is shown under no file name, "Speichern" asks for a name and
+// offers one beside the file, and the damaged file stays as it is.
+TEST_F(File_session_run, ADamagedDrawingIsSaidAndItsFileStays) {
+    shots_ = screen_artefacts("damaged-drawing");
+    const fs::path sample = fs::path(WENDRA_SOURCE_DIR) / "data" / "samples" / "sample.wdn";
+    std::string bytes = program_testing::read_file(sample);
+    const std::string marker("\xCC\xCC\xCC\xCC", 4);
+    std::size_t at = bytes.find(marker);
+    for (int i = 0; i < 6 && at != std::string::npos; ++i) at = bytes.find(marker, at + 5);
+    ASSERT_NE(at, std::string::npos);
+    bytes.insert(at - 3, "\x01\x02\x03\x04\x05\x06\x07\x08\x09");
+    const fs::path damaged = work_ / "Beschaedigt.wdn";
+    std::ofstream(damaged, std::ios::binary) << bytes;
+
+    Session s({damaged.string()}, sessionEnv(), work_);
+    ASSERT_TRUE(s.started());
+    std::string out = s.send("wait 800\nmodal\n");
+    shot("damaged-open");
+    EXPECT_NE(out.find("bytes skipped at byte"), std::string::npos) << out;
+    EXPECT_NE(out.find(damaged.string()), std::string::npos) << out;
+    answerModal(s, "OK");
+    const unsigned long main = windowOf(s);
+    ASSERT_NE(main, 0u) << s.err();
+    EXPECT_GT(number_after(s.send("wait 200\nelements\n"), "elements"), 2);
+    EXPECT_NE(title(main).find("Beschaedigt_gelesen.wdn"), std::string::npos) << title(main);
+    shot("damaged-read");
+
+    // "Speichern": the name question comes (no quick save over the file) and offers the new name.
+    std::vector<Button> menu = parse_buttons(s.send("buttons\n"));
+    const Button* save = shown_function(menu, 13, 48);
+    ASSERT_NE(save, nullptr);
+    clickButton(*save);
+    // The selector starts in the damaged file's folder; the name is typed there.
+    chooseInSelector("Beschaedigt_gelesen.wdn", "damaged-save", main);
+    acceptQuestions(s, "damaged-save");
+    EXPECT_EQ(program_testing::read_file(damaged), bytes) << "the damaged file was written over";
+    EXPECT_TRUE(fs::exists(work_ / "Beschaedigt_gelesen.wdn")) << "the drawing was not saved beside its file";
+    shot("damaged-saved");
+    ASSERT_TRUE(close_window(xvfb_->display(), main));
+    if (s.wait(10000) != 0) {
+        answerModal(s, "Verwerfen");
+        s.wait(10000);
+    }
+}
+
 TEST_F(File_session_run, ADraftersFileSessionFromAnInstalledPrefix) {
     const std::string name = "Welle_L\xc3\xa4nge";   // typed as the user types it (UTF-8 keys)
     // The selector starts in the work directory, at first the user directory.
