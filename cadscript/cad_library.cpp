@@ -520,7 +520,12 @@ aql_object_type& drawing_type() {
 void get_unit(const aql_value*, const char*, aql_value* result) { aql_value_set_text(result, drawing_unit().c_str()); }
 void get_mode(const aql_value*, const char*, aql_value* result) { aql_value_set_text(result, run_mode().c_str()); }
 void get_filename(const aql_value*, const char*, aql_value* result) { aql_value_set_text(result, ""); }
-void get_nothing(const aql_value*, const char*, aql_value*) {}
+// The import keeps no world objects: the list is empty (its first entry is nothing, which a
+// script may delete without an error).
+void get_empty_list(const aql_value*, const char*, aql_value* result) {
+    aql_value_release(result);
+    aql_value_set_new_group(result);
+}
 
 // The element of an element handle {12, serial, reference}; null, without a report, for any
 // other group.
@@ -639,7 +644,7 @@ void register_import_library() {
     new aql_attribute("unit", &aql_type_program(), get_unit);
     new aql_attribute("mode", &aql_type_program(), get_mode);
     new aql_attribute("filename", &drawing_type(), get_filename);
-    new aql_attribute("list_world", &drawing_type(), get_nothing);
+    new aql_attribute("list_world", &drawing_type(), get_empty_list);
     aql_set_group_attributes(get_handle_attribute);
     aql_link_declarations();
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +63,17 @@ mode_t newFileMode() {
 // The file a write to path goes to: the target (a link of our own or root's resolved) and a new
 // temporary beside it with the mode the file is to have, or, for a device or a FIFO, the target
 // itself (temporary empty). The descriptor or -1 (errno set).
+// The template of a temporary beside target: its name and ".XXXXXX", the name cut so that the
+// whole stays within what the file system takes for one name.
+std::string temporaryBeside(const std::string& target) {
+  const std::size_t slash = target.rfind('/');
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  constexpr std::size_t kSuffix = 7;  // ".XXXXXX"
+  std::string name = target;
+  if (target.size() - start + kSuffix > NAME_MAX) name.resize(start + NAME_MAX - kSuffix);
+  return name + ".XXXXXX";
+}
+
 int openTarget(const char* path, std::string& target, std::string& temporary, int& slot) {
   temporary.clear();
   slot = -1;
@@ -89,7 +101,7 @@ int openTarget(const char* path, std::string& target, std::string& temporary, in
       free(real);
     }
   }
-  std::string name = target + ".XXXXXX";
+  std::string name = temporaryBeside(target);
   int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return -1;
   temporary = name;
@@ -211,7 +223,7 @@ FILE* create_in_place(const char* path, const char* mode) {
     fd = openTarget(path, target, temporary, slot);   // a device or a FIFO: as it is
   } else if (path && *path && !(lstat(path, &st) == 0 && S_ISDIR(st.st_mode))) {
     // Made beside it and put in its place at once; a link there is replaced, not followed.
-    temporary = std::string(path) + ".XXXXXX";
+    temporary = temporaryBeside(path);
     fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd >= 0) {
       fchmod(fd, lstat(path, &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : newFileMode());

@@ -204,7 +204,8 @@ TEST_F(Programs, AqlrunImportsIntoADrawingFile) {
                        "C0=ZVGetWorld ()\nO=ZVCreatePointOrigin(C0,\"\")\nA=ZVCreatePointRelative(O,10,0,0,{0},{})\n"
                        "E1=ZVCreateLine(0,{\"2\" 0.1},O,A,0,{5},{})\nundefined_function(1)\n`done` nl\n");
     aql_testing::run_result files = run_program("aqlrun", dir_, {"--drawing", "files.wdn", "files.aql"});
-    EXPECT_EQ(files.code, 0) << files.err;
+    // The run's error (in the error file) is no success: the drawing is saved, the code says so.
+    EXPECT_EQ(files.code, 5) << files.err;
     EXPECT_EQ(aql_testing::read_file(dir_ / "files_out.txt"), "made\ndone\n");
     EXPECT_NE(aql_testing::read_file(dir_ / "files_aql.err").find("line 8 : unrecognised function called"), std::string::npos);
     load(dir_ / "files.wdn");

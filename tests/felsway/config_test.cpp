@@ -254,18 +254,19 @@ TEST_F(Config, TemporariesAreUniqueFilesOfTheRun) {
   for (auto& n : translatorSession.sectionNames) EXPECT_TRUE(n.empty());
 }
 
-TEST_F(Config, MissingNamedFileKeepsTheDefaults) {
+TEST_F(Config, MissingNamedFileEndsTheRun) {
+  // A configuration that was named but does not open ends the run (7) before any temporary
+  // is made: the run would otherwise go on with defaults nobody chose.
   modeFlags.word = ModeFlags::IN;
   translatorSession.programDirectory = dir.path();
   translatorSession.configurationName = dir / "does-not-exist.config";
   configRecord.foreignFileName = "x.igs";
   testing::internal::CaptureStdout();
-  EXPECT_EQ(stt500(configRecord, translatorSession), 0);
+  EXPECT_EQ(stt500(configRecord, translatorSession), 7);
   std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("(115)"), std::string::npos);
-  EXPECT_EQ(settings.messageLevel, 4);
-  EXPECT_EQ(settings.subfigureHandling, 2);
-  for (std::string& n : translatorSession.sectionNames) unlink(n.c_str());
+  EXPECT_NE(out.find("(116)"), std::string::npos);
+  EXPECT_NE(out.find(dir / "does-not-exist.config"), std::string::npos) << out;
+  for (std::string& n : translatorSession.sectionNames) EXPECT_TRUE(n.empty()) << n;
 }
 
 }  // namespace

@@ -20,7 +20,17 @@ class CommandLineTable : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(CommandLineTable, ExitCodeAndTexts) {
   const CliCase& c = GetParam();
-  RunResult r = runFelsway(c.args);
+  // "@config" stands for a configuration that can be read ("@config_de" without a language).
+  TempDir dir;
+  std::vector<std::string> args = c.args;
+  for (std::string& a : args)
+    if (a == "@config") {
+      a = writeConfig(dir);
+    } else if (a == "@config_de") {
+      a = dir / "de.config";
+      writeFile(a, "TR_PROT " + dir.path() + "\nTR_TEMP " + dir.path() + "\n");
+    }
+  RunResult r = runFelsway(args);
   EXPECT_EQ(r.code, c.code) << r.out;
   for (const std::string& s : c.shown) EXPECT_NE(r.out.find(s), std::string::npos) << "missing: " << s << "\n" << r.out;
   for (const std::string& s : c.notShown) EXPECT_EQ(r.out.find(s), std::string::npos) << "unexpected: " << s;
@@ -49,12 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A level option is no mode.
         CliCase{"LevelOnly", {"-g1b1", "a", "b", "c"}, 3, {"doesn't know what to do"}, {}},
         // The kit's reading side starts; a foreign file that is not there ends the run with 14.
-        CliCase{"KitImport", {"-dwgin", "a.dwg", "b.aql", "c.cfg"}, 14, {"a.dwg"}, {"DWG kit error"}},
-        CliCase{"KitDxfIn", {"-dxf2drw", "a", "b", "c"}, 14, {}, {"DWG kit error"}},
+        CliCase{"KitImport", {"-dwgin", "a.dwg", "b.aql", "@config"}, 14, {"a.dwg"}, {"DWG kit error"}},
+        CliCase{"KitDxfIn", {"-dxf2drw", "a", "b", "@config"}, 14, {}, {"DWG kit error"}},
         // DWG output is not built: the export ends before it reads anything, naming the DXF mode.
-        CliCase{"KitExportGerman", {"-lang", "deutsch", "-dwgout", "a", "b", "c"}, 24, {"Die Datei b kann nicht geoeffnet werden."}, {}},
+        CliCase{"KitExportGerman", {"-lang", "deutsch", "-dwgout", "a", "b", "@config_de"}, 24, {"Die Datei b kann nicht geoeffnet werden."}, {}},
         // DXF through the kit starts; the text export "b" cannot be read.
-        CliCase{"KitDxfOut", {"-drw2dxf", "-acad2004", "a", "b", "c"}, 24, {}, {"DWG kit error"}}),
+        CliCase{"KitDxfOut", {"-drw2dxf", "-acad2004", "a", "b", "@config"}, 24, {}, {"DWG kit error"}}),
     [](const ::testing::TestParamInfo<CliCase>& i) { return std::string(i.param.name); });
 
 TEST(CommandLine, UsageIndentsByTheProgramName) {
@@ -114,7 +124,9 @@ TEST(Dialogue, AnswersFromStandardInputRunTheTranslation) {
 }
 
 TEST(Dialogue, GermanPromptsForAnExport) {
-  std::string input = "-dwgout\na.dwg\nin.txt\nx.cfg\n";
+  TempDir dir;
+  writeFile(dir / "de.config", "TR_PROT " + dir.path() + "\nTR_TEMP " + dir.path() + "\n");
+  std::string input = "-dwgout\na.dwg\nin.txt\n" + (dir / "de.config") + "\n";
   RunResult r = runFelsway({"-lang", "deutsch", "-dia"}, input);
   EXPECT_EQ(r.code, 24);  // in.txt does not exist
   EXPECT_NE(r.out.find("-> Bitte die Funktion eingeben\n"), std::string::npos);
@@ -136,7 +148,8 @@ TEST(Dialogue, EndOfInputQuits) {
 }
 
 TEST(Dialogue, OverLongAnswerIsRefusedAndAskedAgain) {
-  std::string input = std::string(300, 'x') + "\n-dwgin\na\nb\nc\n";
+  TempDir dir;
+  std::string input = std::string(300, 'x') + "\n-dwgin\na\nb\n" + writeConfig(dir) + "\n";
   RunResult r = runFelsway({"-dia"}, input);
   EXPECT_EQ(r.code, 14);  // the answers after it are taken: the file "a" is not there
   EXPECT_NE(r.out.find("input too long (at most 255 characters)"), std::string::npos);
@@ -212,7 +225,11 @@ TEST_F(Run, ProtocolHoldsFramedMessagesFromTheCatalogue) {
   EXPECT_NE(protocol.find("\nContents of the configuration file\n----------------------------------\nTR_PROT "),
             std::string::npos);
   EXPECT_NE(protocol.find("*** ERROR (1030) in module stt200, "), std::string::npos);
-  EXPECT_NE(protocol.find("End of translation: 1 errors, "), std::string::npos);
+  // The script's name with the system's reason follows.
+  EXPECT_NE(protocol.find("*** ERROR (118) in module stt200, "), std::string::npos);
+  EXPECT_NE(protocol.find("The file " + script + " (No such file or directory) cannot be written."), std::string::npos)
+      << protocol;
+  EXPECT_NE(protocol.find("End of translation: 2 errors, "), std::string::npos);
   // The console gets information 121 with the protocol's name and the sending system.
   EXPECT_NE(r.out.find("*** INFORMATION (121) in module start, "), std::string::npos);
   EXPECT_NE(r.out.find("Protocol file       : " + (dir / "iges2drw_in_1.pro")), std::string::npos);

@@ -186,8 +186,8 @@ TEST_F(Report, InputsThatAreNoRegularFilesAreRefusedBeforeReading) {
     EXPECT_FALSE(exists(dir / "out.igs"));
     writeFile(dir / "in.dxf", dxf());
     RunResult c = runFelsway({"-dxf12in", dir / "in.dxf", dir / "out.aql", input}, std::string(), dir.path());
-    EXPECT_EQ(c.code, 0) << c.out;
-    EXPECT_NE(c.out.find("(115)"), std::string::npos) << c.out;   // the named configuration did not open
+    EXPECT_EQ(c.code, 7) << c.out;
+    EXPECT_NE(c.out.find("(116)"), std::string::npos) << c.out;   // the named configuration did not open
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,12 +14,15 @@
 
 #include "classlib/oxu_msg.h"
 #include "driver/config.h"
+#include "driver/stt_driver.h"
 #include "entity/igs_drawing_list.h"
 #include "entity/igs_name_list.h"
 #include "entity/igs_params.h"
 #include "entity/ldv_entity_table.h"
 #include "felsway_testing.h"
 #include "dxf_text.h"
+#include "kit/kit_database.h"
+#include "kit/kit_files.h"
 #include "kit_road/dwg_in.h"
 
 using felsway_testing::Dxf;
@@ -563,3 +567,24 @@ TEST_F(Reading, BlockReferencesBeyondTheVisitLimitRefuseTheFile) {
 }
 
 }  // namespace
+
+TEST_F(Reading, EachConversionCountsWhatItsOwnInputLeftBehind) {
+  // One database converted again and again, as a fuzzer does with its inputs, after a long run
+  // has brought the counter of entities not converted close to its end: every conversion
+  // counts only its own two faces.
+  const std::string file = drawing([](Dxf& d) {
+    d.line(0, 0, 1, 1);
+    for (int k = 0; k < 2; ++k) d.entity("3DFACE").point(0, 0, 0).point(1, 1, 1, 0).point(2, 1, 1).point(3, 0, 1);
+  });
+  kit::Result<std::unique_ptr<kit::Database>> db = kit::read_dxf(file, "in.dxf");
+  ASSERT_TRUE(db.ok());
+  for (int run = 0; run < 300; ++run) {
+    importCounters.notConverted = std::numeric_limits<int>::max() - 1;
+    dwgLayerList.clear();
+    messages.str("");
+    ASSERT_EQ(DwgIn::convertDatabase(*db.value(), "in.dxf"), 0) << run;
+    ldv135();
+    ASSERT_EQ(importCounters.notConverted, 2) << run;
+    ASSERT_NE(messages.str().find("not converted: 2 3DFACE"), std::string::npos) << run << messages.str();
+  }
+}

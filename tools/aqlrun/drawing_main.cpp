@@ -4,8 +4,11 @@
 // the drawing program imports a translator script (with the import settings of the translator
 // configuration FILE when given), and saves the drawing as OUT. The CAD script functions'
 // reports go to standard error, and a summary of them at the end. Exit code: the script's load
-// code (253, 254, 255) when it could not be loaded, 3 when the drawing could not be saved, 4
-// when it was saved but CAD script functions refused elements, else 0.
+// code (253, 254, 255) when it could not be loaded, 3 when the drawing could not be saved, 5
+// when it was saved but the script's run reported errors (in its error file, or here when that
+// cannot be written), 4 when it was saved but CAD script functions refused elements, else 0;
+// before anything is run, 6 when the configuration cannot be read and 7 when OUT is the script
+// or the configuration itself (another name of it, a link to it).
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <clocale>
 #include <cstdio>
@@ -22,6 +25,7 @@
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "core/error.h"
+#include "core/platform.h"
 #include "tools/aqlrun/aqlrun_report.h"
 
 namespace {
@@ -62,13 +66,22 @@ int import_into_drawing(const char* out, const char* config, const char* script)
     core_error_hook = core_report;
     set_script_report_hook(script_report_line);
     set_import_run_mode("batch");
+    // The drawing replaces OUT when it is saved: OUT must not be one of the files it is made from.
+    for (const char* input : {script, config})
+        if (input && is_same_file(out, input)) {
+            std::fprintf(stderr, "aqlrun: %s is %s itself: nothing is imported, nothing overwritten\n", out, input);
+            return 7;
+        }
     std::string reason;
-    if (config && !load_import_settings(config, true, &reason))
+    if (config && !load_import_settings(config, true, &reason)) {
         std::fprintf(stderr, "aqlrun: cannot read %s: %s\n", config, reason.c_str());
+        return 6;
+    }
     drawing = new C_database;
     C_database& db = *drawing;
     C_database::instance = &db;
-    const int load = run_import_script(script, db.rootGroup(), nullptr, true);
+    int run = 0;
+    const int load = run_import_script(script, db.rootGroup(), &run, true);
     std::fflush(stdout);
     if (load == -3) aqlrun::report_unloadable(script);
     if (load != 0) {
@@ -81,6 +94,10 @@ int import_into_drawing(const char* out, const char* config, const char* script)
     if (!saved.ok()) {
         std::fprintf(stderr, "aqlrun: %s\n", wendra::to_text(saved.error()).c_str());
         return 3;
+    }
+    if (run < 0) {
+        std::fprintf(stderr, "aqlrun: the run of %s reported errors; %s is saved with what the run made\n", script, out);
+        return 5;
     }
     return refusals > 0 ? 4 : 0;
 }

@@ -5,7 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -396,6 +400,36 @@ void warnDirectory(int number, const std::string& dir) {
   messageArgs.clear();
 }
 
+// The input an import reads: a relative name lies in the configured data folder.
+std::string importInputName(const ConfigRecord& record, const TranslatorSession& session) {
+  std::string name = record.foreignFileName;
+  if (!session.dataDirectory.empty() && session.dataDirectory != "./" && !oxuPath::isAbsolute(name.c_str())) {
+    std::string dir = session.dataDirectory;
+    if (dir.back() != '/' && dir.back() != '\\') dir += '/';
+    name = dir + name;
+  }
+  return name;
+}
+
+}  // namespace
+
+std::string protocolFileName(const std::string& prefix, const std::string& base, int n, const std::string& extension) {
+  // The protocol is made through a temporary of its name and 7 characters more.
+  constexpr size_t kLongest = NAME_MAX - 7;
+  std::string file = prefix + base + "_" + std::to_string(n) + extension;
+  if (file.size() <= kLongest) return file;
+  // A name the file system does not take: the base is cut and a check sum of the whole base
+  // keeps long names that differ only at their end apart.
+  uint32_t sum = 2166136261u;
+  for (unsigned char c : base) sum = (sum ^ c) * 16777619u;
+  char tail[16];
+  snprintf(tail, sizeof tail, "~%08x", static_cast<unsigned>(sum));
+  const size_t keep = kLongest - (file.size() - base.size()) - strlen(tail);
+  return prefix + base.substr(0, keep) + tail + "_" + std::to_string(n) + extension;
+}
+
+namespace {
+
 // Creates a temporary exclusively (mode 0600) from template + "_XXXXXX.tmp".
 std::string makeTemporary(const std::string& directory, const char* stem) {
   char name[64];
@@ -506,6 +540,7 @@ int stt500(ConfigRecord& record, TranslatorSession& session) {
 
     // The configuration file.
     bool namedButMissing = false;
+    int configError = 0;
     if (session.configurationName.empty()) session.configurationName = findConfiguration(exportRun);
     if (!session.configurationName.empty()) {
       if (settings.testLevel > 0)
@@ -513,6 +548,7 @@ int stt500(ConfigRecord& record, TranslatorSession& session) {
       FILE* f = scl_open_read(session.configurationName.c_str(), "r");
       if (!f) {
         namedButMissing = true;
+        configError = errno;
       } else {
         session.workFile = f;
         char line[kConfigLineSize + 1];
@@ -569,7 +605,16 @@ int stt500(ConfigRecord& record, TranslatorSession& session) {
     if (record.language.empty()) record.language = "deutsch";
     session.catalogueName = session.messageDirectory + "zv_" + record.language.substr(0, 2) + ".msg";
     mfa000();
-    if (namedButMissing) mfa110(kModule, 115, 0);
+    // A configuration that was named but cannot be read would let the run go on with settings
+    // nobody chose (its protocol and temporaries in the working folder): the run ends here.
+    if (namedButMissing) {
+      const bool german = record.language.compare(0, 2, "de") == 0;
+      messageArgs.setText((session.configurationName + " (" + scl_reason(configError, german) + ")").c_str());
+      mfa100(kModule, 116, 8);
+      messageArgs.clear();
+      trc_exit();
+      return 7;
+    }
     if (!replaced.empty()) warnDirectory(870, replaced);
     // 5. Entity table names.
     session.entityTableName = session.messageDirectory + "entity_tab";
@@ -619,6 +664,19 @@ int stt500(ConfigRecord& record, TranslatorSession& session) {
       session.dataDirectory = "./";
       warnDirectory(158, "./");
     }
+    // An output that is one of the run's inputs (another spelling of its name, a link to it)
+    // would be replaced by what was read from it: refused before anything is written.
+    const std::string inputs[] = {exportRun ? session.secondFileName : importInputName(record, session),
+                                  session.configurationName};
+    const std::string& output = exportRun ? record.foreignFileName : session.secondFileName;
+    for (const std::string& input : inputs)
+      if (scl_same_file(output.c_str(), input.c_str())) {
+        messageArgs.setText(output.c_str());
+        mfa100(kModule, 117, 8);
+        messageArgs.clear();
+        trc_exit();
+        return 8;
+      }
     // 10. Section temporaries, created exclusively so that no other user's file is taken.
     if (!kit) {
       const char* iges[] = {"strt", "glob", "dirc", "parm", "term"};
@@ -650,14 +708,17 @@ int stt500(ConfigRecord& record, TranslatorSession& session) {
     char base[256];
     scl_base_name(record.foreignFileName.c_str(), base, sizeof base);
     for (int n = settings.runCounter, tries = 0; tries < 10000; ++n, ++tries) {
-      char file[512];
-      snprintf(file, sizeof file, "%s%s_%d%s", session.protocolPrefix.c_str(), base, n,
-               session.protocolExtension.c_str());
-      scl_to_lower(file);
+      std::string file = protocolFileName(session.protocolPrefix, base, n, session.protocolExtension);
+      scl_to_lower(file.data());
       std::string candidate = session.protocolDirectory + file;
       // A link in a candidate's place is passed over: the protocol is opened without following it.
       struct stat st;
       if (lstat(candidate.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) continue;
+      // Nor is a file of the run itself taken (a hard link to an input in its place).
+      if (scl_same_file(candidate.c_str(), record.foreignFileName.c_str()) ||
+          scl_same_file(candidate.c_str(), session.secondFileName.c_str()) ||
+          scl_same_file(candidate.c_str(), session.configurationName.c_str()))
+        continue;
       if (access(candidate.c_str(), F_OK) != 0 || access(candidate.c_str(), W_OK) == 0) {
         session.protocolName = candidate;
         break;

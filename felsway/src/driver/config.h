@@ -162,8 +162,12 @@ extern std::string TEXT_ESCP_ZCHN;
 extern std::string BEZG_PNKT_NAME;
 extern std::string LEER_FEHL_MELD;
 
-/// Reads the configuration; 0, or 17 (directory), 36 (memory), 203 (output not writable).
+/// Reads the configuration; 0, or 7 (a named configuration not read), 8 (the output is one of
+/// the inputs), 17 (directory), 36 (memory), 203 (output not writable).
 int stt500(ConfigRecord& record, TranslatorSession& session);
+/// The protocol's file name prefix + base + "_" + n + extension; a name longer than the file
+/// system takes has its base cut, with a check sum of the whole base after it.
+std::string protocolFileName(const std::string& prefix, const std::string& base, int n, const std::string& extension);
 /// Release table of "-acad" and _ACAD (allowR: also "R" + release); -1 for a text not in the table.
 int config_release_code(const char* text, bool allowR);
 /// The translator's data folder, with a trailing '/': program directory + "felsway/" when

@@ -105,6 +105,7 @@ int scl200(const char* const* names, const char* target) {
   }
   int missing = 0;
   bool failed = false;
+  int error = 0;  // the first failure's, for the caller's message
   char chunk[8192];
   for (int i = 0; names && names[i] && names[i][0]; ++i) {
     FILE* in = kit::open_regular(names[i], "rb");
@@ -115,14 +116,25 @@ int scl200(const char* const* names, const char* target) {
     if (scl250(names[i]) > 0) {
       size_t n;
       while ((n = fread(chunk, 1, sizeof chunk, in)) > 0)
-        if (fwrite(chunk, 1, n, out) != n) failed = true;
-      if (ferror(in)) failed = true;
+        if (fwrite(chunk, 1, n, out) != n) {
+          if (!failed) error = errno;
+          failed = true;
+        }
+      if (ferror(in)) {
+        if (!failed) error = errno;
+        failed = true;
+      }
     }
     fclose(in);
     unlink(names[i]);
   }
-  if (!kit::close_replacing(out, !failed)) failed = true;
+  errno = 0;
+  if (!kit::close_replacing(out, !failed)) {
+    if (!failed) error = errno;
+    failed = true;
+  }
   trc_exit();
+  if (failed) errno = error;
   return failed ? -1 : missing;
 }
 
@@ -423,4 +435,42 @@ FILE* scl_open_replacing(const char* target, const char* mode) {
 
 bool scl_close_replacing(FILE* f, bool keep) {
   return kit::close_replacing(f, keep);
+}
+
+bool scl_same_file(const char* a, const char* b) {
+  if (!a || !b || !*a || !*b) return false;
+  struct stat sa, sb;
+  if (stat(a, &sa) != 0 || stat(b, &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::string scl_reason(int error, bool german) {
+  if (!german) return strerror(error);
+  struct Row {
+    int error;
+    const char* text;
+  };
+  static const Row rows[] = {
+      {ENOSPC, "Kein Platz mehr auf dem Datentraeger"},
+      {EDQUOT, "Der Speicherplatz des Benutzers (Quota) ist erschoepft"},
+      {EACCES, "Keine Berechtigung"},
+      {EPERM, "Vorgang nicht erlaubt"},
+      {ENOENT, "Datei oder Verzeichnis nicht vorhanden"},
+      {ENOTDIR, "Ein Teil des Pfades ist kein Verzeichnis"},
+      {EISDIR, "Ist ein Verzeichnis"},
+      {EROFS, "Das Dateisystem ist nur lesbar"},
+      {EIO, "Ein- oder Ausgabefehler"},
+      {ENAMETOOLONG, "Der Dateiname ist zu lang"},
+      {EMFILE, "Zu viele offene Dateien"},
+      {ENFILE, "Zu viele offene Dateien im System"},
+      {EFBIG, "Die Datei ist zu gross"},
+      {ETXTBSY, "Die Datei ist belegt"},
+      {EBUSY, "Das Geraet oder die Datei ist belegt"},
+      {ELOOP, "Zu viele Ebenen symbolischer Verknuepfungen"},
+      {EINVAL, "Keine gewoehnliche Datei"},
+      {ENOMEM, "Nicht genuegend Speicher"},
+  };
+  for (const Row& r : rows)
+    if (r.error == error) return r.text;
+  return "Systemfehler " + std::to_string(error);
 }

@@ -10,7 +10,8 @@
 /// are skipped; null at the end of the file. Lines longer than size - 1 are read in chunks.
 char* scl510(FILE* file, char* buffer, int size);
 /// Joins the files (list ends with an empty or null entry) into target, removing
-/// each joined file; -1 when target does not open, else the number of files that did not open.
+/// each joined file; -1 (errno telling why) when target does not open or is not written whole,
+/// else the number of files that did not open.
 int scl200(const char* const* names, const char* target);
 /// -1 missing, -2 a directory, else the size in bytes.
 long scl250(const char* name);
@@ -73,3 +74,9 @@ FILE* scl_open_replacing(const char* target, const char* mode);
 /// Closes a stream of scl_open_replacing (kit::close_replacing): with keep the new file takes
 /// the target's place; false when a write, the close or the rename failed, or keep was false.
 bool scl_close_replacing(FILE* f, bool keep);
+/// True when both names exist and are one file (the same device and inode): the same path,
+/// another spelling of it, a symbolic or a hard link.
+bool scl_same_file(const char* a, const char* b);
+/// The system's reason for an errno value in words: in German from a small table (the
+/// number for one it does not hold), else the C library's text.
+std::string scl_reason(int error, bool german);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "driver/stt_driver.h"
 
+#include <cerrno>
 #include <new>
 #include <unistd.h>
 
@@ -61,6 +62,17 @@ bool igesRun() { return !dxfRun() && !dwgRun(); }
 void withText(const char* value, int (*issue)(const char*, int, int), int number, int destination) {
   messageArgs.setText(value);
   issue(kModule, number, destination);
+  messageArgs.clear();
+}
+
+bool germanTexts() { return configRecord.language.compare(0, 2, "de") == 0; }
+
+// A file that could not be written, named with the system's reason (error 118).
+void notWritten(const char* module, const std::string& name, int error, int destination) {
+  std::string text = name;
+  if (error) text += " (" + scl_reason(error, germanTexts()) + ")";
+  messageArgs.setText(text.c_str());
+  mfa100(module, 118, destination);
   messageArgs.clear();
 }
 
@@ -387,6 +399,7 @@ int stt200() {
   int head = ses721();
   if (head == -6 || head == -7) {
     mfa100("stt200", head == -6 ? 370 : 1030, 50);
+    if (head == -7) notWritten("stt200", s.secondFileName, ses_script_error(), 50);
     return trc_exit(), head;
   }
   progressText(1104, s.secondFileName);
@@ -406,6 +419,7 @@ int stt200() {
   // A script that could not be written whole fails the run; the old script stays.
   if (!written) {
     mfa100("stt200", 1030, 50);
+    notWritten("stt200", s.secondFileName, ses_script_error(), 50);
     return trc_exit(), -7;
   }
   trc_exit();
@@ -609,12 +623,13 @@ int stt100() {
     closeSectionFiles();
     const std::string& output = configRecord.foreignFileName;
     if (kitRoad()) {
+      errno = 0;
       if (dwg_road().finishExport(output.c_str()) != 0) {
-        withText(output.c_str(), mfa100, 980, 0);
+        notWritten("stt100", output, errno, 0);
         return trc_exit(), -4;
       }
     } else if (scl200(s.joiningList, output.c_str()) != 0) {
-      withText(output.c_str(), mfa100, 980, 0);
+      notWritten("stt100", output, errno, 0);
       return trc_exit(), -4;
     }
     if (settings.testLevel > 0) printf("-> stt100 : Name der erzeugten Datei : %s\n", output.c_str());
@@ -640,7 +655,7 @@ void reportFailedEntities() {
     if (it == failed.end()) failed.emplace_back(type, 1);
     else ++it->second;
   }
-  if (failed.empty()) return;
+  if (failed.empty() && importCounters.readFailures == 0) return;
   std::string list;
   for (const auto& [type, n] : failed) {
     std::string name;
@@ -648,6 +663,11 @@ void reportFailedEntities() {
       if (t->type == type && t->name) name = t->name;
     if (!list.empty()) list += ", ";
     list += std::to_string(n) + " " + (name.empty() ? std::string("entity") : name) + " (" + std::to_string(type) + ")";
+    importCounters.notConverted += n;
+  }
+  if (const int n = importCounters.readFailures; n > 0) {
+    if (!list.empty()) list += ", ";
+    list += std::to_string(n) + (n == 1 ? " object" : " objects") + " of the file (790)";
     importCounters.notConverted += n;
   }
   messageArgs.setText(list.c_str());

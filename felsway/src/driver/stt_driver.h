@@ -33,6 +33,9 @@ struct ImportCounters {
   /// run ends with exit code 4 (finished, not whole) instead of 0.
   int notConverted = 0;
   bool truncated = false;
+  /// Objects of the file the own DXF reader could not convert (each warned with 790 where
+  /// it stands); they count as not converted.
+  int readFailures = 0;
 };
 extern ImportCounters importCounters;
 

@@ -8,6 +8,7 @@
 
 #include "convert/cee_convert.h"
 #include "driver/config.h"
+#include "driver/stt_driver.h"
 #include "dxf_in/dxf_impl.h"
 #include "dxf_out/dxf_writer.h"
 #include "entity/ldv_entity_table.h"
@@ -50,9 +51,10 @@ Vector3d turned(double r, double degrees) {
 
 }  // namespace
 
-void dxf_warning790(long line) {
+void dxf_warning790(long line, bool fails) {
   locateLine(line);
   mfa110("stt847", 790, 1);
+  if (fails) ++importCounters.readFailures;
 }
 
 // ---- Common attribute step and object coordinates ---------------------------------------------

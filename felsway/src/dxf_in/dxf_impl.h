@@ -12,7 +12,9 @@ double dxf_real(const std::string& value);
 /// A decimal integer of a value line (leading blanks skipped), bounded to the int range.
 int dxf_int(const std::string& value);
 /// Warning 790 located at a line of the file.
-void dxf_warning790(long line);
+/// Warning 790 at the line; fails counts the object as one the import could not convert (an
+/// object already counted otherwise, as a kind the reader does not convert, passes false).
+void dxf_warning790(long line, bool fails = true);
 /// The index lists of the resolution step.
 void dxf_push_block(int index);
 void dxf_push_instance(int index);

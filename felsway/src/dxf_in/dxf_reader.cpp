@@ -633,7 +633,8 @@ bool entities(FILE* f, int father, const char* end) {
   for (;;) {
     stt847(f, father, &code, value, pending);
     if (code == 0 && startsWith(value, end)) return true;
-    dxf_warning790(dxfLineCounter);
+    // The end of a sequence is structure; a kind the reader does not convert is counted so already.
+    if (!(code == 0 && value == "SEQEND")) dxf_warning790(dxfLineCounter, false);
     if (dxf_read_pair(f, &code, value) != 0) return false;
     pending = true;
   }
@@ -676,7 +677,7 @@ int stt844(FILE* f) {
         pending = true;
         break;
       }
-      dxf_warning790(dxfLineCounter);
+      if (!(code == 0 && value == "SEQEND")) dxf_warning790(dxfLineCounter, false);
       if (dxf_read_pair(f, &code, value) != 0) {
         more = false;
         break;

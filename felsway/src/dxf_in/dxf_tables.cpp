@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "driver/config.h"
 #include "driver/scl_utils.h"
@@ -271,7 +273,41 @@ int dxf_line_style(int dashCount, double d0, double d1, double length) {
   }
 }
 
-int dxf100(int count) { return createTable(dxfLayers, count, 10, "dxf100"); }
+namespace {
+
+// The layers by name, for the look-up of every entity's layer: brought up to date with the
+// table's new records at each look-up; made anew for a new table (and whenever the table
+// holds fewer records than were indexed, or a record no longer has its indexed name).
+struct LayerIndex {
+  std::unordered_map<std::string, int> byName;
+  int indexed = 0;
+  void reset() {
+    byName.clear();
+    indexed = 0;
+  }
+} layerIndex;
+
+int findLayer(const char* name) {
+  const RecordArray<DxfLayerEntry>& t = dxfLayers;
+  LayerIndex& x = layerIndex;
+  if (!t.data || t.count < x.indexed) x.reset();
+  for (; x.indexed < t.count; ++x.indexed) {
+    const OwnedText& n = t.data[x.indexed].name;
+    x.byName[n.isSet() ? n.c_str() : ""] = x.indexed;  // the last of equal names wins
+  }
+  auto it = x.byName.find(name);
+  if (it == x.byName.end()) return -1;
+  if (t.data[it->second].name == name) return it->second;
+  x.reset();  // a record changed in place: the slow way, once
+  return dxf_table_find(t, name);
+}
+
+}  // namespace
+
+int dxf100(int count) {
+  layerIndex.reset();
+  return createTable(dxfLayers, count, 10, "dxf100");
+}
 
 int dxf110() {
   DxfLayerEntry* r = nextRecord(dxfLayers);
@@ -290,7 +326,7 @@ int dxf120(const char* name) {
   // An entity without a layer is on "0"; a layer the LAYER table does not hold (or a file
   // without the table) is made, white and continuous, as DXF readers do.
   const char* n = name && *name ? name : "0";
-  int found = dxf_table_find(dxfLayers, n);
+  int found = findLayer(n);
   if (found >= 0) return found;
   if (!dxfLayers.data && createTable(dxfLayers, 0, 10, "dxf120") != 0) return -1;
   DxfLayerEntry* r = nextRecord(dxfLayers);
@@ -302,6 +338,7 @@ int dxf120(const char* name) {
   return grown(dxfLayers, "dxf120") == 0 ? index : -1;
 }
 int dxf190() {
+  layerIndex.reset();
   dxfLayers.destroy();
   return 0;
 }

@@ -2,6 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <memory>
+#include <string>
+#include <unordered_map>
+
 #include "entity/igs_owned.h"
 
 /// The list object is itself the first entry; further entries belong to it. Names are
@@ -15,6 +19,10 @@ struct NameList {
   int current = 0;
   NameList* next = nullptr;
   NameList* tail = nullptr;  // list object only; null while empty
+  /// List object only: its entries by name, and the one entry marked current (none: null),
+  /// so that finding, adding and marking cost the same however long the list is.
+  std::unique_ptr<std::unordered_map<std::string, NameList*>> byName;
+  NameList* marked = nullptr;
 
   NameList() = default;
   ~NameList() { clear(); }
@@ -29,8 +37,13 @@ struct NameList {
   /// *currentOut is left alone).
   int find(const char* text, int* currentOut, int* entityIndexOut) const;
   int findCurrent(const char* text, int* currentOut) const;
-  /// current 1 on the entry named text, 0 on all others; its number, 0 when none.
+  /// current 1 on the entry named text, 0 on all others; its number, 0 when none. (Entries
+  /// that were added current are cleared the first time; after that only the one marked.)
   int markCurrent(const char* text);
+
+private:
+  const NameList* named(const char* text) const;
+  bool swept = false;  // every entry added current has been cleared once
 };
 
 /// The DWG layers of the run.

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <limits>
 #include <unordered_map>
 
 #include "classlib/oxu_msg.h"
@@ -139,7 +141,8 @@ void report_left_behind(const std::map<std::string, long>& leftBehind) {
   if (left == 0) return;
   oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_6", "Entities of the file not converted: ") << list;
   oxu_msg_emit(1);
-  importCounters.notConverted += static_cast<int>(left);
+  const long room = std::numeric_limits<int>::max() - std::max(importCounters.notConverted, 0);
+  importCounters.notConverted += static_cast<int>(std::min(left, room));
 }
 
 }  // namespace dwg_in
@@ -253,7 +256,6 @@ int DwgIn::ReadFile(const char* file) {
   int result = -1;
   const std::string name = file ? file : "";
   std::string reason;
-  state().leftBehind.clear();
   if (!holder()) {
     kit::ReadOptions options;  // no code-page conversion, no partial load, nobody locked out, no password
     options.growing = &adviseHeapGrowth;  // a large drawing's objects fill the heap in huge pages
@@ -265,7 +267,6 @@ int DwgIn::ReadFile(const char* file) {
         oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_5", "Read with a warning: ") << w;
         oxu_msg_emit(1);
       }
-      if (holder()->header.readLeftOut > 0) state().leftBehind["left out by the reader"] += holder()->header.readLeftOut;
     } else {
       reason = r.error().message;
     }
@@ -305,7 +306,12 @@ int DwgIn::countMismatches() {
 }
 
 int DwgIn::convertDatabase(kit::Database& db, const std::string& name) {
-  state().db = &db;
+  // Every conversion is an import of its own: nothing an earlier one met or counted carries over.
+  State& fresh = state();
+  fresh = State();
+  fresh.db = &db;
+  if (db.header.readLeftOut > 0) fresh.leftBehind["left out by the reader"] = db.header.readLeftOut;
+  importCounters = ImportCounters();
   forget_graph_walk();
   int result = -1;
   // Nested references that would give more entities than the walk visits refuse the file

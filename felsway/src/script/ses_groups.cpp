@@ -147,7 +147,9 @@ int ses620(const char* name) {
 
 int ses_main_model_start() {
   ses_set_library_mode(false);
-  ses_line("cd(HOME)");
+  // Back to the working folder the head left for the subfigure folder; a script whose head saved
+  // none has not left it (a cd to an unset HOME is a run-time error).
+  if (ses_home_saved()) ses_line("cd(HOME)");
   ses_line("model_create(IGES_NAME)");
   ses_line("");
   ses100();

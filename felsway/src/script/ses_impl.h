@@ -38,6 +38,8 @@ void ses_layer_status();
 /// The own DXF road: the layers of the file that are off or frozen are switched off at the end.
 void ses_dxf_layer_status();
 void ses_set_library_mode(bool on);
+/// Whether the script's head saved the working folder as HOME (the subfigure models come first).
+bool ses_home_saved();
 /// The origin record: element number and offset.
 struct OriginRecord {
   int element = 0;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "script/ses_write_behind.h"
 
+#include <cerrno>
 #include <cstring>
 #include <system_error>
 
@@ -41,6 +42,7 @@ char* ScriptWriteBehind::start(std::FILE* stream) {
   stream_ = stream;
   handed_ = done_ = current_ = 0;
   stop_ = failed_ = false;
+  error_ = 0;
   try {
     thread_ = std::thread([this] { run(); });
   } catch (const std::system_error&) {
@@ -51,8 +53,10 @@ char* ScriptWriteBehind::start(std::FILE* stream) {
 
 void ScriptWriteBehind::write(unsigned block) {
   const std::size_t n = sizes_[block], count = counts_[block];
-  if ((n || count) && !ses_write_expanded(stream_, blocks_[block], n, values_[block], count, out_, sizeof out_))
+  if ((n || count) && !ses_write_expanded(stream_, blocks_[block], n, values_[block], count, out_, sizeof out_)) {
+    if (!failed_) error_ = errno;
     failed_ = true;
+  }
 }
 
 char* ScriptWriteBehind::hand(std::size_t n, std::size_t count) {

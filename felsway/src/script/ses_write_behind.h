@@ -42,6 +42,8 @@ public:
   /// Waits until every block handed over is written and stops the thread; false when a write
   /// failed since start. The stream stays open.
   bool finish();
+  /// The system's error number of the first write that failed (0: none, or none known).
+  int error() const { return error_; }
   /// Whether it writes to stream now (between start and finish).
   bool writes(const std::FILE* stream) const { return stream && stream == stream_; }
   /// A block for a caller that writes its text itself while none is started.
@@ -63,6 +65,7 @@ private:
   unsigned current_ = 0;  // the block being filled
   bool stop_ = false;
   bool failed_ = false;
+  int error_ = 0;
   std::size_t sizes_[kBlocks] = {};
   std::size_t counts_[kBlocks] = {};
   char blocks_[kBlocks][kBlockSize];

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "script/ses_writer.h"
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,8 +79,12 @@ bool openScript(const std::string& target) {
   discardScript();
   scriptState.target = target;
   scriptState.writeFailed = false;
+  scriptState.writeError = 0;
   scriptState.stream = scl_open_replacing(target.c_str(), "w");
-  if (!scriptState.stream) return false;
+  if (!scriptState.stream) {
+    scriptState.writeError = errno;
+    return false;
+  }
   // The writer's blocks are the stream's buffering: each reaches it in one write.
   ses_pending_text = writeBehind.start(scriptState.stream);
   ses_pending_values = writeBehind.values();
@@ -91,7 +97,12 @@ int publishScript() {
   if (!scriptState.stream) return scriptState.writeFailed ? -7 : 0;
   ses_flush_script();
   bool failed = !writeBehind.finish() || scriptState.writeFailed;
-  if (!scl_close_replacing(scriptState.stream, !failed)) failed = true;
+  if (failed && !scriptState.writeError) scriptState.writeError = writeBehind.error();
+  errno = 0;
+  if (!scl_close_replacing(scriptState.stream, !failed)) {
+    if (!scriptState.writeError) scriptState.writeError = errno;
+    failed = true;
+  }
   scriptState.stream = nullptr;
   scriptState.writeFailed = failed;
   return failed ? -7 : 0;
@@ -100,6 +111,7 @@ int publishScript() {
 }  // namespace
 
 bool ses_script_failed() { return scriptState.writeFailed; }
+int ses_script_error() { return scriptState.writeError; }
 
 void ses_module_release() {
   discardScript();
@@ -150,8 +162,10 @@ void ses_flush_script() {
     ses_pending_values = writeBehind.values();
   } else if (scriptState.stream) {
     char buffer[4096];
-    if (!ses_write_expanded(scriptState.stream, ses_pending_text, n, ses_pending_values, count, buffer, sizeof buffer))
+    if (!ses_write_expanded(scriptState.stream, ses_pending_text, n, ses_pending_values, count, buffer, sizeof buffer)) {
+      if (!scriptState.writeFailed) scriptState.writeError = errno;
       scriptState.writeFailed = true;
+    }
   }
   scriptState.pendingSize = scriptState.pendingValues = 0;
 }
@@ -441,9 +455,11 @@ void writeGroupInfo() {
 }
 
 bool libraryMode = false;
+bool homeSaved = false;  // the head saved the working folder as HOME
 
 }  // namespace
 
+bool ses_home_saved() { return homeSaved; }
 bool ses_library_mode() { return libraryMode; }
 void ses_set_library_mode(bool on) { libraryMode = on; }
 
@@ -458,6 +474,7 @@ int ses721() {
   }
   if (name.empty() || !openScript(name)) return trc_exit(), -7;
   libraryMode = false;
+  homeSaved = false;
   // The title is the program title padded to 46 characters.
   char title[64];
   snprintf(title, sizeof title, "%-46s", stt_title());
@@ -507,6 +524,7 @@ int ses721() {
     ses_line("IGES_NAME = top.filename");
     ses_line("model_save(top,true,false,IGES_NAME)");
     ses_line("HOME=wd()");
+    homeSaved = true;
     if (!translatorSession.subfigureDirectory.empty()) ses_line("cd(" + ses_quoted_name(translatorSession.subfigureDirectory) + ")");
     libraryMode = true;
     return trc_exit(), 0;

@@ -40,6 +40,8 @@ struct ScriptState {
   std::size_t pendingValues = 0;
   std::string target;
   bool writeFailed = false;
+  /// The system's error number of the failure (0 when none is known).
+  int writeError = 0;
   int elementCounter = 1;
   int lengthCounter = 1;
   int statementCounter = 0;
@@ -63,6 +65,8 @@ int ses820();
 int ses_close_import();
 /// The script was opened and then could not be written whole.
 bool ses_script_failed();
+/// The system's error number of the script's failed open, write or publishing (0: none known).
+int ses_script_error();
 /// Export preparation; 0.
 int ses421();
 /// Progress statement for percent.
