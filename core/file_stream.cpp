@@ -505,27 +505,33 @@ bool write_file_replacing(const char* path, std::string_view text, std::string* 
     const std::int16_t before = C_file_stream::writeFailed;
     C_file_stream::writeFailed = 0;
     bool created = false, failed = true;
+    int error = 0;   // the first failure's cause: later steps may set errno again or clear it
     if (reason) reason->clear();
     {
         int status = 0;
         errno = 0;
         C_output_file out(path, &status);
         created = status == 0;
-        if (!created && reason) *reason = errno ? std::strerror(errno) : "it is a folder";
+        if (!created) error = errno ? errno : EISDIR;
         if (created) {
             // Texts longer than a write call takes go in pieces.
             std::size_t done = 0;
             while (done < text.size()) {
                 const std::size_t n = std::min<std::size_t>(text.size() - done, 1u << 30);
-                out.write(text.data() + done, static_cast<unsigned>(n), 0);
+                errno = 0;
+                if (!out.write(text.data() + done, static_cast<unsigned>(n), 0) && !error) error = errno;
                 done += n;
             }
             errno = 0;
             failed = !out.close() || C_file_stream::writeFailed;
-            if (failed && reason) *reason = std::strerror(errno ? errno : EIO);
+            if (failed && !error) error = errno ? errno : EIO;
         }
     }
     C_file_stream::writeFailed = before;
+    if (!created || failed) {
+        if (reason) *reason = !created && error == EISDIR ? "it is a folder" : std::strerror(error);
+        errno = error;
+    }
     return created && !failed;
 }
 

@@ -337,8 +337,8 @@ private:
 
 /// Replaces the file (either path form) by the text through a C_output_file: the old file
 /// stays when anything fails, and no reader ever sees half of the new one. False, with the
-/// system's reason in words in reason, when it cannot be created or written. The shared
-/// writeFailed flag is left as it was found.
+/// system's reason in words in reason and its errno value in errno (the first failure's), when
+/// it cannot be created or written. The shared writeFailed flag is left as it was found.
 bool write_file_replacing(const char* path, std::string_view text, std::string* reason = nullptr);
 
 /// A stdio stream (binary) for a file that replaces path only when close_replacing_stream

@@ -5,18 +5,22 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
+#include <ctime>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/error.h"
 #include "core/message.h"
 #include "core/path.h"
 #include "core/platform.h"
 #include "core/string.h"
 
 extern char** environ;
+
+volatile std::sig_atomic_t pending_fatal_signal = 0;
 
 namespace {
 
@@ -87,10 +91,40 @@ int spawn_now(const char* const* argv, char* const* envp, pid_t* pid, const char
     return rc;
 }
 
+// Sleeps up to the given microseconds; a signal ends it early.
+void nap(long microseconds) {
+    struct timespec t {0, microseconds * 1000};
+    nanosleep(&t, nullptr);
+}
+
+// The started program is ended: asked first, then killed, and reaped either way.
+void end_started_program(pid_t pid) {
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+        nap(10000);
+    }
+    kill(pid, SIGKILL);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
 int wait_status(pid_t pid) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
+    // Polled, in naps growing from a millisecond to 50: a blocking wait would let a fatal
+    // signal that comes just before it, or whose handler returns to it, wait for the program.
+    for (long microseconds = 1000;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) return -1;
+        if (const int signal = pending_fatal_signal) {
+            end_started_program(pid);
+            if (fatal_crash_save) fatal_crash_save(signal);   // ends the process
+            return -1;
+        }
+        nap(microseconds);
+        if (microseconds < 50000) microseconds *= 2;
+    }
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return -1;

@@ -6,6 +6,7 @@
 // run_user_command_line. Every started program gets "HOME" and "WDN_USERDIR" set to the user
 // directory and, when we have none, "WENDRA" set to the installation directory.
 #pragma once
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,6 +35,12 @@ int spawn_argv(const std::vector<std::string>& argv, int mode);
 /// Starts the list and waits, its standard output written into the file `output` (made or
 /// emptied, 0600); answers as run_program, -1 also when the file cannot be opened.
 int run_program_output_to(const std::vector<std::string>& argv, const std::string& output);
+
+/// A fatal signal that a handler put off to normal context (the crash save cannot run inside
+/// the handler): set there, 0 otherwise. While we wait for a started program, a signal noted
+/// here ends that program (SIGTERM, SIGKILL after a second) and runs `fatal_crash_save` at
+/// once instead of after the program has ended.
+extern volatile std::sig_atomic_t pending_fatal_signal;
 
 /// Gives every program started from now on the variable in its environment (replacing one of
 /// ours of that name); an empty value leaves it out. Our own environment stays as it is.

@@ -20,6 +20,7 @@
 #include "core/message.h"
 #include "core/path.h"
 #include "core/platform.h"
+#include "core/process.h"
 #include "settings/settings.h"
 
 // SIGABRT too: abort and std::terminate end the program as a fault does.
@@ -113,6 +114,7 @@ void signal_handler(int sig, siginfo_t* info, void*) {
     const bool sent = info && info->si_code <= 0 && sig != SIGABRT;
     if (sent && wake_notifier && !deferred_signal) {
         deferred_signal = sig;
+        pending_fatal_signal = sig;   // a wait for a started program does not hold it up
         const unsigned char byte = static_cast<unsigned char>(sig);
         if (::write(wake_pipe[1], &byte, 1) == 1) return;
     }

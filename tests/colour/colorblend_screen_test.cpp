@@ -4,6 +4,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -210,6 +212,24 @@ TEST_F(Colorblend_screen, StartErrors) {
         EXPECT_EQ(read_all(root_ / "o.txt").substr(0, std::string(c.out).size()), c.out);
         EXPECT_EQ(read_all(root_ / "e.txt").substr(0, std::string(c.err).size()), c.err);
     }
+}
+
+TEST_F(Colorblend_screen, AFifoAsTheResourceFileIsRefusedAtOnce) {
+    // The X library read the file named by -file itself and waited in the open for a writer.
+    Session x(24);
+    ASSERT_TRUE(x.ok());
+    const fs::path fifo = root_ / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::string> a = args();
+    a[2] = fifo.string();
+    const pid_t pid = x.start(a, env(), (root_ / "out.txt").string(), (root_ / "err.txt").string());
+    const std::string said = fifo.string() + ": it is not a regular file";
+    for (int i = 0; i < 100 && read_all(root_ / "err.txt").find(said) == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_NE(read_all(root_ / "err.txt").find(said), std::string::npos) << read_all(root_ / "err.txt");
+    // It goes on with the entries of the description: its window comes up.
+    EXPECT_NE(x.window("colorblend"), 0u);
+    (void)pid;
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -667,6 +669,37 @@ TEST_F(FileStreamTest, AbandonedOutputLeavesNoTemporaryAndTheOldFile) {
     std::string reason;
     EXPECT_FALSE(write_file_replacing(dir.file("no/such/folder").c_str(), "x", &reason));
     EXPECT_EQ(reason, "No such file or directory");
+}
+
+TEST_F(FileStreamTest, AReplacedFileNamesTheCauseOfAFullDisk) {
+    // The reason of a full disk was "Input/output error": the write's errno was lost by the close.
+    TempDir dir;
+    const std::string target = dir.file("out.wdn");
+    write_file(target, "old");
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const struct rlimit small = {8192, old.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string reason;
+    errno = 0;
+    const bool written = write_file_replacing(target.c_str(), std::string(200000, 'x'), &reason);
+    const int error = errno;
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_EQ(reason, std::strerror(EFBIG));
+    EXPECT_EQ(read_file(target), "old");
+    struct Case {
+        std::string path;
+        int error;
+    } cases[] = {{"/dev/full", ENOSPC}, {dir.file("no/such/folder"), ENOENT}, {dir.file(""), EISDIR}};
+    for (const Case& c : cases) {
+        errno = 0;
+        EXPECT_FALSE(write_file_replacing(c.path.c_str(), "x", &reason)) << c.path;
+        EXPECT_EQ(errno, c.error) << c.path << ": " << reason;
+    }
 }
 
 TEST_F(FileStreamTest, AReplacingStreamKeepsTheOldFileOnAFullDisk) {

@@ -17,6 +17,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "core/error.h"
 #include "core/message.h"
 #include "core/message_sink.h"
 #include "core/path.h"
@@ -205,6 +206,57 @@ TEST_F(Process, StartWithoutWaitingLeavesNoZombie) {
     int status = 0;
     EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(Process, AFatalSignalWhileWaitingEndsTheProgramAndSavesAtOnce) {
+    // The wait for the file selector went on after a SIGTERM: the crash save waited until the
+    // selector ended. Now the program started is ended (killed when it ignores the request)
+    // and the save runs at once. Each case in a child of the test, which the test signals.
+    const char* scripts[] = {"exec sleep 30", "trap '' TERM; exec sleep 30"};
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        const std::string pidFile = root + "/companion", saved = root + "/saved";
+        std::filesystem::remove(pidFile);
+        std::filesystem::remove(saved);
+        const std::string line = std::string("echo $$ > ") + pidFile + ".tmp; mv " + pidFile + ".tmp " + pidFile + "; " + script;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            static std::string savedPath;
+            savedPath = saved;
+            // As the drawing program's handler: the signal is noted for normal context.
+            struct sigaction sa {};
+            sa.sa_handler = [](int sig) { pending_fatal_signal = sig; };
+            sigemptyset(&sa.sa_mask);
+            sigaction(SIGTERM, &sa, nullptr);
+            fatal_crash_save = [](int sig) {
+                std::ofstream(savedPath) << "saved " << sig;
+                _exit(7);
+            };
+            run_program("sh", "-c", line.c_str(), nullptr);
+            _exit(1);
+        }
+        ASSERT_TRUE(wait_for("companion"));
+        int companion = 0;
+        std::ifstream(pidFile) >> companion;
+        ASSERT_GT(companion, 0);
+        const auto start = std::chrono::steady_clock::now();
+        kill(child, SIGTERM);
+        int status = 0;
+        pid_t done = 0;
+        while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (done == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
+        const bool companionLeft = kill(companion, 0) == 0;
+        if (companionLeft) kill(companion, SIGKILL);
+        ASSERT_EQ(done, child) << "the save waited for the program";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
+        EXPECT_EQ(read("saved"), "saved 15");
+        EXPECT_FALSE(companionLeft) << "the program started was left running";
+    }
 }
 
 TEST_F(Process, UserCommandLineGoesThroughTheShell) {

@@ -3,6 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -598,17 +600,31 @@ TEST_F(Dxf2drwReader, InsertionsAreBounded) {
                                : pairs({{0, "INSERT"}, {2, ("W" + std::to_string(level - 1)).c_str()}});
         wide += block(name.c_str(), "0", "0", body);
     }
+    // Ten levels of ten: ten thousand million lines from a few kilobytes.
+    std::string fan;
+    for (int level = 0; level < 10; ++level) {
+        std::string name = "F" + std::to_string(level);
+        std::string body;
+        for (int i = 0; i < 10; ++i)
+            body += level == 0 ? line("0", "0", "0", "1", "0")
+                               : pairs({{0, "INSERT"}, {2, ("F" + std::to_string(level - 1)).c_str()}});
+        fan += block(name.c_str(), "0", "0", body);
+    }
     struct Case {
         const char* what;
         std::string blocks, insert;
         int depth;
         long elements;
         int message;
+        std::size_t kept;   // top-level groups in the drawing
+        const char* left;
     } cases[] = {
-        {"a block inserting itself", self, "S", 64, 5000, 121},
-        {"two blocks inserting each other", pingpong, "P", 64, 5000, 121},
-        {"nested too deep", wide, "W5", 3, 5000, 122},
-        {"too many elements", wide, "W3", 64, 500, 123},
+        {"a block inserting itself", self, "S", 64, 5000, 121, 1, "1 INSERT S"},
+        {"two blocks inserting each other", pingpong, "P", 64, 5000, 121, 1, "1 INSERT P"},
+        {"nested too deep", wide, "W5", 3, 2000000, 122, 1, "10000 INSERT W1"},
+        // Counted before anything is made: the insertion is left out whole.
+        {"too many elements", wide, "W3", 64, 500, 123, 0, "1 INSERT W3"},
+        {"a fan of ten levels", fan, "F9", 64, 2000000, 123, 0, "1 INSERT F9"},
     };
     for (const Case& k : cases) {
         C_expansion_limits limits;
@@ -617,7 +633,45 @@ TEST_F(Dxf2drwReader, InsertionsAreBounded) {
         C_run r(dxf("", k.blocks, pairs({{0, "INSERT"}, {2, k.insert.c_str()}})), "", 0, &limits);
         EXPECT_EQ(r.exit, 0) << k.what;
         EXPECT_NE(r.err().find(message(k.message)), std::string::npos) << k.what << ": " << r.err();
-        EXPECT_EQ(r.elements().size(), 1u) << k.what;
+        EXPECT_EQ(r.elements().size(), k.kept) << k.what;
+        EXPECT_EQ(r.importer().leftOut(), k.left) << k.what;
+    }
+    // Up to the limit the whole expansion arrives and nothing is named: 1000 lines and 111
+    // groups fit into 1111 exactly.
+    C_expansion_limits limits;
+    limits.elements = 1111;
+    C_run whole(dxf("", wide, pairs({{0, "INSERT"}, {2, "W2"}})), "", 0, &limits);
+    EXPECT_EQ(whole.importer().leftOut(), "");
+    long lines = 0;
+    std::function<void(const C_group&)> walk = [&](const C_group& g) {
+        for_each_member(g, [&](const C_geometric& e) {
+            if (e.getType() == type_group) walk(static_cast<const C_group&>(e));
+            else ++lines;
+        });
+    };
+    walk(whole.importer().drawing().root());
+    EXPECT_EQ(lines, 1000);
+    limits.elements = 1110;
+    C_run over(dxf("", wide, pairs({{0, "INSERT"}, {2, "W2"}})), "", 0, &limits);
+    EXPECT_EQ(over.importer().leftOut(), "1 INSERT W2");
+}
+
+TEST_F(Dxf2drwReader, ATextTooLongForTheRecordIsCutAndNamed) {
+    // The record holds 32767 bytes: a longer text was cut without a word.
+    struct Case {
+        std::size_t length;
+        const char* left;
+    } cases[] = {{32766, ""}, {32767, "1 TEXT"}, {10 * 1000 * 1000, "1 TEXT"}};
+    for (const Case& k : cases) {
+        const std::string text(k.length, 'x');
+        C_run r(dxf("", "", pairs({{0, "TEXT"}, {1, text.c_str()}, {10, "0"}, {20, "0"}, {40, "2.5"}})));
+        ASSERT_EQ(r.exit, 0) << r.err();
+        ASSERT_EQ(r.elements().size(), 1u);
+        ASSERT_EQ(r.elements()[0]->getType(), type_text);
+        const std::string& got = static_cast<const CTEXT*>(r.elements()[0])->data().text;
+        EXPECT_EQ(got.size(), std::min<std::size_t>(k.length + 1, 32767)) << k.length;
+        EXPECT_EQ(got.back(), '\n');
+        EXPECT_EQ(r.importer().leftOut(), k.left) << k.length;
     }
 }
 

@@ -5,6 +5,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/iconpaint/icon_fixture.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
 #include <fstream>
 
 namespace {
@@ -496,4 +504,26 @@ TEST_F(Icon_test, SavingOpeningAndThePrompt) {
     std::filesystem::remove(exchangeFile());
     EXPECT_TRUE(ExitFlow());
     EXPECT_EQ(read_all(exchangeFile()).substr(100, 6), " 0x05,");
+}
+
+TEST_F(Icon_test, AFifoAsTheExchangeFileIsRefusedAtOnce) {
+    // The open came before the regular-file check: a FIFO held the editor in open() for ever.
+    // The load runs in a child, which the test ends when it does not come back in time.
+    const std::string fifo = (root_ / "me_bm.pic").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) _exit(IconFile_Open(fifo) == 0 && !rt_.messages.empty() ? 0 : 1);
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 500 && done == 0; ++i) {
+        done = waitpid(pid, &status, WNOHANG);
+        if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (done == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ASSERT_NE(done, 0) << "still waiting in the open after 5 seconds";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "not refused with the message";
 }

@@ -6,11 +6,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <tuple>
@@ -324,3 +327,17 @@ TEST_P(X_colour_test, NoLineAndMenuColoursByScreenDepth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, X_colour_test, ::testing::Values(24, 1));
+
+TEST_F(X_screen_test, AFifoAsTheColourFileIsPassedOverAtOnce) {
+    // The X library read the colour file itself and waited in the open for a writer for ever.
+    const fs::path colours = root_ / "user" / "defaults" / "wendra_colors.cfg";
+    ASSERT_EQ(mkfifo(colours.c_str(), 0600), 0);
+    ASSERT_TRUE(open());
+    const pid_t pid = startX({});
+    ASSERT_NE(session_->window("menucraft"), 0u);
+    click(control(end_editor));
+    EXPECT_EQ(session_->finish(pid), 0);
+    std::ifstream err(root_ / "x.err");
+    const std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find(colours.string() + ": it is not a regular file"), std::string::npos) << said;
+}

@@ -5,6 +5,7 @@
 #include "tools/drw2iges/drw2iges_export.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "core/layer_table.h"
 #include "core/path.h"
 #include "core/platform.h"
+#include "core/system_reason.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/drawing_header.h"
@@ -58,14 +60,15 @@ std::unique_ptr<C_iges_export> C_iges_export::create(const std::string& drawingP
         error.text = "Unable to open IGES2DRW-Messagefile\n";
         return nullptr;
     }
+    // Each names the file and the system's reason.
     if (!iges_atomic_probe(igesPath)) {
-        error.text = message_line(106, igesPath);
+        error.text = message_line(106, igesPath + ": " + german_system_reason(errno));
         return nullptr;
     }
     if (std::FILE* probe = open_file(drawingPath, "rb")) {
         std::fclose(probe);
     } else {
-        error.text = message_line(107, drawingPath);
+        error.text = message_line(107, drawingPath + ": " + german_system_reason(errno));
         return nullptr;
     }
     std::unique_ptr<C_iges_export> c(new C_iges_export);
@@ -124,9 +127,8 @@ int C_iges_export::run() {
     }
     if (damaged) std::fprintf(stderr, "%s", message_line(113, drawingPath).c_str());
     convert();
-    std::string error;
-    if (!iges_atomic_write(igesPath, fileText(), &error)) {
-        std::fprintf(stderr, "%s", message_line(114, igesPath + ": " + error).c_str());
+    if (!iges_atomic_write(igesPath, fileText())) {
+        std::fprintf(stderr, "%s", message_line(114, igesPath + ": " + german_system_reason(errno)).c_str());
         return 1;
     }
     return 0;

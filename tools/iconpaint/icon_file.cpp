@@ -3,9 +3,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 #include "core/file_stream.h"
 #include "core/platform.h"
@@ -130,15 +131,23 @@ std::string IconFile_WritePicBits(const Icon* icon) {
 
 int IconFile_Load(IconFile* file, const std::string& name) {
     runTime().setBusy(true);
+    // Only a regular file is opened: a FIFO in its place would block the open.
     const std::string native = native_path(name);
-    std::ifstream in(native, std::ios::binary);
-    if (native.empty() || !is_regular_file(native) || !in) {
+    const int fd = native.empty() ? -1 : open_regular_file(native.c_str());
+    if (fd < 0) {
         runTime().setBusy(false);
         return 0;
     }
     std::string text(read_limit, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(read_limit));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    std::size_t got = 0;
+    while (got < read_limit) {
+        const ssize_t n = ::read(fd, text.data() + got, read_limit - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    text.resize(got);
     Icon* icon = Icon_New(file, Icon_DescriptionToType(24, 24, 2));
     IconFile_ReadPicBits(text, icon);
     runTime().setBusy(false);

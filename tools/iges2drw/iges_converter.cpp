@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/iges2drw/iges_converter.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/layer_table.h"
 #include "core/path.h"
 #include "core/platform.h"
+#include "core/system_reason.h"
 #include "database/drawing_file.h"
 #include "database/drawing_header.h"
 #include "elements/group/group.h"
@@ -61,14 +63,15 @@ std::unique_ptr<C_iges_converter> C_iges_converter::create(const std::string& ig
     }
     // The input is checked before anything is created, and the drawing is only made when the
     // conversion has ended; here its folder must take a new file.
+    // Each names the file and the system's reason.
     if (std::FILE* in = open_file(igesPath, "rb")) {
         std::fclose(in);
     } else {
-        error.text = message_line(107, igesPath);
+        error.text = message_line(107, igesPath + ": " + german_system_reason(errno));
         return nullptr;
     }
     if (!iges_atomic_probe(drawingPath)) {
-        error.text = message_line(106, drawingPath);
+        error.text = message_line(106, drawingPath + ": " + german_system_reason(errno));
         return nullptr;
     }
     c->database = std::make_unique<C_database>();
@@ -259,8 +262,9 @@ std::string C_iges_converter::drawingBytes() {
 
 int C_iges_converter::writeDrawing() {
     std::string bytes = drawingBytes();
-    std::string reason;
-    if (C_file_stream::writeFailed || !iges_atomic_write(native_path(drawingPath), bytes, &reason)) {
+    const bool built = !C_file_stream::writeFailed;
+    if (!built || !iges_atomic_write(native_path(drawingPath), bytes)) {
+        const std::string reason = built ? german_system_reason(errno) : std::string();
         C_file_stream::writeFailed = 0;
         std::fprintf(stderr, "%s", message_line(106, drawingPath + (reason.empty() ? "" : ": " + reason)).c_str());
         return 1;

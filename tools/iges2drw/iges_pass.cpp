@@ -240,6 +240,19 @@ int C_iges_converter::convertAll() {
     return setDrawingFormat();
 }
 
+namespace {
+
+// The reader's notes of a list that ends before the count it claims (curves of a composite
+// curve, points of copious data, boundaries, leaders, note members, islands, group members).
+bool list_cut_short(const iges_record& r) {
+    static constexpr int notes[] = {43, 70, 78, 82, 112, 123, 125};
+    return std::any_of(r.diag_lst.begin(), r.diag_lst.end(), [](const iges_diag& d) {
+        return d.kind == iges_diag::message && std::find(std::begin(notes), std::end(notes), d.where) != std::end(notes);
+    });
+}
+
+} // namespace
+
 std::string C_iges_converter::leftBehind() const {
     const iges_reader_state& s = iges_state();
     // Kinds that carry no drawing content of their own: definitions, matrices, properties,
@@ -278,8 +291,11 @@ std::string C_iges_converter::leftBehind() const {
         if (r->subord_stat != independent && r->subord_stat != logical_dep) continue;
         if (r->flags & (iges_flag_definition_member | iges_flag_parameter_curve)) continue;
         if (r->blank_stat == blanked && !(flagWord & 1)) continue;
-        // Sectioned areas are marked handled without being converted: they are left behind too.
-        if (r->conv_state == 2 && r->kind != iges_section_area && !(r->flags & iges_flag_surface_left)) continue;
+        // Sectioned areas are marked handled without being converted: they are left behind too,
+        // and so are entities whose lists hold fewer items than they claim.
+        if (r->conv_state == 2 && r->kind != iges_section_area && !(r->flags & iges_flag_surface_left) &&
+            !list_cut_short(*r))
+            continue;
         int type = r->type_nr;
         auto it = std::find_if(left.begin(), left.end(), [type](const auto& l) { return l.first == type; });
         if (it == left.end())

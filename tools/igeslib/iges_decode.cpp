@@ -219,6 +219,8 @@ bool read_copious_data(param_reader& r, iges_record* rec) {
         m.elem_cnt = static_cast<std::int32_t>(m.elem_lst_3d.size() / static_cast<std::size_t>(stride));
         m.elem_lst_3d.resize(static_cast<std::size_t>(m.elem_cnt) * static_cast<std::size_t>(stride));
     }
+    // Fewer points than the count claims: the list was cut short (the points there are kept).
+    if (m.elem_cnt < n) iges_add_message(rec, 43, severity_none);
     return !r.error;
 }
 

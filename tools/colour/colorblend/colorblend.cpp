@@ -450,7 +450,14 @@ void EntryPanel::freeCells() {
 void EntryPanel::load() {
     MainForm& m = *main_form;
     if (db_) XrmDestroyDatabase(db_);
-    db_ = XrmGetFileDatabase(native_path(app_resources.xdefFile).c_str());
+    // Read through the core: a FIFO or a device named by -file is refused at once (the X
+    // library's own reading would wait in the open for a writer) and named; a missing file is
+    // an empty one.
+    const std::string native = native_path(app_resources.xdefFile ? app_resources.xdefFile : "");
+    auto text = read_regular_file(native.c_str());
+    db_ = text.ok() ? XrmGetStringDatabase(text.value().c_str()) : nullptr;
+    if (!text.ok() && file_exists(native))
+        std::fprintf(stderr, "colorblend: %s: %s\n", native.c_str(), text.error().message.c_str());
     freeCells();
     // Private cells exist only on a visual whose colour map can be written.
     const int visualClass = DefaultVisualOfScreen(m.screen)->c_class;

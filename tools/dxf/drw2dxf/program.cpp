@@ -74,8 +74,14 @@ void DxfConverter::openTempFiles() {
         shapeFile_.openMemory();
         return;
     }
-    if (!layerFile_.makeName()) errorExit(5);
-    if (!blockFile_.makeName() || !shapeFile_.makeName()) errorExit(7);
+    // No name for a temporary: the message says where and why.
+    auto noName = [&](const C_temp_text& t, int code) {
+        std::fprintf(io_.err, "%s %s\n", message_text(134), t.failure().c_str());
+        errorExit(code);
+    };
+    if (!layerFile_.makeName()) noName(layerFile_, 5);
+    if (!blockFile_.makeName()) noName(blockFile_, 7);
+    if (!shapeFile_.makeName()) noName(shapeFile_, 7);
     if (!layerFile_.open()) {
         std::fprintf(io_.out, "%s %s\n", message_text(134), program_id);
         errorExit(8);

@@ -199,9 +199,15 @@ C_temp_text::~C_temp_text() {
 
 bool C_temp_text::makeName() {
     auto dir = exchange_dir();
-    if (!dir.ok()) return false;
+    if (!dir.ok()) {
+        failure_ = to_text(dir.error());
+        return false;
+    }
     auto name = make_temp_file(join_path(dir.value(), "DXFXXXXXX"));
-    if (!name.ok()) return false;
+    if (!name.ok()) {
+        failure_ = to_text(name.error());
+        return false;
+    }
     path_ = name.value();
     slot_ = dxf_common::track_temporary(path_);
     return true;

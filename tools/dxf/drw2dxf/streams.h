@@ -109,8 +109,9 @@ public:
     C_temp_text(const C_temp_text&) = delete;
     C_temp_text& operator=(const C_temp_text&) = delete;
 
-    /// A new file "<exchange folder>/DXFxxxxxx"; false when no name can be made.
+    /// A new file "<exchange folder>/DXFxxxxxx"; false when no name can be made (why: failure()).
     bool makeName();
+    const std::string& failure() const { return failure_; }
     /// Opens the named file ("w+"); false when it cannot be.
     bool open();
     /// Memory instead of a file (always succeeds).
@@ -126,6 +127,7 @@ public:
 private:
     std::FILE* file_ = nullptr;
     std::string path_;
+    std::string failure_;
     char* memory_ = nullptr;
     std::size_t memorySize_ = 0;
     bool inMemory_ = false;

@@ -323,7 +323,7 @@ void C_dxf_importer::convertFace(bool block, const std::string& kind) {
 }
 
 bool C_dxf_importer::finishText(C_text_data& t, std::string text, bool allSequences, const std::string* font,
-                                const std::string& style) {
+                                const std::string& style, const char* kind) {
     // The signs are Latin-1, which every font draws: the text keeps its font.
     const bool special = decode_special_characters(text, allSequences);
     t.font = font ? *font : std::string();
@@ -331,6 +331,11 @@ bool C_dxf_importer::finishText(C_text_data& t, std::string text, bool allSequen
         std::string key = style + "_to_" + (font ? *font : std::string("std"));
         if (const C_char_table* table = config_.conversionTable(key, err_))
             for (char& c : text) c = static_cast<char>((*table)[static_cast<unsigned char>(c)]);
+    }
+    // The record holds 32767 bytes with the line end: a longer text arrives cut, and the run says so.
+    if (text.size() > 32766) {
+        text.resize(32766);
+        leaveOut(kind);
     }
     t.setSingleLine(text);
     return special;
@@ -446,7 +451,7 @@ void C_dxf_importer::convertShape(bool block) {
     t.x = at.x;
     t.y = at.y;
     t.angle = rotation;
-    if (finishText(t, name, false, nullptr, std::string())) t.font = "mass";
+    if (finishText(t, name, false, nullptr, std::string(), "SHAPE")) t.font = "mass";
     place(std::make_unique<CTEXT>(a, std::move(t)), block);
 }
 

@@ -53,7 +53,7 @@ struct DxfBlock {
 /// Limits of the expansion of insertions.
 struct C_expansion_limits {
     int depth = 64;                ///< nested insertions below the top-level one
-    long elements = 4000000;       ///< elements made by all insertions together
+    long elements = 2000000;       ///< elements and groups made by all insertions together
 };
 
 class C_dxf_importer {
@@ -194,8 +194,9 @@ private:
     /// The place, height, spacing and slant codes (10, 11, 40, 41, 50, 51, 72) of a TEXT or
     /// ATTRIB; other codes change nothing.
     void takeTextValue(int code, C_text_data& t, C_text_place& where) const;
+    /// A text too long for the record is cut and counted as kind.
     bool finishText(C_text_data& t, std::string text, bool allSequences, const std::string* font,
-                    const std::string& style);
+                    const std::string& style, const char* kind = "TEXT");
 
     // --- insertions ---
     void convertInsert(bool dimension);
@@ -210,6 +211,11 @@ private:
     void attachAttributes(C_group& target);
     void convertAttributes(C_group& target);
     std::unique_ptr<C_group> expandBlock(int blockIndex, const C_transform& m, const C_context& ctx, int depth);
+    /// The elements and groups an insertion of the block would make, counted without making
+    /// them; past the element limit the count stops at the limit plus one.
+    long expansionSize(int blockIndex);
+    /// An insertion that is not expanded: named in the list of what was left out.
+    void skipInsertion(int message, const std::string& block);
     void resolve(C_geometric& e, const C_context& ctx) const;
     void placeCopy(const C_geometric& member, const C_transform& m, bool similar, const C_context& ctx,
                    C_group& target);
@@ -246,6 +252,7 @@ private:
     std::vector<bool> expanding_;                   ///< blocks on the expansion stack
     long expanded_ = 0;
     bool budgetNoted_ = false;
+    std::vector<long> expansionSizes_;             ///< per block; -1 not counted, -2 being counted
 
     std::string byBlockWord_ = "VONBLOCK";
     /// The LTYPE table's names (upper case) with their drawing line types.

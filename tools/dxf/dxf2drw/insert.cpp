@@ -8,6 +8,8 @@
 // with the values of the reference that places it, and every element of the expansion lies on
 // the top-level insertion's layer. A block that inserts itself, directly or through others, is
 // refused, and so are expansions beyond the depth and element limits.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -27,6 +29,30 @@ namespace {
 C_transform insertion_transform(const C_point& base, const C_point& at, double sx, double sy, double radians) {
     return C_transform::translation(at.x, at.y) * C_transform::rotation(radians) * C_transform::scaling(sx, sy) *
            C_transform::translation(-base.x, -base.y);
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// What placeCopy makes of a member: one element, or a group with its members.
+long copy_size(const C_geometric& member) {
+    switch (member.getType()) {
+    case type_group: {
+        long n = 1;
+        for_each_member(static_cast<const C_group&>(member), [&](const C_geometric& inner) { n += copy_size(inner); });
+        return n;
+    }
+    case type_arc:
+    case type_marker:
+    case type_line:
+    case type_ellipse:
+    case type_text:
+        return 1;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -63,6 +89,7 @@ void C_dxf_importer::placeCopy(const C_geometric& member, const C_transform& m, 
         else e = std::make_unique<CELLIPSE>(static_cast<const CARC&>(member));
         break;
     case type_group: {
+        ++expanded_;
         auto g = std::make_unique<C_group>();
         for_each_member_oldest_first(static_cast<const C_group&>(member),
                         [&](const C_geometric& inner) { placeCopy(inner, m, similar, ctx, *g); });
@@ -84,26 +111,80 @@ void C_dxf_importer::placeCopy(const C_geometric& member, const C_transform& m, 
     target.link(std::move(e));
 }
 
+void C_dxf_importer::skipInsertion(int message, const std::string& block) {
+    // The element limit is said once; each insertion it leaves out is counted and named.
+    if (message != 123) std::fprintf(err_, "%s %s\n", message_text(message), block.c_str());
+    else if (!budgetNoted_) std::fprintf(err_, "%s\n", message_text(message));
+    if (message == 123) budgetNoted_ = true;
+    leaveOut("INSERT " + block);
+}
+
+long C_dxf_importer::expansionSize(int root) {
+    if (expansionSizes_.size() < blocks_.size()) expansionSizes_.resize(blocks_.size(), -1);
+    if (expansionSizes_[static_cast<std::size_t>(root)] >= 0) return expansionSizes_[static_cast<std::size_t>(root)];
+    const long cap = limits_.elements + 1;
+    // Depth first on a stack of its own: a chain of many blocks needs no deep recursion. A block
+    // met again on its own chain adds nothing, as its expansion passes it over.
+    struct C_frame {
+        int block;
+        std::vector<int> inserted;
+        std::size_t next = 0;
+        long size = 0;
+    };
+    std::vector<C_frame> stack;
+    auto enter = [&](int index) {
+        C_frame f;
+        f.block = index;
+        for_each_member(*blocks_[static_cast<std::size_t>(index)].group, [&](const C_geometric& member) {
+            if (member.getType() != type_insert) {
+                f.size = std::min(cap, f.size + copy_size(member));
+                return;
+            }
+            // A name without a block ends the run when the expansion meets it.
+            auto it = blockIndex_.find(upper(static_cast<const CINSERT&>(member).blockName()));
+            if (it != blockIndex_.end()) f.inserted.push_back(it->second);
+        });
+        expansionSizes_[static_cast<std::size_t>(index)] = -2;
+        stack.push_back(std::move(f));
+    };
+    enter(root);
+    for (;;) {
+        C_frame& f = stack.back();
+        if (f.next < f.inserted.size() && f.size < cap) {
+            const int inner = f.inserted[f.next++];
+            const long known = expansionSizes_[static_cast<std::size_t>(inner)];
+            if (known == -1) enter(inner);
+            else if (known >= 0) f.size = std::min(cap, f.size + 1 + known);
+            continue;
+        }
+        const long size = f.size;
+        expansionSizes_[static_cast<std::size_t>(f.block)] = size;
+        stack.pop_back();
+        if (stack.empty()) return size;
+        stack.back().size = std::min(cap, stack.back().size + 1 + size);
+    }
+}
+
 std::unique_ptr<C_group> C_dxf_importer::expandBlock(int blockIndex, const C_transform& m, const C_context& ctx,
                                                      int depth) {
     auto result = std::make_unique<C_group>();
     const DxfBlock& block = blocks_[static_cast<std::size_t>(blockIndex)];
     if (expanding_.size() < blocks_.size()) expanding_.resize(blocks_.size(), false);
     if (expanding_[static_cast<std::size_t>(blockIndex)]) {
-        std::fprintf(err_, "%s %s\n", message_text(121), block.name.c_str());
+        skipInsertion(121, block.name);
         return result;
     }
     if (depth > limits_.depth) {
-        std::fprintf(err_, "%s %s\n", message_text(122), block.name.c_str());
+        skipInsertion(122, block.name);
         return result;
     }
     expanding_[static_cast<std::size_t>(blockIndex)] = true;
     bool similar = m.isSimilarity();
+    bool cut = false;
     // In the order of the definition, so that the copy keeps the order of the original.
     for_each_member_oldest_first(*block.group, [&](const C_geometric& member) {
         if (expanded_ >= limits_.elements) {
-            if (!budgetNoted_) std::fprintf(err_, "%s\n", message_text(123));
-            budgetNoted_ = true;
+            cut = true;
             return;
         }
         if (member.getType() != type_insert) {
@@ -136,8 +217,12 @@ std::unique_ptr<C_group> C_dxf_importer::expandBlock(int blockIndex, const C_tra
         C_transform t = m * insertion_transform(target.base, ref.point(), ref.xScale(), ref.yScale(),
                                                 ref.degrees() * degree);
         auto sub = expandBlock(index, t, inner, depth + 1);
-        if (!sub->isEmpty()) result->link(std::move(sub));
+        if (!sub->isEmpty()) {
+            ++expanded_;
+            result->link(std::move(sub));
+        }
     });
+    if (cut) skipInsertion(123, block.name);
     expanding_[static_cast<std::size_t>(blockIndex)] = false;
     return result;
 }
@@ -206,9 +291,19 @@ void C_dxf_importer::convertInsert(bool dimension) {
     if (dimension) applyKindLayer("DIMENSION");
     ctx.layerByte = layerByte();
     const DxfBlock& block = blocks_[static_cast<std::size_t>(index)];
-    auto group = expandBlock(index, insertion_transform(block.base, r.at, r.sx, r.sy, r.degrees * degree), ctx, 0);
+    // Counted before it is made: an insertion beyond the element limit is left out whole, at
+    // once, and named.
+    std::unique_ptr<C_group> group;
+    const bool fits = expanded_ + 1 + expansionSize(index) <= limits_.elements;
+    if (fits) {
+        ++expanded_;
+        group = expandBlock(index, insertion_transform(block.base, r.at, r.sx, r.sy, r.degrees * degree), ctx, 0);
+    } else {
+        skipInsertion(123, block.name);
+        group = std::make_unique<C_group>();
+    }
     if (r.follows == 1) attachAttributes(*group);
-    db_.insert(std::move(group));
+    if (fits || !group->isEmpty()) db_.insert(std::move(group));
 }
 
 // --- inside block definitions --------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "core/file_stream.h"
 #include "core/path.h"
 #include "core/platform.h"
+#include "core/system_reason.h"
 #include "tools/dxf/common/catalogue.h"
 #include "tools/dxf/common/program_frame.h"
 #include "tools/dxf/common/safe_file.h"
@@ -135,7 +136,7 @@ int run_dxf2drw(const std::vector<std::string>& words) {
     }
     dxf_common::C_safe_file drawingFile;
     if (!drawingFile.create(output)) {
-        std::fprintf(stderr, "%s %s: %s\n", message_text(103), cmd.output.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "%s %s: %s\n", message_text(103), cmd.output.c_str(), german_system_reason(errno).c_str());
         return 2;
     }
     C_import_config config;
@@ -156,8 +157,13 @@ int run_dxf2drw(const std::vector<std::string>& words) {
     } catch (const C_fatal_exit& e) {
         return e.code;
     }
-    if (!store_into(importer, bytes, now) || !drawingFile.write(bytes.data(), bytes.size()) || !drawingFile.commit()) {
-        std::fprintf(stderr, "%s\n", message_text(103));
+    // A full disk: the file and the system's reason.
+    bool stored = store_into(importer, bytes, now);
+    errno = 0;
+    if (!stored || !drawingFile.write(bytes.data(), bytes.size()) || !drawingFile.commit()) {
+        const int error = errno;
+        if (stored) std::fprintf(stderr, "%s %s: %s\n", message_text(103), cmd.output.c_str(), german_system_reason(error ? error : EIO).c_str());
+        else std::fprintf(stderr, "%s\n", message_text(103));
         return 2;
     }
     if (!importer.protocol().write(config.unknown(), now)) std::fprintf(stderr, "%s\n", message_text(119));

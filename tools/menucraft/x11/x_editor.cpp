@@ -3,9 +3,11 @@
 #include "tools/menucraft/x11/x_editor.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "core/error.h"
 #include "core/path.h"
@@ -166,6 +168,18 @@ void C_x_editor_window::openDisplay() {
     if (!std::getenv("XENVIRONMENT")) {
         const std::string path = native_path(expand_path("~\\defaults\\wendra_colors.cfg"));
         setenv("XENVIRONMENT", path.c_str(), 1);
+    }
+    // The X library opens that file itself, and a FIFO there would hold it in the open for
+    // ever: anything but a regular file (a missing one aside) is named and not handed on.
+    if (const char* file = std::getenv("XENVIRONMENT"); file && *file) {
+        std::string reason;
+        const int fd = open_regular_file(file, &reason);
+        if (fd >= 0) {
+            ::close(fd);
+        } else if (errno != ENOENT) {
+            std::fprintf(stderr, "xmenucraft: %s: %s\n", file, reason.c_str());
+            setenv("XENVIRONMENT", "/dev/null", 1);
+        }
     }
     d_ = XOpenDisplay(options_.display.empty() ? nullptr : options_.display.c_str());
     if (!d_) core_error_hook("X11_resources", 20);

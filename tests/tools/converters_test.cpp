@@ -1,0 +1,182 @@
+// tests/tools/converters_test.cpp - the converter programs of bin/ from the outside: every exit
+// code their README tables name, the nested-insert bomb in bounded time and memory, and an
+// output that names the input refused with the input unchanged.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/tmpcheck/temp_folder.h"
+#include "tests/tools/program_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using program_run::Outcome;
+using program_run::read_file;
+using program_run::run;
+using program_run::write_file;
+
+const std::string bin = WENDRA_BIN_DIR;
+const std::string source = WENDRA_SOURCE_DIR;
+
+class Converters : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string t = test_temp_template("converters_XXXXXX");
+        ASSERT_NE(mkdtemp(t.data()), nullptr);
+        dir_ = t;
+        for (const char* d : {"user/defaults", "home", "exchange", "folder"}) fs::create_directories(dir_ / d);
+        ASSERT_EQ(chmod((dir_ / "exchange").c_str(), 0700), 0);
+        env_ = {{"WENDRA", source + "/data"},       {"WDN_USERDIR", (dir_ / "user").string()},
+                {"HOME", (dir_ / "home").string()}, {"WENDRA_TEMP", (dir_ / "exchange").string()},
+                {"QT_QPA_PLATFORM", "offscreen"},   {"LANG", "C"}};
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    /// A copy of a file of the source tree in the test folder.
+    std::string copy(const std::string& relative, const std::string& name = "") {
+        const fs::path to = dir_ / (name.empty() ? fs::path(relative).filename().string() : name);
+        fs::copy_file(source + "/" + relative, to, fs::copy_options::overwrite_existing);
+        return to.string();
+    }
+
+    fs::path dir_;
+    std::map<std::string, std::string> env_;
+};
+
+TEST_F(Converters, TheNestedInsertBombIsLeftOutAtOnceAndNamed) {
+    // Ten levels of ten insertions in 5 kB: 263 MB of drawing, 700 MB of memory and exit 0.
+    const std::string dxf = copy("tests/corpus/dxf2drw/fan_10x10.dxf");
+    const Outcome got = run(dir_, {bin + "/dxf2drw", dxf, "out.wdn"}, env_, 60);
+    EXPECT_EQ(got.code, 4) << got.output;
+    EXPECT_LT(got.seconds, 10.0);
+    EXPECT_LT(got.peakKilobytes, 200 * 1024);
+    EXPECT_NE(got.output.find("Nicht \xc3\xbc" "bertragen: 1 INSERT FAN9\n"), std::string::npos) << got.output;
+    EXPECT_LT(fs::file_size(dir_ / "out.wdn"), 100000u);
+}
+
+// The words of a run: "@path" is a copy in the test folder of the source tree's file, "DIR/..."
+// a path in the test folder; word 0 is the program in bin/.
+std::vector<std::string> words_for(const std::vector<std::string>& pattern, const fs::path& dir) {
+    std::vector<std::string> w;
+    for (const std::string& p : pattern) {
+        if (p[0] == '@') {
+            const fs::path copy = dir / fs::path(p).filename();
+            fs::copy_file(source + "/" + p.substr(1), copy, fs::copy_options::overwrite_existing);
+            w.push_back(copy.string());
+        } else if (p.rfind("DIR/", 0) == 0) {
+            w.push_back((dir / p.substr(4)).string());
+        } else {
+            w.push_back(p);
+        }
+    }
+    w[0] = bin + "/" + w[0];
+    return w;
+}
+
+// Ten copies of the block below at six levels: a million lines, long enough to be interrupted.
+std::string wide_dxf() {
+    std::string t = "  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n";
+    for (int level = 0; level < 6; ++level) {
+        t += "  0\nBLOCK\n  8\n0\n  2\nW" + std::to_string(level) + "\n 70\n0\n 10\n0\n 20\n0\n";
+        for (int i = 0; i < 10; ++i)
+            t += level == 0 ? "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"
+                            : "  0\nINSERT\n  8\n0\n  2\nW" + std::to_string(level - 1) + "\n 10\n" + std::to_string(i) + "\n 20\n0\n";
+        t += "  0\nENDBLK\n";
+    }
+    return t + "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  8\n0\n  2\nW5\n 10\n0\n 20\n0\n  0\nENDSEC\n  0\nEOF\n";
+}
+
+TEST_F(Converters, EachExitCodeOfTheReadmeTables) {
+    // The README had the input and output codes of dxf2drw the wrong way round and did not
+    // list most codes of drw2dxf; iges2drw ended with 0 on entities claiming a thousand million
+    // items and named a full disk "Input/output error".
+    write_file(dir_ / "empty.dxf", "");
+    write_file(dir_ / "bad.wdb", "not a drawing\n");
+    write_file(dir_ / "wide.dxf", wide_dxf());
+    ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    // An installation with the message catalogues alone, and one without anything.
+    fs::create_directories(dir_ / "bare" / "lib");
+    fs::create_directories(dir_ / "none");
+    for (const char* c : {"messages_dxf", "messages_iges"})
+        fs::copy_file(source + "/data/lib/" + c, dir_ / "bare" / "lib" / c);
+    const std::string bare = (dir_ / "bare").string(), none = (dir_ / "none").string();
+    const std::string dxf = "@tests/corpus/dxf/ezdxf_basic.dxf", drawing = "@tests/corpus/drawing/curves_mode1.wdb";
+    const std::string iges = "@tests/corpus/iges/geometry.igs";
+    const std::string full = "Auf dem Ger\xc3\xa4t ist kein Speicherplatz mehr verf\xc3\xbc" "gbar";
+    const std::string missing = "Die Datei oder der Ordner ist nicht vorhanden";
+    struct Row {
+        std::vector<std::string> words;
+        int code;
+        std::string shown;
+        std::map<std::string, std::string> env = {};
+        program_run::Signal_when when = {};
+    };
+    const Row rows[] = {
+        {{"dxf2drw", dxf, "out.wdn"}, 0, "... Umsetzung beendet."},
+        {{"dxf2drw", "v"}, 1, "DXF2DRW: Version 2.3 Rev. 1"},
+        {{"dxf2tbl", "v"}, 1, "DXF2TBL: Version 2.3 Rev. 1"},
+        {{"dxf2drw", "a"}, 1, "Aufruf:"},
+        {{"dxf2drw", dxf, "out.wdn"}, 1, "Unable to open DXF2DRW-Messagefile", {{"WENDRA", none}}},
+        {{"dxf2drw", "DIR/empty.dxf", "out.wdn"}, 1, "Unerwartetes Ende der DXF-Datei."},
+        {{"dxf2drw", dxf, "DIR/nodir/out.wdn"}, 2, "nodir/out.wdn: " + missing},
+        {{"dxf2drw", dxf, "/dev/full"}, 2, "/dev/full: " + full},
+        {{"dxf2drw", dxf, "ezdxf_basic.dxf"}, 2, "DXF-Datei und Zeichnung sind dieselbe Datei."},
+        {{"dxf2drw", "DIR/missing.dxf", "out.wdn"}, 3, "missing.dxf: No such file or directory"},
+        {{"dxf2drw", "DIR/fifo", "out.wdn"}, 3, "fifo: it is not a regular file"},
+        {{"dxf2drw", "@tests/corpus/dxf2drw/fan_10x10.dxf", "out.wdn"}, 4, "Nicht \xc3\xbc" "bertragen: 1 INSERT FAN9"},
+        {{"dxf2drw", dxf, "out.wdn"}, 6, "Die Konfigurationsdatei fehlt oder ist fehlerhaft.", {{"WENDRA", bare}}},
+        {{"dxf2drw", "DIR/wide.dxf", "out.wdn"}, 20, "... Signal 15", {}, {"Umsetzung beginnt", SIGTERM}},
+
+        {{"drw2dxf", drawing, "out.dxf"}, 0, "... Umsetzung beendet."},
+        {{"drw2dxf", "v"}, 1, "DRW2DXF: Version 2006 Rev. 1"},
+        {{"drw2dxf", "a"}, 1, "Usage:"},
+        {{"drw2dxf", drawing, "out.dxf"}, 1, "Unable to open DRW2DXF-Messagefile", {{"WENDRA", none}}},
+        {{"drw2dxf", "DIR/bad.wdb", "out.dxf"}, 1, "Die Datei ist keine Zeichnung."},
+        {{"drw2dxf", "DIR/missing.wdb", "out.dxf"}, 2, "missing.wdb: No such file or directory"},
+        {{"drw2dxf", drawing, "DIR/nodir/out.dxf"}, 4, "Die DXF-Datei kann nicht geschrieben werden."},
+        {{"drw2dxf", drawing, "curves_mode1.wdb"}, 4, "DXF-Datei und Zeichnung sind dieselbe Datei."},
+        {{"drw2dxf", drawing, "out.dxf"}, 5, "Eine tempor\xc3\xa4re Datei kann nicht ge\xc3\xb6" "ffnet werden",
+         {{"WENDRA_TEMP", (dir_ / "bad.wdb").string()}}},
+        {{"drw2dxf", drawing, "out.dxf"}, 6, "Die Konfigurationsdatei fehlt oder ist fehlerhaft.", {{"WENDRA", bare}}},
+        {{"drw2dxf", drawing, "/dev/full"}, 20, "Die DXF-Datei kann nicht geschrieben werden."},
+
+        {{"iges2drw", iges, "out.wdn"}, 0, "Umsetzung beendet"},
+        {{"iges2drw", "v"}, 1, "DORERID: Version"},
+        {{"iges2drw", "a", "b", "c"}, 1, "Usage : "},
+        {{"iges2drw", "DIR/missing.igs", "out.wdn"}, 1, "missing.igs: " + missing},
+        {{"iges2drw", iges, "/dev/full"}, 1, "/dev/full: " + full},
+        {{"iges2drw", iges, "out.wdn"}, 1, "Die Konfigurationsdatei kann nicht gelesen werden", {{"WENDRA", bare}}},
+        {{"iges2drw", "@tests/corpus/igeslib/claims_a_billion.igs", "out.wdn"}, 4,
+         "Nicht umgesetzt: 1 Zusammengesetzte Kurve (102), 1 Copious Data (106)"},
+
+        {{"drw2iges", drawing, "out.igs"}, 0, "Umsetzung beendet"},
+        {{"drw2iges", "v"}, 1, "Version"},
+        {{"drw2iges", "a"}, 1, "Usage : "},
+        {{"drw2iges", "DIR/missing.wdb", "out.igs"}, 1, "missing.wdb: " + missing},
+        {{"drw2iges", drawing, "/dev/full"}, 1, "/dev/full: " + full},
+        {{"drw2iges", drawing, "out.igs"}, 1, "Die Konfigurationsdatei", {{"WENDRA", bare}}},
+    };
+    for (const Row& row : rows) {
+        std::string trace;
+        for (const std::string& w : row.words) trace += w + " ";
+        for (const auto& [k, v] : row.env) trace += k + "=" + v + " ";
+        SCOPED_TRACE(trace);
+        std::map<std::string, std::string> env = env_;
+        for (const auto& [k, v] : row.env) env[k] = v;
+        const Outcome got = run(dir_, words_for(row.words, dir_), env, 60, row.when);
+        EXPECT_EQ(got.code, row.code) << got.output;
+        EXPECT_NE(got.output.find(row.shown), std::string::npos) << got.output;
+        fs::remove(dir_ / "out.wdn");
+    }
+}
+
+}  // namespace
