@@ -101,7 +101,9 @@ void C_canvas_display::keyPressEvent(QKeyEvent* event) {
         const QByteArray text = event->text().toLatin1();
         if (!text.isEmpty()) k = static_cast<unsigned char>(text[0]);
     }
-    inputEvent(static_cast<std::int16_t>(k & 0xffff), 0, 0);
+    // A key comes with the point under the pointer: Return and Enter take the point there.
+    inputEvent(static_cast<std::int16_t>(k & 0xffff), static_cast<std::int16_t>(last_pointer_x),
+               static_cast<std::int16_t>(last_pointer_y));
     restore_wait_cursors();
 }
 
