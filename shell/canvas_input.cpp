@@ -70,6 +70,10 @@ void C_canvas_display::mousePressEvent(QMouseEvent* event) {
 
 void C_canvas_display::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
+    // The keys go where the pointer is: Return and the typed coordinates reach the canvas
+    // without a click first (after a menu button or a dialog took the focus away).
+    if (!hasFocus() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget())
+        setFocus(Qt::MouseFocusReason);
     const QPoint at = event->position().toPoint();
     last_pointer_x = at.x();
     last_pointer_y = at.y();

@@ -297,10 +297,25 @@ TEST_F(Canvas_test, MouseButtonsAndKeysBecomeEventCodes) {
 }
 
 // Return and Enter at a point question take the point under the pointer, not a corner of the
-// sheet; so does any other key.
+// sheet; so does any other key. The pointer over the canvas gives it the keys.
 TEST_F(Canvas_test, ReturnAndEnterTakeThePointUnderThePointer) {
     C_canvas_display& c = canvas(100, 100);
     c.resetView(C_box(0, 0, 100, 100));
+    auto* elsewhere = new QWidget(parent_.get());
+    elsewhere->setFocusPolicy(Qt::StrongFocus);
+    parent_->show();
+    parent_->activateWindow();
+    QApplication::processEvents();
+    elsewhere->setFocus();
+    QApplication::processEvents();
+    const bool focusable = elsewhere->hasFocus();
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(50, 50), QPointF(50, 50), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&c, &move);
+    }
+    ASSERT_TRUE(focusable);
+    EXPECT_TRUE(c.hasFocus());
     struct Row {
         int key;
         std::int16_t code;
