@@ -47,6 +47,9 @@ public:
             return owner ? owner->call(20, number, argument) : 0;
         };
     }
+    ~C_tool_starter_function() override { tool_starter().hooks.startCommand = nullptr; }
+    C_tool_starter_function(const C_tool_starter_function&) = delete;
+    C_tool_starter_function& operator=(const C_tool_starter_function&) = delete;
     int execute(int subcode, const char* argument) override { return tool_starter().execute(subcode, argument); }
 };
 
