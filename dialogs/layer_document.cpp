@@ -54,6 +54,8 @@ C_layer_window_owner::~C_layer_window_owner() {
     delete window_;
 }
 
+void C_layer_window_owner::layerStateChosen(int) {}
+
 // --- C_layer_document ------------------------------------------------------------------------
 
 C_layer_document::C_layer_document(int rows, C_layer_window_owner* owner) : QDialog(nullptr), owner_(owner) {
@@ -154,6 +156,8 @@ void ImageDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, con
             if (used) layers.markUsed(layer);
         }
         }
+        if (auto* window = qobject_cast<C_layer_document*>(parent()))
+            if (window->owner()) window->owner()->layerStateChosen(layer);
         redraw_views();
     } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
         spin->interpretText();

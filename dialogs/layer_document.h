@@ -19,6 +19,8 @@ public:
     C_layer_window_owner& operator=(const C_layer_window_owner&) = delete;
 
     C_layer_document* layerWindow() const { return window_; }
+    /// A state chosen in the window was written into the layer table (before the redraw).
+    virtual void layerStateChosen(int layer);
 
 private:
     friend class C_layer_document;
@@ -44,6 +46,7 @@ public:
     void setLayerRow(int layer, int state, int colour, const char* name);
 
     QTableWidget* table() const { return table_; }
+    C_layer_window_owner* owner() const { return owner_; }
 
 private:
     C_layer_window_owner* owner_;

@@ -473,7 +473,7 @@ FUNCTIONS = {
     65: "Auswahlbefehl", 67: "Gruppen geschlossen behandeln", 68: "Nicht belegt", 70: "Keine Funktion",
     71: "Konstruktion ausführen", 72: "NC-Bohren 1", 73: "NC-Bohren 2", 74: "NC-Bohren 3", 75: "NC-Bohren 4",
     76: "NC-Bohren 5", 77: "NC-Bohren 6", 78: "Pfeilart auf die gewählten Bemaßungen",
-    85: "Biegefaktor der Rohre", 86: "Mittellinie der Rohre", 87: "Fangschalter der Rohre", 88: "Bericht",
+    85: "Biegefaktor der Rohre", 86: "Mittellinie der Rohre", 87: "Fangschalter der Rohre", 88: "Symbolschraffur der Auswahl",
     92: "Füllfarbe wählen", 99: "Auswahl transformieren", 100: "Transformation wiederholen",
     101: "Teilbildschirme auffrischen", 107: "Keine Funktion", 109: "Alle Elemente zeigen",
     110: "ISO-Passungen", 113: "Alles Sichtbare wählen", 114: "Keine Funktion",
@@ -623,7 +623,8 @@ def write_menu(name, title, buttons):
 
 def settings_menus():
     """The settings function (built-in function 10), its subcodes by topic."""
-    farben = ([F(10, n, "Farbe %d" % n) for n in range(1, 9)] + [F(10, n, "Farbe %d" % (n - 329)) for n in range(338, 346)]
+    farben = ([F(17, 14, "Bildschirm-|farben", "Bildschirmfarben bearbeiten (qcolormix)", "qcolormix")]
+              + [F(10, n, "Farbe %d" % n) for n in range(1, 9)] + [F(10, n, "Farbe %d" % (n - 329)) for n in range(338, 346)]
               + [F(10, n, "Farbe %d" % (n - 359)) for n in range(376, 380)]
               + [F(10, n, "Stift %d" % (n - 197)) for n in range(197, 205)]
               + [F(10, n, "Stift %d" % (n - 354)) for n in range(362, 374)]
@@ -786,7 +787,7 @@ def main():
 
     auswahl = [C(11), C(17), C(16), C(43), C(169, "Kontur im|Fenster wählen"), F(113, 0, "Alles wählen", FUNCTIONS[113]),
                C(101, "Element|neu wählen"), C(102, "Fenster|neu wählen"), C(103, "Polygon|neu wählen"),
-               C(305, "Elemente der|Ebene wählen"), C(170, "Elementkontur|wählen"), F(64, 0, "Auswahl|aufheben", FUNCTIONS[64]),
+               C(305, "Elemente der|Ebene wählen"), C(170, "Elementkontur|wählen"), F(31, 0, "Auswahl|aufheben", FUNCTIONS[31]),
                C(19), C(18), C(197), C(247, "Kontur als|3D-Gruppe"), C(21), C(84, "Gruppe von|Element betreten"),
                C(15, "Auswahl|verschieben"), C(20, "Auswahl|kopieren"), C(14, "Auswahl|drehen"), C(249, "Auswahl|spiegeln"),
                C(13, "Auswahl gespie-|gelt kopieren"), C(69, "Auswahl mehr-|fach kopieren"),
@@ -845,13 +846,27 @@ def main():
              F(10, 110, "Neigung", "Neigung der Schrift")]
     menus.append(("texte", "Texte und Beschriftung", texte))
 
-    schraffur = [C(93), C(83), C(158), C(150, "Muster|übernehmen"), C(295, "Schraffurfarbe|wechseln"),
+    # A closed contour is picked into the selection, then hatched or filled; the symbol hatch
+    # repeats a loaded pattern over it.
+    schraffur = [C(43), C(169, "Kontur im|Fenster wählen"), C(170, "Elementkontur|wählen"),
+                 F(4, 4, "Schraffur der|Auswahl", "Schraffur der Auswahl (Schraffurwerte)"),
+                 F(4, 5, "Schraffur 45°", "Schraffur der Auswahl unter 45°"),
+                 F(4, 6, "Schraffur 135°", "Schraffur der Auswahl unter 135°"),
+                 F(4, 18, "Füllfläche der|Auswahl", "Gefüllte Fläche der Auswahl (Füllfarbe)"),
+                 F(88, 0, "Symbol-|schraffur", FUNCTIONS[88]),
+                 C(93), C(83), C(158), C(150, "Muster|übernehmen"), C(295, "Schraffurfarbe|wechseln"),
                  F(10, 123, "Schraffur-|abstand", "Schraffurabstand"),
                  C(160, "Fläche aus|der Auswahl"), C(168, "Fläche in|einer Gruppe"), C(167), C(166),
                  C(163, "Füllfarbe|wechseln"), F(10, 124, "Schraffur-|winkel", "Schraffurwinkel"),
                  C(161, "Element|nach vorn"), C(162, "Reihenfolge|tauschen"), C(164, "In die aktuelle|Gruppe"),
                  C(296, "Element um-|gruppieren"), C(298, "Element in|eine Gruppe"), C(299, "Auswahl in|eine Gruppe"),
-                 C(297, "Auswahl in|Gruppe am Punkt"), C(60, "Gruppe als|Teil speichern"), C(29), C(134)]
+                 C(297, "Auswahl in|Gruppe am Punkt"), C(60, "Gruppe als|Teil speichern"), C(29), C(134),
+                 F(4, 1, "Gruppe aus|der Auswahl", "Neue Gruppe aus der Auswahl"),
+                 F(4, 7, "3D-Gruppe aus|der Auswahl", "Neue 3D-Gruppe aus der Auswahl"),
+                 F(4, 10, "Aktuelle|Gruppe zeigen", "Aktuelle Gruppe zeigen"),
+                 F(4, 2, "Untergruppen|zeigen", "Untergruppen der aktuellen Gruppe zeigen"),
+                 F(4, 3, "Gruppe|verlassen", "Aktuelle Gruppe verlassen"),
+                 F(4, 0, "Zur obersten|Gruppe", "Die oberste Gruppe wird die aktuelle Gruppe")]
     menus.append(("schraffur", "Schraffur, Flächen und Gruppen", schraffur))
 
     ansicht = [C(12), C(100, "Ausschnitt|verschieben"), F(2, 0, "Ganzes Blatt", "Ganzes Zeichenblatt zeigen"),
@@ -926,13 +941,23 @@ def main():
              F(6, 2, "DIN-Format", "DIN-Format A0 bis A6"),
              TG(6, 3, "Fläche an|Blatt anpassen", "Zeichenfläche an das Blatt anpassen"),
              F(126, 0, "In das Blatt|einpassen", FUNCTIONS[126]), F(1, 0, "Beenden", FUNCTIONS[1]),
-             F(4, 0, "Gruppen-|hierarchie", "Bericht der Gruppenhierarchie"), F(7, 0, "Plot in|eine Datei", FUNCTIONS[7]),
+             F(7, 0, "Plot in|eine Datei", FUNCTIONS[7]),
              F(15, 0, "Plot über|Plotterskript", FUNCTIONS[15]), F(93, 0, "Plot an|das Gerät", "Plot an das Gerät"),
              F(52, 0, "Plotauftrag|entfernen", FUNCTIONS[52]), C(24, "Plotfenster|in Datei"),
              C(165, "Plotfenster|an Plotter"), F(61, 0, "Hardcopy"), F(62, 0, "Hardcopy 2", FUNCTIONS[62]),
-             F(19, 0, "Textdokument|zeigen", FUNCTIONS[19]), F(88, 0, "Bericht", FUNCTIONS[88]),
+             F(19, 0, "Textdokument|zeigen", FUNCTIONS[19]),
              F(69, 0, "Koordinaten-|tabelle", "Koordinatentabelle und Stückliste"),
-             F(124, 0, "Bericht 2", "Bericht"), F(125, 0, "Maßketten-|bericht", "Bericht der Maßketten"),
+             F(124, 0, "Stückliste", "Stückliste der Positionsnummern schreiben"),
+             F(125, 0, "Maßketten-|bericht", "Bericht der Maßketten"),
+             # The group reports of the selection, each beside the button that shows it.
+             F(4, 8, "Gruppen-|hierarchie", "Bericht der Gruppenhierarchie der Auswahl"),
+             F(19, 18, "Hierarchie|zeigen", "Gruppenhierarchie zeigen", "~gruppen_hierarchie"),
+             F(4, 11, "Hierarchie mit|Attributen", "Gruppenhierarchie mit den Attributen DB und ST"),
+             F(19, 18, "Attribut-|bericht zeigen", "Gruppenhierarchie mit Attributen zeigen", "~oracle_hierarchie"),
+             F(4, 9, "Mengen-|stückliste", "Mengenstückliste der Gruppen der Auswahl"),
+             F(19, 18, "Mengenstück-|liste zeigen", "Mengenstückliste zeigen", "~mengenstueckliste"),
+             F(4, 14, "Mengenstück-|liste als Tabelle", "Mengenstückliste als Tabelle (tabulatorgetrennt)"),
+             F(19, 18, "Stückliste|zeigen", "Stückliste zeigen", "~stueckliste"),
              F(53, 0, "Flächenmodul", "Export an das Flächenmodul"), C(142, "Außenkontur|Flächenmodul"),
              C(143, "Lochkontur|Flächenmodul"), C(126, "Bezugslinie|Flächenmodul")]
     menus.append(("blatt", "Zeichnung und Blatt", blatt))
@@ -955,6 +980,7 @@ def main():
     werkzeuge = [F(3, 2, "Hauptmenü|nach Namen", "Hauptmenü nach Namen laden"),
                  F(3, 3, "Untermenü|auswählen", "Untermenü auswählen"), F(3, 0, "Standardmenü", "Standardmenü laden", "std"),
                  F(11, 0, "Zeichensatz-|Editor", FUNCTIONS[11]), F(14, 0, "Menü-Editor", FUNCTIONS[14]),
+                 F(17, 14, "Bildschirm-|farben", "Bildschirmfarben bearbeiten (qcolormix)", "qcolormix"),
                  F(18, 0, "Befehlszeile", FUNCTIONS[18], "xterm"), F(10, 108, "Zeichensatz|wählen", "Zeichensatz wählen"),
                  F(49, 0, "Auswahl|ausgeben", "Ausgabe der Auswahl"), F(49, 1, "Rahmen der|Auswahl", "Rahmen der Auswahl zeigen"),
                  F(49, 2, "Gruppen mit|Rahmen", "Gruppen mit Rahmen"), F(49, 3, "Fläche und|Schwerpunkt", "Fläche und Schwerpunkt"),
@@ -971,8 +997,9 @@ def main():
                  F(105, 0, "Blech-|abwicklung", "Blechabwicklung"),
                  F(115, 0, "Keine Funktion|(Anwendung)", "Keine Funktion der Anwendungen"),
                  F(119, 0, "Plotbefehl", "Plotbefehl (ohne Wirkung)"),
-                 F(122, 0, "PDM-Zeich-|nungsrahmen", "PDM-Zeichnungsrahmen"), F(110, 0, "ISO-Passungen", FUNCTIONS[110]),
-                 F(111, 0, "Passungs-|tabelle", "Passungstabelle"),
+                 F(122, 0, "PDM-Zeich-|nungsrahmen", "PDM-Zeichnungsrahmen"), F(110, 0, "ISO-Passung|H7", "ISO-Passung H7 vorwählen", "H7"),
+                 TG(111, 0, "Passungs-|tabelle", "Passungstabelle ein/aus"),
+                 TG(111, 1, "Passung als|Abmaße", "Passung als Abmaße ein/aus"),
                  F(30, 0, "Auswahl zeigen", FUNCTIONS[30]), F(31, 0, "Auswahl|aufheben", FUNCTIONS[31]),
                  F(32, 0, "Auswahl löschen", FUNCTIONS[32]), F(128, 0, "Gewählte Texte|löschen", FUNCTIONS[128]),
                  F(129, 0, "Gewählte Maße|löschen", FUNCTIONS[129]), F(133, 0, "Gewählte Flä-|chen löschen", FUNCTIONS[133]),
@@ -982,7 +1009,6 @@ def main():
                  F(72, 0, "NC-Bohren 1", FUNCTIONS[72]), F(73, 0, "NC-Bohren 2", FUNCTIONS[73]),
                  F(74, 0, "NC-Bohren 3", FUNCTIONS[74]), F(75, 0, "NC-Bohren 4", FUNCTIONS[75]),
                  F(76, 0, "NC-Bohren 5", FUNCTIONS[76]), F(77, 0, "NC-Bohren 6", FUNCTIONS[77]),
-                 F(17, 0, "Programme|starten", "Programme starten"),
                  F(96, 0, "Wertetext-|Zeichnung", FUNCTIONS[96]), F(120, 0, "Referenz-|zeichnung", FUNCTIONS[120]),
                  F(123, 0, "Referenz-|zeichnung 2", FUNCTIONS[123]), C(127, "NC-Ansicht:|Kurve"),
                  C(128, "NC-Ansicht:|Startpunkt"), C(129, "NC-Ansicht:|Bewegung"), C(273, "NC-Rahmen|übergeben"),
@@ -1032,8 +1058,9 @@ def main():
     write_file("prot", "Verlauf der Untermenüs",
                [(F(21, 0, "neu", "Bildaufbau aller Ansichten"), 0, DESIGN_HEIGHT - 14, 26, 12)], 30)
 
+    # The menu editor's own control menus ("me_*") lie here too; they are not written here.
     for stale in sorted(os.listdir(MENU_DIR)):
-        if stale not in written:
+        if stale not in written and not stale.startswith("me_"):
             os.remove(os.path.join(MENU_DIR, stale))
     write_help_tables()
     return 0

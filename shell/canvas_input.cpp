@@ -70,6 +70,10 @@ void C_canvas_display::mousePressEvent(QMouseEvent* event) {
 
 void C_canvas_display::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
+    // The keys go where the pointer is: Return and the typed coordinates reach the canvas
+    // without a click first (after a menu button or a dialog took the focus away).
+    if (!hasFocus() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget())
+        setFocus(Qt::MouseFocusReason);
     const QPoint at = event->position().toPoint();
     last_pointer_x = at.x();
     last_pointer_y = at.y();
@@ -101,7 +105,9 @@ void C_canvas_display::keyPressEvent(QKeyEvent* event) {
         const QByteArray text = event->text().toLatin1();
         if (!text.isEmpty()) k = static_cast<unsigned char>(text[0]);
     }
-    inputEvent(static_cast<std::int16_t>(k & 0xffff), 0, 0);
+    // A key comes with the point under the pointer: Return and Enter take the point there.
+    inputEvent(static_cast<std::int16_t>(k & 0xffff), static_cast<std::int16_t>(last_pointer_x),
+               static_cast<std::int16_t>(last_pointer_y));
     restore_wait_cursors();
 }
 

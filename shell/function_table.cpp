@@ -10,6 +10,9 @@
 #include "commands/handlers/clipboard_actions.h"
 #include "commands/handlers/label_box.h"
 #include "commands/handlers/screw_part.h"
+#include "core/process.h"
+#include "dimension/fit/fit_table.h"
+#include "dimension/fit/fit_tolerance.h"
 #include "devices/nctop_view.h"
 #include "devices/plot_functions.h"
 #include "devices/plot_job.h"
@@ -33,6 +36,37 @@
 #include "shell/parts_screen_services.h"
 #include "settings/settings.h"
 #include "shell/view_functions.h"
+
+namespace {
+
+// The objects that live elsewhere and answer to a number of the table.
+class C_tool_starter_function : public C_function {
+public:
+    explicit C_tool_starter_function(C_event_sink* owner) : C_function(owner) {
+        tool_starter().hooks.startCommand = [owner](int number, const char* argument) {
+            return owner ? owner->call(20, number, argument) : 0;
+        };
+    }
+    ~C_tool_starter_function() override { tool_starter().hooks.startCommand = nullptr; }
+    C_tool_starter_function(const C_tool_starter_function&) = delete;
+    C_tool_starter_function& operator=(const C_tool_starter_function&) = delete;
+    int execute(int subcode, const char* argument) override { return tool_starter().execute(subcode, argument); }
+};
+
+class C_fit_tolerance_function : public C_function {
+public:
+    int execute(int subcode, const char* argument) override {
+        (void)fit_tolerance().execute(subcode, argument);
+        return 0;
+    }
+};
+
+class C_fit_table_function : public C_function {
+public:
+    int execute(int subcode, const char* argument) override { return fit_table().execute(subcode, argument); }
+};
+
+} // namespace
 
 void C_dispatcher::buildTable() {
     auto own = [&](int n, C_function* f) {
@@ -58,6 +92,7 @@ void C_dispatcher::buildTable() {
     own(14, new C_menu_editor_function);
     own(15, new C_send_plot_file);
     own(16, new C_selection_command_function(this));
+    own(17, new C_tool_starter_function(this));
     own(18, new C_system_command_function);
     own(19, new C_text_file_function(this));
     own(20, new C_action_starter(this, manager_));
@@ -111,6 +146,8 @@ void C_dispatcher::buildTable() {
     own(105, new C_sheet_metal_function(this));
     own(107, new C_noop_function(this));
     own(109, new C_view_all_function(this));
+    own(110, new C_fit_tolerance_function);
+    own(111, new C_fit_table_function);
     own(113, new C_select_all_function(this));
     own(114, new C_noop_function(this));
     own(115, new C_empty_function(this));

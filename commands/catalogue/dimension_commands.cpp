@@ -26,7 +26,7 @@ public:
                     make_step(0, 0, new C_pop_element_input, new C_circle_dimension_echo, new A_circle_dimension,
                               new C_message(90)),
                     make_step(2, 2, new C_pop_element_input, new C_circle_points_echo, new C_action, new C_message(98)),
-                    make_step(2, 1, new C_curve_pick_input, new C_echo, new A_check_circle_element, new C_message(89)),
+                    make_step(2, 1, new C_curve_pick_input, new C_echo, new A_check_circle_element, new C_message(1420)),
                 })) {}
 };
 

@@ -43,7 +43,8 @@ void show_step_prompt(const C_asm_step& s) {
     text += prompt;
     if (buttons) {
         text += text.isEmpty() ? "(" : "   (";
-        text += C_message(settings.catchButton() != 0 ? 1494 : 1491).shownText();
+        // The buttons, and the keyboard: Return at the cursor, the letters of typed coordinates.
+        text += C_message(settings.catchButton() != 0 ? 1422 : 1421).shownText();
         text += ")";
     }
     current_message_sink().showPrompt(s.prompt->number(), text.text());

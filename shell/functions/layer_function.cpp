@@ -24,6 +24,7 @@
 #include "elements/base/geometric.h"
 #include "elements/group/group.h"
 #include "shell/main_screen.h"
+#include "shell/menu/menu.h"
 #include "shell/program_start.h"
 #include "settings/layer_assignment.h"
 #include "settings/settings.h"
@@ -240,9 +241,28 @@ int C_layer_function::lineTypeLayer(int lineType, int column) {
     return settings.lineTypeLayer(lineType, column);
 }
 
-std::string C_layer_function::rowText(int n) {
+int C_layer_function::shownState(int n) {
     const int st = layers().state(n);
-    const int state = (st & layer_editable) ? 2 : (st & layer_drawable) ? 1 : 0;
+    return (st & layer_editable) ? 2 : (st & layer_drawable) ? 1 : 0;
+}
+
+void C_layer_function::layerStateChosen(int) {
+    C_layer_table& t = layers();
+    if (!t.isShowAll()) return;
+    t.endShowAll();
+    t.unmarkAll();
+    if (C_menu* menus = main_screen ? main_screen->menus() : nullptr)
+        if (menus->setButtonState(50, 23, "0") == 0 && menus->buttonState(50, 23) >= 0) menus->buttonOff(50, 23, nullptr);
+}
+
+C_layer_document* C_layer_function::openLayerWindow() {
+    auto* window = new C_layer_document(259, this);
+    for (int n = 1; n <= 254; ++n) window->setLayerRow(n, shownState(n), settings.layerPen(n), layers().layerName(n).text());
+    return window;
+}
+
+std::string C_layer_function::rowText(int n) {
+    const int state = shownState(n);
     const int count = C_database::instance ? C_database::instance->countOnLayer(static_cast<short>(n)) : 0;
     return format_string("%d\t%d\t%d\t%d\t%s", n, state, settings.layerPen(n), count, layers().layerName(n).text());
 }
@@ -321,6 +341,7 @@ void C_layer_function::fieldEdited(int) {
 void C_layer_function::documentClosed() {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     layer_dialog_open = false;
+    delete layerWindow();
     redraw_all();
 }
 
@@ -329,17 +350,22 @@ int C_layer_function::execute(int subcode, const char* argument) {
     C_database* db = C_database::instance;
     const char c = argument ? argument[0] : '\0';
     switch (subcode) {
-    case 0:
-        // The layer window is a dialog of its own; the occupancy is shown as text meanwhile.
+    case 0: {
         if (layer_dialog_open) {
             C_message(497).showBox();
             return 0;
         }
-        if (main_screen) main_screen->showText(consoleReport().c_str(), 100, 23, 700, 1000);
+        // Every change made in the window takes effect as it is committed; closing it redraws.
+        layer_dialog_open = true;
+        openLayerWindow()->exec();
+        documentClosed();
         return 0;
+    }
     case 1:
         std::cout << consoleReport();
         std::cout.flush();
+        // Standard output is not seen at the drawing program's window: the text window too.
+        if (main_screen) main_screen->showText(consoleReport().c_str(), 100, 23, 700, 1000);
         return 0;
     case 2: {
         int layer = settings.currentLayer();

@@ -8,18 +8,30 @@
 #include <string>
 
 #include "dialogs/document.h"
+#include "dialogs/layer_document.h"
 #include "core/string.h"
 
 /// True while the layer dialog of subcode 0 is open.
 extern bool layer_dialog_open;
 
-class C_layer_function : public C_document_function {
+class C_layer_function : public C_document_function, public C_layer_window_owner {
 public:
-    /// Every subcode answers 0 (errors are shown as messages).
+    /// Every subcode answers 0 (errors are shown as messages). Subcode 0 runs the layer table
+    /// window modally (layers 1 to 254 in rows of 259); subcode 1 writes the occupancy to
+    /// standard output and shows it in the text window as well.
     int execute(int subcode, const char* argument) override;
 
-    /// The layer window's callbacks; rows 5 to 258 are layers 1 to 254.
+    /// The layer window's callbacks; rows 5 to 258 are layers 1 to 254. documentClosed also
+    /// ends the layer table window: the open flag is cleared, the window goes and the views
+    /// are redrawn.
     void documentClosed() override;
+    /// A state chosen in the window ends "show all layers" (which would keep every layer on
+    /// the screen), and the menu's switch shows it off.
+    void layerStateChosen(int layer) override;
+    /// A new layer table window with every layer's row filled (the caller runs it).
+    C_layer_document* openLayerWindow();
+    /// The state of a layer as the window shows it: 2 editable, 1 shown, 0 off.
+    static int shownState(int layer);
     void fieldEdited(int ignored) override;
     /// Button 1001, 1002, 1003; column 24 and above the comment, 21 to 23 the colour, up to
     /// 20 the state.

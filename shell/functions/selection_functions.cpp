@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/functions/selection_functions.h"
 
+#include <cmath>
 #include <vector>
 
 #include "database/database.h"
@@ -123,10 +124,34 @@ int C_database_function::execute(int, const char*) {
     return 0;
 }
 
+namespace {
+
+// The newest element of the insert ring (the one an undo takes), null when it is empty.
+C_geometric* last_inserted(const C_database& db) {
+    for (int n = 0; n < 30; ++n)
+        if (C_geometric* e = db.insertSlot(db.insertIndex() + 30 - n)) return e;
+    return nullptr;
+}
+
+} // namespace
+
 int C_clear_selection_function::execute(int, const char*) {
-    if (C_database* db = C_database::instance) {
-        db->clearSelection();
-        db->undoLastInsert();
+    C_database* db = C_database::instance;
+    if (!db) return 0;
+    db->clearSelection();
+    C_geometric* undone = last_inserted(*db);
+    C_box box;
+    if (undone) box = undone->getBox();
+    db->undoLastInsert();
+    // Undo erases the element in the background colour, which cuts gaps into whatever it
+    // crossed: its box (and a few pixels for the pen) is drawn again with what lies there.
+    if (undone && screen_display) {
+        const double margin = 3.0 * std::abs(screen_display->toDrawing(1, 0).x - screen_display->toDrawing(0, 0).x);
+        box.min.x -= margin;
+        box.min.y -= margin;
+        box.max.x += margin;
+        box.max.y += margin;
+        C_view_command().execute(1, reinterpret_cast<const char*>(&box));
     }
     return 0;
 }

@@ -42,7 +42,7 @@ namespace command_testing {
 /// The prompt line of a step that takes points: its prompt followed by what the two main
 /// buttons do.
 inline std::string prompt_with_buttons(const std::string& prompt) {
-    const std::string buttons = std::string("(") + C_message(1491).text() + ")";
+    const std::string buttons = std::string("(") + C_message(1421).text() + ")";
     return prompt.empty() ? buttons : prompt + "   " + buttons;
 }
 

@@ -176,9 +176,10 @@ TEST_F(Dimension_commands, CircleDimensionAsksADirectionOnlyForAFullCircleOfNoFo
         int fullCircleMode;
         std::vector<int> prompts;
     };
-    for (const Case& c : {Case{"full circle, mode 0", true, 0, {89, 98, 90, 89}},
-                          Case{"full circle, mode 1", true, 1, {89, 90, 89}},
-                          Case{"half arc", false, 0, {89, 90, 89}}}) {
+    // The first question asks for the circle (its own text, not "pick a dimension").
+    for (const Case& c : {Case{"full circle, mode 0", true, 0, {1420, 98, 90, 1420}},
+                          Case{"full circle, mode 1", true, 1, {1420, 90, 1420}},
+                          Case{"half arc", false, 0, {1420, 90, 1420}}}) {
         SCOPED_TRACE(c.what);
         h.cancel();
         h.clearLogs();

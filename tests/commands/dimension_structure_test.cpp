@@ -30,7 +30,7 @@ const char* const A = "C_action";
 const std::vector<Command>& dimension_tables() {
     static const std::vector<Command> tables = {
         {40, "dimension_circle", 1,
-         {{89, "C_curve_pick_input", E, "A_check_circle_element", 2, 1},
+         {{1420, "C_curve_pick_input", E, "A_check_circle_element", 2, 1},
           {98, POP, "C_circle_points_echo", A, 2, 2},
           {90, POP, "C_circle_dimension_echo", "A_circle_dimension", 0, 0}}},
         {56, "measure_distance", 1,

@@ -162,6 +162,18 @@ TEST_F(Point_text_commands, PickGroupAndPointsChangesNothing) {
     EXPECT_EQ(elements().size(), 1u);
 }
 
+// A point question names the keyboard's way to the point beside the buttons: Return at the
+// cursor and the letters of the typed coordinates; a step that picks no point does not.
+TEST_F(Point_text_commands, APointQuestionNamesReturnAndTheTypedCoordinates) {
+    start(2);
+    const std::string prompt = h.promptText();
+    for (const char* word : {"Links: fangen", "Mitte: frei", "Return", "x y X Y l w"})
+        EXPECT_NE(prompt.find(word), std::string::npos) << prompt;
+    EXPECT_EQ(prompt.rfind(C_message(1).text(), 0), 0u) << prompt;
+    // The whole of it fits the prompt line (100 characters).
+    EXPECT_LE(prompt.size(), 100u) << prompt;
+}
+
 TEST_F(Point_text_commands, RetiredNumbersShowTheirTextAndTakePoints) {
     start(123);
     EXPECT_EQ(h.promptText(), command_testing::prompt_with_buttons("function no longer supported"));

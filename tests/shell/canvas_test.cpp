@@ -289,10 +289,52 @@ TEST_F(Canvas_test, MouseButtonsAndKeysBecomeEventCodes) {
     std::vector<int> codes;
     for (const auto& e : sink_events_.events) codes.push_back(e.code);
     EXPECT_EQ(codes, (std::vector<int>{1003, 1002, 1001, 1002, 1003, 1002, 97, 65, 53, 0, 48, 33}));
-    // Presses carry their pixel, keys the top left corner.
+    // Presses carry their pixel, keys the pixel of the last press or motion.
     EXPECT_DOUBLE_EQ(sink_events_.events[0].at.x, 10.0);
     EXPECT_DOUBLE_EQ(sink_events_.events[0].at.y, 80.0);
-    EXPECT_DOUBLE_EQ(sink_events_.events[6].at.y, 100.0);
+    EXPECT_DOUBLE_EQ(sink_events_.events[6].at.x, 10.0);
+    EXPECT_DOUBLE_EQ(sink_events_.events[6].at.y, 80.0);
+}
+
+// Return and Enter at a point question take the point under the pointer, not a corner of the
+// sheet; so does any other key. The pointer over the canvas gives it the keys.
+TEST_F(Canvas_test, ReturnAndEnterTakeThePointUnderThePointer) {
+    C_canvas_display& c = canvas(100, 100);
+    c.resetView(C_box(0, 0, 100, 100));
+    auto* elsewhere = new QWidget(parent_.get());
+    elsewhere->setFocusPolicy(Qt::StrongFocus);
+    parent_->show();
+    parent_->activateWindow();
+    QApplication::processEvents();
+    elsewhere->setFocus();
+    QApplication::processEvents();
+    const bool focusable = elsewhere->hasFocus();
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(50, 50), QPointF(50, 50), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&c, &move);
+    }
+    ASSERT_TRUE(focusable);
+    EXPECT_TRUE(c.hasFocus());
+    struct Row {
+        int key;
+        std::int16_t code;
+        int px, py;
+    } rows[] = {{Qt::Key_Return, 4, 30, 40}, {Qt::Key_Enter, 5, 75, 10}, {Qt::Key_X, 'x', 5, 95}};
+    for (const Row& r : rows) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(r.px, r.py), QPointF(r.px, r.py), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&c, &move);
+        sink_events_.events.clear();
+        QKeyEvent e(QEvent::KeyPress, r.key, Qt::NoModifier, r.key == Qt::Key_X ? QStringLiteral("x") : QString());
+        QApplication::sendEvent(&c, &e);
+        ASSERT_EQ(sink_events_.events.size(), 1u) << r.key;
+        EXPECT_EQ(sink_events_.events[0].code, r.code);
+        const C_point expected = c.toDrawing(r.px, r.py);
+        EXPECT_DOUBLE_EQ(sink_events_.events[0].at.x, expected.x) << r.key;
+        EXPECT_DOUBLE_EQ(sink_events_.events[0].at.y, expected.y) << r.key;
+        EXPECT_NE(sink_events_.events[0].at.x, 0.0) << r.key;
+    }
 }
 
 TEST_F(Canvas_test, ShortcutsTakeKeysAndExtraButtons) {

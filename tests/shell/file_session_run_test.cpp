@@ -386,7 +386,7 @@ TEST_F(File_session_run, ADraftersFileSessionFromAnInstalledPrefix) {
         const int empty = number_after(s.send("elements\n"), "elements");
         shot("start");
 
-        // The line command: the prompt names the buttons; a left click in empty space says in
+        // The line command: the prompt names the buttons and the keys; a left click in empty space says in
         // the prompt line that nothing was caught, without a box; two free points draw it.
         auto menu = parse_buttons(s.send("buttons\n"));
         const Button* line = shown_function(menu, 20, 2);
@@ -394,7 +394,7 @@ TEST_F(File_session_run, ADraftersFileSessionFromAnInstalledPrefix) {
         clickButton(*line);
         std::string prompt = line_after(s.send("wait 200\nprompt\n"), "prompt");
         EXPECT_NE(prompt.find(text_of(1)), std::string::npos) << prompt;
-        EXPECT_NE(prompt.find(text_of(1491)), std::string::npos) << prompt;
+        EXPECT_NE(prompt.find(text_of(1421)), std::string::npos) << prompt;
         const auto a = screenOf(s, 60, 120), b = screenOf(s, 220, 180), far = screenOf(s, 300, 60);
         clickAt(far.first, far.second, 1);
         std::string out = s.send("wait 200\nmodal\nprompt\n");

@@ -102,7 +102,7 @@ std::string text_of(int message) {
 
 // The prompt line of a step that takes points: its prompt and what the two buttons do.
 std::string point_prompt(int message) {
-    return text_of(message) + "   (" + text_of(1491) + ")";
+    return text_of(message) + "   (" + text_of(1421) + ")";
 }
 
 class New_user_run : public Screen_shell_test {

@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "display/recording_display.h"
 #include "elements/line/line.h"
 #include "elements/text/valuetext.h"
+#include "shell/functions/selection_functions.h"
 #include "shell/main_screen.h"
 #include "shell/screen_display.h"
 #include "shell/screen_palette.h"
+#include "shell/screen_view.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -63,6 +66,52 @@ TEST_F(View_functions, RedrawWaitsForTheScreen) {
     EXPECT_EQ(redraw.execute(1, reinterpret_cast<const char*>(&box)), 0);
     EXPECT_EQ(at(100, 50), screen_palette.screenColour(2));
     EXPECT_EQ(screen_->activeTarget(), screen_.get());
+}
+
+// Undo of the last element: where it crossed other elements they are whole again at once,
+// not cut by the erasing in the background colour; the undone element is gone.
+TEST_F(View_functions, UndoRedrawsWhatTheUndoneElementCrossed) {
+    C_screen_view view;
+    struct Restore {
+        C_database_view* kept = C_database_view::current;
+        ~Restore() { C_database_view::current = kept; }
+    } restore;
+    C_database_view::current = &view;
+    screen_ready = 1;
+    // Whether the colour is at the pixel of the point or at one of its eight neighbours.
+    auto near = [&](C_point p, const QColor& c) {
+        std::int16_t px, py;
+        screen_->toPixel(p, px, py);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (screen_->image().valid(px + dx, py + dy) && screen_->image().pixelColor(px + dx, py + dy) == c)
+                    return true;
+        return false;
+    };
+    const QColor horizontal = screen_palette.screenColour(2);
+    struct Row {
+        const char* what;
+        C_segment undone;
+        C_point crossing, onUndone;
+    } rows[] = {
+        {"vertical", C_segment(C_point(100, 0), C_point(100, 100)), C_point(100, 50), C_point(100, 80)},
+        {"slanted", C_segment(C_point(20, 10), C_point(120, 90)), C_point(70, 50), C_point(95, 70)},
+        {"along it", C_segment(C_point(60, 50), C_point(90, 50)), C_point(75, 50), C_point(75, 50)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        C_attributes a;
+        a.pen = 4;
+        a.colour = 5;
+        database_.insert(new CLINE(a, r.undone));
+        C_view_command().execute(0, nullptr);
+        ASSERT_TRUE(near(r.onUndone, screen_palette.screenColour(4)));
+        C_clear_selection_function(nullptr).execute(0, "arg");
+        EXPECT_EQ(at(r.crossing.x, r.crossing.y), horizontal);
+        EXPECT_FALSE(near(r.onUndone, screen_palette.screenColour(4)));
+        // The whole line beside the crossing as well.
+        for (double x = r.crossing.x - 4; x <= r.crossing.x + 4; x += 1) EXPECT_EQ(at(x, 50), horizontal) << x;
+    }
 }
 
 TEST_F(View_functions, WholeSheetAndPreviousView) {
