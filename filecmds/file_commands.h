@@ -134,6 +134,10 @@ public:
     int importAsk(int flag);
     int saveAsAsk();
     int save();
+    /// Save (48) in the drawing's own file format whatever exchange format is chosen: the
+    /// answer "save" of the questions before unsaved changes go. An exchange file's extension
+    /// is taken off the proposed name. The statuses of save.
+    int saveInOwnFormat();
     int mergeAsk(int flag, int command);
     int deleteDrawingAsk();
     int deleteExchangeFileAsk();
