@@ -226,8 +226,9 @@ public:
     /// TIFF, 2 JPG, 3 PDF; other kinds leave it).
     void setRasterFormat(const C_box& region, short kind);
     /// The picture of the drawing (the stored region, else with wholeDrawing the extents and a
-    /// tenth more on each side, else the view window) in the format 12, 13 or 14; failures are
-    /// shown (messages 60, 1152). 0.
+    /// tenth more on each side, else the drawing's page: its sheet, grown to the whole drawing
+    /// where elements lie outside it) in the format 12, 13 or 14; the picture is the whole
+    /// region. Failures are shown (messages 60, 1152). 0.
     int exportRaster(const C_string& target, short wholeDrawing, int format);
     /// The picture of the pending insert element (its box and a tenth more), without the pen
     /// map and the info drawing. 0.
