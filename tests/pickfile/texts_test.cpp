@@ -85,6 +85,25 @@ TEST(PickfileTexts, CommandLines) {
     }
 }
 
+// The kinds the drawing program passes offer the files of that kind first: drawings, crash
+// saves and the three pictures (the export in a picture format and the window commands pass
+// 9 TIFF, 11 JPG, 12 PDF).
+TEST(PickfileTexts, ShippedFiltersOfTheKindsThatArePassed) {
+    C_text_table t;
+    ASSERT_TRUE(t.load(WENDRA_SOURCE_DIR "/data/lib/pickfile.txt"));
+    const struct {
+        int kind;
+        const char* firstPattern;
+    } kinds[] = {{0, "*.wdn"}, {3, "*.wdn"}, {4, "*.wdb"}, {2, "*.dxf"}, {9, "*.tif"}, {11, "*.jpg"}, {12, "*.pdf"}};
+    for (const auto& k : kinds)
+        for (const bool open : {false, true}) {
+            SCOPED_TRACE(std::to_string(k.kind) + (open ? " open" : " save"));
+            const std::vector<std::string> filters = name_filters(t.get(filter_key(k.kind, open)));
+            ASSERT_FALSE(filters.empty());
+            EXPECT_NE(filters.front().find(k.firstPattern), std::string::npos) << filters.front();
+        }
+}
+
 TEST(PickfileTexts, FiltersAndAnswer) {
     EXPECT_EQ(name_filters("Zeichnungen (*.wdn)|*.wdn|Alle Dateien (*.*)|*.*|"),
               (std::vector<std::string>{"Zeichnungen (*.wdn)", "Alle Dateien (*)"}));

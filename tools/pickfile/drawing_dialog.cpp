@@ -3,6 +3,7 @@
 #include "tools/pickfile/drawing_dialog.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -77,6 +78,7 @@ CDrawingFileDialog::~CDrawingFileDialog() {
 void CDrawingFileDialog::setStart(const QString& directory, const QString& name, const QString& title) {
     chosen_ = directory;
     proposed_ = name;
+    directoryChoice_ = name == QStringLiteral("_");
     directoryField_->setText(directory);
     setDirectory(directory);
     if (!name.isEmpty()) selectFile(name);
@@ -87,7 +89,8 @@ void CDrawingFileDialog::takeResult(QString& directory, QString& name) const {
     endPreview();
     directory = chosen_;
     const QStringList files = selectedFiles();
-    name = result() == QDialog::Accepted && !files.isEmpty() ? QDir::toNativeSeparators(files.first()) : proposed_;
+    name = result() == QDialog::Accepted && !directoryChoice_ && !files.isEmpty() ? QDir::toNativeSeparators(files.first())
+                                                                                  : proposed_;
 }
 
 QString CDrawingFileDialog::headerField(int number) const {
@@ -103,11 +106,33 @@ void CDrawingFileDialog::OnFolderChange() {
     endPreview();
 }
 
-void CDrawingFileDialog::OnDirectoryButton() {
+void CDrawingFileDialog::takeShownFolder() {
     QString shown = directory().absolutePath();
     if (shown.toLocal8Bit().size() > 255) shown = QDir::currentPath();
     if (chdir(shown.toLocal8Bit().constData()) == 0) chosen_ = shown;
     directoryField_->setText(chosen_);
+}
+
+void CDrawingFileDialog::OnDirectoryButton() {
+    takeShownFolder();
+    if (directoryChoice_) QDialog::accept();
+}
+
+void CDrawingFileDialog::accept() {
+    if (!directoryChoice_) {
+        QFileDialog::accept();
+        return;
+    }
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty()) {
+        const QFileInfo picked(files.first());
+        if (picked.isDir() && QDir(picked.absoluteFilePath()) != directory()) {
+            setDirectory(picked.absoluteFilePath());
+            return;
+        }
+    }
+    takeShownFolder();
+    QDialog::accept();
 }
 
 void CDrawingFileDialog::showDrawingInfo(const QString& path) {
