@@ -306,6 +306,11 @@ int WinMain(int argc, char** argv) {
     // The test mode runs its script meanwhile, so that it can answer the box.
     start_self_test(window);
     if (startMessage) report_start_drawing(start.drawing, startMessage);
+    // What an earlier run saved when it ended by a fault or a signal.
+    if (const std::string notice = crash_saves_notice(waiting_crash_saves()); !notice.empty()) {
+        const C_string text(notice.c_str());
+        C_message(text).showLongBox();
+    }
     app.exec();
     set_message_sink(nullptr);
     dialog_host() = C_dialog_host();
