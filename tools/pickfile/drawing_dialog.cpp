@@ -18,6 +18,7 @@
 #include "core/platform.h"
 #include "core/process.h"
 #include "database/drawing_peek.h"
+#include "tools/pickfile/preview_place.h"
 
 namespace {
 
@@ -176,6 +177,9 @@ void CDrawingFileDialog::showDrawingInfo(const QString& path) {
     }
     control_ = control.value();
     const std::string& program = peek.version >= first_recent_preview_version ? recentPreview_ : olderPreview_;
+    // The preview stands beside the dialog, never over its buttons.
+    const QRect frame = frameGeometry();
+    set_child_variable(selector_frame_variable, selector_frame_text({frame.x(), frame.y(), frame.width(), frame.height()}));
     if (start_program(program.c_str(), native.constData(), control_.c_str(), nullptr) < 0)
         std::fprintf(stderr, "pickfile: %s cannot be started (not beside pickfile nor along PATH)\n", program.c_str());
 }
