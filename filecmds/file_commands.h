@@ -31,6 +31,10 @@ class C_layer_table;
 /// Number of file name slots of the status convention (1 to 9).
 constexpr int file_name_slots = 9;
 
+/// The text of operation 48 that saves the drawing in its own format (saveInOwnFormat); every
+/// other text saves in the chosen exchange format.
+constexpr const char* own_format_save_text = "own";
+
 /// The line written into a lock file.
 constexpr const char* lock_file_text = "temporaere Wendra-Datei";
 /// What a lock file's name adds to the drawing's path.

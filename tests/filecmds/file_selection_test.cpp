@@ -298,7 +298,8 @@ TEST_F(File_selection, SavingBeforeChangesGoWritesTheDrawingNotTheExport) {
         h.messages().clear();
         h.messages().answerOffered();   // the name question
         h.messages().answerOffered();   // the title line
-        EXPECT_EQ(files->saveInOwnFormat(), 0);
+        // The questions reach it as operation 48 with its own text.
+        EXPECT_EQ(std::string(typed) == "plan" ? files->saveInOwnFormat() : files->execute(48, own_format_save_text), 0);
         ASSERT_FALSE(h.messages().log().empty());
         EXPECT_EQ(h.messages().log().front().number, 220);
         EXPECT_EQ(h.messages().log().front().offered.str(), (folder / "chosen" / "plan").string());
@@ -324,6 +325,18 @@ TEST_F(File_selection, SavingBeforeChangesGoWritesTheDrawingNotTheExport) {
     EXPECT_FALSE(h.database().isModified());
     for (const auto& m : h.messages().log()) EXPECT_NE(m.number, 220);
     EXPECT_EQ(settings.outputMode(), 2);
+    // Operation 48 with any other text is the export of the chosen format.
+    line(60, 60, 70, 70);
+    files->setCurrentPath("");
+    files->setCurrentName((folder / "chosen" / "export").c_str());
+    h.messages().clear();
+    h.messages().answerOffered();   // the name
+    h.messages().answerOffered();   // the title line
+    EXPECT_EQ(files->execute(48, "arg"), 0);
+    EXPECT_TRUE(fs::exists(folder / "chosen" / "export.dxf"));
+    EXPECT_FALSE(fs::exists(folder / "chosen" / "export.wdn"));
+    EXPECT_TRUE(h.database().isModified());
+    files->setCurrentPath(own.c_str());
     // The drawing's own format leaves save as it is.
     settings.setOutputMode(1);
     line(40, 40, 50, 50);
