@@ -145,17 +145,28 @@ void C_hpgl2_display::start(const C_point& origin, std::int16_t flags) {
         out_.endLine();
         out_.text("PU");
         out_.number(-ox);
+        startX_ = std::trunc(window_.max.x * hpgl2_units * scale_) - ox;
     } else {
         reference_ = origin;
         out_.text("PU40,0;");
         out_.endLine();
         out_.text("PU");
         out_.number(ox);
+        startX_ = 40.0 + ox;
     }
+    startY_ = oy;
     out_.character(',');
     out_.number(oy);
     out_.character(';');
     out_.endLine();
+}
+
+C_box C_hpgl2_display::plotterBox(const C_box& box) const {
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    plotterPosition(box.min, x0, y0);
+    plotterPosition(box.max, x1, y1);
+    return C_box(startX_ + std::fmin(x0, x1), startY_ + std::fmin(y0, y1), startX_ + std::fmax(x0, x1),
+                 startY_ + std::fmax(y0, y1));
 }
 
 C_hpgl2_display::~C_hpgl2_display() {

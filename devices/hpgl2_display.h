@@ -58,6 +58,9 @@ public:
     void drawTextWithSymbols(const C_text_data& text, const C_attributes& attributes, T_drawmode mode);
 
     int variant() const { return variant_; }
+    /// The box as the plot file's absolute plotter coordinates (the plot's opening moves
+    /// included): where its corners lie on the converter's page.
+    C_box plotterBox(const C_box& box) const;
 
 private:
     void start(const C_point& origin, std::int16_t flags);
@@ -66,6 +69,7 @@ private:
     void copySequence(const char* name);
 
     int variant_ = 0;
+    double startX_ = 0.0, startY_ = 0.0;   ///< the pen where the reference point lies
     bool hpgl2_ = false;   ///< hpgl2_mode as it was when the device was made
 };
 

@@ -275,7 +275,9 @@ int C_file_commands::execute(int operation, const char* argument) {
         }
         settings.setDxfBackup(1);
         return chooseDxfCopyFolder();
-    case 48: return save();
+    // The questions before unsaved changes go pass own_format_save_text: the drawing itself,
+    // whatever exchange format is chosen.
+    case 48: return std::strcmp(text, own_format_save_text) == 0 ? saveInOwnFormat() : save();
     case 49: useSelector_ = text[0] != '0'; return 0;
     case 50: return selectFile(50, 3);
     case 51: return exportFile();

@@ -34,6 +34,10 @@ constexpr int partly_read_status = 1995;
 /// Number of file name slots of the status convention (1 to 9).
 constexpr int file_name_slots = 9;
 
+/// The text of operation 48 that saves the drawing in its own format (saveInOwnFormat); every
+/// other text saves in the chosen exchange format.
+constexpr const char* own_format_save_text = "own";
+
 /// The line written into a lock file.
 constexpr const char* lock_file_text = "temporaere Wendra-Datei";
 /// What a lock file's name adds to the drawing's path.
@@ -140,6 +144,10 @@ public:
     int importAsk(int flag);
     int saveAsAsk();
     int save();
+    /// Save (48) in the drawing's own file format whatever exchange format is chosen: the
+    /// answer "save" of the questions before unsaved changes go. An exchange file's extension
+    /// is taken off the proposed name. The statuses of save.
+    int saveInOwnFormat();
     int mergeAsk(int flag, int command);
     int deleteDrawingAsk();
     int deleteExchangeFileAsk();
@@ -230,8 +238,9 @@ public:
     /// TIFF, 2 JPG, 3 PDF; other kinds leave it).
     void setRasterFormat(const C_box& region, short kind);
     /// The picture of the drawing (the stored region, else with wholeDrawing the extents and a
-    /// tenth more on each side, else the view window) in the format 12, 13 or 14; failures are
-    /// shown (messages 60, 1152). 0.
+    /// tenth more on each side, else the drawing's page: its sheet, grown to the whole drawing
+    /// where elements lie outside it) in the format 12, 13 or 14; the picture is the whole
+    /// region. Failures are shown (messages 60, 1152). 0.
     int exportRaster(const C_string& target, short wholeDrawing, int format);
     /// The picture of the pending insert element (its box and a tenth more), without the pen
     /// map and the info drawing. 0.

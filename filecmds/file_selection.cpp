@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filecmds/file_selection.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -256,6 +257,38 @@ int C_file_commands::save() {
         }
     }
     return exportFile();
+}
+
+namespace {
+
+// The exchange formats: every output mode whose file is no drawing of this program.
+bool is_exchange_format(int mode) {
+    return mode == 2 || mode == 3 || mode == 7 || (mode >= 9 && mode <= 14);
+}
+
+} // namespace
+
+int C_file_commands::saveInOwnFormat() {
+    const int mode = settings.outputMode();
+    if (!is_exchange_format(mode)) return save();
+    // The name of the last export is no place for the drawing itself.
+    if (drawingName_.isEmpty()) {
+        std::string name = selectedName_.str();
+        for (const char* e : {".dxf", ".DXF", ".igs", ".IGS", ".iges", ".dwg", ".DWG", ".tif", ".jpg", ".pdf", ".PDF"}) {
+            const std::size_t n = std::strlen(e);
+            if (name.size() > n && name.compare(name.size() - n, n, e) == 0) {
+                name.resize(name.size() - n);
+                break;
+            }
+        }
+        selectedName_ = name.c_str();
+    }
+    struct Mode_back {
+        int mode;
+        ~Mode_back() { settings.setOutputMode(mode); }
+    } back{mode};
+    settings.setOutputMode(1);
+    return save();
 }
 
 int C_file_commands::mergeAsk(int flag, int command) {

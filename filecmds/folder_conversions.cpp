@@ -62,9 +62,15 @@ void C_file_commands::emptyDrawing() {
 int C_file_commands::openForFolderRun(C_folder_run& run, const std::string& path) {
     emptyDrawing();
     selectedName_ = path.c_str();
-    if (!is_drawing_file(path)) {
+    switch (probe_run_file(path)) {
+    case T_run_file::other:
         run.skipped();
         return 1;
+    case T_run_file::unreadable:
+        run.failed(path, message_not_read);
+        return 2;
+    case T_run_file::drawing:
+        break;
     }
     if (importFile(3) != 0) {
         run.failed(path, message_not_read);

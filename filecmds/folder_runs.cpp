@@ -67,12 +67,17 @@ bool has_extension_ignoring_case(std::string_view path, std::initializer_list<co
     return false;
 }
 
-bool is_drawing_file(const std::string& path) {
+T_run_file probe_run_file(const std::string& path) {
     int status = 0;
     C_input_file in(path.c_str(), &status);
-    if (status != 0) return false;
+    if (status != 0) return T_run_file::unreadable;
     C_drawing_header probe;
-    return probe.read(in, 0) != 0;
+    if (probe.read(in, 0) != 0) return T_run_file::drawing;
+    return has_extension_ignoring_case(path, {".wdn"}) ? T_run_file::unreadable : T_run_file::other;
+}
+
+bool is_drawing_file(const std::string& path) {
+    return probe_run_file(path) == T_run_file::drawing;
 }
 
 C_folder_run::C_folder_run() : boxes_(message_boxes_enabled), outputMode_(settings.outputMode()) {

@@ -36,6 +36,11 @@ std::string without_extension(std::string_view path, std::initializer_list<const
 /// True when the extension of the path's last part is one of the given ones, in any case.
 bool has_extension_ignoring_case(std::string_view path, std::initializer_list<const char*> extensions);
 
+/// What a file of a run is: a drawing (its header reads), another kind of file, or a drawing
+/// that cannot be read (the file cannot be opened or read, or it bears the drawing extension
+/// ".wdn" and its header does not read). The last is a failure of the run, never skipped.
+enum class T_run_file { drawing, other, unreadable };
+T_run_file probe_run_file(const std::string& path);
 /// True when the file begins with a drawing header the program reads.
 bool is_drawing_file(const std::string& path);
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -120,6 +121,17 @@ C_box grown_by_a_tenth(const C_box& b) {
     return C_box(b.min.x - dx, b.min.y - dy, b.max.x + dx, b.max.y + dy);
 }
 
+// A region without width or height (one straight line) gets a tenth of its other side on both
+// sides (1 mm when it is a point): the converter cannot scale a page of no size.
+C_box with_area(const C_box& b) {
+    const double w = b.max.x - b.min.x, h = b.max.y - b.min.y;
+    constexpr double least = 1e-6;
+    if (w >= least && h >= least) return b;
+    const double dx = w >= least ? 0.0 : (h >= least ? h / 10.0 : 1.0);
+    const double dy = h >= least ? 0.0 : (w >= least ? w / 10.0 : 1.0);
+    return C_box(b.min.x - dx, b.min.y - dy, b.max.x + dx, b.max.y + dy);
+}
+
 // The protocol of the last converter run ("" when none could be written).
 std::string last_protocol;
 
@@ -131,8 +143,17 @@ void show_export_failure(const wendra::Error& e) {
         C_message(e.code).showBox();
 }
 
-C_box view_window() {
-    return C_database_view::current ? C_database_view::current->viewWindow() : *settings.drawingArea();
+// The page of a drawing: its sheet, grown to the whole drawing where elements lie outside it,
+// so that nothing is cut.
+C_box drawing_page(C_group& root) {
+    C_box page = *settings.drawingArea();
+    if (!root.first()) return page;
+    root.recomputeBox();
+    C_box extents;
+    root.getBox(extents);
+    if (extents.min.x > extents.max.x || extents.min.y > extents.max.y) return page;
+    return C_box(std::fmin(page.min.x, extents.min.x), std::fmin(page.min.y, extents.min.y),
+                 std::fmax(page.max.x, extents.max.x), std::fmax(page.max.y, extents.max.y));
 }
 
 } // namespace
@@ -182,6 +203,7 @@ std::vector<std::string> hp2xx_arguments(const C_raster_options& o, const char* 
     std::vector<std::string> a{"-m", mode};
     a.insert(a.end(), o.size.begin(), o.size.end());
     a.insert(a.end(), o.second.begin(), o.second.end());
+    a.insert(a.end(), o.page.begin(), o.page.end());
     a.push_back("-N");
     if (olderVariant) {
         a.push_back("-c");
@@ -191,6 +213,11 @@ std::vector<std::string> hp2xx_arguments(const C_raster_options& o, const char* 
     }
     a.insert(a.end(), {"-p", o.penSizes, "-l", log, "-f", target, plotFile});
     return a;
+}
+
+std::vector<std::string> hp2xx_page_words(double x0, double y0, double x1, double y1) {
+    auto word = [](double v) { return std::to_string(static_cast<long long>(std::llround(v))); };
+    return {"-x", word(x0), "-X", word(x1), "-y", word(y0), "-Y", word(y1)};
 }
 
 std::vector<std::string> ps2pdf_arguments(const std::string& eps, const std::string& pdf) {
@@ -344,8 +371,9 @@ wendra::Status C_file_commands::writeRaster(const C_string& target, short wholeD
         root->getBox(extents);
         region = grown_by_a_tenth(extents);
     } else {
-        region = view_window();
+        region = drawing_page(*root);
     }
+    region = with_area(region);
 
     // The converters work on short names in a folder of their own.
     C_converter_folder work;
@@ -369,6 +397,8 @@ wendra::Status C_file_commands::writeRaster(const C_string& target, short wholeD
         // The configuration comes before the info drawing: its pens too need the pen map.
         configRead = raster_configuration(f, configText);
         options = parse_raster_config(configText.data(), configText.size(), f.code, wholeDrawing != 0, olderVariant);
+        const C_box page = device->plotterBox(region);
+        options.page = hp2xx_page_words(page.min.x, page.min.y, page.max.x, page.max.y);
         if (!olderVariant)
             for (int p = 0; p < raster_pen_count; ++p) plot_pen_map.entries[p] = options.penMap[static_cast<std::size_t>(p)];
         if (!olderVariant && settings.archiveSwitch() == 1 && !settings.infoFilePath().isEmpty()) {

@@ -41,7 +41,14 @@ struct C_raster_options {
     std::string penColours = "11111111";
     /// The converter pen of element pens 0 to 31 (0: none).
     std::array<int, raster_pen_count> penMap{};
+    /// The page in the plot file's coordinates ("-x", "-X", "-y", "-Y" and their values): the
+    /// picture is the whole region plotted, not only the part that holds lines (a drawing of
+    /// one straight line has no height of its own). None when empty.
+    std::vector<std::string> page;
 };
+
+/// The page words of a box of plotter coordinates.
+std::vector<std::string> hp2xx_page_words(double x0, double y0, double x1, double y1);
 
 /// Reads a raster configuration's text: size lines ("-t", "-w", "-d"; not with wholeDrawing),
 /// "-S n" (TIFF only, n 1 to 4), "pen" and "pensize" lines (words 3 and 5 the pen and the
@@ -50,8 +57,8 @@ struct C_raster_options {
 C_raster_options parse_raster_config(const char* data, std::size_t size, int format, bool wholeDrawing,
                                      bool olderVariant);
 
-/// hp2xx's arguments after the program name: "-m" and the mode, the size and second words,
-/// "-N", the pen colours ("-c12345671" or, in the older variant, "-c" and the colours), "-p"
+/// hp2xx's arguments after the program name: "-m" and the mode, the size, second and page
+/// words, "-N", the pen colours ("-c12345671" or, in the older variant, "-c" and the colours), "-p"
 /// and the pen sizes, "-l" and the log, "-f" and the target, the plot file. Each is one word.
 std::vector<std::string> hp2xx_arguments(const C_raster_options& options, const char* mode, const std::string& log,
                                          const std::string& target, const std::string& plotFile, bool olderVariant);

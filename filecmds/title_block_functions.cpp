@@ -27,6 +27,7 @@ constexpr const char* empty_answer = "\xdf\xdf\xdf\xdf\xdf";
 constexpr unsigned record_limit = 32767;
 constexpr int message_dialog_title = 1268;
 constexpr int message_no_pdm_info = 1279;
+constexpr int message_no_title_block = 1478;
 
 void redraw_views(C_function& f) {
     if (C_event_sink* d = f.dispatcher()) (void)d->call(21, 0, "");
@@ -151,6 +152,13 @@ int C_title_block_exchange_command::execute(int, const char*) {
     C_database* db = C_database::instance;
     if (!db) return 0;
     const auto fields = collect_title_fields(*db->rootGroup());
+    // Without a field of the editor's there is nothing to edit: the drawing stays as it is.
+    bool anyField = false;
+    for (int i = 1; i <= exchange_title_fields; ++i) anyField = anyField || fields[static_cast<std::size_t>(i)];
+    if (!anyField) {
+        C_message(message_no_title_block).showBox();
+        return 0;
+    }
     auto request = exchange_path(title_block_request_file);
     auto answer = exchange_path(title_block_answer_file);
     if (!request.ok() || !answer.ok()) return 0;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/crash_save.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -140,6 +141,48 @@ std::string crash_primary_path(int pid) {
 
 std::string crash_fallback_path(int pid) {
     return native_path("c:\\temp\\" + crash_file_name(pid));
+}
+
+namespace {
+
+// "Wendra", digits, ".wdb".
+bool is_crash_file_name(const std::string& name) {
+    constexpr std::size_t head = 6, tail = 4;
+    if (name.size() <= head + tail || name.compare(0, head, "Wendra") != 0 ||
+        name.compare(name.size() - tail, tail, ".wdb") != 0)
+        return false;
+    for (std::size_t i = head; i < name.size() - tail; ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    return true;
+}
+
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+} // namespace
+
+std::vector<std::string> waiting_crash_saves() {
+    std::vector<std::string> found;
+    std::vector<std::string> folders;
+    for (const std::string& path : {crash_primary_path(0), crash_fallback_path(0)}) {
+        const std::string folder = folder_of(path);
+        if (folder.empty() || std::find(folders.begin(), folders.end(), folder) != folders.end()) continue;
+        folders.push_back(folder);
+        for (const std::string& name : list_regular_files(folder))
+            if (is_crash_file_name(name)) found.push_back(join_path(folder, name));
+    }
+    return found;
+}
+
+std::string crash_saves_notice(const std::vector<std::string>& saves) {
+    if (saves.empty()) return std::string();
+    std::string text = C_message(crash_saves_waiting_message).text();
+    for (const std::string& path : saves) text += "\n    " + drawing_text(path);
+    text += "\n";
+    text += C_message(crash_saves_open_message).text();
+    return text;
 }
 
 void on_fatal_signal(int sig) {

@@ -8,6 +8,7 @@
 // the handler, on its own stack. A second signal during the save ends the process at once.
 #pragma once
 #include <string>
+#include <vector>
 
 /// The signals the crash save is installed for, ending with 0.
 extern const int crash_signals[];
@@ -24,6 +25,17 @@ std::string crash_file_name(int pid);
 /// The primary and the fallback path of the recovery file (file-system form).
 std::string crash_primary_path(int pid);
 std::string crash_fallback_path(int pid);
+
+/// The messages of the start that names the crash saves waiting: the heading and how to open
+/// one.
+constexpr int crash_saves_waiting_message = 1476;
+constexpr int crash_saves_open_message = 1477;
+
+/// The crash saves ("Wendra<number>.wdb") waiting in the user directory and in the fallback
+/// folder (in this order, each sorted by name), by full path.
+std::vector<std::string> waiting_crash_saves();
+/// The start's notice of them: the heading, one path a line, and how to open one; "" for none.
+std::string crash_saves_notice(const std::vector<std::string>& saves);
 
 /// Saves a changed drawing, reports on standard error and ends the process with 1, 2 or 3.
 /// Signal 0 is the core error hook's call.

@@ -275,6 +275,76 @@ TEST_F(File_selection, SaveAsMakesTheNewNameCurrent) {
     }
 }
 
+// After an export ("Format DXF", then "Speichern unter") the drawing itself is still unsaved.
+// Saving before its changes go writes the drawing in its own format: without a file of its
+// own the name question offers the exported name without the exchange extension (the
+// drawing kind, not the DXF files); with its file it is saved there. The exchange format
+// stays for the export commands.
+TEST_F(File_selection, SavingBeforeChangesGoWritesTheDrawingNotTheExport) {
+    files->setUseFileSelector(0);
+    settings.setOutputMode(2);
+    for (const char* typed : {"plan", "plan.dxf"}) {
+        SCOPED_TRACE(typed);
+        line(0, 0, 10, 10);
+        files->setCurrentPath("");
+        files->setCurrentName((folder / "chosen" / "plan").c_str());
+        h.messages().clear();
+        h.messages().answerText((folder / "chosen" / typed).c_str());   // the name
+        h.messages().answerOffered();                                  // the title line
+        ASSERT_EQ(files->saveAsAsk(), 0);
+        ASSERT_TRUE(h.database().isModified());
+        ASSERT_TRUE(files->currentPath().isEmpty());
+
+        h.messages().clear();
+        h.messages().answerOffered();   // the name question
+        h.messages().answerOffered();   // the title line
+        // The questions reach it as operation 48 with its own text.
+        EXPECT_EQ(std::string(typed) == "plan" ? files->saveInOwnFormat() : files->execute(48, own_format_save_text), 0);
+        ASSERT_FALSE(h.messages().log().empty());
+        EXPECT_EQ(h.messages().log().front().number, 220);
+        EXPECT_EQ(h.messages().log().front().offered.str(), (folder / "chosen" / "plan").string());
+        const fs::path drawing = folder / "chosen" / "plan.wdn";
+        ASSERT_TRUE(fs::exists(drawing));
+        EXPECT_NE(dump(drawing).find("CLINE"), std::string::npos);
+        EXPECT_FALSE(h.database().isModified());
+        EXPECT_EQ(files->currentPath().str(), drawing.string());
+        EXPECT_EQ(settings.outputMode(), 2);
+        fs::remove(drawing);
+        fs::remove(folder / "chosen" / "plan.dxf");
+    }
+    // With its file: saved there again, no name asked, the format still DXF.
+    const fs::path own = drawingFile(folder / "chosen" / "eigene.wdn", 1);
+    files->setCurrentPath(own.c_str());
+    line(20, 20, 30, 30);
+    const auto before = fs::file_size(own);
+    h.messages().clear();
+    h.messages().answerOffered();   // the title line
+    EXPECT_EQ(files->saveInOwnFormat(), 0);
+    EXPECT_GT(fs::file_size(own), before);
+    EXPECT_EQ(dump(own).find("CLINE") != std::string::npos, true);
+    EXPECT_FALSE(h.database().isModified());
+    for (const auto& m : h.messages().log()) EXPECT_NE(m.number, 220);
+    EXPECT_EQ(settings.outputMode(), 2);
+    // Operation 48 with any other text is the export of the chosen format.
+    line(60, 60, 70, 70);
+    files->setCurrentPath("");
+    files->setCurrentName((folder / "chosen" / "export").c_str());
+    h.messages().clear();
+    h.messages().answerOffered();   // the name
+    h.messages().answerOffered();   // the title line
+    EXPECT_EQ(files->execute(48, "arg"), 0);
+    EXPECT_TRUE(fs::exists(folder / "chosen" / "export.dxf"));
+    EXPECT_FALSE(fs::exists(folder / "chosen" / "export.wdn"));
+    EXPECT_TRUE(h.database().isModified());
+    files->setCurrentPath(own.c_str());
+    // The drawing's own format leaves save as it is.
+    settings.setOutputMode(1);
+    line(40, 40, 50, 50);
+    h.messages().answerOffered();
+    EXPECT_EQ(files->saveInOwnFormat(), 0);
+    EXPECT_FALSE(h.database().isModified());
+}
+
 // A crash save opened does not become the drawing's file: "Speichern" asks for a name (the
 // save-as road, offering the name without ".wdb") and never writes "<name>.wdb.wdn"; the
 // drawing counts as changed.

@@ -6,6 +6,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "cadscript/cad_functions.h"
 #include "elements/hatch/plane.h"
 #include "filecmds/dwg_roads.h"
@@ -329,6 +331,65 @@ TEST_F(Folder_runs, DirectoryToPicturesInOneFolder) {
     h.messages().answerText(src.c_str());
     h.messages().answerText((folder / "fehlt").c_str());
     EXPECT_EQ(files->execute(97, ""), 4238);
+}
+
+// A drawing that cannot be read fails the run, by every road: it is never counted among the
+// files of another kind. Files of other kinds are skipped, also when their content is no
+// drawing.
+TEST_F(Folder_runs, AnUnreadableDrawingIsAFailureNeverSkipped) {
+    const fs::path bin = folder / "bin";
+    write_text(bin / "hp2xx", fake_hp2xx);
+    fs::permissions(bin / "hp2xx", fs::perms::owner_all);
+    write_text(bin / "ps2pdf", "#!/bin/sh\nfor a in \"$@\"; do last=\"$a\"; done\nprintf 'pdf\\n' > \"$last\"\n");
+    fs::permissions(bin / "ps2pdf", fs::perms::owner_all);
+    wendra_testing::Scoped_env path("PATH", (bin.string() + ":" + std::getenv("PATH")).c_str());
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        bool fails;
+        bool asRootToo;
+    };
+    const Case cases[] = {
+        {"zerstoert.wdn", [](const fs::path& p) { write_text(p, "\x01\x02 kein Kopf\n"); }, true, true},
+        {"leer.WDN", [](const fs::path& p) { write_text(p, ""); }, true, true},
+        {"gesperrt.wdn",
+         [](const fs::path& p) {
+             drawingFile(p, 1);
+             fs::permissions(p, fs::perms::none);
+         },
+         true, false},
+        {"notizen.txt", [](const fs::path& p) { write_text(p, "keine Zeichnung\n"); }, false, true},
+        {"ohne_endung", [](const fs::path& p) { write_text(p, "\x01\x02\n"); }, false, true},
+    };
+    const bool root = geteuid() == 0;   // root reads every file
+    for (const Case& c : cases) {
+        if (root && !c.asRootToo) continue;
+        SCOPED_TRACE(c.name);
+        const fs::path tree = folder / (std::string("Baum ") + c.name);
+        fs::create_directories(tree);
+        drawingFile(tree / "gut.wdn", 1);
+        c.make(tree / c.name);
+        files->setConversionInput(tree.c_str());
+        for (const int format : {14, 12}) {
+            SCOPED_TRACE(format);
+            auto converted = files->convertAtStart(format);
+            const std::string summary = converted.ok() ? converted.value() : converted.error().message;
+            EXPECT_EQ(!converted.ok(), c.fails) << summary;
+            const std::string failedLine = (tree / c.name).string() + ": ";
+            EXPECT_EQ(summary.find(failedLine) != std::string::npos, c.fails) << summary;
+            // The second run also skips the first run's picture.
+            const int skipped = (c.fails ? 0 : 1) + (format == 12 ? 1 : 0);
+            EXPECT_NE(summary.find(std::to_string(skipped) + " " + catalogue_text(folder_skipped_message, true)),
+                      std::string::npos)
+                << summary;
+        }
+        // The menu's run to DXF names it as well.
+        h.messages().answerText(tree.c_str());
+        h.messages().answerText((folder / (std::string("dxf ") + c.name)).c_str());
+        EXPECT_EQ(files->execute(73, ""), c.fails ? folder_run_failed_status : 0);
+        EXPECT_EQ(lastBox().find((tree / c.name).string() + ": ") != std::string::npos, c.fails) << lastBox();
+        fs::permissions(tree / c.name, fs::perms::owner_all);
+    }
 }
 
 TEST_F(Folder_runs, ResavingKeepsEveryOtherFile) {

@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <functional>
 
 #include "commands/handlers/clipboard_actions.h"
 #include "commands/handlers/drag_echoes.h"
@@ -391,6 +392,145 @@ TEST_F(Picture_export, RegionsStoredTheWholeDrawingAndTheViewWindow) {
     EXPECT_EQ(settings.outputMode(), 13);
 }
 
+// Without a stored region every road plots the drawing's page: its sheet, whatever the view
+// window shows, grown to the whole drawing where elements lie outside the sheet; hp2xx gets
+// the page (in the plot file's coordinates), so the picture is the page and not only the part
+// that holds lines.
+TEST_F(Picture_export, ThePageIsTheSheetOrTheWholeDrawing) {
+    struct Zoomed_view : C_database_view {
+        C_box viewWindow() override { return C_box(50.0, 20.0, 80.0, 40.0); }
+    } zoomed;
+    C_database_view* saved = C_database_view::current;
+    C_database_view::current = &zoomed;
+    auto path = useFake();
+    const fs::path plot = folder / "plot.hpgl";
+    fake("FAKE_PLOT", plot.string());
+    fake("FAKE_ARGS", (folder / "args").string());
+    config("tiff.cfg", "pen Stift 1 -> 1\n");
+    auto page_words = [&](int format) {
+        EXPECT_TRUE(files->writeRaster(C_string((folder / "p").c_str()), 0, format, false).ok());
+        const std::vector<std::string> a = split(read_text(folder / "args"), '\n');
+        const auto x = std::find(a.begin(), a.end(), "-x");
+        return x == a.end() || a.end() - x < 8 ? std::vector<std::string>() : std::vector<std::string>(x, x + 8);
+    };
+    struct Case {
+        const char* name;
+        C_box element;
+        std::vector<std::string> page;
+        std::pair<double, double> firstStroke;
+    } const cases[] = {
+        // The sheet (0, 0)-(200, 100), 1 mm right of the plot's start.
+        {"inside the sheet", C_box(20, 50, 180, 50), {"-x", "40", "-X", "8040", "-y", "0", "-Y", "4000"}, {840, 2000}},
+        // Beyond the sheet's right and upper edge: the page ends there.
+        {"beyond two edges", C_box(150, 50, 260, 130), {"-x", "40", "-X", "10440", "-y", "0", "-Y", "5200"}, {6040, 2000}},
+        // Left of and below the sheet: the page starts there.
+        {"before the sheet", C_box(-30, -10, 50, 50), {"-x", "40", "-X", "9240", "-y", "0", "-Y", "4400"}, {40, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.database().clearSelection();
+        while (C_geometric* e = h.database().rootGroup()->first()) h.database().deleteElement(e);
+        line(c.element.min.x, c.element.min.y, c.element.max.x, c.element.max.y);
+        for (int format : {12, 14}) {
+            SCOPED_TRACE(format);
+            EXPECT_EQ(page_words(format), c.page);
+            const auto starts = strokeStarts(read_text(plot));
+            ASSERT_EQ(starts.size(), 1u);
+            EXPECT_EQ(starts.front(), c.firstStroke);
+        }
+    }
+    C_database_view::current = saved;
+}
+
+// The PDF of a drawing through the real hp2xx, ps2pdf and pdftoppm, by the menu's road (the
+// folder run of "PDF ausgeben"), the start option's road ("-pdf_convert") and the export in
+// the PDF format ("Speichern unter"): each page is the drawing's A3 sheet, or the whole
+// drawing where an element lies beyond it, with every element at its place. The drawings:
+// the bundled sample, one straight line (its picture has no height of its own), and a line
+// that runs out of the sheet.
+TEST_F(Picture_export, EveryRoadWritesTheSamePageWithEveryElement) {
+    if (!tools_here()) GTEST_SKIP() << "hp2xx, ps2pdf, pdftoppm or gs missing";
+    const fs::path sample = File_environment::installation / "samples" / "sample.wdn";
+    ASSERT_TRUE(fs::exists(sample)) << sample;
+    // A point in drawing millimetres that must be dark (an element) or paper.
+    struct Spot {
+        double x, y;
+        bool dark;
+    };
+    struct Drawing {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        double width, height;   // the page in millimetres
+        std::vector<Spot> spots;
+    };
+    auto lines_drawing = [](std::vector<C_box> lines) {
+        return [lines](const fs::path& p) {
+            settings.setPaperFormat(3);
+            C_database db;
+            for (const C_box& b : lines) db.insert(new CLINE(b.min, b.max));
+            ASSERT_TRUE(save_drawing_file(p.c_str(), db, 1).ok());
+        };
+    };
+    const Drawing drawings[] = {
+        {"sample", [&](const fs::path& p) { fs::copy_file(sample, p); }, 420, 297,
+         {{10, 10, true}, {410, 287, true}, {10, 150, true}, {410, 150, true}, {130, 115, true}, {175, 160, true},
+          {295, 90, true}, {5, 5, false}, {415, 292, false}, {350, 150, false}, {100, 250, false}}},
+        {"one line", lines_drawing({C_box(50, 100, 300, 100)}), 420, 297,
+         {{50.5, 100, true}, {175, 100, true}, {299.5, 100, true}, {175, 150, false}, {350, 100, false}, {30, 100, false}}},
+        {"beyond the sheet", lines_drawing({C_box(10, 10, 410, 10), C_box(300, 200, 600, 200)}), 600, 297,
+         {{15, 10, true}, {405, 10, true}, {350, 200, true}, {590, 200, true}, {500, 100, false}, {200, 200, false}}},
+    };
+    // The program's view: every pen is plotted.
+    Pens_view view;
+    C_database_view* saved = C_database_view::current;
+    C_database_view::current = &view;
+    constexpr int dpi = 40;
+    auto check = [&](const fs::path& pdf, const Drawing& d, const std::string& road) {
+        SCOPED_TRACE(road);
+        ASSERT_TRUE(fs::is_regular_file(pdf)) << pdf;
+        const QImage image = render_pdf_with_pdftoppm(pdf, folder / "poppler.png");
+        ASSERT_FALSE(image.isNull());
+        // True size: the page's millimetres at the resolution.
+        EXPECT_NEAR(image.width(), d.width / 25.4 * dpi, 2.0);
+        EXPECT_NEAR(image.height(), d.height / 25.4 * dpi, 2.0);
+        for (const Spot& s : d.spots)
+            EXPECT_EQ(dark_near(image, s.x / d.width, 1.0 - s.y / d.height, 2), s.dark) << s.x << " " << s.y;
+    };
+    for (const Drawing& d : drawings) {
+        SCOPED_TRACE(d.name);
+        const fs::path tree = folder / (std::string("Ordner ") + d.name);
+        fs::create_directories(tree);
+        d.make(tree / "plan.wdn");
+        h.database().setModified(0);
+        h.messages().clear();
+
+        // The start option: the PDF beside the drawing, every file converted.
+        files->setConversionInput(tree.c_str());
+        auto converted = files->convertAtStart(14);
+        ASSERT_TRUE(converted.ok()) << converted.error().message;
+        check(tree / "plan.pdf", d, "-pdf_convert");
+
+        // The menu: the source folder, then the target folder.
+        const fs::path target = folder / (std::string("Ziel ") + d.name);
+        fs::create_directories(target);
+        h.messages().answerText(tree.c_str());
+        h.messages().answerText(target.c_str());
+        EXPECT_EQ(files->execute(95, ""), 0);
+        check(target / "plan.pdf", d, "PDF ausgeben");
+
+        // The open drawing exported in the PDF format under the name the user chose.
+        files->setCurrentName((tree / "plan.wdn").c_str());
+        ASSERT_EQ(files->importFile(0), 0);
+        settings.setOutputMode(14);
+        h.messages().answerText((target / "Mein Plan").c_str());
+        EXPECT_EQ(files->saveAsAsk(), 0);
+        settings.setOutputMode(1);
+        check(target / "Mein Plan.pdf", d, "Speichern unter");
+        dispatcher.call(43, 0, "");
+    }
+    C_database_view::current = saved;
+}
+
 TEST_F(Picture_export, ThePenMapChoosesThePlotPens) {
     for (int colour : {12, 20, 4}) line(0, colour, 50, colour)->setColor(static_cast<unsigned char>(colour));
     Pens_view view;
@@ -461,11 +601,10 @@ TEST_F(Picture_export, AConverterThatFailsOrWritesNothingLeavesTheOldFile) {
         EXPECT_EQ(read_text(target), "the old picture");
         // Every option a word of its own, the files short names in the converter's folder.
         const std::vector<std::string> a = split(read_text(args), '\n');
-        ASSERT_GE(a.size(), 12u);
-        EXPECT_EQ(std::vector<std::string>(a.begin(), a.begin() + 6),
-                  (std::vector<std::string>{"-m", "tiff", "-t", "-N", "-c12345671", "-p"}));
-        EXPECT_EQ(std::vector<std::string>(a.begin() + 7, a.end()),
-                  (std::vector<std::string>{"-l", "log", "-f", "picture", "plot"}));
+        // The page is the sheet (0, 0)-(200, 100), 1 mm (40 units) right of the plot's start.
+        EXPECT_EQ(a, (std::vector<std::string>{"-m", "tiff", "-t", "-x", "40", "-X", "8040", "-y", "0", "-Y", "4000",
+                                               "-N", "-c12345671", "-p", "11111111", "-l", "log", "-f", "picture",
+                                               "plot"}));
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
     // The region is used up also by a failed conversion.
@@ -609,13 +748,16 @@ TEST_F(Picture_export, TheOlderVariantDrawsThePendingGroup) {
     files->setExchangeName((folder / "teil").c_str());
     EXPECT_EQ(files->exportSymbolFile(), 0);
     EXPECT_TRUE(fs::exists(folder / "teil.tif"));
-    // The group's box and a tenth more: it starts 10 units (400 plot units) right of the origin.
+    // The group's box and a tenth more: it starts 10 units (400 plot units) right of the origin;
+    // the box of the straight line has no height, so the page gets a tenth of its width (12)
+    // above and below.
     const auto starts = strokeStarts(read_text(plot));
     ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ(starts.front(), (std::pair<double, double>{440.0, 0.0}));
+    EXPECT_EQ(starts.front(), (std::pair<double, double>{440.0, 480.0}));
     // Pen colours instead of the pen map; the group stays for its placing command.
     const std::vector<std::string> a = split(read_text(folder / "args"), '\n');
-    EXPECT_EQ(std::vector<std::string>(a.begin() + 3, a.begin() + 6), (std::vector<std::string>{"-N", "-c", "15111111"}));
+    EXPECT_EQ(std::vector<std::string>(a.begin() + 3, a.begin() + 14),
+              (std::vector<std::string>{"-x", "40", "-X", "4840", "-y", "0", "-Y", "960", "-N", "-c", "15111111"}));
     EXPECT_NE(placement_symbol, nullptr);
     replace_placement_symbol(nullptr);
 }

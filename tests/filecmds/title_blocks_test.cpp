@@ -245,6 +245,33 @@ TEST_F(Title_blocks, AnAnswerCountsOnlyFromThisRunAndASuccessfulEditor) {
     EXPECT_EQ(value(one), "Flansch\n");
 }
 
+// A drawing without a title block (no field the editor knows; a field beyond them does not
+// count) is said to have none; the editor is not started and the drawing stays as it is.
+TEST_F(Title_blocks, ADrawingWithoutATitleBlockIsSaidSoAndStaysAsItIs) {
+    auto path = pathFirst(bin);
+    const fs::path reply = folder / "reply.dat";
+    std::string full;
+    for (int i = 1; i <= 49; ++i) full += record(i == 4 ? "31.12.26" : empty_record);
+    write_text(reply, full);
+    fake("FAKE_REPLY", reply.string());
+    fake("FAKE_REQUEST", (folder / "request.dat").string());
+    line(0, 0, 100, 0);
+    for (const bool beyond : {false, true}) {
+        SCOPED_TRACE(beyond ? "a field beyond the editor's" : "no field");
+        if (beyond) field(55, "nicht dabei");
+        h.database().setModified(0);
+        const int before = h.database().elementCount();
+        h.messages().clear();
+        C_title_block_exchange_command command(&dispatcher);
+        EXPECT_EQ(command.execute(0, ""), 0);
+        EXPECT_EQ(h.messages().shownNumbers(), (std::vector<int>{1478}));
+        EXPECT_FALSE(fs::exists(folder / "request.dat")) << "the editor was started";
+        EXPECT_EQ(h.database().elementCount(), before);
+        EXPECT_FALSE(h.database().isModified());
+        EXPECT_EQ(redraws(), 0);
+    }
+}
+
 TEST(TitleBlockAnswer, RecordsAsFarAsTheyGo) {
     const std::string full = record("a") + record(empty_record) + record("c");
     C_title_block_answer a = parse_title_block_answer(full.data(), full.size());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -174,6 +175,53 @@ TEST_F(Drawing_dialog, DirectoryButtonTakesTheFolderShown) {
         EXPECT_EQ(name, "_");
     }
     ASSERT_EQ(chdir(here), 0);
+}
+
+// Asked for a directory (the proposed name "_"), the directory button and the dialog's own
+// confirmation take the folder shown as the answer: no file need exist there and no "file not
+// found" box comes up. A folder selected is entered first.
+TEST_F(Drawing_dialog, ADirectoryIsChosenWithoutAFile) {
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    fs::create_directories(root_ / "d" / "unter");
+    for (const bool button : {true, false}) {
+        SCOPED_TRACE(button ? "the directory button" : "the dialog's confirmation");
+        CDrawingFileDialog dialog(1, "", texts_);
+        dialog.setStart(QString::fromStdString(root_.string()), "_", "t");
+        EXPECT_TRUE(dialog.choosesDirectory());
+        dialog.setDirectory(QString::fromStdString((root_ / "d").string()));
+        // A box of the file dialog would wait for an answer: it is closed and counted.
+        bool boxShown = false;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &dialog) {
+                boxShown = true;
+                modal->close();
+            }
+        });
+        watcher.start(20);
+        if (button) {
+            dialog.OnDirectoryButton();
+        } else {
+            dialog.selectFile(QString::fromStdString((root_ / "d" / "unter").string()));
+            dialog.accept();
+            EXPECT_NE(dialog.result(), QDialog::Accepted);   // the folder is entered
+            EXPECT_EQ(dialog.directory().absolutePath().toStdString(), (root_ / "d" / "unter").string());
+            dialog.selectFile("_");
+            dialog.accept();
+        }
+        EXPECT_FALSE(boxShown);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        QString directory, name;
+        dialog.takeResult(directory, name);
+        EXPECT_EQ(directory.toStdString(), (button ? root_ / "d" : root_ / "d" / "unter").string());
+        EXPECT_EQ(name, "_");
+        ASSERT_EQ(chdir(here), 0);
+    }
+    // A file dialog without "_" still asks for a file.
+    CDrawingFileDialog files(1, "", texts_);
+    files.setStart(QString::fromStdString(root_.string()), "", "t");
+    EXPECT_FALSE(files.choosesDirectory());
 }
 
 } // namespace

@@ -165,6 +165,51 @@ TEST_F(Pickfile_screen, OnePreviewAtATimeAndNoneOutlivesTheDialog) {
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ended).count(), 400);
 }
 
+// Under a window manager the preview stands beside the selector and leaves its buttons free:
+// right of it, and left of it when the selector stands at the screen's right edge.
+TEST_F(Pickfile_screen, ThePreviewStandsBesideTheSelector) {
+    if (!fs::exists("/usr/bin/openbox")) GTEST_SKIP() << "openbox missing";
+    x_testing::Session x(24);
+    ASSERT_TRUE(x.ok());
+    const pid_t wm = x.start({"/usr/bin/openbox", "--sm-disable"}, {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const pid_t pid = x.start({x_testing::program("pickfile"), "1", (root_ / "d").string(), "3"}, env());
+    const unsigned long dialog = x.window("Wendra - Datei");
+    ASSERT_NE(dialog, 0u);
+    auto preview_window = [&]() -> unsigned long {
+        std::string out;
+        x.xdotool({"search", "--onlyvisible", "--class", "^drwpeek$"}, &out);
+        return out.empty() ? 0 : std::stoul(out.substr(0, out.find('\n')));
+    };
+    auto apart = [&](const char* where) {
+        SCOPED_TRACE(where);
+        int dx = 0, dy = 0, dw = 0, dh = 0, px = 0, py = 0, pw = 0, ph = 0;
+        ASSERT_TRUE(x.geometry(dialog, dx, dy, dw, dh));
+        unsigned long preview = 0;
+        ASSERT_TRUE(eventually([&] { return (preview = preview_window()) != 0; }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(x.geometry(preview, px, py, pw, ph));
+        const bool overlap = px < dx + dw && dx < px + pw && py < dy + dh && dy < py + ph;
+        EXPECT_FALSE(overlap) << "dialog " << dx << "," << dy << " " << dw << "x" << dh << "; preview " << px << ","
+                              << py << " " << pw << "x" << ph;
+        fs::create_directories(WENDRA_ARTEFACT_DIR "/pickfile");
+        x.grab().save(QString(WENDRA_ARTEFACT_DIR "/pickfile/preview_beside_%1.png").arg(where));
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    x.xdotool({"key", "shift+Tab"});
+    x.xdotool({"key", "Home"});   // a902.wdn: its preview
+    apart("right");
+    // The selector at the screen's right edge: the preview goes to its left.
+    x.xdotool({"windowmove", std::to_string(dialog), "760", "200"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    x.xdotool({"key", "Down"});
+    x.xdotool({"key", "Up"});
+    apart("left");
+    x.xdotool({"key", "Escape"});
+    EXPECT_EQ(x.finish(pid), 2);
+    (void)wm;
+}
+
 TEST_F(Pickfile_screen, ThePreviewShowsTheStoredPictureWhileItsControlFileExists) {
     x_testing::Session x(24);
     ASSERT_TRUE(x.ok());

@@ -2,6 +2,7 @@
 // answer text, and the shipped "pickfile.txt".
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/pickfile/texts.h"
+#include "tools/pickfile/preview_place.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,50 @@ TEST(PickfileTexts, CommandLines) {
         EXPECT_EQ(filter_key(r.filter, r.mode != 0), c.key);
         EXPECT_EQ(r.proposedName, c.proposed);
     }
+}
+
+// The kinds the drawing program passes offer the files of that kind first: drawings, crash
+// saves and the three pictures (the export in a picture format and the window commands pass
+// 9 TIFF, 11 JPG, 12 PDF).
+TEST(PickfileTexts, ShippedFiltersOfTheKindsThatArePassed) {
+    C_text_table t;
+    ASSERT_TRUE(t.load(WENDRA_SOURCE_DIR "/data/lib/pickfile.txt"));
+    const struct {
+        int kind;
+        const char* firstPattern;
+    } kinds[] = {{0, "*.wdn"}, {3, "*.wdn"}, {4, "*.wdb"}, {2, "*.dxf"}, {9, "*.tif"}, {11, "*.jpg"}, {12, "*.pdf"}};
+    for (const auto& k : kinds)
+        for (const bool open : {false, true}) {
+            SCOPED_TRACE(std::to_string(k.kind) + (open ? " open" : " save"));
+            const std::vector<std::string> filters = name_filters(t.get(filter_key(k.kind, open)));
+            ASSERT_FALSE(filters.empty());
+            EXPECT_NE(filters.front().find(k.firstPattern), std::string::npos) << filters.front();
+        }
+}
+
+// The preview stands beside the selector and on the screen: right of it, else left, else
+// below, else above; it never covers the selector when there is room anywhere.
+TEST(PreviewPlace, BesideTheSelectorNeverOverIt) {
+    const C_screen_rect screen{0, 0, 1280, 1024};
+    const struct {
+        const char* name;
+        C_screen_rect selector;
+        C_screen_rect expected;
+    } cases[] = {
+        {"room on the right", {240, 240, 470, 440}, {722, 240, 315, 170}},
+        {"on the right edge: left of it", {800, 100, 470, 440}, {473, 100, 315, 170}},
+        {"as wide as the screen: below", {0, 100, 1280, 440}, {0, 552, 315, 170}},
+        {"wide and low: above", {0, 800, 1280, 224}, {0, 618, 315, 170}},
+        {"low on the screen: kept on it", {240, 950, 470, 74}, {722, 854, 315, 170}},
+        {"no room at all: the upper right corner", {0, 0, 1280, 1024}, {965, 0, 315, 170}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(preview_place(c.selector, screen, 315, 170), c.expected);
+    }
+    EXPECT_EQ(parse_selector_frame(selector_frame_text({-5, 7, 470, 440})), (C_screen_rect{-5, 7, 470, 440}));
+    for (const char* bad : {"", "1 2 3", "1 2 3 x", "1 2 0 5", "1 2 3 4 5", "a b c d"})
+        EXPECT_FALSE(parse_selector_frame(bad).has_value()) << bad;
 }
 
 TEST(PickfileTexts, FiltersAndAnswer) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/message.h"
 #include "database/drawing_file.h"
 #include "database/drawing_header.h"
 #include "elements/line/line.h"
@@ -216,6 +217,45 @@ TEST_F(Crash_in_program, NothingChangedNothingSaved) {
     const auto r = runScript("raise 11\nwait 5000\nquit\n");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_TRUE(recovery_files(user()).empty());
+}
+
+// The next start names the crash saves that wait in the user directory and in the fallback
+// folder, and how to open one; other files there are not named, and a start without any
+// shows nothing.
+TEST_F(Crash_in_program, TheNextStartNamesTheCrashSavesWaiting) {
+    if (!fs::exists(program_testing::program_path())) GTEST_SKIP() << "no program";
+    const auto crashed = runScript("ready " + (user() / "pid.txt").string() + "\nmodify\nraise 15\nwait 5000\nquit\n");
+    ASSERT_EQ(crashed.status, 1) << crashed.err;
+    const std::string p = pid().substr(0, pid().find('\n'));
+    const fs::path saved = user() / ("Wendra" + p + ".wdb");
+    ASSERT_TRUE(fs::exists(saved)) << crashed.err;
+    // One an earlier run left in the fallback folder, and files that are no crash saves.
+    fs::create_directories(root_ / "temp");
+    fs::copy_file(saved, root_ / "temp" / "Wendra77.wdb");
+    for (const char* other : {"Wendra.wdb", "Wendra12a.wdb", "welle.wdb", "Wendra5.wdn"})
+        fs::copy_file(saved, user() / other);
+    EXPECT_EQ(waiting_crash_saves(), (std::vector<std::string>{saved.string(), (root_ / "temp" / "Wendra77.wdb").string()}))
+        << "the user directory and the fallback folder of this process's settings";
+
+    const auto next = runScript("wait 300\nmodal\nanswer OK\nwait 100\nmodal\nquit\n");
+    EXPECT_EQ(next.status, 0) << next.err;
+    const std::size_t modal = next.out.find("modal ");
+    ASSERT_NE(modal, std::string::npos) << next.out;
+    const std::string box = next.out.substr(modal, next.out.find('\n', modal) - modal);
+    EXPECT_NE(box.find(C_message(crash_saves_waiting_message).text()), std::string::npos) << box;
+    EXPECT_NE(box.find(saved.string()), std::string::npos) << box;
+    EXPECT_NE(box.find((root_ / "temp" / "Wendra77.wdb").string()), std::string::npos) << box;
+    EXPECT_NE(box.find("Notsicherung \xf6" "ffnen"), std::string::npos) << box;   // the menu's button, Latin-1
+    for (const char* other : {"Wendra.wdb", "Wendra12a.wdb", "welle.wdb", "Wendra5.wdn"})
+        EXPECT_EQ(box.find(other), std::string::npos) << other;
+    // Answered, the program runs on.
+    EXPECT_NE(next.out.find("answered OK"), std::string::npos) << next.out;
+    EXPECT_NE(next.out.find("modal none"), std::string::npos) << next.out;
+
+    fs::remove(saved);
+    fs::remove(root_ / "temp" / "Wendra77.wdb");
+    const auto clean = runScript("wait 300\nmodal\nquit\n");
+    EXPECT_NE(clean.out.find("modal none"), std::string::npos) << clean.out;
 }
 
 } // namespace

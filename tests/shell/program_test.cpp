@@ -109,6 +109,22 @@ TEST_F(Program_test, ConversionsOfAFolderTree) {
     EXPECT_NE(f.err.find(terminal_text(238)), std::string::npos) << f.err;
 }
 
+// A drawing that cannot be read is a failure of the run (status 1, named on standard error),
+// never a file of another kind.
+TEST_F(Program_test, AnUnreadableDrawingFailsTheConversion) {
+    if (!fs::exists("/usr/bin/hp2xx") || !fs::exists("/usr/bin/ps2pdf")) GTEST_SKIP() << "hp2xx or ps2pdf missing";
+    const fs::path tree = root_ / "Baum";
+    fs::create_directories(tree);
+    fs::copy_file(sample_path(), tree / "gut.wdn");
+    std::ofstream(tree / "zerstoert.wdn") << "\x01\x02 kein Kopf einer Zeichnung\n";
+    for (const char* option : {"-pdf_convert", "-tiff_convert"}) {
+        const auto r = program_testing::run({option, tree.string()}, env(), root_);
+        EXPECT_EQ(r.status, 1) << option << r.out;
+        EXPECT_NE(r.err.find((tree / "zerstoert.wdn").string() + ": " + terminal_text(93)), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("1 " + terminal_text(1483)), std::string::npos) << r.err;
+    }
+}
+
 // A drawing named at start that cannot be opened: its message under the name, and the
 // program runs on with an empty drawing of that name (a later save writes there).
 TEST_F(Program_test, ADrawingThatCannotBeOpenedGivesItsMessage) {

@@ -3,6 +3,7 @@
 #include "tools/pickfile/drawing_dialog.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "core/platform.h"
 #include "core/process.h"
 #include "database/drawing_peek.h"
+#include "tools/pickfile/preview_place.h"
 
 namespace {
 
@@ -77,6 +79,7 @@ CDrawingFileDialog::~CDrawingFileDialog() {
 void CDrawingFileDialog::setStart(const QString& directory, const QString& name, const QString& title) {
     chosen_ = directory;
     proposed_ = name;
+    directoryChoice_ = name == QStringLiteral("_");
     directoryField_->setText(directory);
     setDirectory(directory);
     if (!name.isEmpty()) selectFile(name);
@@ -87,7 +90,8 @@ void CDrawingFileDialog::takeResult(QString& directory, QString& name) const {
     endPreview();
     directory = chosen_;
     const QStringList files = selectedFiles();
-    name = result() == QDialog::Accepted && !files.isEmpty() ? QDir::toNativeSeparators(files.first()) : proposed_;
+    name = result() == QDialog::Accepted && !directoryChoice_ && !files.isEmpty() ? QDir::toNativeSeparators(files.first())
+                                                                                  : proposed_;
 }
 
 QString CDrawingFileDialog::headerField(int number) const {
@@ -103,11 +107,33 @@ void CDrawingFileDialog::OnFolderChange() {
     endPreview();
 }
 
-void CDrawingFileDialog::OnDirectoryButton() {
+void CDrawingFileDialog::takeShownFolder() {
     QString shown = directory().absolutePath();
     if (shown.toLocal8Bit().size() > 255) shown = QDir::currentPath();
     if (chdir(shown.toLocal8Bit().constData()) == 0) chosen_ = shown;
     directoryField_->setText(chosen_);
+}
+
+void CDrawingFileDialog::OnDirectoryButton() {
+    takeShownFolder();
+    if (directoryChoice_) QDialog::accept();
+}
+
+void CDrawingFileDialog::accept() {
+    if (!directoryChoice_) {
+        QFileDialog::accept();
+        return;
+    }
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty()) {
+        const QFileInfo picked(files.first());
+        if (picked.isDir() && QDir(picked.absoluteFilePath()) != directory()) {
+            setDirectory(picked.absoluteFilePath());
+            return;
+        }
+    }
+    takeShownFolder();
+    QDialog::accept();
 }
 
 void CDrawingFileDialog::showDrawingInfo(const QString& path) {
@@ -151,6 +177,9 @@ void CDrawingFileDialog::showDrawingInfo(const QString& path) {
     }
     control_ = control.value();
     const std::string& program = peek.version >= first_recent_preview_version ? recentPreview_ : olderPreview_;
+    // The preview stands beside the dialog, never over its buttons.
+    const QRect frame = frameGeometry();
+    set_child_variable(selector_frame_variable, selector_frame_text({frame.x(), frame.y(), frame.width(), frame.height()}));
     if (start_program(program.c_str(), native.constData(), control_.c_str(), nullptr) < 0)
         std::fprintf(stderr, "pickfile: %s cannot be started (not beside pickfile nor along PATH)\n", program.c_str());
 }

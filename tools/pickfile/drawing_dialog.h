@@ -23,8 +23,11 @@ public:
     /// Ends the preview of the current selection.
     ~CDrawingFileDialog() override;
 
-    /// The start directory becomes the chosen directory; the proposed name and the title.
+    /// The start directory becomes the chosen directory; the proposed name and the title. The
+    /// proposed name "_" asks for a directory: the folder shown is the choice.
     void setStart(const QString& directory, const QString& name, const QString& title);
+    /// True while the dialog asks for a directory.
+    bool choosesDirectory() const { return directoryChoice_; }
     /// Ends the preview, then the chosen directory and the name: after OK the chosen file's
     /// path, else the proposed name.
     void takeResult(QString& directory, QString& name) const;
@@ -47,15 +50,21 @@ public slots:
     void showDrawingInfo(const QString& path);
     /// The folder changed: the preview of the last selection ends.
     void OnFolderChange();
-    /// The folder shown becomes the chosen directory and the current directory.
+    /// The folder shown becomes the chosen directory and the current directory; when a
+    /// directory is asked for, that is the answer and the dialog ends as confirmed.
     void OnDirectoryButton();
+    /// Confirming: a file as the file dialog does; when a directory is asked for, a folder
+    /// selected or typed is entered, else the folder shown is the answer (no file need exist).
+    void accept() override;
 
 private:
     void endPreview() const;
+    void takeShownFolder();
 
     const C_text_table& texts_;
     QString chosen_;
     QString proposed_;
+    bool directoryChoice_ = false;
     mutable std::string control_;
     int counter_ = 0;
     std::string recentPreview_ = "drwpeek", olderPreview_ = "oldpeek";

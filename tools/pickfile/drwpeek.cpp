@@ -2,6 +2,8 @@
 // picture stored in a drawing while its control file exists.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QBasicTimer>
 #include <QFileSystemWatcher>
 #include <QImage>
@@ -19,18 +21,34 @@
 #include "core/platform.h"
 #include "core/process.h"
 #include "database/drawing_peek.h"
+#include "tools/pickfile/preview_place.h"
 
 namespace {
 
 constexpr int poll_ms = 100;
+constexpr int preview_width = 315, preview_height = 170;
+// Room for a window manager's border and title bar around the preview.
+constexpr int frame_allowance = 24;
 
 class PreviewWidget : public QWidget {
 public:
     explicit PreviewWidget(const std::string& controlFile) : control_(controlFile) {}
 
     void setup() {
-        setGeometry(885, 290, 315, 170);
-        image_ = QImage(315, 170, QImage::Format_RGB32);
+        // Beside the file selector that started it (its frame comes with the start), else
+        // where it always stood.
+        setGeometry(885, 290, preview_width, preview_height);
+        if (const char* frame = env_text(selector_frame_variable))
+            if (const auto selector = parse_selector_frame(frame))
+                if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+                    const QRect s = screen->availableGeometry();
+                    // The window manager's frame of the preview takes room as well.
+                    const C_screen_rect at = preview_place(*selector, {s.x(), s.y(), s.width(), s.height()},
+                                                           preview_width + frame_allowance,
+                                                           preview_height + frame_allowance * 2);
+                    move(at.x, at.y);
+                }
+        image_ = QImage(preview_width, preview_height, QImage::Format_RGB32);
         image_.fill(Qt::white);
         // The poll starts at once, so that a preview that shows nothing ends as well; the
         // watcher ends it as soon as the file goes.
