@@ -49,9 +49,10 @@ AdPoint ap(const Point3d& p) { return AdPoint{p.x, p.y, p.z}; }
 AdPoint ap2(const Point3d& p) { return AdPoint{p.x, p.y, 0}; }
 
 // Header for the element kind, then the entity in the current block.
-int add(const IgsAttributes& a, AdEntityHeader& h, AdEntityRecord& r, int kind = 0) {
+int add(const IgsAttributes& a, AdEntityHeader& h, AdEntityRecord& r, int kind = 0, int fillColour = -1) {
   OutState& s = out();
   DwgGraphAttr::fillEntityHeader(a, s.drawing.get(), h, r, false, kind);
+  if (fillColour >= 0) h.color = fillColour;
   if (!adAddEntity(s.drawing.get(), s.current, h, r)) return -1;
   return 0;
 }
@@ -644,6 +645,7 @@ int DwgOut::CreateHatch(IgsSectionedArea& area, AdHandle block) {
     r.solidFill = 1;
     r.patternType = 1;
     kind = area.attributes.colour > 0 ? 4 : 5;
+    return add(area.attributes, h, r, kind, dwg_graph_attr().exportFillIndex(area.attributes.colour));
   }
   return add(area.attributes, h, r, kind);
 }

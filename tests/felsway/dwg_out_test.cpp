@@ -549,10 +549,14 @@ TEST_F(Writers, HatchesTheirPatternAndLoops) {
     EXPECT_NEAR((e.endPoint() - next.startPoint()).length(), 0, 1e-12) << k;
   }
   EXPECT_EQ(h->color.colorIndex(), 3);
-  // A fill with colour 0 has nothing to fill; a hatch without a loop goes.
+  // A fill of the drawing's fill colour 0 is a fill in a colour of its own, never "by block"; a hatch
+  // without a loop goes.
   IgsSectionedArea solid;
   attributes(solid.attributes, 0);
-  EXPECT_EQ(DwgOut::createHatch(solid), -99);
+  ASSERT_EQ(DwgOut::createHatch(solid), 0);
+  EXPECT_EQ(last<kit::Hatch>()->patternName, "SOLID");
+  EXPECT_EQ(last<kit::Hatch>()->color.colorIndex(), 7);
+  DwgOut::endHatchBoundaries();
   attributes(solid.attributes, 2);
   ASSERT_EQ(DwgOut::createHatch(solid), 0);
   EXPECT_EQ(last<kit::Hatch>()->patternName, "SOLID");

@@ -2,7 +2,7 @@
 // program's elements and writes its '@' text export, the input of the translator's export.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Usage: drwtext OUT [COUNT | dims | texts | road]. "road": see road_drawing. Without COUNT: lines, arcs, a circle, ellipses, points
+// Usage: drwtext OUT [COUNT | dims | texts | road | areas]. "road": see road_drawing; "areas": see area_drawing. Without COUNT: lines, arcs, a circle, ellipses, points
 // and a group named "Welle/links 2". With COUNT: COUNT lines and arcs (the benchmark drawing). With "dims": dimensions of
 // every kind (with tolerances and text frames), a hatch with an island and a filled plane. With
 // "texts": texts, one turned, one with the degree and plus-minus signs, one of two lines; each
@@ -235,11 +235,94 @@ void road_drawing(C_database& db, std::FILE* expected) {
     }
 }
 
+// The area elements of every kind, for the export judges; each line of OUT.expected is one of them:
+// "layer N NAME|COLOUR SHOWN", "hatch KIND L AREA DEGREES DISTANCE COLOUR" (KIND single, cross or
+// solid; AREA the hatched area in mm² with the islands taken out), "plane L AREA COLOUR" (the fill colour).
+void area_drawing(C_database& db, std::FILE* expected) {
+    constexpr double pi = std::numbers::pi;
+    C_layer_table& t = settings.layerTable();
+    t.endShowAll();
+    const struct {
+        int layer;
+        const char* name;
+        int state, colour;
+    } layers[] = {{4, "Schraffur", layer_used | layer_editable | layer_drawable, 3},
+                  {5, "Verdeckt", layer_used, 1}};
+    for (const auto& l : layers) {
+        t.setLayerName(l.layer, l.name);
+        t.setState(l.layer, l.state);
+        settings.setLayerColour(l.layer, l.colour);
+        std::fprintf(expected, "layer %d %s|%d %d\n", l.layer, l.name, l.colour, (l.state & layer_drawable) != 0);
+    }
+    auto family = [](double distance, double angle, int colour) {
+        C_hatch_params f;
+        f.distance = distance;
+        f.angle = angle;
+        f.colour = static_cast<unsigned char>(colour);
+        f.pen = static_cast<unsigned char>(colour);
+        return f;
+    };
+    auto put = [&](CHATCH* h, int layer, const char* kind, double area, double degrees, double distance, int colour) {
+        h->setLayer(static_cast<unsigned char>(layer));
+        db.insert(h);
+        std::fprintf(expected, "hatch %s %d %.6f %.6f %.6f %d\n", kind, layer, area, degrees, distance, colour);
+    };
+    C_tslist<C_geometric> boundary;
+    // Single, with an island.
+    drawing_builders::rectangle(boundary, 0, 0, 60, 40);
+    drawing_builders::rectangle(boundary, 20, 10, 40, 30);
+    put(new CHATCH(family(5, pi / 4, 3), boundary, 0), 4, "single", 2400 - 400, 45, 5, 3);
+    boundary.clear();
+    // Crossed: the family again at right angles.
+    drawing_builders::rectangle(boundary, 100, 0, 160, 40);
+    auto* crossed = new CHATCH(family(4, pi / 6, 2), boundary, 0);
+    crossed->appendFamily(family(4, pi / 6 + pi / 2, 2));
+    put(crossed, 4, "cross", 2400, 30, 4, 2);
+    boundary.clear();
+    // Solid.
+    drawing_builders::rectangle(boundary, 200, 0, 240, 30);
+    put(new CHATCH(family(5, 0, 5), boundary, 1), 4, "solid", 1200, 0, 0.5, 5);
+    boundary.clear();
+    // A spline edge on top: its area by the trapezoids under points of the drawn curve.
+    C_spline_curve top;
+    for (C_point p : {C_point(60, 130), C_point(45, 140), C_point(20, 135), C_point(0, 130)}) top.appendNode(p);
+    top.interpolate();
+    double under = 0;
+    C_point last = top.firstNode();
+    for (int i = 0; i < top.segmentCount(); ++i)
+        for (int k = 1; k <= 400; ++k) {
+            const C_point p = top.pointAt(k / 400.0, i);
+            under += (last.x - p.x) * (last.y + p.y - 200) / 2;
+            last = p;
+        }
+    boundary.append(new CLINE(C_point(0, 100), C_point(60, 100)));
+    boundary.append(new CLINE(C_point(60, 100), C_point(60, 130)));
+    boundary.append(new C_spline(top));
+    boundary.append(new CLINE(C_point(0, 130), C_point(0, 100)));
+    put(new CHATCH(family(3, pi / 4, 3), boundary, 0), 4, "single", under, 45, 3, 3);
+    boundary.clear();
+    // On a hidden layer.
+    drawing_builders::rectangle(boundary, 100, 100, 150, 140);
+    put(new CHATCH(family(5, 0, 3), boundary, 0), 5, "single", 2000, 0, 5, 3);
+    boundary.clear();
+    // Filled planes: one in the default fill colour (0), one in colour 3.
+    for (int colour : {0, 3}) {
+        const double x = colour == 0 ? 200 : 250;
+        C_tslist<C_geometric> contour;
+        drawing_builders::rectangle(contour, x, 100, x + 30, 130);
+        auto* plane = new CPLANE(contour);
+        plane->setFillColor(colour);
+        plane->setLayer(4);
+        db.insert(plane);
+        std::fprintf(expected, "plane 4 900 %d\n", colour);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: drwtext OUT [COUNT | dims | texts | road]\n");
+        std::fprintf(stderr, "usage: drwtext OUT [COUNT | dims | texts | road | areas]\n");
         return 1;
     }
     settings.setDrawingArea(C_box(0, 0, 420, 297));
@@ -252,6 +335,12 @@ int main(int argc, char** argv) {
         if (!expected) return 1;
         export_contour_groups = 1;
         road_drawing(db, expected);
+        std::fclose(expected);
+    } else if (argc > 2 && std::strcmp(argv[2], "areas") == 0) {
+        std::FILE* expected = std::fopen((std::string(argv[1]) + ".expected").c_str(), "w");
+        if (!expected) return 1;
+        export_contour_groups = 1;
+        area_drawing(db, expected);
         std::fclose(expected);
     } else if (argc > 2 && std::strcmp(argv[2], "texts") == 0) {
         std::FILE* expected = std::fopen((std::string(argv[1]) + ".expected").c_str(), "w");

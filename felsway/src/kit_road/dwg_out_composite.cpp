@@ -246,7 +246,6 @@ int DwgOut::createHatch(IgsSectionedArea& area) {
   DwgOutState& s = dwg_out_state();
   if (s.hatchAsBlock == 1) return -88;  // the dispatcher places the block of its boundary
   if (s.hatchAsBlock != 0) return -99;
-  if (area.patternCode == 0 && area.attributes.colour < 1) return -99;
   if (!s.db) return -1;
   auto h = std::make_unique<kit::Hatch>();
   DwgGraphAttr& g = dwg_graph_attr();
