@@ -120,6 +120,48 @@ TEST_F(Record, TextOverrideWhenTheTextIsNotTheMeasure) {
   }
 }
 
+// The tolerance of a dimension as its posttext word states it: "minismax" one plus-minus value,
+// whatever sign its text has; "minandmax" two deviations.
+TEST_F(Record, PosttextStatesTheKindOfTolerance) {
+  struct Row {
+    const char* posttext;
+    std::vector<std::string> deviations;
+    const char* symmetric;
+    const char* upper;
+    const char* lower;
+  } rows[] = {{"minismax", {"0.05"}, "0.05", nullptr, nullptr},
+              {"minismax", {"+0.05"}, "0.05", nullptr, nullptr},
+              {"minismax", {"%%p0.05"}, "0.05", nullptr, nullptr},
+              {"minandmax", {"+0.1", "-0.2"}, nullptr, "+0.1", "-0.2"},
+              {"minandmax", {"+0.05"}, nullptr, "+0.05", nullptr},
+              {"no_posttext", {}, nullptr, nullptr, nullptr}};
+  Writer w;
+  int k = 0;
+  for (const Row& r : rows) {
+    const P p1{0, 0}, p2{40, 0}, p3{0, -5}, p4{40, -5};
+    w.measure(std::to_string(++k), "pointpointhor", {0, 0}, {0, 0});
+    for (P p : {p1, p2, p3, p4}) w.point(p);
+    w.words("outside_text", "meas_normal", "no_line", "no_comment", 0, r.posttext);
+    w.sides();
+    w.dLine(p1, p3);
+    w.dLine(p2, p4);
+    w.dText("40", {18, -4});
+    double y = -4;
+    for (const std::string& t : r.deviations) w.dText(t, {24, y += 1.5}, 2.5);
+    w.dLine(p3, p4);
+  }
+  load(w.text());
+  auto text = [](const OwnedText& t) { return t.isSet() && *t.c_str() ? std::string(t.c_str()) : std::string("-"); };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    IgsDimension d;
+    ASSERT_EQ(read(i, d), 0) << i;
+    const Row& r = rows[i];
+    EXPECT_EQ(text(d.text.symmetricTolerance), r.symmetric ? r.symmetric : "-") << i;
+    EXPECT_EQ(text(d.text.upperDeviation), r.upper ? r.upper : "-") << i;
+    EXPECT_EQ(text(d.text.lowerDeviation), r.lower ? r.lower : "-") << i;
+  }
+}
+
 TEST_F(Record, ManyTextsFormOneNoteUnderOneEntry) {
   Writer w;
   linear(w, "1", "pointpointhor", {0, 0}, {8, 0}, {0, -5}, {8, -5}, {"1", "2", "3", "4", "5", "6", "7", "8"});

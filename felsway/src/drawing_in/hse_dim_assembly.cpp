@@ -122,11 +122,32 @@ int finish(int entityIndex, IgsDimension& d, DimensionTexts& texts, double measu
   IgsGeneralNote note;
   texts.fillNote(note);
   d.text.fromDrawingTexts(note.texts.get(), note.textCount, measured);
+  if (hse_dim_symmetric()) hse_dim_symmetric_tolerance(d.text);
   hse_dimension_entity(entityIndex, type);
   return hse520(pointers, n, d);
 }
 
 }  // namespace
+
+bool& hse_dim_symmetric() {
+  static bool symmetric = false;
+  return symmetric;
+}
+
+void hse_dim_symmetric_tolerance(DimensionText& t) {
+  if (t.symmetricTolerance.isSet()) return;
+  const bool upper = t.upperDeviation.isSet() && *t.upperDeviation.c_str();
+  const bool lower = t.lowerDeviation.isSet() && *t.lowerDeviation.c_str();
+  if (!upper && !lower) return;
+  // One value: its sign goes, the plus-minus sign stands for it.
+  std::string v = upper ? t.upperDeviation.c_str() : t.lowerDeviation.c_str();
+  if (!v.empty() && (v[0] == '+' || v[0] == '-')) v.erase(0, 1);
+  const double h = t.deviationHeight;
+  t.extraTextCount -= (upper ? 1 : 0) + (lower ? 1 : 0);
+  t.upperDeviation.reset();
+  t.lowerDeviation.reset();
+  t.setSymmetricTolerance(v.c_str(), h);
+}
 
 // ---- hse502, keyword variant ------------------------------------------------------------
 

@@ -106,5 +106,11 @@ int DimDia(int entityIndex, IgsDimension& d);
 int DimRam(int entityIndex, IgsDimension& d);
 int DimAng(int entityIndex, IgsDimension& d);
 
+/// Whether the dimension being read states its tolerance as one plus-minus value (its posttext
+/// word "minismax"); hse500 sets it before the assembly reads the texts.
+bool& hse_dim_symmetric();
+/// With a plus-minus tolerance, the deviation that the texts gave becomes that tolerance.
+void hse_dim_symmetric_tolerance(DimensionText& t);
+
 /// Final type, form 0 and the label "BEMASS" of the dimension's entry.
 void hse_dimension_entity(int entityIndex, int type);

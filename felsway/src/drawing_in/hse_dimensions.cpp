@@ -281,6 +281,7 @@ int DimensionTexts::writeNote(const IgsAttributes& attributes, int& pointer) {
 
 int hse500(int entityIndex, int drawingPosition, IgsDimension& d) {
   trc_enter("hse500");
+  hse_dim_symmetric() = false;
   Vector3d ref = hse101();
   std::string keyword, id;
   hse_seek_record(drawingPosition, keyword, id);
@@ -390,10 +391,12 @@ int hse500(int entityIndex, int drawingPosition, IgsDimension& d) {
     std::string symbol;
     v.looked(kPretext, 2, &unused) && v.word(symbol);
     if (v.ok() && (symbol == "diam" || symbol == "square" || symbol == "almost")) d.text.setSymbol(symbol.c_str());
-    v.looked(kPosttext, 4, &unused) && v.word(comment) &&
+    std::string posttext;
+    v.looked(kPosttext, 4, &unused, &posttext) && v.word(comment) &&
         v.looked((kind & 0x8000) ? kChainTextPosition : kTextPosition, 2, &inside) && v.word(translated) &&
         v.word(measureKind);
     if (v.ok() && (measureKind == "meas_raw" || measureKind == "meas_aux")) d.text.setMeasureKind(measureKind.c_str());
+    hse_dim_symmetric() = v.ok() && posttext == "minismax";
   }
   v.word(box);
   if (!distance) {
