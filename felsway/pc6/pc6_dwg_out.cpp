@@ -374,8 +374,10 @@ int DwgOut::createText(IgsGeneralNote& n) {
     } else {
       r.text = t.text.c_str();
     }
-    for (char& ch : r.text)
-      if (ch == '\r' || ch == '\n') ch = ' ';
+    for (char& ch : r.text) ch = ch == '\r' || ch == '\n' ? ' ' : dwg_out_sign(ch);
+    // Text generation flags: 2 backwards (mirror flag 1, across the upright axis), 4 upside down
+    // (mirror flag 2, across the base line).
+    r.flag = ((t.flags & 1) ? 2 : 0) | ((t.flags & 2) ? 4 : 0);
     if (add(n.attributes, h, r, 1) != 0) answer = -1;
   }
   return answer;
@@ -466,6 +468,7 @@ bool DwgOut::dimensionText(DimensionText& t, std::string& text) {
     text += value;
   }
   if (!t.suffix.empty()) text += t.suffix.c_str();
+  for (char& c : text) c = dwg_out_sign(c);
   if (text.size() > 255) {
     text.resize(255);
     return false;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "driver/stt_sections.h"
+#include "drawing_in/hse_dim_impl.h"
 #include "drawing_in/hse_dimension.h"
 #include "drawing_in/hse_reader.h"
 #include "entity/igs_params.h"
@@ -160,6 +161,29 @@ TEST_F(Record, PosttextStatesTheKindOfTolerance) {
     EXPECT_EQ(text(d.text.upperDeviation), r.upper ? r.upper : "-") << i;
     EXPECT_EQ(text(d.text.lowerDeviation), r.lower ? r.lower : "-") << i;
   }
+}
+
+// The dimension font's sign of the record's symbol leaves the value text: the kit road's symbol
+// word carries it; the own DXF R12 and IGES roads write the diameter as their own sign.
+TEST_F(Record, TheDimensionFontsSignBecomesTheOutputsOwn) {
+  struct Row {
+    const char* symbol;
+    int road;  // 0 kit, 1 own DXF R12, 2 IGES
+    const char* text;
+    const char* leaves;
+  } rows[] = {{"diam", 0, "}50", "50"},          {"diam", 1, "}50", "%%c50"}, {"diam", 2, "}50", "\xD8" "50"},
+              {"square", 0, "{20", "20"},        {"almost", 0, "\x7f" "20", "20"},
+              {"square", 2, "{20", "{20"},       {"", 0, "}50", "}50"},  {"diam", 0, "50", "50"},
+              {"diam", 2, "50}", "50}"}};
+  for (const Row& r : rows) {
+    settings.kitRoad = r.road == 0;
+    modeFlags.word = r.road == 1 ? ModeFlags::OUT | ModeFlags::DXF : ModeFlags::OUT | ModeFlags::PLUS;
+    hse_dim_symbol() = r.symbol;
+    std::string t = r.text;
+    hse_dim_symbol_sign(t);
+    EXPECT_EQ(t, r.leaves) << r.symbol << " " << r.road << " " << r.text;
+  }
+  hse_dim_symbol().clear();
 }
 
 TEST_F(Record, ManyTextsFormOneNoteUnderOneEntry) {

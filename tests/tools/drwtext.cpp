@@ -2,7 +2,7 @@
 // program's elements and writes its '@' text export, the input of the translator's export.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Usage: drwtext OUT [COUNT | dims | texts | road | areas]. "road": see road_drawing; "areas": see area_drawing. Without COUNT: lines, arcs, a circle, ellipses, points
+// Usage: drwtext OUT [COUNT | dims | texts | road | areas | signs]. "road": see road_drawing; "areas": see area_drawing; "signs": see sign_drawing. Without COUNT: lines, arcs, a circle, ellipses, points
 // and a group named "Welle/links 2". With COUNT: COUNT lines and arcs (the benchmark drawing). With "dims": dimensions of
 // every kind (with tolerances and text frames), a hatch with an island and a filled plane. With
 // "texts": texts, one turned, one with the degree and plus-minus signs, one of two lines; each
@@ -318,11 +318,64 @@ void area_drawing(C_database& db, std::FILE* expected) {
     }
 }
 
+// Texts and dimensions with the drawing's signs, for the export judges; each line of OUT.expected is one
+// of them with what the text must read as: "text L X Y FLAGS TEXT" (FLAGS as DXF's: 2 backwards, 4 upside
+// down; TEXT with %%c, %%d and %%p for the signs), "dimension L TEXT" (the dimension's text as it reads).
+void sign_drawing(C_database& db, std::FILE* expected) {
+    C_layer_table& t = settings.layerTable();
+    t.endShowAll();
+    t.setLayerName(4, "Zeichen");
+    t.setState(4, layer_used | layer_editable | layer_drawable);
+    std::fprintf(expected, "layer 4 Zeichen|1 1\n");
+    settings.setTextMirrorMode(0);
+    auto on = [&](C_geometric* e) {
+        e->setLayer(4);
+        db.insert(e);
+    };
+    auto text = [&](double x, double y, const char* chars) {
+        C_text_data d = settings.textStyle();
+        d.position = C_point(x, y);
+        d.height = 3.5f;
+        d.angle = 0;
+        d.widthFactor = 1.0f;
+        d.text = C_string(chars);
+        d.countLines();
+        return new CTEXT(d);
+    };
+    const double up = settings.textStyle().lineSpacing * 3.5;
+    // The drawing's own sign codes and the Latin-1 signs.
+    on(text(10, 10, "\x1D" "20 30\x1E \x1F" "0.1"));
+    std::fprintf(expected, "text 4 10 %.9f 0 %%%%c20 30%%%%d %%%%p0.1\n", 10 + up);
+    on(text(10, 30, "\xD8" "20 30\xB0 \xB1" "0.1"));
+    std::fprintf(expected, "text 4 10 %.9f 0 %%%%c20 30%%%%d %%%%p0.1\n", 30 + up);
+    C_geometric* backward = text(0, 50, "Rueckwaerts");
+    backward->transform(C_transform().reflection(C_point(30, 0), C_point(30, 1)));
+    on(backward);
+    std::fprintf(expected, "text 4 60 %.9f 2 Rueckwaerts\n", 50 + up);
+    C_geometric* upside = text(100, 50, "Kopf");
+    upside->transform(C_transform().reflection(C_point(0, 60), C_point(1, 60)));
+    on(upside);
+    std::fprintf(expected, "text 4 100 %.9f 4 Kopf\n", 70 - up);
+    use_test_dimension_style();
+    // A diameter whose value carries the dimension font's diameter sign.
+    db.insert(new CARC(C_point(200, 100), 25.0));
+    C_dim_params diameter = styled_dimension(4, 0x20, C_point(175, 100), C_point(225, 100), 6, "50");
+    diameter.ps = 1;
+    on(new CDIMENSION(diameter));
+    std::fprintf(expected, "dimension 4 %%%%c50\n");
+    // A plus-minus tolerance.
+    C_dim_params symmetric = styled_dimension(0, 0x01, C_point(10, 150), C_point(50, 150), 10, "40");
+    symmetric.toleranced = 1;
+    symmetric.upper = "~0.05";
+    on(new CDIMENSION(symmetric));
+    std::fprintf(expected, "dimension 4 40%%%%p0.05\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: drwtext OUT [COUNT | dims | texts | road | areas]\n");
+        std::fprintf(stderr, "usage: drwtext OUT [COUNT | dims | texts | road | areas | signs]\n");
         return 1;
     }
     settings.setDrawingArea(C_box(0, 0, 420, 297));
@@ -341,6 +394,12 @@ int main(int argc, char** argv) {
         if (!expected) return 1;
         export_contour_groups = 1;
         area_drawing(db, expected);
+        std::fclose(expected);
+    } else if (argc > 2 && std::strcmp(argv[2], "signs") == 0) {
+        std::FILE* expected = std::fopen((std::string(argv[1]) + ".expected").c_str(), "w");
+        if (!expected) return 1;
+        export_contour_groups = 1;
+        sign_drawing(db, expected);
         std::fclose(expected);
     } else if (argc > 2 && std::strcmp(argv[2], "texts") == 0) {
         std::FILE* expected = std::fopen((std::string(argv[1]) + ".expected").c_str(), "w");

@@ -414,11 +414,10 @@ int DwgOut::createTexts(IgsGeneralNote& n) {
     } else {
       text = t.text.c_str();
     }
-    // The drawing's own degree and plus-minus codes leave as the signs (the diameter 0xD8 is one).
+    // The drawing's own degree, plus-minus and diameter codes leave as the signs.
     for (char& c : text) {
       if (c == '\r' || c == '\n') c = ' ';
-      else if (c == '\x1e') c = '\xb0';
-      else if (c == '\x1f') c = '\xb1';
+      else c = dwg_out_sign(c);
     }
     (void)e->setTextString(
         dwg_out_text(dxf_text_signs(text, t.style.fontName.isSet() ? t.style.fontName.c_str() : nullptr)));

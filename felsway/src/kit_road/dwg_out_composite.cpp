@@ -106,6 +106,7 @@ bool DwgOut::dimensionText(DimensionText& t, std::string& out) {
     else out += V + t.fitCode.c_str();
   }
   if (!t.suffix.empty()) out += t.suffix.c_str();
+  for (char& c : out) c = dwg_out_sign(c);
   if (kind == "meas_raw") out += "]";
   else if (kind == "meas_aux") out += ")";
   if (out.size() > 255) {
