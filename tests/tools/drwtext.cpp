@@ -320,7 +320,8 @@ void area_drawing(C_database& db, std::FILE* expected) {
 
 // Texts and dimensions with the drawing's signs, for the export judges; each line of OUT.expected is one
 // of them with what the text must read as: "text L X Y FLAGS TEXT" (FLAGS as DXF's: 2 backwards, 4 upside
-// down; TEXT with %%c, %%d and %%p for the signs), "dimension L TEXT" (the dimension's text as it reads).
+// down; TEXT with %%c, %%d and %%p for the signs), "dimension L TEXT" (the dimension's text as it reads);
+// besides, an angle by three points. Every element is on layer 4.
 void sign_drawing(C_database& db, std::FILE* expected) {
     C_layer_table& t = settings.layerTable();
     t.endShowAll();
@@ -358,7 +359,7 @@ void sign_drawing(C_database& db, std::FILE* expected) {
     std::fprintf(expected, "text 4 100 %.9f 4 Kopf\n", 70 - up);
     use_test_dimension_style();
     // A diameter whose value carries the dimension font's diameter sign.
-    db.insert(new CARC(C_point(200, 100), 25.0));
+    on(new CARC(C_point(200, 100), 25.0));
     C_dim_params diameter = styled_dimension(4, 0x20, C_point(175, 100), C_point(225, 100), 6, "50");
     diameter.ps = 1;
     on(new CDIMENSION(diameter));
@@ -369,6 +370,10 @@ void sign_drawing(C_database& db, std::FILE* expected) {
     symmetric.upper = "~0.05";
     on(new CDIMENSION(symmetric));
     std::fprintf(expected, "dimension 4 40%%%%p0.05\n");
+    // An angle by three points: its witness lines are its own, on its layer.
+    C_dim_params angle = styled_dimension(1, 0, C_point(320, 0), C_point(300, 20), 15, "90");
+    angle.intersection = C_point(300, 0);
+    on(new CDIMENSION(angle));
 }
 
 }  // namespace

@@ -725,9 +725,8 @@ int hse504(int entityIndex, IgsDimension& d, int, const Vector3d& q3, const Vect
       hse_scratch(100, 0, "MSL");
       dpe280(0, c);
     }
-    IgsAttributes empty;
     for (Side* s : {&L, &R})
-      if (s->outerRead) writeLine(s->leader[0], s->outerEnd, empty);
+      if (s->outerRead) writeLine(s->leader[0], s->outerEnd, d.attributes);
   } else {
     int r = hse522(R.leaderCount, R.arrow.height, R.arrow.width, R.leader, R.leaderAttributes, R.arrow.form,
                    pointers[1]);
@@ -736,8 +735,9 @@ int hse504(int entityIndex, IgsDimension& d, int, const Vector3d& q3, const Vect
                  pointers[2]);
     if (r != 0) return trc_exit(), r;
   }
+  // Witness lines the record does not draw are blanked ones on the dimension's own layer.
   IgsAttributes blanked;
-  blanked.reset();
+  blanked.copyFrom(&d.attributes);
   blanked.status.blank = 1;
   for (auto [side, end] : {std::pair<Side*, const Vector3d*>{&R, &q4}, {&L, &q5}})
     if (!side->witnessRead()) {

@@ -5,7 +5,8 @@
 # font's diameter sign and a dimension with a plus-minus tolerance (drwtext OUT signs, OUT.expected naming
 # what each must read as); its own text export goes through every road of the table below and ezdxf
 # (Debian's python3-ezdxf) reads each file: every text and dimension reads as drawn (%%c, %%d, %%p or the
-# Unicode sign, no control code, no stray font sign), with its backward and upside-down flags.
+# Unicode sign, no control code, no stray font sign), with its backward and upside-down flags, and no part
+# of a dimension (an angle's by three points among them) on a layer the drawing does not have.
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Usage: check_sign_export.py DRWTEXT FELSWAY FELSWAY_PC6 WORKDIR
@@ -69,6 +70,11 @@ for name, program, args, kit in ROADS:
     doc = ezdxf.readfile(target)
     msp = doc.modelspace()
     layer_of = (lambda n: n.upper()) if not kit else (lambda n: n)
+    # Every element, and every part of a dimension, on the drawing's layer: no layer made up for a part.
+    check("Programmfehler" not in run.stdout + run.stderr, "%s: %s" % (name, [
+        l for l in (run.stdout + run.stderr).splitlines() if "Programmfehler" in l]))
+    names = {l.dxf.name for l in doc.layers} - {"0", "Defpoints", "DEFPOINTS"}
+    check(names == {layer_of(n) for n in layers.values()}, "%s: layers %s" % (name, sorted(names)))
     found = [e for e in msp if e.dxftype() == "TEXT"]
     for want in texts:
         e = next((e for e in found if abs(e.dxf.insert[0] - want["at"][0]) < 1e-6 and
