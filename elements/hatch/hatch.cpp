@@ -497,9 +497,44 @@ void CHATCH::store(C_output_file& out) const {
     out.write(end_marker, sizeof end_marker, 0);
 }
 
+namespace {
+
+// The pattern word of the export: a solid hatch has none (it leaves as a fill), a hatch whose
+// second family is its first at right angles is a crossed one.
+const char* pattern_word(const std::vector<C_hatch_params>& families, bool solid) {
+    if (solid) return "#hatch_no";
+    if (families.size() == 2) {
+        const C_hatch_params& a = families[0];
+        const C_hatch_params& b = families[1];
+        const double turn = std::remainder(b.angle - a.angle - std::numbers::pi / 2.0, std::numbers::pi);
+        if (std::fabs(turn) < 1e-9 && std::fabs(std::fabs(a.distance) - std::fabs(b.distance)) < 1e-9)
+            return "#hatch_cross";
+    }
+    return "#hatch_single";
+}
+
+}  // namespace
+
+bool CHATCH::exportLines() const {
+    auto* self = const_cast<CHATCH*>(this);
+    if (lineCache_.empty()) self->computeLines();
+    C_layer_table& layers = settings.layerTable();
+    if (segmentCount_ > 0 || layers.isShowAll()) return false;
+    // A hatch on a hidden layer (or with hidden boundary members) gets the lines of its drawing
+    // as if every layer were shown: the export carries the drawing, not the screen. They are not
+    // kept, so the screen finds its own again.
+    C_layer_table saved;
+    layers.copyStatesTo(saved);
+    layers.showAll();
+    self->clearLines();
+    self->computeLines();
+    saved.copyStatesTo(layers);
+    return true;
+}
+
 void CHATCH::storeExport(C_output_file& out) const {
     using namespace hatch_export;
-    if (lineCache_.empty()) const_cast<CHATCH*>(this)->computeLines();
+    const bool dropLines = exportLines();
     const C_hatch_params first = families_.empty() ? C_hatch_params() : families_.front();
     const int layer = first.layer;
     const std::string n = record_number();
@@ -546,7 +581,7 @@ void CHATCH::storeExport(C_output_file& out) const {
     line("#visible");
     line(format_string("#%d", first.colour));
     line("#0");
-    line("#hatch_single");
+    line(pattern_word(families_, solid_ != 0));
     value(first.distance);
     line(export_angle_line(first.angle));
 
@@ -558,6 +593,7 @@ void CHATCH::storeExport(C_output_file& out) const {
     line("#neutral");
 
     write_contour_members(out, *this, n, layer, 0);
+    if (dropLines) const_cast<CHATCH*>(this)->clearLines();
 }
 
 int CHATCH::retrieve(C_input_file& in, C_pointer_map& map) {

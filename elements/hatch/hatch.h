@@ -163,6 +163,9 @@ public:
     C_geometric* copyFor(C_pointer_map& map) const override;
 
 private:
+    /// The lines for the '@' export; true when they were found with every layer shown and are
+    /// to be dropped after writing.
+    bool exportLines() const;
     /// The layer-by-attributes layer of a solid hatch without a hatch layer, 0 when none.
     int solidRuleLayer() const;
     void clearCaches() {

@@ -7,11 +7,16 @@
 
 #include "core/file_stream.h"
 #include "core/format.h"
+#include "core/mglist.h"
+#include "display/vector_ops.h"
 #include "elements/arc/arc.h"
 #include "elements/base/element.h"
 #include "elements/ellipse/ellipse.h"
 #include "elements/group/group.h"
 #include "elements/line/line.h"
+#include "elements/spline/spline.h"
+#include "elements/spline/spline_bspline.h"
+#include "geometry/spline_curve.h"
 #include "settings/settings.h"
 
 namespace hatch_export {
@@ -19,6 +24,8 @@ namespace hatch_export {
 namespace {
 
 constexpr double full_turn = 2.0 * std::numbers::pi;
+// The chord tolerance of a spline edge that leaves as lines (as a spline of its own does).
+constexpr double spline_chord_resolution = 0.004;
 
 void line(C_output_file& out, const char* text) {
     out.writeLine(text, 0);
@@ -56,6 +63,51 @@ void sweep(C_output_file& out, double span, const C_point& from, const C_point& 
     value(out, to.y);
 }
 
+void line_part(C_output_file& out, const std::string& number, int index, int layer, int count, const C_point& from,
+               const C_point& to) {
+    part_head(out, "line", number, index, layer);
+    value(out, from.x);
+    value(out, from.y);
+    value(out, to.x);
+    value(out, to.y);
+    part_tail(out, count);
+}
+
+// A spline edge: the uniform B-spline that follows it, else the chain of lines along it, so the
+// boundary stays closed either way. Returns the next index.
+int spline_part(C_output_file& out, const C_spline& spline, const std::string& number, int index, int layer,
+                int count) {
+    const C_spline_curve& curve = spline.curve();
+    C_uniform_bspline b;
+    if (uniform_bspline_of(curve, spline_bspline_tolerance, b)) {
+        line(out, format_string("@spline %s.2.1.%d", number.c_str(), index));
+        write_layer_name(out, layer);
+        line(out, format_string("#%d", layer));
+        line(out, "#deleted");
+        line(out, "#0 -1 -1 -1 default");
+        line(out, format_string("#%.2f", settings.penWidth(spline.colour())));
+        line(out, b.closed ? "#periodic_urbs" : "#non_periodic_urbs");
+        line(out, format_string("#%d", b.degree));
+        line(out, format_string("#%d", count));
+        line(out, format_string("#%d", static_cast<int>(b.controls.size())));
+        for (const C_point& p : b.controls) {
+            value(out, std::fabs(p.x) < 5e-7 ? 0.0 : p.x);
+            value(out, std::fabs(p.y) < 5e-7 ? 0.0 : p.y);
+        }
+        return index + 1;
+    }
+    if (curve.isEmpty()) return index;
+    C_mplist points;
+    points.append(curve.firstNode());
+    for (int i = 0; i < curve.segmentCount(); ++i) {
+        C_point c[4];
+        curve.segmentCoefficients(i, c);
+        flatten_cubic(c, spline_chord_resolution, points);
+    }
+    for (int i = 0; i + 1 < points.count(); ++i) line_part(out, number, index++, layer, count, points[i], points[i + 1]);
+    return index;
+}
+
 }  // namespace
 
 std::string record_number() {
@@ -84,12 +136,14 @@ void write_contour_members(C_output_file& out, const C_group& group, const std::
         const bool isArc = type == arc_type_code || type == 16 || type == 26;
         const bool isEllipse = type == ellipse_type_code || type == 17;
         if (auto* l = isLine ? dynamic_cast<const CLINE*>(m) : nullptr) {
-            part_head(out, "line", number, index, layer);
-            value(out, l->startPoint().x);
-            value(out, l->startPoint().y);
-            value(out, l->endPoint().x);
-            value(out, l->endPoint().y);
-        } else if (auto* a = isArc ? dynamic_cast<const CARC*>(m) : nullptr) {
+            line_part(out, number, index++, layer, count, l->startPoint(), l->endPoint());
+            continue;
+        }
+        if (auto* sp = type == spline_type_code ? dynamic_cast<const C_spline*>(m) : nullptr) {
+            index = spline_part(out, *sp, number, index, layer, count);
+            continue;
+        }
+        if (auto* a = isArc ? dynamic_cast<const CARC*>(m) : nullptr) {
             const C_arc_data& d = a->arcData();
             part_head(out, "circle", number, index, layer);
             value(out, d.cp.x);

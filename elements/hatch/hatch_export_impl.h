@@ -16,9 +16,10 @@ std::string record_number();
 void write_layer_name(C_output_file& out, int layer);
 /// "#%d %d %d %d default" with the colour and its components in the screen colour table.
 void write_screen_colour(C_output_file& out, int colour);
-/// Lines, arcs (with axis circles and fillets) and ellipses of the group as
+/// Lines, arcs (with axis circles and fillets), ellipses and splines of the group as
 /// "@line N.2.1.i" ... records in ring order; count is written after the geometry (the plane
-/// counter of planes, 0 for hatches). Other members are left out.
+/// counter of planes, 0 for hatches). A spline goes as its B-spline, or as lines along it where
+/// none follows it. Other members are left out.
 void write_contour_members(C_output_file& out, const C_group& group, const std::string& number, int layer,
                            int count);
 

@@ -357,6 +357,8 @@ bool adAddEntity(AdDrawing* d, AdHandle list, AdEntityHeader& h, AdEntityRecord&
       if (!x->setHeight(r.height).ok() || !x->setTextString(ks(r.text)).ok()) return refused();
       (void)x->setWidthFactor(r.widthfactor);
       x->rotation = r.rotang, x->oblique = r.oblique, x->hAlign = r.halign, x->vAlign = r.valign;
+      x->mirroredX = (r.flag & 2) != 0;
+      x->mirroredY = (r.flag & 4) != 0;
       if (db.get<kit::TextStyleTableRecord>(kit::Id(r.style))) x->style = kit::Id(r.style);
       e = std::move(x);
       break;

@@ -49,9 +49,10 @@ AdPoint ap(const Point3d& p) { return AdPoint{p.x, p.y, p.z}; }
 AdPoint ap2(const Point3d& p) { return AdPoint{p.x, p.y, 0}; }
 
 // Header for the element kind, then the entity in the current block.
-int add(const IgsAttributes& a, AdEntityHeader& h, AdEntityRecord& r, int kind = 0) {
+int add(const IgsAttributes& a, AdEntityHeader& h, AdEntityRecord& r, int kind = 0, int fillColour = -1) {
   OutState& s = out();
   DwgGraphAttr::fillEntityHeader(a, s.drawing.get(), h, r, false, kind);
+  if (fillColour >= 0) h.color = fillColour;
   if (!adAddEntity(s.drawing.get(), s.current, h, r)) return -1;
   return 0;
 }
@@ -373,8 +374,10 @@ int DwgOut::createText(IgsGeneralNote& n) {
     } else {
       r.text = t.text.c_str();
     }
-    for (char& ch : r.text)
-      if (ch == '\r' || ch == '\n') ch = ' ';
+    for (char& ch : r.text) ch = ch == '\r' || ch == '\n' ? ' ' : dwg_out_sign(ch);
+    // Text generation flags: 2 backwards (mirror flag 1, across the upright axis), 4 upside down
+    // (mirror flag 2, across the base line).
+    r.flag = ((t.flags & 1) ? 2 : 0) | ((t.flags & 2) ? 4 : 0);
     if (add(n.attributes, h, r, 1) != 0) answer = -1;
   }
   return answer;
@@ -465,6 +468,7 @@ bool DwgOut::dimensionText(DimensionText& t, std::string& text) {
     text += value;
   }
   if (!t.suffix.empty()) text += t.suffix.c_str();
+  for (char& c : text) c = dwg_out_sign(c);
   if (text.size() > 255) {
     text.resize(255);
     return false;
@@ -644,6 +648,7 @@ int DwgOut::CreateHatch(IgsSectionedArea& area, AdHandle block) {
     r.solidFill = 1;
     r.patternType = 1;
     kind = area.attributes.colour > 0 ? 4 : 5;
+    return add(area.attributes, h, r, kind, dwg_graph_attr().exportFillIndex(area.attributes.colour));
   }
   return add(area.attributes, h, r, kind);
 }

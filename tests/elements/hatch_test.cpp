@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "elements/hatch/hatch.h"
 #include "elements/hatch/plane.h"
 #include "elements/line/line.h"
+#include "elements/spline/spline.h"
+#include "geometry/spline_curve.h"
 #include "elements/text/text.h"
 #include "settings/settings.h"
 #include "tests/elements/element_fixture.h"
@@ -588,6 +591,141 @@ TEST_F(HatchTest, EmptyHatchesWriteNothingAndModesTwoAndThreeWriteLines) {
     ASSERT_NE(lines, nullptr);
     EXPECT_EQ(lines->name(), C_string("HATCH"));
     EXPECT_EQ(lines->memberCount(), 5);
+}
+
+// The value lines ("#...") of the records of an '@' export, record by record.
+struct ExportRecord {
+    std::string head;
+    std::vector<std::string> values;
+};
+
+std::vector<ExportRecord> export_records(const std::string& text) {
+    std::vector<ExportRecord> records;
+    std::istringstream in(text);
+    std::string row;
+    while (std::getline(in, row)) {
+        if (row.rfind("@", 0) == 0) records.push_back({row, {}});
+        else if (row.rfind("#", 0) == 0 && !records.empty()) records.back().values.push_back(row.substr(1));
+    }
+    return records;
+}
+
+const ExportRecord* record_of(const std::vector<ExportRecord>& records, const std::string& kind) {
+    for (const ExportRecord& r : records)
+        if (r.head.rfind("@" + kind + " ", 0) == 0) return &r;
+    return nullptr;
+}
+
+// What the export tells of a hatch's fill: the plane part's pattern word, for every kind of hatch.
+TEST_F(HatchTest, TextExportNamesTheFillOfEveryKindOfHatch) {
+    struct Row {
+        const char* what;
+        unsigned char solid;
+        std::vector<C_hatch_params> more;
+        const char* pattern;
+    } rows[] = {
+        {"single", 0, {}, "hatch_single"},
+        {"crossed", 0, {family(6, pi / 4 + pi / 2)}, "hatch_cross"},
+        {"crossed the other way", 0, {family(6, pi / 4 - pi / 2)}, "hatch_cross"},
+        {"two families not at right angles", 0, {family(6, pi / 3)}, "hatch_single"},
+        {"two families of other distances", 0, {family(3, pi / 4 + pi / 2)}, "hatch_single"},
+        {"solid", 1, {}, "hatch_no"},
+    };
+    for (const Row& row : rows) {
+        std::unique_ptr<CHATCH> h(rectangle_hatch(0, 0, 40, 30, 6, pi / 4, row.solid));
+        for (const C_hatch_params& f : row.more) h->appendFamily(f);
+        const auto records = export_records(element_fixture::text(element_fixture::store_record(*h, 9)));
+        const ExportRecord* part = record_of(records, "plane_part");
+        ASSERT_NE(part, nullptr) << row.what;
+        ASSERT_GE(part->values.size(), 6u) << row.what;
+        EXPECT_EQ(part->values[5], row.pattern) << row.what;
+        // The lines of every family go out.
+        const ExportRecord* lines = record_of(records, "hatch");
+        ASSERT_NE(lines, nullptr) << row.what;
+        EXPECT_EQ(lines->values[7], std::to_string(2 * h->segmentCount())) << row.what;
+        EXPECT_GT(h->segmentCount(), 0) << row.what;
+    }
+}
+
+// The end points of the contour parts of an export (a spline's are its first and last control
+// points: the export's B-splines are clamped).
+std::vector<std::pair<C_point, C_point>> contour_ends(const std::vector<ExportRecord>& records) {
+    std::vector<std::pair<C_point, C_point>> ends;
+    auto at = [](const ExportRecord& r, std::size_t i) { return std::stod(r.values.at(i)); };
+    for (const ExportRecord& r : records) {
+        if (r.head.rfind("@line ", 0) == 0)
+            ends.push_back({C_point(at(r, 4), at(r, 5)), C_point(at(r, 6), at(r, 7))});
+        else if (r.head.rfind("@spline ", 0) == 0) {
+            EXPECT_EQ(r.values.at(5), "non_periodic_urbs");
+            const std::size_t n = std::stoul(r.values.at(8));
+            EXPECT_EQ(r.values.size(), 9 + 2 * n);
+            ends.push_back({C_point(at(r, 9), at(r, 10)), C_point(at(r, 9 + 2 * (n - 1)), at(r, 10 + 2 * (n - 1)))});
+        }
+    }
+    return ends;
+}
+
+// A boundary with a spline edge leaves as one closed loop with the spline as a B-spline part.
+TEST_F(HatchTest, TextExportKeepsSplineEdgesInTheBoundary) {
+    struct Row {
+        const char* what;
+        std::vector<C_point> nodes;
+        bool smooth;
+    } rows[] = {
+        {"smooth spline", {C_point(40, 30), C_point(30, 36), C_point(15, 33), C_point(0, 30)}, true},
+        {"spline with a corner", {C_point(40, 30), C_point(20, 45), C_point(0, 30)}, false},
+    };
+    for (const Row& row : rows) {
+        C_spline_curve curve;
+        for (const C_point& p : row.nodes) curve.appendNode(p);
+        if (row.smooth) curve.interpolate();
+        C_tslist<C_geometric> list;
+        list.append(new CLINE(C_point(0, 0), C_point(40, 0)));
+        list.append(new CLINE(C_point(40, 0), C_point(40, 30)));
+        list.append(new C_spline(curve));
+        list.append(new CLINE(C_point(0, 30), C_point(0, 0)));
+        CHATCH h(family(5, pi / 4), list, 0);
+        list.clear();
+        export_record_counter = 5;
+        export_enclosing_number = 0;
+        const auto records = export_records(element_fixture::text(element_fixture::store_record(h, 9)));
+        EXPECT_NE(record_of(records, "spline"), nullptr) << row.what;
+        // Every end meets the end of another part: one closed loop.
+        const auto ends = contour_ends(records);
+        ASSERT_GE(ends.size(), 4u) << row.what;
+        for (std::size_t i = 0; i < ends.size(); ++i)
+            for (const C_point& p : {ends[i].first, ends[i].second}) {
+                int meets = 0;
+                for (std::size_t k = 0; k < ends.size(); ++k)
+                    if (k != i && (near_point(p, ends[k].first, 1e-5) || near_point(p, ends[k].second, 1e-5))) ++meets;
+                EXPECT_EQ(meets, 1) << row.what << " at " << p.x << " " << p.y;
+            }
+    }
+}
+
+// A hatch on a hidden layer leaves with its lines; the layer table is left as it was.
+TEST_F(HatchTest, TextExportOfAHiddenHatchCarriesItsLines) {
+    C_layer_table& t = settings.layerTable();
+    const int showAll = t.isShowAll();
+    const int before = t.state(7);
+    t.endShowAll();
+    t.setState(7, layer_used);
+    std::unique_ptr<CHATCH> shown(rectangle_hatch(0, 0, 40, 30, 5, 0));
+    std::unique_ptr<CHATCH> hidden(rectangle_hatch(0, 0, 40, 30, 5, 0));
+    hidden->setLayer(7);
+    const int states = t.state(7);
+    auto count = [](CHATCH& h) {
+        const auto records = export_records(element_fixture::text(element_fixture::store_record(h, 9)));
+        const ExportRecord* lines = record_of(records, "hatch");
+        return lines ? std::stoi(lines->values.at(7)) : -1;
+    };
+    const int want = count(*shown);
+    EXPECT_GT(want, 0);
+    EXPECT_EQ(count(*hidden), want);
+    EXPECT_EQ(t.state(7), states);
+    EXPECT_EQ(t.isShowAll(), 0);
+    t.setState(7, before);
+    if (showAll) t.showAll();
 }
 
 TEST_F(HatchTest, TextExportGolden) {

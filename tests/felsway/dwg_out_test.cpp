@@ -288,12 +288,25 @@ TEST_F(Writers, TheR12SubstitutesOfEllipsesAndSplines) {
   kit::Polyline2d* p = last<kit::Polyline2d>();
   ASSERT_TRUE(p);
   EXPECT_TRUE(p->closed);
-  EXPECT_EQ(p->type, kit::Polyline2d::FitCurve);
+  // Plain chords (no fit flag: their vertices are drawn straight) on the ellipse, each within
+  // 0.004 mm of it.
+  EXPECT_EQ(p->type, kit::Polyline2d::Simple);
   EXPECT_TRUE(db().get<kit::SequenceEnd>(p->sequenceEnd));
-  ASSERT_EQ(p->vertices.size(), 16u);
+  ASSERT_GE(p->vertices.size(), 16u);
+  std::vector<kit::Point3> ring;
   for (kit::Id v : p->vertices) {
     const kit::Point3& q = db().get<kit::Vertex2d>(v)->position;
     EXPECT_NEAR(q.x * q.x / 16 + q.y * q.y / 4, 1, 1e-9);
+    EXPECT_EQ(db().get<kit::Vertex2d>(v)->bulge, 0);
+    ring.push_back(q);
+  }
+  for (size_t i = 0; i < ring.size(); ++i) {
+    const kit::Point3& a = ring[i];
+    const kit::Point3& b = ring[(i + 1) % ring.size()];
+    const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+    // The chord's middle lies inside the ellipse by less than the tolerance along its normal.
+    const double scale = std::sqrt(mx * mx / 16 + my * my / 4);
+    EXPECT_LT(std::hypot(mx / scale - mx, my / scale - my), 0.004) << i;
   }
   // Two segments: (u, u^2), then (1 + u, 1 + 2u), each over 0 .. 1.
   IgsParametricSpline s;
@@ -309,10 +322,26 @@ TEST_F(Writers, TheR12SubstitutesOfEllipsesAndSplines) {
   EXPECT_EQ(answer, -88);
   kit::Polyline2d* sp = last<kit::Polyline2d>();
   ASSERT_TRUE(sp);
-  EXPECT_EQ(sp->type, kit::Polyline2d::QuadSpline);
+  EXPECT_EQ(sp->type, kit::Polyline2d::Simple);
   EXPECT_FALSE(sp->closed);
-  ASSERT_EQ(sp->vertices.size(), 3u);
-  EXPECT_EQ(db().get<kit::Vertex2d>(sp->vertices[1])->position.y, 1);
+  ASSERT_GE(sp->vertices.size(), 4u);
+  std::vector<kit::Point3> chain;
+  for (kit::Id v : sp->vertices) chain.push_back(db().get<kit::Vertex2d>(v)->position);
+  EXPECT_EQ(chain.front().x, 0);
+  EXPECT_EQ(chain.back().x, 2);
+  EXPECT_EQ(chain.back().y, 3);
+  // Every vertex on the curve; every chord of the parabola within 0.004 mm of it; the straight
+  // segment in one piece.
+  auto onCurve = [](double x) { return x <= 1 ? x * x : 2 * x - 1; };
+  int straight = 0;
+  for (size_t i = 0; i < chain.size(); ++i) {
+    EXPECT_NEAR(chain[i].y, onCurve(chain[i].x), 1e-12) << i;
+    if (i == 0) continue;
+    const double mx = (chain[i - 1].x + chain[i].x) / 2, my = (chain[i - 1].y + chain[i].y) / 2;
+    EXPECT_LT(std::fabs(my - onCurve(mx)), 0.004) << i;
+    straight += chain[i - 1].x >= 1;
+  }
+  EXPECT_EQ(straight, 1);
   // Natively, a spline known by its segments only: the same curve as cubic Bezier pieces.
   release(23);
   ASSERT_EQ(DwgOut::createSpline(s), 0);
@@ -549,10 +578,14 @@ TEST_F(Writers, HatchesTheirPatternAndLoops) {
     EXPECT_NEAR((e.endPoint() - next.startPoint()).length(), 0, 1e-12) << k;
   }
   EXPECT_EQ(h->color.colorIndex(), 3);
-  // A fill with colour 0 has nothing to fill; a hatch without a loop goes.
+  // A fill of the drawing's fill colour 0 is a fill in a colour of its own, never "by block"; a hatch
+  // without a loop goes.
   IgsSectionedArea solid;
   attributes(solid.attributes, 0);
-  EXPECT_EQ(DwgOut::createHatch(solid), -99);
+  ASSERT_EQ(DwgOut::createHatch(solid), 0);
+  EXPECT_EQ(last<kit::Hatch>()->patternName, "SOLID");
+  EXPECT_EQ(last<kit::Hatch>()->color.colorIndex(), 7);
+  DwgOut::endHatchBoundaries();
   attributes(solid.attributes, 2);
   ASSERT_EQ(DwgOut::createHatch(solid), 0);
   EXPECT_EQ(last<kit::Hatch>()->patternName, "SOLID");

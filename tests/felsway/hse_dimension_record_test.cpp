@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "driver/stt_sections.h"
+#include "drawing_in/hse_dim_impl.h"
 #include "drawing_in/hse_dimension.h"
 #include "drawing_in/hse_reader.h"
 #include "entity/igs_params.h"
@@ -118,6 +119,71 @@ TEST_F(Record, TextOverrideWhenTheTextIsNotTheMeasure) {
     if (rows[i].override_) EXPECT_STREQ(d.ownText.get(), rows[i].override_) << i;
     else EXPECT_EQ(d.ownText.get(), nullptr) << i;
   }
+}
+
+// The tolerance of a dimension as its posttext word states it: "minismax" one plus-minus value,
+// whatever sign its text has; "minandmax" two deviations.
+TEST_F(Record, PosttextStatesTheKindOfTolerance) {
+  struct Row {
+    const char* posttext;
+    std::vector<std::string> deviations;
+    const char* symmetric;
+    const char* upper;
+    const char* lower;
+  } rows[] = {{"minismax", {"0.05"}, "0.05", nullptr, nullptr},
+              {"minismax", {"+0.05"}, "0.05", nullptr, nullptr},
+              {"minismax", {"%%p0.05"}, "0.05", nullptr, nullptr},
+              {"minandmax", {"+0.1", "-0.2"}, nullptr, "+0.1", "-0.2"},
+              {"minandmax", {"+0.05"}, nullptr, "+0.05", nullptr},
+              {"no_posttext", {}, nullptr, nullptr, nullptr}};
+  Writer w;
+  int k = 0;
+  for (const Row& r : rows) {
+    const P p1{0, 0}, p2{40, 0}, p3{0, -5}, p4{40, -5};
+    w.measure(std::to_string(++k), "pointpointhor", {0, 0}, {0, 0});
+    for (P p : {p1, p2, p3, p4}) w.point(p);
+    w.words("outside_text", "meas_normal", "no_line", "no_comment", 0, r.posttext);
+    w.sides();
+    w.dLine(p1, p3);
+    w.dLine(p2, p4);
+    w.dText("40", {18, -4});
+    double y = -4;
+    for (const std::string& t : r.deviations) w.dText(t, {24, y += 1.5}, 2.5);
+    w.dLine(p3, p4);
+  }
+  load(w.text());
+  auto text = [](const OwnedText& t) { return t.isSet() && *t.c_str() ? std::string(t.c_str()) : std::string("-"); };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    IgsDimension d;
+    ASSERT_EQ(read(i, d), 0) << i;
+    const Row& r = rows[i];
+    EXPECT_EQ(text(d.text.symmetricTolerance), r.symmetric ? r.symmetric : "-") << i;
+    EXPECT_EQ(text(d.text.upperDeviation), r.upper ? r.upper : "-") << i;
+    EXPECT_EQ(text(d.text.lowerDeviation), r.lower ? r.lower : "-") << i;
+  }
+}
+
+// The dimension font's sign of the record's symbol leaves the value text: the kit road's symbol
+// word carries it; the own DXF R12 and IGES roads write the diameter as their own sign.
+TEST_F(Record, TheDimensionFontsSignBecomesTheOutputsOwn) {
+  struct Row {
+    const char* symbol;
+    int road;  // 0 kit, 1 own DXF R12, 2 IGES
+    const char* text;
+    const char* leaves;
+  } rows[] = {{"diam", 0, "}50", "50"},          {"diam", 1, "}50", "%%c50"}, {"diam", 2, "}50", "\xD8" "50"},
+              {"square", 0, "{20", "20"},        {"almost", 0, "\x7f" "20", "20"},
+              {"square", 2, "{20", "{20"},       {"", 0, "}50", "}50"},  {"diam", 0, "50", "50"},
+              {"diam", 2, "50}", "50}"}};
+  for (const Row& r : rows) {
+    settings.kitRoad = r.road == 0;
+    modeFlags.word = r.road == 1 ? ModeFlags::OUT | ModeFlags::DXF : ModeFlags::OUT | ModeFlags::PLUS;
+    hse_dim_symbol() = r.symbol;
+    std::string t = r.text;
+    hse_dim_symbol_sign(t);
+    EXPECT_EQ(t, r.leaves) << r.symbol << " " << r.road << " " << r.text;
+  }
+  hse_dim_symbol().clear();
 }
 
 TEST_F(Record, ManyTextsFormOneNoteUnderOneEntry) {

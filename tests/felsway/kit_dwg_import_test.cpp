@@ -187,8 +187,8 @@ TEST(DwgImportTexts, SignsArriveAsTheSameBytesInEveryRelease) {
   const std::vector<std::string> want = texts("twin.dxf", dxf, "-dxf2drw");
   // The signs as the drawing's Latin-1 codes, the multi-line text in its two paragraphs.
   EXPECT_EQ(want, (std::vector<std::string>{"20@176 @1770,1 @2168", "20@176 @1770,1 @2168 @176", "45@176", "@1772 @2166"}));
-  for (int version : {kit::kVersionAC1015, kit::kVersionAC1018, kit::kVersionAC1021, kit::kVersionAC1024,
-                      kit::kVersionAC1027, kit::kVersionAC1032}) {
+  for (int version : {kit::kVersionAC1015, kit::kVersionAC1018, kit::kVersionAC1024, kit::kVersionAC1027,
+                      kit::kVersionAC1032}) {  // 2007 is not written
     std::string dwg;
     ASSERT_TRUE(kit::dwg::write(*db, version, dwg).ok()) << version;
     EXPECT_EQ(texts("signs.dwg", dwg, "-dwgin"), want) << dwg.substr(0, 6);

@@ -598,8 +598,7 @@ TEST(KitDwgWriter, ReleasesWrittenAndSubstitutedWithANote) {
   struct Case { int asked, written; };
   for (Case c : {Case{kVersionAC1009, kVersionAC1015}, Case{kVersionAC1012, kVersionAC1015},
                  Case{kVersionAC1014, kVersionAC1015}, Case{kVersionAC1015, kVersionAC1015},
-                 Case{kVersionAC1018, kVersionAC1018}, Case{kVersionAC1021, kVersionAC1024},
-                 Case{kVersionAC1024, kVersionAC1024}, Case{kVersionAC1027, kVersionAC1027},
+                 Case{kVersionAC1018, kVersionAC1018}, Case{kVersionAC1024, kVersionAC1024}, Case{kVersionAC1027, kVersionAC1027},
                  Case{kVersionAC1032, kVersionAC1032}}) {
     std::vector<std::string> warnings;
     int written = 0;
@@ -615,6 +614,14 @@ TEST(KitDwgWriter, ReleasesWrittenAndSubstitutedWithANote) {
   }
   std::string out;
   EXPECT_FALSE(dwg::write(*db, 5, out).ok());
+  // 2007 has a file container of its own that is not written: the release is refused, no other
+  // release is written in its place.
+  std::string bytes;
+  Status refused = dwg::write(*db, kVersionAC1021, bytes);
+  EXPECT_FALSE(refused.ok());
+  EXPECT_NE(refused.message.find("2007 (AC1021)"), std::string::npos) << refused.message;
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_EQ(dwg::dwg_written_version(kVersionAC1021), -1);
 }
 
 // Texts longer than a file holds are cut with a note (names cannot be: records take at most 255 bytes);

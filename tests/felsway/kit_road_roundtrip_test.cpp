@@ -179,7 +179,7 @@ TEST(KitRoadRoundTrip, EveryElementKindComesBackFromEveryRelease) {
     const char* file;
     const char* in;
   } rows[] = {{"-dwgout", "2000", "r.dwg", "-dwgin"},    {"-dwgout", "2004", "r.dwg", "-dwgin"},
-              {"-dwgout", "2007", "r.dwg", "-dwgin"},    {"-dwgout", "2010", "r.dwg", "-dwgin"},
+              {"-dwgout", "2010", "r.dwg", "-dwgin"},
               {"-dwgout", "2013", "r.dwg", "-dwgin"},    {"-dwgout", "2018", "r.dwg", "-dwgin"},
               {"-drw2dxf", "2000", "r.dxf", "-dxf2drw"}, {"-drw2dxf", "2004", "r.dxf", "-dxf2drw"},
               {"-drw2dxf", "2007", "r.dxf", "-dxf2drw"}, {"-drw2dxf", "2010", "r.dxf", "-dxf2drw"},
@@ -363,6 +363,7 @@ TEST(KitRoadRoundTrip, TheDrawingsSmoothSplinesComeBackAsSplines) {
     for (const auto& [mode, file, in] : {std::tuple<const char*, const char*, const char*>{"-dwgout", "r.dwg", "-dwgin"},
                                          {"-drw2dxf", "r.dxf", "-dxf2drw"}}) {
       const std::string tag = std::string(mode) + " " + release;
+      if (std::string(mode) == "-dwgout" && std::string(release) == "2007") continue;  // refused: no 2007 DWG
       RunResult out = runFelsway({mode, std::string("-acad") + release, dir / file, dir / "road.txt", cfg}, "", dir.path());
       ASSERT_EQ(out.code, 0) << tag << out.out;
       RunResult back = runFelsway({in, "-plus", dir / file, dir / "r.aql", cfg}, "", dir.path());

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "driver/stt_command_line.h"
 #include "felsway_testing.h"
 #include "kit/kit_database.h"
@@ -83,7 +85,6 @@ TEST(KitRoadRun, DwgOutputHoldsTheDrawingOfTheDxfExport) {
                 {{"-drw2dxf", "-acad2000"}, writeConfig(dir, "DX_TYPE dwg\n"), "AC1015", nullptr},
                 {{"-dwgout", "-acad14"}, cfg, "AC1015", "AC1014"},
                 {{"-dwgout", "-acad2004"}, cfg, "AC1018", nullptr},
-                {{"-dwgout", "-acad2007"}, cfg, "AC1024", "AC1021"},
                 {{"-dwgout", "-acad2010"}, cfg, "AC1024", nullptr},
                 {{"-dwgout", "-acad2013"}, cfg, "AC1027", nullptr},
                 {{"-dwgout", "-acad2018"}, cfg, "AC1032", nullptr}};
@@ -113,6 +114,24 @@ TEST(KitRoadRun, DwgOutputHoldsTheDrawingOfTheDxfExport) {
       EXPECT_EQ(signs, got) << drawing << " " << r.args.front() << " " << r.args[1];
     }
   }
+  unsetenv("WENDRA_TEMP");
+}
+
+// DWG 2007 is refused: a message, an exit code that is not 0 and no file, never a file of another
+// release (the programs of 2007 to 2009 open none of 2010). Its DXF is written.
+TEST(KitRoadRun, DwgReleaseTwoThousandSevenIsRefused) {
+  TempDir dir;
+  setenv("WENDRA_TEMP", (dir / "exchange").c_str(), 1);
+  const std::string cfg = writeConfig(dir);
+  for (const char* release : {"-acad2007", "-acad2008", "-acad2009"}) {
+    RunResult run = runFelsway({"-dwgout", release, dir / "out.dwg", fixture("demo.txt"), cfg}, "", dir.path());
+    EXPECT_NE(run.code, 0) << release << run.out;
+    EXPECT_NE((run.out + run.err).find("DWG release 2007 (AC1021) is not written"), std::string::npos) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.dwg")) << release;
+  }
+  RunResult dxf = runFelsway({"-drw2dxf", "-acad2007", dir / "out.dxf", fixture("demo.txt"), cfg}, "", dir.path());
+  EXPECT_EQ(dxf.code, 0) << dxf.out;
+  EXPECT_NE(readFile(dir / "out.dxf").find("AC1021"), std::string::npos);
   unsetenv("WENDRA_TEMP");
 }
 
@@ -196,7 +215,7 @@ TEST(KitRoadRun, TheDrawingsSignsComeBackAsTheImportRoadsGiveThem) {
     const char* file;
     const char* in;
   } rows[] = {{{"-dwgout", "-acad2000"}, "s.dwg", "-dwgin"}, {{"-dwgout", "-acad2004"}, "s.dwg", "-dwgin"},
-              {{"-dwgout", "-acad2007"}, "s.dwg", "-dwgin"}, {{"-dwgout", "-acad2010"}, "s.dwg", "-dwgin"},
+              {{"-dwgout", "-acad2010"}, "s.dwg", "-dwgin"},
               {{"-dwgout", "-acad2013"}, "s.dwg", "-dwgin"}, {{"-dwgout", "-acad2018"}, "s.dwg", "-dwgin"},
               {{"-drw2dxf", "-acad2000"}, "s.dxf", "-dxf2drw"}, {{"-drw2dxf", "-acad2018"}, "s.dxf", "-dxf2drw"}};
   for (const Row& r : rows) {

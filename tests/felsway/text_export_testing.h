@@ -192,10 +192,11 @@ public:
   void count(int n) { value(std::to_string(n)); }
   /// Words 9 to 17 of the keyword form.
   void words(const char* textPosition = "outside_text", const char* measureKind = "meas_normal",
-             const char* box = "no_line", const char* comment = "no_comment", int arcs = 0) {
+             const char* box = "no_line", const char* comment = "no_comment", int arcs = 0,
+             const char* posttext = "no_posttext") {
     value("no_pretext");
     value("no_symbol");
-    value("no_posttext");
+    value(posttext);
     value(comment);
     value(textPosition);
     value("not_translated");

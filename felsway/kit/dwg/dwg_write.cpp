@@ -2111,7 +2111,10 @@ int dwg_written_version(int version) {
   if (!version_name(version)) return -1;
   if (version >= R2018) return R2018;
   if (version >= R2013) return R2013;
-  if (version >= R2007) return R2010;  // 2007 has a container of its own: its files are written as 2010
+  // 2007 has a file container of its own that this writer does not build: it is refused, not
+  // written as another release that the programs of 2007 to 2009 cannot open.
+  if (version == R2007) return -1;
+  if (version >= R2010) return R2010;
   return version >= R2004 ? R2004 : R2000;
 }
 
@@ -2119,6 +2122,8 @@ Status write(const Database& db, int version, std::string& out, std::vector<std:
   std::vector<std::string> local;
   std::vector<std::string>& w = warnings ? *warnings : local;
   int written = dwg_written_version(version);
+  if (version == R2007)
+    return status(ErrorCode::InvalidInput, "DWG release 2007 (AC1021) is not written; 2004 and 2010 files are");
   if (written < 0) return status(ErrorCode::InvalidInput, "no file version " + std::to_string(version));
   if (written != version)
     w.push_back(std::string("file version ") + version_name(version) + " written as " + version_name(written));

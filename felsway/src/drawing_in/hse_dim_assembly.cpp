@@ -122,11 +122,32 @@ int finish(int entityIndex, IgsDimension& d, DimensionTexts& texts, double measu
   IgsGeneralNote note;
   texts.fillNote(note);
   d.text.fromDrawingTexts(note.texts.get(), note.textCount, measured);
+  if (hse_dim_symmetric()) hse_dim_symmetric_tolerance(d.text);
   hse_dimension_entity(entityIndex, type);
   return hse520(pointers, n, d);
 }
 
 }  // namespace
+
+bool& hse_dim_symmetric() {
+  static bool symmetric = false;
+  return symmetric;
+}
+
+void hse_dim_symmetric_tolerance(DimensionText& t) {
+  if (t.symmetricTolerance.isSet()) return;
+  const bool upper = t.upperDeviation.isSet() && *t.upperDeviation.c_str();
+  const bool lower = t.lowerDeviation.isSet() && *t.lowerDeviation.c_str();
+  if (!upper && !lower) return;
+  // One value: its sign goes, the plus-minus sign stands for it.
+  std::string v = upper ? t.upperDeviation.c_str() : t.lowerDeviation.c_str();
+  if (!v.empty() && (v[0] == '+' || v[0] == '-')) v.erase(0, 1);
+  const double h = t.deviationHeight;
+  t.extraTextCount -= (upper ? 1 : 0) + (lower ? 1 : 0);
+  t.upperDeviation.reset();
+  t.lowerDeviation.reset();
+  t.setSymmetricTolerance(v.c_str(), h);
+}
 
 // ---- hse502, keyword variant ------------------------------------------------------------
 
@@ -704,9 +725,8 @@ int hse504(int entityIndex, IgsDimension& d, int, const Vector3d& q3, const Vect
       hse_scratch(100, 0, "MSL");
       dpe280(0, c);
     }
-    IgsAttributes empty;
     for (Side* s : {&L, &R})
-      if (s->outerRead) writeLine(s->leader[0], s->outerEnd, empty);
+      if (s->outerRead) writeLine(s->leader[0], s->outerEnd, d.attributes);
   } else {
     int r = hse522(R.leaderCount, R.arrow.height, R.arrow.width, R.leader, R.leaderAttributes, R.arrow.form,
                    pointers[1]);
@@ -715,8 +735,9 @@ int hse504(int entityIndex, IgsDimension& d, int, const Vector3d& q3, const Vect
                  pointers[2]);
     if (r != 0) return trc_exit(), r;
   }
+  // Witness lines the record does not draw are blanked ones on the dimension's own layer.
   IgsAttributes blanked;
-  blanked.reset();
+  blanked.copyFrom(&d.attributes);
   blanked.status.blank = 1;
   for (auto [side, end] : {std::pair<Side*, const Vector3d*>{&R, &q4}, {&L, &q5}})
     if (!side->witnessRead()) {

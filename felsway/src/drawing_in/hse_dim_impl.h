@@ -106,5 +106,20 @@ int DimDia(int entityIndex, IgsDimension& d);
 int DimRam(int entityIndex, IgsDimension& d);
 int DimAng(int entityIndex, IgsDimension& d);
 
+/// Whether the dimension being read states its tolerance as one plus-minus value (its posttext
+/// word "minismax"); hse500 sets it before the assembly reads the texts.
+bool& hse_dim_symmetric();
+/// The drawing's own sign codes of a text as the output writes them (R12's %%-codes, IGES's
+/// Latin-1 signs; unchanged on the kit road).
+std::string hse_output_signs(const std::string& text);
+/// The symbol word of the dimension being read ("diam", "square", "almost" or empty).
+std::string& hse_dim_symbol();
+/// The text of a dimension part without the dimension font's sign of the record's symbol (its
+/// first character): on the kit road the symbol word carries it, elsewhere the diameter sign
+/// becomes the output's own (the square and almost signs have none there and stay).
+void hse_dim_symbol_sign(std::string& text);
+/// With a plus-minus tolerance, the deviation that the texts gave becomes that tolerance.
+void hse_dim_symmetric_tolerance(DimensionText& t);
+
 /// Final type, form 0 and the label "BEMASS" of the dimension's entry.
 void hse_dimension_entity(int entityIndex, int type);

@@ -214,6 +214,19 @@ double hse_text_value(const char* text) {
   return end == t.c_str() ? 0.0 : v;
 }
 
+std::string& hse_dim_symbol() {
+  static std::string symbol;
+  return symbol;
+}
+
+void hse_dim_symbol_sign(std::string& text) {
+  const std::string& symbol = hse_dim_symbol();
+  const char sign = symbol == "diam" ? '}' : symbol == "square" ? '{' : symbol == "almost" ? '\x7f' : 0;
+  if (!sign || text.empty() || text[0] != sign) return;
+  if (settings.kitRoad) text.erase(0, 1);
+  else if (symbol == "diam") text = hse_output_signs("\x1d") + text.substr(1);
+}
+
 int DimensionTexts::read(int position, const char* module) {
   // One entry holds the note, whatever the number of text parts: an entry per part would be
   // left waiting and end as a failed entity.
@@ -234,6 +247,11 @@ int DimensionTexts::read(int position, const char* module) {
   for (int i = 0; i < scratch.textCount; ++i) {
     strings.emplace_back();
     strings.back().copyFrom(scratch.texts[i]);
+    if (!hse_dim_symbol().empty() && strings.back().text.isSet()) {
+      std::string t = strings.back().text.c_str();
+      hse_dim_symbol_sign(t);
+      strings.back().text.set(t.c_str());
+    }
     if (trackLargest) {
       double v = hse_text_value(scratch.texts[i].text.c_str());
       if (v > largest) {
@@ -281,6 +299,15 @@ int DimensionTexts::writeNote(const IgsAttributes& attributes, int& pointer) {
 
 int hse500(int entityIndex, int drawingPosition, IgsDimension& d) {
   trc_enter("hse500");
+  // What the record's words say holds for this record's parts only.
+  struct RecordWords {
+    RecordWords() { clear(); }
+    ~RecordWords() { clear(); }
+    static void clear() {
+      hse_dim_symmetric() = false;
+      hse_dim_symbol().clear();
+    }
+  } words;
   Vector3d ref = hse101();
   std::string keyword, id;
   hse_seek_record(drawingPosition, keyword, id);
@@ -389,11 +416,16 @@ int hse500(int entityIndex, int drawingPosition, IgsDimension& d) {
     int unused = 0;
     std::string symbol;
     v.looked(kPretext, 2, &unused) && v.word(symbol);
-    if (v.ok() && (symbol == "diam" || symbol == "square" || symbol == "almost")) d.text.setSymbol(symbol.c_str());
-    v.looked(kPosttext, 4, &unused) && v.word(comment) &&
+    if (v.ok() && (symbol == "diam" || symbol == "square" || symbol == "almost")) {
+      d.text.setSymbol(symbol.c_str());
+      hse_dim_symbol() = symbol;
+    }
+    std::string posttext;
+    v.looked(kPosttext, 4, &unused, &posttext) && v.word(comment) &&
         v.looked((kind & 0x8000) ? kChainTextPosition : kTextPosition, 2, &inside) && v.word(translated) &&
         v.word(measureKind);
     if (v.ok() && (measureKind == "meas_raw" || measureKind == "meas_aux")) d.text.setMeasureKind(measureKind.c_str());
+    hse_dim_symmetric() = v.ok() && posttext == "minismax";
   }
   v.word(box);
   if (!distance) {

@@ -84,6 +84,8 @@ int runsToNote(IgsGeneralNote& note, const std::vector<FontRun>& runs, double h,
 
 }  // namespace
 
+std::string hse_output_signs(const std::string& text);
+
 namespace {
 
 // In the own DXF R12 output the drawing program's degree, plus-minus and diameter signs become
@@ -95,7 +97,7 @@ std::string dxfSigns(const std::string& text) {
     const unsigned char u = static_cast<unsigned char>(c);
     if (u == 0xB0 || u == 0x1E) out += "%%d";  // 0x1E and 0x1F: drawings of earlier imports
     else if (u == 0xB1 || u == 0x1F) out += "%%p";
-    else if (u == 0xD8) out += "%%c";
+    else if (u == 0xD8 || u == 0x1D) out += "%%c";
     else out += c;
   }
   return out;
@@ -407,3 +409,5 @@ int hse680(int entityIndex, int drawingPosition, IgsGroup& group) {
   trc_exit();
   return 0;
 }
+
+std::string hse_output_signs(const std::string& text) { return igesSigns(dxfSigns(text)); }

@@ -234,11 +234,18 @@ void DwgGraphAttr::setColor(const IgsAttributes& a, kit::Entity& e) const {
   else (void)e.setColorIndex(c);  // 0 by block, 256 by layer; the kit refuses the rest
 }
 
+int DwgGraphAttr::exportFillIndex(int colour) const {
+  if (colour < 0) return 256;
+  if (colour > 255) return colour;
+  // Index 0 would be "by block": a fill of its own colour is never that.
+  int d = exportFillColor[colour];
+  return d >= 1 && d <= 255 ? d : 7;
+}
+
 void DwgGraphAttr::setFillColor(const IgsAttributes& a, kit::Entity& e) const {
-  int c = a.colour;
-  if (c >= 1 && c <= 255) (void)e.setColorIndex(exportFillColor[c]);
-  else if (c < 0) e.color = kit::Color::byLayer();
-  else (void)e.setColorIndex(c);
+  int d = exportFillIndex(a.colour);
+  if (d == 256) e.color = kit::Color::byLayer();
+  else (void)e.setColorIndex(d);
 }
 
 void DwgGraphAttr::clearThickness(kit::Entity& e) {

@@ -99,6 +99,9 @@ public:
   int setGraphAttr(const IgsAttributes& a, kit::Database& db, kit::Entity& e, bool takeDefaults, int kind);
   void setColor(const IgsAttributes& a, kit::Entity& e) const;
   void setFillColor(const IgsAttributes& a, kit::Entity& e) const;
+  /// The DWG colour index of a fill colour: the fill colour assignment, 256 (by layer) for a
+  /// colour definition; the drawing's fill colour 0, unless assigned, the drawing colour 7.
+  int exportFillIndex(int colour) const;
   static void clearThickness(kit::Entity& e);
   void setLineType(const IgsAttributes& a, kit::Database& db, kit::Entity& e);
   void SetLayer(const IgsAttributes& a, kit::Entity& e, kit::Database& db, const std::string& forced);

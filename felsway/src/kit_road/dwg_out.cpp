@@ -283,20 +283,17 @@ double ellipseParameter(const Vector3d& p, const Vector3d& c, double a, double t
   return t;
 }
 
+// The largest distance of a polyline substitute from its curve: chords within it.
+constexpr double kChordTolerance = 0.004;
+// The most chords one curve or one spline segment is cut into.
+constexpr int kMostChords = 20000;
+
 }  // namespace
 
 int DwgOut::createEllipse(IgsConicArc& c) {
   DwgOutState& s = dwg_out_state();
   ConicGeometry& g = c.conic;
-  if (s.ellipseAsPolyline == 1) {
-    if (g.vertexCount <= 0 || !g.vertices) g.approximateByArcs();
-    if (g.vertexCount <= 0) return -1;
-    bool closed = distance(g.start, g.end) < ALLG_SYST_EPSL;
-    int r = polylineSubstitute(kit::Polyline2d::FitCurve, closed, g.vertices.get(), g.bulges.get(), g.vertexCount,
-                               c.attributes);
-    return r == 0 ? -88 : -1;
-  }
-  if (s.ellipseAsPolyline != 0) return -99;
+  if (s.ellipseAsPolyline != 0 && s.ellipseAsPolyline != 1) return -99;
   double a = g.semiAxisA, b = g.semiAxisB, offset = 0;
   if (a < b) std::swap(a, b), offset = M_PI / 2;
   if (!(a > 0) || !(b > 0)) return -1;
@@ -305,6 +302,26 @@ int DwgOut::createEllipse(IgsConicArc& c) {
   double t2 = ellipseParameter(g.end, g.centre, a, theta);
   bool closed = std::fabs(t1 - t2) < ALLG_SYST_EPSL;
   if (closed) t1 = 0, t2 = kDwgFullTurn;
+  if (s.ellipseAsPolyline == 1) {
+    // A release without ellipses: chords along the curve within the tolerance (a chord of the
+    // parameter step d lies at most a d² / 8 from the ellipse).
+    double span = t2 - t1;
+    if (span <= 0) span += kDwgFullTurn;
+    int n = static_cast<int>(std::ceil(span / std::sqrt(8 * kChordTolerance / a)));
+    n = std::clamp(n, 2, kMostChords);
+    std::vector<Vector3d> points;
+    points.reserve(static_cast<size_t>(n) + 1);
+    const double ct = std::cos(theta), st = std::sin(theta);
+    for (int k = 0; k <= n; ++k) {
+      if (closed && k == n) break;
+      const double t = t1 + span * k / n;
+      const double x = a * std::cos(t), y = b * std::sin(t);
+      points.emplace_back(g.centre.x + x * ct - y * st, g.centre.y + x * st + y * ct, 0);
+    }
+    int r = polylineSubstitute(kit::Polyline2d::Simple, closed, points.data(), nullptr, static_cast<int>(points.size()),
+                               c.attributes);
+    return r == 0 ? -88 : -1;
+  }
   kit::Point2 major(a * std::cos(theta), a * std::sin(theta));
   if (s.collecting) {
     // An open ellipse arc is an elliptical edge too: the boundary keeps the curve itself.
@@ -351,11 +368,27 @@ int DwgOut::createSpline(IgsParametricSpline& sp) {
   if (n < 1 || !sp.xCoefficients || !sp.yCoefficients) return -1;
   bool closed = distance(sp.startPoint, sp.endPoint) < ALLG_SYST_EPSL;
   if (s.splineAsPolyline == 1) {
-    std::vector<Vector3d> fit;
-    fit.reserve(static_cast<size_t>(n) + 1);
-    for (int i = 0; i < n; ++i) fit.emplace_back(sp.xCoefficients[4 * i], sp.yCoefficients[4 * i], 0);
-    fit.emplace_back(sp.endPoint.x, sp.endPoint.y, 0);
-    int r = polylineSubstitute(kit::Polyline2d::QuadSpline, closed, fit.data(), nullptr, static_cast<int>(fit.size()),
+    // A release without splines: chords along each segment within the tolerance (a chord of the
+    // step d lies at most d² / 8 times the largest second derivative from the curve).
+    std::vector<Vector3d> points;
+    for (int i = 0; i < n; ++i) {
+      const double h = sp.breakpoints && sp.breakpoints[i + 1] - sp.breakpoints[i] > 0
+                           ? sp.breakpoints[i + 1] - sp.breakpoints[i]
+                           : 1.0;
+      const double* cx = &sp.xCoefficients[4 * i];
+      const double* cy = &sp.yCoefficients[4 * i];
+      const double bend = std::hypot(2 * std::fabs(cx[2]) + 6 * std::fabs(cx[3]) * h,
+                                     2 * std::fabs(cy[2]) + 6 * std::fabs(cy[3]) * h);
+      int k = static_cast<int>(std::ceil(h * std::sqrt(bend / (8 * kChordTolerance))));
+      k = std::clamp(k, 1, kMostChords);
+      for (int j = i == 0 ? 0 : 1; j <= k; ++j) {
+        const double u = h * j / k;
+        points.emplace_back(cx[0] + u * (cx[1] + u * (cx[2] + u * cx[3])), cy[0] + u * (cy[1] + u * (cy[2] + u * cy[3])),
+                            0);
+      }
+    }
+    if (closed && points.size() > 2) points.pop_back();
+    int r = polylineSubstitute(kit::Polyline2d::Simple, closed, points.data(), nullptr, static_cast<int>(points.size()),
                                sp.attributes);
     return r == 0 ? -88 : -1;
   }
@@ -414,11 +447,10 @@ int DwgOut::createTexts(IgsGeneralNote& n) {
     } else {
       text = t.text.c_str();
     }
-    // The drawing's own degree and plus-minus codes leave as the signs (the diameter 0xD8 is one).
+    // The drawing's own degree, plus-minus and diameter codes leave as the signs.
     for (char& c : text) {
       if (c == '\r' || c == '\n') c = ' ';
-      else if (c == '\x1e') c = '\xb0';
-      else if (c == '\x1f') c = '\xb1';
+      else c = dwg_out_sign(c);
     }
     (void)e->setTextString(
         dwg_out_text(dxf_text_signs(text, t.style.fontName.isSet() ? t.style.fontName.c_str() : nullptr)));

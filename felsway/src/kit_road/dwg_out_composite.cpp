@@ -106,6 +106,7 @@ bool DwgOut::dimensionText(DimensionText& t, std::string& out) {
     else out += V + t.fitCode.c_str();
   }
   if (!t.suffix.empty()) out += t.suffix.c_str();
+  for (char& c : out) c = dwg_out_sign(c);
   if (kind == "meas_raw") out += "]";
   else if (kind == "meas_aux") out += ")";
   if (out.size() > 255) {
@@ -246,7 +247,6 @@ int DwgOut::createHatch(IgsSectionedArea& area) {
   DwgOutState& s = dwg_out_state();
   if (s.hatchAsBlock == 1) return -88;  // the dispatcher places the block of its boundary
   if (s.hatchAsBlock != 0) return -99;
-  if (area.patternCode == 0 && area.attributes.colour < 1) return -99;
   if (!s.db) return -1;
   auto h = std::make_unique<kit::Hatch>();
   DwgGraphAttr& g = dwg_graph_attr();

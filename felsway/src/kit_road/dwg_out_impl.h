@@ -29,6 +29,11 @@ int dwg_out_append(std::unique_ptr<kit::Entity> e, const IgsAttributes& a, bool 
 /// A kit string of the drawing's 8-bit text (code page 1252): for the files of Unicode text (2007
 /// on) DXF's sign codes %%d, %%p and %%c become the degree, plus-minus and diameter signs.
 std::string dwg_out_text(const std::string& text);
+/// The drawing's own degree, plus-minus and diameter codes (0x1E, 0x1F, 0x1D) as the Latin-1
+/// signs; every other character as it is.
+inline char dwg_out_sign(char c) {
+  return c == '\x1e' ? '\xb0' : c == '\x1f' ? '\xb1' : c == '\x1d' ? '\xd8' : c;
+}
 /// A point of the export (8-bit numbers as read) as a kit point.
 inline kit::Point3 kit_point(double x, double y, double z) { return kit::Point3(x, y, z); }
 

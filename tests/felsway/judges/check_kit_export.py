@@ -67,6 +67,8 @@ def primitives(doc):
             add(e, "curve", list(e.flattening(0.001)))
         elif t == "SPLINE":
             add(e, "points", list(e.fit_points) if e.fit_point_count() else list(e.control_points))
+            # The curve itself, which a release without splines follows with a polyline.
+            add(e, "approx", list(e.construction_tool().flattening(0.0005)))
         elif t == "POLYLINE":
             add(e, "points", [v.dxf.location for v in e.vertices])
             # The arcs between the vertices only approximate the curve they stand for.
@@ -199,7 +201,7 @@ for fixture in fixtures:
             # And nothing of the drawing is missing: its points lie on the file's geometry (substitutes
             # approximate ellipses and splines by their points, hence the looser bound).
             geometry = Geometry(prims)
-            missing = [(t, p) for t, kind, pts, *_ in ref if kind not in ("dimension",) for p in pts[::7]
+            missing = [(t, p) for t, kind, pts, *_ in ref if kind not in ("dimension", "approx") for p in pts[::7]
                        if not geometry.near(p, 0.05)]
             check(not missing, "%s: %d points of the drawing missing, first %s" % (tag, len(missing), missing[:3]))
             texts = sorted(p[6] for p in prims if p[6] is not None)

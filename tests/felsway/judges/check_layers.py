@@ -44,9 +44,9 @@ TEXTS = [(10.0, "%%c20 %%p0.1 45%%d", "\u00d820 \u00b10.1 45\u00b0", 0), (30.0, 
 ROADS = [("own DXF R12", ["-dxf12out"], True, False),
          ("kit DXF R12", ["-drw2dxf", "-acad12"], True, False)]
 ROADS += [("kit DXF %s" % r, ["-drw2dxf", "-acad" + r], False, False) for r in ("2000", "2004", "2007", "2010")]
-# Every release the kit writes, 2007 (written as 2010) included: the judge reads each layer's off state.
+# Every release the kit writes (2007 is refused): the judge reads each layer's off state.
 ROADS += [("kit DWG %s" % r, ["-dwgout", "-acad" + r], False, True)
-          for r in ("2000", "2004", "2007", "2010", "2013", "2018")]
+          for r in ("2000", "2004", "2010", "2013", "2018")]
 
 node = shutil.which("node")
 cfg = config()

@@ -109,7 +109,7 @@ for tag, program, args in ROADS:
 # The DWG road, read by the libredwg judge.
 node = shutil.which("node")
 if node and os.path.isdir(os.path.join(judge_dir, "node_modules")):
-    for release in ("2000", "2004", "2007", "2010", "2013", "2018"):
+    for release in ("2000", "2004", "2010", "2013", "2018"):  # 2007 is refused
         tag = "kit DWG %s" % release
         target = os.path.join(work, "kit_DWG_%s.dwg" % release)
         if not export(felsway, ["-dwgout", "-acad" + release], target):
