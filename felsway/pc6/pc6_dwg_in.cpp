@@ -233,7 +233,10 @@ void textNote(IgsEntity& e, int type, const AdEntityHeader& h, const AdEntityRec
   const AdPoint& p = atInsertion ? r.pt0 : r.pt1;
   double height = r.height, width = DwgIn::textWidth(r);
   if (s.insideDimension && !s.paperSpace && height > 10) height *= s.viewportScale, width *= s.viewportScale;
-  if (x->addText(r.text.c_str(), nullptr, Vector3d(p.x, p.y, 0), height, r.rotang, r.oblique, r.widthfactor, 0) == 0) {
+  // Drawn backwards (1) and upside down (2): the note's mirror kinds.
+  const int mirror = ((r.generation & 2) ? 1 : 0) | ((r.generation & 4) ? 2 : 0);
+  if (x->addText(r.text.c_str(), nullptr, Vector3d(p.x, p.y, 0), height, r.rotang, r.oblique, r.widthfactor, mirror) ==
+      0) {
     NoteText& t = x->texts[x->textCount - 1];
     t.positionCode = DwgIn::textAlignment(r.halign, r.valign);
     t.boxWidth = width;
@@ -582,14 +585,14 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
             g->origin = g->placement.translation = v3(r.pt0);
             g->placement.sx = r.xscale, g->placement.sy = r.yscale, g->placement.sz = r.zscale;
             g->angle = g->placement.angle = r.rotang;
-            if (r.xscale == r.yscale && r.xscale == r.zscale) {
-              g->scale = r.xscale;
-            } else {
-              // Unequal or mirrored factors: the entry's own matrix, before the placement.
-              g->scale = 1.0;
+            // One scale for both axes of the plane is the instance's (texts grow with it); signs,
+            // a z factor of its own and unequal factors: the entry's own matrix, before the placement.
+            const double sc = std::fabs(r.xscale) == std::fabs(r.yscale) && r.xscale != 0 ? std::fabs(r.xscale) : 1.0;
+            g->scale = sc;
+            if (r.xscale != sc || r.yscale != sc || r.zscale != sc) {
               g->value = 1;
               TransformMatrix f;
-              f.R11 = r.xscale, f.R22 = r.yscale, f.R33 = r.zscale;
+              f.R11 = r.xscale / sc, f.R22 = r.yscale / sc, f.R33 = r.zscale / sc;
               if (e->matrix) {
                 e->matrix->matrix.compose(&f);
               } else if (auto* tm = new (std::nothrow) IgsTransformMatrix()) {

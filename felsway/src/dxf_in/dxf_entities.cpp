@@ -243,8 +243,10 @@ int noteEntry(const char* module, int type, bool font, int* slot, bool mtext = f
   const Vector3d& p1 = g.points[1];
   const bool given = p1.x != 0 || p1.y != 0 || p1.z != 0;
   const bool aligned = given && h != 3 && h != 5 && (h == 1 || h == 2 || h == 4 || (v >= 1 && v <= 3));
+  // The width factor (41): 1 where the file gives none.
+  const double width = g.reals[1] > ALLG_SYST_EPSL && std::isfinite(g.reals[1]) ? g.reals[1] : 1.0;
   if (r->addText(g.text(1).c_str(), font_, aligned ? g.points[1] : g.points[0], g.reals[0], g.angles[0] * kDegree,
-                 (90 - g.angles[1]) * kDegree, 1.0, mirror) != 0) {
+                 (90 - g.angles[1]) * kDegree, width, mirror) != 0) {
     mfa100(module, 370, 2);
     return -1;
   }

@@ -96,8 +96,10 @@ void DwgIn::convertText(const kit::Text& t, IgsEntity* entry, const IgsStatus& s
   const std::string text = text_8bit(t.text);
   const bool aligned = (t.hAlign >= 1 && t.hAlign <= 4) || t.vAlign != 0;
   const kit::Point3 p = aligned ? t.alignmentPointWcs() : t.positionWcs();
-  if (note->addText(text.c_str(), nullptr, Vector3d(p.x, p.y, 0), t.height, t.rotation, t.oblique, t.widthFactor, 0) !=
-      0)
+  // Drawn backwards (1) and upside down (2): the note's mirror kinds.
+  const int mirror = (t.mirroredX ? 1 : 0) | (t.mirroredY ? 2 : 0);
+  if (note->addText(text.c_str(), nullptr, Vector3d(p.x, p.y, 0), t.height, t.rotation, t.oblique, t.widthFactor,
+                    mirror) != 0)
     return;
   NoteText& n = note->texts[note->textCount - 1];
   n.length = static_cast<int>(text.size());

@@ -8,7 +8,7 @@
 # files.
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Usage: check_import_fidelity.py FELSWAY AQLRUN DRAWING_JSON WORK_DIR [DXF2DRW [IGES2DRW]]
+# Usage: check_import_fidelity.py FELSWAY AQLRUN DRAWING_JSON WORK_DIR [DXF2DRW [IGES2DRW [FELSWAY_PC6]]]
 import json
 import math
 import os
@@ -22,6 +22,7 @@ import ezdxf
 FELSWAY, AQLRUN, DRAWING_JSON, WORK = (sys.argv[1:5] if len(sys.argv) >= 5 else (None,) * 4)
 DXF2DRW = sys.argv[5] if len(sys.argv) >= 6 else None
 IGES2DRW = sys.argv[6] if len(sys.argv) >= 7 else None
+FELSWAY_PC6 = sys.argv[7] if len(sys.argv) >= 8 else None
 TOL = 1e-6
 DEGREE, PLUS_MINUS, DIAMETER = "\u00b0", "\u00b1", "\u00d8"   # Latin-1 0xB0, 0xB1, 0xD8
 # The drawing's line types the script can set: 0 solid, 1 dashed, 2 dash-dot, 61 dash-dot-dot.
@@ -60,9 +61,9 @@ class Road:
         with open(self.config, "w") as f:
             f.write("TR_PROT %s\nTR_TEMP %s\nTR_LANG english\nTR_UNIT mm\n" % (self.dir, self.dir))
 
-    def felsway(self, mode, source, options=()):
+    def felsway(self, mode, source, options=(), program=None):
         name = os.path.basename(source)
-        t = run([FELSWAY, mode] + list(options) + [source, name + ".aql", self.config], self.dir)
+        t = run([program or FELSWAY, mode] + list(options) + [source, name + ".aql", self.config], self.dir)
         r = run([AQLRUN, "--drawing", name + ".wdn", "--config", self.config, name + ".aql"], self.dir)
         return t.returncode, t.stdout.decode("latin-1"), r.returncode, read_drawing(os.path.join(self.dir, name + ".wdn"))
 
@@ -211,13 +212,20 @@ class OwnDxfRoad(unittest.TestCase):
         mitte = [t for t in texts if t["text"] == "Mitte"]
         t = [t for t in texts if t["text"] == "T"]
         count("own DXF", len(mitte) == 1 and abs(mitte[0]["angle"]) < 1e-6)
-        count("own DXF", len(t) == 1 and abs(t[0]["height"] - 3.75) < 1e-6 and abs(t[0]["angle"] - math.pi / 4) < 1e-6)
+        # The insertion (1.5, -1.5, turned by 45 degrees) mirrors the text upside down along its
+        # turned base line: its characters run at 45 degrees and stand below it.
+        r = math.sqrt(0.5)
+        frame = text_frame(t[0]) if len(t) == 1 else None
+        ok = frame is not None and abs(frame["height"] - 3.75) < 1e-6 and near(frame["run"], (r, r), 1e-6) and \
+            near(frame["up"], (r, -r), 1e-6)
+        count("own DXF", ok)
         self.assertEqual(len(mitte), 1, texts)
         self.assertAlmostEqual(mitte[0]["angle"], 0.0, places=6)   # upright, not upside down
         self.assertAlmostEqual(mitte[0]["height"], 2.5, places=6)
         self.assertEqual(len(t), 1, texts)
-        self.assertAlmostEqual(t[0]["height"], 3.75, places=6)
-        self.assertAlmostEqual(t[0]["angle"], math.pi / 4, places=6)
+        self.assertAlmostEqual(frame["height"], 3.75, places=6)
+        self.assertTrue(near(frame["run"], (r, r), 1e-6), frame)
+        self.assertTrue(near(frame["up"], (r, -r), 1e-6), frame)
 
 
 class LineTypesOnEveryDxfRoad(unittest.TestCase):
@@ -307,6 +315,174 @@ class IgesRoad(unittest.TestCase):
             ok = len(found) == 1 and abs(found[0]["radius"] - radius) < TOL
             count("IGES", ok)
             self.assertTrue(ok, arcs)
+
+
+def text_frame(t):
+    """A drawn text as the drawing holds it: its base line's start, the direction its characters
+    run, their up direction, their height and their width factor. The drawing mirrors a text by the
+    signs of its height and width factor: the characters are drawn width x height times the height
+    wide and height high, then turned by the angle; the position lies one (signed) height below
+    the base line."""
+    a, h, w = t["angle"], t["height"], t["width"]
+    up = (-math.sin(a), math.cos(a))
+    base = (t["point"][0] + h * up[0], t["point"][1] + h * up[1])
+    run_sign = 1 if h * w > 0 else -1
+    return {"base": base, "run": (run_sign * math.cos(a), run_sign * math.sin(a)),
+            "up": ((1 if h > 0 else -1) * up[0], (1 if h > 0 else -1) * up[1]),
+            "height": abs(h), "width": abs(w), "slant": t.get("slant", 0.0)}
+
+
+def near(a, b, tol=1e-4):
+    return all(abs(x - y) <= tol for x, y in zip(a, b))
+
+
+def dxf_roads():
+    """The DXF import roads as (name, function converting a path into (exit code, output, elements))."""
+    roads = []
+
+    def felsway_road(mode, program=None):
+        def convert(road, path):
+            code, out, _, (_, _, _, elements) = road.felsway(mode, path, program=program)
+            return code, out, elements
+        return convert
+    roads.append(("own DXF", felsway_road("-dxf12in")))
+    roads.append(("kit DXF", felsway_road("-dxf2drw")))
+    if FELSWAY_PC6:
+        roads.append(("kit DXF pc6", felsway_road("-dxf2drw", FELSWAY_PC6)))
+    if DXF2DRW:
+        def tool(road, path):
+            name = os.path.basename(path)
+            r = run([DXF2DRW, path, name + ".wdn"], road.dir)
+            out = os.path.join(road.dir, name + ".wdn")
+            return r.returncode, r.stdout.decode("latin-1"), read_drawing(out)[3] if os.path.exists(out) else []
+        roads.append(("dxf2drw", tool))
+    return roads
+
+
+class TextsInBlockReferences(unittest.TestCase):
+    """A text of a block arrives as the reference draws it on every DXF road: an insertion's scale
+    gives its height, a mirroring one mirrors it (backwards or upside down, not turned by a half
+    turn), judged on the text's base line, the way its characters run and stand, and its height."""
+
+    # name, x scale, y scale, rotation (degrees), insertion point
+    REFERENCES = [("scaled 2", 2, 2, 0, (0, 0)), ("scaled 1.5", 1.5, 1.5, 0, (50, 0)),
+                  ("mirrored in x", -1, 1, 0, (100, 0)), ("mirrored in y", 1, -1, 0, (150, 0)),
+                  ("mirrored and turned", -1.5, 1.5, 30, (200, 0)), ("unequal", 3, 2, 0, (250, 0))]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.road = Road(WORK, "block_texts")
+        cls.expected = {}
+        cls.results = {}
+        for release in ("R12", "R2000"):
+            doc = ezdxf.new(release)
+            msp = doc.modelspace()
+            block = doc.blocks.new("SYMBOL")
+            block.add_text("T", dxfattribs={"height": 2.5, "insert": (1, 2)})
+            for name, sx, sy, rotation, at in cls.REFERENCES:
+                ref = msp.add_blockref("SYMBOL", at, dxfattribs={"xscale": sx, "yscale": sy, "rotation": rotation})
+                m = ref.matrix44()
+                run_dir = m.transform_direction((1, 0, 0))
+                up_dir = m.transform_direction((0, 1, 0))
+                base = m.transform((1, 2, 0))
+                cls.expected[(release, name)] = {
+                    "base": (base.x, base.y), "run": tuple(run_dir.normalize())[:2],
+                    "up": tuple(up_dir.normalize())[:2], "height": 2.5 * up_dir.magnitude,
+                    "width": run_dir.magnitude / up_dir.magnitude}
+            path = os.path.join(cls.road.dir, "blocks_%s.dxf" % release)
+            doc.saveas(path)
+            for tag, convert in dxf_roads():
+                cls.results[(tag, release)] = convert(cls.road, path)
+
+    def test_texts_stand_as_the_reference_draws_them(self):
+        for (tag, release), (code, out, elements) in sorted(self.results.items()):
+            frames = [text_frame(t) for t in texts_of(elements) if t["text"] == "T"]
+            for name, *_ in self.REFERENCES:
+                with self.subTest(road=tag, release=release, reference=name):
+                    want = self.expected[(release, name)]
+                    got = [f for f in frames if near(f["base"], want["base"], 1e-3)]
+                    ok = (len(got) == 1 and near(got[0]["run"], want["run"]) and near(got[0]["up"], want["up"]) and
+                          abs(got[0]["height"] - want["height"]) < 1e-4 and
+                          abs(got[0]["width"] - want["width"]) < 1e-4)
+                    count(tag, ok)
+                    self.assertEqual(code, 0, out)
+                    self.assertEqual(len(got), 1, "no text at %s among %s" % (want["base"], frames))
+                    self.assertTrue(ok, "%s, expected %s" % (got[0], want))
+
+
+class TextPropertiesOnEveryDxfRoad(unittest.TestCase):
+    """A TEXT's width factor and oblique angle, its flags for backwards and upside down, and an
+    ATTRIB's likewise, arrive on every DXF road, judged on the drawn text's frame. An ATTRIB
+    arrives in the font and width of its style, as a TEXT of that style does."""
+
+    # text, rotation, width factor, oblique, generation flags (2 backwards, 4 upside down), y
+    TEXTS = [("WIDE", 0, 0.7, 15, 0, 0), ("BACK", 0, 1, 0, 2, 10), ("DOWN", 0, 1, 0, 4, 20),
+             ("BOTH", 0, 1, 0, 6, 30), ("TURNEDBACK", 30, 1, 0, 2, 40), ("TURNEDDOWN", 30, 1, 0, 4, 50)]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.road = Road(WORK, "text_properties")
+        cls.results = {}
+        for release in ("R12", "R2000"):
+            doc = ezdxf.new(release)
+            msp = doc.modelspace()
+            for text, rotation, width, oblique, flags, y in cls.TEXTS:
+                msp.add_text(text, dxfattribs={"height": 2.5, "insert": (0, y), "rotation": rotation, "width": width,
+                                               "oblique": oblique, "text_generation_flag": flags})
+            msp.add_text("PLAIN", dxfattribs={"height": 2.5, "insert": (0, 60)})
+            block = doc.blocks.new("TAG")
+            block.add_line((0, 0), (10, 0))
+            ref = msp.add_blockref("TAG", (0, 100))
+            for name, flags, y in (("ATTUP", 0, 100), ("ATTBACK", 2, 110), ("ATTDOWN", 4, 120)):
+                ref.add_attrib(name, name, (0, y), dxfattribs={"height": 2.5, "text_generation_flag": flags})
+            path = os.path.join(cls.road.dir, "texts_%s.dxf" % release)
+            doc.saveas(path)
+            for tag, convert in dxf_roads():
+                cls.results[(tag, release)] = convert(cls.road, path)
+
+    @staticmethod
+    def expected(rotation, flags, y):
+        a = math.radians(rotation)
+        run_dir = (math.cos(a), math.sin(a))
+        up = (-math.sin(a), math.cos(a))
+        if flags & 2:
+            run_dir = (-run_dir[0], -run_dir[1])
+        if flags & 4:
+            up = (-up[0], -up[1])
+        return {"base": (0.0, float(y)), "run": run_dir, "up": up}
+
+    def check(self, tag, frame, want, what):
+        ok = frame is not None and near(frame["base"], want["base"], 1e-3) and near(frame["run"], want["run"]) and \
+            near(frame["up"], want["up"]) and abs(frame["height"] - 2.5) < 1e-4
+        count(tag, ok)
+        self.assertTrue(ok, "%s: %s, expected %s" % (what, frame, want))
+
+    def test_texts_keep_width_slant_and_mirrors(self):
+        for (tag, release), (code, out, elements) in sorted(self.results.items()):
+            texts = {t["text"]: t for t in texts_of(elements)}
+            for text, rotation, width, oblique, flags, y in self.TEXTS:
+                with self.subTest(road=tag, release=release, text=text):
+                    self.assertEqual(code, 0, out)
+                    self.assertIn(text, texts)
+                    frame = text_frame(texts[text])
+                    self.check(tag, frame, self.expected(rotation, flags, y), text)
+                    self.assertAlmostEqual(frame["slant"], math.radians(oblique), places=5)
+                    # dxf2drw keeps the relative width as character spacing; the translator's
+                    # roads give the drawing's width factor, against a plain text of the same style.
+                    if tag != "dxf2drw":
+                        self.assertAlmostEqual(frame["width"] / texts["PLAIN"]["width"], width, places=5)
+
+    def test_attributes_keep_their_mirrors_font_and_width(self):
+        for (tag, release), (code, out, elements) in sorted(self.results.items()):
+            texts = {t["text"]: t for t in texts_of(elements)}
+            for name, flags, y in (("ATTUP", 0, 100), ("ATTBACK", 2, 110), ("ATTDOWN", 4, 120)):
+                with self.subTest(road=tag, release=release, attribute=name):
+                    self.assertEqual(code, 0, out)
+                    self.assertIn(name, texts)
+                    frame = text_frame(texts[name])
+                    self.check(tag, frame, self.expected(0, flags, y), name)
+                    self.assertEqual(texts[name]["font"], texts["PLAIN"]["font"])
+                    self.assertAlmostEqual(frame["width"], texts["PLAIN"]["width"], places=5)
 
 
 @unittest.skipUnless(DXF2DRW, "dxf2drw not given")
