@@ -13,6 +13,7 @@
 #include "driver/config.h"
 #include "driver/stt_driver.h"
 #include "dwg/dwg_kit.h"
+#include "dxf_in/dxf_mtext.h"
 #include "entity/igs_drawing_list.h"
 #include "entity/igs_name_list.h"
 #include "entity/igs_params.h"
@@ -530,7 +531,8 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
             attributes(x->attributes, h, status);
             // The paragraphs' plain text: the formatting codes are the drawing's text style.
             std::vector<std::string> lines;
-            if (!r.text.empty()) lines = dwg_in::mtext_paragraphs(r.text);
+            // The record's text is 8-bit already: a fixed space is the byte 0xA0.
+            if (!r.text.empty()) lines = dxf_mtext_lines(r.text, "\xA0");
             const double rotation = Vector3d(r.pt1.x, r.pt1.y, 0).angleXY();
             for (std::string& line : lines) {
               if (line.empty()) line.assign(1, ' ');

@@ -9,6 +9,7 @@
 #include "convert/cee_convert.h"
 #include "driver/config.h"
 #include "dxf_in/dxf_impl.h"
+#include "dxf_in/dxf_mtext.h"
 #include "dxf_out/dxf_writer.h"
 #include "entity/ldv_entity_table.h"
 #include "messages/mfa_messages.h"
@@ -217,11 +218,9 @@ int noteEntry(const char* module, int type, bool font, int* slot, bool mtext = f
     double rotation = g.angles[0] * kDegree;
     if (std::fabs(g.points[1].x) > ALLG_SYST_EPSL || std::fabs(g.points[1].y) > ALLG_SYST_EPSL)
       rotation = std::atan2(g.points[1].y, g.points[1].x);
-    const std::string& all = g.text(1);
-    std::size_t from = 0;
-    for (;;) {
-      std::size_t at = all.find("\\P", from);
-      std::string line = all.substr(from, at == std::string::npos ? std::string::npos : at - from);
+    // The lines' plain text as the kit road reads it (the file's bytes: a fixed space is 0xA0);
+    // what stays is the text of a TEXT entity ("\U+XXXX", "%%d").
+    for (std::string& line : dxf_mtext_lines(g.text(1), "\xA0")) {
       if (line.empty()) line.assign(1, ' ');
       if (r->addText(line.c_str(), font_, g.points[0], g.reals[0], rotation, 90 * kDegree, 1.0, 0) != 0) {
         mfa100(module, 370, 2);
@@ -229,9 +228,6 @@ int noteEntry(const char* module, int type, bool font, int* slot, bool mtext = f
       }
       NoteText& n = r->texts[r->textCount - 1];
       n.positionCode = g.ints[1] >= 1 && g.ints[1] <= 9 ? g.ints[1] : 1;
-      n.formatted = 1;
-      if (at == std::string::npos) break;
-      from = at + 2;
     }
     if (r->textCount >= 2) entityTable[*slot].form = 6;
     return ldv820(*slot, g.extrusion);

@@ -485,6 +485,41 @@ class TextPropertiesOnEveryDxfRoad(unittest.TestCase):
                     self.assertAlmostEqual(frame["width"], texts["PLAIN"]["width"], places=5)
 
 
+class MultiLineTextCodesOnEveryDxfRoad(unittest.TestCase):
+    """An MTEXT's codes resolved alike on every DXF road: the fixed space "\\~" is Latin-1's 0xA0,
+    a stacked fraction is numerator, slash and denominator, the file's own characters (a
+    plus-minus sign, a double quote) are themselves."""
+
+    ROWS = [("A\\~B", "A\u00a0B"), ("1\\S1/2;", "11/2"), ("x\\S3^4;y", "x3/4y"), ("a\\S1#2;", "a1/2"),
+            ("\u00b10.1 \"q\"", "\u00b10.1 \"q\""), ("{\\fArial|b1;fett} \\Lunter\\l", "fett unter")]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.road = Road(WORK, "mtext_codes")
+        cls.results = {}
+        for release in ("R2000", "R2007"):
+            doc = ezdxf.new(release)
+            msp = doc.modelspace()
+            for i, (contents, _) in enumerate(cls.ROWS):
+                msp.add_mtext(contents, dxfattribs={"char_height": 2.5, "insert": (0, 10 * i)})
+            path = os.path.join(cls.road.dir, "mtext_%s.dxf" % release)
+            doc.saveas(path)
+            for tag, convert in dxf_roads():
+                # The own reader reads the 8-bit files of the releases before 2007.
+                if tag == "own DXF" and release == "R2007":
+                    continue
+                cls.results[(tag, release)] = convert(cls.road, path)
+
+    def test_codes_arrive_resolved(self):
+        for (tag, release), (code, out, elements) in sorted(self.results.items()):
+            texts = [t["text"] for t in texts_of(elements)]
+            for contents, wanted in self.ROWS:
+                with self.subTest(road=tag, release=release, contents=contents):
+                    count(tag, wanted in texts)
+                    self.assertEqual(code, 0, out)
+                    self.assertIn(wanted, texts)
+
+
 @unittest.skipUnless(DXF2DRW, "dxf2drw not given")
 class Dxf2drwRoad(unittest.TestCase):
     """dxf2drw: ezdxf's R12, 2000 and 2007 files."""
