@@ -285,6 +285,10 @@ class IgesRoad(unittest.TestCase):
         entities.append((212, "1,%d,10.,2.5,1,,0.,0,0,0.,20.,0.,%s;" % (len(note), hollerith(note)), {}))
         entities.append((100, "0.,40.,0.,45.,0.,45.,0.;", {}))
         entities.append((100, "0.,60.,0.,65.,0.,60.,5.;", {}))
+        # The ellipse x^2/400 + y^2/100 - 1 = 0 as written with F = -1, and the same equation
+        # times 400, each a closed conic (start and end at (20, 0)).
+        for k in cls.CONIC_FACTORS:
+            entities.append((104, "%r,0.,%r,0.,0.,%r,0.,20.,0.,20.,0.;" % (k / 400.0, k / 100.0, -k), {"form": 1}))
         iges_file(os.path.join(cls.road.dir, "lines.igs"), entities)
         cls.code, cls.out, cls.draw_code, (cls.head, cls.layers, cls.states, cls.elements) = \
             cls.road.felsway("-iges2drw", "lines.igs")
@@ -307,6 +311,15 @@ class IgesRoad(unittest.TestCase):
         ok = len(texts) == 1 and texts[0]["text"] == "45%s %s %s 20" % (DEGREE, PLUS_MINUS, DIAMETER)
         count("IGES", ok)
         self.assertTrue(ok, texts)
+
+    CONIC_FACTORS = (1.0, 400.0)
+
+    def test_conics_arrive_whatever_their_equations_scale(self):
+        ellipses = [e for e in self.elements if e["type"] == 13]
+        found = [e for e in ellipses if abs(e["a"] - 20) < 1e-6 and abs(e["b"] - 10) < 1e-6 and
+                 abs(e["centre"][0]) < TOL and abs(e["centre"][1]) < TOL]
+        count("IGES", len(found) == len(self.CONIC_FACTORS))
+        self.assertEqual(len(found), len(self.CONIC_FACTORS), ellipses)
 
     def test_arcs_keep_their_geometry(self):
         arcs = [e for e in self.elements if "radius" in e]
