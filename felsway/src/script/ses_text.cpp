@@ -87,8 +87,12 @@ TextPlacement placement(const NoteText& s, const TransformMatrix* m) {
 }
 
 // "<slant>,<width factor>": the slant of the characters from upright in degrees (the kit road
-// keeps the obliquing angle, the other roads IGES's angle from the base line) and the width factor.
+// keeps the obliquing angle, the own DXF reader IGES's angle from the base line) and the width
+// factor. IGES files write their slant field as they please (0 for upright in many): their
+// texts stay upright at their font's width unless a matrix stretches them.
 std::string styleArguments(const NoteText& s, double widthScale) {
+  const bool dxf = settings.kitRoad || modeFlags.has(ModeFlags::DXF);
+  if (!dxf) return std::fabs(widthScale - 1) < 1e-9 ? std::string("0,1") : "0," + ses_format_real(widthScale);
   double slant = settings.kitRoad ? s.slant : 1.57079633 - s.slant;
   slant *= 180 / M_PI;
   if (std::fabs(slant) < 1e-2 || !std::isfinite(slant)) slant = 0;
