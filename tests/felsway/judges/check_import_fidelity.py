@@ -349,14 +349,15 @@ def near(a, b, tol=1e-4):
     return all(abs(x - y) <= tol for x, y in zip(a, b))
 
 
-def dxf_roads():
-    """The DXF import roads as (name, function converting a path into (exit code, output, elements))."""
+def dxf_roads(whole=False):
+    """The DXF import roads as (name, function converting a path into (exit code, output, elements));
+    with whole, the drawing's (head, layers, states, elements) in place of the elements."""
     roads = []
 
     def felsway_road(mode, program=None):
         def convert(road, path):
-            code, out, _, (_, _, _, elements) = road.felsway(mode, path, program=program)
-            return code, out, elements
+            code, out, _, drawing = road.felsway(mode, path, program=program)
+            return code, out, drawing if whole else drawing[3]
         return convert
     roads.append(("own DXF", felsway_road("-dxf12in")))
     roads.append(("kit DXF", felsway_road("-dxf2drw")))
@@ -367,7 +368,8 @@ def dxf_roads():
             name = os.path.basename(path)
             r = run([DXF2DRW, path, name + ".wdn"], road.dir)
             out = os.path.join(road.dir, name + ".wdn")
-            return r.returncode, r.stdout.decode("latin-1"), read_drawing(out)[3] if os.path.exists(out) else []
+            drawing = read_drawing(out) if os.path.exists(out) else (None, {}, {}, [])
+            return r.returncode, r.stdout.decode("latin-1"), drawing if whole else drawing[3]
         roads.append(("dxf2drw", tool))
     return roads
 
@@ -531,6 +533,45 @@ class MultiLineTextCodesOnEveryDxfRoad(unittest.TestCase):
                     count(tag, wanted in texts)
                     self.assertEqual(code, 0, out)
                     self.assertIn(wanted, texts)
+
+
+class LayerStatesOnEveryDxfRoad(unittest.TestCase):
+    """A layer that is off or frozen in the file arrives hidden on every DXF road, the others shown."""
+
+    # y, layer, shown
+    LINES = [(0, "0", True), (1, "AUS", False), (2, "GEFROREN", False), (3, "AN", True), (4, "AUS_GEFROREN", False)]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.road = Road(WORK, "layer_states")
+        cls.results = {}
+        for release in ("R12", "R2000"):
+            doc = ezdxf.new(release)
+            doc.layers.add("AUS", color=3).off()
+            doc.layers.add("GEFROREN", color=4).freeze()
+            doc.layers.add("AN", color=1)
+            both = doc.layers.add("AUS_GEFROREN", color=5)
+            both.off()
+            both.freeze()
+            msp = doc.modelspace()
+            for y, layer, _ in cls.LINES:
+                msp.add_line((0, y), (10, y), dxfattribs={"layer": layer})
+            path = os.path.join(cls.road.dir, "layers_%s.dxf" % release)
+            doc.saveas(path)
+            for tag, convert in dxf_roads(whole=True):
+                cls.results[(tag, release)] = convert(cls.road, path)
+
+    def test_hidden_layers_arrive_hidden(self):
+        for (tag, release), (code, out, (_, layers, states, elements)) in sorted(self.results.items()):
+            for y, layer, shown in self.LINES:
+                with self.subTest(road=tag, release=release, layer=layer):
+                    e = line_at(elements, y)
+                    ok = e is not None and layers.get(e["layer"]) == layer and bool(states.get(e["layer"], 0) & 3) == shown
+                    count(tag, ok)
+                    self.assertEqual(code, 0, out)
+                    self.assertIsNotNone(e)
+                    self.assertEqual(layers.get(e["layer"]), layer)
+                    self.assertEqual(bool(states.get(e["layer"], 0) & 3), shown, "state %s" % states.get(e["layer"]))
 
 
 @unittest.skipUnless(DXF2DRW, "dxf2drw not given")
