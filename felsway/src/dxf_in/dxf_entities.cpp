@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <deque>
 #include <new>
+#include <vector>
 
 #include "convert/cee_convert.h"
 #include "driver/config.h"
@@ -58,6 +59,22 @@ void dxf_warning790(long line) {
 
 // ---- Common attribute step and object coordinates ---------------------------------------------
 
+namespace {
+
+std::vector<unsigned char>& inheritance() {
+  static std::vector<unsigned char> bits;
+  return bits;
+}
+
+}  // namespace
+
+unsigned dxf_block_inheritance(int index) {
+  const auto& bits = inheritance();
+  return index >= 0 && static_cast<size_t>(index) < bits.size() ? bits[static_cast<size_t>(index)] : 0;
+}
+
+void dxf_block_inheritance_clear() { inheritance().clear(); }
+
 int ldv800(int index, long line, int father) {
   trc_enter("ldv800");
   if (!entityTable.valid(index)) return trc_exit(), 0;
@@ -75,6 +92,23 @@ int ldv800(int index, long line, int father) {
   if (c == 0) d.colour = inBlock ? entityTable[father].directory.colour : 0;
   else if (c == 256 && layer >= 0) d.colour = dxfLayers[layer].colour;
   else d.colour = c;
+  if (inBlock) {
+    // The block's entities take from each insert what their layer and colour leave open.
+    const bool layerZero = g.text(8).empty() || g.text(8) == "0";
+    unsigned bits = (layerZero ? kDxfTakesLayer : 0) | (c == 0 ? kDxfTakesColour : 0) |
+                    (c == 256 && layerZero ? kDxfTakesLayerColour : 0);
+    auto& all = inheritance();
+    if (bits != 0) {
+      try {
+        if (all.size() <= static_cast<size_t>(index)) all.resize(static_cast<size_t>(index) + 1, 0);
+        all[static_cast<size_t>(index)] = static_cast<unsigned char>(bits);
+      } catch (...) {
+        mfa100("ldv800", 370, 2);
+      }
+    } else if (static_cast<size_t>(index) < all.size()) {
+      all[static_cast<size_t>(index)] = 0;
+    }
+  }
   const std::string& n = g.text(6);
   d.lineWeight = 50;
   // The names BYLAYER and BYBLOCK in any case (ezdxf writes "ByLayer").

@@ -286,6 +286,10 @@ int dxf110() {
   return grown(dxfLayers, "dxf110");
 }
 
+int dxf_layer_colour(int index) {
+  return index >= 0 && index < dxfLayers.count && dxfLayers.data ? dxfLayers[index].colour : 7;
+}
+
 int dxf120(const char* name) {
   // An entity without a layer is on "0"; a layer the LAYER table does not hold (or a file
   // without the table) is made, white and continuous, as DXF readers do.

@@ -574,6 +574,54 @@ class LayerStatesOnEveryDxfRoad(unittest.TestCase):
                     self.assertEqual(bool(states.get(e["layer"], 0) & 3), shown, "state %s" % states.get(e["layer"]))
 
 
+class BlockContentTakesTheReferencesLayerAndColour(unittest.TestCase):
+    """A block's entities on layer 0 take the reference's layer, those in colour BYBLOCK its colour,
+    those BYLAYER on layer 0 the colour of the reference's layer; on their own layer they keep it.
+    The translator's roads alike, for a reference and for one nested in a block on layer 0."""
+
+    # y in the block, layer, colour (0 BYBLOCK, 256 BYLAYER)
+    CONTENT = [(0, "0", 0), (1, "0", 256), (2, "EIGEN", 256), (3, "EIGEN", 0), (4, "0", 5)]
+    # the reference's y offset, its colour: the layers and colours each line arrives with
+    REFERENCES = [(0, 6, [("TEILE", 6), ("TEILE", 1), ("EIGEN", 3), ("EIGEN", 6), ("TEILE", 5)]),
+                  (10, 256, [("TEILE", 1), ("TEILE", 1), ("EIGEN", 3), ("EIGEN", 1), ("TEILE", 5)]),
+                  (20, 6, [("TEILE", 6), ("TEILE", 1), ("EIGEN", 3), ("EIGEN", 6), ("TEILE", 5)])]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.road = Road(WORK, "block_layers")
+        cls.results = {}
+        for release in ("R12", "R2000"):
+            doc = ezdxf.new(release)
+            doc.layers.add("TEILE", color=1)
+            doc.layers.add("EIGEN", color=3)
+            block = doc.blocks.new("B")
+            for y, layer, colour in cls.CONTENT:
+                block.add_line((0, y), (10, y), dxfattribs={"layer": layer, "color": colour})
+            # The nested one: B on layer 0 in colour BYBLOCK inside OUTER.
+            outer = doc.blocks.new("OUTER")
+            outer.add_blockref("B", (0, 0), dxfattribs={"layer": "0", "color": 0})
+            msp = doc.modelspace()
+            for dy, colour, _ in cls.REFERENCES:
+                msp.add_blockref("OUTER" if dy == 20 else "B", (0, dy), dxfattribs={"layer": "TEILE", "color": colour})
+            path = os.path.join(cls.road.dir, "blocks_%s.dxf" % release)
+            doc.saveas(path)
+            for tag, convert in dxf_roads(whole=True):
+                if tag != "dxf2drw":   # dxf2drw puts a block's whole content on the reference's layer
+                    cls.results[(tag, release)] = convert(cls.road, path)
+
+    def test_content_arrives_on_the_references_layer_and_colour(self):
+        for (tag, release), (code, out, (_, layers, _, elements)) in sorted(self.results.items()):
+            for dy, _, wanted in self.REFERENCES:
+                for (y, layer, colour), (want_layer, want_colour) in zip(self.CONTENT, wanted):
+                    with self.subTest(road=tag, release=release, reference=dy, line=y):
+                        e = line_at(elements, dy + y)
+                        ok = e is not None and layers.get(e["layer"]) == want_layer and e["colour"] == want_colour
+                        count(tag, ok)
+                        self.assertEqual(code, 0, out)
+                        self.assertIsNotNone(e)
+                        self.assertEqual((layers.get(e["layer"]), e["colour"]), (want_layer, want_colour))
+
+
 @unittest.skipUnless(DXF2DRW, "dxf2drw not given")
 class Dxf2drwRoad(unittest.TestCase):
     """dxf2drw: ezdxf's R12, 2000 and 2007 files."""
