@@ -70,12 +70,13 @@ class Road:
 
 # ---- A stand-alone IGES writer ------------------------------------------------------------------
 
-def iges_file(path, entities):
-    """entities: (type, parameter text after "type,", {form, font, colour, level})."""
+def iges_file(path, entities, unit=(2, "MM")):
+    """entities: (type, parameter text after "type,", {form, font, colour, level}); unit: the
+    Global section's unit flag and name."""
     def rec(text, letter, n):
         return "%-72.72s%c%07d\n" % (text, letter, n)
-    g = ("1H,,1H;,4HTEST,8Htest.igs,6Hjudges,3H1.0,32,38,6,308,15,4HTEST,1.0,2,2HMM,,1.0,"
-         "13H230101.120000,0.0001,100.0,6HAuthor,3HOrg,6,0;")
+    g = ("1H,,1H;,4HTEST,8Htest.igs,6Hjudges,3H1.0,32,38,6,308,15,4HTEST,1.0,%d,%s,,1.0,"
+         "13H230101.120000,0.0001,100.0,6HAuthor,3HOrg,6,0;") % (unit[0], hollerith(unit[1]))
     out = [rec("import fidelity", "S", 1)]
     gl = [g[i:i + 72] for i in range(0, len(g), 72)]
     out += [rec(t, "G", i + 1) for i, t in enumerate(gl)]
@@ -733,6 +734,50 @@ class Iges2drwRoad(unittest.TestCase):
         arcs = [e for e in self.elements if "radius" in e and abs(e["centre"][0] - 40 - self.dx) < TOL]
         count("iges2drw", len(arcs) == 1)
         self.assertEqual(len(arcs), 1)
+
+
+class IgesFilesInInches(unittest.TestCase):
+    """An IGES file in inches arrives in the drawing's millimetres on both IGES roads (felsway
+    -iges2drw and iges2drw): a line, a circle and a note 25.4 times their numbers; iges2drw's
+    protocol names the unit."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.road = Road(WORK, "iges_inch")
+        # The translator takes the file's unit unless its configuration sets one (TR_UNIT).
+        with open(cls.road.config, "w") as f:
+            f.write("TR_PROT %s\nTR_TEMP %s\nTR_LANG english\n" % (cls.road.dir, cls.road.dir))
+        entities = [(110, "1.,1.,0.,3.,1.,0.;", {}), (100, "0.,2.,2.,2.5,2.,2.5,2.;", {}),
+                    (212, "1,4,1.,0.1,1,,0.,0,0,1.,3.,0.,4HZOLL;", {})]
+        cls.results = {}
+        for flag, name in ((1, "IN"), (1, "INCH"), (3, "INCH")):
+            file = "inch_%d_%s.igs" % (flag, name)
+            iges_file(os.path.join(cls.road.dir, file), entities, unit=(flag, name))
+            code, out, _, (_, _, _, elements) = cls.road.felsway("-iges2drw", file)
+            cls.results[("IGES", flag, name)] = (code, out, elements, "")
+            if IGES2DRW:
+                drawing = file + ".tool.wdn"
+                r = run([IGES2DRW, file, drawing], cls.road.dir)
+                with open(os.path.join(cls.road.dir, drawing + ".log"), encoding="latin-1") as f:
+                    log = f.read()
+                cls.results[("iges2drw", flag, name)] = (r.returncode, r.stdout.decode("latin-1"),
+                                                         read_drawing(os.path.join(cls.road.dir, drawing))[3], log)
+
+    def test_geometry_arrives_in_millimetres(self):
+        for (tag, flag, name), (code, out, elements, log) in sorted(self.results.items()):
+            with self.subTest(road=tag, unit=(flag, name)):
+                self.assertEqual(code, 0, out)
+                lines = lines_of(elements)
+                circles = [e for e in elements if "radius" in e]
+                texts = [t for t in texts_of(elements) if t["text"] == "ZOLL"]
+                # iges2drw may move the drawing to the origin: lengths are judged, not places.
+                ok = (len(lines) == 1 and abs(math.dist(lines[0]["p1"], lines[0]["p2"]) - 2 * 25.4) < 1e-6 and
+                      len(circles) == 1 and abs(circles[0]["radius"] - 0.5 * 25.4) < 1e-6 and
+                      len(texts) == 1 and abs(abs(texts[0]["height"]) - 0.1 * 25.4) < 1e-4)
+                count(tag, ok)
+                self.assertTrue(ok, (lines, circles, texts))
+                if tag == "iges2drw":
+                    self.assertIn("Einheit der Datei %s" % name, log)
 
 
 if __name__ == "__main__":
