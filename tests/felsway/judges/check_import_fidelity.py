@@ -86,7 +86,7 @@ def iges_file(path, entities, unit=(2, "MM")):
         text = "%d,%s" % (t, params)
         pieces = [text[i:i + 64] for i in range(0, len(text), 64)]
         d.append(rec("%8d%8d%8d%8d%8d%8d%8d%8d%8s" % (t, line, 0, f.get("font", 1), f.get("level", 0), 0, 0, 0,
-                                                       "00000000"), "D", de))
+                                                       f.get("status", "00000000")), "D", de))
         d.append(rec("%8d%8d%8d%8d%8d%8s%8s%8s%8d" % (t, 0, f.get("colour", 0), len(pieces), f.get("form", 0), "", "",
                                                        "", 0), "D", de + 1))
         for piece in pieces:
@@ -734,6 +734,27 @@ class Iges2drwRoad(unittest.TestCase):
         arcs = [e for e in self.elements if "radius" in e and abs(e["centre"][0] - 40 - self.dx) < TOL]
         count("iges2drw", len(arcs) == 1)
         self.assertEqual(len(arcs), 1)
+
+
+@unittest.skipUnless(IGES2DRW, "iges2drw not given")
+class Iges2drwCompositeCurves(unittest.TestCase):
+    """A closed composite curve (102) arrives whole in iges2drw whatever its members' kinds: a line
+    and a point path in space (106 form 12) give the square's four sides."""
+
+    def test_every_member_arrives(self):
+        road = Road(WORK, "iges2drw_composite")
+        iges_file(os.path.join(road.dir, "square.igs"),
+                  [(110, "0.,0.,0.,10.,0.,0.;", {"status": "00010000"}),
+                   (106, "2,4,10.,0.,0.,10.,10.,0.,0.,10.,0.,0.,0.,0.;", {"form": 12, "status": "00010000"}),
+                   (102, "2,1,3;", {})])
+        r = run([IGES2DRW, "square.igs", "square.wdn"], road.dir)
+        self.assertEqual(r.returncode, 0, r.stdout)
+        sides = sorted((tuple(e["p1"]), tuple(e["p2"])) for e in lines_of(read_drawing(os.path.join(road.dir,
+                                                                                              "square.wdn"))[3]))
+        # iges2drw may move the drawing to the origin: this square lies there already.
+        wanted = sorted([((0, 0), (10, 0)), ((10, 0), (10, 10)), ((10, 10), (0, 10)), ((0, 10), (0, 0))])
+        count("iges2drw", sides == wanted)
+        self.assertEqual(sides, wanted)
 
 
 class IgesFilesInInches(unittest.TestCase):
