@@ -3,6 +3,8 @@
 #include "core/layer_table.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/format.h"
 #include "core/message.h"
@@ -195,14 +197,43 @@ int C_layer_table::storeText(C_layer_sink& out, int* recordCounter, const std::u
     return 1;
 }
 
+namespace {
+
+// A state read from a file: opening a drawing takes it; merging one adds what it shows.
+void take_state(std::uint32_t& s, std::uint32_t bits, bool opening) {
+    if (opening) {
+        s = bits;
+    } else {
+        if ((bits & layer_drawable) && !(s & (layer_drawable | layer_editable)))
+            s |= layer_drawable;
+        else if ((bits & layer_editable) && !(s & layer_editable))
+            s = (s & ~std::uint32_t{layer_drawable}) | layer_editable;
+        if ((bits & layer_used) && !(s & layer_used)) s |= layer_used;
+    }
+}
+
+} // namespace
+
 int C_layer_table::retrieve(C_layer_source& in, int version, bool opening) {
+    // Files of the older versions give states only where a converter recorded them: when
+    // one of their layers is drawn or editable, the file's states are taken (a hidden layer
+    // hidden), else the states stay as they are.
+    std::vector<std::pair<int, std::uint32_t>> older;
+    bool recorded = false;
+    const auto takeOlder = [&] {
+        if (recorded)
+            for (const auto& [n, bits] : older) take_state(layers_[n].state, bits, opening);
+    };
     for (;;) {
         std::uint8_t head[5];
         if (!in.read(head, sizeof head)) return 0;
         const std::uint32_t marker = (std::uint32_t{head[0]} << 24) | (std::uint32_t{head[1]} << 16) |
                                      (std::uint32_t{head[2]} << 8) | head[3];
         if (marker != layer_record_marker) return 0;
-        if (head[4] == layer_end_code) return 1;
+        if (head[4] == layer_end_code) {
+            takeOlder();
+            return 1;
+        }
         if (head[4] != layer_record_code) return 0;
 
         std::uint8_t record[2];
@@ -210,16 +241,10 @@ int C_layer_table::retrieve(C_layer_source& in, int version, bool opening) {
         const int n = record[0];
         const std::uint32_t bits = record[1];
         if (version > 901) {
-            std::uint32_t& s = layers_[n].state;
-            if (opening) {
-                s = bits;
-            } else {
-                if ((bits & layer_drawable) && !(s & (layer_drawable | layer_editable)))
-                    s |= layer_drawable;
-                else if ((bits & layer_editable) && !(s & layer_editable))
-                    s = (s & ~std::uint32_t{layer_drawable}) | layer_editable;
-                if ((bits & layer_used) && !(s & layer_used)) s |= layer_used;
-            }
+            take_state(layers_[n].state, bits, opening);
+        } else {
+            older.emplace_back(n, bits);
+            if (bits & (layer_drawable | layer_editable)) recorded = true;
         }
 
         std::uint8_t lengthBytes[2];

@@ -85,6 +85,7 @@ struct AdEntityRecord {
   double radius = 0, stang = 0, endang = 0;
   double height = 0, rotang = 0, widthfactor = 1, oblique = 0;
   int halign = 0, valign = 0;
+  int generation = 0;                  // TEXT, ATTRIB: 2 drawn backwards, 4 upside down
   std::string text;                    // text string; dimension text
   std::string name;                    // BLOCK name; the DXF name of a kind without a number of its own
   AdHandle style = 0;                  // text style

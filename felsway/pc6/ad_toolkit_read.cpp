@@ -66,6 +66,7 @@ void textRecord(const kit::Text& t, AdEntityRecord& r) {
   r.pt0 = ap(t.position), r.pt1 = ap(t.alignmentPoint);
   r.height = t.height, r.rotang = t.rotation, r.widthfactor = t.widthFactor, r.oblique = t.oblique;
   r.halign = t.hAlign, r.valign = t.vAlign;
+  r.generation = (t.mirroredX ? 2 : 0) | (t.mirroredY ? 4 : 0);
   r.text = bytes(t.text);
   r.style = t.style.handle;
 }

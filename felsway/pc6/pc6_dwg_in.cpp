@@ -13,6 +13,7 @@
 #include "driver/config.h"
 #include "driver/stt_driver.h"
 #include "dwg/dwg_kit.h"
+#include "dxf_in/dxf_mtext.h"
 #include "entity/igs_drawing_list.h"
 #include "entity/igs_name_list.h"
 #include "entity/igs_params.h"
@@ -233,7 +234,10 @@ void textNote(IgsEntity& e, int type, const AdEntityHeader& h, const AdEntityRec
   const AdPoint& p = atInsertion ? r.pt0 : r.pt1;
   double height = r.height, width = DwgIn::textWidth(r);
   if (s.insideDimension && !s.paperSpace && height > 10) height *= s.viewportScale, width *= s.viewportScale;
-  if (x->addText(r.text.c_str(), nullptr, Vector3d(p.x, p.y, 0), height, r.rotang, r.oblique, r.widthfactor, 0) == 0) {
+  // Drawn backwards (1) and upside down (2): the note's mirror kinds.
+  const int mirror = ((r.generation & 2) ? 1 : 0) | ((r.generation & 4) ? 2 : 0);
+  if (x->addText(r.text.c_str(), nullptr, Vector3d(p.x, p.y, 0), height, r.rotang, r.oblique, r.widthfactor, mirror) ==
+      0) {
     NoteText& t = x->texts[x->textCount - 1];
     t.positionCode = DwgIn::textAlignment(r.halign, r.valign);
     t.boxWidth = width;
@@ -527,7 +531,8 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
             attributes(x->attributes, h, status);
             // The paragraphs' plain text: the formatting codes are the drawing's text style.
             std::vector<std::string> lines;
-            if (!r.text.empty()) lines = dwg_in::mtext_paragraphs(r.text);
+            // The record's text is 8-bit already: a fixed space is the byte 0xA0.
+            if (!r.text.empty()) lines = dxf_mtext_lines(r.text, "\xA0");
             const double rotation = Vector3d(r.pt1.x, r.pt1.y, 0).angleXY();
             for (std::string& line : lines) {
               if (line.empty()) line.assign(1, ' ');
@@ -582,14 +587,14 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
             g->origin = g->placement.translation = v3(r.pt0);
             g->placement.sx = r.xscale, g->placement.sy = r.yscale, g->placement.sz = r.zscale;
             g->angle = g->placement.angle = r.rotang;
-            if (r.xscale == r.yscale && r.xscale == r.zscale) {
-              g->scale = r.xscale;
-            } else {
-              // Unequal or mirrored factors: the entry's own matrix, before the placement.
-              g->scale = 1.0;
+            // One scale for both axes of the plane is the instance's (texts grow with it); signs,
+            // a z factor of its own and unequal factors: the entry's own matrix, before the placement.
+            const double sc = std::fabs(r.xscale) == std::fabs(r.yscale) && r.xscale != 0 ? std::fabs(r.xscale) : 1.0;
+            g->scale = sc;
+            if (r.xscale != sc || r.yscale != sc || r.zscale != sc) {
               g->value = 1;
               TransformMatrix f;
-              f.R11 = r.xscale, f.R22 = r.yscale, f.R33 = r.zscale;
+              f.R11 = r.xscale / sc, f.R22 = r.yscale / sc, f.R33 = r.zscale / sc;
               if (e->matrix) {
                 e->matrix->matrix.compose(&f);
               } else if (auto* tm = new (std::nothrow) IgsTransformMatrix()) {

@@ -224,13 +224,39 @@ TEST(LayerTable, MergingStates) {
     }
 }
 
-TEST(LayerTable, OldFilesOnlyContributeNames) {
+// A file of an older version (a converter's drawing) gives the states its converter recorded: a
+// hidden layer beside a shown one arrives hidden. A file whose layers all lack a drawing state
+// recorded none: its layers keep theirs and it contributes names.
+TEST(LayerTable, OldFilesGiveTheStatesTheirConverterRecorded) {
+    struct Row {
+        const char* what;
+        int version;
+        int seven, eight;            // the file's bytes
+        int sevenState, eightState;  // the states after opening
+    };
+    const Row rows[] = {
+        {"shown and hidden", 690, 0x06, 0x04, 0x06, 0x04},
+        {"drawable and hidden", 417, 0x05, 0x04, 0x05, 0x04},
+        {"none recorded", 690, 0x04, 0x04, layer_drawable | layer_used, layer_drawable | layer_used},
+        {"version 901", 901, 0x06, 0x04, 0x06, 0x04},
+    };
+    for (const Row& r : rows) {
+        C_layer_table t;
+        t.setState(7, layer_drawable);
+        t.setState(8, layer_drawable);
+        Byte_source in(record(7, r.seven, "Alt") + record(8, r.eight, "Aus") + end_record);
+        EXPECT_EQ(t.retrieve(in, r.version, true), 1) << r.what;
+        EXPECT_EQ(t.state(7), r.sevenState) << r.what;
+        EXPECT_EQ(t.state(8), r.eightState) << r.what;
+        EXPECT_EQ(t.layerName(7), "Alt");
+        EXPECT_EQ(t.layerName(8), "Aus");
+    }
+    // Merged into a drawing, an older file's shown layer shows, its hidden one hides nothing.
     C_layer_table t;
-    t.setState(7, layer_drawable);
-    Byte_source in(record(7, 0x06, "Alt") + end_record);
-    EXPECT_EQ(t.retrieve(in, 901, true), 1);
-    EXPECT_EQ(t.state(7), layer_drawable | layer_used);   // the name marks it used
-    EXPECT_EQ(t.layerName(7), "Alt");
+    Byte_source in(record(7, 0x06, "Alt") + record(8, 0x04, "Aus") + end_record);
+    EXPECT_EQ(t.retrieve(in, 690, false), 1);
+    EXPECT_EQ(t.state(7), 0x06);
+    EXPECT_EQ(t.state(8), 0x04);
 }
 
 TEST(LayerTable, NamesFollowTheMergeModeOnReading) {

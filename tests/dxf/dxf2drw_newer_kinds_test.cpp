@@ -45,7 +45,7 @@ TEST(Dxf2drwMtext, FormattingCodesAndLines) {
          {"Hallo x"}},
         {"underline and overline", "{\\LUnter\\l}strich \\Oauf\\o", {"Unterstrich auf"}},
         {"line ends", "a\\Pb\\P\\Pc", {"a", "b", "", "c"}},
-        {"escaped signs", "\\\\ \\{ \\} a\\~b", {"\\ { } a b"}},
+        {"escaped signs", "\\\\ \\{ \\} a\\~b", {"\\ { } a\xA0" "b"}},  // a fixed space: 0xA0
         {"fraction", "\\S1/2; \\S3^4; \\S5#6;", {"1/2 3/4 5/6"}},
         {"code points", "\\U+00D6l \\U+00b0 \\U+2300", {"\xD6l \xB0 ?"}},
         {"carets", "a^Ib^Jc", {"a b", "c"}},

@@ -721,7 +721,8 @@ TEST_F(Dxf2drwReader, AConversionWithoutElementsWritesHeaderAndLayers) {
     std::string s(bytes.begin(), bytes.end());
     EXPECT_EQ(s.substr(0, 22), "Wendra Drawing 9\n4.0 A");
     std::string layers = s.substr(s.find("NONE_NR%$\n") + 10);
-    EXPECT_EQ(layers, std::string("\xCC\xCC\xCC\xCC\x05\x01\x04\x00\x01" "0\xCC\xCC\xCC\xCC\x06", 15));
+    // Layer 0 as the file gives it: used, shown and editable (0x06).
+    EXPECT_EQ(layers, std::string("\xCC\xCC\xCC\xCC\x05\x01\x06\x00\x01" "0\xCC\xCC\xCC\xCC\x06", 15));
 }
 
 TEST(Dxf2drwProgram, CommandLine) {

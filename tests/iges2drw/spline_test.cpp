@@ -203,6 +203,24 @@ TEST_F(Iges2drwSpline, RationalCurvesWithinTheTolerance) {
     EXPECT_GT(previous, 1);
 }
 
+// The shipped configuration draws an exact circle (a rational B-spline of the full turn) within a
+// hundredth of a millimetre.
+TEST_F(Iges2drwSpline, TheShippedToleranceKeepsACircleWithinAHundredth) {
+    const double h = std::sqrt(0.5);
+    std::vector<C_point> pts{{50, 0}, {50, 50}, {0, 50}, {-50, 50}, {-50, 0}, {-50, -50}, {0, -50}, {50, -50}, {50, 0}};
+    std::vector<double> w{1, h, 1, h, 1, h, 1, h, 1}, knots{0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4};
+    iges_test_file f;
+    f.add(126, bspline_params(2, knots, pts, w, 0, 4));
+    ASSERT_EQ(convert(f, "map:drawing_to_0=0"), 0);
+    std::vector<C_spline*> sp = splines_of(leaves());
+    ASSERT_EQ(sp.size(), 1u);
+    for (int k = 0; k <= 400; ++k) {
+        C_point p = spline_at(*sp[0], sp[0]->segmentCount() * k / 400.0);
+        EXPECT_NEAR(std::hypot(p.x, p.y), 50, 0.01) << k;
+    }
+    EXPECT_LE(deviation(*sp[0], 2, knots, pts, w, 0, 4), 0.01);
+}
+
 TEST_F(Iges2drwSpline, TrimmingClosureAndKnots) {
     std::vector<C_point> pts{{0, 0}, {10, 20}, {30, 20}, {40, 0}, {20, -15}, {0, 0}};
     std::vector<double> w{1, 2, 1, 1, 0.5, 1}, knots{0, 0, 0, 0, 1, 2, 3, 3, 3, 3};

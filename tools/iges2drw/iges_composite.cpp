@@ -21,6 +21,8 @@ namespace {
 
 C_point xy(const iges_pt3& p) { return C_point(p.x, p.y); }
 
+std::vector<iges_pt3> copious_points(const iges_copious_data_member& m);
+
 /// The start (end = false) or end point of a member in its own coordinates; false for a kind
 /// that has none.
 bool member_end(iges_record* r, bool end, iges_pt3& out) {
@@ -39,6 +41,12 @@ bool member_end(iges_record* r, bool end, iges_pt3& out) {
     }
     case iges_line: out = end ? r->iges.line().end : r->iges.line().start; return true;
     case iges_point: out = r->iges.point().p; return true;
+    case iges_copious_data: {
+        const std::vector<iges_pt3> points = copious_points(r->iges.copious_data());
+        if (points.empty()) return false;
+        out = end ? points.back() : points.front();
+        return true;
+    }
     case iges_parametric_spline: {
         const auto& m = r->iges.parametric_spline();
         if (end) {
@@ -116,7 +124,8 @@ int C_iges_converter::convertCompositeCurve(iges_record* r, const C_iges_chain& 
         case iges_line:
         case iges_parametric_spline:
         case iges_point:
-        case iges_ratio_b_spline: convertEntity(member, own); break;
+        case iges_ratio_b_spline:
+        case iges_copious_data: convertEntity(member, own); break;
         default: std::printf("Element %d nicht in COMPOSITE-CURVE enthalten\n", iges_type_table[member->kind].type); break;
         }
     }

@@ -221,6 +221,8 @@ public:
     int convertSubfigureInstance(iges_record* record, const C_iges_chain& chain);
     int convertProperty(iges_record* record, const C_iges_chain& chain);
     int setDrawingFormat();
+    /// Scales the converted drawing from the file's unit (Global section) to millimetres.
+    void toMillimetres();
 
     // --- the objects of the run ------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 // entry of the converters, points carried into drawing coordinates, line widths, element
 // scale and the insertion of new elements.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <cctype>
 #include "tools/iges2drw/iges_converter.h"
 
 #include <algorithm>
@@ -237,6 +238,7 @@ int C_iges_converter::convertAll() {
     each([&](iges_record* r) {
         if (offered(r) && (r->flags & iges_flag_taken)) convertEntity(r, C_iges_chain());
     });
+    toMillimetres();
     return setDrawingFormat();
 }
 
@@ -252,6 +254,42 @@ bool list_cut_short(const iges_record& r) {
 }
 
 } // namespace
+
+double iges_unit_factor(int flag, const std::string& name) {
+    // The unit by its flag; flag 3 (or a flag the reader does not know) goes by its name.
+    static const struct {
+        int flag;
+        const char* names[2];
+        double millimetres;
+    } units[] = {{1, {"INCH", "IN"}, 25.4}, {2, {"MM", nullptr}, 1.0},     {4, {"FT", nullptr}, 304.8},
+                 {5, {"MI", nullptr}, 1609344.0}, {6, {"M", nullptr}, 1000.0}, {7, {"KM", nullptr}, 1e6},
+                 {8, {"MIL", nullptr}, 0.0254},   {9, {"UM", nullptr}, 0.001}, {10, {"CM", nullptr}, 10.0},
+                 {11, {"UIN", nullptr}, 2.54e-5}};
+    for (const auto& u : units)
+        if (u.flag == flag && flag != 3) return u.millimetres;
+    std::string upper;
+    for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const auto& u : units)
+        for (const char* n : u.names)
+            if (n && upper == n) return u.millimetres;
+    return 1.0;
+}
+
+void C_iges_converter::toMillimetres() {
+    // The drawing is in millimetres: a file in other units is scaled to them, as the
+    // translator's script does, and the protocol says so.
+    const iges_global* g = iges_state().global;
+    C_group* root = database->rootGroup();
+    if (!g || !root) return;
+    const double factor = iges_unit_factor(g->unit_flag, g->unit_name);
+    if (factor == 1.0 || !(factor > 0)) return;
+    C_transform scale;
+    scale.scaling(factor, factor);
+    // Every element by its own scaling: a circle's radius grows with its centre's distance.
+    root->transformPosition(scale, factor);
+    protocol.unitName = g->unit_name;
+    protocol.unitFactor = factor;
+}
 
 std::string C_iges_converter::leftBehind() const {
     const iges_reader_state& s = iges_state();

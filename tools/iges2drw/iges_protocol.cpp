@@ -103,6 +103,11 @@ std::string C_iges_protocol::text(const int (&stats)[4][iges_kind_count], const 
     if (stats[0][iges_arrow] != 0) put(out, "%s Anzahl: %d\n", iges_msg(416), stats[0][iges_arrow] - leader_fix);
     line(417, stats[0][iges_ordinate_dim]);
     line(418, stats[0][iges_point_dim]);
+    if (unitFactor != 1.0) {
+        out += "\n";
+        put(out, iges_msg(428), unitName.c_str(), unitFactor);
+        out += "\n";
+    }
     if (flag_425 || flag_426) {
         out += "\n";
         put_format4(out, iges_messages().text(flag_426 ? 426 : 425), values_425);

@@ -7,6 +7,10 @@
 
 #include "tools/igeslib/iges_record.h"
 
+/// Millimetres per unit of an IGES file's Global section (unit flag, unit name); 1 for
+/// millimetres and for a unit it does not know.
+double iges_unit_factor(int flag, const std::string& name);
+
 /// The version text of the program.
 constexpr const char* iges2drw_version = "Wendra Iges2drw 4.0 beta Rev. 1";
 
@@ -25,6 +29,8 @@ public:
     double values_425[4] = {0, 0, 0, 0};   ///< lower x, upper x, lower y, upper y
     double values_427[4] = {0, 0, 0, 0};
     int flag_425 = 0, flag_426 = 0, flag_427 = 0;
+    std::string unitName;       ///< the file's unit when it is not millimetres
+    double unitFactor = 1.0;    ///< millimetres per unit of the file
 
     /// The whole protocol text: header, statistics (the four arrays of the reader), counters,
     /// the configuration file copied (or message 301 on standard error when it cannot be

@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "convert/cee_impl.h"
 #include "driver/config.h"
 #include "entity/egr_geometry.h"
+#include "dxf_in/dxf_reader.h"
 #include "iges_in/pov_parsers.h"
 #include "messages/mfa_messages.h"
 #include "messages/trc_trace.h"
@@ -332,7 +335,30 @@ int cee641(int entry, IgsGroup* record, const TransformMatrix* outer, const Tran
       ldv251(son, 'w');
       ses497(son, record->name);
       int written = -1;
+      // A DXF block's entities on layer "0" and in colour BYBLOCK (or BYLAYER on "0") take the
+      // insert's layer and colour for this insert; their own attributes come back after it.
+      std::vector<std::pair<IgsAttributes*, IgsAttributes>> inherited;
+      if (modeFlags.has(ModeFlags::DXF) && !settings.kitRoad)
+        for (EntityLink* l = d.sons; l; l = l->next) {
+          const unsigned takes = dxf_block_inheritance(l->index);
+          IgsAttributes* a = takes && entityTable.valid(l->index) ? record_attributes(entityTable[l->index].parameters) : nullptr;
+          if (!a) continue;
+          try {
+            inherited.emplace_back(a, *a);
+          } catch (...) {
+            break;
+          }
+          const IgsAttributes& from = r->attributes;
+          if (takes & kDxfTakesLayer) {
+            a->level = from.level;
+            a->layerName.set(from.layerName.get());
+          }
+          if (takes & kDxfTakesColour) a->colour = from.colour;
+          else if (takes & kDxfTakesLayerColour)
+            a->colour = dxf_layer_colour(from.level);
+        }
       cee_convert_sons(son, outer, &combined, nullptr, 0, ids, &written);
+      for (auto& [a, own] : inherited) *a = own;
       if (ids.count == 0) {
         fehler("FEHLER (cee681) : Keine Sohnelemente beim 308'er mit Index %d erzeugt !", son);
         mfa130(son, 0);

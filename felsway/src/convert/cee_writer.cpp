@@ -272,10 +272,16 @@ int cee160(int father, const TransformMatrix* outer, const TransformMatrix* grou
         IdList& target = (father != 0 && e.writtenType != 0) ? none0 : local;
         const double* k = r->coefficients;
         double A = k[0], B = k[1], C = k[2], D = k[3], E = k[4], F = k[5];
-        double delta = A * C * F + B * E * D / 4 - D * D * C / 4 - E * E * A / 4 - B * B * F / 4;
+        const double terms[5] = {A * C * F, B * E * D / 4, -D * D * C / 4, -E * E * A / 4, -B * B * F / 4};
+        double delta = 0, size = 0;
+        for (double t : terms) delta += t, size += std::fabs(t);
         double J = A * C - B * B / 4, I = A + C, eps = ALLG_SYST_EPSL / 1000000;
+        // Degenerate (a line pair or a point) when the determinant's terms cancel: measured
+        // against their own size, the test holds for the equation times any factor and for the
+        // curve drawn at any scale.
+        constexpr double kCancelled = 1e-8;
         if (settings.kitRoad) result = ses330(index, *r, &m, target);
-        else if (std::fabs(delta) < ALLG_SYST_EPSL) result = -88;
+        else if (!(std::fabs(delta) > kCancelled * size)) result = -88;
         else if (J > eps && delta * I < 0) result = ses330(index, *r, &m, target);
         else if (std::fabs(J) <= eps) result = ses340(index, *r, &m, 3, target);
         else if (J + eps < 0) result = ses340(index, *r, &m, 2, target);

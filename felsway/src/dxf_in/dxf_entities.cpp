@@ -5,11 +5,13 @@
 #include <strings.h>
 #include <deque>
 #include <new>
+#include <vector>
 
 #include "convert/cee_convert.h"
 #include "driver/config.h"
 #include "driver/stt_driver.h"
 #include "dxf_in/dxf_impl.h"
+#include "dxf_in/dxf_mtext.h"
 #include "dxf_out/dxf_writer.h"
 #include "entity/ldv_entity_table.h"
 #include "messages/mfa_messages.h"
@@ -59,6 +61,22 @@ void dxf_warning790(long line, bool fails) {
 
 // ---- Common attribute step and object coordinates ---------------------------------------------
 
+namespace {
+
+std::vector<unsigned char>& inheritance() {
+  static std::vector<unsigned char> bits;
+  return bits;
+}
+
+}  // namespace
+
+unsigned dxf_block_inheritance(int index) {
+  const auto& bits = inheritance();
+  return index >= 0 && static_cast<size_t>(index) < bits.size() ? bits[static_cast<size_t>(index)] : 0;
+}
+
+void dxf_block_inheritance_clear() { inheritance().clear(); }
+
 int ldv800(int index, long line, int father) {
   trc_enter("ldv800");
   if (!entityTable.valid(index)) return trc_exit(), 0;
@@ -76,6 +94,23 @@ int ldv800(int index, long line, int father) {
   if (c == 0) d.colour = inBlock ? entityTable[father].directory.colour : 0;
   else if (c == 256 && layer >= 0) d.colour = dxfLayers[layer].colour;
   else d.colour = c;
+  if (inBlock) {
+    // The block's entities take from each insert what their layer and colour leave open.
+    const bool layerZero = g.text(8).empty() || g.text(8) == "0";
+    unsigned bits = (layerZero ? kDxfTakesLayer : 0) | (c == 0 ? kDxfTakesColour : 0) |
+                    (c == 256 && layerZero ? kDxfTakesLayerColour : 0);
+    auto& all = inheritance();
+    if (bits != 0) {
+      try {
+        if (all.size() <= static_cast<size_t>(index)) all.resize(static_cast<size_t>(index) + 1, 0);
+        all[static_cast<size_t>(index)] = static_cast<unsigned char>(bits);
+      } catch (...) {
+        mfa100("ldv800", 370, 2);
+      }
+    } else if (static_cast<size_t>(index) < all.size()) {
+      all[static_cast<size_t>(index)] = 0;
+    }
+  }
   const std::string& n = g.text(6);
   d.lineWeight = 50;
   // The names BYLAYER and BYBLOCK in any case (ezdxf writes "ByLayer").
@@ -219,11 +254,9 @@ int noteEntry(const char* module, int type, bool font, int* slot, bool mtext = f
     double rotation = g.angles[0] * kDegree;
     if (std::fabs(g.points[1].x) > ALLG_SYST_EPSL || std::fabs(g.points[1].y) > ALLG_SYST_EPSL)
       rotation = std::atan2(g.points[1].y, g.points[1].x);
-    const std::string& all = g.text(1);
-    std::size_t from = 0;
-    for (;;) {
-      std::size_t at = all.find("\\P", from);
-      std::string line = all.substr(from, at == std::string::npos ? std::string::npos : at - from);
+    // The lines' plain text as the kit road reads it (the file's bytes: a fixed space is 0xA0);
+    // what stays is the text of a TEXT entity ("\U+XXXX", "%%d").
+    for (std::string& line : dxf_mtext_lines(g.text(1), "\xA0")) {
       if (line.empty()) line.assign(1, ' ');
       if (r->addText(line.c_str(), font_, g.points[0], g.reals[0], rotation, 90 * kDegree, 1.0, 0) != 0) {
         mfa100(module, 370, 2);
@@ -231,9 +264,6 @@ int noteEntry(const char* module, int type, bool font, int* slot, bool mtext = f
       }
       NoteText& n = r->texts[r->textCount - 1];
       n.positionCode = g.ints[1] >= 1 && g.ints[1] <= 9 ? g.ints[1] : 1;
-      n.formatted = 1;
-      if (at == std::string::npos) break;
-      from = at + 2;
     }
     if (r->textCount >= 2) entityTable[*slot].form = 6;
     return ldv820(*slot, g.extrusion);
@@ -245,8 +275,10 @@ int noteEntry(const char* module, int type, bool font, int* slot, bool mtext = f
   const Vector3d& p1 = g.points[1];
   const bool given = p1.x != 0 || p1.y != 0 || p1.z != 0;
   const bool aligned = given && h != 3 && h != 5 && (h == 1 || h == 2 || h == 4 || (v >= 1 && v <= 3));
+  // The width factor (41): 1 where the file gives none.
+  const double width = g.reals[1] > ALLG_SYST_EPSL && std::isfinite(g.reals[1]) ? g.reals[1] : 1.0;
   if (r->addText(g.text(1).c_str(), font_, aligned ? g.points[1] : g.points[0], g.reals[0], g.angles[0] * kDegree,
-                 (90 - g.angles[1]) * kDegree, 1.0, mirror) != 0) {
+                 (90 - g.angles[1]) * kDegree, width, mirror) != 0) {
     mfa100(module, 370, 2);
     return -1;
   }

@@ -730,6 +730,7 @@ int dxf_section_loop(FILE* f) {
   int code = 0;
   std::string value;
   notConverted.clear();
+  dxf_block_inheritance_clear();
   bool ended = false;   // the EOF that ends a whole file
   while (dxf_read_pair(f, &code, value) == 0) {
     if (code == 0 && value == "EOF") {

@@ -137,6 +137,16 @@ int dxf_line_style(int dashCount, double d0, double d1, double patternLength);
 
 /// The common attribute step of an entry made from the current groups.
 int ldv800(int index, long line, int father);
+
+/// What an entity of a block takes from each insert that places it (bits): the insert's layer
+/// (the entity lies on layer "0"), its colour (colour BYBLOCK), the colour of the layer the
+/// entity comes to lie on (colour BYLAYER on layer "0").
+enum : unsigned { kDxfTakesLayer = 1, kDxfTakesColour = 2, kDxfTakesLayerColour = 4 };
+unsigned dxf_block_inheritance(int index);
+/// The colour of the layer table's record index (7 outside the table).
+int dxf_layer_colour(int index);
+/// Forgets what the entities of the file read before took.
+void dxf_block_inheritance_clear();
 /// Attaches the object coordinate system of the extrusion; -1 without memory.
 int ldv820(int index, const Vector3d& extrusion);
 int ldv801(int* slot);  // LINE

@@ -322,6 +322,10 @@ int dxf110() {
   return grown(dxfLayers, "dxf110");
 }
 
+int dxf_layer_colour(int index) {
+  return index >= 0 && index < dxfLayers.count && dxfLayers.data ? dxfLayers[index].colour : 7;
+}
+
 int dxf120(const char* name) {
   // An entity without a layer is on "0"; a layer the LAYER table does not hold (or a file
   // without the table) is made, white and continuous, as DXF readers do.
@@ -491,10 +495,14 @@ int stt842(FILE* f) {
       }
       if (!create) continue;
       std::string name = value;
-      if (dxf_read_pair(f, &code, value) != 0) break;
-      if (code != 70) continue;
-      if (create(dxf_int(value)) != 0) continue;
-      if (dxf_read_pair(f, &code, value) != 0) break;
+      // The table's count (70); the later releases write its handle, owner and subclass
+      // (5, 330, 100, 102 groups) before it, and may give no count before the first record.
+      bool read = true;
+      while ((read = dxf_read_pair(f, &code, value) == 0) && code != 70 && code != 0) {
+      }
+      if (!read) break;
+      if (create(code == 70 ? dxf_int(value) : 0) != 0) continue;
+      if (code == 70 && dxf_read_pair(f, &code, value) != 0) break;
       pending = true;
       while (code == 0 && value == name) {
         long position = 0;

@@ -209,16 +209,16 @@ int DwgIn::convertBlockReference(int pass, int index, IgsEntity* table, const ki
         g->origin = g->placement.translation = xyz(p);
         g->placement.sx = r.scale.x, g->placement.sy = r.scale.y, g->placement.sz = r.scale.z;
         g->angle = g->placement.angle = r.rotation;
-        // One scale for all three axes is the instance's; unequal (or mirrored) factors go
-        // into the entry's own matrix, which the block's coordinates pass first.
+        // One scale for both axes of the plane is the instance's (texts grow with it); the
+        // signs of mirrored factors, a z factor of its own and unequal factors go into the
+        // entry's own matrix, which the block's coordinates pass first.
         const kit::Vector3& f = r.scale;
-        if (f.x == f.y && f.x == f.z) {
-          g->scale = f.x;
-        } else {
-          g->scale = 1.0;
+        const double s = std::fabs(f.x) == std::fabs(f.y) && f.x != 0 ? std::fabs(f.x) : 1.0;
+        g->scale = s;
+        if (f.x != s || f.y != s || f.z != s) {
           g->value = 1;
           if (auto* m = new (std::nothrow) IgsTransformMatrix()) {
-            m->matrix.R11 = f.x, m->matrix.R22 = f.y, m->matrix.R33 = f.z;
+            m->matrix.R11 = f.x / s, m->matrix.R22 = f.y / s, m->matrix.R33 = f.z / s;
             rec->matrix.reset(m);
           }
         }

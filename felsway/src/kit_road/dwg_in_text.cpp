@@ -5,6 +5,7 @@
 #include <new>
 
 #include "driver/config.h"
+#include "dxf_in/dxf_mtext.h"
 #include "entity/igs_drawing_list.h"
 #include "entity/igs_params.h"
 #include "kit_road/dwg_in_impl.h"
@@ -13,64 +14,8 @@ using namespace dwg_in;
 
 namespace dwg_in {
 
-std::vector<std::string> mtext_paragraphs(const std::string& contents) {
-  std::vector<std::string> out(1);
-  const size_t n = contents.size();
-  for (size_t i = 0; i < n; ++i) {
-    const char c = contents[i];
-    if (c == '{' || c == '}') continue;  // groups of formatting
-    if (c == '^' && i + 1 < n && (contents[i + 1] == 'I' || contents[i + 1] == 'J')) {
-      if (contents[++i] == 'J') out.emplace_back();
-      else out.back() += ' ';
-      continue;
-    }
-    if (c != '\\' || i + 1 >= n) {
-      out.back() += c;
-      continue;
-    }
-    const char k = contents[++i];
-    switch (k) {
-      case 'P':
-      case 'N':
-      case 'X':
-        out.emplace_back();  // paragraph, column and dimension line breaks
-        break;
-      case '~':
-        out.back() += ' ';
-        break;
-      case '\\':
-      case '{':
-      case '}':
-        out.back() += k;
-        break;
-      case 'L': case 'l': case 'O': case 'o': case 'K': case 'k':
-        break;  // under-, over- and strike-through on and off
-      case 'S': {
-        // A stacked fraction "a^b;", "a/b;" or "a#b;": a/b.
-        size_t end = contents.find(';', i + 1);
-        if (end == std::string::npos) end = n;
-        std::string stack = contents.substr(i + 1, end - i - 1);
-        for (char& s : stack)
-          if (s == '^' || s == '#') s = '/';
-        if (!stack.empty() && stack.back() == '/') stack.pop_back();
-        out.back() += stack;
-        i = end;
-        break;
-      }
-      case 'A': case 'C': case 'c': case 'f': case 'F': case 'H': case 'Q': case 'T': case 'W': case 'p': {
-        // A value up to its semicolon: alignment, colour, font, height, slant, tracking, width, paragraph.
-        size_t end = contents.find(';', i + 1);
-        i = end == std::string::npos ? n : end;
-        break;
-      }
-      default:
-        out.back() += '\\';
-        out.back() += k;
-        break;
-    }
-  }
-  return out;
-}
+// The kit's texts are UTF-8: a fixed space is U+00A0 there.
+std::vector<std::string> mtext_paragraphs(const std::string& contents) { return dxf_mtext_lines(contents, "\xC2\xA0"); }
 
 }  // namespace dwg_in
 
@@ -96,8 +41,10 @@ void DwgIn::convertText(const kit::Text& t, IgsEntity* entry, const IgsStatus& s
   const std::string text = text_8bit(t.text);
   const bool aligned = (t.hAlign >= 1 && t.hAlign <= 4) || t.vAlign != 0;
   const kit::Point3 p = aligned ? t.alignmentPointWcs() : t.positionWcs();
-  if (note->addText(text.c_str(), nullptr, Vector3d(p.x, p.y, 0), t.height, t.rotation, t.oblique, t.widthFactor, 0) !=
-      0)
+  // Drawn backwards (1) and upside down (2): the note's mirror kinds.
+  const int mirror = (t.mirroredX ? 1 : 0) | (t.mirroredY ? 2 : 0);
+  if (note->addText(text.c_str(), nullptr, Vector3d(p.x, p.y, 0), t.height, t.rotation, t.oblique, t.widthFactor,
+                    mirror) != 0)
     return;
   NoteText& n = note->texts[note->textCount - 1];
   n.length = static_cast<int>(text.size());

@@ -52,6 +52,56 @@ double viewScale() {
   return v ? v->scale : 0;
 }
 
+// How the note's matrix places a string: a similar matrix turns and scales it; a mirroring one
+// mirrors it (about its base line, after turning it to where the matrix takes the base line);
+// one that stretches unevenly gives the text its height across the base line and widens or
+// narrows its characters.
+struct TextPlacement {
+  bool own = false;          // the angle is the base line's direction below, not the turn added
+  double angle = 0;          // the base line's direction, [0, 2 pi)
+  double heightScale = 1;    // the stretch across the base line
+  double widthScale = 1;     // the stretch along it against the one across
+  int mirror = 0;            // 1 backwards, 2 upside down, 3 both
+};
+
+TextPlacement placement(const NoteText& s, const TransformMatrix* m) {
+  TextPlacement t;
+  t.mirror = s.flags & 3;
+  if (!m || m->identity) return t;
+  const double c = std::cos(s.rotation), sn = std::sin(s.rotation);
+  const double dx = m->R11 * c + m->R12 * sn, dy = m->R21 * c + m->R22 * sn;     // the base line
+  const double ux = -m->R11 * sn + m->R12 * c, uy = -m->R21 * sn + m->R22 * c;   // the characters' up
+  const double along = std::hypot(dx, dy), cross = dx * uy - dy * ux;
+  if (along <= ALLG_SYST_EPSL || std::fabs(cross) <= ALLG_SYST_EPSL * along) return t;
+  t.heightScale = std::fabs(cross) / along;
+  t.widthScale = along / t.heightScale;
+  const bool uneven = std::fabs(t.widthScale - 1) > 1e-9;
+  if (cross < 0 || uneven) {
+    t.own = true;
+    t.angle = std::atan2(dy, dx);
+    if (t.angle < 0) t.angle += 2 * M_PI;
+  }
+  if (!uneven) t.widthScale = 1;
+  if (cross < 0) t.mirror ^= 2;
+  return t;
+}
+
+// "<slant>,<width factor>": the slant of the characters from upright in degrees (the kit road
+// keeps the obliquing angle, the own DXF reader IGES's angle from the base line) and the width
+// factor. IGES files write their slant field as they please (0 for upright in many): their
+// texts stay upright at their font's width unless a matrix stretches them.
+std::string styleArguments(const NoteText& s, double widthScale) {
+  const bool dxf = settings.kitRoad || modeFlags.has(ModeFlags::DXF);
+  if (!dxf) return std::fabs(widthScale - 1) < 1e-9 ? std::string("0,1") : "0," + ses_format_real(widthScale);
+  double slant = settings.kitRoad ? s.slant : 1.57079633 - s.slant;
+  slant *= 180 / M_PI;
+  if (std::fabs(slant) < 1e-2 || !std::isfinite(slant)) slant = 0;
+  double width = s.widthFactor > ALLG_SYST_EPSL && std::isfinite(s.widthFactor) ? s.widthFactor : 1.0;
+  width *= widthScale;
+  if (std::fabs(width - 1) < 1e-9) width = 1;
+  return ses_format_real(slant) + "," + ses_format_real(width);
+}
+
 }  // namespace
 
 bool ses440_changes(const IgsGeneralNote& note, int entry) {
@@ -107,21 +157,36 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
     }
     int p = ses1000(nullptr, position);
     double angle = s.rotation;
+    const TextPlacement placed = placement(s, m);
+    int mirror = placed.mirror;
     if (m && !m->identity) {
-      // The direction the matrix turns the x axis to; a mirroring matrix too.
-      double r;
-      if (std::fabs(m->R11) <= ALLG_SYST_EPSL / 100) r = m->R21 > 0 ? 1.57079633 : 4.71238898;
-      else {
-        r = std::atan2(m->R21, m->R11);
-        if (r < 0) r += 2 * M_PI;
+      if (placed.own) {
+        angle = placed.angle;
+      } else {
+        // The direction the matrix turns the x axis to.
+        double r;
+        if (std::fabs(m->R11) <= ALLG_SYST_EPSL / 100) r = m->R21 > 0 ? 1.57079633 : 4.71238898;
+        else {
+          r = std::atan2(m->R21, m->R11);
+          if (r < 0) r += 2 * M_PI;
+        }
+        angle += r;
       }
-      angle += r;
+    }
+    if (mirror == 3) {
+      // Backwards and upside down: the text turned by a half turn.
+      angle += 3.14159265;
+      if (angle >= 2 * 3.14159265) angle -= 2 * 3.14159265;
+      mirror = 0;
     }
     bool vertical = s.value1 != 0;
     if (std::fabs(s.slant - 3.14159265) < ALLG_SYST_EPSL && !vertical) {
       vertical = true;
       angle += 1.57079633;
     }
+    // The style arguments: the slant in degrees and the width factor ("0,1" for upright texts of
+    // their font's width).
+    const std::string style = vertical ? std::string("0,1") : styleArguments(s, placed.widthScale);
     // The numbers are formatted here only for the statements built as strings; the plain text
     // statement leaves them to the stream's writer.
     const double turn = angle * 180 / 3.14159265;
@@ -155,11 +220,9 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
     }
     double h = s.charHeight, wdt = s.boxWidth;
     // The texts of a scaled instance (a DXF INSERT, an IGES 408) are scaled with it on every
-    // road: the instance matrix scales positions, not heights.
-    if (std::fabs(conversionState.instanceScale) > ALLG_SYST_EPSL) {
-      h *= std::fabs(conversionState.instanceScale);
-      if (!s.keepBlanks) wdt *= std::fabs(conversionState.instanceScale);
-    }
+    // road: the matrix scales positions, the height goes by its stretch across the base line.
+    h *= placed.heightScale;
+    if (!s.keepBlanks) wdt *= placed.heightScale;
     double ms = globalParameters.modelScale;
     if (std::fabs(ms - 1) > ALLG_SYST_EPSL) h *= ms, wdt *= ms;
     double vs = viewScale();
@@ -185,7 +248,9 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
       ses_element(n);
       ses_text(angled ? "=ZVCreateTextAnglepos(" : "=ZVCreateTextAbsolute(");
       ses_chars(font.data(), font.size());
-      ses_text(",0,1,\"mnone\",\"");
+      ses_chars(",", 1);
+      ses_text(style.c_str());
+      ses_text(",\"mnone\",\"");
       ses_text(align);
       ses_text("\",\"");
       ses_escaped_text(text.c_str());
@@ -264,14 +329,14 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
       p = q;
       ses_convert_note_text(s);
       n = ses_next_element();
-      ses_line(E(n) + "=ZVCreateTextBlock(" + font + ",0,1,\"mnone\",\"" + align + "\",{\"" +
+      ses_line(E(n) + "=ZVCreateTextBlock(" + font + "," + style + ",\"mnone\",\"" + align + "\",{\"" +
                escaped(plain(s).c_str()) + "\" }," + E(p) + "," + height + "," + degrees + "," + width + tail);
     }
     ++scriptState.statementCounter;
-    if (s.flags != 0) {
+    if (mirror != 0) {
       const std::string degrees = ses_format_real(turn);
       int mv = ses_next_element();
-      ses_line(E(mv) + (s.flags == 1 ? "=angle_sum(" + degrees + ",90.0)" : "=angle_absolute(" + degrees + ")"));
+      ses_line(E(mv) + (mirror == 1 ? "=angle_sum(" + degrees + ",90.0)" : "=angle_absolute(" + degrees + ")"));
       int l = ses_next_element();
       ses_line(E(l) + "=line_pointalfalength(,,\"not_limited\"," + E(p) + "," + E(mv) + ",100.0,\"beginv\")");
       int t = ses_next_element();

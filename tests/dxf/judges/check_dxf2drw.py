@@ -633,7 +633,7 @@ class NewerKinds(unittest.TestCase):
             # name, version, raw text, attachment, rotation, spacing factor, lines expected
             ("plain, top left", "R2000", "Hallo Welt", 1, 0, 1.0, ["Hallo Welt"]),
             ("codes removed", "R2000", r"\A1;{\fArial|b0|i0;Hallo} \pi1.5;\H2.5;{\LUnter\l}strich \O\oa\~b",
-             1, 0, 1.0, ["Hallo Unterstrich a b"]),
+             1, 0, 1.0, ["Hallo Unterstrich a\u00a0b"]),   # the fixed space: Latin-1's 0xA0
             ("lines at \\P, middle centre", "R2000", r"erste\Pzweite\Pdritte", 5, 30, 1.0,
              ["erste", "zweite", "dritte"]),
             ("bottom right, wider spacing", "R2000", r"oben\Punten", 9, 0, 1.5, ["oben", "unten"]),

@@ -8,7 +8,7 @@
 # files.
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Usage: check_import_fidelity.py FELSWAY AQLRUN DRAWING_JSON WORK_DIR [DXF2DRW [IGES2DRW]]
+# Usage: check_import_fidelity.py FELSWAY AQLRUN DRAWING_JSON WORK_DIR [DXF2DRW [IGES2DRW [FELSWAY_PC6]]]
 import json
 import math
 import os
@@ -22,6 +22,7 @@ import ezdxf
 FELSWAY, AQLRUN, DRAWING_JSON, WORK = (sys.argv[1:5] if len(sys.argv) >= 5 else (None,) * 4)
 DXF2DRW = sys.argv[5] if len(sys.argv) >= 6 else None
 IGES2DRW = sys.argv[6] if len(sys.argv) >= 7 else None
+FELSWAY_PC6 = sys.argv[7] if len(sys.argv) >= 8 else None
 TOL = 1e-6
 DEGREE, PLUS_MINUS, DIAMETER = "\u00b0", "\u00b1", "\u00d8"   # Latin-1 0xB0, 0xB1, 0xD8
 # The drawing's line types the script can set: 0 solid, 1 dashed, 2 dash-dot, 61 dash-dot-dot.
@@ -60,21 +61,22 @@ class Road:
         with open(self.config, "w") as f:
             f.write("TR_PROT %s\nTR_TEMP %s\nTR_LANG english\nTR_UNIT mm\n" % (self.dir, self.dir))
 
-    def felsway(self, mode, source, options=()):
+    def felsway(self, mode, source, options=(), program=None):
         name = os.path.basename(source)
-        t = run([FELSWAY, mode] + list(options) + [source, name + ".aql", self.config], self.dir)
+        t = run([program or FELSWAY, mode] + list(options) + [source, name + ".aql", self.config], self.dir)
         r = run([AQLRUN, "--drawing", name + ".wdn", "--config", self.config, name + ".aql"], self.dir)
         return t.returncode, t.stdout.decode("latin-1"), r.returncode, read_drawing(os.path.join(self.dir, name + ".wdn"))
 
 
 # ---- A stand-alone IGES writer ------------------------------------------------------------------
 
-def iges_file(path, entities):
-    """entities: (type, parameter text after "type,", {form, font, colour, level})."""
+def iges_file(path, entities, unit=(2, "MM")):
+    """entities: (type, parameter text after "type,", {form, font, colour, level}); unit: the
+    Global section's unit flag and name."""
     def rec(text, letter, n):
         return "%-72.72s%c%07d\n" % (text, letter, n)
-    g = ("1H,,1H;,4HTEST,8Htest.igs,6Hjudges,3H1.0,32,38,6,308,15,4HTEST,1.0,2,2HMM,,1.0,"
-         "13H230101.120000,0.0001,100.0,6HAuthor,3HOrg,6,0;")
+    g = ("1H,,1H;,4HTEST,8Htest.igs,6Hjudges,3H1.0,32,38,6,308,15,4HTEST,1.0,%d,%s,,1.0,"
+         "13H230101.120000,0.0001,100.0,6HAuthor,3HOrg,6,0;") % (unit[0], hollerith(unit[1]))
     out = [rec("import fidelity", "S", 1)]
     gl = [g[i:i + 72] for i in range(0, len(g), 72)]
     out += [rec(t, "G", i + 1) for i, t in enumerate(gl)]
@@ -84,7 +86,7 @@ def iges_file(path, entities):
         text = "%d,%s" % (t, params)
         pieces = [text[i:i + 64] for i in range(0, len(text), 64)]
         d.append(rec("%8d%8d%8d%8d%8d%8d%8d%8d%8s" % (t, line, 0, f.get("font", 1), f.get("level", 0), 0, 0, 0,
-                                                       "00000000"), "D", de))
+                                                       f.get("status", "00000000")), "D", de))
         d.append(rec("%8d%8d%8d%8d%8d%8s%8s%8s%8d" % (t, 0, f.get("colour", 0), len(pieces), f.get("form", 0), "", "",
                                                        "", 0), "D", de + 1))
         for piece in pieces:
@@ -211,13 +213,20 @@ class OwnDxfRoad(unittest.TestCase):
         mitte = [t for t in texts if t["text"] == "Mitte"]
         t = [t for t in texts if t["text"] == "T"]
         count("own DXF", len(mitte) == 1 and abs(mitte[0]["angle"]) < 1e-6)
-        count("own DXF", len(t) == 1 and abs(t[0]["height"] - 3.75) < 1e-6 and abs(t[0]["angle"] - math.pi / 4) < 1e-6)
+        # The insertion (1.5, -1.5, turned by 45 degrees) mirrors the text upside down along its
+        # turned base line: its characters run at 45 degrees and stand below it.
+        r = math.sqrt(0.5)
+        frame = text_frame(t[0]) if len(t) == 1 else None
+        ok = frame is not None and abs(frame["height"] - 3.75) < 1e-6 and near(frame["run"], (r, r), 1e-6) and \
+            near(frame["up"], (r, -r), 1e-6)
+        count("own DXF", ok)
         self.assertEqual(len(mitte), 1, texts)
         self.assertAlmostEqual(mitte[0]["angle"], 0.0, places=6)   # upright, not upside down
         self.assertAlmostEqual(mitte[0]["height"], 2.5, places=6)
         self.assertEqual(len(t), 1, texts)
-        self.assertAlmostEqual(t[0]["height"], 3.75, places=6)
-        self.assertAlmostEqual(t[0]["angle"], math.pi / 4, places=6)
+        self.assertAlmostEqual(frame["height"], 3.75, places=6)
+        self.assertTrue(near(frame["run"], (r, r), 1e-6), frame)
+        self.assertTrue(near(frame["up"], (r, -r), 1e-6), frame)
 
 
 class LineTypesOnEveryDxfRoad(unittest.TestCase):
@@ -277,6 +286,10 @@ class IgesRoad(unittest.TestCase):
         entities.append((212, "1,%d,10.,2.5,1,,0.,0,0,0.,20.,0.,%s;" % (len(note), hollerith(note)), {}))
         entities.append((100, "0.,40.,0.,45.,0.,45.,0.;", {}))
         entities.append((100, "0.,60.,0.,65.,0.,60.,5.;", {}))
+        # The ellipse x^2/400 + y^2/100 - 1 = 0 as written with F = -1, and the same equation
+        # times 400, each a closed conic (start and end at (20, 0)).
+        for k in cls.CONIC_FACTORS:
+            entities.append((104, "%r,0.,%r,0.,0.,%r,0.,20.,0.,20.,0.;" % (k / 400.0, k / 100.0, -k), {"form": 1}))
         iges_file(os.path.join(cls.road.dir, "lines.igs"), entities)
         cls.code, cls.out, cls.draw_code, (cls.head, cls.layers, cls.states, cls.elements) = \
             cls.road.felsway("-iges2drw", "lines.igs")
@@ -300,6 +313,15 @@ class IgesRoad(unittest.TestCase):
         count("IGES", ok)
         self.assertTrue(ok, texts)
 
+    CONIC_FACTORS = (1.0, 400.0)
+
+    def test_conics_arrive_whatever_their_equations_scale(self):
+        ellipses = [e for e in self.elements if e["type"] == 13]
+        found = [e for e in ellipses if abs(e["a"] - 20) < 1e-6 and abs(e["b"] - 10) < 1e-6 and
+                 abs(e["centre"][0]) < TOL and abs(e["centre"][1]) < TOL]
+        count("IGES", len(found) == len(self.CONIC_FACTORS))
+        self.assertEqual(len(found), len(self.CONIC_FACTORS), ellipses)
+
     def test_arcs_keep_their_geometry(self):
         arcs = [e for e in self.elements if "radius" in e]
         for centre, radius in (((40, 0), 5), ((60, 0), 5)):
@@ -307,6 +329,298 @@ class IgesRoad(unittest.TestCase):
             ok = len(found) == 1 and abs(found[0]["radius"] - radius) < TOL
             count("IGES", ok)
             self.assertTrue(ok, arcs)
+
+
+def text_frame(t):
+    """A drawn text as the drawing holds it: its base line's start, the direction its characters
+    run, their up direction, their height and their width factor. The drawing mirrors a text by the
+    signs of its height and width factor: the characters are drawn width x height times the height
+    wide and height high, then turned by the angle; the position lies one (signed) height below
+    the base line."""
+    a, h, w = t["angle"], t["height"], t["width"]
+    up = (-math.sin(a), math.cos(a))
+    base = (t["point"][0] + h * up[0], t["point"][1] + h * up[1])
+    run_sign = 1 if h * w > 0 else -1
+    return {"base": base, "run": (run_sign * math.cos(a), run_sign * math.sin(a)),
+            "up": ((1 if h > 0 else -1) * up[0], (1 if h > 0 else -1) * up[1]),
+            "height": abs(h), "width": abs(w), "slant": t.get("slant", 0.0)}
+
+
+def near(a, b, tol=1e-4):
+    return all(abs(x - y) <= tol for x, y in zip(a, b))
+
+
+def dxf_roads(whole=False):
+    """The DXF import roads as (name, function converting a path into (exit code, output, elements));
+    with whole, the drawing's (head, layers, states, elements) in place of the elements."""
+    roads = []
+
+    def felsway_road(mode, program=None):
+        def convert(road, path):
+            code, out, _, drawing = road.felsway(mode, path, program=program)
+            return code, out, drawing if whole else drawing[3]
+        return convert
+    roads.append(("own DXF", felsway_road("-dxf12in")))
+    roads.append(("kit DXF", felsway_road("-dxf2drw")))
+    if FELSWAY_PC6:
+        roads.append(("kit DXF pc6", felsway_road("-dxf2drw", FELSWAY_PC6)))
+    if DXF2DRW:
+        def tool(road, path):
+            name = os.path.basename(path)
+            r = run([DXF2DRW, path, name + ".wdn"], road.dir)
+            out = os.path.join(road.dir, name + ".wdn")
+            drawing = read_drawing(out) if os.path.exists(out) else (None, {}, {}, [])
+            return r.returncode, r.stdout.decode("latin-1"), drawing if whole else drawing[3]
+        roads.append(("dxf2drw", tool))
+    return roads
+
+
+class TextsInBlockReferences(unittest.TestCase):
+    """A text of a block arrives as the reference draws it on every DXF road: an insertion's scale
+    gives its height, a mirroring one mirrors it (backwards or upside down, not turned by a half
+    turn), judged on the text's base line, the way its characters run and stand, and its height."""
+
+    # name, x scale, y scale, rotation (degrees), insertion point
+    REFERENCES = [("scaled 2", 2, 2, 0, (0, 0)), ("scaled 1.5", 1.5, 1.5, 0, (50, 0)),
+                  ("mirrored in x", -1, 1, 0, (100, 0)), ("mirrored in y", 1, -1, 0, (150, 0)),
+                  ("mirrored and turned", -1.5, 1.5, 30, (200, 0)), ("unequal", 3, 2, 0, (250, 0))]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.road = Road(WORK, "block_texts")
+        cls.expected = {}
+        cls.results = {}
+        for release in ("R12", "R2000"):
+            doc = ezdxf.new(release)
+            msp = doc.modelspace()
+            block = doc.blocks.new("SYMBOL")
+            block.add_text("T", dxfattribs={"height": 2.5, "insert": (1, 2)})
+            for name, sx, sy, rotation, at in cls.REFERENCES:
+                ref = msp.add_blockref("SYMBOL", at, dxfattribs={"xscale": sx, "yscale": sy, "rotation": rotation})
+                m = ref.matrix44()
+                run_dir = m.transform_direction((1, 0, 0))
+                up_dir = m.transform_direction((0, 1, 0))
+                base = m.transform((1, 2, 0))
+                cls.expected[(release, name)] = {
+                    "base": (base.x, base.y), "run": tuple(run_dir.normalize())[:2],
+                    "up": tuple(up_dir.normalize())[:2], "height": 2.5 * up_dir.magnitude,
+                    "width": run_dir.magnitude / up_dir.magnitude}
+            path = os.path.join(cls.road.dir, "blocks_%s.dxf" % release)
+            doc.saveas(path)
+            for tag, convert in dxf_roads():
+                cls.results[(tag, release)] = convert(cls.road, path)
+
+    def test_texts_stand_as_the_reference_draws_them(self):
+        for (tag, release), (code, out, elements) in sorted(self.results.items()):
+            frames = [text_frame(t) for t in texts_of(elements) if t["text"] == "T"]
+            for name, *_ in self.REFERENCES:
+                with self.subTest(road=tag, release=release, reference=name):
+                    want = self.expected[(release, name)]
+                    got = [f for f in frames if near(f["base"], want["base"], 1e-3)]
+                    ok = (len(got) == 1 and near(got[0]["run"], want["run"]) and near(got[0]["up"], want["up"]) and
+                          abs(got[0]["height"] - want["height"]) < 1e-4 and
+                          abs(got[0]["width"] - want["width"]) < 1e-4)
+                    count(tag, ok)
+                    self.assertEqual(code, 0, out)
+                    self.assertEqual(len(got), 1, "no text at %s among %s" % (want["base"], frames))
+                    self.assertTrue(ok, "%s, expected %s" % (got[0], want))
+
+
+class TextPropertiesOnEveryDxfRoad(unittest.TestCase):
+    """A TEXT's width factor and oblique angle, its flags for backwards and upside down, and an
+    ATTRIB's likewise, arrive on every DXF road, judged on the drawn text's frame. An ATTRIB
+    arrives in the font and width of its style, as a TEXT of that style does."""
+
+    # text, rotation, width factor, oblique, generation flags (2 backwards, 4 upside down), y
+    TEXTS = [("WIDE", 0, 0.7, 15, 0, 0), ("BACK", 0, 1, 0, 2, 10), ("DOWN", 0, 1, 0, 4, 20),
+             ("BOTH", 0, 1, 0, 6, 30), ("TURNEDBACK", 30, 1, 0, 2, 40), ("TURNEDDOWN", 30, 1, 0, 4, 50)]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.road = Road(WORK, "text_properties")
+        cls.results = {}
+        for release in ("R12", "R2000"):
+            doc = ezdxf.new(release)
+            msp = doc.modelspace()
+            for text, rotation, width, oblique, flags, y in cls.TEXTS:
+                msp.add_text(text, dxfattribs={"height": 2.5, "insert": (0, y), "rotation": rotation, "width": width,
+                                               "oblique": oblique, "text_generation_flag": flags})
+            msp.add_text("PLAIN", dxfattribs={"height": 2.5, "insert": (0, 60)})
+            block = doc.blocks.new("TAG")
+            block.add_line((0, 0), (10, 0))
+            ref = msp.add_blockref("TAG", (0, 100))
+            for name, flags, y in (("ATTUP", 0, 100), ("ATTBACK", 2, 110), ("ATTDOWN", 4, 120)):
+                ref.add_attrib(name, name, (0, y), dxfattribs={"height": 2.5, "text_generation_flag": flags})
+            path = os.path.join(cls.road.dir, "texts_%s.dxf" % release)
+            doc.saveas(path)
+            for tag, convert in dxf_roads():
+                cls.results[(tag, release)] = convert(cls.road, path)
+
+    @staticmethod
+    def expected(rotation, flags, y):
+        a = math.radians(rotation)
+        run_dir = (math.cos(a), math.sin(a))
+        up = (-math.sin(a), math.cos(a))
+        if flags & 2:
+            run_dir = (-run_dir[0], -run_dir[1])
+        if flags & 4:
+            up = (-up[0], -up[1])
+        return {"base": (0.0, float(y)), "run": run_dir, "up": up}
+
+    def check(self, tag, frame, want, what):
+        ok = frame is not None and near(frame["base"], want["base"], 1e-3) and near(frame["run"], want["run"]) and \
+            near(frame["up"], want["up"]) and abs(frame["height"] - 2.5) < 1e-4
+        count(tag, ok)
+        self.assertTrue(ok, "%s: %s, expected %s" % (what, frame, want))
+
+    def test_texts_keep_width_slant_and_mirrors(self):
+        for (tag, release), (code, out, elements) in sorted(self.results.items()):
+            texts = {t["text"]: t for t in texts_of(elements)}
+            for text, rotation, width, oblique, flags, y in self.TEXTS:
+                with self.subTest(road=tag, release=release, text=text):
+                    self.assertEqual(code, 0, out)
+                    self.assertIn(text, texts)
+                    frame = text_frame(texts[text])
+                    self.check(tag, frame, self.expected(rotation, flags, y), text)
+                    self.assertAlmostEqual(frame["slant"], math.radians(oblique), places=5)
+                    # dxf2drw keeps the relative width as character spacing; the translator's
+                    # roads give the drawing's width factor, against a plain text of the same style.
+                    if tag != "dxf2drw":
+                        self.assertAlmostEqual(frame["width"] / texts["PLAIN"]["width"], width, places=5)
+
+    def test_attributes_keep_their_mirrors_font_and_width(self):
+        for (tag, release), (code, out, elements) in sorted(self.results.items()):
+            texts = {t["text"]: t for t in texts_of(elements)}
+            for name, flags, y in (("ATTUP", 0, 100), ("ATTBACK", 2, 110), ("ATTDOWN", 4, 120)):
+                with self.subTest(road=tag, release=release, attribute=name):
+                    self.assertEqual(code, 0, out)
+                    self.assertIn(name, texts)
+                    frame = text_frame(texts[name])
+                    self.check(tag, frame, self.expected(0, flags, y), name)
+                    self.assertEqual(texts[name]["font"], texts["PLAIN"]["font"])
+                    self.assertAlmostEqual(frame["width"], texts["PLAIN"]["width"], places=5)
+
+
+class MultiLineTextCodesOnEveryDxfRoad(unittest.TestCase):
+    """An MTEXT's codes resolved alike on every DXF road: the fixed space "\\~" is Latin-1's 0xA0,
+    a stacked fraction is numerator, slash and denominator, the file's own characters (a
+    plus-minus sign, a double quote) are themselves."""
+
+    ROWS = [("A\\~B", "A\u00a0B"), ("1\\S1/2;", "11/2"), ("x\\S3^4;y", "x3/4y"), ("a\\S1#2;", "a1/2"),
+            ("\u00b10.1 \"q\"", "\u00b10.1 \"q\""), ("{\\fArial|b1;fett} \\Lunter\\l", "fett unter")]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.road = Road(WORK, "mtext_codes")
+        cls.results = {}
+        for release in ("R2000", "R2007"):
+            doc = ezdxf.new(release)
+            msp = doc.modelspace()
+            for i, (contents, _) in enumerate(cls.ROWS):
+                msp.add_mtext(contents, dxfattribs={"char_height": 2.5, "insert": (0, 10 * i)})
+            path = os.path.join(cls.road.dir, "mtext_%s.dxf" % release)
+            doc.saveas(path)
+            for tag, convert in dxf_roads():
+                # The own reader reads the 8-bit files of the releases before 2007.
+                if tag == "own DXF" and release == "R2007":
+                    continue
+                cls.results[(tag, release)] = convert(cls.road, path)
+
+    def test_codes_arrive_resolved(self):
+        for (tag, release), (code, out, elements) in sorted(self.results.items()):
+            texts = [t["text"] for t in texts_of(elements)]
+            for contents, wanted in self.ROWS:
+                with self.subTest(road=tag, release=release, contents=contents):
+                    count(tag, wanted in texts)
+                    self.assertEqual(code, 0, out)
+                    self.assertIn(wanted, texts)
+
+
+class LayerStatesOnEveryDxfRoad(unittest.TestCase):
+    """A layer that is off or frozen in the file arrives hidden on every DXF road, the others shown."""
+
+    # y, layer, shown
+    LINES = [(0, "0", True), (1, "AUS", False), (2, "GEFROREN", False), (3, "AN", True), (4, "AUS_GEFROREN", False)]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.road = Road(WORK, "layer_states")
+        cls.results = {}
+        for release in ("R12", "R2000"):
+            doc = ezdxf.new(release)
+            doc.layers.add("AUS", color=3).off()
+            doc.layers.add("GEFROREN", color=4).freeze()
+            doc.layers.add("AN", color=1)
+            both = doc.layers.add("AUS_GEFROREN", color=5)
+            both.off()
+            both.freeze()
+            msp = doc.modelspace()
+            for y, layer, _ in cls.LINES:
+                msp.add_line((0, y), (10, y), dxfattribs={"layer": layer})
+            path = os.path.join(cls.road.dir, "layers_%s.dxf" % release)
+            doc.saveas(path)
+            for tag, convert in dxf_roads(whole=True):
+                cls.results[(tag, release)] = convert(cls.road, path)
+
+    def test_hidden_layers_arrive_hidden(self):
+        for (tag, release), (code, out, (_, layers, states, elements)) in sorted(self.results.items()):
+            for y, layer, shown in self.LINES:
+                with self.subTest(road=tag, release=release, layer=layer):
+                    e = line_at(elements, y)
+                    ok = e is not None and layers.get(e["layer"]) == layer and bool(states.get(e["layer"], 0) & 3) == shown
+                    count(tag, ok)
+                    self.assertEqual(code, 0, out)
+                    self.assertIsNotNone(e)
+                    self.assertEqual(layers.get(e["layer"]), layer)
+                    self.assertEqual(bool(states.get(e["layer"], 0) & 3), shown, "state %s" % states.get(e["layer"]))
+
+
+class BlockContentTakesTheReferencesLayerAndColour(unittest.TestCase):
+    """A block's entities on layer 0 take the reference's layer, those in colour BYBLOCK its colour,
+    those BYLAYER on layer 0 the colour of the reference's layer; on their own layer they keep it.
+    The translator's roads alike, for a reference and for one nested in a block on layer 0."""
+
+    # y in the block, layer, colour (0 BYBLOCK, 256 BYLAYER)
+    CONTENT = [(0, "0", 0), (1, "0", 256), (2, "EIGEN", 256), (3, "EIGEN", 0), (4, "0", 5)]
+    # the reference's y offset, its colour: the layers and colours each line arrives with
+    REFERENCES = [(0, 6, [("TEILE", 6), ("TEILE", 1), ("EIGEN", 3), ("EIGEN", 6), ("TEILE", 5)]),
+                  (10, 256, [("TEILE", 1), ("TEILE", 1), ("EIGEN", 3), ("EIGEN", 1), ("TEILE", 5)]),
+                  (20, 6, [("TEILE", 6), ("TEILE", 1), ("EIGEN", 3), ("EIGEN", 6), ("TEILE", 5)])]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.road = Road(WORK, "block_layers")
+        cls.results = {}
+        for release in ("R12", "R2000"):
+            doc = ezdxf.new(release)
+            doc.layers.add("TEILE", color=1)
+            doc.layers.add("EIGEN", color=3)
+            block = doc.blocks.new("B")
+            for y, layer, colour in cls.CONTENT:
+                block.add_line((0, y), (10, y), dxfattribs={"layer": layer, "color": colour})
+            # The nested one: B on layer 0 in colour BYBLOCK inside OUTER.
+            outer = doc.blocks.new("OUTER")
+            outer.add_blockref("B", (0, 0), dxfattribs={"layer": "0", "color": 0})
+            msp = doc.modelspace()
+            for dy, colour, _ in cls.REFERENCES:
+                msp.add_blockref("OUTER" if dy == 20 else "B", (0, dy), dxfattribs={"layer": "TEILE", "color": colour})
+            path = os.path.join(cls.road.dir, "blocks_%s.dxf" % release)
+            doc.saveas(path)
+            for tag, convert in dxf_roads(whole=True):
+                if tag != "dxf2drw":   # dxf2drw puts a block's whole content on the reference's layer
+                    cls.results[(tag, release)] = convert(cls.road, path)
+
+    def test_content_arrives_on_the_references_layer_and_colour(self):
+        for (tag, release), (code, out, (_, layers, _, elements)) in sorted(self.results.items()):
+            for dy, _, wanted in self.REFERENCES:
+                for (y, layer, colour), (want_layer, want_colour) in zip(self.CONTENT, wanted):
+                    with self.subTest(road=tag, release=release, reference=dy, line=y):
+                        e = line_at(elements, dy + y)
+                        ok = e is not None and layers.get(e["layer"]) == want_layer and e["colour"] == want_colour
+                        count(tag, ok)
+                        self.assertEqual(code, 0, out)
+                        self.assertIsNotNone(e)
+                        self.assertEqual((layers.get(e["layer"]), e["colour"]), (want_layer, want_colour))
 
 
 @unittest.skipUnless(DXF2DRW, "dxf2drw not given")
@@ -420,6 +734,71 @@ class Iges2drwRoad(unittest.TestCase):
         arcs = [e for e in self.elements if "radius" in e and abs(e["centre"][0] - 40 - self.dx) < TOL]
         count("iges2drw", len(arcs) == 1)
         self.assertEqual(len(arcs), 1)
+
+
+@unittest.skipUnless(IGES2DRW, "iges2drw not given")
+class Iges2drwCompositeCurves(unittest.TestCase):
+    """A closed composite curve (102) arrives whole in iges2drw whatever its members' kinds: a line
+    and a point path in space (106 form 12) give the square's four sides."""
+
+    def test_every_member_arrives(self):
+        road = Road(WORK, "iges2drw_composite")
+        iges_file(os.path.join(road.dir, "square.igs"),
+                  [(110, "0.,0.,0.,10.,0.,0.;", {"status": "00010000"}),
+                   (106, "2,4,10.,0.,0.,10.,10.,0.,0.,10.,0.,0.,0.,0.;", {"form": 12, "status": "00010000"}),
+                   (102, "2,1,3;", {})])
+        r = run([IGES2DRW, "square.igs", "square.wdn"], road.dir)
+        self.assertEqual(r.returncode, 0, r.stdout)
+        sides = sorted((tuple(e["p1"]), tuple(e["p2"])) for e in lines_of(read_drawing(os.path.join(road.dir,
+                                                                                              "square.wdn"))[3]))
+        # iges2drw may move the drawing to the origin: this square lies there already.
+        wanted = sorted([((0, 0), (10, 0)), ((10, 0), (10, 10)), ((10, 10), (0, 10)), ((0, 10), (0, 0))])
+        count("iges2drw", sides == wanted)
+        self.assertEqual(sides, wanted)
+
+
+class IgesFilesInInches(unittest.TestCase):
+    """An IGES file in inches arrives in the drawing's millimetres on both IGES roads (felsway
+    -iges2drw and iges2drw): a line, a circle and a note 25.4 times their numbers; iges2drw's
+    protocol names the unit."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.road = Road(WORK, "iges_inch")
+        # The translator takes the file's unit unless its configuration sets one (TR_UNIT).
+        with open(cls.road.config, "w") as f:
+            f.write("TR_PROT %s\nTR_TEMP %s\nTR_LANG english\n" % (cls.road.dir, cls.road.dir))
+        entities = [(110, "1.,1.,0.,3.,1.,0.;", {}), (100, "0.,2.,2.,2.5,2.,2.5,2.;", {}),
+                    (212, "1,4,1.,0.1,1,,0.,0,0,1.,3.,0.,4HZOLL;", {})]
+        cls.results = {}
+        for flag, name in ((1, "IN"), (1, "INCH"), (3, "INCH")):
+            file = "inch_%d_%s.igs" % (flag, name)
+            iges_file(os.path.join(cls.road.dir, file), entities, unit=(flag, name))
+            code, out, _, (_, _, _, elements) = cls.road.felsway("-iges2drw", file)
+            cls.results[("IGES", flag, name)] = (code, out, elements, "")
+            if IGES2DRW:
+                drawing = file + ".tool.wdn"
+                r = run([IGES2DRW, file, drawing], cls.road.dir)
+                with open(os.path.join(cls.road.dir, drawing + ".log"), encoding="latin-1") as f:
+                    log = f.read()
+                cls.results[("iges2drw", flag, name)] = (r.returncode, r.stdout.decode("latin-1"),
+                                                         read_drawing(os.path.join(cls.road.dir, drawing))[3], log)
+
+    def test_geometry_arrives_in_millimetres(self):
+        for (tag, flag, name), (code, out, elements, log) in sorted(self.results.items()):
+            with self.subTest(road=tag, unit=(flag, name)):
+                self.assertEqual(code, 0, out)
+                lines = lines_of(elements)
+                circles = [e for e in elements if "radius" in e]
+                texts = [t for t in texts_of(elements) if t["text"] == "ZOLL"]
+                # iges2drw may move the drawing to the origin: lengths are judged, not places.
+                ok = (len(lines) == 1 and abs(math.dist(lines[0]["p1"], lines[0]["p2"]) - 2 * 25.4) < 1e-6 and
+                      len(circles) == 1 and abs(circles[0]["radius"] - 0.5 * 25.4) < 1e-6 and
+                      len(texts) == 1 and abs(abs(texts[0]["height"]) - 0.1 * 25.4) < 1e-4)
+                count(tag, ok)
+                self.assertTrue(ok, (lines, circles, texts))
+                if tag == "iges2drw":
+                    self.assertIn("Einheit der Datei %s" % name, log)
 
 
 if __name__ == "__main__":

@@ -39,10 +39,13 @@ struct C_text_place {
     int horizontal = 0;   ///< 72: 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit
     int vertical = 0;     ///< 73 (TEXT) or 74 (ATTRIB): 0 baseline, 1 bottom, 2 middle, 3 top
     double rotation = 0.0;
+    int generation = 0;   ///< 71: 2 drawn backwards, 4 upside down
 
     /// The drawing's reference point, angle and justification: the alignment point when the
     /// text is aligned by it; top and middle move down by the height or half of it; then the
-    /// point moves across the baseline by height times line spacing.
+    /// point moves across the baseline by height times line spacing. A text drawn backwards
+    /// or upside down is the drawing's mirrored text: negative height and width factor (a
+    /// backward one also turned by a half turn); both mirrors are a half turn.
     void apply(C_text_data& t) const {
         bool byAlignPoint = hasAlignPoint && (horizontal == 1 || horizontal == 2 || horizontal == 4 || vertical != 0);
         C_point p = byAlignPoint ? alignPoint : point;
@@ -54,6 +57,16 @@ struct C_text_place {
         t.x = p.x + h * s * std::sin(rotation);
         t.y = p.y - h * s * std::cos(rotation);
         t.angle = rotation;
+        const bool backward = (generation & 2) != 0, upsideDown = (generation & 4) != 0;
+        if (backward || upsideDown) {
+            const double a = backward ? rotation + 3.14159265358979323846 : rotation;
+            const double sign = backward != upsideDown ? -1.0 : 1.0;
+            t.x = p.x + sign * h * s * std::sin(a);
+            t.y = p.y - sign * h * s * std::cos(a);
+            t.angle = a;
+            t.height = static_cast<float>(sign * h);
+            t.widthFactor = static_cast<float>(sign * t.widthFactor);
+        }
     }
 };
 

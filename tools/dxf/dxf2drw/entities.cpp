@@ -349,6 +349,7 @@ void C_dxf_importer::takeTextValue(int code, C_text_data& t, C_text_place& where
     case 41: t.charSpacing = static_cast<float>(1.5 * real_ - 1.0); break;
     case 50: where.rotation = angle_ * degree; break;
     case 51: t.slant = static_cast<float>(angle_ * degree); break;
+    case 71: where.generation = flag_; break;
     case 72: where.horizontal = flag_; break;
     default: break;
     }

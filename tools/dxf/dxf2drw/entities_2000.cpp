@@ -101,7 +101,7 @@ std::vector<std::string> mtext_lines(const std::string& text) {
             i += 2;
             break;
         case '~':
-            lines.back() += ' ';
+            lines.back() += '\xA0';   // the space that does not break a line
             i += 2;
             break;
         case '\\': case '{': case '}':

@@ -328,6 +328,8 @@ void C_dxf_importer::readTables() {
             }
         } else {
             layerTable_.setLayerName(number, layers_[j].name.c_str());
+            // The layer's state as the file gives it: shown and editable, or hidden.
+            layerTable_.setState(number, layer_used | (layers_[j].hidden ? 0 : layer_editable));
         }
         layers_[j].layerNumber = number;
     }
@@ -346,7 +348,10 @@ void C_dxf_importer::readLayerTable() {
         } else if (layers_.size() > 1 && c == 6) {
             // DXF's "BYLAYER" on a layer means nothing more than the default.
             layers_.back().lineType = upper(value_) == "BYLAYER" ? 0 : lineTypeNumber(value_);
+        } else if (layers_.size() > 1 && c == 70) {
+            if (flag_ & 1) layers_.back().hidden = true;
         } else if (layers_.size() > 1 && c == 62) {
+            if (int_ < 0) layers_.back().hidden = true;
             int n = int_ < 0 ? -int_ : int_;
             layers_.back().colour = colourOf(n);
             layers_.back().pen = penOf(n);

@@ -41,6 +41,7 @@ struct DxfLayer {
     int colour = 0;
     int pen = 0;
     int layerNumber = 0;   ///< the drawing layer (1 to 254)
+    bool hidden = false;   ///< off (a negative colour) or frozen (flag 1): the drawing hides it
 };
 
 /// One block definition: its elements and base point.

@@ -328,6 +328,10 @@ void C_dxf_importer::convertAttributes(C_group& target) {
     std::string text;
     C_text_place where;
     int flags = 0;
+    // An attribute's style gives its font and width factor, as a TEXT's does.
+    std::string style = "STANDARD";
+    const std::string* font = config_.fontFor(style);
+    double widthFactor = config_.widthFactor(&style);
     for (;;) {
         long endPos = 0;
         for (;;) {
@@ -339,6 +343,11 @@ void C_dxf_importer::convertAttributes(C_group& target) {
             }
             switch (c) {
             case 1: text = value_; break;
+            case 7:
+                style = value_;
+                font = config_.fontFor(style);
+                widthFactor = config_.widthFactor(&style);
+                break;
             case 8: currentLayer_ = selectLayer(value_); break;
             case 62: takeColour(v); break;
             case 70: flags = flag_; break;
@@ -353,9 +362,9 @@ void C_dxf_importer::convertAttributes(C_group& target) {
                 applyKindLayer("ATTRIB");
                 a.layer = layerByte();
                 C_text_data at = t;
-                at.widthFactor = 0.75f;
+                at.widthFactor = static_cast<float>(widthFactor);
                 where.apply(at);
-                if (finishText(at, text, false, nullptr, std::string())) at.font = "mass";
+                finishText(at, text, false, font, style);
                 target.link(std::make_unique<CTEXT>(a, std::move(at)));
             } else {
                 protocol_.count(0, "ATTRIB");
