@@ -41,7 +41,7 @@ bool changes_may_go(C_event_sink* dispatcher, int question) {
     // that is still changed afterwards (a file name question answered with cancel), means
     // that nothing was saved: the changes stay.
     if (!dispatcher) return false;
-    const int status = dispatcher->call(13, 48, "arg");
+    const int status = dispatcher->call(13, 48, own_format_save_text);
     if (status != status_done && status != status_done_prompt) return false;
     return !(C_database::instance && C_database::instance->isModified());
 }
