@@ -1594,23 +1594,31 @@ Bytes read_and_store(const Bytes& file, int setting, int mode, C_database& back,
     return out;
 }
 
+// Every element kind and compound kind: its name, how to add it, the modes that write it as
+// its own record (null: written_in by its type, 0 for the kinds that take partners).
+struct Any_kind {
+    std::string name;
+    void (*add)(C_database&);
+    bool (*itself)(int);
+    unsigned char type;
+};
+
+std::vector<Any_kind> any_kinds(bool withPartnerless) {
+    std::vector<Any_kind> kinds;
+    for (const Element_kind& k : element_kinds)
+        if (withPartnerless || !k.partnerless) kinds.push_back({k.name, k.add, nullptr, k.partnerless ? std::uint8_t{0} : k.type});
+    for (const Compound_kind& k : compound_kinds) kinds.push_back({k.name, k.add, k.itself, 0});
+    return kinds;
+}
+
 TEST_F(DrawingFileTest, EveryKindReadsBackWhateverTheOutputModeSettingIs) {
     // A drawing opens with the output mode at 1: what a file holds is decided by the file.
     // Texts load their fonts, which report through the shipped catalogue.
     if (const char* data = std::getenv("WENDRA_TEST_DATA")) setenv("WENDRA", data, 1);
     reset_path_state_for_testing();
-    struct Kind {
-        std::string name;
-        void (*add)(C_database&);
-        bool (*itself)(int);
-        unsigned char type;
-    };
-    std::vector<Kind> kinds;
-    for (const Element_kind& k : element_kinds)
-        if (!k.partnerless) kinds.push_back({k.name, k.add, nullptr, k.type});
-    for (const Compound_kind& k : compound_kinds) kinds.push_back({k.name, k.add, k.itself, 0});
+    const std::vector<Any_kind> kinds = any_kinds(false);
     for (int mode : drawing_modes) {
-        for (const Kind& kind : kinds) {
+        for (const Any_kind& kind : kinds) {
             SCOPED_TRACE(kind.name + " in mode " + std::to_string(mode));
             settings.setOutputMode(mode);
             C_database db;
@@ -1640,15 +1648,7 @@ TEST_F(DrawingFileTest, EveryKindReadsBackWhateverTheOutputModeSettingIs) {
 TEST_F(DrawingFileTest, ValuesAndTextsHoldingMarkerRunsReadBackUnsaid) {
     if (const char* data = std::getenv("WENDRA_TEST_DATA")) setenv("WENDRA", data, 1);
     reset_path_state_for_testing();
-    struct Kind {
-        std::string name;
-        void (*add)(C_database&);
-        bool (*itself)(int);
-        unsigned char type;
-    };
-    std::vector<Kind> kinds;
-    for (const Element_kind& k : element_kinds) kinds.push_back({k.name, k.add, nullptr, k.partnerless ? 0 : k.type});
-    for (const Compound_kind& k : compound_kinds) kinds.push_back({k.name, k.add, k.itself, 0});
+    const std::vector<Any_kind> kinds = any_kinds(true);
     std::vector<unsigned> codes{29, 30, 170};
     for (unsigned c = 0; c < 256; ++c)
         if (element_factory::plannedClassName(static_cast<int>(c))) codes.push_back(c);
@@ -1659,7 +1659,7 @@ TEST_F(DrawingFileTest, ValuesAndTextsHoldingMarkerRunsReadBackUnsaid) {
     };
     int checked = 0;
     for (int mode : drawing_modes) {
-        for (const Kind& kind : kinds) {
+        for (const Any_kind& kind : kinds) {
             for (std::size_t i = 0; i < codes.size(); ++i) {
                 const std::uint64_t code = codes[i];
                 // The run inside the double, or at its end with the type byte after it.
