@@ -179,4 +179,52 @@ TEST_F(Converters, EachExitCodeOfTheReadmeTables) {
     }
 }
 
+TEST_F(Converters, AnOutputThatNamesTheInputIsRefusedAndTheInputStays) {
+    // iges2drw and drw2iges compared the names only: "./name" replaced the input.
+    struct Program {
+        const char* name;
+        const char* input;   // in the source tree
+        const char* shown;
+    } programs[] = {
+        {"dxf2drw", "tests/corpus/dxf/ezdxf_basic.dxf", "DXF-Datei und Zeichnung sind dieselbe Datei."},
+        {"dxf2tbl", "tests/corpus/dxf/ezdxf_basic.dxf", "DXF-Datei und Zeichnung sind dieselbe Datei."},
+        {"drw2dxf", "tests/corpus/drawing/curves_mode1.wdb", "DXF-Datei und Zeichnung sind dieselbe Datei."},
+        {"tbl2dxf", "tests/corpus/drawing/curves_mode1.wdb", "DXF-Datei und Zeichnung sind dieselbe Datei."},
+        {"iges2drw", "tests/corpus/iges/geometry.igs", "Source and Destination file have the same name!"},
+        {"drw2iges", "tests/corpus/drawing/curves_mode1.wdb", "Source and Destination file have the same name!"},
+    };
+    enum Form { same_path, dot_slash, absolute, own_link, hard_link };
+    for (const Program& p : programs) {
+        for (Form form : {same_path, dot_slash, absolute, own_link, hard_link}) {
+            SCOPED_TRACE(std::string(p.name) + " form " + std::to_string(form));
+            const fs::path input = dir_ / ("in" + fs::path(p.input).extension().string());
+            fs::copy_file(source + "/" + p.input, input, fs::copy_options::overwrite_existing);
+            const std::string before = read_file(input);
+            std::string output = input.filename().string();
+            if (form == dot_slash) output = "./" + output;
+            if (form == absolute) output = input.string();
+            if (form == own_link) {
+                output = "link" + input.extension().string();
+                fs::create_symlink(input.filename(), dir_ / output);
+            }
+            if (form == hard_link) {
+                output = "hard" + input.extension().string();
+                fs::create_hard_link(input, dir_ / output);
+            }
+            const Outcome got = run(dir_, {bin + "/" + p.name, input.filename().string(), output}, env_);
+            EXPECT_GT(got.code, 0) << got.output;
+            EXPECT_NE(got.output.find(p.shown), std::string::npos) << got.output;
+            EXPECT_EQ(read_file(input), before) << "the input was replaced";
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(input))) << "the input is no longer the file it was";
+            if (form == own_link) EXPECT_TRUE(fs::is_symlink(dir_ / output));
+            for (const auto& e : fs::directory_iterator(dir_))
+                if (e.path().filename().string()[0] != '.' && e.is_regular_file() && e.path() != input &&
+                    e.path().filename() != output)
+                    ADD_FAILURE() << "left behind: " << e.path().filename();
+            fs::remove(dir_ / output);
+            fs::remove(input);
+        }
+    }
+}
+
 }  // namespace
