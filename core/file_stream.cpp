@@ -529,13 +529,11 @@ bool write_file_replacing(const char* path, std::string_view text, std::string* 
             std::size_t done = 0;
             while (done < text.size()) {
                 const std::size_t n = std::min<std::size_t>(text.size() - done, 1u << 30);
-                errno = 0;
-                if (!out.write(text.data() + done, static_cast<unsigned>(n), 0) && !error) error = errno;
+                if (!out.write(text.data() + done, static_cast<unsigned>(n), 0) && !error) error = out.failure();
                 done += n;
             }
-            errno = 0;
             failed = !out.close() || C_file_stream::writeFailed;
-            if (failed && !error) error = errno ? errno : EIO;
+            if (failed && !error) error = out.failure() ? out.failure() : EIO;
         }
     }
     C_file_stream::writeFailed = before;

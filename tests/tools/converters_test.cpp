@@ -113,12 +113,14 @@ TEST_F(Converters, EachExitCodeOfTheReadmeTables) {
     const std::string iges = "@tests/corpus/iges/geometry.igs";
     const std::string full = "Auf dem Ger\xc3\xa4t ist kein Speicherplatz mehr verf\xc3\xbc" "gbar";
     const std::string missing = "Die Datei oder der Ordner ist nicht vorhanden";
+    const std::string too_large = "Die Datei ist zu gro\xc3\x9f";
     struct Row {
         std::vector<std::string> words;
         int code;
         std::string shown;
         std::map<std::string, std::string> env = {};
         program_run::Signal_when when = {};
+        long fileLimit = 0;   // a full disk beyond this many bytes
     };
     const Row rows[] = {
         {{"dxf2drw", dxf, "out.wdn"}, 0, "... Umsetzung beendet."},
@@ -153,7 +155,7 @@ TEST_F(Converters, EachExitCodeOfTheReadmeTables) {
         {{"iges2drw", "v"}, 1, "DORERID: Version"},
         {{"iges2drw", "a", "b", "c"}, 1, "Usage : "},
         {{"iges2drw", "DIR/missing.igs", "out.wdn"}, 1, "missing.igs: " + missing},
-        {{"iges2drw", iges, "/dev/full"}, 1, "/dev/full: " + full},
+        {{"iges2drw", iges, "out.wdn"}, 1, "out.wdn: " + too_large, {}, {}, 4096},
         {{"iges2drw", iges, "out.wdn"}, 1, "Die Konfigurationsdatei kann nicht gelesen werden", {{"WENDRA", bare}}},
         {{"iges2drw", "@tests/corpus/igeslib/claims_a_billion.igs", "out.wdn"}, 4,
          "Nicht umgesetzt: 1 Zusammengesetzte Kurve (102), 1 Copious Data (106)"},
@@ -162,7 +164,7 @@ TEST_F(Converters, EachExitCodeOfTheReadmeTables) {
         {{"drw2iges", "v"}, 1, "Version"},
         {{"drw2iges", "a"}, 1, "Usage : "},
         {{"drw2iges", "DIR/missing.wdb", "out.igs"}, 1, "missing.wdb: " + missing},
-        {{"drw2iges", drawing, "/dev/full"}, 1, "/dev/full: " + full},
+        {{"drw2iges", drawing, "out.igs"}, 1, "out.igs: " + too_large, {}, {}, 4096},
         {{"drw2iges", drawing, "out.igs"}, 1, "Die Konfigurationsdatei", {{"WENDRA", bare}}},
     };
     for (const Row& row : rows) {
@@ -172,7 +174,7 @@ TEST_F(Converters, EachExitCodeOfTheReadmeTables) {
         SCOPED_TRACE(trace);
         std::map<std::string, std::string> env = env_;
         for (const auto& [k, v] : row.env) env[k] = v;
-        const Outcome got = run(dir_, words_for(row.words, dir_), env, 60, row.when);
+        const Outcome got = run(dir_, words_for(row.words, dir_), env, 60, row.when, {row.fileLimit});
         EXPECT_EQ(got.code, row.code) << got.output;
         EXPECT_NE(got.output.find(row.shown), std::string::npos) << got.output;
         fs::remove(dir_ / "out.wdn");
