@@ -239,10 +239,14 @@ int C_output_file::drain() {
         sink_->insert(sink_->end(), buffer_.get(), buffer_.get() + n);
         written = n;
     } else if (fd_ >= 0) {
+        errno = 0;
         written = write_all(fd_, buffer_.get(), n);
     }
     drained_ += written;
-    if (written < n) return 0;
+    if (written < n) {
+        noteFailure();
+        return 0;
+    }
     cur_ = buffer_.get();
     end_ = cur_ + buffer_size;
     return 1;
@@ -287,14 +291,19 @@ int C_output_file::closeFile() {
     closed_ = true;
     if (!writeFailed && buffer_ && cur_ > buffer_.get() && !drain()) writeFailed = 1;
     if (fd_ >= 0) {
-        if (!writeFailed && ::fsync(fd_) != 0 && errno != EINVAL) writeFailed = 1;
-        if (::close(fd_) != 0) writeFailed = 1;
+        if (!writeFailed && ::fsync(fd_) != 0 && errno != EINVAL) writeFailed = 1, noteFailure();
+        if (::close(fd_) != 0) writeFailed = 1, noteFailure();
         fd_ = -1;
     } else if (!sink_) {
         writeFailed = 1;   // the file never opened: nothing reached it
     }
     if (!tempPath_.empty()) {
-        if (!finish_output_target(path_, tempPath_, slot_, !writeFailed)) writeFailed = 1;
+        errno = 0;
+        const bool kept = !writeFailed;
+        if (!finish_output_target(path_, tempPath_, slot_, kept)) {
+            writeFailed = 1;
+            if (kept) noteFailure();
+        }
         slot_ = -1;
         tempPath_.clear();
     }
@@ -518,13 +527,11 @@ bool write_file_replacing(const char* path, std::string_view text, std::string* 
             std::size_t done = 0;
             while (done < text.size()) {
                 const std::size_t n = std::min<std::size_t>(text.size() - done, 1u << 30);
-                errno = 0;
-                if (!out.write(text.data() + done, static_cast<unsigned>(n), 0) && !error) error = errno;
+                if (!out.write(text.data() + done, static_cast<unsigned>(n), 0) && !error) error = out.failure();
                 done += n;
             }
-            errno = 0;
             failed = !out.close() || C_file_stream::writeFailed;
-            if (failed && !error) error = errno ? errno : EIO;
+            if (failed && !error) error = out.failure() ? out.failure() : EIO;
         }
     }
     C_file_stream::writeFailed = before;

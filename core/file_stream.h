@@ -13,6 +13,7 @@
 // the same folder, which `close` renames over the target when all went well and removes
 // otherwise.
 #pragma once
+#include <cerrno>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -159,6 +160,9 @@ public:
 
     /// Bytes written so far, those still buffered included.
     std::uint64_t bytesWritten() const;
+    /// The errno value of the first write, sync, close or rename of this file that failed
+    /// (ENOSPC for a full disk); 0 when none failed.
+    int failure() const { return failure_; }
 
 protected:
     int drain() override;
@@ -181,6 +185,10 @@ private:
     bool closed_ = false;
     int closeResult_ = 0;
     int slot_ = -1;   ///< the temporary's entry for abandon_output_files
+    int failure_ = 0;
+    void noteFailure() {
+        if (!failure_) failure_ = errno ? errno : EIO;
+    }
 };
 
 /// An output file closed with block padding and a 4-byte little-endian trailer 00 08 00 00

@@ -262,6 +262,19 @@ Result<std::string> exchange_dir() {
         if (dir[0] != '/') return exchange_error(dir, "WENDRA_TEMP muss ein absoluter Pfad sein");
         while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
         if (!make_folders(dir)) return exchange_error(dir, std::strerror(errno ? errno : ENOTDIR));
+        // A folder that others can write (a shared /tmp, mode 1777) would let them plant links
+        // under the fixed exchange names: a private folder inside it takes its place, said once.
+        struct stat st {};
+        if (stat(dir.c_str(), &st) == 0 && ((st.st_mode & S_IWOTH) != 0 || st.st_uid != geteuid())) {
+            const std::string own = format_string("%s/wendra-%u", dir.c_str(), unsigned(geteuid()));
+            static std::string told;
+            if (told != dir) {
+                told = dir;
+                std::fprintf(stderr, "%s: Der Austauschordner %s (WENDRA_TEMP) ist auch anderen Benutzern zug\u00e4nglich; "
+                             "verwendet wird der private Ordner %s\n", program_invocation_short_name, dir.c_str(), own.c_str());
+            }
+            return private_folder(own);
+        }
         return dir;
     }
     if (const char* run = env_text("XDG_RUNTIME_DIR")) {

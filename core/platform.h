@@ -77,7 +77,9 @@ std::string determine_site_directory(const std::string& install);
 // --- the exchange folder (every Windows "c:\temp") ---------------------------------------
 
 /// The private exchange folder for the fixed-name exchange files. "WENDRA_TEMP" when set (an
-/// absolute path; created with mode 0700 when missing, an existing folder is used as it is).
+/// absolute path; created with mode 0700 when missing, an existing folder of ours is used as
+/// it is; one that others can write or that is not ours is said to be shared, once, on
+/// standard error, and its private folder "wendra-<uid>" is used as below).
 /// Else "$XDG_RUNTIME_DIR/wendra" when that runtime folder is ours, else
 /// "<TMPDIR or /tmp>/wendra-<uid>"; these are created with mode 0700, a wider mode is
 /// repaired, and a folder that is a link or belongs to another user is refused.

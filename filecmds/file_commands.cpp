@@ -12,6 +12,7 @@
 #include "core/message.h"
 #include "core/path.h"
 #include "core/platform.h"
+#include "core/system_reason.h"
 #include "database/database.h"
 #include "database/drawing_header.h"
 #include "elements/base/geometric.h"
@@ -56,12 +57,17 @@ C_file_commands::~C_file_commands() {
 
 C_string C_file_commands::statusFileName(int k) {
     switch (k) {
-    case 1:
+    case 1: {
         if (saveUnderOtherName_) {
             selectedName_ = otherFileName_;
             saveUnderOtherName_ = 0;
         }
-        return selectedName_;
+        // A save that failed in the file system: the system's reason beside the name, once.
+        if (!saveFailure_) return selectedName_;
+        const int failure = saveFailure_;
+        saveFailure_ = 0;
+        return selectedName_ + C_string(drawing_text(" (" + german_system_reason(failure) + ")").c_str());
+    }
     case 2: return exchangeName_;
     case 3: return workDirectory_;
     case 4: return typedDirectory_;

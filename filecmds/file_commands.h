@@ -397,6 +397,8 @@ private:
     int openTitleFrame(bool pdm);
 
     C_string selectedName_;
+    /// The errno value of the last save's failed write (0: none); the failure message names it.
+    int saveFailure_ = 0;
     C_string exchangeName_;
     C_string workDirectory_;
     C_string typedDirectory_;

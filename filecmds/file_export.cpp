@@ -4,6 +4,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filecmds/file_commands.h"
 
+#include <cerrno>
 #include <cmath>
 
 #include "core/file_stream.h"
@@ -121,6 +122,7 @@ void enter_file_name_text(C_database& db, const std::string& name, std::optional
 }
 
 int C_file_commands::exportFile() {
+    saveFailure_ = 0;
     C_database* db = C_database::instance;
     if (!db || !db->header()) return status_not_saved;
     const std::string saved = current_directory();
@@ -209,8 +211,12 @@ int C_file_commands::exportFile() {
     bool written = false;
     {
         int status = 0;
+        errno = 0;
         C_output_file out(output.c_str(), &status);
-        if (status != 0) return status_not_saved;
+        if (status != 0) {
+            saveFailure_ = errno ? errno : EIO;
+            return status_not_saved;
+        }
         enter_file_name_text(*db, drawing_text(full));   // the drawing holds Latin-1
         header.setFromSettings(settings);
         header.stampDate(existed ? 1 : 0);
@@ -230,6 +236,7 @@ int C_file_commands::exportFile() {
         }
         // Only a complete file replaces the target; a failed one leaves the old file whole.
         written = out.close() && !C_file_stream::writeFailed;
+        if (!written) saveFailure_ = out.failure();
     }
     C_file_stream::writeFailed = 0;
     // An export through a converter or the translator leaves the drawing's own changes unsaved.

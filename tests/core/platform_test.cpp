@@ -222,6 +222,49 @@ TEST_F(Exchange, OverrideIsCreatedPrivateOrTakenAsItIs) {
     EXPECT_FALSE(exchange_dir().ok());
 }
 
+TEST_F(Exchange, ASharedOverrideGetsAPrivateFolderInside) {
+    // A WENDRA_TEMP that others could write was taken without a word: they could plant links
+    // under the fixed exchange names.
+    const std::string own = "wendra-" + std::to_string(geteuid());
+    struct Case {
+        const char* name;
+        unsigned mode;
+        bool shared;
+    } cases[] = {{"tmp", 01777, true}, {"open", 0777, true}, {"group", 0770, false}, {"mine", 0755, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        base.mkdirs(c.name);
+        ASSERT_EQ(chmod(base.sub(c.name).c_str(), c.mode), 0);
+        Scoped_env e("WENDRA_TEMP", base.sub(c.name).c_str());
+        testing::internal::CaptureStderr();
+        auto d = exchange_dir();
+        auto again = exchange_dir();
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(d.ok()) << d.error().message;
+        const std::string expected = c.shared ? base.sub(c.name) + "/" + own : base.sub(c.name);
+        EXPECT_EQ(d.value(), expected);
+        EXPECT_EQ(again.value(), expected);
+        if (c.shared) {
+            EXPECT_EQ(mode_of(expected), 0700u);
+            EXPECT_NE(said.find(base.sub(c.name) + " (WENDRA_TEMP) ist auch anderen Benutzern zug\xc3\xa4nglich"), std::string::npos)
+                << said;
+            EXPECT_EQ(said.find('\n'), said.size() - 1) << "said once";
+        } else {
+            EXPECT_EQ(said, "");
+            EXPECT_EQ(mode_of(expected), c.mode);
+        }
+    }
+    // A link planted in the shared folder under the private folder's name is refused.
+    base.mkdirs("planted");
+    ASSERT_EQ(chmod(base.sub("planted").c_str(), 01777), 0);
+    base.mkdirs("elsewhere");
+    ASSERT_EQ(symlink(base.sub("elsewhere").c_str(), (base.sub("planted") + "/" + own).c_str()), 0);
+    Scoped_env e("WENDRA_TEMP", base.sub("planted").c_str());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(exchange_dir().ok());
+    (void)testing::internal::GetCapturedStderr();
+}
+
 TEST_F(Exchange, TempNamesMapIntoTheFolder) {
     struct Case {
         const char* name;

@@ -5,7 +5,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include "database/drawing_header.h"
@@ -281,6 +283,42 @@ TEST_F(Native_files, ASaveKilledHalfwayLeavesThePreviousFile) {
     C_database read;
     EXPECT_TRUE(read_drawing_file(target.c_str(), read, nullptr).ok());
     EXPECT_EQ(read.rootGroup()->memberCount(), 10);
+}
+
+TEST_F(Native_files, AFailedSaveNamesTheFileAndTheSystemsReason) {
+    // A full disk said only "Die Zeichnung wurde nicht gespeichert" under the name. The full
+    // disk is a file size limit here: writes beyond it fail (EFBIG) as they do with ENOSPC.
+    for (int i = 0; i < 5000; ++i) line(i, 0, i + 1, 1);
+    const fs::path kept = drawingFile(folder / "voll.wdn", 1);
+    const std::string before = read_text(kept);
+    struct Case {
+        std::string name;
+        bool limited;
+        const char* reason;
+    } cases[] = {
+        {"voll", true, "voll (Die Datei ist zu gro\xdf)"},
+        {(folder / "fehlt" / "neu").string(), false, " (Die Datei oder der Ordner ist nicht vorhanden)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        files->setCurrentName(c.name.c_str());
+        h.messages().answerOffered();
+        h.messages().answerYesNo(true);   // over the old file
+        struct rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit small = {8192, old.rlim_max};
+        if (c.limited) ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const int status = files->execute(51, "");
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, SIG_DFL);
+        EXPECT_EQ(status, 1094);
+        const std::string shown = files->statusFileName(1).str();
+        EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+        EXPECT_EQ(shown.rfind(c.name, 0), 0u) << shown;
+        EXPECT_EQ(files->statusFileName(1).str(), c.name) << "the reason belongs to that failure only";
+    }
+    EXPECT_EQ(read_text(kept), before);
 }
 
 TEST_F(Native_files, ThePathNameTextOfTheDrawing) {

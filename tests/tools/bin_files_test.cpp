@@ -291,7 +291,10 @@ TEST_F(BinFiles, ALinkPlantedInASharedExchangeFolderIsNotFollowed) {
         const Outcome got = run(dir_, words_for(c.words, "", dir_), env_);
         EXPECT_EQ(got.code, 0) << got.output;
         EXPECT_EQ(read_file(dir_ / "victim"), "precious");
-        EXPECT_FALSE(fs::is_symlink(link)) << "the report took the link's place";
+        // The report takes the link's place, or goes into the private folder that a program of
+        // the core's exchange folder makes inside a shared one.
+        const fs::path inside = shared / ("wendra-" + std::to_string(geteuid())) / c.report;
+        EXPECT_TRUE(!fs::is_symlink(link) || fs::is_regular_file(inside)) << "the report went through the link or nowhere";
     }
 }
 

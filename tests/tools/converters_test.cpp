@@ -113,12 +113,14 @@ TEST_F(Converters, EachExitCodeOfTheReadmeTables) {
     const std::string iges = "@tests/corpus/iges/geometry.igs";
     const std::string full = "Auf dem Ger\xc3\xa4t ist kein Speicherplatz mehr verf\xc3\xbc" "gbar";
     const std::string missing = "Die Datei oder der Ordner ist nicht vorhanden";
+    const std::string too_large = "Die Datei ist zu gro\xc3\x9f";
     struct Row {
         std::vector<std::string> words;
         int code;
         std::string shown;
         std::map<std::string, std::string> env = {};
         program_run::Signal_when when = {};
+        long fileLimit = 0;   // a full disk beyond this many bytes
     };
     const Row rows[] = {
         {{"dxf2drw", dxf, "out.wdn"}, 0, "... Umsetzung beendet."},
@@ -153,7 +155,7 @@ TEST_F(Converters, EachExitCodeOfTheReadmeTables) {
         {{"iges2drw", "v"}, 1, "DORERID: Version"},
         {{"iges2drw", "a", "b", "c"}, 1, "Usage : "},
         {{"iges2drw", "DIR/missing.igs", "out.wdn"}, 1, "missing.igs: " + missing},
-        {{"iges2drw", iges, "/dev/full"}, 1, "/dev/full: " + full},
+        {{"iges2drw", iges, "out.wdn"}, 1, "out.wdn: " + too_large, {}, {}, 4096},
         {{"iges2drw", iges, "out.wdn"}, 1, "Die Konfigurationsdatei kann nicht gelesen werden", {{"WENDRA", bare}}},
         {{"iges2drw", "@tests/corpus/igeslib/claims_a_billion.igs", "out.wdn"}, 4,
          "Nicht umgesetzt: 1 Zusammengesetzte Kurve (102), 1 Copious Data (106)"},
@@ -162,7 +164,7 @@ TEST_F(Converters, EachExitCodeOfTheReadmeTables) {
         {{"drw2iges", "v"}, 1, "Version"},
         {{"drw2iges", "a"}, 1, "Usage : "},
         {{"drw2iges", "DIR/missing.wdb", "out.igs"}, 1, "missing.wdb: " + missing},
-        {{"drw2iges", drawing, "/dev/full"}, 1, "/dev/full: " + full},
+        {{"drw2iges", drawing, "out.igs"}, 1, "out.igs: " + too_large, {}, {}, 4096},
         {{"drw2iges", drawing, "out.igs"}, 1, "Die Konfigurationsdatei", {{"WENDRA", bare}}},
     };
     for (const Row& row : rows) {
@@ -172,10 +174,58 @@ TEST_F(Converters, EachExitCodeOfTheReadmeTables) {
         SCOPED_TRACE(trace);
         std::map<std::string, std::string> env = env_;
         for (const auto& [k, v] : row.env) env[k] = v;
-        const Outcome got = run(dir_, words_for(row.words, dir_), env, 60, row.when);
+        const Outcome got = run(dir_, words_for(row.words, dir_), env, 60, row.when, {row.fileLimit});
         EXPECT_EQ(got.code, row.code) << got.output;
         EXPECT_NE(got.output.find(row.shown), std::string::npos) << got.output;
         fs::remove(dir_ / "out.wdn");
+    }
+}
+
+TEST_F(Converters, AnOutputThatNamesTheInputIsRefusedAndTheInputStays) {
+    // iges2drw and drw2iges compared the names only: "./name" replaced the input.
+    struct Program {
+        const char* name;
+        const char* input;   // in the source tree
+        const char* shown;
+    } programs[] = {
+        {"dxf2drw", "tests/corpus/dxf/ezdxf_basic.dxf", "DXF-Datei und Zeichnung sind dieselbe Datei."},
+        {"dxf2tbl", "tests/corpus/dxf/ezdxf_basic.dxf", "DXF-Datei und Zeichnung sind dieselbe Datei."},
+        {"drw2dxf", "tests/corpus/drawing/curves_mode1.wdb", "DXF-Datei und Zeichnung sind dieselbe Datei."},
+        {"tbl2dxf", "tests/corpus/drawing/curves_mode1.wdb", "DXF-Datei und Zeichnung sind dieselbe Datei."},
+        {"iges2drw", "tests/corpus/iges/geometry.igs", "Source and Destination file have the same name!"},
+        {"drw2iges", "tests/corpus/drawing/curves_mode1.wdb", "Source and Destination file have the same name!"},
+    };
+    enum Form { same_path, dot_slash, absolute, own_link, hard_link };
+    for (const Program& p : programs) {
+        for (Form form : {same_path, dot_slash, absolute, own_link, hard_link}) {
+            SCOPED_TRACE(std::string(p.name) + " form " + std::to_string(form));
+            const fs::path input = dir_ / ("in" + fs::path(p.input).extension().string());
+            fs::copy_file(source + "/" + p.input, input, fs::copy_options::overwrite_existing);
+            const std::string before = read_file(input);
+            std::string output = input.filename().string();
+            if (form == dot_slash) output = "./" + output;
+            if (form == absolute) output = input.string();
+            if (form == own_link) {
+                output = "link" + input.extension().string();
+                fs::create_symlink(input.filename(), dir_ / output);
+            }
+            if (form == hard_link) {
+                output = "hard" + input.extension().string();
+                fs::create_hard_link(input, dir_ / output);
+            }
+            const Outcome got = run(dir_, {bin + "/" + p.name, input.filename().string(), output}, env_);
+            EXPECT_GT(got.code, 0) << got.output;
+            EXPECT_NE(got.output.find(p.shown), std::string::npos) << got.output;
+            EXPECT_EQ(read_file(input), before) << "the input was replaced";
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(input))) << "the input is no longer the file it was";
+            if (form == own_link) EXPECT_TRUE(fs::is_symlink(dir_ / output));
+            for (const auto& e : fs::directory_iterator(dir_))
+                if (e.path().filename().string()[0] != '.' && e.is_regular_file() && e.path() != input &&
+                    e.path().filename() != output)
+                    ADD_FAILURE() << "left behind: " << e.path().filename();
+            fs::remove(dir_ / output);
+            fs::remove(input);
+        }
     }
 }
 

@@ -47,9 +47,16 @@ struct Signal_when {
     int signal = 0;      ///< ... this signal is sent (0: none)
 };
 
+/// A full disk for the program: no file it writes grows beyond this many bytes (0: no limit);
+/// the write beyond fails with EFBIG.
+struct File_limit {
+    long bytes = 0;
+};
+
 /// words[0] is the program's path; env is added to the test's environment.
 inline Outcome run(const fs::path& dir, const std::vector<std::string>& words,
-                   const std::map<std::string, std::string>& env, double limit = 30, Signal_when when = {}) {
+                   const std::map<std::string, std::string>& env, double limit = 30, Signal_when when = {},
+                   File_limit fileLimit = {}) {
     const fs::path out = dir / ".output";
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
@@ -59,6 +66,13 @@ inline Outcome run(const fs::path& dir, const std::vector<std::string>& words,
             _exit(121);
         setvbuf(stdout, nullptr, _IONBF, 0);
         for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+        if (fileLimit.bytes > 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            struct rlimit r {};
+            getrlimit(RLIMIT_FSIZE, &r);
+            r.rlim_cur = static_cast<rlim_t>(fileLimit.bytes);
+            if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(122);
+        }
         std::vector<char*> argv;
         for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
         argv.push_back(nullptr);

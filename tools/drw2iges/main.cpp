@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/path.h"
+#include "core/platform.h"
 #include "tools/drw2iges/drw2iges_export.h"
 #include "tools/igeslib/iges_atomic_file.h"
 #include "tools/igeslib/iges_config_text.h"
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
     }
     if (argc != 3) return usage();
     std::string drawing = argv[1], iges = argv[2];
-    if (drawing == iges) {
+    // By name, and by the file itself: "./name", a link or a hard link would be replaced too.
+    if (drawing == iges || is_same_file(drawing, iges)) {
         std::fprintf(stderr, "Source and Destination file have the same name!\n");
         return 1;
     }

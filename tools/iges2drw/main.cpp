@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/path.h"
+#include "core/platform.h"
 #include "tools/iges2drw/iges_converter.h"
 #include "tools/igeslib/iges_atomic_file.h"
 #include "tools/igeslib/iges_config_text.h"
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
         return usage();
     }
     std::string iges = argv[1], drawing = argv[2];
-    if (iges == drawing) {
+    // By name, and by the file itself: "./name", a link or a hard link would be replaced too.
+    if (iges == drawing || is_same_file(iges, drawing)) {
         std::fprintf(stderr, "Source and Destination file have the same name!\n");
         return 1;
     }
