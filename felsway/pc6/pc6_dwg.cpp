@@ -204,8 +204,14 @@ int DwgGraphAttr::createAcLayer(const std::string& name, int colour, int style, 
 int DwgGraphAttr::createLayerFromDef(const std::string& name, AdDrawing* d, AdHandle* out) {
   const ::DwgGraphAttr& g = mapping();
   int k = g.findLayerDef(name);
-  if (k >= 0) return createAcLayer(name, g.layerDefs[static_cast<size_t>(k)].colour, g.layerDefs[static_cast<size_t>(k)].lineType, d, out);
-  return createAcLayer(name, g.layerTemplateColor, g.layerTemplateLineType, d, out);
+  if (k < 0) return createAcLayer(name, g.layerTemplateColor, g.layerTemplateLineType, d, out);
+  const auto& def = g.layerDefs[static_cast<size_t>(k)];
+  AdHandle made = 0;
+  if (createAcLayer(name, def.colour, def.lineType, d, &made) != 0) return -1;
+  // A layer the drawing hides leaves hidden, as on the kit's road.
+  if (def.off && made) adSetLayerState(d, made, true, false, false, false);
+  if (out) *out = made;
+  return 0;
 }
 
 int DwgGraphAttr::SetLayer(const IgsAttributes& a, AdDrawing* d, AdEntityHeader& h, const std::string& given) {

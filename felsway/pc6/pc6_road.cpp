@@ -99,7 +99,8 @@ void ToolkitRoad::endBlock(const DwgBlock& b) {
 int ToolkitRoad::insertBlock(IgsGroup& g, std::uint64_t block) { return DwgOut::createInsert(g, block); }
 
 void ToolkitRoad::layerRecord(IgsLayer& layer) {
-  dwg_graph_attr().handle_AddLayerDef(layer.name.c_str(), layer.attributes.lineFont, layer.colour.number, true);
+  dwg_graph_attr().handle_AddLayerDef(layer.name.c_str(), layer.attributes.lineFont, layer.colour.number, true,
+                                      !layer.shown);
 }
 
 int ToolkitRoad::hatchBegin(IgsSectionedArea& area) {

@@ -86,3 +86,23 @@ TEST(Pc6Program, AStartTheKitRefusesEndsWithNine) {
       << err;
   EXPECT_NE(err.find("try moving adinit.dat"), std::string::npos) << err;
 }
+
+#if defined(AQLRUN_BINARY)
+// The import script of an element-file run (-edxout) names the shipped include of its script
+// functions: the script runs to its end in the drawing program's script runner.
+TEST(Pc6Program, TheElementFileScriptFindsItsInclude) {
+  TempDir dir;
+  setenv("WENDRA_TEMP", (dir / "exchange").c_str(), 1);
+  const std::string cfg = writeConfig(dir);
+  const std::string dwg = std::string(WENDRA_SOURCE_DIR) + "/tests/felsway/dwg/2000_Line.dwg";
+  RunResult made = runPc6({"-dwgin", "-edxout", dwg, dir / "out.edx", cfg}, dir.path());
+  ASSERT_EQ(made.code, 0) << made.out;
+  const std::string script = readFile(dir / "out.edx.aql");
+  ASSERT_NE(script.find("felsway_createfunc_edx.inc"), std::string::npos) << script.substr(0, 300);
+  RunResult ran = runFelsway({"--drawing", dir / "in.wdn", "--config", cfg, dir / "out.edx.aql"}, "", dir.path(),
+                             AQLRUN_BINARY);
+  EXPECT_EQ(ran.code, 0) << ran.out << ran.err;
+  EXPECT_EQ((ran.out + ran.err).find("cannot open include file"), std::string::npos) << ran.out;
+  unsetenv("WENDRA_TEMP");
+}
+#endif

@@ -243,8 +243,9 @@ int readHeader() {
       ++got;
     }
   } else {
+    // The drawing program's own export names no plane keys: its elements carry their layers in
+    // the layer records, which is no fault to warn of.
     r.planes.create(0, ALLG_SYST_EPSL);
-    mfa110("hse100", 1020, 1);
   }
   r.planeTable = true;
   if (r.endReached) {
@@ -514,6 +515,8 @@ std::string hse_read_lines(size_t length) {
 }
 
 int hse_plane_level(double planeValue, const char* module) {
+  // Without plane keys a plane value names no level (and is no fault).
+  if (textReader.planes.count() == 0) return 0;
   int n = textReader.planes.find(planeValue);
   if (n < 0) {
     mfa110(module, 1010, 1);

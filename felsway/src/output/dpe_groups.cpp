@@ -244,7 +244,9 @@ int dpe680(int i, int position, IgsGroup& instance, int* counter) {
   instance.value = counter ? *counter : 0;
   int r = hse680(i, position, instance);
   if (r != 0) {
-    mfa110("dpe680", 511, 1);
+    // A group of the drawing (no subfigure instance, -88) goes out by its members as it should:
+    // only a record that cannot be read is worth the warning.
+    if (r != -88) mfa110("dpe680", 511, 1);
     return trc_exit(), r;
   }
   int definitionPointer = -99;

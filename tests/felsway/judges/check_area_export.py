@@ -5,7 +5,7 @@
 # its own text export goes through every road of the table below, and ezdxf (Debian's python3-ezdxf) reads
 # and audits each file and finds each area: on the kit roads a HATCH of the kind (its pattern's line
 # families, or a solid fill in the drawn colour) whose loops enclose the drawn area; on the own R12 road
-# the hatch lines on the layer, also for the hidden one.
+# the hatch lines on the layer, also for the hidden one; every road keeps the hidden layer hidden.
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Usage: check_area_export.py DRWTEXT FELSWAY FELSWAY_PC6 WORKDIR
@@ -25,11 +25,13 @@ os.makedirs(work, exist_ok=True)
 text = os.path.join(work, "areas.txt")
 subprocess.run([drwtext, text, "areas"], check=True)
 layers, hatches, planes = {}, [], []
+shown = {}
 with open(text + ".expected", encoding="latin-1") as f:
     for row in f.read().splitlines():
         r = row.split(" ")
         if r[0] == "layer":
             layers[r[1]] = " ".join(r[2:]).rsplit("|", 1)[0]
+            shown[layers[r[1]]] = r[-1] == "1"
         elif r[0] == "hatch":
             hatches.append({"kind": r[1], "layer": layers[r[2]], "area": float(r[3]), "degrees": float(r[4]),
                             "distance": float(r[5]), "colour": int(r[6])})
@@ -63,7 +65,8 @@ def entities(doc, layout, out):
     return out
 
 
-for name, program, args, kit in ROADS:
+for road_name, program, args, kit in ROADS:
+    name = road_name
     tag = name.replace(" ", "_")
     target = os.path.join(work, "areas_%s.dxf" % tag)
     if os.path.exists(target):
@@ -78,6 +81,11 @@ for name, program, args, kit in ROADS:
     audit = doc.audit()
     check(not audit.has_errors, "%s: audit errors %s" % (name, [m.message for m in audit.errors]))
     found = entities(doc, doc.modelspace(), [])
+    # Each layer shown or hidden as drawn.
+    for layer, on in shown.items():
+        layer_name = layer if kit else layer.upper()
+        ok = layer_name in doc.layers and doc.layers.get(layer_name).is_off() != on
+        check(ok, "%s: layer %s %s" % (road_name, layer_name, "hidden, drawn shown" if on else "shown, drawn hidden"))
     if kit:
         left = [e for e in found if e.dxftype() == "HATCH"]
         for want in hatches:
