@@ -151,26 +151,57 @@ int C_iges_converter::convertCircularArc(iges_record* r, const C_iges_chain& cha
 
 void C_iges_converter::convertTiltedArc(const iges_pt3& normalPoint, const iges_pt3& S, const iges_pt3& E,
                                         const iges_pt3& C, double span) {
-    iges_pt3 u = vec3_sub(S, C);
-    double radius = vec3_length(u);
-    iges_pt3 n = vec3_sub(C, normalPoint);
-    iges_pt3 projected{n.x, n.y, 0.0};
-    double alpha = 0;
-    vec3_oriented_angle(alpha, iges_pt3{1, 0, 0}, projected, n);
-    // The angle between the x axis and the projected normal has no sign of its own: below
-    // the x axis it is measured the other way round.
-    if (projected.y < 0) alpha = iges_two_pi - alpha;
-    if (std::fabs(alpha) < 0.00001 || alpha > iges_two_pi) alpha = iges_two_pi;
-    double axis = alpha + iges_half_pi;
-    double phi = 0;
-    vec3_oriented_angle(phi, projected, n, n);
-    if (std::fabs(phi) < 0.00001 || phi > iges_two_pi) phi = iges_two_pi;
-    double b = radius * std::sin(phi);
-    C_ellipse_data data;
-    if (same_xy(S, E))
-        data = make_ellipse(xy(C), radius, b, axis, 0.0, ellipse_full_span);
-    else
-        data = make_ellipse_arc(xy(C), radius, b, axis, xy(S), span, n.z);
+    // The arc in its plane: C + r (cos t e1 + sin t e2) for t from 0 to span, e1 towards the
+    // start, e2 a quarter turn on about the arc's normal. Seen from above its two vectors are
+    // conjugate semi-diameters of the ellipse the arc projects to; their principal form gives
+    // the drawing's ellipse (an edge-on arc a line).
+    const iges_pt3 u = vec3_sub(S, C);
+    const double radius = vec3_length(u);
+    iges_pt3 normal = vec3_sub(normalPoint, C);
+    if (radius < 0.00001 || vec3_length(normal) < 0.00001) return;
+    normal = vec3_unit(normal);
+    const iges_pt3 e1 = vec3_scale_values(u, 1.0 / radius);
+    const iges_pt3 e2 = vec3_cross_values(normal, e1);
+    const C_point f1(radius * e1.x, radius * e1.y), f2(radius * e2.x, radius * e2.y);
+    const bool full = span <= 0.00001 || span >= iges_two_pi - 0.00001 || (same_xy(S, E) && span > iges_pi);
+    const double sweep = full ? iges_two_pi : span;
+    // The parameter t0 of the principal axes: tan 2 t0 = 2 f1.f2 / (|f1|^2 - |f2|^2).
+    const double t0 = 0.5 * std::atan2(2 * (f1.x * f2.x + f1.y * f2.y),
+                                       (f1.x * f1.x + f1.y * f1.y) - (f2.x * f2.x + f2.y * f2.y));
+    const C_point A(f1.x * std::cos(t0) + f2.x * std::sin(t0), f1.y * std::cos(t0) + f2.y * std::sin(t0));
+    const C_point B(-f1.x * std::sin(t0) + f2.x * std::cos(t0), -f1.y * std::sin(t0) + f2.y * std::cos(t0));
+    const double a = std::hypot(A.x, A.y), b = std::hypot(B.x, B.y);
+    const C_point centre = xy(C);
+    if (a < 0.00001) return;  // a circle seen edge-on from its axis's end: no extent
+    if (b < 0.00001 * radius && full) {
+        // A whole circle seen edge-on: the flat ellipse over its diameter, closed as the circle is.
+        auto* ellipse = new CELLIPSE(attributes, make_ellipse(centre, a, b, std::atan2(A.y, A.x), 0.0, ellipse_full_span));
+        lastEllipse = ellipse;
+        insertElement(ellipse, true);
+        return;
+    }
+    if (b < 0.00001 * radius) {
+        // An arc seen edge-on: the part of the line its cosine reaches.
+        const C_point d(A.x / a, A.y / a);
+        double lo = std::cos(-t0), hi = lo;
+        auto reach = [&](double t) {
+            if (t >= -t0 - 1e-12 && t <= -t0 + sweep + 1e-12) lo = std::min(lo, std::cos(t)), hi = std::max(hi, std::cos(t));
+        };
+        reach(-t0 + sweep);
+        for (int k = -4; k <= 4; ++k) reach(k * iges_pi);
+        auto* line = new CLINE(C_point(centre.x + a * lo * d.x, centre.y + a * lo * d.y),
+                               C_point(centre.x + a * hi * d.x, centre.y + a * hi * d.y), attributes);
+        lastLine = line;
+        insertElement(line, true);
+        return;
+    }
+    // The drawing's ellipse runs counter-clockwise from A towards a quarter turn of it; where B
+    // points the other way the arc runs back along the parameter.
+    const bool along = A.x * B.y - A.y * B.x > 0;
+    const double bb = b;
+    double start = along ? -t0 : t0 - sweep;
+    C_ellipse_data data = full ? make_ellipse(centre, a, bb, std::atan2(A.y, A.x), 0.0, ellipse_full_span)
+                               : make_ellipse(centre, a, bb, std::atan2(A.y, A.x), start, sweep);
     auto* ellipse = new CELLIPSE(attributes, data);
     lastEllipse = ellipse;
     insertElement(ellipse, true);

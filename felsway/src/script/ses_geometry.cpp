@@ -110,39 +110,73 @@ int ses280(int entry, IgsCircularArc& arc, const TransformMatrix* m, IdList& ids
   bool tilted = m && !m->identity && (std::fabs(m->R13) > ALLG_SYST_EPSL || std::fabs(m->R23) > ALLG_SYST_EPSL);
   Vector3d tc = ses_transformed(g.centre, m), ts = ses_transformed(g.start, m), te = ses_transformed(g.end, m);
   if (tilted) {
-    Vector3d q(g.centre.x + (g.start.y - g.centre.y), g.centre.y - (g.start.x - g.centre.x), g.centre.z);
+    // The arc's two vectors in its plane (towards the start, and a quarter turn on) seen from
+    // above are conjugate semi-diameters of the ellipse it projects to: the statement takes the
+    // principal ones. An arc seen edge-on is the part of a line it covers.
+    Vector3d q(g.centre.x - (g.start.y - g.centre.y), g.centre.y + (g.start.x - g.centre.x), g.centre.z);
     if (ses190_arc(ts, tc, te) != 0) return -99;
+    const Vector3d tq = ses_transformed(q, m);
+    const double f1x = ts.x - tc.x, f1y = ts.y - tc.y, f2x = tq.x - tc.x, f2y = tq.y - tc.y;
+    const double t0 = 0.5 * std::atan2(2 * (f1x * f2x + f1y * f2y), (f1x * f1x + f1y * f1y) - (f2x * f2x + f2y * f2y));
+    const double ax = f1x * std::cos(t0) + f2x * std::sin(t0), ay = f1y * std::cos(t0) + f2y * std::sin(t0);
+    const double bx = -f1x * std::sin(t0) + f2x * std::cos(t0), by = -f1y * std::sin(t0) + f2y * std::cos(t0);
+    const double radius = std::hypot(g.start.x - g.centre.x, g.start.y - g.centre.y);
+    double sweep = 2 * M_PI;
+    if (!full) {
+      sweep = std::atan2(g.end.y - g.centre.y, g.end.x - g.centre.x) -
+              std::atan2(g.start.y - g.centre.y, g.start.x - g.centre.x);
+      if (sweep <= 0) sweep += 2 * M_PI;
+    }
+    const double a1 = std::hypot(ax, ay), b1 = std::hypot(bx, by);
+    if (a1 <= ALLG_SYST_EPSL) {
+      mfa110("ses280", 630, 1);
+      return -1;
+    }
+    if (b1 <= ALLG_SYST_EPSL * radius / 100) {
+      // Edge-on: the points C + cos(t - t0) A of t from 0 to the sweep.
+      double lo = std::cos(-t0), hi = lo;
+      auto reach = [&](double t) {
+        if (t >= -1e-12 && t <= sweep + 1e-12) lo = std::min(lo, std::cos(t - t0)), hi = std::max(hi, std::cos(t - t0));
+      };
+      reach(sweep);
+      for (int k = -4; k <= 4; ++k) reach(t0 + k * M_PI);
+      IgsLine seen;
+      seen.attributes.copyFrom(&a);
+      seen.line.start = Vector3d(tc.x + lo * ax, tc.y + lo * ay, 0);
+      seen.line.end = Vector3d(tc.x + hi * ax, tc.y + hi * ay, 0);
+      return ses240(entry, seen, nullptr, ids);
+    }
     int C = ses1000(nullptr, tc);
-    int S = ses1000(&tc, ts);
-    int A = ses1000(&tc, ses_transformed(q, m));
+    int S = ses1000(&tc, Vector3d(tc.x + ax, tc.y + ay, tc.z));
+    int A = ses1000(&tc, Vector3d(tc.x + bx, tc.y + by, tc.z));
     if (C == S || C == A || S == A) {
       mfa110("ses280", 630, 1);
       return -1;
     }
-    int n = begin(entry, a, "ZVCreateEllipse");
-    ses_chars("\"no_axes\",", 10);
-    elements({C, S, A});
-    ses_statement_tail(entry, a);
-    ++scriptState.elementCounter;
-    ++scriptState.statementCounter;
     if (full) {
+      int n = begin(entry, a, "ZVCreateEllipse");
+      ses_chars("\"no_axes\",", 10);
+      elements({C, S, A});
+      ses_statement_tail(entry, a);
+      ++scriptState.elementCounter;
+      ++scriptState.statementCounter;
       ses1100(n, ids);
       return 0;
     }
-    Vector3d tv = ses_transformed(g.end, m);
-    int V = ses1000(&tc, tv);
-    if (C == S || C == V || S == V) {
+    // An arc is its elliptic arc alone: the whole ellipse beside it would draw the rest of
+    // the circle too. Seen from below (the normal pointing down) it runs the other way round.
+    int B = ses1000(&tc, ts);
+    int V = ses1000(&tc, ses_transformed(g.end, m));
+    if (C == B || C == V || B == V) {
       mfa110("ses280", 630, 1);
-      ses_line("ZVSetInVisible({" + E(n) + "})");
       return -1;
     }
-    int from = S, to = V;
-    if (m->R33 < 0) from = V, to = S;
+    int from = B, to = V;
+    if (m->R33 < 0) from = V, to = B;
     int k = begin(entry, a, "ZVCreateEllipseArc");
     ses_chars("\"no_axes\",", 10);
     elements({C, S, A, from, to});
     ses_statement_tail(entry, a);
-    ses1100(n, ids);
     ses1100(k, ids);
     ++scriptState.elementCounter;
     ++scriptState.statementCounter;

@@ -84,9 +84,20 @@ def iges_file(path, entities, unit=(2, "MM")):
     for k, (t, params, f) in enumerate(entities):
         de = 2 * k + 1
         text = "%d,%s" % (t, params)
-        pieces = [text[i:i + 64] for i in range(0, len(text), 64)]
-        d.append(rec("%8d%8d%8d%8d%8d%8d%8d%8d%8s" % (t, line, 0, f.get("font", 1), f.get("level", 0), 0, 0, 0,
-                                                       f.get("status", "00000000")), "D", de))
+        # Lines of at most 64 characters, broken after a delimiter: a number is never split.
+        pieces, piece = [], ""
+        for field in text.replace(",", ",\0").replace(";", ";\0").split("\0"):
+            if piece and len(piece) + len(field) > 64:
+                pieces.append(piece)
+                piece = ""
+            while len(field) > 64:
+                pieces.append(field[:64])
+                field = field[64:]
+            piece += field
+        if piece:
+            pieces.append(piece)
+        d.append(rec("%8d%8d%8d%8d%8d%8d%8d%8d%8s" % (t, line, 0, f.get("font", 1), f.get("level", 0), 0,
+                                                       f.get("matrix", 0), 0, f.get("status", "00000000")), "D", de))
         d.append(rec("%8d%8d%8d%8d%8d%8s%8s%8s%8d" % (t, 0, f.get("colour", 0), len(pieces), f.get("form", 0), "", "",
                                                        "", 0), "D", de + 1))
         for piece in pieces:
@@ -755,6 +766,109 @@ class Iges2drwCompositeCurves(unittest.TestCase):
         wanted = sorted([((0, 0), (10, 0)), ((10, 0), (10, 10)), ((10, 10), (0, 10)), ((0, 10), (0, 0))])
         count("iges2drw", sides == wanted)
         self.assertEqual(sides, wanted)
+
+
+class TiltedArcsOnBothIgesRoads(unittest.TestCase):
+    """A circular arc whose plane a transformation (124) tilts against the view arrives projected:
+    the drawn curve covers exactly the projection of the arc (no whole ellipse beside it, no
+    circle in the plane), tilted by 60 degrees, past 90 degrees (the normal pointing down) and
+    about a slanted axis."""
+
+    # name, the rotation (axis, degrees), centre, radius, start and end angle (degrees)
+    ARCS = [("60 about x", (1, 0, 0), 60, (50, 50), 10, 0, 90), ("120 about x", (1, 0, 0), 120, (100, 50), 10, 30, 200),
+            ("45 about y", (0, 1, 0), 45, (150, 50), 10, 90, 270),
+            ("70 about a slanted axis", (1, 1, 0), 70, (200, 50), 8, -45, 120),
+            ("whole circle at 60", (1, 0, 0), 60, (250, 50), 10, 0, 360),
+            ("edge-on half circle", (1, 0, 0), 90, (300, 50), 10, 0, 180)]
+
+    @staticmethod
+    def rotation(axis, degrees):
+        n = math.sqrt(sum(c * c for c in axis))
+        x, y, z = (c / n for c in axis)
+        a = math.radians(degrees)
+        c, s, t = math.cos(a), math.sin(a), 1 - math.cos(a)
+        return [[t * x * x + c, t * x * y - z * s, t * x * z + y * s],
+                [t * x * y + z * s, t * y * y + c, t * y * z - x * s],
+                [t * x * z - y * s, t * y * z + x * s, t * z * z + c]]
+
+    @classmethod
+    def projected(cls, arc, angle):
+        _, axis, degrees, (cx, cy), r, _, _ = arc
+        m = cls.rotation(axis, degrees)
+        p = (cx + r * math.cos(math.radians(angle)), cy + r * math.sin(math.radians(angle)), 0.0)
+        return (sum(m[0][k] * p[k] for k in range(3)), sum(m[1][k] * p[k] for k in range(3)))
+
+    @classmethod
+    def setUpClass(cls):
+        cls.road = Road(WORK, "tilted_arcs")
+        entities = []
+        for arc in cls.ARCS:
+            _, axis, degrees, (cx, cy), r, a0, a1 = arc
+            m = cls.rotation(axis, degrees)
+            entities.append((124, ",".join("%r" % v for v in (m[0] + [0.0] + m[1] + [0.0] + m[2] + [0.0])) + ";", {}))
+            sx, sy = cx + r * math.cos(math.radians(a0)), cy + r * math.sin(math.radians(a0))
+            ex, ey = cx + r * math.cos(math.radians(a1)), cy + r * math.sin(math.radians(a1))
+            entities.append((100, "0.,%r,%r,%r,%r,%r,%r;" % (cx, cy, sx, sy, ex, ey), {"matrix": len(entities) * 2 - 1}))
+        iges_file(os.path.join(cls.road.dir, "tilted.igs"), entities)
+        cls.results = {}
+        code, out, _, (_, _, _, elements) = cls.road.felsway("-iges2drw", "tilted.igs", ("-plus",))
+        cls.results["IGES"] = (code, out, elements, 0.0, 0.0)
+        if IGES2DRW:
+            r = run([IGES2DRW, "tilted.igs", "tilted.tool.wdn"], cls.road.dir)
+            dx = dy = 0.0
+            if "Nullpunkt" in r.stdout.decode("latin-1"):
+                with open(os.path.join(cls.road.dir, "tilted.tool.wdn.log"), encoding="latin-1") as f:
+                    bounds = [l for l in f if l.startswith("Zeichnungsgrenzen")][0].replace(",", " ").split()
+                dx, dy = -float(bounds[3]), -float(bounds[8])
+            cls.results["iges2drw"] = (r.returncode, r.stdout.decode("latin-1"),
+                                       read_drawing(os.path.join(cls.road.dir, "tilted.tool.wdn"))[3], dx, dy)
+
+    @staticmethod
+    def curve_points(e, dx, dy):
+        """Points along a drawn ellipse, circle (arc) or line, in the file's places."""
+        if "p1" in e:
+            return [(e["p1"][0] + (e["p2"][0] - e["p1"][0]) * k / 1440.0 - dx,
+                     e["p1"][1] + (e["p2"][1] - e["p1"][1]) * k / 1440.0 - dy) for k in range(1441)]
+        if "a" in e:
+            a, b, phi = e["a"], e["b"], e["angle"]
+        else:
+            a = b = e["radius"]
+            phi = 0.0
+        start, span = e.get("start", 0.0), e.get("span", 2 * math.pi)
+        if span > 2 * math.pi:
+            span = 2 * math.pi
+        out = []
+        for k in range(1441):
+            t = start + span * k / 1440.0
+            x, y = a * math.cos(t), b * math.sin(t)
+            out.append((e["centre"][0] + x * math.cos(phi) - y * math.sin(phi) - dx,
+                        e["centre"][1] + x * math.sin(phi) + y * math.cos(phi) - dy))
+        return out
+
+    def test_arcs_arrive_as_their_projection(self):
+        for tag, (code, out, elements, dx, dy) in sorted(self.results.items()):
+            curves = [e for e in elements if "centre" in e or "p1" in e]
+            for arc in self.ARCS:
+                name, _, _, _, _, a0, a1 = arc
+                with self.subTest(road=tag, arc=name):
+                    self.assertEqual(code, 0, out)
+                    centre = self.projected((name, arc[1], arc[2], arc[3], 0, 0, 0), 0)
+                    # A line by its midpoint: an edge-on half circle covers its diameter.
+                    mine = [e for e in curves
+                            if math.dist(((e["p1"][0] + e["p2"][0]) / 2 - dx, (e["p1"][1] + e["p2"][1]) / 2 - dy)
+                                         if "p1" in e else (e["centre"][0] - dx, e["centre"][1] - dy), centre) < 1e-6]
+                    span = (a1 - a0) % 360 or 360
+                    wanted = [self.projected(arc, a0 + span * k / 1440.0) for k in range(1441)]
+                    ok = len(mine) == 1
+                    if ok:
+                        drawn = self.curve_points(mine[0], dx, dy)
+                        there = max(min(math.dist(p, q) for q in drawn) for p in wanted)
+                        back = max(min(math.dist(p, q) for q in wanted) for p in drawn)
+                        ok = there < 0.05 and back < 0.05
+                    count(tag, ok)
+                    self.assertEqual(len(mine), 1, mine)
+                    self.assertLess(there, 0.05)
+                    self.assertLess(back, 0.05, "the drawn curve runs beyond the arc")
 
 
 class IgesFilesInInches(unittest.TestCase):
