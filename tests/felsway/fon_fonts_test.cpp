@@ -81,12 +81,12 @@ TEST_F(Fonts, MissingTables) {
   fon_encode_char("str", c, f);
   EXPECT_EQ(c, ' ');
   EXPECT_EQ(messageWarnings, 1);  // the missing charset.cfg is a warning
-  // A text block keeps an umlaut of font 1; in an own DXF run it becomes two letters.
+  // A text block keeps an umlaut of font 1, in an own DXF run too.
   modeFlags.word = 0x400E;
   std::vector<FontRun> runs;
   fon100("block", "gr\xFC\xDF", runs);
   ASSERT_EQ(runs.size(), 1u);
-  EXPECT_EQ(runs[0].text, "gruess");
+  EXPECT_EQ(runs[0].text, "gr\xFC\xDF");
 }
 
 TEST_F(Fonts, DecodeEscapesOfTheSendingSystems) {

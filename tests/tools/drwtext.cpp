@@ -349,6 +349,9 @@ void sign_drawing(C_database& db, std::FILE* expected) {
     std::fprintf(expected, "text 4 10 %.9f 0 %%%%c20 30%%%%d %%%%p0.1\n", 10 + up);
     on(text(10, 30, "\xD8" "20 30\xB0 \xB1" "0.1"));
     std::fprintf(expected, "text 4 10 %.9f 0 %%%%c20 30%%%%d %%%%p0.1\n", 30 + up);
+    // Umlauts and sharp s, which every road carries as they stand.
+    on(text(10, 90, "Ma\xDF" "e \xD6l \xDC" "bergr\xF6\xDF" "e"));
+    std::fprintf(expected, "text 4 10 %.9f 0 Ma\xDF" "e \xD6l \xDC" "bergr\xF6\xDF" "e\n", 90 + up);
     C_geometric* backward = text(0, 50, "Rueckwaerts");
     backward->transform(C_transform().reflection(C_point(30, 0), C_point(30, 1)));
     on(backward);

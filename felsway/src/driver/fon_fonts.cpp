@@ -218,7 +218,6 @@ int fon100(const char* kind, const char* text, std::vector<FontRun>& runs) {
   runs.clear();
   int f = 1, previous = 1;
   std::string run;
-  const bool ownDxf = modeFlags.has(ModeFlags::DXF) && !kit();
   auto close = [&](int font) {
     FontRun r;
     r.text = run;
@@ -234,13 +233,9 @@ int fon100(const char* kind, const char* text, std::vector<FontRun>& runs) {
     fon_encode_char(kind, c, f);
     if ((i > 0 && f != previous) || run.size() >= kRunLimit) close(previous);
     previous = f;
-    if (ownDxf && c == original && fon_is_umlaut(original)) {
-      const char* pair = original == 196 ? "AE" : original == 214 ? "OE" : original == 220 ? "UE"
-                       : original == 223 ? "ss" : original == 228 ? "ae" : original == 246 ? "oe" : "ue";
-      run += pair;
-    } else {
-      run += static_cast<char>(c);
-    }
+    // Umlauts stay single Latin-1 bytes in every output: the own DXF writer declares its code
+    // page as ANSI_1252, which holds them ("Maße" written as "Masse" would be another word).
+    run += static_cast<char>(c);
   }
   close(f);
   trc_exit();

@@ -240,7 +240,7 @@ int dxf_gte100() {
   fputs("  9\n$PDMODE\n 70\n 1\n", f);
   // The line types hold the drawing's patterns in millimetres: drawn at scale 1.
   fputs("  9\n$LTSCALE\n 40\n 1\n", f);
-  fputs("  9\n$DWGCODEPAGE\n  3\ndos850\n", f);
+  fputs("  9\n$DWGCODEPAGE\n  3\nANSI_1252\n", f);
   fprintf(f, "  9\n$LIMMAX\n 10\n%.6f\n 20\n%.6f\n", e.xMax, e.yMax);
   fprintf(f, "  9\n$LIMMIN\n 10\n%.6f\n 20\n%.6f\n", e.xMin, e.yMin);
   fputs("  0\nENDSEC\n", f);
