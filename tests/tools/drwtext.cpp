@@ -37,6 +37,19 @@
 
 namespace {
 
+// An upright text of height 3.5 in the text style at the point.
+CTEXT* upright_text(double x, double y, const char* chars) {
+    C_text_data d = settings.textStyle();
+    d.position = C_point(x, y);
+    d.height = 3.5f;
+    d.angle = 0;
+    d.widthFactor = 1.0f;
+    d.text = C_string(chars);
+    d.countLines();
+    return new CTEXT(d);
+}
+
+
 using drawing_builders::rectangle;
 using drawing_builders::styled_dimension;
 using drawing_builders::use_test_dimension_style;
@@ -169,24 +182,14 @@ void road_drawing(C_database& db, std::FILE* expected) {
     // Texts: the signs of the drawing's fonts (degree, plus-minus, diameter), one mirrored across an
     // upright line (backwards from x = 60), one across a level line (upside down below y = 300).
     settings.setTextMirrorMode(0);
-    auto text = [&](double x, double y, const char* chars) {
-        C_text_data d = settings.textStyle();
-        d.position = C_point(x, y);
-        d.height = 3.5f;
-        d.angle = 0;
-        d.widthFactor = 1.0f;
-        d.text = C_string(chars);
-        d.countLines();
-        return new CTEXT(d);
-    };
     const double up = settings.textStyle().lineSpacing * 3.5;
-    on(text(10, 270, "30\xB0 \xB1" "0.1 \xD8" "20"), 4);
+    on(upright_text(10, 270, "30\xB0 \xB1" "0.1 \xD8" "20"), 4);
     std::fprintf(expected, "text 4 10 %.9f 3.5 0 30%%%%d %%%%p0.1 %%%%c20\n", 270 + up);
-    C_geometric* backward = text(0, 280, "Rueckwaerts");
+    C_geometric* backward = upright_text(0, 280, "Rueckwaerts");
     backward->transform(C_transform().reflection(C_point(30, 0), C_point(30, 1)));
     on(backward, 6);
     std::fprintf(expected, "text 6 60 %.9f 3.5 2 Rueckwaerts\n", 280 + up);
-    C_geometric* upside = text(100, 280, "Kopf");
+    C_geometric* upside = upright_text(100, 280, "Kopf");
     upside->transform(C_transform().reflection(C_point(0, 290), C_point(1, 290)));
     on(upside, 6);
     std::fprintf(expected, "text 6 100 %.9f 3.5 4 Kopf\n", 300 - up);
@@ -333,30 +336,20 @@ void sign_drawing(C_database& db, std::FILE* expected) {
         e->setLayer(4);
         db.insert(e);
     };
-    auto text = [&](double x, double y, const char* chars) {
-        C_text_data d = settings.textStyle();
-        d.position = C_point(x, y);
-        d.height = 3.5f;
-        d.angle = 0;
-        d.widthFactor = 1.0f;
-        d.text = C_string(chars);
-        d.countLines();
-        return new CTEXT(d);
-    };
     const double up = settings.textStyle().lineSpacing * 3.5;
     // The drawing's own sign codes and the Latin-1 signs.
-    on(text(10, 10, "\x1D" "20 30\x1E \x1F" "0.1"));
+    on(upright_text(10, 10, "\x1D" "20 30\x1E \x1F" "0.1"));
     std::fprintf(expected, "text 4 10 %.9f 0 %%%%c20 30%%%%d %%%%p0.1\n", 10 + up);
-    on(text(10, 30, "\xD8" "20 30\xB0 \xB1" "0.1"));
+    on(upright_text(10, 30, "\xD8" "20 30\xB0 \xB1" "0.1"));
     std::fprintf(expected, "text 4 10 %.9f 0 %%%%c20 30%%%%d %%%%p0.1\n", 30 + up);
     // Umlauts and sharp s, which every road carries as they stand.
-    on(text(10, 90, "Ma\xDF" "e \xD6l \xDC" "bergr\xF6\xDF" "e"));
+    on(upright_text(10, 90, "Ma\xDF" "e \xD6l \xDC" "bergr\xF6\xDF" "e"));
     std::fprintf(expected, "text 4 10 %.9f 0 Ma\xDF" "e \xD6l \xDC" "bergr\xF6\xDF" "e\n", 90 + up);
-    C_geometric* backward = text(0, 50, "Rueckwaerts");
+    C_geometric* backward = upright_text(0, 50, "Rueckwaerts");
     backward->transform(C_transform().reflection(C_point(30, 0), C_point(30, 1)));
     on(backward);
     std::fprintf(expected, "text 4 60 %.9f 2 Rueckwaerts\n", 50 + up);
-    C_geometric* upside = text(100, 50, "Kopf");
+    C_geometric* upside = upright_text(100, 50, "Kopf");
     upside->transform(C_transform().reflection(C_point(0, 60), C_point(1, 60)));
     on(upside);
     std::fprintf(expected, "text 4 100 %.9f 4 Kopf\n", 70 - up);

@@ -11,32 +11,27 @@
 # Usage: check_area_export.py DRWTEXT FELSWAY FELSWAY_PC6 WORKDIR
 # Prints "N passed, M failed" and exits non-zero on a failure.
 import os
-import subprocess
 import sys
 
 import ezdxf
 import ezdxf.path
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from judge_tally import check, export_config, finish  # noqa: E402
+from judge_tally import check, drawing_rows, export_config, export_road, finish  # noqa: E402
 
 drwtext, felsway, pc6, work = sys.argv[1:5]
-os.makedirs(work, exist_ok=True)
-text = os.path.join(work, "areas.txt")
-subprocess.run([drwtext, text, "areas"], check=True)
+text, rows = drawing_rows(drwtext, work, "areas")
 layers, hatches, planes = {}, [], []
 shown = {}
-with open(text + ".expected", encoding="latin-1") as f:
-    for row in f.read().splitlines():
-        r = row.split(" ")
-        if r[0] == "layer":
-            layers[r[1]] = " ".join(r[2:]).rsplit("|", 1)[0]
-            shown[layers[r[1]]] = r[-1] == "1"
-        elif r[0] == "hatch":
-            hatches.append({"kind": r[1], "layer": layers[r[2]], "area": float(r[3]), "degrees": float(r[4]),
-                            "distance": float(r[5]), "colour": int(r[6])})
-        elif r[0] == "plane":
-            planes.append({"layer": layers[r[1]], "area": float(r[2]), "colour": int(r[3])})
+for r in rows:
+    if r[0] == "layer":
+        layers[r[1]] = " ".join(r[2:]).rsplit("|", 1)[0]
+        shown[layers[r[1]]] = r[-1] == "1"
+    elif r[0] == "hatch":
+        hatches.append({"kind": r[1], "layer": layers[r[2]], "area": float(r[3]), "degrees": float(r[4]),
+                        "distance": float(r[5]), "colour": int(r[6])})
+    elif r[0] == "plane":
+        planes.append({"layer": layers[r[1]], "area": float(r[2]), "colour": int(r[3])})
 cfg = export_config(work)
 
 # One row per road and release: (name, program, arguments before target and source, kit road).
@@ -67,15 +62,8 @@ def entities(doc, layout, out):
 
 for road_name, program, args, kit in ROADS:
     name = road_name
-    tag = name.replace(" ", "_")
-    target = os.path.join(work, "areas_%s.dxf" % tag)
-    if os.path.exists(target):
-        os.remove(target)
-    env = dict(os.environ, WENDRA_TEMP=os.path.join(work, "exchange_" + tag))
-    run = subprocess.run([program] + args + [target, text, cfg], capture_output=True, text=True,
-                         encoding="latin-1", cwd=work, env=env, timeout=300)
-    if not check(run.returncode == 0 and os.path.exists(target),
-                 "%s: exit %d %s" % (name, run.returncode, (run.stdout + run.stderr)[-400:])):
+    target, run = export_road(name, program, args, "areas", text, cfg, work)
+    if not target:
         continue
     doc = ezdxf.readfile(target)
     audit = doc.audit()

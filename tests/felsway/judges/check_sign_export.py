@@ -13,29 +13,24 @@
 # Prints "N passed, M failed" and exits non-zero on a failure.
 import os
 import re
-import subprocess
 import sys
 
 import ezdxf
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from judge_tally import check, export_config, finish  # noqa: E402
+from judge_tally import check, drawing_rows, export_config, export_road, finish  # noqa: E402
 
 drwtext, felsway, pc6, work = sys.argv[1:5]
-os.makedirs(work, exist_ok=True)
-text = os.path.join(work, "signs.txt")
-subprocess.run([drwtext, text, "signs"], check=True)
+text, rows = drawing_rows(drwtext, work, "signs")
 layers, texts, dimensions = {}, [], []
-with open(text + ".expected", encoding="latin-1") as f:
-    for row in f.read().splitlines():
-        r = row.split(" ")
-        if r[0] == "layer":
-            layers[r[1]] = " ".join(r[2:]).rsplit("|", 1)[0]
-        elif r[0] == "text":
-            texts.append({"layer": layers[r[1]], "at": (float(r[2]), float(r[3])), "flags": int(r[4]),
-                          "text": " ".join(r[5:])})
-        elif r[0] == "dimension":
-            dimensions.append({"layer": layers[r[1]], "text": " ".join(r[2:])})
+for r in rows:
+    if r[0] == "layer":
+        layers[r[1]] = " ".join(r[2:]).rsplit("|", 1)[0]
+    elif r[0] == "text":
+        texts.append({"layer": layers[r[1]], "at": (float(r[2]), float(r[3])), "flags": int(r[4]),
+                      "text": " ".join(r[5:])})
+    elif r[0] == "dimension":
+        dimensions.append({"layer": layers[r[1]], "text": " ".join(r[2:])})
 cfg = export_config(work)
 
 ROADS = [("felsway %s" % rel, felsway, ["-drw2dxf", "-acad" + rel], True) for rel in ("2000", "2007", "2018")]
@@ -57,15 +52,8 @@ def clean(s):
 
 
 for name, program, args, kit in ROADS:
-    tag = name.replace(" ", "_")
-    target = os.path.join(work, "signs_%s.dxf" % tag)
-    if os.path.exists(target):
-        os.remove(target)
-    env = dict(os.environ, WENDRA_TEMP=os.path.join(work, "exchange_" + tag))
-    run = subprocess.run([program] + args + [target, text, cfg], capture_output=True, text=True,
-                         encoding="latin-1", cwd=work, env=env, timeout=300)
-    if not check(run.returncode == 0 and os.path.exists(target),
-                 "%s: exit %d %s" % (name, run.returncode, (run.stdout + run.stderr)[-400:])):
+    target, run = export_road(name, program, args, "signs", text, cfg, work)
+    if not target:
         continue
     doc = ezdxf.readfile(target)
     msp = doc.modelspace()
