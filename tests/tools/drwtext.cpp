@@ -9,6 +9,7 @@
 // line of OUT.expected names where its first line starts: "text X Y HEIGHT DEGREES TEXT" ('|'
 // between the lines).
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -384,23 +385,19 @@ int main(int argc, char** argv) {
     export_group_records = 1;
     export_record_counter = 1;
     C_database db;
-    if (argc > 2 && std::strcmp(argv[2], "road") == 0) {
+    // The drawings that name what each of their elements must read as.
+    const struct {
+        const char* word;
+        void (*make)(C_database&, std::FILE*);
+    } described[] = {{"road", road_drawing}, {"areas", area_drawing}, {"signs", sign_drawing}};
+    const auto* drawing = argc > 2 ? std::find_if(std::begin(described), std::end(described),
+                                                  [&](const auto& d) { return std::strcmp(argv[2], d.word) == 0; })
+                                   : std::end(described);
+    if (drawing != std::end(described)) {
         std::FILE* expected = std::fopen((std::string(argv[1]) + ".expected").c_str(), "w");
         if (!expected) return 1;
         export_contour_groups = 1;
-        road_drawing(db, expected);
-        std::fclose(expected);
-    } else if (argc > 2 && std::strcmp(argv[2], "areas") == 0) {
-        std::FILE* expected = std::fopen((std::string(argv[1]) + ".expected").c_str(), "w");
-        if (!expected) return 1;
-        export_contour_groups = 1;
-        area_drawing(db, expected);
-        std::fclose(expected);
-    } else if (argc > 2 && std::strcmp(argv[2], "signs") == 0) {
-        std::FILE* expected = std::fopen((std::string(argv[1]) + ".expected").c_str(), "w");
-        if (!expected) return 1;
-        export_contour_groups = 1;
-        sign_drawing(db, expected);
+        drawing->make(db, expected);
         std::fclose(expected);
     } else if (argc > 2 && std::strcmp(argv[2], "texts") == 0) {
         std::FILE* expected = std::fopen((std::string(argv[1]) + ".expected").c_str(), "w");
