@@ -491,7 +491,8 @@ TEST_F(Programs, DxfShapesOfOtherSystemsComeOutAsTheyAre) {
     aql_testing::write_file(dir_ / "felsway.config", "TR_PROT " + dir_.string() + "\nTR_TEMP " + dir_.string() +
                                                          "\nTR_LANG english\nDX_UNIT mm\n");
     aql_testing::run_result t = run_program("felsway", dir_, {"-dxf12in", "in.dxf", "in.aql", "felsway.config"});
-    ASSERT_EQ(t.code, 0) << t.out;
+    // The ohm sign is beyond the drawing's Latin-1: replaced ("Ohm"), said, and the run ends with 4.
+    ASSERT_EQ(t.code, 4) << t.out;
     aql_testing::run_result r = run_program("aqlrun", dir_, {"--drawing", "in.wdn", "in.aql"});
     ASSERT_EQ(r.code, 0) << r.err;
     load(dir_ / "in.wdn");

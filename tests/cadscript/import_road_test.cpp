@@ -34,7 +34,8 @@ const road_case cases[] = {
     {"dxf/ezdxf_dimensions.dxf", 0, 0, 0x67ba7ab78729bddfull},
     // Entities without a layer name are on layer "0".
     {"dxf/ezdxf_r2000.dxf", 4, 0, 0xd2e2b1ff0ab14f8eull},
-    {"dxf/ezdxf_real_shapes.dxf", 0, 0, 0xa2ddfaa60b13f976ull},
+    // Its "R = 5" and an ohm sign the drawing's Latin-1 cannot hold: replaced, the import not whole.
+    {"dxf/ezdxf_real_shapes.dxf", 4, 0, 0xa2ddfaa60b13f976ull},
     {"dxf/ezdxf_truncated.dxf", 4, 0, 0xa5498c5218d208c3ull},
     // The layers its LAYER table lacks are made under their names: no layer is refused.
     {"dxf/slow_block_of_20000_inserts.dxf", 4, 0, 0x689cfecac2e31a87ull},

@@ -47,7 +47,8 @@ TEST(Dxf2drwMtext, FormattingCodesAndLines) {
         {"line ends", "a\\Pb\\P\\Pc", {"a", "b", "", "c"}},
         {"escaped signs", "\\\\ \\{ \\} a\\~b", {"\\ { } a\xA0" "b"}},  // a fixed space: 0xA0
         {"fraction", "\\S1/2; \\S3^4; \\S5#6;", {"1/2 3/4 5/6"}},
-        {"code points", "\\U+00D6l \\U+00b0 \\U+2300", {"\xD6l \xB0 ?"}},
+        // The diameter sign U+2300 is Latin-1's own, as the translator gives it.
+        {"code points", "\\U+00D6l \\U+00b0 \\U+2300", {"\xD6l \xB0 \xD8"}},
         {"carets", "a^Ib^Jc", {"a b", "c"}},
         // A backslash before anything else stays with it; an unfinished code ends the text.
         {"unknown code", "\\X", {"\\X"}},
@@ -249,5 +250,5 @@ TEST(Dxf2drwNewerKinds, CodePointsOfText) {
     ASSERT_EQ(importer.drawing().root().count(), 1);
     // Four digits make the character; a fifth is text again.
     EXPECT_EQ(static_cast<const CTEXT*>(importer.drawing().root().first())->data().text,
-              "\xD6l ? \xE9t\\U+00E \\X \xD6" "A\n");
+              "\xD6l \xD8 \xE9t\\U+00E \\X \xD6" "A\n");  // U+2300: the diameter sign
 }

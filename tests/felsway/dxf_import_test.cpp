@@ -456,9 +456,11 @@ TEST_F(DxfImport, WhatIsNotConvertedIsSaidInOneLineAndEndsWithTheWarningCode) {
   EXPECT_EQ(run.code, 4) << run.out;
   EXPECT_NE(messages().find("(979)"), std::string::npos) << messages();
   EXPECT_NE(script.find("ZVRestoreSystemDefaults()"), std::string::npos);   // what was read is imported
-  // The whole file: 0, and no such line.
+  // The whole file: no such line; its ohm sign, which the drawing's Latin-1 cannot hold, is
+  // replaced and said, and that alone ends it with 4.
   convert(readFile(corpus + "ezdxf_real_shapes.dxf"));
-  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(run.code, 4) << run.out;
+  EXPECT_NE(messages().find("1 texts hold characters the drawing cannot hold"), std::string::npos) << messages();
   EXPECT_EQ(messages().find("Not converted"), std::string::npos) << messages();
 }
 

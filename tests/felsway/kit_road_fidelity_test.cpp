@@ -257,7 +257,8 @@ TEST_F(KitRoad, AttributeValuesAndPlainMultiLineTexts) {
               1, "{\\fArial|b0|i0|c0|p34;Hallo} \\A1;Welt\\PZweite \\H2.5;Zeile \\pi1.5;x {\\LUnter\\l} \\S1^2; \\U+03A9");
         },
         blocks, mode);
-    ASSERT_EQ(run.code, 0) << mode[0] << "\n" << run.out << run.err;
+    // The multi-line text's ohm sign is beyond the drawing's Latin-1: replaced, and the run ends with 4.
+    ASSERT_EQ(run.code, 4) << mode[0] << "\n" << run.out << run.err;
     std::vector<std::string> texts;
     for (const Element* e : s.ofKind("text")) texts.push_back(e->text);
     // (The ohm sign, beyond the 8-bit code, arrives as the drawing fonts write it.)

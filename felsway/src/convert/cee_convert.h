@@ -108,6 +108,7 @@ struct ConversionState {
   long dissolvedInstances = 0;  // instances dissolved in the run
   long undissolved = 0;  // instances left out: nested too deep or beyond the limit
   long dissolvedLimit = 200000;  // beyond it instances are not dissolved (the fuzz targets lower it)
+  long textsLosingCharacters = 0;  // texts with characters the drawing's Latin-1 cannot hold
 };
 extern ConversionState conversionState;
 /// Back to the start of a run (tests run several conversions in one process).

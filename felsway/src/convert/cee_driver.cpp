@@ -4,12 +4,14 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <cstring>
 #include <new>
 
 #include "convert/cee_convert.h"
 #include "convert/cee_impl.h"
 #include "driver/config.h"
+#include "driver/stt_driver.h"
 #include "driver/stt_sections.h"
 #include "entity/igs_drawing_list.h"
 #include "entity/ldv_services.h"
@@ -282,6 +284,15 @@ int cee100() {
   list.clear();
   list.release();
   ses820();
+  // Texts that lost characters to the drawing's Latin-1: said with their number, and the
+  // import is no whole one.
+  if (conversionState.textsLosingCharacters > 0) {
+    messageArgs.integer = static_cast<int>(conversionState.textsLosingCharacters);
+    const std::string line = mfa800(985);
+    mfa110("cee100", 985, 2);
+    std::fprintf(stderr, "%s\n", line.c_str());  // the one line of the run on standard error
+    importCounters.notConverted += static_cast<int>(conversionState.textsLosingCharacters);
+  }
   trc_exit();
   return result;
 }

@@ -141,7 +141,7 @@ int ldv800(int index, long line, int father);
 /// What an entity of a block takes from each insert that places it (bits): the insert's layer
 /// (the entity lies on layer "0"), its colour (colour BYBLOCK), the colour of the layer the
 /// entity comes to lie on (colour BYLAYER on layer "0").
-enum : unsigned { kDxfTakesLayer = 1, kDxfTakesColour = 2, kDxfTakesLayerColour = 4 };
+constexpr unsigned kDxfTakesLayer = 1, kDxfTakesColour = 2, kDxfTakesLayerColour = 4;
 unsigned dxf_block_inheritance(int index);
 /// The colour of the layer table's record index (7 outside the table).
 int dxf_layer_colour(int index);

@@ -235,7 +235,7 @@ const char* mfa800(int number) {
     if (t == number) takesText = true;
   if (takesText) {
     text = messageArgs.text;
-  } else if (number == 835 || number == 915 || number == 975) {
+  } else if (number == 835 || number == 915 || number == 975 || number == 985) {
     ints[intCount++] = messageArgs.integer;
   } else if (number == 911) {
     ints[intCount++] = messageContext.entityType;

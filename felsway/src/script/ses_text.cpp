@@ -1,5 +1,6 @@
 // felsway/src/script/ses_text.cpp - ses440: text statements of general notes (plain, rotated, stacked, vertical, mirrored).
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -102,6 +103,21 @@ std::string styleArguments(const NoteText& s, double widthScale) {
   return ses_format_real(slant) + "," + ses_format_real(width);
 }
 
+// Whether a text holds a character the drawing's Latin-1 cannot hold: a "\U+XXXX" beyond 0xFF
+// that the character tables replace (the diameter and micro signs have Latin-1's own).
+bool losesCharacters(const char* t) {
+  for (const char* p = t ? std::strchr(t, '\\') : nullptr; p; p = std::strchr(p + 1, '\\')) {
+    if ((p[1] != 'U' && p[1] != 'u') || p[2] != '+') continue;
+    unsigned long u = 0;
+    int k = 3;
+    for (; k < 7 && std::isxdigit(static_cast<unsigned char>(p[k])); ++k)
+      u = u * 16 + static_cast<unsigned long>(std::isdigit(static_cast<unsigned char>(p[k])) ? p[k] - '0'
+                                                                                              : (p[k] | 0x20) - 'a' + 10);
+    if (k == 7 && u > 0xFF && u != 0x2205 && u != 0x2300 && u != 0x03BC) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ses440_changes(const IgsGeneralNote& note, int entry) {
@@ -129,6 +145,11 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
   *end++ = ')';
   const std::size_t tailLength = static_cast<std::size_t>(end - tailText);
   ses_layer_step(entry, a);
+  for (int u = 0; u < note.textCount; ++u)
+    if (losesCharacters(note.texts[u].text.get())) {
+      ++conversionState.textsLosingCharacters;
+      break;
+    }
   int savedCount = note.textCount;
   int result = 0;
   double f = scriptState.unitFactor;

@@ -638,7 +638,8 @@ class NewerKinds(unittest.TestCase):
              ["erste", "zweite", "dritte"]),
             ("bottom right, wider spacing", "R2000", r"oben\Punten", 9, 0, 1.5, ["oben", "unten"]),
             ("escaped signs and a fraction", "R2000", r"\\ \{x\} \S1/2; %%c20", 7, 90, 1.0, ["\\ {x} 1/2 \u00d820"]),
-            ("top centre, code points", "R2000", r"\U+00D6l \U+2300 5", 2, 0, 1.0, ["\u00d6l ? 5"]),
+            # U+2300 is the diameter sign, Latin-1's own on every road.
+            ("top centre, code points", "R2000", r"\U+00D6l \U+2300 5", 2, 0, 1.0, ["\u00d6l \u00d8 5"]),
             ("UTF-8 of 2007 and later", "R2018", "Gr\u00f6\u00dfe\\P\u00b1\\U+00B0", 4, -45, 1.0,
              ["Gr\u00f6\u00dfe", "\u00b1\u00b0"]),
             ("a long text in chunks", "R2000", "Wort " * 120, 1, 0, 1.0, [("Wort " * 120)]),

@@ -547,6 +547,43 @@ class MultiLineTextCodesOnEveryDxfRoad(unittest.TestCase):
                     self.assertIn(wanted, texts)
 
 
+class WhatLatin1CannotHold(unittest.TestCase):
+    """A character the drawing's Latin-1 cannot hold (Cyrillic, the ohm sign) is replaced alike on
+    every DXF road, TEXT and MTEXT, in the 8-bit files (written as "\\U+XXXX") and in UTF-8 ones;
+    the import says how many texts lost characters (one line on standard error) and ends with 4."""
+
+    CYRILLIC = "\u041e\u0442\u0432\u0435\u0440\u0441\u0442\u0438\u0435 \u00d820 L\u00e4nge"
+    ROWS = [(CYRILLIC, "????????? \u00d820 L\u00e4nge"), ("10 k\u03a9", "10 kOhm"), ("\u00d8 5 \u00b10,1", "\u00d8 5 \u00b10,1")]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.road = Road(WORK, "latin1")
+        cls.results = {}
+        for release in ("R2000", "R2007"):
+            doc = ezdxf.new(release)
+            msp = doc.modelspace()
+            for i, (text, _) in enumerate(cls.ROWS):
+                msp.add_text(text, dxfattribs={"height": 2.5, "insert": (0, 10 * i)})
+                msp.add_mtext(text, dxfattribs={"char_height": 2.5, "insert": (50, 10 * i)})
+            path = os.path.join(cls.road.dir, "latin1_%s.dxf" % release)
+            doc.saveas(path)
+            for tag, convert in dxf_roads():
+                if tag == "own DXF" and release == "R2007":
+                    continue   # the own reader reads the 8-bit files of the releases before 2007
+                cls.results[(tag, release)] = convert(cls.road, path)
+
+    def test_replaced_alike_and_counted(self):
+        for (tag, release), (code, out, elements) in sorted(self.results.items()):
+            texts = [t["text"] for t in texts_of(elements)]
+            with self.subTest(road=tag, release=release):
+                for _, wanted in self.ROWS:
+                    count(tag, texts.count(wanted) == 2)
+                    self.assertEqual(texts.count(wanted), 2, texts)
+                # Four texts (the TEXT and the MTEXT of the first two rows) lost characters.
+                self.assertEqual(code, 4, out)
+                self.assertTrue(any(l.startswith("4 texts") or l.endswith("Anzahl: 4") for l in out.splitlines()), out)
+
+
 class LayerStatesOnEveryDxfRoad(unittest.TestCase):
     """A layer that is off or frozen in the file arrives hidden on every DXF road, the others shown."""
 

@@ -81,6 +81,12 @@ std::unique_ptr<C_element> polyline_segment(const C_attributes& a, const C_point
 std::size_t code_point_at(const std::string& text, std::size_t i, std::string& out);
 /// Every "\U+XXXX" of a TEXT as its character.
 void decode_code_points(std::string& text);
+/// Appends the drawing's Latin-1 form of the character u: itself up to 0xFF, the diameter and
+/// micro signs Latin-1's own, the ohm sign the word "Ohm" and anything else '?' (as the
+/// translator's roads give them); the last two count as lost characters.
+void append_latin1(std::string& out, unsigned long u);
+/// The characters lost so far in the run.
+long lost_characters();
 
 /// The lines of an MTEXT's text without its formatting codes: "\P" ends a line, "\~" is a
 /// blank, "\\", "\{" and "\}" the signs themselves, "\U+XXXX" the character (Latin-1, '?'

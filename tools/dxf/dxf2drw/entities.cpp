@@ -356,6 +356,7 @@ void C_dxf_importer::takeTextValue(int code, C_text_data& t, C_text_place& where
 }
 
 void C_dxf_importer::convertText(bool block) {
+    const long lostBefore = lost_characters();
     std::string style = "STANDARD";
     const std::string* font = config_.fontFor(style);
     double widthFactor = config_.widthFactor(&style);
@@ -390,6 +391,7 @@ void C_dxf_importer::convertText(bool block) {
     where.apply(t);
     // A character the file's code page lacks stands as "\U+XXXX".
     decode_code_points(text);
+    if (lost_characters() > lostBefore) ++lostTexts_;
     finishText(t, text, true, font, style);
     place(std::make_unique<CTEXT>(entityAttributes(v, block, false), std::move(t)), block);
 }

@@ -40,9 +40,9 @@ int integer_value(const std::string& s) {
     return static_cast<int>(v);
 }
 
-// One character as Latin-1, '?' beyond it.
-char latin1(unsigned long u) {
-    return u <= 0xFF && u != 0 ? static_cast<char>(u) : '?';
+long& lost_count() {
+    static long lost = 0;
+    return lost;
 }
 
 // The parameter of an angle in an ellipse's own frame.
@@ -51,6 +51,24 @@ double angle_to_parameter(double ratio, double angle) {
 }
 
 } // namespace
+
+void append_latin1(std::string& out, unsigned long u) {
+    if (u == 0x03A9 || u == 0x2126) {
+        out += "Ohm";
+        ++lost_count();
+    } else if (u == 0x2205 || u == 0x2300) {
+        out += '\xD8';
+    } else if (u == 0x03BC) {
+        out += '\xB5';
+    } else if (u != 0 && u <= 0xFF) {
+        out += static_cast<char>(u);
+    } else {
+        out += '?';
+        ++lost_count();
+    }
+}
+
+long lost_characters() { return lost_count(); }
 
 std::size_t code_point_at(const std::string& text, std::size_t i, std::string& out) {
     // "\U+" and four hexadecimal digits: a letter or digit after them is text again.
@@ -66,7 +84,7 @@ std::size_t code_point_at(const std::string& text, std::size_t i, std::string& o
         ++digits;
     }
     if (digits < 4) return 0;
-    out += latin1(u);
+    append_latin1(out, u);
     return j - i;
 }
 
@@ -308,6 +326,7 @@ void C_dxf_importer::convertSpline(bool block) {
 }
 
 void C_dxf_importer::convertMtext(bool block) {
+    const long lostBefore = lost_characters();
     std::string style = "STANDARD";
     C_entity_values v;
     std::vector<C_pair> pairs = readEntityPairs(v);
@@ -367,6 +386,7 @@ void C_dxf_importer::convertMtext(bool block) {
         lines.resize(static_cast<std::size_t>(std::count(joined.begin(), joined.end(), '\n')));
         leaveOut("MTEXT");
     }
+    if (lost_characters() > lostBefore) ++lostTexts_;
     t.font = font ? *font : std::string();
     t.text = joined;
     t.lineCount = static_cast<std::int16_t>(std::min<std::size_t>(lines.size(), 32767));

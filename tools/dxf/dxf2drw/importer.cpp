@@ -90,9 +90,11 @@ void C_dxf_importer::fatal(int code) {
 
 // --- pairs ---------------------------------------------------------------------------------------
 
+void append_latin1(std::string& out, unsigned long u);  // entities_2000.cpp
+
 namespace {
 
-// UTF-8 as Latin-1: a character beyond Latin-1 becomes '?', a byte that begins no valid
+// UTF-8 as Latin-1: a character beyond Latin-1 is replaced (append_latin1), a byte that begins no valid
 // sequence stays as it is (a file that says UTF-8 and holds Latin-1 all the same).
 void utf8_to_latin1(std::string& s) {
     std::string out;
@@ -112,7 +114,7 @@ void utf8_to_latin1(std::string& s) {
             ++i;
             continue;
         }
-        out += u <= 0xFF ? static_cast<char>(u) : '?';
+        append_latin1(out, u);
         i += static_cast<std::size_t>(n) + 1;
     }
     s.swap(out);

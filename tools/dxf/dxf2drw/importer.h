@@ -85,10 +85,13 @@ public:
     /// The entities of kinds the converter does not convert, "N KIND" joined by ", " in the
     /// order first met; empty when every entity arrived.
     std::string leftOut() const;
+    /// The texts that lost characters the drawing's Latin-1 cannot hold.
+    long lostTexts() const { return lostTexts_; }
 
 private:
     // The kinds left out and their counts, in the order first met.
     std::vector<std::pair<std::string, int>> leftOut_;
+    long lostTexts_ = 0;
     void leaveOut(const std::string& kind);
     // $ACADVER AC1021 (2007) and later: texts are UTF-8 and become Latin-1.
     bool utf8_ = false;

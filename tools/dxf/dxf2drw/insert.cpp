@@ -334,6 +334,7 @@ void C_dxf_importer::convertAttributes(C_group& target) {
     double widthFactor = config_.widthFactor(&style);
     for (;;) {
         long endPos = 0;
+        const long lostBefore = lost_characters();
         for (;;) {
             long pos = source_.position();
             int c = readPair();
@@ -362,6 +363,7 @@ void C_dxf_importer::convertAttributes(C_group& target) {
                 applyKindLayer("ATTRIB");
                 a.layer = layerByte();
                 C_text_data at = t;
+                if (lost_characters() > lostBefore) ++lostTexts_;
                 at.widthFactor = static_cast<float>(widthFactor);
                 where.apply(at);
                 finishText(at, text, false, font, style);

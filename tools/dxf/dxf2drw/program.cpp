@@ -166,14 +166,16 @@ int run_dxf2drw(const std::vector<std::string>& words) {
         else std::fprintf(stderr, "%s\n", message_text(103));
         return 2;
     }
+    if (importer.lostTexts() > 0)
+        importer.protocol().addNote(std::string(message_text(154)) + " " + std::to_string(importer.lostTexts()));
     if (!importer.protocol().write(config.unknown(), now)) std::fprintf(stderr, "%s\n", message_text(119));
     if (!titleBlock) std::printf("%s\n", message_text(151));
     // Entities of kinds the converter does not know: one line, and the file did not arrive whole.
     const std::string left = importer.leftOut();
-    if (!left.empty()) {
-        std::fprintf(stderr, "%s %s\n", message_text(153), left.c_str());
-        return 4;
-    }
+    if (!left.empty()) std::fprintf(stderr, "%s %s\n", message_text(153), left.c_str());
+    // Texts whose characters Latin-1 cannot hold arrived replaced: said, and not whole either.
+    if (importer.lostTexts() > 0) std::fprintf(stderr, "%s %ld\n", message_text(154), importer.lostTexts());
+    if (!left.empty() || importer.lostTexts() > 0) return 4;
     return 0;
 }
 
