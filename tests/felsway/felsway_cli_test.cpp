@@ -64,7 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
         // DWG output is not built: the export ends before it reads anything, naming the DXF mode.
         CliCase{"KitExportGerman", {"-lang", "deutsch", "-dwgout", "a", "b", "@config_de"}, 24, {"Die Datei b kann nicht geoeffnet werden."}, {}},
         // DXF through the kit starts; the text export "b" cannot be read.
-        CliCase{"KitDxfOut", {"-drw2dxf", "-acad2004", "a", "b", "@config"}, 24, {}, {"DWG kit error"}}),
+        CliCase{"KitDxfOut", {"-drw2dxf", "-acad2004", "a", "b", "@config"}, 24, {}, {"DWG kit error"}},
+        // A release the program does not write is said; no other release is written in its place.
+        CliCase{"UnknownRelease", {"-dwgout", "-acad2019", "a", "b", "@config"}, 1, {"does not write release 2019"}, {}},
+        CliCase{"UnknownReleaseGerman", {"-lang", "deutsch", "-drw2dxf", "-acad", "2001", "a", "b", "@config_de"}, 1,
+                {"Die Version 2001 wird von"}, {}}),
     [](const ::testing::TestParamInfo<CliCase>& i) { return std::string(i.param.name); });
 
 TEST(CommandLine, UsageIndentsByTheProgramName) {

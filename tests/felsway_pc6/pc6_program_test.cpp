@@ -40,7 +40,6 @@ TEST(Pc6Program, ReleasesOfTheCommandLineAndTheConfiguration) {
       {"none: 2000", {}, "", "AC1015", ""},
       {"12", {"-acad12"}, "", "AC1009", ""},
       {"14: 2000 file", {"-acad14"}, "", "AC1015", ""},
-      {"2004 is no word of this frame", {"-acad2004"}, "", "AC1015", ""},
       {"R before a release", {}, "DX_ACAD R2000\n", "AC1015", "ERROR: unsupported Autocad Version (R2000), using default !\n"},
       {"configured 12", {}, "DX_ACAD 12\n", "AC1009", ""},
   };
@@ -56,6 +55,12 @@ TEST(Pc6Program, ReleasesOfTheCommandLineAndTheConfiguration) {
     // No audit follows the save.
     EXPECT_EQ(run.out.find("Audit"), std::string::npos) << r.name;
   }
+  // A release the frame does not write is said, and no file of another release is written.
+  std::remove((dir / "out.dxf").c_str());
+  RunResult refused = runPc6({"-drw2dxf", "-acad2004", dir / "out.dxf", fixture("demo.txt"), writeConfig(dir, "")}, dir.path());
+  EXPECT_EQ(refused.code, 1) << refused.out;
+  EXPECT_NE(refused.out.find("does not write release 2004"), std::string::npos) << refused.out;
+  EXPECT_FALSE(exists(dir / "out.dxf"));
   unsetenv("WENDRA_TEMP");
 }
 

@@ -60,12 +60,14 @@ void parseList(int first, int argc, const char* const* argv, CommandLine& c) {
     else if (strcmp(a, "-dwgin") == 0) ++c.kitRoad, setMode(c, "DWGI", "dwgin_");
     else if (strcmp(a, "-dwgout") == 0) ++c.kitRoad, c.kitOutputKind = 0, setMode(c, "DWGO", "dwgout_");
     else if (prefix(a, "-acad") && strlen(a) > 5) {
-      int code = config_release_code(a + 5, false);
+      int code = config_release_code(a + 5, true);
       if (code >= 0) c.kitReleaseCode = code;
+      else c.unknownRelease = a + 5;
     } else if (strcmp(a, "-acad") == 0 && i + 1 < argc && releaseWord(argv[i + 1])) {
       // "-acad 2018" is "-acad2018"; a word of digits after "-acad" is its release.
-      int code = config_release_code(argv[++i], false);
+      int code = config_release_code(argv[++i], true);
       if (code >= 0) c.kitReleaseCode = code;
+      else c.unknownRelease = argv[i];
     } else if (prefix(a, "-g1") || strcmp(a, "-vdais") == 0 || strcmp(a, "-plus") == 0 || strcmp(a, "-stat") == 0)
       c.levelWord = a + 1;
     else if (strcmp(a, "-lang") == 0) {
@@ -283,6 +285,14 @@ int felsway_main(int argc, const char* const* argv) {
     print_usage(program, language);
     fflush(stdout);
     return code;
+  }
+  // A release asked for that the program does not write is never replaced by another one.
+  if (code == 0 && !c.unknownRelease.empty()) {
+    printf(de ? "-> Die Version %s wird von %s nicht geschrieben !!!\n\n" : "-> %s does not write release %s !!!\n\n",
+           de ? c.unknownRelease.c_str() : program, de ? program : c.unknownRelease.c_str());
+    print_usage(program, language);
+    fflush(stdout);
+    return 1;
   }
   if (code == 0) code = start(c.modeCode.c_str(), c.levelWord.c_str(), c.fileNames[0].c_str());
   ses_module_release();

@@ -24,6 +24,7 @@ struct CommandLine {
   int elementFileOutput = 0;
   int kitOutputKind = -1;
   int kitReleaseCode = -1;
+  std::string unknownRelease;  // an -acad release the program does not write
   double scale = 1.0;
 };
 

@@ -37,7 +37,7 @@ cfg = export_config(work)
 # One row per road and release: (name, program, arguments before target and source, kit road).
 ROADS = [("felsway %s" % rel, felsway, ["-drw2dxf", "-acad" + rel], True)
          for rel in ("2000", "2004", "2007", "2010", "2013", "2018")]
-ROADS += [("felsway_pc6 %s" % rel, pc6, ["-drw2dxf", "-acad" + rel], True) for rel in ("2000", "2018")]
+ROADS += [("felsway_pc6 2000", pc6, ["-drw2dxf", "-acad2000"], True)]  # its frame writes 2000 (and R12) only
 ROADS += [("felsway R12", felsway, ["-dxf12out"], False)]
 
 

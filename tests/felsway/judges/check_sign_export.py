@@ -34,7 +34,7 @@ for r in rows:
 cfg = export_config(work)
 
 ROADS = [("felsway %s" % rel, felsway, ["-drw2dxf", "-acad" + rel], True) for rel in ("2000", "2007", "2018")]
-ROADS += [("felsway_pc6 %s" % rel, pc6, ["-drw2dxf", "-acad" + rel], True) for rel in ("2000", "2018")]
+ROADS += [("felsway_pc6 2000", pc6, ["-drw2dxf", "-acad2000"], True)]  # its frame writes 2000 (and R12) only
 ROADS += [("felsway R12", felsway, ["-dxf12out"], False)]
 
 
