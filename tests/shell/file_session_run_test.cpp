@@ -12,127 +12,26 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <QImage>
 
-#include "core/message.h"
 #include "tests/shell/program_runner.h"
 #include "tests/shell/screen_fixture.h"
-
-// Last: its macros (Status, None, Bool) must not meet the Qt headers.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "tests/shell/x_session_fixture.h"   // last: it brings the X headers
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using program_testing::Session;
+using namespace x_session;
 
-struct Button {
-    int slot = 0, function = 0, subcode = 0;
-    char kind = 0;
-    int state = 0, shown = 0, x = 0, y = 0, w = 0, h = 0, screenX = 0, screenY = 0;
-    std::string name;
-};
-
-std::vector<Button> parse_buttons(const std::string& out) {
-    std::vector<Button> list;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream l(line);
-        std::string word;
-        if (!(l >> word) || word != "button") continue;
-        Button b;
-        int skip = 0;
-        l >> b.slot >> b.function >> b.subcode >> b.kind >> b.state >> b.shown >> b.x >> b.y >> b.w >> b.h >> b.screenX >>
-            b.screenY;
-        for (int k = 0; k < 4; ++k) l >> skip;
-        std::getline(l >> std::ws, b.name);
-        list.push_back(b);
-    }
-    return list;
-}
-
-const Button* shown_function(const std::vector<Button>& list, int function, int subcode) {
-    for (const Button& b : list)
-        if (b.shown && b.function == function && b.subcode == subcode) return &b;
-    return nullptr;
-}
-
-int number_after(const std::string& out, const std::string& word) {
-    const std::size_t at = out.rfind(word + " ");
-    return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + word.size() + 1);
-}
-
-std::string line_after(const std::string& out, const std::string& word) {
-    const std::size_t at = out.rfind(word + " ");
-    if (at == std::string::npos) return "";
-    const std::size_t end = out.find('\n', at);
-    return out.substr(at + word.size() + 1, end - at - word.size() - 1);
-}
-
-std::string text_of(int message) {
-    return C_message(message).text();
-}
-
-// The window manager's close request, as its close button sends it.
-bool close_window(const std::string& display, unsigned long window) {
-    Display* d = XOpenDisplay(display.c_str());
-    if (!d) return false;
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = window;
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    const Status sent = XSendEvent(d, window, False, NoEventMask, &e);
-    XFlush(d);
-    XCloseDisplay(d);
-    return sent != 0;
-}
-
-// The whole screen as the user sees it, from outside (the program may be waiting for the
-// file selector and cannot take its own screenshot then).
-bool grab_screen(const std::string& display, const fs::path& png) {
-    Display* d = XOpenDisplay(display.c_str());
-    if (!d) return false;
-    const Window root = DefaultRootWindow(d);
-    XWindowAttributes a;
-    XGetWindowAttributes(d, root, &a);
-    XImage* image = XGetImage(d, root, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
-                              ZPixmap);
-    bool ok = false;
-    if (image) {
-        QImage out(a.width, a.height, QImage::Format_RGB32);
-        for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x) out.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xff000000u);
-        ok = out.save(QString::fromStdString(png.string()), "PNG");
-        XDestroyImage(image);
-    }
-    XCloseDisplay(d);
-    return ok;
-}
-
-// The window that stays on top of another (WM_TRANSIENT_FOR), 0 when none is set.
-unsigned long transient_for(const std::string& display, unsigned long window) {
-    Display* d = XOpenDisplay(display.c_str());
-    if (!d) return 0;
-    Window owner = 0;
-    if (!XGetTransientForHint(d, window, &owner)) owner = 0;
-    XCloseDisplay(d);
-    return owner;
-}
-
-class File_session_run : public Screen_shell_test {
+class File_session_run : public X_session_test {
 protected:
     void SetUp() override {
-        Screen_shell_test::SetUp();
+        X_session_test::SetUp();
         if (IsSkipped()) return;
         // An installed prefix: the programs in bin, the installation directory beside it; no
         // companion is on PATH.
@@ -163,25 +62,7 @@ protected:
             kill(wm_, SIGTERM);
             waitpid(wm_, nullptr, 0);
         }
-        Screen_shell_test::TearDown();
-    }
-    pid_t spawn(const std::vector<std::string>& args, const std::string& log) {
-        std::vector<std::string> envText{"DISPLAY=" + xvfb_->display(), "HOME=" + user().string(), "PATH=/usr/bin:/bin"};
-        std::vector<char*> envp, argv;
-        for (auto& e : envText) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> a = args;
-        for (auto& s : a) argv.push_back(s.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&fa, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        pid_t pid = -1;
-        if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&fa);
-        return pid;
+        X_session_test::TearDown();
     }
     // The program as the README starts it, from the prefix, with PATH=/usr/bin:/bin.
     std::map<std::string, std::string> sessionEnv() {
@@ -191,140 +72,9 @@ protected:
         e["HOME"] = user().string();
         return e;
     }
-    std::string xdo(std::vector<std::string> args) {
-        args.insert(args.begin(), "xdotool");
-        const fs::path out = root_ / "xdo.out";
-        std::string command;
-        for (const std::string& a : args) {
-            std::string q = a;
-            std::string quoted = "'";
-            for (char c : q) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-            command += quoted + "' ";
-        }
-        command = "DISPLAY=" + xvfb_->display() + " " + command + " > '" + out.string() + "' 2>/dev/null";
-        (void)std::system(command.c_str());
-        std::string text = program_testing::read_file(out);
-        fs::remove(out);
-        return text;
-    }
-    std::string title(unsigned long window) {
-        std::string t = xdo({"getwindowname", std::to_string(window)});
-        while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
-        return t;
-    }
-    // The first visible window whose name matches, waited for.
-    unsigned long waitWindow(const std::string& name, std::chrono::milliseconds timeout = 15s) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            std::istringstream in(xdo({"search", "--onlyvisible", "--name", name}));
-            unsigned long id = 0;
-            if (in >> id) return id;
-            std::this_thread::sleep_for(100ms);
-        }
-        return 0;
-    }
-    bool windowGone(unsigned long id, std::chrono::milliseconds timeout = 15s) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            const std::string visible = xdo({"search", "--onlyvisible", "--name", "."});
-            if (visible.find(std::to_string(id)) == std::string::npos) return true;
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
-    }
-    std::string shot(const std::string& what) {
-        char n[16];
-        std::snprintf(n, sizeof n, "%02d-", ++shot_);
-        const fs::path path = shots_ / (n + what + ".png");
-        EXPECT_TRUE(grab_screen(xvfb_->display(), path)) << what;
-        return path.string();
-    }
-    void clickAt(int x, int y, int button) {
-        xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
-        xdo({"click", std::to_string(button)});
-    }
-    void clickButton(const Button& b) { clickAt(b.screenX + b.w / 2, b.screenY + b.h / 2, 1); }
-    std::pair<int, int> screenOf(Session& s, double x, double y) {
-        const std::string window = s.send("window\n");
-        const std::string pixel = s.send("locate " + std::to_string(x) + " " + std::to_string(y) + "\n");
-        std::istringstream w(line_after(window, "window")), p(line_after(pixel, "pixel"));
-        unsigned long id = 0;
-        int wx = 0, wy = 0, px = 0, py = 0;
-        w >> id >> wx >> wy;
-        p >> px >> py;
-        return {wx + px, wy + py};
-    }
-    unsigned long windowOf(Session& s) {
-        std::istringstream w(line_after(s.send("window\n"), "window"));
-        unsigned long id = 0;
-        w >> id;
-        return id;
-    }
-    bool answerModal(Session& s, const std::string& text) {
-        const std::string out = s.send("modal\n");
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);) {
-            std::istringstream l(line);
-            std::string word, label;
-            int x, y, w, h;
-            if (!(l >> word >> x >> y >> w >> h) || word != "modalbutton") continue;
-            std::getline(l >> std::ws, label);
-            if (label != text) continue;
-            clickAt(x + w / 2, y + h / 2, 1);
-            return true;
-        }
-        return false;
-    }
-    // Accepts every question as offered (Return) until none is left; the texts asked.
-    std::string acceptQuestions(Session& s, const std::string& what) {
-        std::string asked;
-        for (int i = 0; i < 6; ++i) {
-            const std::string out = s.send("wait 300\nmodal\n");
-            if (out.empty() || out.find("modal none") != std::string::npos) break;
-            asked += out;
-            shot(what + "-question");
-            xdo({"key", "Return"});
-        }
-        return asked;
-    }
-    // Opens a menu of the main menu's "Datei" or "Blatt" family by its buttons and answers
-    // the button of the function in it.
-    const Button* findInMenus(Session& s, int function, int subcode, std::vector<Button>& menu) {
-        menu = parse_buttons(s.send("buttons\n"));
-        if (const Button* b = shown_function(menu, function, subcode)) return b;
-        for (const char* name : {"datei", "datei2", "blatt"}) {
-            menu = parse_buttons(s.send(std::string("call 3 1 ") + name + "\nwait 200\nbuttons\n"));
-            if (const Button* b = shown_function(menu, function, subcode)) return b;
-        }
-        return nullptr;
-    }
-    // The selector: waits for its window, types the name into its file name field and
-    // confirms with Return at the keyboard, wherever the focus is. The selector's window.
-    unsigned long chooseInSelector(const std::string& name, const std::string& what, unsigned long main) {
-        const unsigned long selector = waitWindow(selector_title_);
-        EXPECT_NE(selector, 0u) << what << ": the file selector did not come";
-        if (!selector) return 0;
-        std::this_thread::sleep_for(500ms);
-        EXPECT_EQ(transient_for(xvfb_->display(), selector), main) << what << ": the selector belongs to the window";
-        shot(what + "-selector");
-        xdo({"windowactivate", "--sync", std::to_string(selector)});
-        xdo({"key", "ctrl+a"});
-        xdo({"type", "--delay", "60", name});
-        std::this_thread::sleep_for(1200ms);   // the preview of a chosen drawing comes meanwhile
-        shot(what + "-typed");
-        // A click on the drawing program's window: the selector stays on top and keeps the keys.
-        clickAt(20, 600, 1);
-        std::this_thread::sleep_for(300ms);
-        shot(what + "-main-clicked");
-        xdo({"key", "Return"});
-        EXPECT_TRUE(windowGone(selector)) << what << ": Return did not confirm the selector";
-        return selector;
-    }
 
-    fs::path prefix_, work_, shots_;
+    fs::path prefix_, work_;
     pid_t wm_ = -1;
-    int shot_ = 0;
-    const std::string selector_title_ = "^Wendra - Datei ausw";
 };
 
 // A drawing with one damaged spot, opened from the command line: the box names what was passed
