@@ -2,137 +2,39 @@
 // real X server with a window manager, driven from outside with xdotool: the program started
 // from an installed prefix with no companion on PATH, a drawing saved under a name with an
 // umlaut through the file selector, saved again, the window closed, the drawing opened through
-// the selector, PDF files of a window and of the drawing, and a plot into a named file. The
-// screenshots of every step are kept in build/test-artefacts/file-session.
+// the selector, PDF files of a window and of the drawing, and a plot into a named file; and a
+// new user's day from a hatched contour to the start after a killed session. The screenshots
+// of every step are kept in build/test-artefacts (file-session, new-users-day).
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <QImage>
 
-#include "core/message.h"
 #include "tests/shell/program_runner.h"
 #include "tests/shell/screen_fixture.h"
-
-// Last: its macros (Status, None, Bool) must not meet the Qt headers.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "tests/shell/x_session_fixture.h"   // last: it brings the X headers
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using program_testing::Session;
+using namespace x_session;
 
-struct Button {
-    int slot = 0, function = 0, subcode = 0;
-    char kind = 0;
-    int state = 0, shown = 0, x = 0, y = 0, w = 0, h = 0, screenX = 0, screenY = 0;
-    std::string name;
-};
-
-std::vector<Button> parse_buttons(const std::string& out) {
-    std::vector<Button> list;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream l(line);
-        std::string word;
-        if (!(l >> word) || word != "button") continue;
-        Button b;
-        int skip = 0;
-        l >> b.slot >> b.function >> b.subcode >> b.kind >> b.state >> b.shown >> b.x >> b.y >> b.w >> b.h >> b.screenX >>
-            b.screenY;
-        for (int k = 0; k < 4; ++k) l >> skip;
-        std::getline(l >> std::ws, b.name);
-        list.push_back(b);
-    }
-    return list;
-}
-
-const Button* shown_function(const std::vector<Button>& list, int function, int subcode) {
-    for (const Button& b : list)
-        if (b.shown && b.function == function && b.subcode == subcode) return &b;
-    return nullptr;
-}
-
-int number_after(const std::string& out, const std::string& word) {
-    const std::size_t at = out.rfind(word + " ");
-    return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + word.size() + 1);
-}
-
-std::string line_after(const std::string& out, const std::string& word) {
-    const std::size_t at = out.rfind(word + " ");
-    if (at == std::string::npos) return "";
-    const std::size_t end = out.find('\n', at);
-    return out.substr(at + word.size() + 1, end - at - word.size() - 1);
-}
-
-std::string text_of(int message) {
-    return C_message(message).text();
-}
-
-// The window manager's close request, as its close button sends it.
-bool close_window(const std::string& display, unsigned long window) {
-    Display* d = XOpenDisplay(display.c_str());
-    if (!d) return false;
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = window;
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    const Status sent = XSendEvent(d, window, False, NoEventMask, &e);
-    XFlush(d);
-    XCloseDisplay(d);
-    return sent != 0;
-}
-
-// The whole screen as the user sees it, from outside (the program may be waiting for the
-// file selector and cannot take its own screenshot then).
-bool grab_screen(const std::string& display, const fs::path& png) {
-    Display* d = XOpenDisplay(display.c_str());
-    if (!d) return false;
-    const Window root = DefaultRootWindow(d);
-    XWindowAttributes a;
-    XGetWindowAttributes(d, root, &a);
-    XImage* image = XGetImage(d, root, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
-                              ZPixmap);
-    bool ok = false;
-    if (image) {
-        QImage out(a.width, a.height, QImage::Format_RGB32);
-        for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x) out.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xff000000u);
-        ok = out.save(QString::fromStdString(png.string()), "PNG");
-        XDestroyImage(image);
-    }
-    XCloseDisplay(d);
-    return ok;
-}
-
-// The window that stays on top of another (WM_TRANSIENT_FOR), 0 when none is set.
-unsigned long transient_for(const std::string& display, unsigned long window) {
-    Display* d = XOpenDisplay(display.c_str());
-    if (!d) return 0;
-    Window owner = 0;
-    if (!XGetTransientForHint(d, window, &owner)) owner = 0;
-    XCloseDisplay(d);
-    return owner;
-}
-
-class File_session_run : public Screen_shell_test {
+class File_session_run : public X_session_test {
 protected:
     void SetUp() override {
-        Screen_shell_test::SetUp();
+        X_session_test::SetUp();
         if (IsSkipped()) return;
         // An installed prefix: the programs in bin, the installation directory beside it; no
         // companion is on PATH.
@@ -163,25 +65,7 @@ protected:
             kill(wm_, SIGTERM);
             waitpid(wm_, nullptr, 0);
         }
-        Screen_shell_test::TearDown();
-    }
-    pid_t spawn(const std::vector<std::string>& args, const std::string& log) {
-        std::vector<std::string> envText{"DISPLAY=" + xvfb_->display(), "HOME=" + user().string(), "PATH=/usr/bin:/bin"};
-        std::vector<char*> envp, argv;
-        for (auto& e : envText) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> a = args;
-        for (auto& s : a) argv.push_back(s.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&fa, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        pid_t pid = -1;
-        if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&fa);
-        return pid;
+        X_session_test::TearDown();
     }
     // The program as the README starts it, from the prefix, with PATH=/usr/bin:/bin.
     std::map<std::string, std::string> sessionEnv() {
@@ -191,140 +75,9 @@ protected:
         e["HOME"] = user().string();
         return e;
     }
-    std::string xdo(std::vector<std::string> args) {
-        args.insert(args.begin(), "xdotool");
-        const fs::path out = root_ / "xdo.out";
-        std::string command;
-        for (const std::string& a : args) {
-            std::string q = a;
-            std::string quoted = "'";
-            for (char c : q) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-            command += quoted + "' ";
-        }
-        command = "DISPLAY=" + xvfb_->display() + " " + command + " > '" + out.string() + "' 2>/dev/null";
-        (void)std::system(command.c_str());
-        std::string text = program_testing::read_file(out);
-        fs::remove(out);
-        return text;
-    }
-    std::string title(unsigned long window) {
-        std::string t = xdo({"getwindowname", std::to_string(window)});
-        while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
-        return t;
-    }
-    // The first visible window whose name matches, waited for.
-    unsigned long waitWindow(const std::string& name, std::chrono::milliseconds timeout = 15s) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            std::istringstream in(xdo({"search", "--onlyvisible", "--name", name}));
-            unsigned long id = 0;
-            if (in >> id) return id;
-            std::this_thread::sleep_for(100ms);
-        }
-        return 0;
-    }
-    bool windowGone(unsigned long id, std::chrono::milliseconds timeout = 15s) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            const std::string visible = xdo({"search", "--onlyvisible", "--name", "."});
-            if (visible.find(std::to_string(id)) == std::string::npos) return true;
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
-    }
-    std::string shot(const std::string& what) {
-        char n[16];
-        std::snprintf(n, sizeof n, "%02d-", ++shot_);
-        const fs::path path = shots_ / (n + what + ".png");
-        EXPECT_TRUE(grab_screen(xvfb_->display(), path)) << what;
-        return path.string();
-    }
-    void clickAt(int x, int y, int button) {
-        xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
-        xdo({"click", std::to_string(button)});
-    }
-    void clickButton(const Button& b) { clickAt(b.screenX + b.w / 2, b.screenY + b.h / 2, 1); }
-    std::pair<int, int> screenOf(Session& s, double x, double y) {
-        const std::string window = s.send("window\n");
-        const std::string pixel = s.send("locate " + std::to_string(x) + " " + std::to_string(y) + "\n");
-        std::istringstream w(line_after(window, "window")), p(line_after(pixel, "pixel"));
-        unsigned long id = 0;
-        int wx = 0, wy = 0, px = 0, py = 0;
-        w >> id >> wx >> wy;
-        p >> px >> py;
-        return {wx + px, wy + py};
-    }
-    unsigned long windowOf(Session& s) {
-        std::istringstream w(line_after(s.send("window\n"), "window"));
-        unsigned long id = 0;
-        w >> id;
-        return id;
-    }
-    bool answerModal(Session& s, const std::string& text) {
-        const std::string out = s.send("modal\n");
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);) {
-            std::istringstream l(line);
-            std::string word, label;
-            int x, y, w, h;
-            if (!(l >> word >> x >> y >> w >> h) || word != "modalbutton") continue;
-            std::getline(l >> std::ws, label);
-            if (label != text) continue;
-            clickAt(x + w / 2, y + h / 2, 1);
-            return true;
-        }
-        return false;
-    }
-    // Accepts every question as offered (Return) until none is left; the texts asked.
-    std::string acceptQuestions(Session& s, const std::string& what) {
-        std::string asked;
-        for (int i = 0; i < 6; ++i) {
-            const std::string out = s.send("wait 300\nmodal\n");
-            if (out.empty() || out.find("modal none") != std::string::npos) break;
-            asked += out;
-            shot(what + "-question");
-            xdo({"key", "Return"});
-        }
-        return asked;
-    }
-    // Opens a menu of the main menu's "Datei" or "Blatt" family by its buttons and answers
-    // the button of the function in it.
-    const Button* findInMenus(Session& s, int function, int subcode, std::vector<Button>& menu) {
-        menu = parse_buttons(s.send("buttons\n"));
-        if (const Button* b = shown_function(menu, function, subcode)) return b;
-        for (const char* name : {"datei", "datei2", "blatt"}) {
-            menu = parse_buttons(s.send(std::string("call 3 1 ") + name + "\nwait 200\nbuttons\n"));
-            if (const Button* b = shown_function(menu, function, subcode)) return b;
-        }
-        return nullptr;
-    }
-    // The selector: waits for its window, types the name into its file name field and
-    // confirms with Return at the keyboard, wherever the focus is. The selector's window.
-    unsigned long chooseInSelector(const std::string& name, const std::string& what, unsigned long main) {
-        const unsigned long selector = waitWindow(selector_title_);
-        EXPECT_NE(selector, 0u) << what << ": the file selector did not come";
-        if (!selector) return 0;
-        std::this_thread::sleep_for(500ms);
-        EXPECT_EQ(transient_for(xvfb_->display(), selector), main) << what << ": the selector belongs to the window";
-        shot(what + "-selector");
-        xdo({"windowactivate", "--sync", std::to_string(selector)});
-        xdo({"key", "ctrl+a"});
-        xdo({"type", "--delay", "60", name});
-        std::this_thread::sleep_for(1200ms);   // the preview of a chosen drawing comes meanwhile
-        shot(what + "-typed");
-        // A click on the drawing program's window: the selector stays on top and keeps the keys.
-        clickAt(20, 600, 1);
-        std::this_thread::sleep_for(300ms);
-        shot(what + "-main-clicked");
-        xdo({"key", "Return"});
-        EXPECT_TRUE(windowGone(selector)) << what << ": Return did not confirm the selector";
-        return selector;
-    }
 
-    fs::path prefix_, work_, shots_;
+    fs::path prefix_, work_;
     pid_t wm_ = -1;
-    int shot_ = 0;
-    const std::string selector_title_ = "^Wendra - Datei ausw";
 };
 
 // A drawing with one damaged spot, opened from the command line: the box names what was passed
@@ -581,3 +334,355 @@ TEST_F(File_session_run, ADraftersFileSessionFromAnInstalledPrefix) {
 }
 
 } // namespace
+
+namespace {
+
+// The pixels of the box (screen pixels, both ends in) that differ from the colour.
+int pixels_unlike(const QImage& image, int x0, int y0, int x1, int y1, QRgb colour) {
+    int n = 0;
+    for (int y = std::max(y0, 0); y <= std::min(y1, image.height() - 1); ++y)
+        for (int x = std::max(x0, 0); x <= std::min(x1, image.width() - 1); ++x) n += image.pixel(x, y) != colour;
+    return n;
+}
+
+// The pixels of the box that differ between two pictures.
+int pixels_changed(const QImage& a, const QImage& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+// The first page of a PDF as a picture (pdftoppm at the resolution), kept beside the shots.
+QImage pdf_page(const fs::path& pdf, const fs::path& stem, int dpi) {
+    const std::string render = "pdftoppm -png -r " + std::to_string(dpi) + " -singlefile -f 1 -l 1 '" + pdf.string() +
+                               "' '" + stem.string() + "'";
+    if (std::system(render.c_str()) != 0) return {};
+    return QImage(QString::fromStdString(stem.string() + ".png"));
+}
+
+// Dark pixels of the page around a place given in parts of its width and height (y downwards).
+int dark_around(const QImage& page, double fx, double fy, int radius) {
+    const int cx = static_cast<int>(fx * page.width()), cy = static_cast<int>(fy * page.height());
+    int n = 0;
+    for (int y = std::max(cy - radius, 0); y <= std::min(cy + radius, page.height() - 1); ++y)
+        for (int x = std::max(cx - radius, 0); x <= std::min(cx + radius, page.width() - 1); ++x)
+            n += qGray(page.pixel(x, y)) < 160;
+    return n;
+}
+
+} // namespace
+
+// A new user's day with the menus: a rectangle picked as a contour and hatched, elements on two
+// layers and one layer hidden in the layer window, a line across another undone without a gap,
+// points taken with Return at the cursor, PDF from the menu and from the folder conversion (the
+// sample drawing and a drawing of one line), and the start after a killed session naming the
+// crash save.
+TEST_F(File_session_run, ANewUsersDayFromContourToCrashSave) {
+    shots_ = screen_artefacts("new-users-day");
+    Session s({}, sessionEnv(), work_);
+    ASSERT_TRUE(s.started());
+    const int empty = number_after(s.send("wait 400\nelements\n"), "elements");
+    const unsigned long main = windowOf(s);
+    ASSERT_NE(main, 0u) << s.err();
+    auto mainMenu = parse_buttons(s.send("buttons\n"));
+    // Opens the main menu's sub-menu of the label; its buttons.
+    auto openMenu = [&](const std::string& label) {
+        const Button* b = shown_button(mainMenu, label, 0);
+        EXPECT_NE(b, nullptr) << label;
+        if (b) clickButton(*b);
+        return parse_buttons(s.send("wait 300\nbuttons\n"));
+    };
+    auto clickFunction = [&](const std::vector<Button>& menu, int function, int subcode) {
+        const Button* b = shown_function(menu, function, subcode);
+        EXPECT_NE(b, nullptr) << function << "/" << subcode;
+        if (b) clickButton(*b);
+        return b != nullptr;
+    };
+    auto away = [&] { xdo({"mousemove", "--sync", "5", "5"}); };   // the pointer out of the drawing
+    auto at = [&](double x, double y) { return screenOf(s, x, y); };
+    // A line by two free clicks from the main menu's "Linie"; the element count after it.
+    auto drawLine = [&](std::pair<int, int> from, std::pair<int, int> to) {
+        clickFunction(mainMenu, 20, 2);
+        s.send("wait 200\n");
+        clickAt(from.first, from.second, 2);
+        clickAt(to.first, to.second, 2);
+        xdo({"key", "Escape"});
+        return number_after(s.send("wait 200\nelements\n"), "elements");
+    };
+    // The write layer ("Schreibebene" of the layer menu) typed into its question.
+    auto writeLayer = [&](const std::vector<Button>& layerMenu, int layer) {
+        clickFunction(layerMenu, 50, 2);
+        const std::string asked = s.send("wait 300\nmodal\n");
+        EXPECT_NE(asked.find(text_of(81)), std::string::npos) << asked;
+        shot("write-layer-" + std::to_string(layer));
+        xdo({"key", "ctrl+a"});
+        xdo({"type", std::to_string(layer)});
+        xdo({"key", "Return"});
+        EXPECT_NE(s.send("wait 200\nmodal\n").find("modal none"), std::string::npos);
+    };
+    const auto blank = at(380, 280);   // an empty spot of the drawing area: its background
+    const QImage startShot(QString::fromStdString(shot("start")));
+    ASSERT_FALSE(startShot.isNull());
+    const QRgb background = startShot.pixel(blank.first, blank.second);
+
+    // A rectangle by its two corners from the drawing menu.
+    auto menu = openMenu("Zeichnen");
+    ASSERT_TRUE(clickFunction(menu, 20, 4));
+    EXPECT_NE(line_after(s.send("wait 200\nprompt\n"), "prompt").find(text_of(3)), std::string::npos);
+    const auto r0 = at(40, 40), r1 = at(140, 110);
+    clickAt(r0.first, r0.second, 2);
+    clickAt(r1.first, r1.second, 2);
+    xdo({"key", "Escape"});
+    const int rectangle = number_after(s.send("wait 200\nelements\n"), "elements");
+    EXPECT_GT(rectangle, empty) << "no rectangle";
+    away();
+    const QImage rectangleShot(QString::fromStdString(shot("rectangle")));
+    const auto inside = at(90, 75);
+    EXPECT_EQ(pixels_unlike(rectangleShot, inside.first - 20, inside.second - 15, inside.first + 20, inside.second + 15,
+                            background),
+              0)
+        << "something inside the rectangle before the hatch";
+
+    // The contour picked on its lower side ("Kontur wählen"), then "Schraffur der Auswahl".
+    menu = openMenu("Schraffur");
+    ASSERT_TRUE(clickFunction(menu, 20, 43));
+    const auto side = at(90, 40);
+    s.send("wait 200\n");
+    clickAt(side.first, side.second, 1);
+    std::string out = s.send("wait 300\nmodal\nprompt\n");
+    EXPECT_NE(out.find("modal none"), std::string::npos) << out;
+    shot("contour-picked");
+    ASSERT_TRUE(clickFunction(menu, 4, 4));
+    out = s.send("wait 400\nmodal\nelements\n");
+    if (out.find("modal none") == std::string::npos) {
+        shot("hatch-question");
+        ADD_FAILURE() << "the hatch asked or said something: " << out;
+        answerModal(s, "OK");
+    }
+    xdo({"key", "Escape"});
+    const int hatched = number_after(s.send("wait 200\nelements\n"), "elements");
+    EXPECT_GT(hatched, rectangle) << "no hatch element";
+    away();
+    const QImage hatchShot(QString::fromStdString(shot("hatched")));
+    EXPECT_GT(pixels_unlike(hatchShot, inside.first - 20, inside.second - 15, inside.first + 20, inside.second + 15,
+                            background),
+              30)
+        << "no hatch lines inside the rectangle";
+
+    // A second layer: the write layer 5 ("Schreibebene"), a line on it.
+    menu = openMenu("Ebenen");
+    writeLayer(menu, 5);
+    const auto lm = at(260, 60);
+    EXPECT_EQ(drawLine(at(200, 60), at(320, 60)), hatched + 1);
+    away();
+    const QImage layerShot(QString::fromStdString(shot("line-on-layer-5")));
+    EXPECT_GT(pixels_unlike(layerShot, lm.first - 30, lm.second - 2, lm.first + 30, lm.second + 2, background), 30)
+        << "the line on layer 5 is not shown";
+
+    // The layer window ("Ebenenfenster"): layer 5 off by the keys (its row, the state column,
+    // the editor, two entries down), the window closed; the line is gone, the rectangle stays.
+    ASSERT_TRUE(clickFunction(menu, 50, 0));
+    const unsigned long layerWindow = waitWindow(text_of(1270), std::chrono::seconds(5));
+    EXPECT_NE(layerWindow, 0u) << "the layer window did not come";
+    shot("layer-window");
+    if (layerWindow) {
+        xdo({"windowactivate", "--sync", std::to_string(layerWindow)});
+        xdo({"key", "ctrl+Home"});
+        for (int i = 0; i < 4; ++i) xdo({"key", "Down"});
+        xdo({"key", "Right"});
+        xdo({"key", "F2"});
+        std::this_thread::sleep_for(200ms);
+        xdo({"key", "Down"});
+        xdo({"key", "Down"});
+        std::this_thread::sleep_for(200ms);
+        shot("layer-5-off");
+        xdo({"key", "Return"});
+        xdo({"key", "Escape"});
+        EXPECT_TRUE(windowGone(layerWindow, std::chrono::seconds(5))) << "the layer window stays";
+    }
+    s.send("wait 300\n");
+    away();
+    const QImage hiddenShot(QString::fromStdString(shot("layer-5-hidden")));
+    EXPECT_LE(pixels_unlike(hiddenShot, lm.first - 30, lm.second - 2, lm.first + 30, lm.second + 2, background), 2)
+        << "the line of the hidden layer is still on the screen";
+    EXPECT_GT(pixels_unlike(hiddenShot, inside.first - 20, inside.second - 15, inside.first + 20, inside.second + 15,
+                            background),
+              30)
+        << "the hatch of layer 1 went with layer 5";
+
+    // Back to layer 1 for the rest of the day.
+    writeLayer(menu, 1);
+
+    // A line across the rectangle's lower side, taken back: the side and the hatch are whole
+    // again where it crossed them.
+    const QImage beforeCross(QString::fromStdString(shot("before-cross")));
+    const auto c0 = at(110, 20), c1 = at(110, 90), crossing = at(110, 40);
+    EXPECT_EQ(drawLine(c0, c1), hatched + 2);
+    away();
+    const QImage crossShot(QString::fromStdString(shot("line-across")));
+    EXPECT_GT(pixels_changed(beforeCross, crossShot, crossing.first - 3, c1.second, crossing.first + 3, c0.second), 20)
+        << "the crossing line is not shown";
+    const Button* undo = shown_button(mainMenu, "R\xfc" "ckg\xe4ngig", 0);
+    ASSERT_NE(undo, nullptr);
+    clickButton(*undo);
+    EXPECT_EQ(number_after(s.send("wait 300\nelements\n"), "elements"), hatched + 1);
+    away();
+    const QImage undoneShot(QString::fromStdString(shot("line-undone")));
+    EXPECT_EQ(pixels_changed(beforeCross, undoneShot, crossing.first - 12, c1.second - 2, crossing.first + 12,
+                             c0.second + 2),
+              0)
+        << "the undone line left a gap or a trace";
+
+    // Return at a point question takes the point under the pointer: a line from (250, 150) to
+    // (350, 150) by the keys.
+    ASSERT_TRUE(clickFunction(mainMenu, 20, 2));
+    const auto k0 = at(250, 150), k1 = at(350, 150), km = at(300, 150), origin = at(0, 0);
+    s.send("wait 200\n");
+    xdo({"mousemove", "--sync", std::to_string(k0.first), std::to_string(k0.second)});
+    xdo({"key", "Return"});
+    out = s.send("wait 200\nprompt\n");
+    EXPECT_NE(line_after(out, "prompt").find(text_of(2)), std::string::npos) << out;
+    xdo({"mousemove", "--sync", std::to_string(k1.first), std::to_string(k1.second)});
+    xdo({"key", "Return"});
+    xdo({"key", "Escape"});
+    EXPECT_EQ(number_after(s.send("wait 200\nelements\n"), "elements"), hatched + 2);
+    away();
+    const QImage keyShot(QString::fromStdString(shot("line-by-return")));
+    EXPECT_GT(pixels_unlike(keyShot, km.first - 30, km.second - 2, km.first + 30, km.second + 2, background), 30)
+        << "the line by Return is not between the two pointer places";
+    EXPECT_EQ(pixels_unlike(keyShot, k0.first - 40, k0.second - 2, k0.first - 6, k0.second + 2, background), 0)
+        << "the line by Return does not begin at the pointer";
+    const auto sheetMiddle = at(125, 75);
+    EXPECT_EQ(pixels_changed(undoneShot, keyShot, origin.first + 4, sheetMiddle.second, origin.first + 60,
+                             origin.second - 4),
+              0)
+        << "Return drew from the sheet's corner";
+
+    // The drawing as PDF from the menu: the exchange format PDF, "Speichern unter" a PDF name in
+    // the selector, the drawing's own format again.
+    const fs::path dayPdf = user() / "Tag.pdf";
+    const Button* saveAs = findInMenus(s, 13, 3, menu);
+    ASSERT_NE(saveAs, nullptr) << "no \"Speichern unter\" in the file menus";
+    s.send("call 10 397 arg\nwait 100\n");
+    clickButton(*saveAs);
+    chooseInSelector("Tag.pdf", "menu-pdf", main);
+    acceptQuestions(s, "menu-pdf");
+    s.send("call 10 153 arg\nwait 100\n");
+    shot("menu-pdf");
+    ASSERT_TRUE(fs::exists(dayPdf)) << "no PDF from the menu";
+
+    // A change, then the program killed: the next start names the crash save.
+    s.send("modify\nwait 100\nraise 15\n", 2000);
+    EXPECT_NE(s.wait(10000), 0);
+    {
+        std::string saves;
+        for (const auto& entry : fs::directory_iterator(user()))
+            if (entry.path().extension() == ".wdb") saves += entry.path().filename().string() + "\n";
+        std::ofstream(shots_ / "crash-saves.txt") << saves;
+        Session again({}, sessionEnv(), work_);
+        ASSERT_TRUE(again.started());
+        std::string said;
+        for (int i = 0; i < 10; ++i) {
+            said = again.send("wait 300\nmodal\n");
+            if (!said.empty() && said.find("modal none") == std::string::npos) break;
+        }
+        shot("start-after-kill");
+        EXPECT_NE(said.find(text_of(1476)), std::string::npos) << said << "\ncrash saves: " << saves;
+        EXPECT_NE(said.find(".wdb"), std::string::npos) << said;
+        answerModal(again, "OK");
+        again.send("quit\n");
+        again.wait(10000);
+        // Seen: the crash saves go, so that the next starts ask nothing.
+        for (const auto& entry : fs::directory_iterator(user()))
+            if (entry.path().extension() == ".wdb") fs::remove(entry.path());
+    }
+
+    // The page of the menu's PDF: the sheet with the rectangle, the hatch and the lines.
+    const QImage dayPage = pdf_page(dayPdf, shots_ / "menu-pdf-page", 40);
+    ASSERT_FALSE(dayPage.isNull());
+    EXPECT_NEAR(static_cast<double>(dayPage.width()) / dayPage.height(), 420.0 / 297.0, 0.02) << "not the A3 sheet";
+    for (const auto& [x, y, what] : {std::tuple{90.0, 40.0, "the rectangle's side"}, std::tuple{90.0, 75.0, "the hatch"},
+                                     std::tuple{300.0, 150.0, "the line by Return"}})
+        EXPECT_GT(dark_around(dayPage, x / 420.0, 1.0 - y / 297.0, 12), 2) << what;
+
+    // The folder conversion of the sample drawing and of a drawing of one line, made and saved
+    // from the menu: a PDF of the sheet beside each.
+    const fs::path folder = work_ / "Umwandlung";
+    fs::create_directories(folder);
+    fs::copy_file(WENDRA_SOURCE_DIR "/data/samples/sample.wdn", folder / "Beispiel.wdn");
+    {
+        Session one({(folder / "Linie.wdn").string()}, sessionEnv(), work_);
+        ASSERT_TRUE(one.started());
+        one.send("wait 400\n");
+        answerModal(one, "OK");
+        one.send("wait 200\nmodify\n");   // the line from (10, 10) to (100, 50)
+        const Button* save = shown_function(parse_buttons(one.send("buttons\n")), 13, 48);
+        ASSERT_NE(save, nullptr);
+        clickButton(*save);
+        acceptQuestions(one, "one-line-save");
+        ASSERT_TRUE(fs::exists(folder / "Linie.wdn"));
+        one.send("quit\n");
+        one.wait(10000);
+    }
+    // The same folder twice: once through "PDF ausgeben" of the file menu, once through
+    // -pdf_convert on the command line.
+    const fs::path second = work_ / "Umwandlung2";
+    fs::create_directories(second);
+    for (const char* name : {"Beispiel.wdn", "Linie.wdn"}) fs::copy_file(folder / name, second / name);
+    {
+        Session conversion({}, sessionEnv(), work_);
+        ASSERT_TRUE(conversion.started());
+        // The questions in the program's own windows, not through the file selector program.
+        conversion.send("wait 400\ncall 13 49 0\n");
+        std::vector<Button> fileMenu;
+        const Button* pdfButton = findInMenus(conversion, 13, 95, fileMenu);
+        ASSERT_NE(pdfButton, nullptr) << "no \"PDF ausgeben\" in the file menus";
+        clickButton(*pdfButton);
+        // Each folder question is answered with the folder; then the summary comes.
+        std::string summary;
+        int questions = 0;
+        for (int i = 0; i < 40; ++i) {
+            summary = conversion.send("wait 300\nmodal\n");
+            if (summary.empty() || summary.find(text_of(1480)) != std::string::npos) break;
+            if (summary.find("modal none") != std::string::npos) continue;
+            shot("menu-conversion-question");
+            ASSERT_LT(++questions, 4) << summary;
+            xdo({"key", "ctrl+a"});
+            xdo({"type", "--delay", "10", second.string()});
+            xdo({"key", "Return"});
+        }
+        shot("menu-conversion-summary");
+        EXPECT_GT(questions, 0);
+        EXPECT_NE(summary.find("0 " + text_of(1483)), std::string::npos) << summary;
+        answerModal(conversion, "OK");
+        conversion.send("quit\n");
+        conversion.wait(10000);
+    }
+    const program_testing::Run converted = program_testing::run({"-pdf_convert", folder.string()}, sessionEnv(), root_);
+    std::ofstream(shots_ / "pdf-convert.txt") << converted.status << "\n" << converted.out << converted.err;
+    EXPECT_EQ(converted.status, 0) << converted.err;
+    for (const char* name : {"Beispiel", "Linie"}) {
+        const QImage menuPage = pdf_page(second / (std::string(name) + ".pdf"), shots_ / (std::string("menu-") + name), 40);
+        const QImage linePage = pdf_page(folder / (std::string(name) + ".pdf"), shots_ / (std::string("convert-") + name), 40);
+        ASSERT_FALSE(menuPage.isNull()) << name << ": no PDF from the menu's conversion";
+        ASSERT_FALSE(linePage.isNull()) << name << ": no PDF from -pdf_convert: " << converted.err;
+        EXPECT_EQ(menuPage.size(), linePage.size()) << name << ": the two roads wrote different pages";
+    }
+    const QImage linePage(QString::fromStdString((shots_ / "convert-Linie.png").string()));
+    ASSERT_FALSE(linePage.isNull()) << "no PDF of the drawing of one line: " << converted.err;
+    EXPECT_NEAR(static_cast<double>(linePage.width()) / linePage.height(), 420.0 / 297.0, 0.02) << "not the A3 sheet";
+    for (const double x : {20.0, 55.0, 90.0})
+        EXPECT_GT(dark_around(linePage, x / 420.0, 1.0 - (10.0 + (x - 10.0) * 40.0 / 90.0) / 297.0, 5), 2)
+            << "the line at x " << x;
+    const QImage samplePage(QString::fromStdString((shots_ / "convert-Beispiel.png").string()));
+    ASSERT_FALSE(samplePage.isNull()) << "no PDF of the sample drawing: " << converted.err;
+    int dark = 0;
+    for (int y = 0; y < samplePage.height(); ++y)
+        for (int x = 0; x < samplePage.width(); ++x) dark += qGray(samplePage.pixel(x, y)) < 160;
+    EXPECT_GT(dark, 200) << "the sample drawing's page is nearly empty";
+    // Its frame 10 mm inside the sheet's edges: the page is the sheet, nothing cut.
+    for (const auto& [x, y, what] : {std::tuple{10.0, 150.0, "left"}, std::tuple{410.0, 150.0, "right"},
+                                     std::tuple{100.0, 10.0, "bottom"}, std::tuple{100.0, 287.0, "top"}})
+        EXPECT_GT(dark_around(samplePage, x / 420.0, 1.0 - y / 297.0, 3), 2) << "the sample's frame, " << what;
+}

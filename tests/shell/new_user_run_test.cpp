@@ -18,136 +18,24 @@
 
 #include <QImage>
 
-#include "core/message.h"
 #include "core/platform.h"
 #include "database/database.h"
 #include "tests/shell/program_runner.h"
 #include "tests/shell/screen_fixture.h"
 #include "tests/shell/shell_fixture.h"
-
-// Last: its macros (Status, None, Bool) must not meet the Qt headers.
-#include <X11/Xlib.h>
+#include "tests/shell/x_session_fixture.h"   // last: it brings the X headers
 
 namespace {
 
 namespace fs = std::filesystem;
-using program_testing::Session;
-
-// One "button" line of the test mode.
-struct Button {
-    int slot = 0, function = 0, subcode = 0;
-    char kind = 0;
-    int state = 0, shown = 0, x = 0, y = 0, w = 0, h = 0, screenX = 0, screenY = 0;
-    int inkX = 0, inkY = 0, inkW = 0, inkH = 0;
-    std::string name;
-};
-
-std::vector<Button> parse_buttons(const std::string& out) {
-    std::vector<Button> list;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream l(line);
-        std::string word;
-        if (!(l >> word) || word != "button") continue;
-        Button b;
-        l >> b.slot >> b.function >> b.subcode >> b.kind >> b.state >> b.shown >> b.x >> b.y >> b.w >> b.h >> b.screenX >>
-            b.screenY >> b.inkX >> b.inkY >> b.inkW >> b.inkH;
-        std::getline(l >> std::ws, b.name);
-        list.push_back(b);
-    }
-    return list;
-}
-
-const Button* shown_button(const std::vector<Button>& list, const std::string& name, int slot = -1) {
-    for (const Button& b : list)
-        if (b.shown && b.name == name && (slot < 0 || b.slot == slot)) return &b;
-    return nullptr;
-}
-
-// The number after a word of the output ("elements 3"); -1 when it is not there.
-int number_after(const std::string& out, const std::string& word) {
-    const std::size_t at = out.rfind(word + " ");
-    return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + word.size() + 1);
-}
-
-std::string line_after(const std::string& out, const std::string& word) {
-    const std::size_t at = out.rfind(word + " ");
-    if (at == std::string::npos) return "";
-    const std::size_t end = out.find('\n', at);
-    return out.substr(at + word.size() + 1, end - at - word.size() - 1);
-}
-
-// Sends the window manager's close request (WM_DELETE_WINDOW) to the window, as a window
-// manager does when its close button is pressed.
-bool close_window(const std::string& display, unsigned long window) {
-    Display* d = XOpenDisplay(display.c_str());
-    if (!d) return false;
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = window;
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    const Status sent = XSendEvent(d, window, False, NoEventMask, &e);
-    XFlush(d);
-    XCloseDisplay(d);
-    return sent != 0;
-}
-
-// The menu catalogue text as the program shows it (Latin-1 in both).
-std::string text_of(int message) {
-    return C_message(message).text();
-}
+using namespace x_session;
 
 // The prompt line of a step that takes points: its prompt and what the two buttons do.
 std::string point_prompt(int message) {
     return text_of(message) + "   (" + text_of(1421) + ")";
 }
 
-class New_user_run : public Screen_shell_test {
-protected:
-    // A click of a mouse button (1 left, 2 middle, 3 right, 4/5 the wheel) at a screen point.
-    void clickAt(int x, int y, int button) {
-        xdotool({"mousemove", std::to_string(x), std::to_string(y)});
-        xdotool({"click", std::to_string(button)});
-    }
-    void clickButton(const Button& b) { clickAt(b.screenX + b.w / 2, b.screenY + b.h / 2, 1); }
-    // The screen point of a drawing point.
-    std::pair<int, int> screenOf(Session& s, double x, double y) {
-        const std::string window = s.send("window\n");
-        const std::string pixel = s.send("locate " + std::to_string(x) + " " + std::to_string(y) + "\n");
-        std::istringstream w(line_after(window, "window")), p(line_after(pixel, "pixel"));
-        unsigned long id = 0;
-        int wx = 0, wy = 0, px = 0, py = 0;
-        w >> id >> wx >> wy;
-        p >> px >> py;
-        return {wx + px, wy + py};
-    }
-    unsigned long windowOf(Session& s) {
-        std::istringstream w(line_after(s.send("window\n"), "window"));
-        unsigned long id = 0;
-        w >> id;
-        return id;
-    }
-    // Clicks the button of the modal dialog that bears the text, from outside.
-    bool answerModal(Session& s, const std::string& text) {
-        const std::string out = s.send("modal\n");
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);) {
-            std::istringstream l(line);
-            std::string word, label;
-            int x, y, w, h;
-            if (!(l >> word >> x >> y >> w >> h) || word != "modalbutton") continue;
-            std::getline(l >> std::ws, label);
-            if (label != text) continue;
-            clickAt(x + w / 2, y + h / 2, 1);
-            return true;
-        }
-        return false;
-    }
-
-};
+class New_user_run : public X_session_test {};
 
 // Every menu file shown in its place at the default window size: each shown button's picture
 // lies inside its panel and each panel inside the menu area; a screenshot of each is kept.
