@@ -91,6 +91,12 @@ protected:
     /// The layer-by-attributes rule that lines, arcs, ellipses and splines apply: with the
     /// settings' switch on, a non-zero entry of the line-style/layer table becomes the layer.
     void applyLayerRule();
+    /// The construction rule of arcs, ellipses and splines: the break line type, which only
+    /// lines draw, becomes solid; then the layer rule.
+    void applyCurveRules();
+    /// toCurrentLayer of the elements under the layer rule: the current layer while the
+    /// settings' switch is off, else the rule.
+    void toCurrentLayerOrRule();
 
 private:
     C_attributes attributes_;

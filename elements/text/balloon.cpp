@@ -85,7 +85,7 @@ void CBALLOON::recentreText() {
 }
 
 void CBALLOON::reportBox() {
-    if (isLinked() && owner()) owner()->addMemberBox(this);
+    reportBoxToOwner();
 }
 
 C_attributes CBALLOON::partAttributes() const {

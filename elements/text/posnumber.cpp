@@ -127,7 +127,7 @@ void CPOSNUMBER::rebuildUnderline() {
 }
 
 void CPOSNUMBER::reportBox() {
-    if (isLinked() && owner()) owner()->addMemberBox(this);
+    reportBoxToOwner();
 }
 
 // --- records ---------------------------------------------------------------------------------

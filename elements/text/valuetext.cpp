@@ -103,7 +103,7 @@ C_geometric* CVALUETEXT::copyFor(C_pointer_map& map) const {
 }
 
 void CVALUETEXT::reportBox() {
-    if (isLinked() && owner()) owner()->addMemberBox(this);
+    reportBoxToOwner();
 }
 
 // --- the symbol ------------------------------------------------------------------------------
