@@ -83,6 +83,8 @@ private:
     /// The text's position: the circle centre less the text box centre's offset.
     void recentreText();
     void reportBox();
+    /// The leader and, with the circle switch on, the circle.
+    void drawLines(C_display* display, T_drawmode mode, const C_attributes& lines) const;
     template <class Inside> void stretchPoints(Inside inside, const C_point& offset);
     /// The attributes of the leader and circle parts: colour 1, the draw pen (0 in colour
     /// mode 1).

@@ -78,6 +78,8 @@ private:
     /// runs to the right, else to the left; the text stands on its first point.
     void rebuildUnderline();
     void reportBox();
+    /// The leader and the underline.
+    void drawLines(C_display* display, T_drawmode mode, const C_attributes& lines) const;
     /// Moves the points inside (the test), the bend point with the layout rule.
     template <class Inside> void stretchPoints(Inside inside, const C_point& offset);
 
