@@ -77,6 +77,7 @@ public:
     void objectToLayer(unsigned char type, unsigned char layer) override {}
     void applyLayerByAttributes() override {}
     std::int16_t hasInvalidNumber() const override { return 0; }
+    /// The root of squaredDistance: an element that measures the squared distance needs no own.
     double distance(const C_point& p) const override { return C_geometric::distance(p); }
     double squaredDistance(const C_point& p) const override { return C_geometric::squaredDistance(p); }
     C_point nearestPoint(const C_point& p) const override { return C_geometric::nearestPoint(p); }

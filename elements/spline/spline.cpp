@@ -243,10 +243,6 @@ C_box C_spline::getBox() const {
     return curve_.box();
 }
 
-double C_spline::distance(const C_point& p) const {
-    return std::sqrt(squaredDistance(p));
-}
-
 double C_spline::squaredDistance(const C_point& p) const {
     return p.distance2(nearestPoint(p));
 }

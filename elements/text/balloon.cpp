@@ -251,10 +251,6 @@ double CBALLOON::squaredDistance(const C_point& p) const {
     return std::min(toLeader, d * d);
 }
 
-double CBALLOON::distance(const C_point& p) const {
-    return std::sqrt(squaredDistance(p));
-}
-
 C_point CBALLOON::nearestPoint(const C_point& p) const {
     const C_point a = CLINE(C_attributes(), leader_).nearestPoint(p);
     const C_point b = CARC(C_attributes(), circle_).nearestPoint(p);

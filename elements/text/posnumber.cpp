@@ -209,10 +209,6 @@ double CPOSNUMBER::squaredDistance(const C_point& p) const {
     return std::min(squared_to_segment(leader_, p), squared_to_segment(underline_, p));
 }
 
-double CPOSNUMBER::distance(const C_point& p) const {
-    return std::sqrt(squaredDistance(p));
-}
-
 C_point CPOSNUMBER::nearestPoint(const C_point& p) const {
     const C_point a = CLINE(C_attributes(), leader_).nearestPoint(p);
     const C_point b = CLINE(C_attributes(), underline_).nearestPoint(p);
