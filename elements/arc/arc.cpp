@@ -58,12 +58,6 @@ C_point arc_point(const C_arc_data& a, double angle) {
     return p.polar(a.cp, a.rad, angle);
 }
 
-// Only a member of a group's ring may change that group's box: a copy or a removed element
-// still names its former group, which may be gone.
-void extend_owner_box(C_geometric& element) {
-    if (element.isLinked() && element.owner()) element.owner()->addMemberBox(&element);
-}
-
 void widen(C_box& box, double x, double y) {
     box.min.x = std::min(box.min.x, x);
     box.min.y = std::min(box.min.y, y);
@@ -137,8 +131,7 @@ void transform_arc(C_arc_data& arc, const C_transform& t, bool scaleFullCircle) 
 // --- construction ----------------------------------------------------------------------------
 
 void CARC::finishConstruction() {
-    if (attributes().lineType == break_line_type) attributes().lineType = 0;
-    applyLayerRule();
+    applyCurveRules();
 }
 
 CARC::CARC() {
@@ -491,21 +484,18 @@ C_geometric* CARC::cloneTransformed(const C_transform& t) const {
 
 void CARC::transformValue(C_transform t) {
     transform_arc(arc_, t, curve3DGroup != 0);
-    extend_owner_box(*this);
+    reportBoxToOwner();
 }
 
 void CARC::transformPosition(C_transform t, double factor) {
     arc_.cp = t.apply(arc_.cp);
     arc_.rad *= factor;
     if (arc_.flags & 0x01) arc_.auxPoint = t.apply(arc_.auxPoint);
-    extend_owner_box(*this);
+    reportBoxToOwner();
 }
 
 void CARC::toCurrentLayer() {
-    if (!settings.layerByAttributes())
-        C_geometric::toCurrentLayer();
-    else
-        applyLayerRule();
+    toCurrentLayerOrRule();
 }
 
 void CARC::applyLayerByAttributes() {

@@ -32,10 +32,6 @@ constexpr int message_point_inside = 78;
 // Radii below this make the circle intersections find nothing.
 constexpr double touching_radius = 1e-5;
 
-void extend_owner_box(C_geometric& element) {
-    if (element.isLinked() && element.owner()) element.owner()->addMemberBox(&element);
-}
-
 // The start and span of the counter-clockwise arc about centre from the direction of a to
 // that of b (the three-point construction).
 C_arc_data ccw_record(const C_point& centre, double radius, const C_point& a, const C_point& b) {
@@ -248,7 +244,7 @@ void CARC::stretch(const C_box& window, const C_point& offset) {
         moves = window.containsPointStrict(startPoint()) && window.containsPointStrict(endPoint());
     if (!moves) return;
     arc_.cp += offset;
-    extend_owner_box(*this);
+    reportBoxToOwner();
 }
 
 void CARC::stretchRegion(const C_tslist<C_point>& polygon, const C_point& offset) {
@@ -259,7 +255,7 @@ void CARC::stretchRegion(const C_tslist<C_point>& polygon, const C_point& offset
         moves = startPoint().isInsidePolygon(polygon) && endPoint().isInsidePolygon(polygon);
     if (!moves) return;
     arc_.cp += offset;
-    extend_owner_box(*this);
+    reportBoxToOwner();
 }
 
 // --- moving and trimming ends ------------------------------------------------------------------
@@ -275,7 +271,7 @@ void CARC::moveNearerEndTo(C_point pick, C_point target) {
     arc_.start = r.start;
     // Dragging one end onto the other makes a full circle.
     arc_.span = r.span == 0.0 ? two_pi : r.span;
-    extend_owner_box(*this);
+    reportBoxToOwner();
 }
 
 void CARC::moveEndTo(const C_point& pick, const C_point& target) {
@@ -329,7 +325,7 @@ void CARC::trimWith(const C_point& pick, double amount, int absolute, int symmet
     }
     arc_.start = start;
     arc_.span = span;
-    extend_owner_box(*this);
+    reportBoxToOwner();
 }
 
 int CARC::splitAt(C_geometric* other, int endCode) {

@@ -225,7 +225,7 @@ void CARCWC::transformValue(C_transform t) {
 void CARCWC::transformPosition(C_transform t, double factor) {
     arc_.cp = t.apply(arc_.cp);
     arc_.rad *= factor;
-    if (isLinked() && owner()) owner()->addMemberBox(this);
+    reportBoxToOwner();
 }
 
 C_geometric* CARCWC::copy() const {

@@ -647,7 +647,7 @@ void CFILLET::stretchWith(Inside inside, const C_point& offset) {
     normalize();
     if (!inside(startPoint()) && !inside(endPoint()) && !inside(arc_.cp)) return;
     arc_.cp += offset;
-    if (isLinked() && owner()) owner()->addMemberBox(this);
+    reportBoxToOwner();
 }
 
 void CFILLET::stretch(const C_box& window, const C_point& offset) {

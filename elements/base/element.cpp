@@ -132,6 +132,23 @@ void C_element::applyLayerRule() {
     if (layer != 0) setLayer(static_cast<unsigned char>(layer));
 }
 
+namespace {
+// The line type that draws a zig-zag break line; lines only.
+constexpr unsigned char break_line_type = 3;
+} // namespace
+
+void C_element::applyCurveRules() {
+    if (attributes_.lineType == break_line_type) attributes_.lineType = 0;
+    applyLayerRule();
+}
+
+void C_element::toCurrentLayerOrRule() {
+    if (!settings.layerByAttributes())
+        C_geometric::toCurrentLayer();
+    else
+        applyLayerRule();
+}
+
 // --- world scale ------------------------------------------------------------------------------
 
 void C_element::changeWorld(C_point origin, double scale) {

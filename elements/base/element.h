@@ -77,6 +77,7 @@ public:
     void objectToLayer(unsigned char type, unsigned char layer) override {}
     void applyLayerByAttributes() override {}
     std::int16_t hasInvalidNumber() const override { return 0; }
+    /// The root of squaredDistance: an element that measures the squared distance needs no own.
     double distance(const C_point& p) const override { return C_geometric::distance(p); }
     double squaredDistance(const C_point& p) const override { return C_geometric::squaredDistance(p); }
     C_point nearestPoint(const C_point& p) const override { return C_geometric::nearestPoint(p); }
@@ -91,6 +92,12 @@ protected:
     /// The layer-by-attributes rule that lines, arcs, ellipses and splines apply: with the
     /// settings' switch on, a non-zero entry of the line-style/layer table becomes the layer.
     void applyLayerRule();
+    /// The construction rule of arcs, ellipses and splines: the break line type, which only
+    /// lines draw, becomes solid; then the layer rule.
+    void applyCurveRules();
+    /// toCurrentLayer of the elements under the layer rule: the current layer while the
+    /// settings' switch is off, else the rule.
+    void toCurrentLayerOrRule();
 
 private:
     C_attributes attributes_;

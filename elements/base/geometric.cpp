@@ -669,6 +669,10 @@ int C_geometric::countOnLayer(int layer) const {
 
 int C_geometric::countElements() const { return 1; }
 void C_geometric::addMemberBox(C_geometric*) {}
+
+void C_geometric::reportBoxToOwner() {
+    if (isLinked() && owner()) owner()->addMemberBox(this);
+}
 void C_geometric::recomputeBox() {}
 void C_geometric::print() const {}
 

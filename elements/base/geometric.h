@@ -171,6 +171,9 @@ public:
     C_geometric* previous() const { return pre_; }
     C_group* owner() const { return group_; }
     void setOwner(C_group* group) { group_ = group; }
+    /// A member of a group's ring has the group take in its changed box. Only a ring member:
+    /// a copy or a removed element still names its former group, which may be gone.
+    void reportBoxToOwner();
     C_geometric* partner() const { return partner_; }
     void setPartner(C_geometric* partner) { partner_ = partner; }
     /// The identifier read from a file, or the source of a group copy; 0 once remapped.

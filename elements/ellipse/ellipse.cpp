@@ -33,7 +33,6 @@ constexpr std::int32_t exchange_arc_code = 16;
 constexpr std::int32_t exchange_arc_values = 10;
 // A span this close to 2π is written as a whole ellipse in the exchange.
 constexpr double exchange_full_tolerance = 1e-5;
-constexpr unsigned char break_line_type = 3;
 constexpr unsigned char hatch_type_code = 18;
 constexpr int role_construction_link = -26;
 // Offset of the angle (degrees) in the record prefix of the older layout.
@@ -92,8 +91,7 @@ C_ellipse_link_services& ellipse_link_services() {
 
 void CELLIPSE::finishConstruction() {
     (void)services_installed;
-    if (attributes().lineType == break_line_type) attributes().lineType = 0;
-    applyLayerRule();
+    applyCurveRules();
 }
 
 CELLIPSE::CELLIPSE() {
@@ -201,9 +199,7 @@ bool CELLIPSE::storedSpanIsFull() const {
 }
 
 void CELLIPSE::reportBox() {
-    // Only a member of a group's ring may change that group's box: a copy or a removed
-    // element still names its former group, which may be gone.
-    if (isLinked() && owner()) owner()->addMemberBox(this);
+    reportBoxToOwner();
 }
 
 void CELLIPSE::setArcByPoints(C_point s, C_point e) {
@@ -456,10 +452,7 @@ void CELLIPSE::transformPosition(C_transform t, double factor) {
 }
 
 void CELLIPSE::toCurrentLayer() {
-    if (!settings.layerByAttributes())
-        C_geometric::toCurrentLayer();
-    else
-        applyLayerRule();
+    toCurrentLayerOrRule();
 }
 
 void CELLIPSE::applyLayerByAttributes() {

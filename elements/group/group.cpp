@@ -1179,7 +1179,7 @@ void C_group::recomputeBoxVisiting(T_tree_visit visit, void* context) {
         }
         take(levels.back(), m);
     }
-    if (isLinked() && owner()) owner()->addMemberBox(this);
+    reportBoxToOwner();
 }
 
 void C_group::print() const {

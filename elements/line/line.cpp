@@ -298,10 +298,8 @@ C_geometric* CLINE::copyFor(C_pointer_map& map) const {
 
 // --- changes -----------------------------------------------------------------------------------
 
-// Only a member of a group's ring may change that group's box: a copy or a removed element
-// still names its former group, which may be gone.
 void CLINE::updateOwnerBox() {
-    if (isLinked() && owner()) owner()->addMemberBox(this);
+    reportBoxToOwner();
 }
 
 C_segment* CLINE::partnerSegment() const {
@@ -349,10 +347,7 @@ void CLINE::transformPosition(C_transform t, double factor) {
 }
 
 void CLINE::toCurrentLayer() {
-    if (!settings.layerByAttributes())
-        C_geometric::toCurrentLayer();
-    else
-        applyLayerRule();
+    toCurrentLayerOrRule();
 }
 
 void CLINE::applyLayerByAttributes() {

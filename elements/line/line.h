@@ -159,7 +159,6 @@ public:
     /// k x (signed distance from the line) = radius as A = 0, N, C, B = 1; a degenerate line
     /// gives N = 0 and C = 0, so that no circle can touch it.
     void getTangentTerms(double& a, C_point& n, double& c, double& b, int k) const override;
-    double distance(const C_point& p) const override;
     double squaredDistance(const C_point& p) const override;
     C_point nearestPoint(const C_point& p) const override;
     C_point nearestEndPoint(const C_point& p) const override;

@@ -89,10 +89,6 @@ double CLINE::squaredDistance(const C_point& p) const {
     return a < b ? a : b;
 }
 
-double CLINE::distance(const C_point& p) const {
-    return std::sqrt(squaredDistance(p));
-}
-
 C_point CLINE::nearestPoint(const C_point& p) const {
     if (isDegenerate()) return segment_.start;
     const C_point f = foot(p);

@@ -42,12 +42,6 @@ double usable_coordinate(double v) {
     return std::isfinite(v) ? v : 0.0;
 }
 
-// Only a member of a group's ring may change that group's box: a copy or a removed element
-// still names its former group, which may be gone.
-void extend_owner_box(C_geometric& element) {
-    if (element.isLinked() && element.owner()) element.owner()->addMemberBox(&element);
-}
-
 } // namespace
 
 CCOORDPOINT::CCOORDPOINT() = default;
@@ -99,17 +93,17 @@ std::int16_t CCOORDPOINT::isaCopyOf(const C_geometric* other) const {
 
 void CCOORDPOINT::transformValue(C_transform t) {
     position_ = t.apply(position_);
-    extend_owner_box(*this);
+    reportBoxToOwner();
 }
 
 void CCOORDPOINT::transformPosition(C_transform t, double factor) {
     position_ = t.apply(position_);
-    extend_owner_box(*this);
+    reportBoxToOwner();
 }
 
 void CCOORDPOINT::moveBy(const C_point& offset) {
     position_ += offset;
-    extend_owner_box(*this);
+    reportBoxToOwner();
 }
 
 void CCOORDPOINT::stretch(const C_box& window, const C_point& offset) {

@@ -48,12 +48,6 @@ double usable_coordinate(double v) {
     return std::isfinite(v) ? v : 0.0;
 }
 
-// Only a member of a group's ring may change that group's box: a copy or a removed element
-// still names its former group, which may be gone.
-void extend_owner_box(C_geometric& element) {
-    if (element.isLinked() && element.owner()) element.owner()->addMemberBox(&element);
-}
-
 } // namespace
 
 CMARKER::CMARKER() = default;
@@ -140,17 +134,17 @@ std::int16_t CMARKER::getFileNamePosition(C_point& position, double& angle) cons
 
 void CMARKER::transformValue(C_transform t) {
     position_ = t.apply(position_);
-    extend_owner_box(*this);
+    reportBoxToOwner();
 }
 
 void CMARKER::transformPosition(C_transform t, double factor) {
     position_ = t.apply(position_);
-    extend_owner_box(*this);
+    reportBoxToOwner();
 }
 
 void CMARKER::moveBy(const C_point& offset) {
     position_ += offset;
-    extend_owner_box(*this);
+    reportBoxToOwner();
 }
 
 void CMARKER::stretch(const C_box& window, const C_point& offset) {

@@ -202,7 +202,7 @@ void CREFDRAWING::collectSnapPoints(C_display* display) {
 // --- changes -----------------------------------------------------------------------------------
 
 void CREFDRAWING::reportBox() {
-    if (isLinked() && owner()) owner()->addMemberBox(this);
+    reportBoxToOwner();
 }
 
 void CREFDRAWING::transformValue(C_transform t) {

@@ -33,7 +33,6 @@ constexpr double end_tolerance2 = 1e-6;
 constexpr double default_resolution = 0.5;
 // A chord of a cubic cut at this resolution stays within 0.005 mm of the curve.
 constexpr double export_resolution = 0.004;
-constexpr unsigned char break_line_type = 3;
 // Every line pattern shows at least this many periods.
 constexpr int min_pattern_periods = 2;
 
@@ -68,8 +67,7 @@ void discard(T_point_list& list) {
 // --- construction ----------------------------------------------------------------------------------
 
 void C_spline::finishConstruction() {
-    if (attributes().lineType == break_line_type) attributes().lineType = 0;
-    applyLayerRule();
+    applyCurveRules();
 }
 
 C_spline::C_spline() {
@@ -243,10 +241,6 @@ void C_spline::storeTextExport(C_output_file& out) const {
 
 C_box C_spline::getBox() const {
     return curve_.box();
-}
-
-double C_spline::distance(const C_point& p) const {
-    return std::sqrt(squaredDistance(p));
 }
 
 double C_spline::squaredDistance(const C_point& p) const {
@@ -485,10 +479,7 @@ void C_spline::cutOut(C_geometric* piece, C_tslist<C_geometric>& pieces) {
 // --- layers, copies and changes ------------------------------------------------------------------------
 
 void C_spline::toCurrentLayer() {
-    if (!settings.layerByAttributes())
-        C_element::toCurrentLayer();
-    else
-        applyLayerRule();
+    toCurrentLayerOrRule();
 }
 
 void C_spline::applyLayerByAttributes() {
@@ -496,7 +487,7 @@ void C_spline::applyLayerByAttributes() {
 }
 
 void C_spline::updateOwnerBox() {
-    if (isLinked() && owner()) owner()->addMemberBox(this);
+    reportBoxToOwner();
 }
 
 void C_spline::transformValue(C_transform t) {

@@ -4,7 +4,6 @@
 #include "elements/text/balloon.h"
 
 #include <cmath>
-#include <cstring>
 #include <iostream>
 
 #include "display/display.h"
@@ -14,6 +13,7 @@
 #include "elements/arc/arc.h"
 #include "elements/group/group.h"
 #include "elements/line/line.h"
+#include "elements/text/label_impl.h"
 #include "elements/text/text.h"
 #include "settings/settings.h"
 
@@ -22,10 +22,6 @@ namespace {
 constexpr int balloon_link_role = 26;
 // The span of the balloon's circle: a full circle.
 constexpr double full_span = 7.0;
-
-bool same_text(const C_string& a, const C_string& b) {
-    return std::strcmp(a.text(), b.text()) == 0;
-}
 
 C_point box_centre(const C_text_data& t) {
     C_point c[4];
@@ -41,10 +37,8 @@ CBALLOON::CBALLOON() = default;
 
 CBALLOON::CBALLOON(C_point leaderStart, C_point textPosition, C_geometric* target, int number, short withCircle)
     : number_(number), withCircle_(withCircle), target_(target) {
+    label_impl::start_label(*this, t_);
     t_.text = format_string("%d\n", number);
-    t_.lineSpacing = 0.5f;
-    t_.height = settings.textStyle().height;
-    t_.font = settings.textStyle().font;
     t_.countLines();
     t_.position = textPosition;
     circle_.cp = box_centre(t_);
@@ -56,9 +50,6 @@ CBALLOON::CBALLOON(C_point leaderStart, C_point textPosition, C_geometric* targe
     const double a = std::atan2(leaderStart.y - circle_.cp.y, leaderStart.x - circle_.cp.x);
     leader_ = C_segment(leaderStart,
                         C_point(circle_.cp.x + circle_.rad * std::cos(a), circle_.cp.y + circle_.rad * std::sin(a)));
-    setColor(static_cast<unsigned char>(settings.currentColour()));
-    setPen(static_cast<unsigned char>(settings.currentPen()));
-    setLineType(0);
     if (target_) associate(balloon_link_role, target_, nullptr);
 }
 
@@ -85,7 +76,7 @@ void CBALLOON::recentreText() {
 }
 
 void CBALLOON::reportBox() {
-    if (isLinked() && owner()) owner()->addMemberBox(this);
+    reportBoxToOwner();
 }
 
 C_attributes CBALLOON::partAttributes() const {
@@ -152,10 +143,7 @@ void CBALLOON::store(C_output_file& out) const {
     const int mode = settings.outputMode();
     if (mode == 5 || mode == 6) return;
     if (mode >= 9 && mode <= 11) {
-        out.writeLine("", 0);
-        const int n = export_record_counter++;
-        exportParts(out);
-        store_parts_group(out, n, layer());
+        label_impl::store_export_group(out, *this, [this](C_output_file& o) { exportParts(o); });
         return;
     }
     if (mode == 2 || mode == 3) {
@@ -176,16 +164,7 @@ void CBALLOON::store(C_output_file& out) const {
         out.writeValue(circle_.auxPoint.x);
         out.writeValue(circle_.auxPoint.y);
     }
-    out.writeValue(t_.position.x);
-    out.writeValue(t_.position.y);
-    out.writeValue(t_.angle);
-    for (float v : {t_.slant, t_.height, t_.widthFactor, t_.charSpacing, t_.lineSpacing}) out.writeValue(v);
-    out.writeValue(t_.alignment);
-    out.writeValue(t_.reserved);
-    out.writeValue(t_.lines);
-    out.writeValue(t_.longestLine);
-    out.writeString(t_.font);
-    out.writeString(t_.text);
+    label_impl::store_text_fields(out, t_);
 }
 
 // The circle flag, the target and the circle's flags and auxiliary point are written in output
@@ -208,12 +187,7 @@ int CBALLOON::retrieve(C_input_file& in, C_pointer_map& map) {
         (!in.readValue(circle.flags) || !in.readValue(circle.auxPoint.x) || !in.readValue(circle.auxPoint.y)))
         return 0;
     C_text_data d;
-    if (!in.readValue(d.position.x) || !in.readValue(d.position.y) || !in.readValue(d.angle) ||
-        !in.readValue(d.slant) || !in.readValue(d.height) || !in.readValue(d.widthFactor) ||
-        !in.readValue(d.charSpacing) || !in.readValue(d.lineSpacing) || !in.readValue(d.alignment) ||
-        !in.readValue(d.reserved) || !in.readValue(d.lines) || !in.readValue(d.longestLine))
-        return 0;
-    if (in.readString(d.font) != 2 || in.readString(d.text) != 2) return 0;
+    if (!label_impl::retrieve_text_fields(in, d)) return 0;
     number_ = number;
     withCircle_ = withCircle;
     targetId_ = static_cast<std::uint32_t>(target);
@@ -263,11 +237,8 @@ void CBALLOON::print() const {
 // --- queries ---------------------------------------------------------------------------------
 
 C_box CBALLOON::getBox() const {
-    C_point c[4];
-    text_box_corners(t_, c);
     C_box b(leader_.start, leader_.end);
-    b.unite(C_box(c[0], c[2]));
-    b.unite(C_box(c[1], c[3]));
+    label_impl::unite_text_box(b, t_);
     if (withCircle_)
         b.unite(C_box(circle_.cp.x - circle_.rad, circle_.cp.y - circle_.rad, circle_.cp.x + circle_.rad,
                       circle_.cp.y + circle_.rad));
@@ -278,10 +249,6 @@ double CBALLOON::squaredDistance(const C_point& p) const {
     const double toLeader = CLINE(C_attributes(), leader_).squaredDistance(p);
     const double d = p.distance(circle_.cp) - circle_.rad;
     return std::min(toLeader, d * d);
-}
-
-double CBALLOON::distance(const C_point& p) const {
-    return std::sqrt(squaredDistance(p));
 }
 
 C_point CBALLOON::nearestPoint(const C_point& p) const {
@@ -304,41 +271,26 @@ std::int16_t CBALLOON::isaCopyOf(const C_geometric* other) const {
     const auto* o = dynamic_cast<const CBALLOON*>(other);
     if (!o) return 0;
     if (!(leader_.start == o->leader_.start) || !(leader_.end == o->leader_.end) || !(circle_.cp == o->circle_.cp) ||
-        !(t_.position == o->t_.position))
-        return 0;
-    const C_text_data& a = t_;
-    const C_text_data& b = o->t_;
-    if (circle_.rad != o->circle_.rad || a.angle != b.angle || a.slant != b.slant || a.height != b.height ||
-        a.widthFactor != b.widthFactor || a.charSpacing != b.charSpacing || a.lineSpacing != b.lineSpacing ||
-        a.alignment != b.alignment || a.lines != b.lines || a.longestLine != b.longestLine ||
-        !same_text(a.font, b.font) || !same_text(a.text, b.text))
+        circle_.rad != o->circle_.rad || !label_impl::same_label(t_, o->t_))
         return 0;
     return o->hasLineType(attributes()) ? 1 : 0;
 }
 
 // --- drawing ---------------------------------------------------------------------------------
 
-void CBALLOON::draw(C_display* display, T_drawmode mode) {
-    if (!display) return;
-    const unsigned char savedPen = selectDrawPen();
-    C_attributes lines = attributeRecord();
-    lines.colour = 1;
-    if (settings.colorMode() == 1) lines.pen = 0;
+void CBALLOON::drawLines(C_display* display, T_drawmode mode, const C_attributes& lines) const {
     display->drawStyledLine(leader_, lines, mode);
     if (withCircle_) display->drawArc(circle_, lines, mode);
-    display->drawText(t_, attributes(), mode);
-    setPen(savedPen);
+}
+
+void CBALLOON::draw(C_display* display, T_drawmode mode) {
+    label_impl::draw_label(*this, display, mode, t_,
+                           [&](const C_attributes& lines) { drawLines(display, mode, lines); });
 }
 
 void CBALLOON::drawPen(C_display* display, T_drawmode mode, int pen) {
-    if (!display) return;
-    if (pen == 0 || pen == 1) {
-        C_attributes lines = attributeRecord();
-        lines.colour = 1;
-        display->drawStyledLine(leader_, lines, mode);
-        if (withCircle_) display->drawArc(circle_, lines, mode);
-    }
-    if (pen == 0 || pen == colour()) display->drawText(t_, attributes(), mode);
+    label_impl::draw_label_pen(*this, display, mode, pen, t_,
+                               [&](const C_attributes& lines) { drawLines(display, mode, lines); });
 }
 
 // --- transformations -------------------------------------------------------------------------

@@ -60,7 +60,6 @@ public:
     int retrieve(C_input_file& in, C_pointer_map& map) override;
     unsigned char getType() const override { return balloon_type_code; }
     C_box getBox() const override;
-    double distance(const C_point& p) const override;
     double squaredDistance(const C_point& p) const override;
     C_point nearestPoint(const C_point& p) const override;
     C_point nearestEndPoint(const C_point& p) const override;
@@ -83,6 +82,8 @@ private:
     /// The text's position: the circle centre less the text box centre's offset.
     void recentreText();
     void reportBox();
+    /// The leader and, with the circle switch on, the circle.
+    void drawLines(C_display* display, T_drawmode mode, const C_attributes& lines) const;
     template <class Inside> void stretchPoints(Inside inside, const C_point& offset);
     /// The attributes of the leader and circle parts: colour 1, the draw pen (0 in colour
     /// mode 1).

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 
 #include "database/database.h"
@@ -18,6 +17,7 @@
 #include "elements/group/group.h"
 #include "elements/line/line.h"
 #include "elements/point/coordpoint.h"
+#include "elements/text/label_impl.h"
 #include "elements/text/text.h"
 #include "settings/settings.h"
 
@@ -46,10 +46,6 @@ double squared_to_segment(const C_segment& s, const C_point& p) {
 
 C_box segment_box(const C_segment& s) {
     return C_box(s.start, s.end);
-}
-
-bool same_text(const C_string& a, const C_string& b) {
-    return std::strcmp(a.text(), b.text()) == 0;
 }
 
 // The records written for the converter programs leave the reference number out; the text
@@ -83,15 +79,9 @@ CPOSNUMBER::CPOSNUMBER() {
 
 CPOSNUMBER::CPOSNUMBER(C_point partPoint, C_point bendPoint, int number, int referenceNumber)
     : number_(number), reference_(referenceNumber), leader_(partPoint, bendPoint) {
-    const C_text_data& style = settings.textStyle();
-    t_.height = style.height;
-    t_.font = style.font;
-    t_.lineSpacing = 0.5f;
+    label_impl::start_label(*this, t_);
     makeText();
     rebuildUnderline();
-    setColor(static_cast<unsigned char>(settings.currentColour()));
-    setPen(static_cast<unsigned char>(settings.currentPen()));
-    setLineType(0);
 }
 
 CPOSNUMBER::CPOSNUMBER(const CPOSNUMBER& source)
@@ -127,7 +117,7 @@ void CPOSNUMBER::rebuildUnderline() {
 }
 
 void CPOSNUMBER::reportBox() {
-    if (isLinked() && owner()) owner()->addMemberBox(this);
+    reportBoxToOwner();
 }
 
 // --- records ---------------------------------------------------------------------------------
@@ -136,10 +126,7 @@ void CPOSNUMBER::store(C_output_file& out) const {
     const int mode = settings.outputMode();
     if (mode == 5 || mode == 6) return;
     if (is_text_export(mode)) {
-        out.writeLine("", 0);
-        const int n = export_record_counter++;
-        exportParts(out);
-        store_parts_group(out, n, layer());
+        label_impl::store_export_group(out, *this, [this](C_output_file& o) { exportParts(o); });
         return;
     }
     storeHeader(out, posnumber_type_code);
@@ -147,16 +134,7 @@ void CPOSNUMBER::store(C_output_file& out) const {
     if (mode == 1) out.writeValue(reference_);
     for (const C_segment* s : {&leader_, &underline_})
         for (double v : {s->start.x, s->start.y, s->end.x, s->end.y}) out.writeValue(v);
-    out.writeValue(t_.position.x);
-    out.writeValue(t_.position.y);
-    out.writeValue(t_.angle);
-    for (float v : {t_.slant, t_.height, t_.widthFactor, t_.charSpacing, t_.lineSpacing}) out.writeValue(v);
-    out.writeValue(t_.alignment);
-    out.writeValue(t_.reserved);
-    out.writeValue(t_.lines);
-    out.writeValue(t_.longestLine);
-    out.writeString(t_.font);
-    out.writeString(t_.text);
+    label_impl::store_text_fields(out, t_);
 }
 
 // Only output mode 1 writes the reference number: the file says whether its records carry it
@@ -174,12 +152,7 @@ int CPOSNUMBER::retrieve(C_input_file& in, C_pointer_map& map) {
             !in.readValue(s->end.y))
             return 0;
     C_text_data d;
-    if (!in.readValue(d.position.x) || !in.readValue(d.position.y) || !in.readValue(d.angle) ||
-        !in.readValue(d.slant) || !in.readValue(d.height) || !in.readValue(d.widthFactor) ||
-        !in.readValue(d.charSpacing) || !in.readValue(d.lineSpacing) || !in.readValue(d.alignment) ||
-        !in.readValue(d.reserved) || !in.readValue(d.lines) || !in.readValue(d.longestLine))
-        return 0;
-    if (in.readString(d.font) != 2 || in.readString(d.text) != 2) return 0;
+    if (!label_impl::retrieve_text_fields(in, d)) return 0;
     if (version < posnumber_reference_version) {
         const int shown = d.text.toInt();
         // Widened: a damaged file's number may be the lowest int, which has no negation.
@@ -200,9 +173,7 @@ int CPOSNUMBER::retrieve(C_input_file& in, C_pointer_map& map) {
 }
 
 void CPOSNUMBER::exportParts(C_output_file& out) const {
-    C_attributes parts = attributeRecord();
-    parts.colour = 1;
-    if (settings.colorMode() == 1) parts.pen = 0;
+    const C_attributes parts = label_impl::leader_attributes(*this);
     CTEXT text(t_);
     text.setColor(1);
     text.setLineType(lineType());
@@ -228,21 +199,14 @@ void CPOSNUMBER::print() const {
 // --- queries ---------------------------------------------------------------------------------
 
 C_box CPOSNUMBER::getBox() const {
-    C_point c[4];
-    text_box_corners(t_, c);
     C_box b = segment_box(leader_);
     b.unite(segment_box(underline_));
-    b.unite(C_box(c[0], c[2]));
-    b.unite(C_box(c[1], c[3]));
+    label_impl::unite_text_box(b, t_);
     return b;
 }
 
 double CPOSNUMBER::squaredDistance(const C_point& p) const {
     return std::min(squared_to_segment(leader_, p), squared_to_segment(underline_, p));
-}
-
-double CPOSNUMBER::distance(const C_point& p) const {
-    return std::sqrt(squaredDistance(p));
 }
 
 C_point CPOSNUMBER::nearestPoint(const C_point& p) const {
@@ -266,40 +230,26 @@ std::int16_t CPOSNUMBER::isaCopyOf(const C_geometric* other) const {
     if (!o) return 0;
     if (!(leader_.start == o->leader_.start) || !(leader_.end == o->leader_.end) ||
         !(underline_.start == o->underline_.start) || !(underline_.end == o->underline_.end) ||
-        !(t_.position == o->t_.position))
-        return 0;
-    const C_text_data& a = t_;
-    const C_text_data& b = o->t_;
-    if (a.angle != b.angle || a.slant != b.slant || a.height != b.height || a.widthFactor != b.widthFactor ||
-        a.charSpacing != b.charSpacing || a.lineSpacing != b.lineSpacing || a.alignment != b.alignment ||
-        a.lines != b.lines || a.longestLine != b.longestLine || !same_text(a.font, b.font) || !same_text(a.text, b.text))
+        !label_impl::same_label(t_, o->t_))
         return 0;
     return o->hasLineType(attributes()) ? 1 : 0;
 }
 
 // --- drawing ---------------------------------------------------------------------------------
 
-void CPOSNUMBER::draw(C_display* display, T_drawmode mode) {
-    if (!display) return;
-    const unsigned char savedPen = selectDrawPen();
-    C_attributes lines = attributeRecord();
-    lines.colour = 1;
-    if (settings.colorMode() == 1) lines.pen = 0;
+void CPOSNUMBER::drawLines(C_display* display, T_drawmode mode, const C_attributes& lines) const {
     display->drawStyledLine(leader_, lines, mode);
     display->drawStyledLine(underline_, lines, mode);
-    display->drawText(t_, attributes(), mode);
-    setPen(savedPen);
+}
+
+void CPOSNUMBER::draw(C_display* display, T_drawmode mode) {
+    label_impl::draw_label(*this, display, mode, t_,
+                           [&](const C_attributes& lines) { drawLines(display, mode, lines); });
 }
 
 void CPOSNUMBER::drawPen(C_display* display, T_drawmode mode, int pen) {
-    if (!display) return;
-    if (pen == 0 || pen == 1) {
-        C_attributes lines = attributeRecord();
-        lines.colour = 1;
-        display->drawStyledLine(leader_, lines, mode);
-        display->drawStyledLine(underline_, lines, mode);
-    }
-    if (pen == 0 || pen == colour()) display->drawText(t_, attributes(), mode);
+    label_impl::draw_label_pen(*this, display, mode, pen, t_,
+                               [&](const C_attributes& lines) { drawLines(display, mode, lines); });
 }
 
 // --- transformations -------------------------------------------------------------------------

@@ -53,7 +53,6 @@ public:
     int retrieve(C_input_file& in, C_pointer_map& map) override;
     unsigned char getType() const override { return posnumber_type_code; }
     C_box getBox() const override;
-    double distance(const C_point& p) const override;
     double squaredDistance(const C_point& p) const override;
     C_point nearestPoint(const C_point& p) const override;
     C_point nearestEndPoint(const C_point& p) const override;
@@ -78,6 +77,8 @@ private:
     /// runs to the right, else to the left; the text stands on its first point.
     void rebuildUnderline();
     void reportBox();
+    /// The leader and the underline.
+    void drawLines(C_display* display, T_drawmode mode, const C_attributes& lines) const;
     /// Moves the points inside (the test), the bend point with the layout rule.
     template <class Inside> void stretchPoints(Inside inside, const C_point& offset);
 

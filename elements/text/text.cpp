@@ -197,7 +197,7 @@ void CTEXT::colourByHeight() {
 }
 
 void CTEXT::reportBox() {
-    if (isLinked() && owner()) owner()->addMemberBox(this);
+    reportBoxToOwner();
 }
 
 C_geometric* CTEXT::copy() const {

@@ -128,7 +128,6 @@ public:
     int retrieve(C_input_file& in, C_pointer_map& map) override;
     unsigned char getType() const override { return text_type_code; }
     C_box getBox() const override;
-    double distance(const C_point& p) const override;
     double squaredDistance(const C_point& p) const override;
     C_point nearestPoint(const C_point& p) const override;
     C_point nearestEndPoint(const C_point& p) const override;

@@ -162,10 +162,6 @@ double CTEXT::squaredDistance(const C_point& p) const {
     return p.distance2(boxCentre());
 }
 
-double CTEXT::distance(const C_point& p) const {
-    return std::sqrt(squaredDistance(p));
-}
-
 int CTEXT::nearestEdge(const C_point c[4], const C_point& pick) const {
     int best = 0;
     double bestDistance = HUGE_VAL;

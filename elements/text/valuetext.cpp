@@ -20,6 +20,7 @@
 #include "elements/ellipse/ellipse.h"
 #include "elements/group/group.h"
 #include "elements/point/refdrawing.h"
+#include "elements/text/label_impl.h"
 #include "elements/text/text.h"
 #include "settings/settings.h"
 
@@ -103,7 +104,7 @@ C_geometric* CVALUETEXT::copyFor(C_pointer_map& map) const {
 }
 
 void CVALUETEXT::reportBox() {
-    if (isLinked() && owner()) owner()->addMemberBox(this);
+    reportBoxToOwner();
 }
 
 // --- the symbol ------------------------------------------------------------------------------
@@ -181,17 +182,7 @@ void CVALUETEXT::store(C_output_file& out) const {
     out.writeString(fileName_);
     out.writeValue(value_);
     out.writeValue(scale_);
-    out.writeValue(label_.position.x - position_.x);
-    out.writeValue(label_.position.y - position_.y);
-    out.writeValue(label_.angle);
-    for (float v : {label_.slant, label_.height, label_.widthFactor, label_.charSpacing, label_.lineSpacing})
-        out.writeValue(v);
-    out.writeValue(label_.alignment);
-    out.writeValue(label_.reserved);
-    out.writeValue(label_.lines);
-    out.writeValue(label_.longestLine);
-    out.writeString(label_.font);
-    out.writeString(label_.text);
+    label_impl::store_text_fields(out, label_, position_);
 }
 
 int CVALUETEXT::retrieve(C_input_file& in, C_pointer_map& map) {
@@ -204,12 +195,7 @@ int CVALUETEXT::retrieve(C_input_file& in, C_pointer_map& map) {
         in.readString(fileName) != 2 || !in.readValue(value) || !in.readValue(scale))
         return 0;
     C_text_data d;
-    if (!in.readValue(d.position.x) || !in.readValue(d.position.y) || !in.readValue(d.angle) ||
-        !in.readValue(d.slant) || !in.readValue(d.height) || !in.readValue(d.widthFactor) ||
-        !in.readValue(d.charSpacing) || !in.readValue(d.lineSpacing) || !in.readValue(d.alignment) ||
-        !in.readValue(d.reserved) || !in.readValue(d.lines) || !in.readValue(d.longestLine))
-        return 0;
-    if (in.readString(d.font) != 2 || in.readString(d.text) != 2) return 0;
+    if (!label_impl::retrieve_text_fields(in, d)) return 0;
     position_ = position;
     angle_ = angle;
     kind_ = kind;

@@ -25,21 +25,16 @@
 #include "shell/screen_palette.h"
 #include "shell/screen_view.h"
 #include "shell/view_functions.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/shell/screen_display_fixture.h"
 
 namespace {
 
-class Layer_window : public Shell_test {
+class Layer_window : public Screen_display_test {
 protected:
     void SetUp() override {
-        Shell_test::SetUp();
-        qt_ = std::make_unique<C_image_display>(1, 1);
-        parent_ = std::make_unique<QWidget>();
-        screen_ = std::make_unique<C_screen_display>(nullptr, 0, 0, 200, 100, parent_.get());
-        screen_display = screen_.get();
-        kept_view_ = C_database_view::current;
-        C_database_view::current = &view_;
-        screen_ready = 1;
+        Screen_display_test::SetUp();
+        openScreen(200, 100);
+        useScreenView();
         layer_dialog_open = false;
         C_layer_table& t = settings.layerTable();
         for (int n = 0; n < 4; ++n) {
@@ -69,13 +64,9 @@ protected:
             settings.setLayerColour(n, kept_colours_[n]);
         }
         layer_dialog_open = false;
-        C_database_view::current = kept_view_;
-        screen_display = nullptr;
-        screen_ready = 0;
-        screen_.reset();
-        parent_.reset();
+        restoreView();
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-        Shell_test::TearDown();
+        Screen_display_test::TearDown();
     }
     QColor at(double x, double y) {
         std::int16_t px, py;
@@ -113,11 +104,6 @@ protected:
                [entry](QWidget* e) { static_cast<QComboBox*>(e)->setCurrentIndex(entry); });
     }
 
-    std::unique_ptr<C_image_display> qt_;
-    std::unique_ptr<QWidget> parent_;
-    std::unique_ptr<C_screen_display> screen_;
-    C_screen_view view_;
-    C_database_view* kept_view_ = nullptr;
     std::uint32_t kept_states_[4] = {};
     int kept_colours_[4] = {};
     int kept_show_all_ = 1;

@@ -32,7 +32,7 @@
 #include "shell/menu/picture.h"
 #include "shell/screen_display.h"
 #include "shell/screen_view.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/shell/screen_display_fixture.h"
 
 namespace {
 
@@ -320,17 +320,12 @@ std::string label_of(const C_picture& b) {
     return QString::fromLatin1(b.name().c_str()).trimmed().toStdString();
 }
 
-class Menu_buttons : public Shell_test {
+class Menu_buttons : public Screen_display_test {
 protected:
     void SetUp() override {
-        Shell_test::SetUp();
-        qt_ = std::make_unique<C_image_display>(1, 1);
-        parent_ = std::make_unique<QWidget>();
-        screen_ = std::make_unique<C_screen_display>(nullptr, 0, 0, 400, 300, parent_.get());
-        screen_display = screen_.get();
-        kept_view_ = C_database_view::current;
-        C_database_view::current = &view_;
-        screen_ready = 1;
+        Screen_display_test::SetUp();
+        openScreen(400, 300);
+        useScreenView();
         // No program can start: none beside us, an empty search path.
         fs::create_directories(root_ / "no-programs");
         set_executable_directory_for_testing((root_ / "no-programs").string());
@@ -345,15 +340,11 @@ protected:
         dispatcher_.reset();
         setenv("PATH", kept_path_.c_str(), 1);
         set_executable_directory_for_testing("");
-        C_database_view::current = kept_view_;
+        restoreView();
         C_database::instance = &database_;
         drawing_.reset();
-        screen_display = nullptr;
-        screen_ready = 0;
-        screen_.reset();
-        parent_.reset();
         layer_dialog_open = false;
-        Shell_test::TearDown();
+        Screen_display_test::TearDown();
     }
     // A fresh small drawing: a closed rectangle, a circle in it, the rectangle selected.
     void freshDrawing() {
@@ -369,11 +360,6 @@ protected:
         drawing_->insert(new CARC(C_point(60, 45), 20.0));
     }
 
-    std::unique_ptr<C_image_display> qt_;
-    std::unique_ptr<QWidget> parent_;
-    std::unique_ptr<C_screen_display> screen_;
-    C_screen_view view_;
-    C_database_view* kept_view_ = nullptr;
     std::string kept_path_;
     std::unique_ptr<C_dispatcher> dispatcher_;
     std::unique_ptr<C_database> drawing_;

@@ -17,29 +17,19 @@
 #include "shell/screen_display.h"
 #include "shell/screen_palette.h"
 #include "shell/screen_view.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/shell/screen_display_fixture.h"
 
 namespace {
 
-class View_functions : public Shell_test {
+class View_functions : public Screen_display_test {
 protected:
     void SetUp() override {
-        Shell_test::SetUp();
-        qt_ = std::make_unique<C_image_display>(1, 1);
-        parent_ = std::make_unique<QWidget>();
-        screen_ = std::make_unique<C_screen_display>(nullptr, 0, 0, 200, 100, parent_.get());
-        screen_display = screen_.get();
+        Screen_display_test::SetUp();
+        openScreen(200, 100);
         C_attributes a;
         a.pen = 2;
         a.colour = 3;   // shown in colour - 1
         database_.insert(new CLINE(a, C_segment(C_point(0, 50), C_point(400, 50))));
-    }
-    void TearDown() override {
-        screen_display = nullptr;
-        screen_ready = 0;
-        screen_.reset();
-        parent_.reset();
-        Shell_test::TearDown();
     }
     // The colour at the pixel of a drawing point on the screen display.
     QColor at(double x, double y) {
@@ -47,9 +37,6 @@ protected:
         screen_->toPixel(C_point(x, y), px, py);
         return screen_->image().pixelColor(px, py);
     }
-    std::unique_ptr<C_image_display> qt_;
-    std::unique_ptr<QWidget> parent_;
-    std::unique_ptr<C_screen_display> screen_;
 };
 
 TEST_F(View_functions, RedrawWaitsForTheScreen) {
