@@ -10,6 +10,7 @@
 // between the lines).
 #include <cmath>
 #include <algorithm>
+#include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,25 @@
 #include "tests/tools/drawing_builders.h"
 
 namespace {
+
+// Names, states and colours of layers, each also said in OUT.expected ("layer N NAME|COLOUR SHOWN");
+// the table's show-all mode ends first.
+struct Drawn_layer {
+    int layer;
+    const char* name;
+    int state, colour;
+};
+
+void set_layers(std::initializer_list<Drawn_layer> layers, std::FILE* expected) {
+    C_layer_table& t = settings.layerTable();
+    t.endShowAll();
+    for (const Drawn_layer& l : layers) {
+        t.setLayerName(l.layer, l.name);
+        t.setState(l.layer, l.state);
+        settings.setLayerColour(l.layer, l.colour);
+        std::fprintf(expected, "layer %d %s|%d %d\n", l.layer, l.name, l.colour, (l.state & layer_drawable) != 0);
+    }
+}
 
 // An upright text of height 3.5 in the text style at the point.
 CTEXT* upright_text(double x, double y, const char* chars) {
@@ -106,21 +126,10 @@ void dimension_drawing(C_database& db) {
 // "dimension L VALUE", "group L Y [NAME]" (a group holding a line at y = Y, named when NAME is given).
 void road_drawing(C_database& db, std::FILE* expected) {
     constexpr double pi = std::numbers::pi;
-    C_layer_table& t = settings.layerTable();
-    t.endShowAll();
-    const struct {
-        int layer;
-        const char* name;
-        int state, colour;
-    } layers[] = {{4, "Kontur", layer_used | layer_editable | layer_drawable, 3},
-                  {5, "Verdeckt rot", layer_used, 1},
-                  {6, "Mitte 2", layer_used | layer_drawable, 5}};
-    for (const auto& l : layers) {
-        t.setLayerName(l.layer, l.name);
-        t.setState(l.layer, l.state);
-        settings.setLayerColour(l.layer, l.colour);
-        std::fprintf(expected, "layer %d %s|%d %d\n", l.layer, l.name, l.colour, (l.state & layer_drawable) != 0);
-    }
+    set_layers({{4, "Kontur", layer_used | layer_editable | layer_drawable, 3},
+                {5, "Verdeckt rot", layer_used, 1},
+                {6, "Mitte 2", layer_used | layer_drawable, 5}},
+               expected);
     auto on = [&](C_geometric* e, int layer) {
         e->setLayer(static_cast<unsigned char>(layer));
         db.insert(e);
@@ -244,20 +253,8 @@ void road_drawing(C_database& db, std::FILE* expected) {
 // solid; AREA the hatched area in mm² with the islands taken out), "plane L AREA COLOUR" (the fill colour).
 void area_drawing(C_database& db, std::FILE* expected) {
     constexpr double pi = std::numbers::pi;
-    C_layer_table& t = settings.layerTable();
-    t.endShowAll();
-    const struct {
-        int layer;
-        const char* name;
-        int state, colour;
-    } layers[] = {{4, "Schraffur", layer_used | layer_editable | layer_drawable, 3},
-                  {5, "Verdeckt", layer_used, 1}};
-    for (const auto& l : layers) {
-        t.setLayerName(l.layer, l.name);
-        t.setState(l.layer, l.state);
-        settings.setLayerColour(l.layer, l.colour);
-        std::fprintf(expected, "layer %d %s|%d %d\n", l.layer, l.name, l.colour, (l.state & layer_drawable) != 0);
-    }
+    set_layers({{4, "Schraffur", layer_used | layer_editable | layer_drawable, 3}, {5, "Verdeckt", layer_used, 1}},
+               expected);
     auto family = [](double distance, double angle, int colour) {
         C_hatch_params f;
         f.distance = distance;
