@@ -617,7 +617,8 @@ TEST_F(File_session_run, ANewUsersDayFromContourToCrashSave) {
         one.send("wait 400\n");
         answerModal(one, "OK");
         one.send("wait 200\nmodify\n");   // the line from (10, 10) to (100, 50)
-        const Button* save = shown_function(parse_buttons(one.send("buttons\n")), 13, 48);
+        const std::vector<Button> buttons = parse_buttons(one.send("buttons\n"));
+        const Button* save = shown_function(buttons, 13, 48);
         ASSERT_NE(save, nullptr);
         clickButton(*save);
         acceptQuestions(one, "one-line-save");
