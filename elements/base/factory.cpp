@@ -221,45 +221,50 @@ bool whole_records_from(const unsigned char* p, std::size_t n, std::uint32_t fir
     C_input_file trial(p, n);
     C_pointer_map map;
     C_discard_scope own;
-    C_load_notes* notes = loadNotes;
-    loadNotes = nullptr;
-    const bool counting = elementCounting;
-    const long counted = elementsRead;
-    const long headerAt = header_at;
-    trialReading = true;
-    bool whole = false;
+    // The load's state comes back on every way out, a reader's exception too; the trial's
+    // elements go as the load lets go of its discarded records: re-linked among themselves, then
+    // deleted without telling each other.
+    struct Trial_state {
+        C_pointer_map& map;
+        C_load_notes* notes = loadNotes;
+        bool counting = elementCounting;
+        long counted = elementsRead;
+        long headerAt = header_at;
+        explicit Trial_state(C_pointer_map& m) : map(m) {
+            loadNotes = nullptr;
+            trialReading = true;
+        }
+        ~Trial_state() {
+            trialReading = false;
+            header_at = headerAt;
+            elementCounting = counting;
+            elementsRead = counted;
+            loadNotes = notes;
+            const bool bulk = C_geometric::bulkDelete;
+            C_geometric::bulkDelete = true;
+            releaseDiscarded(map);
+            C_geometric::bulkDelete = bulk;
+        }
+        Trial_state(const Trial_state&) = delete;
+        Trial_state& operator=(const Trial_state&) = delete;
+    } state(map);
     int elements = 0;
     for (;;) {
-        if (trial.offset() == static_cast<long>(n)) {
-            whole = elements > 0;
-            break;
-        }
+        if (trial.offset() == static_cast<long>(n)) return elements > 0;
         const unsigned char* m = trial.peek(5);
-        if (!m || m[0] != record_byte || m[1] != record_byte || m[2] != record_byte || m[3] != record_byte) break;
+        if (!m || m[0] != record_byte || m[1] != record_byte || m[2] != record_byte || m[3] != record_byte) return false;
         const unsigned char code = m[4];
         trial.skip(5);
         if (code == group_end_code || code == dup_entry_code || code == dup_end_code) continue;
         const C_element_class* entry = find(code);
-        if (!entry) break;
+        if (!entry) return false;
         const unsigned char* id = trial.peek(4);
-        if (elements == 0 && (!id || C_input_file::valueAt<std::uint32_t>(id) != first)) break;
+        if (elements == 0 && (!id || C_input_file::valueAt<std::uint32_t>(id) != first)) return false;
         C_geometric* element = entry->create();
         discard(element);
-        if (!element->retrieve(trial, map) || trial.failed() || element->hasInvalidNumber()) break;
+        if (!element->retrieve(trial, map) || trial.failed() || element->hasInvalidNumber()) return false;
         ++elements;
     }
-    trialReading = false;
-    header_at = headerAt;
-    elementCounting = counting;
-    elementsRead = counted;
-    loadNotes = notes;
-    // As the load lets go of its discarded records: re-linked among themselves, then deleted
-    // without telling each other.
-    const bool bulk = C_geometric::bulkDelete;
-    C_geometric::bulkDelete = true;
-    releaseDiscarded(map);
-    C_geometric::bulkDelete = bulk;
-    return whole;
 }
 
 // Whether a record's bytes (from its identifier on) end in whole records of their own. The
