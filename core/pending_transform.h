@@ -12,8 +12,8 @@
 class C_pending_transform {
 public:
     C_pending_transform() { matrix_.set(1, 0, 0, 0, 1, 0); }
-    /// 1 move with rotation, 2 copy with rotation, 3 rotation, 4 copy series, 5 mirror copy,
-    /// 6 mirror; 0 before any.
+    /// Which transform the pending matrix serves (moving, copying, turning, mirroring, a copy
+    /// series); 0 while none was chosen.
     void setMode(std::int16_t mode) { mode_ = mode; }
     std::int16_t mode() const { return mode_; }
     void setMatrix(const C_transform& m) { matrix_ = m; }

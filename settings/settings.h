@@ -433,8 +433,7 @@ public:
     void setTifBackup(int v) { tifBackup_ = v; }
     void setJpgBackup(int v) { jpgBackup_ = v; }
     void setPdfBackup(int v) { pdfBackup_ = v; }
-    /// A folder setting by its key (114, 112, 145, 147, 164, 167, 180, 134, 148, 152, 171,
-    /// 177, 165, 168, 142); empty for other keys.
+    /// A folder setting by its settings key; empty for a key that names no folder.
     const C_string& folder(int key) const;
     void setFolder(int key, const char* path);
     const C_string& autosaveFolder() const { return folder(180); }

@@ -4,7 +4,8 @@
 
 #include <ostream>
 
-/// Levels: 0 note, 1 warning, 2 error, 3 program error, 4 fatal, 5 continuation, 6 plain.
+/// Messages are emitted with a level from 0 (a note) up to 4 (fatal); 5 continues the message
+/// before, 6 is printed as it stands.
 constexpr int kOxuMsgBufferSize = 512;
 
 /// The message being composed (at most 511 characters; longer text is cut).

@@ -101,7 +101,7 @@ struct TransformMatrix {
 
 /// Placement of one instance (IGES subfigure instance, DXF/DWG insert).
 struct InstanceTransform {
-  int mirror = 0;  // bit 0 mirrored in y, bit 1 mirrored in x
+  int mirror = 0;  // mirror bits: the low one flips the y axis, the next one the x axis
   double sx = 0, sy = 0, sz = 0;
   double angle = 0;  // about Z, radians
   Vector3d basePoint;  // carried for readers and writers; not part of the matrix

@@ -449,7 +449,7 @@ struct RadiusDimensionData {  // 222
   double leaderLength = 0;
 };
 
-struct IgsDimension {  // 202, 206, 216, 218, 220, 222, 402 form 13, 444
+struct IgsDimension {  // what every IGES dimension entity (and the 402/13 and 444 groups) holds
   Vector3d textPoint;
   int styleIndex = 0;
   OwnedText ownText;

@@ -63,7 +63,7 @@ struct LayerDef {
   bool off = false;  // a hidden layer of the drawing
 };
 struct StyleLayer {
-  int kind = 0;  // 0 line style, 1 text, 2 measure, 3 hatch, 4 filled hatch, 5 filled hidden hatch
+  int kind = 0;  // what the entry styles: lines, texts, dimensions or one of the three hatch forms
   int lineType = 0;
   double lower = 0, upper = 1011.92;
   std::string layer;

@@ -21,7 +21,7 @@ extern MessageArgs messageArgs;
 
 /// The current entity and section that location lines name.
 struct MessageContext {
-  int state = 0;  // 0 free, 1 an entity is set, 2 output suppressed
+  int state = 0;  // whether an entity is named for the next messages, or their output held back
   int value = 0;
   int entityType = 0;
   int parameterPointer = 0;

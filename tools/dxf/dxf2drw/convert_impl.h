@@ -36,7 +36,7 @@ struct C_text_place {
     C_point point;
     C_point alignPoint;
     bool hasAlignPoint = false;
-    int horizontal = 0;   ///< 72: 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit
+    int horizontal = 0;   ///< group code 72, the DXF horizontal justification as read
     int vertical = 0;     ///< 73 (TEXT) or 74 (ATTRIB): 0 baseline, 1 bottom, 2 middle, 3 top
     double rotation = 0.0;
     int generation = 0;   ///< 71: 2 drawn backwards, 4 upside down
