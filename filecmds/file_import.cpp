@@ -29,7 +29,6 @@ namespace {
 
 constexpr int status_not_read = 1093;
 constexpr int status_layers_damaged = 93;
-constexpr int status_damaged = partly_read_status;
 
 // The name a drawing read in part offers for its next save: beside its file, never the file.
 C_string partial_drawing_name(const C_string& file) {
@@ -208,7 +207,7 @@ int C_file_commands::importFile(int kind) {
     }
     partialDrawing_ = false;
     const int status = readDrawingInto(input, converted ? opened : input, format, wasEmpty, display);
-    if (status == status_damaged) {
+    if (status == partly_read_status) {
         // Read in part, the drawing is not its file's: saving it there would replace the file
         // by what was read. It keeps no name; the next save offers one beside the file.
         if (wasEmpty) {
@@ -301,7 +300,7 @@ int C_file_commands::readDrawingInto(const C_string& input, const C_string& open
     if (!db->loadRemarks().empty()) C_message(2, db->loadRemarks().c_str()).showAsNote();
     if (!damage.empty()) {
         statusDetail_ = C_message(994).text() + std::string(" ") + damage;
-        return status_damaged;
+        return partly_read_status;
     }
     // A drawing just opened is the file's: unchanged until it is edited (the crash save and the
     // questions before a drawing is given up look at that). Read into an open drawing, the

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/tools/program_run.h"
 #include "tests/tmpcheck/temp_folder.h"
 
 namespace {
@@ -33,55 +34,14 @@ using Clock = std::chrono::steady_clock;
 const std::string bin = WENDRA_BIN_DIR;
 const std::string source = WENDRA_SOURCE_DIR;
 
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-struct Outcome {
-    int code = -1000;      // exit code, or -signal
-    double seconds = 0;
-    std::string output;    // standard output and standard error
-};
+using program_run::Outcome;
+using program_run::read_file;
+using program_run::write_file;
 
 // The program with its words in dir, its outputs collected; killed after limit seconds.
 Outcome run(const fs::path& dir, const std::vector<std::string>& words, const std::map<std::string, std::string>& env,
-        double limit = 20) {
-    const fs::path out = dir / ".output";
-    const auto start = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(120);
-        if (!freopen(out.c_str(), "w", stdout) || dup2(fileno(stdout), 2) < 0 || !freopen("/dev/null", "r", stdin))
-            _exit(121);
-        for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-        std::vector<char*> argv;
-        for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(123);
-    }
-    Outcome r;
-    int status = 0;
-    for (;;) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        if (done == pid) break;
-        if (r.seconds > limit) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    r.output = read_file(out);
-    fs::remove(out);
-    return r;
+            double limit = 20) {
+    return program_run::run(dir, words, env, limit);
 }
 
 // The words of a run in dir: "{in}" is replaced by the input, a word starting with "@" by a
