@@ -350,6 +350,121 @@ TEST_F(Export, DimensionRecordsWithCountedParts) {
   EXPECT_EQ(s.ofKind("radiusdim").size(), 1u) << script;
 }
 
+// The polyline of a leader (214) as IGES draws it: the arrowhead point, then its segment points.
+std::vector<P> leaderPolyline(const IgesEntity& l) {
+  std::vector<P> out{{l.real(4), l.real(5)}};
+  for (int k = 0; k < l.integer(0); ++k)
+    out.push_back({l.real(6 + 2 * static_cast<size_t>(k)), l.real(7 + 2 * static_cast<size_t>(k))});
+  return out;
+}
+
+double segmentDistance(P q, P a, P b) {
+  double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+  double t = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+  return std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy);
+}
+
+// The farthest any point of the lines lies from the leaders' polylines.
+double uncovered(const std::vector<std::pair<P, P>>& lines, const std::vector<std::vector<P>>& leaders) {
+  double worst = 0;
+  for (const auto& [a, b] : lines)
+    for (int i = 0; i <= 100; ++i) {
+      P q{a.x + (b.x - a.x) * i / 100.0, a.y + (b.y - a.y) * i / 100.0};
+      double d = 1e300;
+      for (const std::vector<P>& l : leaders)
+        for (size_t k = 0; k + 1 < l.size(); ++k) d = std::min(d, segmentDistance(q, l[k], l[k + 1]));
+      worst = std::max(worst, d);
+    }
+  return worst;
+}
+
+// IGES has no dimension lines of their own: the leaders carry them, out to the far end of an
+// extension beyond an arrow, on either side and whichever way its line runs; a radius leader
+// reaches the far end of its second line.
+TEST_F(Export, LeadersOfDimensionRecordsReachTheFarEndsOfTheirLines) {
+  using Lines = std::vector<std::pair<P, P>>;
+  // The dimension line of (0, -10) to (40, -10) and the extensions beyond it.
+  const P a1{0, -10}, a2{40, -10};
+  const struct Linear {
+    const char* what;
+    Lines lines;
+  } linears[] = {
+      {"an extension beyond the second arrow", {{a1, a2}, {a2, {55, -10}}}},
+      {"the same, drawn towards the arrow", {{a1, a2}, {{55, -10}, a2}}},
+      {"an extension beyond the first arrow", {{a1, a2}, {{-12, -10}, a1}}},
+      {"extensions on both sides", {{a1, a2}, {a2, {55, -10}}, {{-12, -10}, a1}}},
+      {"both sides, drawn the other way", {{a1, a2}, {{-12, -10}, a1}, {{55, -10}, a2}}},
+  };
+  // The radius of the circle about (100, 100) through (120, 100); its text beyond the arc.
+  const P c{100, 100}, r{120, 100};
+  const struct Radius {
+    const char* what;
+    Lines lines;
+  } radii[] = {
+      {"a second line outwards", {{r, c}, {r, {135, 100}}}},
+      {"a second line inwards", {{r, c}, {{135, 100}, r}}},
+  };
+  Writer w;
+  int id = 60;
+  for (const Linear& l : linears) {
+    w.dimension("dimension_distance", std::to_string(id++), "pointpointhor", {{0, 0}, {40, 0}, a1, a2});
+    w.threeWords();
+    for (double x : {0.0, 40.0}) {
+      w.count(1);
+      w.dLine({x, 0}, {x, -12});
+    }
+    w.count(1);
+    w.dTriangle(a1, {3, -9.5}, {3, -10.5});
+    w.count(1);
+    w.dTriangle(a2, {37, -9.5}, {37, -10.5});
+    w.count(static_cast<int>(l.lines.size()));
+    for (const auto& [p, q] : l.lines) w.dLine(p, q);
+    w.dText("40", {17, -9});
+  }
+  w.circle("3", c, 20);
+  for (const Radius& k : radii) {
+    w.dimension("dimension_radius", std::to_string(id++), "radiusofsect", {c, r}, {"3"});
+    w.threeWords();
+    w.count(1);
+    w.dTriangle(r, {117, 100.5}, {117, 99.5});
+    w.count(static_cast<int>(k.lines.size()));
+    for (const auto& [p, q] : k.lines) w.dLine(p, q);
+    w.dText("20", {125, 101});
+  }
+  IgesFile f = iges(w);
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto lin = f.ofType(216);
+  ASSERT_EQ(lin.size(), std::size(linears)) << output;
+  // The table runs in reverse file order.
+  std::reverse(lin.begin(), lin.end());
+  for (size_t i = 0; i < std::size(linears); ++i) {
+    SCOPED_TRACE(linears[i].what);
+    std::vector<std::vector<P>> leaders;
+    for (size_t k : {1u, 2u}) {
+      const IgesEntity* l = part(f, *lin[i], k);
+      ASSERT_NE(l, nullptr);
+      ASSERT_EQ(l->type, 214);
+      leaders.push_back(leaderPolyline(*l));
+    }
+    EXPECT_NEAR(leaders[0][0].x, a1.x, 1e-9);  // each from its own arrowhead
+    EXPECT_NEAR(leaders[1][0].x, a2.x, 1e-9);
+    EXPECT_LT(uncovered(linears[i].lines, leaders), 1e-9) << output;
+  }
+  auto rad = f.ofType(222);
+  ASSERT_EQ(rad.size(), std::size(radii)) << output;
+  std::reverse(rad.begin(), rad.end());
+  for (size_t i = 0; i < std::size(radii); ++i) {
+    SCOPED_TRACE(radii[i].what);
+    const IgesEntity* l = part(f, *rad[i], 1);
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(l->type, 214);
+    std::vector<P> leader = leaderPolyline(*l);
+    EXPECT_NEAR(leader[0].x, r.x, 1e-9);
+    EXPECT_NEAR(leader[0].y, r.y, 1e-9);
+    EXPECT_LT(uncovered(radii[i].lines, {leader}), 1e-9) << output;
+  }
+}
+
 TEST_F(Export, HatchWithIslandAsSectionedAreaOfItsContours) {
   Writer w;
   square(w, "10.1.1.", 0, 0, 40, 30);

@@ -102,6 +102,35 @@ TEST_F(Record, LinearKindsAndTheirAngles) {
   }
 }
 
+// The record form ("dimension_distance"): the direction of P4 - P3 gives the angle; a line that
+// points left is folded onto 0 degrees and one that points down onto 90, any other keeps its own.
+TEST_F(Record, DistanceRecordsFoldLeftAndDownOntoTheAxes) {
+  struct Row {
+    P p3, p4;
+    double angle;
+  } rows[] = {{{40, -10}, {0, -10}, 0},  // 180 degrees
+              {{0, 10}, {0, 0}, 90},     // 270 degrees
+              {{0, -10}, {40, -10}, 0},  {{0, 0}, {0, 10}, 90},
+              {{10, 10}, {0, 0}, 225},   {{0, 0}, {10, -10}, 315}};
+  Writer w;
+  int k = 0;
+  for (const Row& r : rows) {
+    w.dimension("dimension_distance", std::to_string(++k), "pointpoint", {{0, 0}, {40, 0}, r.p3, r.p4});
+    w.threeWords();
+    for (int part = 0; part < 5; ++part) w.count(0);
+  }
+  load(w.text());
+  ASSERT_EQ(positions.size(), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    IgsDimension d;
+    ASSERT_EQ(read(i, d), 0) << i;
+    const LinearDimensionData* g = d.kindData.as<LinearDimensionData>();
+    ASSERT_NE(g, nullptr) << i;
+    EXPECT_EQ(g->orientation, 0) << i;
+    EXPECT_NEAR(g->angle, rows[i].angle, 1e-5) << i;  // angleXY takes pi as 3.14159265
+  }
+}
+
 TEST_F(Record, TextOverrideWhenTheTextIsNotTheMeasure) {
   struct Row {
     std::vector<std::string> texts;

@@ -3,6 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/iges2drw/iges2drw_testing.h"
 
+#include <algorithm>
+
 #include "dimension/dimension.h"
 #include "elements/text/text.h"
 
@@ -120,6 +122,47 @@ TEST_F(Iges2drwDimensions, RadiusDiameterAngle) {
         if (c.kind == 2) {
             EXPECT_DOUBLE_EQ(dims[0]->params().dtd, 2.0);
         }
+    }
+}
+
+// A radius or diameter whose note holds the number alone shows the drawing's own sign before it,
+// R and the diameter sign, as the drawing program's dimensions do; a note that writes the sign
+// itself gives the same dimension; any other text stays as it is. Each in a file that holds lines
+// and circles besides.
+TEST_F(Iges2drwDimensions, RadiusAndDiameterShowTheirSigns) {
+    struct Case {
+        const char* note;
+        int type;
+        const char* text;    // the dimension's value text
+        const char* shown;   // as the drawing shows it (without line breaks; "}" the diameter sign)
+    } cases[] = {
+        {"20", 222, "20\n", "R20"},    {"R20", 222, "20\n", "R20"},     {"12.5", 222, "12.5\n", "R12.5"},
+        {"30", 206, "30\n", "}30"},    {"\xd8" "30", 206, "30\n", "}30"}, {"%%c30", 206, "30\n", "}30"},
+        {"}30", 206, "30\n", "}30"},   {"2xR5", 222, "2xR5\n", "2xR5"}, {"30 H7", 206, "30 H7\n", "30 H7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        iges_test_file f;
+        f.add(110, "0.,-40.,0.,100.,-40.,0.");
+        f.add(100, "0.,0.,0.,10.,0.,10.,0.");
+        int note = f.add(part(212, "1," + text_string(c.note, 12, 12)));
+        if (c.type == 222) {
+            int l = f.add(part(214, "1,3.,1.,0.,10.,0.,20.,0.", 2));
+            f.add(222, std::to_string(note) + "," + std::to_string(l) + ",0.,0.");
+        } else {
+            int l1 = f.add(part(214, "1,3.,1.,0.,10.,0.,15.,0.", 2));
+            int l2 = f.add(part(214, "1,3.,1.,0.,-10.,0.,-15.,0.", 2));
+            f.add(206, std::to_string(note) + "," + std::to_string(l1) + "," + std::to_string(l2) + ",0.,0.");
+        }
+        f.add(100, "0.,50.,0.,60.,0.,60.,0.");
+        ASSERT_EQ(convert(f, "map:drawing_to_0=0"), 0);
+        std::vector<CDIMENSION*> dims = dimensions_of(leaves());
+        ASSERT_EQ(dims.size(), 1u);
+        EXPECT_EQ(dims[0]->kind(), c.type == 222 ? 2 : 4);
+        EXPECT_EQ(std::string(dims[0]->params().text.text()), c.text);
+        std::string shown = dims[0]->displayText(0).text();
+        shown.erase(std::remove(shown.begin(), shown.end(), '\n'), shown.end());
+        EXPECT_EQ(shown, c.shown);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -136,7 +137,64 @@ int hvd500(int code, const std::string& value) {
   return 0;
 }
 
-int dxf_read_pair(FILE* stream, int* code, std::string& value) { return scl521(stream, code, value); }
+namespace {
+
+// Files of release 2007 and later (AC1021 on) hold their strings in UTF-8, whatever their code
+// page says; the older ones hold the code page's 8-bit characters as the drawing does.
+bool utf8Strings = false;
+
+// The length of the well-formed UTF-8 sequence at p (lead byte 0x80 or above) and its code
+// point; 0 when the bytes are no such sequence.
+size_t utf8Sequence(const unsigned char* p, const unsigned char* end, unsigned long& cp) {
+  const unsigned char b = *p;
+  size_t n = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+  if (n == 0 || static_cast<size_t>(end - p) < n) return 0;
+  cp = b & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
+  for (size_t k = 1; k < n; ++k) {
+    if ((p[k] & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (p[k] & 0x3F);
+  }
+  const unsigned long least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
+// A UTF-8 string as the 8-bit files carry it: a character of Latin-1 as its byte, any other as
+// DXF's "\U+XXXX" (beyond four digits the replacement character), which the text conversion
+// replaces and counts as on every other road. Bytes that are no UTF-8 stay as they are.
+void fromUtf8(std::string& value) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(value.data());
+  const unsigned char* end = p + value.size();
+  const unsigned char* q = p;
+  while (q < end && *q < 0x80) ++q;
+  if (q == end) return;
+  std::string out(value.data(), static_cast<size_t>(q - p));
+  while (q < end) {
+    unsigned long cp = 0;
+    const size_t n = *q >= 0x80 ? utf8Sequence(q, end, cp) : 0;
+    if (n == 0) {
+      out += static_cast<char>(*q++);
+      continue;
+    }
+    q += n;
+    if (cp <= 0xFF) {
+      out += static_cast<char>(cp);
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\U+%04lX", cp > 0xFFFF ? 0xFFFDUL : cp);
+      out += escape;
+    }
+  }
+  value.swap(out);
+}
+
+}  // namespace
+
+int dxf_read_pair(FILE* stream, int* code, std::string& value) {
+  const int r = scl521(stream, code, value);
+  if (r == 0 && utf8Strings) fromUtf8(value);
+  return r;
+}
 
 namespace {
 long objectLine = 0;
@@ -242,6 +300,7 @@ int stt840(FILE* f) {
   int code = 0;
   std::string value;
   bool header = false, inside = false;
+  utf8Strings = false;
   while (dxf_read_pair(f, &code, value) == 0) {
     if (!inside) {
       if (code == 0 && startsWith(value, "SECTION")) inside = true;
@@ -252,7 +311,10 @@ int stt840(FILE* f) {
       return header ? 0 : -1;
     }
     if (code == 2 && startsWith(value, "HEADER")) header = true;
-    else if (code == 9) headerVariable(f, value);
+    else if (code == 9 && value == "$ACADVER") {
+      if (dxf_read_pair(f, &code, value) == 0 && code == 1)
+        utf8Strings = value.size() >= 6 && startsWith(value, "AC") && value.compare(0, 6, "AC1021") >= 0;
+    } else if (code == 9) headerVariable(f, value);
   }
   trc_exit();
   return -1;

@@ -868,6 +868,106 @@ class Program(unittest.TestCase):
         self.assertTrue(os.path.exists(os.path.join(self.work, "exchange", "a.dxf.log")))
 
 
+class FirstConfigurationLineWins(unittest.TestCase):
+    """A configuration naming a colour, a pen, a line type or a font twice takes its first line,
+    in front of the shipped lines too; dxf2tbl's own title-block line types come before any line of
+    its file. Judged on the drawing the programs write: each line's colour, pen and line type, the
+    text's font."""
+
+    # DXF colour, drawing colour of the first line, of the second; the same for the pens (the
+    # configuration's pen numbers count from 1)
+    COLOURS = [(1, 5, 3), (2, 4, 6)]
+    PENS = [(3, 9, 12)]
+    # DXF line type, drawing line type of the first line, of the second
+    LINE_TYPES = [("ZACKE", 2, 61), ("welle", 1, 2)]
+
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix="dxf2drw-first-")
+        self.addCleanup(shutil.rmtree, self.work, True)
+        self.data = os.path.join(self.work, "data")
+        shutil.copytree(DATA, self.data, symlinks=True)
+
+    def prepend(self, name, lines):
+        path = os.path.join(self.data, "dxf", name)
+        with open(path, encoding="latin-1") as f:
+            text = f.read()
+        with open(path, "w", encoding="latin-1") as f:
+            f.write("".join(l + "\n" for l in lines) + text)
+
+    def convert(self, doc, name, program=DXF2DRW):
+        path = os.path.join(self.work, name + ".dxf")
+        doc.saveas(path)
+        out = os.path.join(self.work, name + ".wdn")
+        env = dxf_judging.environment(self.work, self.data)
+        code, stdout, err = dxf_judging.run([program, path, out], self.work, env, 60)
+        self.assertEqual(code, 0, stdout + err)
+        return read_drawing(out, self.work)[1]
+
+    @staticmethod
+    def line_at(elements, y):
+        found = [e for e in elements if "p1" in e and abs(e["p1"][1] - y) < TOL and abs(e["p2"][1] - y) < TOL]
+        return found[0] if len(found) == 1 else None
+
+    def test_colours_pens_line_types_and_fonts(self):
+        lines = []
+        for dxf, first, second in self.COLOURS:
+            lines += ["color:%d=%d" % (dxf, first), "color:%d=%d" % (dxf, second)]
+        for dxf, first, second in self.PENS:
+            lines += ["nc_color:%d=%d" % (dxf, first + 1), "nc_color:%d=%d" % (dxf, second + 1)]
+        for name, first, second in self.LINE_TYPES:
+            lines += ["ltype:%s=%d" % (name, first), "ltype:%s=%d" % (name, second)]
+        lines += ["font:ZWEIMAL=erste", "font:ZWEIMAL=zweite"]
+        self.prepend("dxf2drw.cfg", lines)
+        doc = ezdxf.new("R12")
+        for name, *_ in self.LINE_TYPES:
+            doc.linetypes.add(name, [0.75, 0.5, -0.25])
+        doc.styles.add("ZWEIMAL", font="txt")
+        msp = doc.modelspace()
+        rows = []
+        y = 0
+        for dxf, first, _ in self.COLOURS:
+            msp.add_line((0, y), (10, y), dxfattribs={"color": dxf})
+            rows.append(("colour %d" % dxf, y, "colour", first))
+            y += 1
+        for dxf, first, _ in self.PENS:
+            msp.add_line((0, y), (10, y), dxfattribs={"color": dxf})
+            rows.append(("pen of colour %d" % dxf, y, "pen", first))
+            y += 1
+        for name, first, _ in self.LINE_TYPES:
+            msp.add_line((0, y), (10, y), dxfattribs={"linetype": name})
+            rows.append(("line type %s" % name, y, "ltype", first))
+            y += 1
+        msp.add_text("Schrift", dxfattribs={"style": "ZWEIMAL", "height": 2.5, "insert": (0, 20)})
+        elements = self.convert(doc, "zweimal")
+        for what, y, key, value in rows:
+            with self.subTest(what):
+                e = self.line_at(elements, y)
+                self.assertIsNotNone(e, elements)
+                self.assertEqual(e[key], value)
+        texts = [e for e in elements if "text" in e]
+        self.assertEqual(len(texts), 1, texts)
+        self.assertEqual(texts[0]["font"], "erste")
+
+    def test_title_block_line_types_come_before_the_file(self):
+        # dxf2tbl's own names, each given another line type by its file first.
+        own = [("AUSGEZOGEN", 0, 61), ("GESTRICHELT", 1, 2), ("GETRENNT", 2, 1), ("PHANTOM", 3, 0)]
+        self.prepend("dxf2tbl.cfg", ["ltype:%s=%d" % (name, other) for name, _, other in own])
+        tbl = os.path.join(self.work, "dxf2tbl")
+        os.symlink(DXF2DRW, tbl)
+        doc = ezdxf.new("R12")
+        msp = doc.modelspace()
+        for y, (name, *_) in enumerate(own):
+            if name not in doc.linetypes:
+                doc.linetypes.add(name, [0.75, 0.5, -0.25])
+            msp.add_line((0, y), (10, y), dxfattribs={"linetype": name})
+        elements = self.convert(doc, "kopf", program=tbl)
+        for y, (name, wanted, _) in enumerate(own):
+            with self.subTest(name):
+                e = self.line_at(elements, y)
+                self.assertIsNotNone(e, elements)
+                self.assertEqual(e["ltype"], wanted)
+
+
 class PartLibrary(unittest.TestCase):
     """Every DXF file of librecad-data's part library converts without a crash or a hang."""
 

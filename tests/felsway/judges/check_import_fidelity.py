@@ -532,9 +532,6 @@ class MultiLineTextCodesOnEveryDxfRoad(unittest.TestCase):
             path = os.path.join(cls.road.dir, "mtext_%s.dxf" % release)
             doc.saveas(path)
             for tag, convert in dxf_roads():
-                # The own reader reads the 8-bit files of the releases before 2007.
-                if tag == "own DXF" and release == "R2007":
-                    continue
                 cls.results[(tag, release)] = convert(cls.road, path)
 
     def test_codes_arrive_resolved(self):
@@ -549,7 +546,8 @@ class MultiLineTextCodesOnEveryDxfRoad(unittest.TestCase):
 
 class WhatLatin1CannotHold(unittest.TestCase):
     """A character the drawing's Latin-1 cannot hold (Cyrillic, the ohm sign) is replaced alike on
-    every DXF road, TEXT and MTEXT, in the 8-bit files (written as "\\U+XXXX") and in UTF-8 ones;
+    every DXF road, TEXT and MTEXT, in the 8-bit files (written as "\\U+XXXX") and in the UTF-8 ones
+    of release 2007 (the own R12 road too);
     the import says how many texts lost characters (one line on standard error) and ends with 4."""
 
     CYRILLIC = "\u041e\u0442\u0432\u0435\u0440\u0441\u0442\u0438\u0435 \u00d820 L\u00e4nge"
@@ -568,8 +566,6 @@ class WhatLatin1CannotHold(unittest.TestCase):
             path = os.path.join(cls.road.dir, "latin1_%s.dxf" % release)
             doc.saveas(path)
             for tag, convert in dxf_roads():
-                if tag == "own DXF" and release == "R2007":
-                    continue   # the own reader reads the 8-bit files of the releases before 2007
                 cls.results[(tag, release)] = convert(cls.road, path)
 
     def test_replaced_alike_and_counted(self):
