@@ -126,7 +126,10 @@ dwg_in::State::Inherited inheritFrom(const AdEntityHeader& reference, const IgsS
   return next;
 }
 
-void leftBehind(const std::string& kind) { ++state().leftBehind[kind]; }
+void leftBehind(const std::string& kind) {
+  ++state().leftBehind[kind];
+  ++state().leftCount;
+}
 
 void note(int index, int type, const LineGeometry* line, const ArcGeometry* arc, const ConicGeometry* conic) {
   Made m;
@@ -143,14 +146,6 @@ void note(int index, int type, const LineGeometry* line, const ArcGeometry* arc,
 using namespace in;
 
 namespace {
-
-void statistic(int code, int levelBits, char kind) { sta_count_entity(statistics, code, 0, levelBits, kind, '0', 0); }
-
-// A kind the walk counts in the statistics and leaves behind (converting pass).
-void notConverted(int code, const char* kind) {
-  statistic(code, 4096, 'i');
-  leftBehind(kind);
-}
 
 Vector3d v3(const AdPoint& p) { return Vector3d(p.x, p.y, p.z); }
 
@@ -331,11 +326,10 @@ int DwgIn::ReadFile(const char* file) {
     }
     const int needed = refused ? -1 : countEntities();
     if (!refused) printf("CountItems: %d\n", needed);
+    // A file with nothing to convert gives an empty drawing: the converting pass still names
+    // what it holds that did not arrive.
     if (needed < 0) {
       // refused, said above
-    } else if (needed == 0) {
-      oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_2", "No AC elements to convert in file ") << (file ? file : "");
-      oxu_msg_emit(2);
     } else if (ldv130(needed) == 0) {
       EntityTable& t = entityTable;
       t.entityCount = t.lastIndex = t.progressTotal = t.capacity - 1;
@@ -440,8 +434,20 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
       break;
     }
     s.paperSpace = false;
+    // The drawing's own entities, each counted by its kind in the statistics (the vertices,
+    // sequence ends and attribute values belong to the entity before them).
+    const bool spaceEntity = !countMode && s.depth == 1 && h.entType != AdVertex && h.entType != AdSeqend &&
+                             h.entType != AdAttrib && h.entType != AdBlock && h.entType != AdEndblk;
+    auto kind = [&] {
+      const kit::Entity* ke = d->db->get<kit::Entity>(kit::Id(h.handle));
+      return ke ? dwg_in::kind_name(*ke) : std::string("UNKNOWN");
+    };
     // Invisible entities are left out in both passes.
-    if (h.flags & AdFlagInvisible) continue;
+    if (h.flags & AdFlagInvisible) {
+      if (spaceEntity) dwg_in::count_kind(kind(), false);
+      continue;
+    }
+    const long leftBefore = s.leftCount;
     const int L = b + F + 1;
     // The entity's first entry, when the count reserved it (a write beyond is reported below).
     IgsEntity* e = !countMode && table && L >= 1 && L <= s.reserved ? &table[L] : nullptr;
@@ -620,7 +626,6 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
       case AdAttdef:
         linked = false;
         if (!countMode) {
-          statistic(6050, 4, 'd');
           IgsGroup* g = P >= 1 && P <= s.reserved && table && table[P].type == 308 ? table[P].parameters.as<IgsGroup>() : nullptr;
           if (g) {
             char* tag = g->blockAttributes.uniqueTag(r.tag.c_str());
@@ -634,7 +639,6 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
       case AdAttrib:
         linked = false;
         if (!countMode) {
-          statistic(6051, 4096, 'd');
           IgsGroup* g = currentInstance >= 1 && currentInstance <= s.reserved && table
                             ? table[currentInstance].parameters.as<IgsGroup>()
                             : nullptr;
@@ -675,7 +679,7 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
         if (r.flag & (16 | 64)) {
           // Meshes hold faces, not a path.
           linked = false;
-          if (!countMode) notConverted(106, r.flag & 64 ? "POLYFACE MESH" : "POLYGON MESH");
+          if (!countMode) leftBehind(r.flag & 64 ? "POLYFACE MESH" : "POLYGON MESH");
           ++nesting;
           openPolyline = -1;
           break;
@@ -694,23 +698,17 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
         break;
       case AdVertex:
         linked = false;
-        if (openPolyline < 0) {  // a vertex of a mesh
-          if (!countMode) statistic(6055, 4096, 'i');
-          break;
-        }
+        if (openPolyline < 0) break;  // a vertex of a mesh
         if (openPolyline > 0) {
           // The frame points of a spline-fit 3D polyline are no points of its path.
           if (!countMode && !((r.flag & 16) && table && openPolyline <= s.reserved &&
                               table[openPolyline].form == 12)) {
-            statistic(6055, 4096, 'd');
             if (IgsCopiousData* x = table && openPolyline <= s.reserved ? table[openPolyline].parameters.as<IgsCopiousData>()
                                                                       : nullptr) {
               x->addPoint(v3(r.pt0), std::fabs(r.bulge) >= ALLG_SYST_EPSL ? r.bulge : 0.0);
               if (s.vertices++ == 0) s.firstVertex = v3(r.pt0);
             }
           }
-        } else if (!countMode) {
-          statistic(6055, 4096, 'i');
         }
         break;
       case AdDimension: {
@@ -852,22 +850,23 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
           }
         break;
       // The kinds not converted: counted and named.
-      case AdShape: linked = false; if (!countMode) notConverted(6052, "SHAPE"); break;
-      case AdTrace: linked = false; if (!countMode) notConverted(6053, "TRACE"); break;
-      case AdRegion: linked = false; if (!countMode) notConverted(6063, "REGION"); break;
-      case Ad3dLine: linked = false; if (!countMode) notConverted(6056, "3DLINE"); break;
-      case AdFace: linked = false; if (!countMode) notConverted(6000, "3DFACE"); break;
-      case Ad3dSolid: linked = false; if (!countMode) notConverted(6058, "3DSOLID"); break;
-      case AdRay: linked = false; if (!countMode) notConverted(6059, "RAY"); break;
-      case AdXline: linked = false; if (!countMode) notConverted(6060, "XLINE"); break;
-      case AdTolerance: linked = false; if (!countMode) notConverted(6064, "TOLERANCE"); break;
-      case AdMline: linked = false; if (!countMode) notConverted(6061, "MLINE"); break;
-      case AdBody: linked = false; if (!countMode) notConverted(6062, "BODY"); break;
+      case AdShape: linked = false; if (!countMode) leftBehind("SHAPE"); break;
+      case AdTrace: linked = false; if (!countMode) leftBehind("TRACE"); break;
+      case AdRegion: linked = false; if (!countMode) leftBehind("REGION"); break;
+      case Ad3dLine: linked = false; if (!countMode) leftBehind("3DLINE"); break;
+      case AdFace: linked = false; if (!countMode) leftBehind("3DFACE"); break;
+      case Ad3dSolid: linked = false; if (!countMode) leftBehind("3DSOLID"); break;
+      case AdRay: linked = false; if (!countMode) leftBehind("RAY"); break;
+      case AdXline: linked = false; if (!countMode) leftBehind("XLINE"); break;
+      case AdTolerance: linked = false; if (!countMode) leftBehind("TOLERANCE"); break;
+      case AdMline: linked = false; if (!countMode) leftBehind("MLINE"); break;
+      case AdBody: linked = false; if (!countMode) leftBehind("BODY"); break;
       default:
         linked = false;
         if (!countMode) leftBehind(r.name.empty() ? "UNKNOWN" : r.name);
         break;
     }
+    if (spaceEntity) dwg_in::count_kind(kind(), F > before && s.leftCount == leftBefore);
     if (!countMode && F > before && !e) entry(table, L);  // reports the refused write
     // The plane of an entity that made its entry (after the kind's record: the attributes,
     // vertices and sequence ends make none and must not give theirs to the next entry).

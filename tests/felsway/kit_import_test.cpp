@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -323,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(Releases, KitImport,
                            return name;
                          });
 
-// Files the kit cannot load or that hold nothing to convert end the import with 38 and say why.
+// Files the kit cannot load end the import with 38 and say why.
 TEST(KitImportFailures, EndWithTheirMessageAndExitCode38) {
   TempDir dir;
   const std::string lines = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n";
@@ -334,8 +335,6 @@ TEST(KitImportFailures, EndWithTheirMessageAndExitCode38) {
   } rows[] = {
       {"dwg", std::string("AC1015") + std::string(58, '\0'), "Cannot load AC file "},
       {"cut", lines.substr(0, lines.find("11\n") + 3), "Cannot load AC file "},
-      {"faces", "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\n0\n10\n1\n20\n2\n0\nENDSEC\n0\nEOF\n",
-       "No AC elements to convert in file "},
   };
   std::string config = writeConfig(dir);
   for (const Row& r : rows)
@@ -346,6 +345,120 @@ TEST(KitImportFailures, EndWithTheirMessageAndExitCode38) {
       EXPECT_EQ(run.code, 38) << r.name << " " << program << run.out;
       EXPECT_NE(run.err.find(r.said + file), std::string::npos) << r.name << " " << program << run.err;
     }
+}
+
+std::string entities(const std::string& body) { return "0\nSECTION\n2\nENTITIES\n" + body + "0\nENDSEC\n0\nEOF\n"; }
+std::string dxfLine(double x1, double y1, double x2, double y2) {
+  std::ostringstream o;
+  o.precision(17);
+  o << "0\nLINE\n8\n0\n10\n" << x1 << "\n20\n" << y1 << "\n11\n" << x2 << "\n21\n" << y2 << "\n";
+  return o.str();
+}
+const std::string kRay = "0\nRAY\n8\n0\n10\n1\n20\n2\n30\n0\n11\n1\n21\n0\n31\n0\n";
+const std::string kXline = "0\nXLINE\n8\n0\n10\n1\n20\n2\n30\n0\n11\n0\n21\n1\n31\n0\n";
+const std::string kFace = "0\n3DFACE\n8\n0\n10\n1\n20\n2\n0\n";
+
+// A file that holds nothing the import converts gives an empty drawing: exit code 0 when it
+// holds nothing at all, 4 with the kinds named when it holds entities that do not arrive (a
+// ray, a construction line, a 3D face), on both DWG readers and from a DWG file too.
+TEST(KitImportNothingToConvert, GivesAnEmptyDrawingAndNamesWhatDidNotArrive) {
+  TempDir dir;
+  const std::string config = writeConfig(dir);
+  struct Row {
+    const char* name;
+    std::string file;  // written when text is given, else a fixture
+    std::string text;
+    int code;
+    const char* said;  // on standard error
+  } rows[] = {
+      {"empty", dir / "empty.dxf", entities(""), 0, nullptr},
+      {"no sections", dir / "bare.dxf", "0\nEOF\n", 0, nullptr},
+      {"ray and xline", dir / "ray.dxf", entities(kRay + kXline), 4, "Entities of the file not converted: 1 RAY, 1 XLINE"},
+      {"face", dir / "face.dxf", entities(kFace), 4, "Entities of the file not converted: 1 3DFACE"},
+      {"ray dwg", std::string(KIT_DWG_DIR) + "/2018_RAY.dwg", "", 4, "Entities of the file not converted: 1 RAY"},
+  };
+  for (const Row& r : rows) {
+    if (!r.text.empty()) writeFile(r.file, r.text);
+    for (const std::string& program : {std::string(FELSWAY_BINARY), std::string(FELSWAY_PC6_BINARY)}) {
+      SCOPED_TRACE(std::string(r.name) + " " + program);
+      const std::string mode = r.file.size() > 4 && r.file.compare(r.file.size() - 4, 4, ".dwg") == 0 ? "-dwgin" : "-dxf2drw";
+      std::remove((dir / "out.aql").c_str());
+      RunResult run = runFelsway({mode, "-plus", r.file, dir / "out.aql", config}, "", "", program);
+      EXPECT_EQ(run.code, r.code) << run.out << run.err;
+      EXPECT_EQ(run.err.find("No AC elements"), std::string::npos) << run.err;
+      if (r.said) EXPECT_NE(run.err.find(r.said), std::string::npos) << run.err;
+      else EXPECT_EQ(run.err.find("not converted"), std::string::npos) << run.err;
+      // The script is whole and makes nothing.
+      const std::string script = readFile(dir / "out.aql");
+      ASSERT_NE(script.find("ZVRestoreSystemDefaults()"), std::string::npos) << script;
+      EXPECT_TRUE(Script(script).elements.empty() || Script(script).ofKind("line").empty()) << script;
+      EXPECT_TRUE(Script(script).ofKind("line").empty() && Script(script).ofKind("circle").empty()) << script;
+    }
+  }
+}
+
+// Lines shorter than the system tolerance (1e-4) arrive on the kit roads as the file has them,
+// their neighbours' ends unmoved; a line of length 0, which the drawing cannot hold, is left
+// out, and that is said and ends the import with exit code 4.
+TEST(KitImportShortLines, ArriveWithTheirEndsAndALineOfLengthZeroEndsWith4) {
+  TempDir dir;
+  const std::string config = writeConfig(dir);
+  struct Seg {
+    double x1, y1, x2, y2;
+  };
+  const std::vector<Seg> segs = {{0, 0, 10, 0},          {10, 0, 10.00005, 0},       {10.00005, 0, 20, 0},
+                                 {20, 0, 20, 9.6e-5},    {20, 9.6e-5, 30, 5},        {30, 5, 30.000003, 5.000002},
+                                 {5, 5, 5.00002, 5.00007}};
+  std::string body;
+  for (const Seg& g : segs) body += dxfLine(g.x1, g.y1, g.x2, g.y2);
+  writeFile(dir / "short.dxf", entities(body));
+  writeFile(dir / "zero.dxf", entities(dxfLine(0, 0, 10, 0) + dxfLine(3, 3, 3, 3)));
+  for (const std::string& program : {std::string(FELSWAY_BINARY), std::string(FELSWAY_PC6_BINARY)}) {
+    SCOPED_TRACE(program);
+    RunResult run = runFelsway({"-dxf2drw", "-plus", dir / "short.dxf", dir / "short.aql", config}, "", "", program);
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    Script s(readFile(dir / "short.aql"));
+    std::vector<const Element*> lines = s.ofKind("line");
+    ASSERT_EQ(lines.size(), segs.size()) << readFile(dir / "short.aql");
+    for (std::size_t i = 0; i < segs.size(); ++i) {
+      ASSERT_EQ(lines[i]->points.size(), 2u);
+      EXPECT_TRUE(nearPoint(lines[i]->points[0], segs[i].x1, segs[i].y1, 1e-9)) << i;
+      EXPECT_TRUE(nearPoint(lines[i]->points[1], segs[i].x2, segs[i].y2, 1e-9)) << i;
+    }
+    run = runFelsway({"-dxf2drw", "-plus", dir / "zero.dxf", dir / "zero.aql", config}, "", "", program);
+    EXPECT_EQ(run.code, 4) << run.out << run.err;
+    EXPECT_NE(run.out.find("1 errors"), std::string::npos) << run.out;
+    EXPECT_NE(readFile(dir / "dxf2drw_zero_1.pro").find("The line has length 0"), std::string::npos);
+    EXPECT_EQ(Script(readFile(dir / "zero.aql")).ofKind("line").size(), 1u);
+  }
+}
+
+// The protocol's entity table names every kind of the file's entities with its count, the
+// converted and the left-behind ones, on both DWG readers.
+TEST(KitImportEntityTable, NamesEveryKindWithItsCount) {
+  TempDir dir;
+  const std::string config = writeConfig(dir);
+  const std::string circle = "0\nCIRCLE\n8\n0\n10\n5\n20\n5\n40\n2\n";
+  writeFile(dir / "kinds.dxf", entities(dxfLine(0, 0, 1, 0) + dxfLine(1, 0, 1, 1) + dxfLine(1, 1, 0, 0) + circle +
+                                        kRay + kRay + kFace));
+  struct Row {
+    const char* kind;
+    int count, converted, ignored;
+  } rows[] = {{"LINE", 3, 3, 0}, {"CIRCLE", 1, 1, 0}, {"3DFACE", 1, 0, 1}, {"RAY", 2, 0, 2}};
+  for (const std::string& program : {std::string(FELSWAY_BINARY), std::string(FELSWAY_PC6_BINARY)}) {
+    SCOPED_TRACE(program);
+    RunResult run = runFelsway({"-dxf2drw", "-plus", dir / "kinds.dxf", dir / "kinds.aql", config}, "", "", program);
+    EXPECT_EQ(run.code, 4) << run.out;
+    EXPECT_NE(run.out.find("Entities in total               :       7"), std::string::npos) << run.out;
+    for (const Row& r : rows) {
+      char line[128];
+      std::snprintf(line, sizeof line, "%-25s  :%6d %6d %6d %6d %6d\n", r.kind, r.count, r.converted, 0, r.ignored,
+                    r.count - r.converted - r.ignored);
+      EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+    }
+    // No row without its name.
+    EXPECT_EQ(run.out.find("\n                           :"), std::string::npos) << run.out;
+  }
 }
 
 }  // namespace

@@ -146,9 +146,10 @@ TEST_F(Reading, PolylineSegmentsCountAsTheyAreWritten) {
   ASSERT_EQ(read(drawing([](Dxf& d) { d.entity("LWPOLYLINE")(90, 1.0)(70, 1.0)(10, 5.0)(20, 5.0); })), 0);
   ASSERT_EQ(entityTable[1].type, 110);
   EXPECT_TRUE(at(record<IgsLine>(1)->line.start, 5, 5) && at(record<IgsLine>(1)->line.end, 5, 5));
-  // Nothing that converts: the read fails with its message.
-  EXPECT_EQ(read(drawing([](Dxf& d) { d.entity("LWPOLYLINE")(90, 0.0)(70, 0.0); })), -1);
-  EXPECT_NE(messages.str().find("No AC elements to convert in file "), std::string::npos) << messages.str();
+  // Nothing that converts: an empty table, which the import makes an empty drawing.
+  EXPECT_EQ(read(drawing([](Dxf& d) { d.entity("LWPOLYLINE")(90, 0.0)(70, 0.0); })), 0);
+  EXPECT_EQ(counted, 0);
+  EXPECT_EQ(messages.str().find("No AC elements to convert in file "), std::string::npos) << messages.str();
 }
 
 TEST_F(Reading, ArcEndsSwapWhenTheNormalPointsDownNotForThickness) {

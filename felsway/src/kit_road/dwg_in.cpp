@@ -174,6 +174,32 @@ void report_left_behind(const std::map<std::string, long>& leftBehind) {
   importCounters.notConverted += static_cast<int>(std::min(left, room));
 }
 
+std::string kind_name(const kit::Entity& e) {
+  const char* name = e.isA().dxfName;
+  if (const auto* u = kit::cast<kit::UnknownEntity>(&e)) name = u->dxfName.c_str();
+  return name && *name ? name : "UNKNOWN";
+}
+
+void count_kind(const std::string& kind, bool arrived) {
+  // Each kind its own row: the kinds the roads know in a fixed order, others as they come.
+  static const char* const known[] = {"LINE",  "ARC",       "CIRCLE", "ELLIPSE", "SPLINE",   "LWPOLYLINE", "POLYLINE",
+                                      "SOLID", "POINT",     "TEXT",   "MTEXT",   "DIMENSION", "LEADER",    "HATCH",
+                                      "INSERT", "VIEWPORT", "ATTDEF", "3DFACE",  "TRACE",    "SHAPE",      "3DSOLID",
+                                      "RAY",   "XLINE",     "MLINE",  "BODY",    "REGION",   "TOLERANCE"};
+  static std::vector<std::string> others;
+  int code = 0;
+  for (std::size_t i = 0; i < std::size(known) && !code; ++i)
+    if (kind == known[i]) code = 6001 + static_cast<int>(i);
+  if (!code) {
+    auto it = std::find(others.begin(), others.end(), kind);
+    if (it == others.end()) it = others.insert(others.end(), kind);
+    code = 6101 + static_cast<int>(it - others.begin());
+  }
+  sta_count_entity(statistics, code, 0, 4096, arrived ? 'd' : 'i', '0', 0);
+  for (TypeCount* t = sta_first_type(statistics); t; t = t->right)
+    if (t->type == code && !t->name) t->name = strdup(kind.c_str());
+}
+
 }  // namespace dwg_in
 
 using namespace dwg_in;
@@ -190,24 +216,10 @@ bool named(const kit::BlockTableRecord& r, const char* name) { return kit::names
 
 const IgsStatus kZeroStatus{};
 
-// Statistics of an entity that is not converted (or converted into a list): filling pass only.
-void statistic(int code, int levelBits, char kind) { sta_count_entity(statistics, code, 0, levelBits, kind, '0', 0); }
-
 // An entity of the file that the import leaves behind (filling pass): counted by its kind.
-void leftBehind(const std::string& kind) { ++state().leftBehind[kind]; }
-
-// The statistics code of a kind the kit keeps only by its DXF name.
-int unknownCode(const std::string& dxf) {
-  struct Row {
-    const char* name;
-    int code;
-  };
-  static const Row rows[] = {{"SHAPE", 6052}, {"TRACE", 6053}, {"3DFACE", 6000}, {"3DSOLID", 6058},
-                             {"RAY", 6059},   {"XLINE", 6060}, {"TOLERANCE", 6064}, {"MLINE", 6061},
-                             {"BODY", 6062},  {"REGION", 6063}};
-  for (const Row& r : rows)
-    if (dxf == r.name) return r.code;
-  return 0;
+void leftBehind(const std::string& kind) {
+  ++state().leftBehind[kind];
+  ++state().leftCount;
 }
 
 }  // namespace
@@ -353,10 +365,9 @@ int DwgIn::convertDatabase(kit::Database& db, const std::string& name) {
   }
   const int counted = CountItems(db);
   printf("CountItems: %d\n", counted);
-  if (counted == 0) {
-    oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_2", "No AC elements to convert in file ") << name;
-    oxu_msg_emit(2);
-  } else if (ldv130(counted + 999, true) != 0) {
+  // A file with nothing to convert gives an empty drawing: the filling walk still names what
+  // it holds that did not arrive.
+  if (ldv130(counted + 999, true) != 0) {
     oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_3", "No memory for the records of file ") << name;
     oxu_msg_emit(2);
   } else {
@@ -526,8 +537,14 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
     bool converted = false;
     IgsAttributes* remembered = nullptr;
     const kit::BlockReference* reference = nullptr;
+    // The drawing's own entities, each counted by its kind in the statistics.
+    const bool spaceEntity = mode == kDwgFill && s.depth == 1;
     // Invisible entities are left out in both passes.
-    if (!e->visible) continue;
+    if (!e->visible) {
+      if (spaceEntity) count_kind(kind_name(*e), false);
+      continue;
+    }
+    const long leftBefore = s.leftCount;
     if (mode == kDwgFill && paperBlock) s.paperSpace = true;
     const int index = start + count + 1;
     // The entity's first record, when the count reserved it (a write beyond is reported below).
@@ -601,12 +618,10 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
     } else if (const kit::AttributeDefinition* ad = kit::cast<kit::AttributeDefinition>(e)) {
       if (mode == kDwgFill) {
         addAttributeDefinition(mode, index, f, table, *ad);
-        statistic(6050, 4, 'd');
       }
     } else if (const kit::Attribute* at = kit::cast<kit::Attribute>(e)) {
       if (mode == kDwgFill) {
         addAttributeValue(mode, index, 0, table, *at);
-        statistic(6051, 4096, 'd');
       }
     } else if (const kit::Text* tx = kit::cast<kit::Text>(e)) {
       if (simple() && rec) {
@@ -678,7 +693,6 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
             if (!first) first = v;
             kit::Point3 p = pl->toWcs(v->position);
             r->addPoint(Vector3d(p.x, p.y, p.z), pl->normal.z < 0 ? -v->bulge : v->bulge);
-            statistic(6055, 4096, 'd');
           }
           if (pl->closed && first && r->count > 1) {
             kit::Point3 p = pl->toWcs(first->position);
@@ -691,10 +705,7 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
       converted = true;
     } else if (const kit::Polyline3d* p3 = kit::cast<kit::Polyline3d>(e); p3 && (p3->flags & (16 | 64))) {
       // Meshes hold faces, not a path.
-      if (mode == kDwgFill) {
-        statistic(6056, 4096, 'i');
-        leftBehind(p3->flags & 64 ? "POLYFACE MESH" : "POLYGON MESH");
-      }
+      if (mode == kDwgFill) leftBehind(p3->flags & 64 ? "POLYFACE MESH" : "POLYGON MESH");
     } else if (p3) {
       // A 3D polyline: its vertices in world coordinates as a path (seen from above).
       if (simple() && rec) {
@@ -741,10 +752,7 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
       count += convertPolyline(mode, table, *lw, index, f, status);
       converted = true;
     } else if (const kit::UnknownEntity* u = kit::cast<kit::UnknownEntity>(e)) {
-      if (mode == kDwgFill) {
-        if (int code = unknownCode(u->dxfName)) statistic(code, 4096, 'i');
-        leftBehind(u->dxfName.empty() ? "UNKNOWN" : u->dxfName);
-      }
+      if (mode == kDwgFill) leftBehind(u->dxfName.empty() ? "UNKNOWN" : u->dxfName);
     }
 
     auto scaled = [&](IgsEntity* r, const kit::Entity& of) {
@@ -757,6 +765,7 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
         r->matrix.reset(tm);
       }
     };
+    if (spaceEntity) count_kind(kind_name(*e), count > before && s.leftCount == leftBefore);
     if (mode == kDwgFill && count > before && !rec) entry_at(table, index);  // reports the refused write
     if (mode == kDwgFill && count > before && rec) scaled(rec, *e);
     if (converted && mode == kDwgFill && count > before) {

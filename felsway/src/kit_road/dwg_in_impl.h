@@ -26,6 +26,7 @@ struct State {
   long visits = 0;              // entities the pass has met (insertions count their block's again)
   kit::Database* db = nullptr;
   std::map<std::string, long> leftBehind;  // entities of the file not converted, by kind (filling pass)
+  long leftCount = 0;                      // the sum of leftBehind's counts
   // What the entities of an inserted block take from their reference: those on layer 0 its
   // level (and, by layer, that level's colour), those by block its colour.
   struct Inherited {
@@ -71,6 +72,11 @@ std::vector<std::string> mtext_paragraphs(const std::string& contents);
 /// Names in one line what the file holds that the import left behind (counted by kind) and
 /// counts it as not converted, which ends the import with exit code 4; nothing when all arrived.
 void report_left_behind(const std::map<std::string, long>& leftBehind);
+/// The DXF name of an entity's kind ("UNKNOWN" for a kind without one).
+std::string kind_name(const kit::Entity& e);
+/// Counts an entity of the drawing's spaces in the import's statistics under its kind, as
+/// arrived or as left behind: the protocol's entity table names each kind with its count.
+void count_kind(const std::string& kind, bool arrived);
 /// 8-bit text of code page 1252 from a kit string; a sign beyond it as its "\U+XXXX" code.
 std::string text_8bit(const std::string& s);
 
