@@ -37,54 +37,13 @@ State& state() {
 }
 
 IgsEntity* entry(IgsEntity* table, int index) {
-  if (!table) return nullptr;
   State& s = state();
-  if (index < 1 || index > s.reserved) {
-    if (s.refused++ == 0) {
-      oxu_msg_stream() << oxu_msg_text("DwgIn::convertBlockEntities_1", "Entry beyond the counted entries refused: ")
-                       << index;
-      oxu_msg_emit(2);
-    }
-    return nullptr;
-  }
-  return &table[index];
+  return dwg_in::reserved_entry(table, index, s.reserved, s.refused, "DwgIn::convertBlockEntities_1",
+                                "Entry beyond the counted entries refused: ");
 }
 
 int link(IgsEntity* table, int parent, int son, int tag, bool fathers) {
-  if (!table || parent < 1 || son < 1 || parent > state().reserved || son > state().reserved) return 0;
-  auto node = [](int index, int order) {
-    EntityLink* l = static_cast<EntityLink*>(std::malloc(sizeof(EntityLink)));
-    if (l) l->index = index, l->order = order, l->next = nullptr;
-    return l;
-  };
-  EntityLink* l = node(son, tag);
-  if (!l) return 0;
-  IgsEntity& a = table[parent];
-  if (!a.sons) {
-    a.sons = a.sonTail = a.sonCursor = a.nestedCursor = l;
-    a.sonMaxOrder = tag;
-  } else {
-    EntityLink* tail = a.sonTail && !a.sonTail->next ? a.sonTail : a.sons;
-    while (tail->next) tail = tail->next;
-    tail->next = l;
-    a.sonTail = l;
-    if (tag > a.sonMaxOrder) a.sonMaxOrder = tag;
-  }
-  ++a.sonCount;
-  if (fathers) {
-    EntityLink* f = node(parent, tag);
-    if (!f) return 0;
-    IgsEntity& b = table[son];
-    if (!b.fathers) {
-      b.fathers = b.fatherCursor = f;
-    } else {
-      EntityLink* t = b.fathers;
-      while (t->next) t = t->next;
-      t->next = f;
-    }
-    ++b.fatherCount;
-  }
-  return 1;
+  return dwg_in::link_within(table, state().reserved, parent, son, tag, fathers);
 }
 
 namespace {
@@ -100,30 +59,15 @@ void attributes(IgsAttributes& a, const AdEntityHeader& h, const IgsStatus& s) {
   a.status = s;
   const dwg_in::State::Inherited& from = state().inherited;
   if (!from.active) return;
-  if (onLayerZero(h)) {
-    a.layerName.set(from.level.c_str());
-    if (h.color == 256) a.colour = from.layerColour;
-  }
-  if (h.color == 0) a.colour = from.blockColour;
+  dwg_in::take_inherited(a, from, onLayerZero(h), h.color == 256, h.color == 0);
 }
 
 dwg_in::State::Inherited inheritFrom(const AdEntityHeader& reference, const IgsStatus& s) {
-  dwg_in::State::Inherited next;
   IgsAttributes a;
   attributes(a, reference, s);  // the reference itself may take from an enclosing one
-  next.active = true;
-  next.level = a.layerName.c_str();
-  next.blockColour = a.colour;
-  const dwg_in::State::Inherited& outer = state().inherited;
   AdLayer l;
-  if (outer.active && onLayerZero(reference)) {
-    next.layerColour = outer.layerColour;
-  } else if (adGetLayer(state().drawing.get(), reference.layer, l)) {
-    const ::DwgGraphAttr& g = dwg_graph_attr();
-    const int c = std::abs(l.color);
-    next.layerColour = c < 255 ? g.importColor[c] : g.importFallbackColor;
-  }
-  return next;
+  const bool hasLayer = adGetLayer(state().drawing.get(), reference.layer, l);
+  return dwg_in::inherited_by(a, state().inherited, hasLayer, hasLayer && l.name == "0", l.color);
 }
 
 void leftBehind(const std::string& kind) {
@@ -149,14 +93,7 @@ namespace {
 
 Vector3d v3(const AdPoint& p) { return Vector3d(p.x, p.y, p.z); }
 
-template <class R>
-R* makeRecord(IgsEntity& e, int type, int form) {
-  e.type = type;
-  e.form = form;
-  e.directory.type = e.directory.type2 = type;
-  e.directory.form = form;
-  return e.parameters.create<R>();
-}
+using dwg_in::make_record;
 
 // The line of an IGES 110 from two points (z 0).
 int makeLine(bool countMode, IgsEntity* table, int index, const AdEntityHeader& h, const Vector3d& a, const Vector3d& b,
@@ -166,7 +103,7 @@ int makeLine(bool countMode, IgsEntity* table, int index, const AdEntityHeader& 
   note(index, 110, &g, nullptr, nullptr);
   if (countMode) return 1;
   if (IgsEntity* e = entry(table, index))
-    if (auto* r = makeRecord<IgsLine>(*e, 110, 0)) {
+    if (auto* r = make_record<IgsLine>(*e, 110, 0)) {
       r->line = g;
       attributes(r->attributes, h, s);
     }
@@ -181,7 +118,7 @@ int makeArc(bool countMode, IgsEntity* table, int index, const AdEntityHeader& h
   note(index, 100, nullptr, &g, nullptr);
   if (countMode) return 1;
   if (IgsEntity* e = entry(table, index))
-    if (auto* r = makeRecord<IgsCircularArc>(*e, 100, 0)) {
+    if (auto* r = make_record<IgsCircularArc>(*e, 100, 0)) {
       r->arc.copyPoints(g);
       r->arc.centre.z = r->arc.start.z = r->arc.end.z = z;
       r->arc.depth = r->zDisplacement = z;
@@ -195,7 +132,7 @@ int makeEllipseArc(bool countMode, IgsEntity* table, int index, const AdEntityHe
   note(index, 104, nullptr, nullptr, &g);
   if (countMode) return 1;
   if (IgsEntity* e = entry(table, index))
-    if (auto* r = makeRecord<IgsConicArc>(*e, 104, 1)) {
+    if (auto* r = make_record<IgsConicArc>(*e, 104, 1)) {
       r->conic.copyFrom(g);
       r->start = g.start, r->end = g.end;
       attributes(r->attributes, h, s);
@@ -221,7 +158,7 @@ int makeBulgeSegment(bool countMode, IgsEntity* table, int index, const AdEntity
 // A TEXT, or the value of a visible attribute (type 6051), as a note of one string.
 void textNote(IgsEntity& e, int type, const AdEntityHeader& h, const AdEntityRecord& r, const IgsStatus& status) {
   State& s = state();
-  auto* x = makeRecord<IgsGeneralNote>(e, 212, 0);
+  auto* x = make_record<IgsGeneralNote>(e, 212, 0);
   if (!x) return;
   e.type = e.directory.type = e.directory.type2 = type;
   attributes(x->attributes, h, status);
@@ -343,32 +280,7 @@ int DwgIn::ReadFile(const char* file) {
         oxu_msg_emit(2);
       }
       t.entityCount = t.lastIndex = t.progressTotal = made;
-      for (NameList* n = &dwgLayerList; n && n->name.isSet(); n = n->next) {
-        int index = ldv125();
-        if (index < 0) break;
-        IgsEntity& e = t[index];
-        e.type = e.directory.type = e.directory.type2 = 8888;
-        e.form = 0;
-        if (IgsLayer* l = e.parameters.create<IgsLayer>()) {
-          l->name.set(n->name.c_str());
-          l->value = n->number;
-          l->colour.number = static_cast<short>(n->colour);
-          l->attributes.colour = n->colour;
-          l->word2 = index;
-          l->word1 = n->current;  // the list's extra mark
-          l->attributes.status.blank = n->state != 0 ? 1 : 0;
-        }
-        n->entityIndex = index;
-      }
-      dwgLineTypeList.clear();
-      LineTypeTable& lt = dwg_graph_attr().collectedLineTypes;
-      for (int i = 0; i < lt.count(); ++i) {
-        DwgLineType d;
-        d.lineStyle = lt[i].cls, d.name = lt[i].name, d.description = lt[i].description;
-        for (int k = 0; k < lt[i].dashCount && k < 6; ++k) d.dashes.push_back(lt[i].dashes[k]);
-        dwgLineTypeList.push_back(std::move(d));
-      }
-      result = ldv201('w');
+      result = dwg_in::append_layers_and_line_types(true);
       if (result == 0) dwg_in::report_left_behind(s.leftBehind);
     }
   }
@@ -496,7 +408,7 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
       case AdSpline:
         ++F;
         if (e)
-          if (auto* x = makeRecord<IgsBSplineCurve>(*e, 126, 0)) {
+          if (auto* x = make_record<IgsBSplineCurve>(*e, 126, 0)) {
             x->planar = (r.flag & 8) ? 1 : 0, x->closed = r.flag & 1;
             x->periodic = (r.flag & 2) ? 1 : 0;
             // The curve as the drawing defines it: its knots, control points and weights, or for
@@ -533,7 +445,7 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
       case AdMText:
         ++F;
         if (e)
-          if (auto* x = makeRecord<IgsGeneralNote>(*e, 212, 0)) {
+          if (auto* x = make_record<IgsGeneralNote>(*e, 212, 0)) {
             attributes(x->attributes, h, status);
             // The paragraphs' plain text: the formatting codes are the drawing's text style.
             std::vector<std::string> lines;
@@ -557,7 +469,7 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
       case AdSolid:
         ++F;
         if (e)
-          if (auto* x = makeRecord<IgsCopiousData>(*e, 106, 63)) {
+          if (auto* x = make_record<IgsCopiousData>(*e, 106, 63)) {
             // The outline runs through the corners 1, 2, 4, 3 (in file order a bow tie).
             x->addPoint(v3(r.pt0), 0), x->addPoint(v3(r.pt1), 0);
             if (r.pt3.x != r.pt2.x || r.pt3.y != r.pt2.y || r.pt3.z != r.pt2.z) x->addPoint(v3(r.pt3), 0);
@@ -572,7 +484,7 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
         ++F;
         if (!countMode) {
           if (e)
-            if (auto* g = makeRecord<IgsGroup>(*e, 308, 0)) {
+            if (auto* g = make_record<IgsGroup>(*e, 308, 0)) {
               g->setNames(r.name.c_str(), nullptr);
               g->origin = g->placement.basePoint = v3(r.pt0);
               attributes(g->attributes, h, status);
@@ -589,7 +501,7 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
       case AdInsert: {
         ++F;
         if (e)
-          if (auto* g = makeRecord<IgsGroup>(*e, 408, 0)) {
+          if (auto* g = make_record<IgsGroup>(*e, 408, 0)) {
             g->origin = g->placement.translation = v3(r.pt0);
             g->placement.sx = r.xscale, g->placement.sy = r.yscale, g->placement.sz = r.zscale;
             g->angle = g->placement.angle = r.rotang;
@@ -689,7 +601,7 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
         openPolyline = L;
         // A 3D polyline: its vertices in world coordinates as a path (seen from above).
         if (e)
-          if (auto* x = makeRecord<IgsCopiousData>(*e, 106, (r.flag & 8) ? 12 : 11)) {
+          if (auto* x = make_record<IgsCopiousData>(*e, 106, (r.flag & 8) ? 12 : 11)) {
             attributes(x->attributes, h, status);
             s.openPath = (r.flag & 1) ? 1 : 0;
             s.firstVertex = Vector3d();
@@ -723,12 +635,12 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
         ++F;
         if (e) {
           if (r.viewportId == 1) {
-            if (makeRecord<IgsDrawing>(*e, 404, 0) && drawingList.create(1) == 0) {
+            if (make_record<IgsDrawing>(*e, 404, 0) && drawingList.create(1) == 0) {
               drawingList.count = 1;
               drawingList[0].drawingIndex = L;
               s.drawingEntry = L;
             }
-          } else if (auto* v = makeRecord<IgsView>(*e, 410, 0)) {
+          } else if (auto* v = make_record<IgsView>(*e, 410, 0)) {
             v->viewNumber = r.viewportId;
             double scale = r.viewHeight != 0 ? r.height / r.viewHeight : 0.0;
             if (!std::isfinite(scale) || std::fabs(scale) < ALLG_SYST_EPSL) scale = 1.0;
@@ -775,7 +687,7 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
       case AdLeader:
         ++F;
         if (e)
-          if (auto* x = makeRecord<IgsLeader>(*e, 214, 0)) {
+          if (auto* x = make_record<IgsLeader>(*e, 214, 0)) {
             AdDataStream& st = r.data;
             st.rewind();
             if (r.count > 0) {
@@ -844,7 +756,7 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
       case AdPointEnt:
         ++F;
         if (e)
-          if (auto* x = makeRecord<IgsPoint>(*e, 116, 0)) {
+          if (auto* x = make_record<IgsPoint>(*e, 116, 0)) {
             x->point = Vector3d(r.pt0.x, r.pt0.y, 0);
             attributes(x->attributes, h, status);
           }

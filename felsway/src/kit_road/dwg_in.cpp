@@ -34,18 +34,22 @@ State& state() {
   return s;
 }
 
-IgsEntity* entry_at(IgsEntity* table, int index) {
+IgsEntity* reserved_entry(IgsEntity* table, int index, int reserved, int& refused, const char* key, const char* text) {
   if (!table) return nullptr;
-  State& s = state();
-  if (index < 1 || index > s.reserved) {
-    if (s.refused++ == 0) {
-      oxu_msg_stream() << oxu_msg_text("DwgIn::ConvertBlock_1", "Record beyond the counted records refused: ")
-                       << index;
+  if (index < 1 || index > reserved) {
+    if (refused++ == 0) {
+      oxu_msg_stream() << oxu_msg_text(key, text) << index;
       oxu_msg_emit(2);
     }
     return nullptr;
   }
   return &reached(table, index);
+}
+
+IgsEntity* entry_at(IgsEntity* table, int index) {
+  State& s = state();
+  return reserved_entry(table, index, s.reserved, s.refused, "DwgIn::ConvertBlock_1",
+                        "Record beyond the counted records refused: ");
 }
 
 IgsEntity& reached(IgsEntity* table, int index) {
@@ -65,34 +69,47 @@ void fill_attributes(IgsAttributes& a, const kit::Entity& e, const IgsStatus& s)
   const State::Inherited& in = state().inherited;
   if (!in.active) return;
   const kit::LayerTableRecord* l = e.database() ? e.database()->get<kit::LayerTableRecord>(e.layer) : nullptr;
-  if (l && l->name() == "0") {
-    a.layerName.set(in.level.c_str());
-    if (e.color.method() == kit::Color::ByLayer) a.colour = in.layerColour;
-  }
-  if (e.color.method() == kit::Color::ByBlock) a.colour = in.blockColour;
+  take_inherited(a, in, l && l->name() == "0", e.color.method() == kit::Color::ByLayer,
+                 e.color.method() == kit::Color::ByBlock);
 }
 
-State::Inherited inherit_from(const kit::Entity& r, const IgsStatus& s) {
+void take_inherited(IgsAttributes& a, const State::Inherited& in, bool layerZero, bool byLayer, bool byBlock) {
+  if (!in.active) return;
+  if (layerZero) {
+    a.layerName.set(in.level.c_str());
+    if (byLayer) a.colour = in.layerColour;
+  }
+  if (byBlock) a.colour = in.blockColour;
+}
+
+State::Inherited inherited_by(const IgsAttributes& a, const State::Inherited& outer, bool hasLayer, bool layerZero,
+                              int layerColour) {
   State::Inherited next;
-  IgsAttributes a;
-  fill_attributes(a, r, s);  // the reference itself may take from an enclosing one
   next.active = true;
   next.level = a.layerName.c_str();
   next.blockColour = a.colour;
-  const State::Inherited& outer = state().inherited;
-  const kit::LayerTableRecord* l = r.database() ? r.database()->get<kit::LayerTableRecord>(r.layer) : nullptr;
-  if (l && l->name() == "0" && outer.active) {
+  if (hasLayer && layerZero && outer.active) {
     next.layerColour = outer.layerColour;
-  } else if (l) {
-    int c = l->color.colorIndex();
-    c = c < 0 ? -c : c;
+  } else if (hasLayer) {
+    const int c = layerColour < 0 ? -layerColour : layerColour;
     next.layerColour = c < 255 ? dwg_graph_attr().importColor[c] : dwg_graph_attr().importFallbackColor;
   }
   return next;
 }
 
+State::Inherited inherit_from(const kit::Entity& r, const IgsStatus& s) {
+  IgsAttributes a;
+  fill_attributes(a, r, s);  // the reference itself may take from an enclosing one
+  const kit::LayerTableRecord* l = r.database() ? r.database()->get<kit::LayerTableRecord>(r.layer) : nullptr;
+  return inherited_by(a, state().inherited, l != nullptr, l && l->name() == "0", l ? l->color.colorIndex() : 0);
+}
+
 int link_coded(IgsEntity* table, int father, int son, int code, bool fathers) {
-  if (!table || father < 1 || son < 1 || father > state().reserved || son > state().reserved) return 0;
+  return link_within(table, state().reserved, father, son, code, fathers);
+}
+
+int link_within(IgsEntity* table, int reserved, int father, int son, int code, bool fathers) {
+  if (!table || father < 1 || son < 1 || father > reserved || son > reserved) return 0;
   auto node = [](int index, int order) {
     EntityLink* l = static_cast<EntityLink*>(std::malloc(sizeof(EntityLink)));
     if (l) l->index = index, l->order = order, l->next = nullptr;
@@ -172,6 +189,38 @@ void report_left_behind(const std::map<std::string, long>& leftBehind) {
   oxu_msg_emit(1);
   const long room = std::numeric_limits<int>::max() - std::max(importCounters.notConverted, 0);
   importCounters.notConverted += static_cast<int>(std::min(left, room));
+}
+
+int append_layers_and_line_types(bool listMark) {
+  EntityTable& t = entityTable;
+  for (NameList* n = &dwgLayerList; n && n->name.isSet(); n = n->next) {
+    int index = ldv125();
+    if (index < 0) break;
+    IgsEntity& e = t[index];
+    e.type = e.directory.type = e.directory.type2 = 8888;
+    e.form = 0;
+    if (IgsLayer* l = e.parameters.create<IgsLayer>()) {
+      l->name.set(n->name.c_str());
+      l->value = n->number;
+      l->colour.number = static_cast<short>(n->colour);
+      l->attributes.colour = n->colour;
+      l->word2 = index;
+      l->word1 = listMark ? n->current : n->state != 0 ? 1 : 0;
+      l->attributes.status.blank = n->state != 0 ? 1 : 0;
+    }
+    n->entityIndex = index;
+  }
+  dwgLineTypeList.clear();
+  LineTypeTable& lt = dwg_graph_attr().collectedLineTypes;
+  for (int i = 0; i < lt.count(); ++i) {
+    DwgLineType d;
+    d.lineStyle = lt[i].cls;
+    d.name = lt[i].name;
+    d.description = lt[i].description;
+    for (int k = 0; k < lt[i].dashCount && k < 6; ++k) d.dashes.push_back(lt[i].dashes[k]);
+    dwgLineTypeList.push_back(std::move(d));
+  }
+  return ldv201('w');
 }
 
 std::string kind_name(const kit::Entity& e) {
@@ -387,36 +436,7 @@ int DwgIn::convertDatabase(kit::Database& db, const std::string& name) {
     }
     const int len = generated + 1;
     t.entityCount = t.lastIndex = t.progressTotal = len > 0 ? len : 0;
-    // One layer record per layer met.
-    for (NameList* n = &dwgLayerList; n && n->name.isSet(); n = n->next) {
-      int index = ldv125();
-      if (index < 0) break;
-      IgsEntity& e = t[index];
-      e.type = e.directory.type = e.directory.type2 = 8888;
-      e.form = 0;
-      if (IgsLayer* l = e.parameters.create<IgsLayer>()) {
-        l->name.set(n->name.c_str());
-        l->value = n->number;
-        l->colour.number = static_cast<short>(n->colour);
-        l->attributes.colour = n->colour;
-        l->word2 = index;
-        l->word1 = n->state != 0 ? 1 : 0;
-        l->attributes.status.blank = n->state != 0 ? 1 : 0;
-      }
-      n->entityIndex = index;
-    }
-    // The line types met, for the statistics.
-    dwgLineTypeList.clear();
-    LineTypeTable& lt = dwg_graph_attr().collectedLineTypes;
-    for (int i = 0; i < lt.count(); ++i) {
-      DwgLineType d;
-      d.lineStyle = lt[i].cls;
-      d.name = lt[i].name;
-      d.description = lt[i].description;
-      for (int k = 0; k < lt[i].dashCount && k < 6; ++k) d.dashes.push_back(lt[i].dashes[k]);
-      dwgLineTypeList.push_back(std::move(d));
-    }
-    result = ldv201('w');
+    result = append_layers_and_line_types(false);
   }
   if (result == 0) report_left_behind(state().leftBehind);
   return result;

@@ -41,6 +41,9 @@ State& state();
 /// The entry at index in the filling pass: null in the counting pass, and for an index the
 /// count did not reserve (reported).
 IgsEntity* entry_at(IgsEntity* table, int index);
+/// The entry at index when the count reserved it (index 1 to reserved); else null, and the
+/// first refusal of a pass (refused counts them) said under key with text.
+IgsEntity* reserved_entry(IgsEntity* table, int index, int reserved, int& refused, const char* key, const char* text);
 /// Entry index of table, constructed first when table is the translator's (whose entries the
 /// walk constructs as it reaches them).
 IgsEntity& reached(IgsEntity* table, int index);
@@ -59,9 +62,23 @@ R* make_record(IgsEntity& e, int type, int form) {
 void fill_attributes(IgsAttributes& a, const kit::Entity& e, const IgsStatus& s);
 /// What the entities of the reference's block take from it (see State::Inherited).
 State::Inherited inherit_from(const kit::Entity& r, const IgsStatus& s);
+/// Both readers' rule of what an entity inside a reference's block takes (in active): on layer
+/// "0" the reference's level and, by layer, that level's colour; by block the reference's colour.
+void take_inherited(IgsAttributes& a, const State::Inherited& in, bool layerZero, bool byLayer, bool byBlock);
+/// Both readers' rule of what a reference (its attributes a) hands to its block's entities:
+/// a reference on layer "0" inside another passes that one's layer colour on, any other the
+/// colour of its layer (colour index layerColour) when it has one.
+State::Inherited inherited_by(const IgsAttributes& a, const State::Inherited& outer, bool hasLayer, bool layerZero,
+                              int layerColour);
 /// A son link {son, code} at the end of the father's sons; with fathers also {father, code}
 /// at the end of the son's fathers.
 int link_coded(IgsEntity* table, int father, int son, int code, bool fathers);
+/// link_coded within the first reserved entries of table.
+int link_within(IgsEntity* table, int reserved, int father, int son, int code, bool fathers);
+/// After the walk: one layer record per layer the attribute mapping met (marked as its layer
+/// is off or frozen, or with listMark by the list's own mark), and the line types met for the
+/// statistics. ldv201's answer.
+int append_layers_and_line_types(bool listMark);
 /// The B-spline record of a kit spline: its control points with their knots and weights, or
 /// for a spline given by fit points only the cubic through them with the file's end tangents.
 /// False when the spline holds no curve (or without memory).
