@@ -52,8 +52,6 @@ const HatchPattern kPatterns[] = {
     {"TRIANG", 1.0471975500000001, 0.1875, 0.324759526}, {"ZIGZAG", 0, 0.125, 0.125},
 };
 
-// Lines a spline boundary edge becomes.
-constexpr int kSplineEdgeSamples = 16;
 
 bool same(const Vector3d& a, const Vector3d& b) {
   return std::fabs(a.x - b.x) < ALLG_SYST_EPSL && std::fabs(a.y - b.y) < ALLG_SYST_EPSL;
@@ -131,7 +129,7 @@ bool readPaths(AdDataStream& st, int count, std::vector<Path>& out) {
         } else if (type == 4) {
           if (!adReadSplineEdge(st, e)) return false;
           // Approximated by the lines between points on it.
-          std::vector<kit::Point2> pts = kit::spline_edge_points(e, kSplineEdgeSamples);
+          std::vector<kit::Point2> pts = dwg_in::spline_edge_path(e);
           for (size_t q = 1; q < pts.size(); ++q)
             builder.addLine(Vector3d(pts[q - 1].x, pts[q - 1].y, 0), Vector3d(pts[q].x, pts[q].y, 0));
         } else {

@@ -47,7 +47,7 @@ std::vector<Item> readExpect(const std::string& name) {
         it.v.push_back(d);
       }
     };
-    if (it.kind == "line") reals(4);
+    if (it.kind == "line" || it.kind == "edgeline") reals(4);
     else if (it.kind == "arc") reals(6);
     else if (it.kind == "circle") reals(3);
     else if (it.kind == "tiltedcircle") reals(6);
@@ -71,8 +71,8 @@ std::vector<Item> readExpect(const std::string& name) {
     } else if (it.kind == "entities") {
       reals(1);
     }
-    if (it.kind == "line" || it.kind == "arc" || it.kind == "circle" || it.kind == "ellipse" || it.kind == "spline" ||
-        it.kind == "fitspline")
+    if (it.kind == "line" || it.kind == "edgeline" || it.kind == "arc" || it.kind == "circle" || it.kind == "ellipse" ||
+        it.kind == "spline" || it.kind == "fitspline")
       w >> it.colour >> it.style;
     items.push_back(it);
   }
@@ -291,6 +291,18 @@ TEST_P(KitImport, ScriptShowsWhatEzdxfReads) {
       continue;
     }
     if (it.kind == "entities" || it.kind == "view") continue;
+    if (it.kind == "edgeline") {
+      // A hatch's spline edge: the lines that approximate it meet at both ends of each of the
+      // expectation's chords (points on the curve; the lines between them are finer).
+      auto meets = [&](double x, double y) {
+        for (const Element& e : s.elements)
+          if (e.kind == "line" && e.points.size() >= 2 && (nearXY(e.points[0], x, y) || nearXY(e.points[1], x, y)))
+            return true;
+        return false;
+      };
+      if (!meets(it.v[0], it.v[1]) || !meets(it.v[2], it.v[3])) missing.push_back(it.line);
+      continue;
+    }
     // -dwgin's default level G1B1 leaves block references out; with PLUS they are dissolved.
     if (it.viaInsert && !dissolved) continue;
     bool found = false;
@@ -430,6 +442,55 @@ TEST(KitImportShortLines, ArriveWithTheirEndsAndALineOfLengthZeroEndsWith4) {
     EXPECT_NE(run.out.find("1 errors"), std::string::npos) << run.out;
     EXPECT_NE(readFile(dir / "dxf2drw_zero_1.pro").find("The line has length 0"), std::string::npos);
     EXPECT_EQ(Script(readFile(dir / "zero.aql")).ofKind("line").size(), 1u);
+  }
+}
+
+// A hatch's boundary edge that is a spline arrives as lines that keep within 0.01 mm of the
+// curve (a cubic from (100, 0) over (100, 60) and (40, 100) to (0, 100)), on both DWG readers.
+TEST(KitImportHatchSplineEdge, ArrivesWithinAHundredthOfAMillimetre) {
+  TempDir dir;
+  const std::string config = writeConfig(dir);
+  const char* pairs[] = {"0", "HATCH", "100", "AcDbEntity", "8", "0", "62", "7", "100", "AcDbHatch", "10", "0", "20",
+                         "0", "30", "0", "210", "0", "220", "0", "230", "1", "2", "ANSI31", "70", "0", "71", "0",
+                         "91", "1", "92", "1", "93", "3", "72", "1", "10", "0", "20", "0", "11", "100", "21", "0",
+                         "72", "4", "94", "3", "73", "0", "74", "0", "95", "8", "96", "4", "40", "0", "40", "0",
+                         "40", "0", "40", "0", "40", "1", "40", "1", "40", "1", "40", "1", "10", "100", "20", "0",
+                         "10", "100", "20", "60", "10", "40", "20", "100", "10", "0", "20", "100", "72", "1", "10",
+                         "0", "20", "100", "11", "0", "21", "0", "97", "0", "75", "1", "76", "1", "52", "0", "41",
+                         "1", "77", "0", "78", "1", "53", "45", "43", "0", "44", "0", "45", "-2.2450640303", "46",
+                         "2.2450640303", "79", "0", "98", "0"};
+  std::string body;
+  for (const char* p : pairs) body += std::string(p) + "\n";
+  writeFile(dir / "hatch.dxf", "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n" + entities(body));
+  // The curve, densely.
+  std::vector<std::pair<double, double>> curve;
+  for (int k = 0; k <= 20000; ++k) {
+    const double t = k / 20000.0, u = 1 - t;
+    curve.emplace_back(u * u * u * 100 + 3 * u * u * t * 100 + 3 * u * t * t * 40,
+                       3 * u * u * t * 60 + 3 * u * t * t * 100 + t * t * t * 100);
+  }
+  auto offCurve = [&](double x, double y) {
+    double best = 1e9;
+    for (const auto& [cx, cy] : curve) best = std::min(best, std::hypot(x - cx, y - cy));
+    return best;
+  };
+  for (const std::string& program : {std::string(FELSWAY_BINARY), std::string(FELSWAY_PC6_BINARY)}) {
+    SCOPED_TRACE(program);
+    RunResult run = runFelsway({"-dxf2drw", "-plus", dir / "hatch.dxf", dir / "hatch.aql", config}, "", "", program);
+    ASSERT_EQ(run.code, 0) << run.out << run.err;
+    int onCurve = 0;
+    double worst = 0;
+    const Script script(readFile(dir / "hatch.aql"));
+    for (const Element* l : script.ofKind("line")) {
+      ASSERT_EQ(l->points.size(), 2u);
+      const auto& [x1, y1] = l->points[0];
+      const auto& [x2, y2] = l->points[1];
+      if ((near(x1, 0) && near(x2, 0)) || (near(y1, 0) && near(y2, 0))) continue;  // the two straight edges
+      ++onCurve;
+      worst = std::max({worst, offCurve(x1, y1), offCurve(x2, y2), offCurve((x1 + x2) / 2, (y1 + y2) / 2)});
+    }
+    EXPECT_GT(onCurve, 1);
+    EXPECT_LE(worst, 0.01) << onCurve << " lines";
   }
 }
 

@@ -83,6 +83,9 @@ int append_layers_and_line_types(bool listMark);
 /// for a spline given by fit points only the cubic through them with the file's end tangents.
 /// False when the spline holds no curve (or without memory).
 bool fill_spline(const kit::Spline& sp, IgsBSplineCurve& r);
+/// The points of the lines a hatch boundary's spline edge becomes: as many as keep every line
+/// within a hundredth of a millimetre of the curve (the same for both passes).
+std::vector<kit::Point2> spline_edge_path(const kit::HatchEdge& e);
 /// The paragraphs of a multi-line text's contents without its formatting codes (fonts, heights,
 /// alignments, colours, under- and over-lines, groups); stacked fractions as "a/b".
 std::vector<std::string> mtext_paragraphs(const std::string& contents);
