@@ -368,7 +368,7 @@ std::string dxfLine(double x1, double y1, double x2, double y2) {
 }
 const std::string kRay = "0\nRAY\n8\n0\n10\n1\n20\n2\n30\n0\n11\n1\n21\n0\n31\n0\n";
 const std::string kXline = "0\nXLINE\n8\n0\n10\n1\n20\n2\n30\n0\n11\n0\n21\n1\n31\n0\n";
-const std::string kFace = "0\n3DFACE\n8\n0\n10\n1\n20\n2\n0\n";
+const std::string kFace = "0\n3DFACE\n8\n0\n10\n1\n20\n2\n";
 
 // A file that holds nothing the import converts gives an empty drawing: exit code 0 when it
 // holds nothing at all, 4 with the kinds named when it holds entities that do not arrive (a
@@ -501,7 +501,7 @@ TEST(KitImportEntityTable, NamesEveryKindWithItsCount) {
   const std::string config = writeConfig(dir);
   const std::string circle = "0\nCIRCLE\n8\n0\n10\n5\n20\n5\n40\n2\n";
   writeFile(dir / "kinds.dxf", entities(dxfLine(0, 0, 1, 0) + dxfLine(1, 0, 1, 1) + dxfLine(1, 1, 0, 0) + circle +
-                                        kRay + kRay + kFace));
+                                        kRay + kFace + kRay));
   struct Row {
     const char* kind;
     int count, converted, ignored;
