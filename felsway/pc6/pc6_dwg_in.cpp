@@ -248,19 +248,10 @@ int DwgIn::ReadFile(const char* file) {
       oxu_msg_emit(1);
     }
   } else {
-    // What the reader mended or left out: a file read in part says how many objects it skipped.
-    for (const std::string& w : s.drawing->db->header.readWarnings) {
-      oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_5", "Read with a warning: ") << w;
-      oxu_msg_emit(1);
-    }
+    ::DwgIn::reportReadWarnings(*s.drawing->db);
     if (s.drawing->db->header.readLeftOut > 0) s.leftBehind["left out by the reader"] += s.drawing->db->header.readLeftOut;
     // Nested references beyond the visit limit refuse the file before the walk.
-    const bool refused = ::DwgIn::beyondVisitLimit(*s.drawing->db);
-    if (refused) {
-      oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_6", "The block references give more entities than ")
-                       << ::DwgIn::visitLimit() << oxu_msg_text("DwgIn::ReadFile_7", "; the file is refused");
-      oxu_msg_emit(2);
-    }
+    const bool refused = ::DwgIn::refusedBeyondVisitLimit(*s.drawing->db);
     const int needed = refused ? -1 : countEntities();
     if (!refused) printf("CountItems: %d\n", needed);
     // A file with nothing to convert gives an empty drawing: the converting pass still names

@@ -317,6 +317,22 @@ bool DwgIn::beyondVisitLimit(kit::Database& db) {
   return false;
 }
 
+bool DwgIn::refusedBeyondVisitLimit(kit::Database& db) {
+  if (!beyondVisitLimit(db)) return false;
+  oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_6", "The block references give more entities than ")
+                   << visitLimit() << oxu_msg_text("DwgIn::ReadFile_7", "; the file is refused");
+  oxu_msg_emit(2);
+  return true;
+}
+
+void DwgIn::reportReadWarnings(const kit::Database& db) {
+  // A file read in part says how many objects it skipped.
+  for (const std::string& w : db.header.readWarnings) {
+    oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_5", "Read with a warning: ") << w;
+    oxu_msg_emit(1);
+  }
+}
+
 long DwgIn::visitLimit() { return limitOfVisits; }
 void DwgIn::setVisitLimit(long limit) { limitOfVisits = limit > 0 ? limit : 2000000; }
 int DwgIn::walkDepth() { return state().depth; }
@@ -352,11 +368,7 @@ int DwgIn::ReadFile(const char* file) {
     kit::Result<std::unique_ptr<kit::Database>> r = kit::read_file(name, options);
     if (r.ok()) {
       holder() = std::move(r.value());
-      // What the reader mended or left out: a file read in part says how many objects it skipped.
-      for (const std::string& w : holder()->header.readWarnings) {
-        oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_5", "Read with a warning: ") << w;
-        oxu_msg_emit(1);
-      }
+      reportReadWarnings(*holder());
     } else {
       reason = r.error().message;
     }
@@ -406,12 +418,7 @@ int DwgIn::convertDatabase(kit::Database& db, const std::string& name) {
   int result = -1;
   // Nested references that would give more entities than the walk visits refuse the file
   // before the walk and its records cost their memory.
-  if (beyondVisitLimit(db)) {
-    oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_6", "The block references give more entities than ")
-                     << visitLimit() << oxu_msg_text("DwgIn::ReadFile_7", "; the file is refused");
-    oxu_msg_emit(2);
-    return -1;
-  }
+  if (refusedBeyondVisitLimit(db)) return -1;
   const int counted = CountItems(db);
   printf("CountItems: %d\n", counted);
   // A file with nothing to convert gives an empty drawing: the filling walk still names what
