@@ -37,54 +37,13 @@ State& state() {
 }
 
 IgsEntity* entry(IgsEntity* table, int index) {
-  if (!table) return nullptr;
   State& s = state();
-  if (index < 1 || index > s.reserved) {
-    if (s.refused++ == 0) {
-      oxu_msg_stream() << oxu_msg_text("DwgIn::convertBlockEntities_1", "Entry beyond the counted entries refused: ")
-                       << index;
-      oxu_msg_emit(2);
-    }
-    return nullptr;
-  }
-  return &table[index];
+  return dwg_in::reserved_entry(table, index, s.reserved, s.refused, "DwgIn::convertBlockEntities_1",
+                                "Entry beyond the counted entries refused: ");
 }
 
 int link(IgsEntity* table, int parent, int son, int tag, bool fathers) {
-  if (!table || parent < 1 || son < 1 || parent > state().reserved || son > state().reserved) return 0;
-  auto node = [](int index, int order) {
-    EntityLink* l = static_cast<EntityLink*>(std::malloc(sizeof(EntityLink)));
-    if (l) l->index = index, l->order = order, l->next = nullptr;
-    return l;
-  };
-  EntityLink* l = node(son, tag);
-  if (!l) return 0;
-  IgsEntity& a = table[parent];
-  if (!a.sons) {
-    a.sons = a.sonTail = a.sonCursor = a.nestedCursor = l;
-    a.sonMaxOrder = tag;
-  } else {
-    EntityLink* tail = a.sonTail && !a.sonTail->next ? a.sonTail : a.sons;
-    while (tail->next) tail = tail->next;
-    tail->next = l;
-    a.sonTail = l;
-    if (tag > a.sonMaxOrder) a.sonMaxOrder = tag;
-  }
-  ++a.sonCount;
-  if (fathers) {
-    EntityLink* f = node(parent, tag);
-    if (!f) return 0;
-    IgsEntity& b = table[son];
-    if (!b.fathers) {
-      b.fathers = b.fatherCursor = f;
-    } else {
-      EntityLink* t = b.fathers;
-      while (t->next) t = t->next;
-      t->next = f;
-    }
-    ++b.fatherCount;
-  }
-  return 1;
+  return dwg_in::link_within(table, state().reserved, parent, son, tag, fathers);
 }
 
 namespace {
@@ -100,33 +59,21 @@ void attributes(IgsAttributes& a, const AdEntityHeader& h, const IgsStatus& s) {
   a.status = s;
   const dwg_in::State::Inherited& from = state().inherited;
   if (!from.active) return;
-  if (onLayerZero(h)) {
-    a.layerName.set(from.level.c_str());
-    if (h.color == 256) a.colour = from.layerColour;
-  }
-  if (h.color == 0) a.colour = from.blockColour;
+  dwg_in::take_inherited(a, from, onLayerZero(h), h.color == 256, h.color == 0);
 }
 
 dwg_in::State::Inherited inheritFrom(const AdEntityHeader& reference, const IgsStatus& s) {
-  dwg_in::State::Inherited next;
   IgsAttributes a;
   attributes(a, reference, s);  // the reference itself may take from an enclosing one
-  next.active = true;
-  next.level = a.layerName.c_str();
-  next.blockColour = a.colour;
-  const dwg_in::State::Inherited& outer = state().inherited;
   AdLayer l;
-  if (outer.active && onLayerZero(reference)) {
-    next.layerColour = outer.layerColour;
-  } else if (adGetLayer(state().drawing.get(), reference.layer, l)) {
-    const ::DwgGraphAttr& g = dwg_graph_attr();
-    const int c = std::abs(l.color);
-    next.layerColour = c < 255 ? g.importColor[c] : g.importFallbackColor;
-  }
-  return next;
+  const bool hasLayer = adGetLayer(state().drawing.get(), reference.layer, l);
+  return dwg_in::inherited_by(a, state().inherited, hasLayer, hasLayer && l.name == "0", l.color);
 }
 
-void leftBehind(const std::string& kind) { ++state().leftBehind[kind]; }
+void leftBehind(const std::string& kind) {
+  ++state().leftBehind[kind];
+  ++state().leftCount;
+}
 
 void note(int index, int type, const LineGeometry* line, const ArcGeometry* arc, const ConicGeometry* conic) {
   Made m;
@@ -144,24 +91,9 @@ using namespace in;
 
 namespace {
 
-void statistic(int code, int levelBits, char kind) { sta_count_entity(statistics, code, 0, levelBits, kind, '0', 0); }
-
-// A kind the walk counts in the statistics and leaves behind (converting pass).
-void notConverted(int code, const char* kind) {
-  statistic(code, 4096, 'i');
-  leftBehind(kind);
-}
-
 Vector3d v3(const AdPoint& p) { return Vector3d(p.x, p.y, p.z); }
 
-template <class R>
-R* makeRecord(IgsEntity& e, int type, int form) {
-  e.type = type;
-  e.form = form;
-  e.directory.type = e.directory.type2 = type;
-  e.directory.form = form;
-  return e.parameters.create<R>();
-}
+using dwg_in::make_record;
 
 // The line of an IGES 110 from two points (z 0).
 int makeLine(bool countMode, IgsEntity* table, int index, const AdEntityHeader& h, const Vector3d& a, const Vector3d& b,
@@ -171,7 +103,7 @@ int makeLine(bool countMode, IgsEntity* table, int index, const AdEntityHeader& 
   note(index, 110, &g, nullptr, nullptr);
   if (countMode) return 1;
   if (IgsEntity* e = entry(table, index))
-    if (auto* r = makeRecord<IgsLine>(*e, 110, 0)) {
+    if (auto* r = make_record<IgsLine>(*e, 110, 0)) {
       r->line = g;
       attributes(r->attributes, h, s);
     }
@@ -186,7 +118,7 @@ int makeArc(bool countMode, IgsEntity* table, int index, const AdEntityHeader& h
   note(index, 100, nullptr, &g, nullptr);
   if (countMode) return 1;
   if (IgsEntity* e = entry(table, index))
-    if (auto* r = makeRecord<IgsCircularArc>(*e, 100, 0)) {
+    if (auto* r = make_record<IgsCircularArc>(*e, 100, 0)) {
       r->arc.copyPoints(g);
       r->arc.centre.z = r->arc.start.z = r->arc.end.z = z;
       r->arc.depth = r->zDisplacement = z;
@@ -200,7 +132,7 @@ int makeEllipseArc(bool countMode, IgsEntity* table, int index, const AdEntityHe
   note(index, 104, nullptr, nullptr, &g);
   if (countMode) return 1;
   if (IgsEntity* e = entry(table, index))
-    if (auto* r = makeRecord<IgsConicArc>(*e, 104, 1)) {
+    if (auto* r = make_record<IgsConicArc>(*e, 104, 1)) {
       r->conic.copyFrom(g);
       r->start = g.start, r->end = g.end;
       attributes(r->attributes, h, s);
@@ -226,7 +158,7 @@ int makeBulgeSegment(bool countMode, IgsEntity* table, int index, const AdEntity
 // A TEXT, or the value of a visible attribute (type 6051), as a note of one string.
 void textNote(IgsEntity& e, int type, const AdEntityHeader& h, const AdEntityRecord& r, const IgsStatus& status) {
   State& s = state();
-  auto* x = makeRecord<IgsGeneralNote>(e, 212, 0);
+  auto* x = make_record<IgsGeneralNote>(e, 212, 0);
   if (!x) return;
   e.type = e.directory.type = e.directory.type2 = type;
   attributes(x->attributes, h, status);
@@ -316,26 +248,16 @@ int DwgIn::ReadFile(const char* file) {
       oxu_msg_emit(1);
     }
   } else {
-    // What the reader mended or left out: a file read in part says how many objects it skipped.
-    for (const std::string& w : s.drawing->db->header.readWarnings) {
-      oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_5", "Read with a warning: ") << w;
-      oxu_msg_emit(1);
-    }
+    ::DwgIn::reportReadWarnings(*s.drawing->db);
     if (s.drawing->db->header.readLeftOut > 0) s.leftBehind["left out by the reader"] += s.drawing->db->header.readLeftOut;
     // Nested references beyond the visit limit refuse the file before the walk.
-    const bool refused = ::DwgIn::beyondVisitLimit(*s.drawing->db);
-    if (refused) {
-      oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_6", "The block references give more entities than ")
-                       << ::DwgIn::visitLimit() << oxu_msg_text("DwgIn::ReadFile_7", "; the file is refused");
-      oxu_msg_emit(2);
-    }
+    const bool refused = ::DwgIn::refusedBeyondVisitLimit(*s.drawing->db);
     const int needed = refused ? -1 : countEntities();
     if (!refused) printf("CountItems: %d\n", needed);
+    // A file with nothing to convert gives an empty drawing: the converting pass still names
+    // what it holds that did not arrive.
     if (needed < 0) {
       // refused, said above
-    } else if (needed == 0) {
-      oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_2", "No AC elements to convert in file ") << (file ? file : "");
-      oxu_msg_emit(2);
     } else if (ldv130(needed) == 0) {
       EntityTable& t = entityTable;
       t.entityCount = t.lastIndex = t.progressTotal = t.capacity - 1;
@@ -349,32 +271,7 @@ int DwgIn::ReadFile(const char* file) {
         oxu_msg_emit(2);
       }
       t.entityCount = t.lastIndex = t.progressTotal = made;
-      for (NameList* n = &dwgLayerList; n && n->name.isSet(); n = n->next) {
-        int index = ldv125();
-        if (index < 0) break;
-        IgsEntity& e = t[index];
-        e.type = e.directory.type = e.directory.type2 = 8888;
-        e.form = 0;
-        if (IgsLayer* l = e.parameters.create<IgsLayer>()) {
-          l->name.set(n->name.c_str());
-          l->value = n->number;
-          l->colour.number = static_cast<short>(n->colour);
-          l->attributes.colour = n->colour;
-          l->word2 = index;
-          l->word1 = n->current;  // the list's extra mark
-          l->attributes.status.blank = n->state != 0 ? 1 : 0;
-        }
-        n->entityIndex = index;
-      }
-      dwgLineTypeList.clear();
-      LineTypeTable& lt = dwg_graph_attr().collectedLineTypes;
-      for (int i = 0; i < lt.count(); ++i) {
-        DwgLineType d;
-        d.lineStyle = lt[i].cls, d.name = lt[i].name, d.description = lt[i].description;
-        for (int k = 0; k < lt[i].dashCount && k < 6; ++k) d.dashes.push_back(lt[i].dashes[k]);
-        dwgLineTypeList.push_back(std::move(d));
-      }
-      result = ldv201('w');
+      result = dwg_in::append_layers_and_line_types(true);
       if (result == 0) dwg_in::report_left_behind(s.leftBehind);
     }
   }
@@ -440,8 +337,20 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
       break;
     }
     s.paperSpace = false;
+    // The drawing's own entities, each counted by its kind in the statistics (the vertices,
+    // sequence ends and attribute values belong to the entity before them).
+    const bool spaceEntity = !countMode && s.depth == 1 && h.entType != AdVertex && h.entType != AdSeqend &&
+                             h.entType != AdAttrib && h.entType != AdBlock && h.entType != AdEndblk;
+    auto kind = [&] {
+      const kit::Entity* ke = d->db->get<kit::Entity>(kit::Id(h.handle));
+      return ke ? dwg_in::kind_name(*ke) : std::string("UNKNOWN");
+    };
     // Invisible entities are left out in both passes.
-    if (h.flags & AdFlagInvisible) continue;
+    if (h.flags & AdFlagInvisible) {
+      if (spaceEntity) dwg_in::count_kind(kind(), false);
+      continue;
+    }
+    const long leftBefore = s.leftCount;
     const int L = b + F + 1;
     // The entity's first entry, when the count reserved it (a write beyond is reported below).
     IgsEntity* e = !countMode && table && L >= 1 && L <= s.reserved ? &table[L] : nullptr;
@@ -490,7 +399,7 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
       case AdSpline:
         ++F;
         if (e)
-          if (auto* x = makeRecord<IgsBSplineCurve>(*e, 126, 0)) {
+          if (auto* x = make_record<IgsBSplineCurve>(*e, 126, 0)) {
             x->planar = (r.flag & 8) ? 1 : 0, x->closed = r.flag & 1;
             x->periodic = (r.flag & 2) ? 1 : 0;
             // The curve as the drawing defines it: its knots, control points and weights, or for
@@ -527,7 +436,7 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
       case AdMText:
         ++F;
         if (e)
-          if (auto* x = makeRecord<IgsGeneralNote>(*e, 212, 0)) {
+          if (auto* x = make_record<IgsGeneralNote>(*e, 212, 0)) {
             attributes(x->attributes, h, status);
             // The paragraphs' plain text: the formatting codes are the drawing's text style.
             std::vector<std::string> lines;
@@ -551,7 +460,7 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
       case AdSolid:
         ++F;
         if (e)
-          if (auto* x = makeRecord<IgsCopiousData>(*e, 106, 63)) {
+          if (auto* x = make_record<IgsCopiousData>(*e, 106, 63)) {
             // The outline runs through the corners 1, 2, 4, 3 (in file order a bow tie).
             x->addPoint(v3(r.pt0), 0), x->addPoint(v3(r.pt1), 0);
             if (r.pt3.x != r.pt2.x || r.pt3.y != r.pt2.y || r.pt3.z != r.pt2.z) x->addPoint(v3(r.pt3), 0);
@@ -566,7 +475,7 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
         ++F;
         if (!countMode) {
           if (e)
-            if (auto* g = makeRecord<IgsGroup>(*e, 308, 0)) {
+            if (auto* g = make_record<IgsGroup>(*e, 308, 0)) {
               g->setNames(r.name.c_str(), nullptr);
               g->origin = g->placement.basePoint = v3(r.pt0);
               attributes(g->attributes, h, status);
@@ -583,7 +492,7 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
       case AdInsert: {
         ++F;
         if (e)
-          if (auto* g = makeRecord<IgsGroup>(*e, 408, 0)) {
+          if (auto* g = make_record<IgsGroup>(*e, 408, 0)) {
             g->origin = g->placement.translation = v3(r.pt0);
             g->placement.sx = r.xscale, g->placement.sy = r.yscale, g->placement.sz = r.zscale;
             g->angle = g->placement.angle = r.rotang;
@@ -620,7 +529,6 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
       case AdAttdef:
         linked = false;
         if (!countMode) {
-          statistic(6050, 4, 'd');
           IgsGroup* g = P >= 1 && P <= s.reserved && table && table[P].type == 308 ? table[P].parameters.as<IgsGroup>() : nullptr;
           if (g) {
             char* tag = g->blockAttributes.uniqueTag(r.tag.c_str());
@@ -634,7 +542,6 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
       case AdAttrib:
         linked = false;
         if (!countMode) {
-          statistic(6051, 4096, 'd');
           IgsGroup* g = currentInstance >= 1 && currentInstance <= s.reserved && table
                             ? table[currentInstance].parameters.as<IgsGroup>()
                             : nullptr;
@@ -675,7 +582,7 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
         if (r.flag & (16 | 64)) {
           // Meshes hold faces, not a path.
           linked = false;
-          if (!countMode) notConverted(106, r.flag & 64 ? "POLYFACE MESH" : "POLYGON MESH");
+          if (!countMode) leftBehind(r.flag & 64 ? "POLYFACE MESH" : "POLYGON MESH");
           ++nesting;
           openPolyline = -1;
           break;
@@ -685,7 +592,7 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
         openPolyline = L;
         // A 3D polyline: its vertices in world coordinates as a path (seen from above).
         if (e)
-          if (auto* x = makeRecord<IgsCopiousData>(*e, 106, (r.flag & 8) ? 12 : 11)) {
+          if (auto* x = make_record<IgsCopiousData>(*e, 106, (r.flag & 8) ? 12 : 11)) {
             attributes(x->attributes, h, status);
             s.openPath = (r.flag & 1) ? 1 : 0;
             s.firstVertex = Vector3d();
@@ -694,23 +601,17 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
         break;
       case AdVertex:
         linked = false;
-        if (openPolyline < 0) {  // a vertex of a mesh
-          if (!countMode) statistic(6055, 4096, 'i');
-          break;
-        }
+        if (openPolyline < 0) break;  // a vertex of a mesh
         if (openPolyline > 0) {
           // The frame points of a spline-fit 3D polyline are no points of its path.
           if (!countMode && !((r.flag & 16) && table && openPolyline <= s.reserved &&
                               table[openPolyline].form == 12)) {
-            statistic(6055, 4096, 'd');
             if (IgsCopiousData* x = table && openPolyline <= s.reserved ? table[openPolyline].parameters.as<IgsCopiousData>()
                                                                       : nullptr) {
               x->addPoint(v3(r.pt0), std::fabs(r.bulge) >= ALLG_SYST_EPSL ? r.bulge : 0.0);
               if (s.vertices++ == 0) s.firstVertex = v3(r.pt0);
             }
           }
-        } else if (!countMode) {
-          statistic(6055, 4096, 'i');
         }
         break;
       case AdDimension: {
@@ -725,12 +626,12 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
         ++F;
         if (e) {
           if (r.viewportId == 1) {
-            if (makeRecord<IgsDrawing>(*e, 404, 0) && drawingList.create(1) == 0) {
+            if (make_record<IgsDrawing>(*e, 404, 0) && drawingList.create(1) == 0) {
               drawingList.count = 1;
               drawingList[0].drawingIndex = L;
               s.drawingEntry = L;
             }
-          } else if (auto* v = makeRecord<IgsView>(*e, 410, 0)) {
+          } else if (auto* v = make_record<IgsView>(*e, 410, 0)) {
             v->viewNumber = r.viewportId;
             double scale = r.viewHeight != 0 ? r.height / r.viewHeight : 0.0;
             if (!std::isfinite(scale) || std::fabs(scale) < ALLG_SYST_EPSL) scale = 1.0;
@@ -777,7 +678,7 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
       case AdLeader:
         ++F;
         if (e)
-          if (auto* x = makeRecord<IgsLeader>(*e, 214, 0)) {
+          if (auto* x = make_record<IgsLeader>(*e, 214, 0)) {
             AdDataStream& st = r.data;
             st.rewind();
             if (r.count > 0) {
@@ -846,28 +747,29 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
       case AdPointEnt:
         ++F;
         if (e)
-          if (auto* x = makeRecord<IgsPoint>(*e, 116, 0)) {
+          if (auto* x = make_record<IgsPoint>(*e, 116, 0)) {
             x->point = Vector3d(r.pt0.x, r.pt0.y, 0);
             attributes(x->attributes, h, status);
           }
         break;
       // The kinds not converted: counted and named.
-      case AdShape: linked = false; if (!countMode) notConverted(6052, "SHAPE"); break;
-      case AdTrace: linked = false; if (!countMode) notConverted(6053, "TRACE"); break;
-      case AdRegion: linked = false; if (!countMode) notConverted(6063, "REGION"); break;
-      case Ad3dLine: linked = false; if (!countMode) notConverted(6056, "3DLINE"); break;
-      case AdFace: linked = false; if (!countMode) notConverted(6000, "3DFACE"); break;
-      case Ad3dSolid: linked = false; if (!countMode) notConverted(6058, "3DSOLID"); break;
-      case AdRay: linked = false; if (!countMode) notConverted(6059, "RAY"); break;
-      case AdXline: linked = false; if (!countMode) notConverted(6060, "XLINE"); break;
-      case AdTolerance: linked = false; if (!countMode) notConverted(6064, "TOLERANCE"); break;
-      case AdMline: linked = false; if (!countMode) notConverted(6061, "MLINE"); break;
-      case AdBody: linked = false; if (!countMode) notConverted(6062, "BODY"); break;
+      case AdShape: linked = false; if (!countMode) leftBehind("SHAPE"); break;
+      case AdTrace: linked = false; if (!countMode) leftBehind("TRACE"); break;
+      case AdRegion: linked = false; if (!countMode) leftBehind("REGION"); break;
+      case Ad3dLine: linked = false; if (!countMode) leftBehind("3DLINE"); break;
+      case AdFace: linked = false; if (!countMode) leftBehind("3DFACE"); break;
+      case Ad3dSolid: linked = false; if (!countMode) leftBehind("3DSOLID"); break;
+      case AdRay: linked = false; if (!countMode) leftBehind("RAY"); break;
+      case AdXline: linked = false; if (!countMode) leftBehind("XLINE"); break;
+      case AdTolerance: linked = false; if (!countMode) leftBehind("TOLERANCE"); break;
+      case AdMline: linked = false; if (!countMode) leftBehind("MLINE"); break;
+      case AdBody: linked = false; if (!countMode) leftBehind("BODY"); break;
       default:
         linked = false;
         if (!countMode) leftBehind(r.name.empty() ? "UNKNOWN" : r.name);
         break;
     }
+    if (spaceEntity) dwg_in::count_kind(kind(), F > before && s.leftCount == leftBefore);
     if (!countMode && F > before && !e) entry(table, L);  // reports the refused write
     // The plane of an entity that made its entry (after the kind's record: the attributes,
     // vertices and sequence ends make none and must not give theirs to the next entry).

@@ -52,6 +52,7 @@ struct State {
   // (converting pass), as on the kit road.
   dwg_in::State::Inherited inherited;
   std::map<std::string, long> leftBehind;  // entities of the file not converted, by kind (converting pass)
+  long leftCount = 0;                      // the sum of leftBehind's counts
 };
 State& state();
 

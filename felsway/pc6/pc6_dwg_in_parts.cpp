@@ -52,21 +52,12 @@ const HatchPattern kPatterns[] = {
     {"TRIANG", 1.0471975500000001, 0.1875, 0.324759526}, {"ZIGZAG", 0, 0.125, 0.125},
 };
 
-// Lines a spline boundary edge becomes.
-constexpr int kSplineEdgeSamples = 16;
 
 bool same(const Vector3d& a, const Vector3d& b) {
   return std::fabs(a.x - b.x) < ALLG_SYST_EPSL && std::fabs(a.y - b.y) < ALLG_SYST_EPSL;
 }
 
-template <class R>
-R* makeRecord(IgsEntity& e, int type, int form) {
-  e.type = type;
-  e.form = form;
-  e.directory.type = e.directory.type2 = type;
-  e.directory.form = form;
-  return e.parameters.create<R>();
-}
+using dwg_in::make_record;
 
 // One boundary element of a path: kind 1 line, 2 arc, 4 elliptic arc.
 struct Element {
@@ -138,7 +129,7 @@ bool readPaths(AdDataStream& st, int count, std::vector<Path>& out) {
         } else if (type == 4) {
           if (!adReadSplineEdge(st, e)) return false;
           // Approximated by the lines between points on it.
-          std::vector<kit::Point2> pts = kit::spline_edge_points(e, kSplineEdgeSamples);
+          std::vector<kit::Point2> pts = dwg_in::spline_edge_path(e);
           for (size_t q = 1; q < pts.size(); ++q)
             builder.addLine(Vector3d(pts[q - 1].x, pts[q - 1].y, 0), Vector3d(pts[q].x, pts[q].y, 0));
         } else {
@@ -192,7 +183,7 @@ int DwgIn::convertHatch(bool countMode, IgsEntity* table, const AdEntityHeader& 
   if (!readPaths(r.data, r.count, paths)) return 0;
   IgsEntity* area = countMode ? nullptr : entry(table, index);
   if (area)
-    if (auto* a = makeRecord<IgsSectionedArea>(*area, 230, 0)) {
+    if (auto* a = make_record<IgsSectionedArea>(*area, 230, 0)) {
       attributes(a->attributes, h, status);
       a->passPoint = Vector3d(0, 0, 0);
       // The hatched flag: 0 for a solid fill, 16 for crossed lines, 1 for any other pattern.
@@ -222,7 +213,7 @@ int DwgIn::convertHatch(bool countMode, IgsEntity* table, const AdEntityHeader& 
     const int curve = index + n++;
     if (!countMode) {
       if (IgsEntity* c = entry(table, curve))
-        if (auto* cc = makeRecord<IgsCompositeCurve>(*c, 102, 0)) attributes(cc->attributes, h, status);
+        if (auto* cc = make_record<IgsCompositeCurve>(*c, 102, 0)) attributes(cc->attributes, h, status);
       link(table, index, curve, -1, false);
     }
     auto newSon = [&]() {
@@ -255,8 +246,8 @@ int DwgIn::convertHatch(bool countMode, IgsEntity* table, const AdEntityHeader& 
         if (countMode) return;
         if (IgsEntity* e = entry(table, at)) {
           if (el.kind == 1) {
-            if (auto* x = makeRecord<IgsLine>(*e, 110, 0)) x->line = el.line, attributes(x->attributes, h, status);
-          } else if (auto* x = makeRecord<IgsCircularArc>(*e, 100, 0)) {
+            if (auto* x = make_record<IgsLine>(*e, 110, 0)) x->line = el.line, attributes(x->attributes, h, status);
+          } else if (auto* x = make_record<IgsCircularArc>(*e, 100, 0)) {
             x->arc.copyPoints(el.arc);
             attributes(x->attributes, h, status);
           }
@@ -279,13 +270,13 @@ int DwgIn::convertHatch(bool countMode, IgsEntity* table, const AdEntityHeader& 
       IgsEntity* e = entry(table, at);
       if (!e) continue;
       if (el.kind == 1) {
-        if (auto* x = makeRecord<IgsLine>(*e, 110, 0)) x->line = el.line, attributes(x->attributes, h, status);
+        if (auto* x = make_record<IgsLine>(*e, 110, 0)) x->line = el.line, attributes(x->attributes, h, status);
       } else if (el.kind == 2) {
-        if (auto* x = makeRecord<IgsCircularArc>(*e, 100, 0)) {
+        if (auto* x = make_record<IgsCircularArc>(*e, 100, 0)) {
           x->arc.copyPoints(el.arc);
           attributes(x->attributes, h, status);
         }
-      } else if (auto* x = makeRecord<IgsConicArc>(*e, 104, 1)) {
+      } else if (auto* x = make_record<IgsConicArc>(*e, 104, 1)) {
         x->conic.copyFrom(el.conic);
         x->start = el.conic.start, x->end = el.conic.end;
         attributes(x->attributes, h, status);
@@ -383,7 +374,7 @@ int DwgIn::convertDimension(bool countMode, int index, IgsEntity* table, const A
     // A dimension class without a record of its own: its block stands as an instance in its
     // place (one entry in both passes), so its graphics are not lost.
     if (rec)
-      if (auto* g = makeRecord<IgsGroup>(*rec, 408, 0)) {
+      if (auto* g = make_record<IgsGroup>(*rec, 408, 0)) {
         g->placement.sx = g->placement.sy = g->placement.sz = 1.0;
         g->scale = 1.0;
         AdBlockHeader bh;
@@ -395,7 +386,7 @@ int DwgIn::convertDimension(bool countMode, int index, IgsEntity* table, const A
   if (rec) {
     static const int types[7] = {216, 216, 202, 206, 222, 202, 218};
     const int type = types[kind];
-    if (auto* d = makeRecord<IgsDimension>(*rec, type, 0)) {
+    if (auto* d = make_record<IgsDimension>(*rec, type, 0)) {
       if (!r.text.empty()) d->ownText.set(r.text.c_str());
       d->kind = type;
       attributes(d->attributes, h, status);

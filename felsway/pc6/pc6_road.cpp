@@ -35,14 +35,6 @@ int ToolkitRoad::readPara(const char* parameterDirectory) {
   return DwgOutPara::ReadPara(parameterDirectory);
 }
 
-bool ToolkitRoad::outputAvailable(std::string& message) {
-  if (dwg_written_format() == 0 && !kit::can_write(kit::SaveType::Dwg)) {
-    message = "DWG files cannot be written yet: write DXF with -drw2dxf";
-    return false;
-  }
-  return true;
-}
-
 int ToolkitRoad::finishExport(const char* outputFile) {
   DwgOut::hideFilledHiddenHatchLayer();
   return DwgOut::saveFile(outputFile);

@@ -2,17 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "dwg/dwg_kit.h"
+#include "kit_road/kit_road.h"
 
 namespace pc6 {
 
-class ToolkitRoad : public DwgRoad {
+class ToolkitRoad : public KitWritingRoad {
 public:
   int inInit(const char* programPath) override;
   int readFile(const char* foreignFile) override;
   int outInit(const char* programDirectory) override;
   int readPara(const char* parameterDirectory) override;
-  bool outputAvailable(std::string& message) override;
   int finishExport(const char* outputFile) override;
 
   void beginWalk() override;
@@ -35,11 +34,6 @@ public:
   DwgBlock dimensionBegin() override;
   void dimensionPartsEnd(const DwgBlock& b) override;
   int dimension(IgsDimension& d, const DwgBlock& b) override;
-
-private:
-  DwgBlock hatchBlock_;
-  int loopDepth_ = 0;  // a path of loose elements holds the paths of its contours
-  int savedLeaderMode_ = 0;
 };
 
 ToolkitRoad& toolkit_road();

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/dwg/dwg_bit_writer.h"
 #include "kit/dwg/dwg_bits.h"
+#include "kit/dwg/dwg_parse.h"
 #include "kit/dwg/dwg_file.h"
 #include "kit/dwg/dwg_reader.h"
 #include "kit/kit_database.h"
@@ -768,6 +770,76 @@ TEST(KitDwgRead, AFlippedBitIsNeverReadSilently) {
     }
     EXPECT_EQ(silent, 0) << file << ": " << silent << " of " << tried << " flips changed the drawing unsaid (first at byte "
                          << first << ")";
+  }
+}
+
+// The dimension kinds that are classes of the file (an arc length dimension, a large radius
+// one) come in as dimensions with their text and the block that draws them, as from their DXF
+// twin, not as entities left behind. The object is written here field by field: release 2000,
+// model space, the common dimension part, the arc dimension's own points, then the handles.
+TEST(KitDwgRead, ClassDimensionsComeInWithTheirBlock) {
+  using kit::dwg::BitWriter;
+  for (const char* kind : {"ARC_DIMENSION", "LARGE_RADIAL_DIMENSION"}) {
+    SCOPED_TRACE(kind);
+    BitWriter rest;
+    rest.h(0, 0x2A);  // the object's handle
+    rest.bs(0);       // no extended data
+    rest.b(false);    // no proxy graphics
+    rest.bb(2);       // model space: no owner handle
+    rest.bl(0);       // no reactors
+    rest.b(true);     // no links to the neighbours
+    rest.bs(3);       // colour
+    rest.bd(1.0);     // line type scale
+    rest.bb(0);       // line type by layer
+    rest.bb(0);       // plot style by layer
+    rest.bs(0);       // visible
+    rest.rc(29);      // line weight by layer
+    rest.bd3(kit::Point3(0, 0, 1));      // normal
+    rest.rd2(kit::Point2(12.5, 7.25));   // text position
+    rest.bd(0.0);                        // elevation
+    rest.rc(0);                          // flags
+    rest.tv("<> mm");                    // the text
+    rest.bd(0.0), rest.bd(0.0);          // text rotation, horizontal direction
+    rest.bd3(kit::Point3(1, 1, 1));      // insertion scale
+    rest.bd(0.0);                        // insertion rotation
+    rest.bs(5), rest.bs(1), rest.bd(1.0), rest.bd(15.7);  // attachment, spacing, factor, measurement
+    rest.rd2(kit::Point2(0, 0));         // insertion point of clones
+    for (int k = 0; k < 4; ++k) rest.bd3(kit::Point3(k, 2 * k, 0));  // the kind's own points
+    rest.b(false), rest.bd(0.0), rest.bd(1.5), rest.b(false);
+    rest.bd3(kit::Point3(0, 0, 0)), rest.bd3(kit::Point3(0, 0, 0));
+    BitWriter handles;
+    handles.h(3, 0);     // extension dictionary: none
+    handles.h(5, 0x10);  // layer
+    handles.h(5, 0x27);  // dimension style
+    handles.h(5, 0x31);  // block
+    BitWriter body;
+    body.bs(500);
+    body.rl(static_cast<std::uint32_t>(18 + 32 + rest.pos()));
+    body.append(rest);
+    body.append(handles);
+    const std::vector<std::uint8_t>& b = body.bytes();
+    BitWriter framed;
+    framed.ms(b.size());
+    framed.raw(b.data(), b.size());
+    framed.rs(0);
+    kit::dwg::ParseContext ctx;
+    ctx.version = kit::dwg::R2000;
+    ctx.checkObjectCrc = false;
+    ctx.classes[500] = kit::dwg::FileClass{500, kind, true};
+    kit::dwg::Record rec;
+    std::string why;
+    const std::vector<std::uint8_t>& f = framed.bytes();
+    ASSERT_TRUE(kit::dwg::parse_object(ctx, f.data(), f.size(), rec, why)) << why;
+    const kit::Object* o = rec.object ? rec.object.get() : rec.raw;
+    ASSERT_NE(o, nullptr);
+    const kit::Dimension* d = kit::cast<kit::Dimension>(o);
+    ASSERT_NE(d, nullptr) << o->isA().name;
+    EXPECT_EQ(d->userText, "<> mm");
+    EXPECT_DOUBLE_EQ(d->textPosition.x, 12.5);
+    EXPECT_DOUBLE_EQ(d->textPosition.y, 7.25);
+    EXPECT_EQ(rec.refs.a, 0x31u);  // the block
+    EXPECT_EQ(rec.refs.b, 0x27u);  // the style
+    EXPECT_EQ(rec.refs.layer, 0x10u);
   }
 }
 

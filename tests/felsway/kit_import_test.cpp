@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -46,7 +47,7 @@ std::vector<Item> readExpect(const std::string& name) {
         it.v.push_back(d);
       }
     };
-    if (it.kind == "line") reals(4);
+    if (it.kind == "line" || it.kind == "edgeline") reals(4);
     else if (it.kind == "arc") reals(6);
     else if (it.kind == "circle") reals(3);
     else if (it.kind == "tiltedcircle") reals(6);
@@ -70,8 +71,8 @@ std::vector<Item> readExpect(const std::string& name) {
     } else if (it.kind == "entities") {
       reals(1);
     }
-    if (it.kind == "line" || it.kind == "arc" || it.kind == "circle" || it.kind == "ellipse" || it.kind == "spline" ||
-        it.kind == "fitspline")
+    if (it.kind == "line" || it.kind == "edgeline" || it.kind == "arc" || it.kind == "circle" || it.kind == "ellipse" ||
+        it.kind == "spline" || it.kind == "fitspline")
       w >> it.colour >> it.style;
     items.push_back(it);
   }
@@ -290,6 +291,18 @@ TEST_P(KitImport, ScriptShowsWhatEzdxfReads) {
       continue;
     }
     if (it.kind == "entities" || it.kind == "view") continue;
+    if (it.kind == "edgeline") {
+      // A hatch's spline edge: the lines that approximate it meet at both ends of each of the
+      // expectation's chords (points on the curve; the lines between them are finer).
+      auto meets = [&](double x, double y) {
+        for (const Element& e : s.elements)
+          if (e.kind == "line" && e.points.size() >= 2 && (nearXY(e.points[0], x, y) || nearXY(e.points[1], x, y)))
+            return true;
+        return false;
+      };
+      if (!meets(it.v[0], it.v[1]) || !meets(it.v[2], it.v[3])) missing.push_back(it.line);
+      continue;
+    }
     // -dwgin's default level G1B1 leaves block references out; with PLUS they are dissolved.
     if (it.viaInsert && !dissolved) continue;
     bool found = false;
@@ -323,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(Releases, KitImport,
                            return name;
                          });
 
-// Files the kit cannot load or that hold nothing to convert end the import with 38 and say why.
+// Files the kit cannot load end the import with 38 and say why.
 TEST(KitImportFailures, EndWithTheirMessageAndExitCode38) {
   TempDir dir;
   const std::string lines = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n";
@@ -334,8 +347,6 @@ TEST(KitImportFailures, EndWithTheirMessageAndExitCode38) {
   } rows[] = {
       {"dwg", std::string("AC1015") + std::string(58, '\0'), "Cannot load AC file "},
       {"cut", lines.substr(0, lines.find("11\n") + 3), "Cannot load AC file "},
-      {"faces", "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\n0\n10\n1\n20\n2\n0\nENDSEC\n0\nEOF\n",
-       "No AC elements to convert in file "},
   };
   std::string config = writeConfig(dir);
   for (const Row& r : rows)
@@ -346,6 +357,169 @@ TEST(KitImportFailures, EndWithTheirMessageAndExitCode38) {
       EXPECT_EQ(run.code, 38) << r.name << " " << program << run.out;
       EXPECT_NE(run.err.find(r.said + file), std::string::npos) << r.name << " " << program << run.err;
     }
+}
+
+std::string entities(const std::string& body) { return "0\nSECTION\n2\nENTITIES\n" + body + "0\nENDSEC\n0\nEOF\n"; }
+std::string dxfLine(double x1, double y1, double x2, double y2) {
+  std::ostringstream o;
+  o.precision(17);
+  o << "0\nLINE\n8\n0\n10\n" << x1 << "\n20\n" << y1 << "\n11\n" << x2 << "\n21\n" << y2 << "\n";
+  return o.str();
+}
+const std::string kRay = "0\nRAY\n8\n0\n10\n1\n20\n2\n30\n0\n11\n1\n21\n0\n31\n0\n";
+const std::string kXline = "0\nXLINE\n8\n0\n10\n1\n20\n2\n30\n0\n11\n0\n21\n1\n31\n0\n";
+const std::string kFace = "0\n3DFACE\n8\n0\n10\n1\n20\n2\n";
+
+// A file that holds nothing the import converts gives an empty drawing: exit code 0 when it
+// holds nothing at all, 4 with the kinds named when it holds entities that do not arrive (a
+// ray, a construction line, a 3D face), on both DWG readers and from a DWG file too.
+TEST(KitImportNothingToConvert, GivesAnEmptyDrawingAndNamesWhatDidNotArrive) {
+  TempDir dir;
+  const std::string config = writeConfig(dir);
+  struct Row {
+    const char* name;
+    std::string file;  // written when text is given, else a fixture
+    std::string text;
+    int code;
+    const char* said;  // on standard error
+  } rows[] = {
+      {"empty", dir / "empty.dxf", entities(""), 0, nullptr},
+      {"no sections", dir / "bare.dxf", "0\nEOF\n", 0, nullptr},
+      {"ray and xline", dir / "ray.dxf", entities(kRay + kXline), 4, "Entities of the file not converted: 1 RAY, 1 XLINE"},
+      {"face", dir / "face.dxf", entities(kFace), 4, "Entities of the file not converted: 1 3DFACE"},
+      {"ray dwg", std::string(KIT_DWG_DIR) + "/2018_RAY.dwg", "", 4, "Entities of the file not converted: 1 RAY"},
+  };
+  for (const Row& r : rows) {
+    if (!r.text.empty()) writeFile(r.file, r.text);
+    for (const std::string& program : {std::string(FELSWAY_BINARY), std::string(FELSWAY_PC6_BINARY)}) {
+      SCOPED_TRACE(std::string(r.name) + " " + program);
+      const std::string mode = r.file.size() > 4 && r.file.compare(r.file.size() - 4, 4, ".dwg") == 0 ? "-dwgin" : "-dxf2drw";
+      std::remove((dir / "out.aql").c_str());
+      RunResult run = runFelsway({mode, "-plus", r.file, dir / "out.aql", config}, "", "", program);
+      EXPECT_EQ(run.code, r.code) << run.out << run.err;
+      EXPECT_EQ(run.err.find("No AC elements"), std::string::npos) << run.err;
+      if (r.said) EXPECT_NE(run.err.find(r.said), std::string::npos) << run.err;
+      else EXPECT_EQ(run.err.find("not converted"), std::string::npos) << run.err;
+      // The script is whole and makes nothing.
+      const std::string script = readFile(dir / "out.aql");
+      ASSERT_NE(script.find("ZVRestoreSystemDefaults()"), std::string::npos) << script;
+      EXPECT_TRUE(Script(script).elements.empty() || Script(script).ofKind("line").empty()) << script;
+      EXPECT_TRUE(Script(script).ofKind("line").empty() && Script(script).ofKind("circle").empty()) << script;
+    }
+  }
+}
+
+// Lines shorter than the system tolerance (1e-4) arrive on the kit roads as the file has them,
+// their neighbours' ends unmoved; a line of length 0, which the drawing cannot hold, is left
+// out, and that is said and ends the import with exit code 4.
+TEST(KitImportShortLines, ArriveWithTheirEndsAndALineOfLengthZeroEndsWith4) {
+  TempDir dir;
+  const std::string config = writeConfig(dir);
+  struct Seg {
+    double x1, y1, x2, y2;
+  };
+  const std::vector<Seg> segs = {{0, 0, 10, 0},          {10, 0, 10.00005, 0},       {10.00005, 0, 20, 0},
+                                 {20, 0, 20, 9.6e-5},    {20, 9.6e-5, 30, 5},        {30, 5, 30.000003, 5.000002},
+                                 {5, 5, 5.00002, 5.00007}};
+  std::string body;
+  for (const Seg& g : segs) body += dxfLine(g.x1, g.y1, g.x2, g.y2);
+  writeFile(dir / "short.dxf", entities(body));
+  writeFile(dir / "zero.dxf", entities(dxfLine(0, 0, 10, 0) + dxfLine(3, 3, 3, 3)));
+  for (const std::string& program : {std::string(FELSWAY_BINARY), std::string(FELSWAY_PC6_BINARY)}) {
+    SCOPED_TRACE(program);
+    RunResult run = runFelsway({"-dxf2drw", "-plus", dir / "short.dxf", dir / "short.aql", config}, "", "", program);
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    Script s(readFile(dir / "short.aql"));
+    std::vector<const Element*> lines = s.ofKind("line");
+    ASSERT_EQ(lines.size(), segs.size()) << readFile(dir / "short.aql");
+    for (std::size_t i = 0; i < segs.size(); ++i) {
+      ASSERT_EQ(lines[i]->points.size(), 2u);
+      EXPECT_TRUE(nearPoint(lines[i]->points[0], segs[i].x1, segs[i].y1, 1e-9)) << i;
+      EXPECT_TRUE(nearPoint(lines[i]->points[1], segs[i].x2, segs[i].y2, 1e-9)) << i;
+    }
+    run = runFelsway({"-dxf2drw", "-plus", dir / "zero.dxf", dir / "zero.aql", config}, "", "", program);
+    EXPECT_EQ(run.code, 4) << run.out << run.err;
+    EXPECT_NE(run.out.find("1 errors"), std::string::npos) << run.out;
+    EXPECT_NE(readFile(dir / "dxf2drw_zero_1.pro").find("The line has length 0"), std::string::npos);
+    EXPECT_EQ(Script(readFile(dir / "zero.aql")).ofKind("line").size(), 1u);
+  }
+}
+
+// A hatch's boundary edge that is a spline arrives as lines that keep within 0.01 mm of the
+// curve (a cubic from (100, 0) over (100, 60) and (40, 100) to (0, 100)), on both DWG readers.
+TEST(KitImportHatchSplineEdge, ArrivesWithinAHundredthOfAMillimetre) {
+  TempDir dir;
+  const std::string config = writeConfig(dir);
+  const char* pairs[] = {"0", "HATCH", "100", "AcDbEntity", "8", "0", "62", "7", "100", "AcDbHatch", "10", "0", "20",
+                         "0", "30", "0", "210", "0", "220", "0", "230", "1", "2", "ANSI31", "70", "0", "71", "0",
+                         "91", "1", "92", "1", "93", "3", "72", "1", "10", "0", "20", "0", "11", "100", "21", "0",
+                         "72", "4", "94", "3", "73", "0", "74", "0", "95", "8", "96", "4", "40", "0", "40", "0",
+                         "40", "0", "40", "0", "40", "1", "40", "1", "40", "1", "40", "1", "10", "100", "20", "0",
+                         "10", "100", "20", "60", "10", "40", "20", "100", "10", "0", "20", "100", "72", "1", "10",
+                         "0", "20", "100", "11", "0", "21", "0", "97", "0", "75", "1", "76", "1", "52", "0", "41",
+                         "1", "77", "0", "78", "1", "53", "45", "43", "0", "44", "0", "45", "-2.2450640303", "46",
+                         "2.2450640303", "79", "0", "98", "0"};
+  std::string body;
+  for (const char* p : pairs) body += std::string(p) + "\n";
+  writeFile(dir / "hatch.dxf", "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n" + entities(body));
+  // The curve, densely.
+  std::vector<std::pair<double, double>> curve;
+  for (int k = 0; k <= 20000; ++k) {
+    const double t = k / 20000.0, u = 1 - t;
+    curve.emplace_back(u * u * u * 100 + 3 * u * u * t * 100 + 3 * u * t * t * 40,
+                       3 * u * u * t * 60 + 3 * u * t * t * 100 + t * t * t * 100);
+  }
+  auto offCurve = [&](double x, double y) {
+    double best = 1e9;
+    for (const auto& [cx, cy] : curve) best = std::min(best, std::hypot(x - cx, y - cy));
+    return best;
+  };
+  for (const std::string& program : {std::string(FELSWAY_BINARY), std::string(FELSWAY_PC6_BINARY)}) {
+    SCOPED_TRACE(program);
+    RunResult run = runFelsway({"-dxf2drw", "-plus", dir / "hatch.dxf", dir / "hatch.aql", config}, "", "", program);
+    ASSERT_EQ(run.code, 0) << run.out << run.err;
+    int onCurve = 0;
+    double worst = 0;
+    const Script script(readFile(dir / "hatch.aql"));
+    for (const Element* l : script.ofKind("line")) {
+      ASSERT_EQ(l->points.size(), 2u);
+      const auto& [x1, y1] = l->points[0];
+      const auto& [x2, y2] = l->points[1];
+      if ((near(x1, 0) && near(x2, 0)) || (near(y1, 0) && near(y2, 0))) continue;  // the two straight edges
+      ++onCurve;
+      worst = std::max({worst, offCurve(x1, y1), offCurve(x2, y2), offCurve((x1 + x2) / 2, (y1 + y2) / 2)});
+    }
+    EXPECT_GT(onCurve, 1);
+    EXPECT_LE(worst, 0.01) << onCurve << " lines";
+  }
+}
+
+// The protocol's entity table names every kind of the file's entities with its count, the
+// converted and the left-behind ones, on both DWG readers.
+TEST(KitImportEntityTable, NamesEveryKindWithItsCount) {
+  TempDir dir;
+  const std::string config = writeConfig(dir);
+  const std::string circle = "0\nCIRCLE\n8\n0\n10\n5\n20\n5\n40\n2\n";
+  writeFile(dir / "kinds.dxf", entities(dxfLine(0, 0, 1, 0) + dxfLine(1, 0, 1, 1) + dxfLine(1, 1, 0, 0) + circle +
+                                        kRay + kFace + kRay));
+  struct Row {
+    const char* kind;
+    int count, converted, ignored;
+  } rows[] = {{"LINE", 3, 3, 0}, {"CIRCLE", 1, 1, 0}, {"3DFACE", 1, 0, 1}, {"RAY", 2, 0, 2}};
+  for (const std::string& program : {std::string(FELSWAY_BINARY), std::string(FELSWAY_PC6_BINARY)}) {
+    SCOPED_TRACE(program);
+    RunResult run = runFelsway({"-dxf2drw", "-plus", dir / "kinds.dxf", dir / "kinds.aql", config}, "", "", program);
+    EXPECT_EQ(run.code, 4) << run.out;
+    EXPECT_NE(run.out.find("Entities in total               :       7"), std::string::npos) << run.out;
+    for (const Row& r : rows) {
+      char line[128];
+      std::snprintf(line, sizeof line, "%-25s  :%6d %6d %6d %6d %6d\n", r.kind, r.count, r.converted, 0, r.ignored,
+                    r.count - r.converted - r.ignored);
+      EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+    }
+    // No row without its name.
+    EXPECT_EQ(run.out.find("\n                           :"), std::string::npos) << run.out;
+  }
 }
 
 }  // namespace

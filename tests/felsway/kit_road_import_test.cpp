@@ -146,9 +146,10 @@ TEST_F(Reading, PolylineSegmentsCountAsTheyAreWritten) {
   ASSERT_EQ(read(drawing([](Dxf& d) { d.entity("LWPOLYLINE")(90, 1.0)(70, 1.0)(10, 5.0)(20, 5.0); })), 0);
   ASSERT_EQ(entityTable[1].type, 110);
   EXPECT_TRUE(at(record<IgsLine>(1)->line.start, 5, 5) && at(record<IgsLine>(1)->line.end, 5, 5));
-  // Nothing that converts: the read fails with its message.
-  EXPECT_EQ(read(drawing([](Dxf& d) { d.entity("LWPOLYLINE")(90, 0.0)(70, 0.0); })), -1);
-  EXPECT_NE(messages.str().find("No AC elements to convert in file "), std::string::npos) << messages.str();
+  // Nothing that converts: an empty table, which the import makes an empty drawing.
+  EXPECT_EQ(read(drawing([](Dxf& d) { d.entity("LWPOLYLINE")(90, 0.0)(70, 0.0); })), 0);
+  EXPECT_EQ(counted, 0);
+  EXPECT_EQ(messages.str().find("No AC elements to convert in file "), std::string::npos) << messages.str();
 }
 
 TEST_F(Reading, ArcEndsSwapWhenTheNormalPointsDownNotForThickness) {
@@ -231,8 +232,9 @@ TEST_F(Reading, HatchLoopsBecomeCompositeCurvesOfTheirEdges) {
   EXPECT_EQ(sons(2), (std::vector<int>{3, 4, 5, 6}));
   EXPECT_EQ(entityTable[2].type, 102);
   EXPECT_EQ(entityTable[6].type, 110);
-  // A spline edge is approximated by lines rather than dropping the hatch: 16 lines and the
-  // closing line, and the loop still closes.
+  // A spline edge is approximated by lines rather than dropping the hatch: lines within a
+  // hundredth of a millimetre of the curve (y = 16 t (1 - t) at x = 10 t) and the closing line,
+  // and the loop still closes.
   ASSERT_EQ(read(drawing([&](Dxf& d) {
     d.entity("HATCH").point(0, 0, 0)(2, "SOLID")(70, 1.0)(71, 0.0)(91, 1.0)(92, 1.0)(93, 2.0);
     d(72, 4.0)(94, 2.0)(73, 0.0)(74, 0.0)(95, 6.0)(96, 3.0);
@@ -241,12 +243,20 @@ TEST_F(Reading, HatchLoopsBecomeCompositeCurvesOfTheirEdges) {
     d(72, 1.0)(10, 10.0)(20, 0.0)(11, 0.0)(21, 0.0)(97, 0.0)(75, 0.0)(76, 1.0);
   })), 0);
   agrees();
-  EXPECT_EQ(counted, 1 + 1 + 16 + 1);
   const std::vector<int> edges = sons(2);
-  ASSERT_EQ(edges.size(), 17u);
+  ASSERT_GE(edges.size(), 17u);
+  EXPECT_EQ(counted, 1 + 1 + static_cast<int>(edges.size()));
+  const std::size_t curveLines = edges.size() - 1;
   EXPECT_TRUE(at(record<IgsLine>(edges.front())->line.start, 0, 0));
-  EXPECT_TRUE(at(record<IgsLine>(edges[7])->line.end, 5, 4));  // the curve's middle: half way up its hull
-  EXPECT_TRUE(at(record<IgsLine>(edges[15])->line.end, 10, 0));
+  EXPECT_TRUE(at(record<IgsLine>(edges[curveLines / 2 - 1])->line.end, 5, 4));  // the curve's middle
+  EXPECT_TRUE(at(record<IgsLine>(edges[curveLines - 1])->line.end, 10, 0));
+  EXPECT_TRUE(at(record<IgsLine>(edges.back())->line.end, 0, 0));
+  for (std::size_t k = 0; k < curveLines; ++k) {
+    const LineGeometry& g = record<IgsLine>(edges[k])->line;
+    const double x = (g.start.x + g.end.x) / 2, t = x / 10;
+    EXPECT_LE(std::fabs((g.start.y + g.end.y) / 2 - 16 * t * (1 - t)), 0.01) << k;
+    if (k > 0) EXPECT_TRUE(at(g.start, record<IgsLine>(edges[k - 1])->line.end.x, record<IgsLine>(edges[k - 1])->line.end.y));
+  }
 }
 
 TEST_F(Reading, TextsStartAtTheirAlignmentAndTakeTheirPositionCode) {

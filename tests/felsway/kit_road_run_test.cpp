@@ -224,7 +224,11 @@ TEST(KitRoadRun, TheDrawingsSignsComeBackAsTheImportRoadsGiveThem) {
     RunResult out = runFelsway(args, "", dir.path());
     ASSERT_EQ(out.code, 0) << r.out[1] << out.out;
     RunResult in = runFelsway({r.in, "-plus", dir / r.file, dir / "s.aql", cfg}, "", dir.path());
-    ASSERT_EQ(in.code, 0) << r.out[1] << in.out;
+    // The drawing's two part references name a library the export does not find: their block
+    // leaves empty, and the import counts an error for each reference it cannot write (exit
+    // code 4).
+    ASSERT_EQ(in.code, 4) << r.out[1] << in.out;
+    EXPECT_NE(in.out.find("End of translation: 2 errors"), std::string::npos) << r.out[1] << in.out;
     EXPECT_NE(readFile(dir / "s.aql").find("\"A@176B@177C@216D@176\""), std::string::npos)
         << r.out[0] << " " << r.out[1] << "\n" << readFile(dir / "s.aql");
   }

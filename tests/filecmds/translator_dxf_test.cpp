@@ -307,7 +307,7 @@ std::vector<Expected> expected_items(const fs::path& file) {
         // -dxf2drw -plus dissolves block references.
         for (w >> e.kind; e.kind == "insert" || e.kind == "paper"; w >> e.kind)
             if (e.kind == "paper") e.paper = true;
-        const int reals = e.kind == "line"     ? 4
+        const int reals = e.kind == "line" || e.kind == "edgeline" ? 4
                           : e.kind == "arc"    ? 6
                           : e.kind == "circle" ? 3
                           : e.kind == "text"   ? 3
@@ -428,6 +428,19 @@ TEST_P(Translator_dxf_open, EzdxfFilesOfEveryReleaseOpenWithWhatEzdxfReads) {
         std::string missing;
         for (const Expected& item : items) {
             if (item.kind == "view") continue;
+            if (item.kind == "edgeline") {
+                // A hatch's spline edge: the lines made of it meet both ends of each chord.
+                const Placement& at = item.paper ? paper : model;
+                auto meets = [&](const C_point& p) {
+                    for (C_geometric* e : elements)
+                        if (auto* l = dynamic_cast<CLINE*>(e); l && (near(l->startPoint(), p) || near(l->endPoint(), p)))
+                            return true;
+                    return false;
+                };
+                if (!meets(at.at(item.v[0], item.v[1])) || !meets(at.at(item.v[2], item.v[3])))
+                    missing += "\n  " + item.line;
+                continue;
+            }
             bool found = false;
             for (std::size_t k = 0; k < elements.size() && !found; ++k)
                 if (!used[k] && shows(elements[k], item, item.paper ? paper : model)) found = used[k] = true;

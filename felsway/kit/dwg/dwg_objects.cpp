@@ -825,6 +825,17 @@ public:
     return m;
   }
 
+  // A dimension kind of a class (an arc length, a large radius): the common part and its
+  // block, which draws it; its own points stay in the data, as the DXF reader leaves them.
+  std::unique_ptr<Entity> classDimension() {
+    auto m = std::make_unique<Dimension>();
+    entityCommon(*m);
+    dimensionCommon(*m);
+    rec.refs.b = href();  // style
+    rec.refs.a = href();  // block
+    return m;
+  }
+
   std::unique_ptr<Entity> leader() {
     auto l = std::make_unique<Leader>();
     entityCommon(*l);
@@ -1317,6 +1328,7 @@ bool parse_object(const ParseContext& ctx, const std::uint8_t* p, std::size_t av
   if (t >= 500) {
     if (name == "LWPOLYLINE") o = ps.lwpolyline();
     else if (name == "HATCH") o = ps.hatch();
+    else if (name == "ARC_DIMENSION" || name == "LARGE_RADIAL_DIMENSION") o = ps.classDimension();
     else if (name == "ACDBDICTIONARYWDFLT") o = ps.dictionary(true);
     else if (entity) o = ps.unknownEntity(name);
     else o = ps.unknownObject(name);

@@ -780,14 +780,16 @@ int start(const char* modeCode, const char* levelWord, const char* foreignFile) 
     statistics.gCount = lines(sectionRecord.g);
     statistics.dCount = lines(sectionRecord.d);
     statistics.pCount = lines(sectionRecord.p);
-    if (!statistics.types) sta151(statistics, s.entityTableName.c_str());
+    // A kit road's import counted the file's entities by kind while it read them.
+    if (kitRoad() && importRun()) sta600(statistics, s.entityTableName.c_str());
+    else if (!statistics.types) sta151(statistics, s.entityTableName.c_str());
     else if (kitRoad()) sta600(statistics, s.entityTableName.c_str());
     sta510(s.protocolFile, statistics, igesRun() ? 1 : 0);
     if (settings.consoleStatistics) sta510(stdout, statistics, igesRun() ? 1 : 0);
     if (importRun() && !kitRoad()) reportFailedEntities();
   }
   // An import that left parts of the file behind is no full success.
-  const bool notWhole = r == 0 && importRun() &&
+  bool notWhole = r == 0 && importRun() &&
                         (importCounters.notConverted > 0 || importCounters.truncated || conversionState.undissolved > 0 ||
                          fon_cut_texts() > 0);
   if (r == 0 && importRun() && conversionState.undissolved > 0) mfa110(kModule, 983, 2);
@@ -797,6 +799,8 @@ int start(const char* modeCode, const char* levelWord, const char* foreignFile) 
     // The DWG side's own messages count with the numbered ones: a failed read shows its error.
     int counters[3] = {messageErrors + oxu_msg_emitted(2) + oxu_msg_emitted(3) + oxu_msg_emitted(4),
                        messageWarnings + oxu_msg_emitted(1), messageInfos};
+    // On the kit roads an error the summary counts is no whole import either.
+    if (r == 0 && importRun() && kitRoad() && counters[0] > 0) notWhole = true;
     char summary[1024];
     int status = 0;
     mfa050(999, 3, counters, nullptr, 0, sizeof summary, summary, &status);

@@ -34,18 +34,22 @@ State& state() {
   return s;
 }
 
-IgsEntity* entry_at(IgsEntity* table, int index) {
+IgsEntity* reserved_entry(IgsEntity* table, int index, int reserved, int& refused, const char* key, const char* text) {
   if (!table) return nullptr;
-  State& s = state();
-  if (index < 1 || index > s.reserved) {
-    if (s.refused++ == 0) {
-      oxu_msg_stream() << oxu_msg_text("DwgIn::ConvertBlock_1", "Record beyond the counted records refused: ")
-                       << index;
+  if (index < 1 || index > reserved) {
+    if (refused++ == 0) {
+      oxu_msg_stream() << oxu_msg_text(key, text) << index;
       oxu_msg_emit(2);
     }
     return nullptr;
   }
   return &reached(table, index);
+}
+
+IgsEntity* entry_at(IgsEntity* table, int index) {
+  State& s = state();
+  return reserved_entry(table, index, s.reserved, s.refused, "DwgIn::ConvertBlock_1",
+                        "Record beyond the counted records refused: ");
 }
 
 IgsEntity& reached(IgsEntity* table, int index) {
@@ -65,34 +69,47 @@ void fill_attributes(IgsAttributes& a, const kit::Entity& e, const IgsStatus& s)
   const State::Inherited& in = state().inherited;
   if (!in.active) return;
   const kit::LayerTableRecord* l = e.database() ? e.database()->get<kit::LayerTableRecord>(e.layer) : nullptr;
-  if (l && l->name() == "0") {
-    a.layerName.set(in.level.c_str());
-    if (e.color.method() == kit::Color::ByLayer) a.colour = in.layerColour;
-  }
-  if (e.color.method() == kit::Color::ByBlock) a.colour = in.blockColour;
+  take_inherited(a, in, l && l->name() == "0", e.color.method() == kit::Color::ByLayer,
+                 e.color.method() == kit::Color::ByBlock);
 }
 
-State::Inherited inherit_from(const kit::Entity& r, const IgsStatus& s) {
+void take_inherited(IgsAttributes& a, const State::Inherited& in, bool layerZero, bool byLayer, bool byBlock) {
+  if (!in.active) return;
+  if (layerZero) {
+    a.layerName.set(in.level.c_str());
+    if (byLayer) a.colour = in.layerColour;
+  }
+  if (byBlock) a.colour = in.blockColour;
+}
+
+State::Inherited inherited_by(const IgsAttributes& a, const State::Inherited& outer, bool hasLayer, bool layerZero,
+                              int layerColour) {
   State::Inherited next;
-  IgsAttributes a;
-  fill_attributes(a, r, s);  // the reference itself may take from an enclosing one
   next.active = true;
   next.level = a.layerName.c_str();
   next.blockColour = a.colour;
-  const State::Inherited& outer = state().inherited;
-  const kit::LayerTableRecord* l = r.database() ? r.database()->get<kit::LayerTableRecord>(r.layer) : nullptr;
-  if (l && l->name() == "0" && outer.active) {
+  if (hasLayer && layerZero && outer.active) {
     next.layerColour = outer.layerColour;
-  } else if (l) {
-    int c = l->color.colorIndex();
-    c = c < 0 ? -c : c;
+  } else if (hasLayer) {
+    const int c = layerColour < 0 ? -layerColour : layerColour;
     next.layerColour = c < 255 ? dwg_graph_attr().importColor[c] : dwg_graph_attr().importFallbackColor;
   }
   return next;
 }
 
+State::Inherited inherit_from(const kit::Entity& r, const IgsStatus& s) {
+  IgsAttributes a;
+  fill_attributes(a, r, s);  // the reference itself may take from an enclosing one
+  const kit::LayerTableRecord* l = r.database() ? r.database()->get<kit::LayerTableRecord>(r.layer) : nullptr;
+  return inherited_by(a, state().inherited, l != nullptr, l && l->name() == "0", l ? l->color.colorIndex() : 0);
+}
+
 int link_coded(IgsEntity* table, int father, int son, int code, bool fathers) {
-  if (!table || father < 1 || son < 1 || father > state().reserved || son > state().reserved) return 0;
+  return link_within(table, state().reserved, father, son, code, fathers);
+}
+
+int link_within(IgsEntity* table, int reserved, int father, int son, int code, bool fathers) {
+  if (!table || father < 1 || son < 1 || father > reserved || son > reserved) return 0;
   auto node = [](int index, int order) {
     EntityLink* l = static_cast<EntityLink*>(std::malloc(sizeof(EntityLink)));
     if (l) l->index = index, l->order = order, l->next = nullptr;
@@ -174,6 +191,64 @@ void report_left_behind(const std::map<std::string, long>& leftBehind) {
   importCounters.notConverted += static_cast<int>(std::min(left, room));
 }
 
+int append_layers_and_line_types(bool listMark) {
+  EntityTable& t = entityTable;
+  for (NameList* n = &dwgLayerList; n && n->name.isSet(); n = n->next) {
+    int index = ldv125();
+    if (index < 0) break;
+    IgsEntity& e = t[index];
+    e.type = e.directory.type = e.directory.type2 = 8888;
+    e.form = 0;
+    if (IgsLayer* l = e.parameters.create<IgsLayer>()) {
+      l->name.set(n->name.c_str());
+      l->value = n->number;
+      l->colour.number = static_cast<short>(n->colour);
+      l->attributes.colour = n->colour;
+      l->word2 = index;
+      l->word1 = listMark ? n->current : n->state != 0 ? 1 : 0;
+      l->attributes.status.blank = n->state != 0 ? 1 : 0;
+    }
+    n->entityIndex = index;
+  }
+  dwgLineTypeList.clear();
+  LineTypeTable& lt = dwg_graph_attr().collectedLineTypes;
+  for (int i = 0; i < lt.count(); ++i) {
+    DwgLineType d;
+    d.lineStyle = lt[i].cls;
+    d.name = lt[i].name;
+    d.description = lt[i].description;
+    for (int k = 0; k < lt[i].dashCount && k < 6; ++k) d.dashes.push_back(lt[i].dashes[k]);
+    dwgLineTypeList.push_back(std::move(d));
+  }
+  return ldv201('w');
+}
+
+std::string kind_name(const kit::Entity& e) {
+  const char* name = e.isA().dxfName;
+  if (const auto* u = kit::cast<kit::UnknownEntity>(&e)) name = u->dxfName.c_str();
+  return name && *name ? name : "UNKNOWN";
+}
+
+void count_kind(const std::string& kind, bool arrived) {
+  // Each kind its own row: the kinds the roads know in a fixed order, others as they come.
+  static const char* const known[] = {"LINE",  "ARC",       "CIRCLE", "ELLIPSE", "SPLINE",   "LWPOLYLINE", "POLYLINE",
+                                      "SOLID", "POINT",     "TEXT",   "MTEXT",   "DIMENSION", "LEADER",    "HATCH",
+                                      "INSERT", "VIEWPORT", "ATTDEF", "3DFACE",  "TRACE",    "SHAPE",      "3DSOLID",
+                                      "RAY",   "XLINE",     "MLINE",  "BODY",    "REGION",   "TOLERANCE"};
+  static std::vector<std::string> others;
+  int code = 0;
+  for (std::size_t i = 0; i < std::size(known) && !code; ++i)
+    if (kind == known[i]) code = 6001 + static_cast<int>(i);
+  if (!code) {
+    auto it = std::find(others.begin(), others.end(), kind);
+    if (it == others.end()) it = others.insert(others.end(), kind);
+    code = 6101 + static_cast<int>(it - others.begin());
+  }
+  sta_count_entity(statistics, code, 0, 4096, arrived ? 'd' : 'i', '0', 0);
+  for (TypeCount* t = sta_first_type(statistics); t; t = t->right)
+    if (t->type == code && !t->name) t->name = strdup(kind.c_str());
+}
+
 }  // namespace dwg_in
 
 using namespace dwg_in;
@@ -190,24 +265,10 @@ bool named(const kit::BlockTableRecord& r, const char* name) { return kit::names
 
 const IgsStatus kZeroStatus{};
 
-// Statistics of an entity that is not converted (or converted into a list): filling pass only.
-void statistic(int code, int levelBits, char kind) { sta_count_entity(statistics, code, 0, levelBits, kind, '0', 0); }
-
 // An entity of the file that the import leaves behind (filling pass): counted by its kind.
-void leftBehind(const std::string& kind) { ++state().leftBehind[kind]; }
-
-// The statistics code of a kind the kit keeps only by its DXF name.
-int unknownCode(const std::string& dxf) {
-  struct Row {
-    const char* name;
-    int code;
-  };
-  static const Row rows[] = {{"SHAPE", 6052}, {"TRACE", 6053}, {"3DFACE", 6000}, {"3DSOLID", 6058},
-                             {"RAY", 6059},   {"XLINE", 6060}, {"TOLERANCE", 6064}, {"MLINE", 6061},
-                             {"BODY", 6062},  {"REGION", 6063}};
-  for (const Row& r : rows)
-    if (dxf == r.name) return r.code;
-  return 0;
+void leftBehind(const std::string& kind) {
+  ++state().leftBehind[kind];
+  ++state().leftCount;
 }
 
 }  // namespace
@@ -256,6 +317,22 @@ bool DwgIn::beyondVisitLimit(kit::Database& db) {
   return false;
 }
 
+bool DwgIn::refusedBeyondVisitLimit(kit::Database& db) {
+  if (!beyondVisitLimit(db)) return false;
+  oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_6", "The block references give more entities than ")
+                   << visitLimit() << oxu_msg_text("DwgIn::ReadFile_7", "; the file is refused");
+  oxu_msg_emit(2);
+  return true;
+}
+
+void DwgIn::reportReadWarnings(const kit::Database& db) {
+  // A file read in part says how many objects it skipped.
+  for (const std::string& w : db.header.readWarnings) {
+    oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_5", "Read with a warning: ") << w;
+    oxu_msg_emit(1);
+  }
+}
+
 long DwgIn::visitLimit() { return limitOfVisits; }
 void DwgIn::setVisitLimit(long limit) { limitOfVisits = limit > 0 ? limit : 2000000; }
 int DwgIn::walkDepth() { return state().depth; }
@@ -291,11 +368,7 @@ int DwgIn::ReadFile(const char* file) {
     kit::Result<std::unique_ptr<kit::Database>> r = kit::read_file(name, options);
     if (r.ok()) {
       holder() = std::move(r.value());
-      // What the reader mended or left out: a file read in part says how many objects it skipped.
-      for (const std::string& w : holder()->header.readWarnings) {
-        oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_5", "Read with a warning: ") << w;
-        oxu_msg_emit(1);
-      }
+      reportReadWarnings(*holder());
     } else {
       reason = r.error().message;
     }
@@ -345,18 +418,12 @@ int DwgIn::convertDatabase(kit::Database& db, const std::string& name) {
   int result = -1;
   // Nested references that would give more entities than the walk visits refuse the file
   // before the walk and its records cost their memory.
-  if (beyondVisitLimit(db)) {
-    oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_6", "The block references give more entities than ")
-                     << visitLimit() << oxu_msg_text("DwgIn::ReadFile_7", "; the file is refused");
-    oxu_msg_emit(2);
-    return -1;
-  }
+  if (refusedBeyondVisitLimit(db)) return -1;
   const int counted = CountItems(db);
   printf("CountItems: %d\n", counted);
-  if (counted == 0) {
-    oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_2", "No AC elements to convert in file ") << name;
-    oxu_msg_emit(2);
-  } else if (ldv130(counted + 999, true) != 0) {
+  // A file with nothing to convert gives an empty drawing: the filling walk still names what
+  // it holds that did not arrive.
+  if (ldv130(counted + 999, true) != 0) {
     oxu_msg_stream() << oxu_msg_text("DwgIn::ReadFile_3", "No memory for the records of file ") << name;
     oxu_msg_emit(2);
   } else {
@@ -376,36 +443,7 @@ int DwgIn::convertDatabase(kit::Database& db, const std::string& name) {
     }
     const int len = generated + 1;
     t.entityCount = t.lastIndex = t.progressTotal = len > 0 ? len : 0;
-    // One layer record per layer met.
-    for (NameList* n = &dwgLayerList; n && n->name.isSet(); n = n->next) {
-      int index = ldv125();
-      if (index < 0) break;
-      IgsEntity& e = t[index];
-      e.type = e.directory.type = e.directory.type2 = 8888;
-      e.form = 0;
-      if (IgsLayer* l = e.parameters.create<IgsLayer>()) {
-        l->name.set(n->name.c_str());
-        l->value = n->number;
-        l->colour.number = static_cast<short>(n->colour);
-        l->attributes.colour = n->colour;
-        l->word2 = index;
-        l->word1 = n->state != 0 ? 1 : 0;
-        l->attributes.status.blank = n->state != 0 ? 1 : 0;
-      }
-      n->entityIndex = index;
-    }
-    // The line types met, for the statistics.
-    dwgLineTypeList.clear();
-    LineTypeTable& lt = dwg_graph_attr().collectedLineTypes;
-    for (int i = 0; i < lt.count(); ++i) {
-      DwgLineType d;
-      d.lineStyle = lt[i].cls;
-      d.name = lt[i].name;
-      d.description = lt[i].description;
-      for (int k = 0; k < lt[i].dashCount && k < 6; ++k) d.dashes.push_back(lt[i].dashes[k]);
-      dwgLineTypeList.push_back(std::move(d));
-    }
-    result = ldv201('w');
+    result = append_layers_and_line_types(false);
   }
   if (result == 0) report_left_behind(state().leftBehind);
   return result;
@@ -526,8 +564,14 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
     bool converted = false;
     IgsAttributes* remembered = nullptr;
     const kit::BlockReference* reference = nullptr;
+    // The drawing's own entities, each counted by its kind in the statistics.
+    const bool spaceEntity = mode == kDwgFill && s.depth == 1;
     // Invisible entities are left out in both passes.
-    if (!e->visible) continue;
+    if (!e->visible) {
+      if (spaceEntity) count_kind(kind_name(*e), false);
+      continue;
+    }
+    const long leftBefore = s.leftCount;
     if (mode == kDwgFill && paperBlock) s.paperSpace = true;
     const int index = start + count + 1;
     // The entity's first record, when the count reserved it (a write beyond is reported below).
@@ -601,12 +645,10 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
     } else if (const kit::AttributeDefinition* ad = kit::cast<kit::AttributeDefinition>(e)) {
       if (mode == kDwgFill) {
         addAttributeDefinition(mode, index, f, table, *ad);
-        statistic(6050, 4, 'd');
       }
     } else if (const kit::Attribute* at = kit::cast<kit::Attribute>(e)) {
       if (mode == kDwgFill) {
         addAttributeValue(mode, index, 0, table, *at);
-        statistic(6051, 4096, 'd');
       }
     } else if (const kit::Text* tx = kit::cast<kit::Text>(e)) {
       if (simple() && rec) {
@@ -678,7 +720,6 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
             if (!first) first = v;
             kit::Point3 p = pl->toWcs(v->position);
             r->addPoint(Vector3d(p.x, p.y, p.z), pl->normal.z < 0 ? -v->bulge : v->bulge);
-            statistic(6055, 4096, 'd');
           }
           if (pl->closed && first && r->count > 1) {
             kit::Point3 p = pl->toWcs(first->position);
@@ -691,10 +732,7 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
       converted = true;
     } else if (const kit::Polyline3d* p3 = kit::cast<kit::Polyline3d>(e); p3 && (p3->flags & (16 | 64))) {
       // Meshes hold faces, not a path.
-      if (mode == kDwgFill) {
-        statistic(6056, 4096, 'i');
-        leftBehind(p3->flags & 64 ? "POLYFACE MESH" : "POLYGON MESH");
-      }
+      if (mode == kDwgFill) leftBehind(p3->flags & 64 ? "POLYFACE MESH" : "POLYGON MESH");
     } else if (p3) {
       // A 3D polyline: its vertices in world coordinates as a path (seen from above).
       if (simple() && rec) {
@@ -741,10 +779,7 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
       count += convertPolyline(mode, table, *lw, index, f, status);
       converted = true;
     } else if (const kit::UnknownEntity* u = kit::cast<kit::UnknownEntity>(e)) {
-      if (mode == kDwgFill) {
-        if (int code = unknownCode(u->dxfName)) statistic(code, 4096, 'i');
-        leftBehind(u->dxfName.empty() ? "UNKNOWN" : u->dxfName);
-      }
+      if (mode == kDwgFill) leftBehind(u->dxfName.empty() ? "UNKNOWN" : u->dxfName);
     }
 
     auto scaled = [&](IgsEntity* r, const kit::Entity& of) {
@@ -757,6 +792,7 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
         r->matrix.reset(tm);
       }
     };
+    if (spaceEntity) count_kind(kind_name(*e), count > before && s.leftCount == leftBefore);
     if (mode == kDwgFill && count > before && !rec) entry_at(table, index);  // reports the refused write
     if (mode == kDwgFill && count > before && rec) scaled(rec, *e);
     if (converted && mode == kDwgFill && count > before) {

@@ -56,6 +56,10 @@ public:
   /// True when following the block references of the drawing's spaces would visit more
   /// entities than the limit (each block counted once, so the test costs the file's size).
   static bool beyondVisitLimit(kit::Database& db);
+  /// beyondVisitLimit, and when so the refusal of the file said.
+  static bool refusedBeyondVisitLimit(kit::Database& db);
+  /// Says what the file's reader mended or left out, a warning each.
+  static void reportReadWarnings(const kit::Database& db);
   static void setVisitLimit(long limit);
 
   // ---- The entity walk ----

@@ -15,8 +15,6 @@ namespace {
 
 constexpr double kCentreTolerance = 0.00001;
 constexpr double kDegree = 0.0174532925;
-// Lines a spline boundary edge becomes (it has no counterpart among the boundary records).
-constexpr int kSplineEdgeSamples = 16;
 
 struct HatchPattern {
   const char* name;
@@ -63,7 +61,7 @@ int loopEntries(const kit::HatchLoop& l) {
   int k = 0;
   for (const kit::HatchEdge& e : l.edges) {
     if (e.kind == kit::HatchEdge::SplineEdge) {
-      const int pts = static_cast<int>(kit::spline_edge_points(e, kSplineEdgeSamples).size());
+      const int pts = static_cast<int>(spline_edge_path(e).size());
       k += pts > 1 ? pts - 1 : 0;
     } else {
       ++k;
@@ -281,7 +279,7 @@ int DwgIn::convertHatch(int pass, IgsEntity* table, const kit::Hatch& h, int fir
         }
         default: {
           // A spline edge as the lines between points on it.
-          std::vector<kit::Point2> pts = kit::spline_edge_points(e, kSplineEdgeSamples);
+          std::vector<kit::Point2> pts = spline_edge_path(e);
           for (size_t k = 1; k < pts.size(); ++k)
             collector.addLine(Vector3d(pts[k - 1].x, pts[k - 1].y, 0), Vector3d(pts[k].x, pts[k].y, 0));
           break;

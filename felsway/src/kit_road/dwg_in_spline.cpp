@@ -46,6 +46,30 @@ XY parabolaStart(XY q0, XY q1, XY q2, double u1, double u2) {
 
 namespace dwg_in {
 
+std::vector<kit::Point2> spline_edge_path(const kit::HatchEdge& e) {
+  // Halves the lines until the curve's point halfway along each lies near enough to its line.
+  constexpr double kTolerance = 0.004;
+  constexpr int kMostLines = 4096;
+  auto off = [](const kit::Point2& a, const kit::Point2& b, const kit::Point2& p) {
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    double t = l2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0.0;
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+  };
+  int lines = 16;
+  std::vector<kit::Point2> coarse = kit::spline_edge_points(e, lines);
+  while (lines < kMostLines) {
+    std::vector<kit::Point2> fine = kit::spline_edge_points(e, 2 * lines);
+    if (fine.size() != 2 * coarse.size() - 1) break;  // not sampled along a curve
+    bool near = true;
+    for (std::size_t k = 0; near && k + 1 < coarse.size(); ++k) near = off(coarse[k], coarse[k + 1], fine[2 * k + 1]) <= kTolerance;
+    if (near) break;
+    coarse = std::move(fine);
+    lines *= 2;
+  }
+  return coarse;
+}
+
 bool fill_spline(const kit::Spline& sp, IgsBSplineCurve& r) {
   const int n = static_cast<int>(sp.controlPoints.size());
   const int p = sp.degree;

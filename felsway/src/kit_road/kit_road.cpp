@@ -28,7 +28,7 @@ int KitRoad::outInit(const char* programDirectory) {
 
 int KitRoad::readPara(const char* parameterDirectory) { return DwgOutPara::ReadPara(parameterDirectory); }
 
-bool KitRoad::outputAvailable(std::string& message) {
+bool KitWritingRoad::outputAvailable(std::string& message) {
   if (dwg_written_format() == 0 && !kit::can_write(kit::SaveType::Dwg)) {
     message = "DWG files cannot be written yet: write DXF with -drw2dxf";
     return false;

@@ -1,16 +1,27 @@
-// felsway/src/kit_road/kit_road.h - KitRoad: felsway's DWG road, the kit's writers and readers behind the driver's seam.
+// felsway/src/kit_road/kit_road.h - KitRoad: felsway's DWG road behind the driver's seam; KitWritingRoad: what it shares with felsway_pc6's.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "dwg/dwg_kit.h"
 
-class KitRoad : public DwgRoad {
+/// What the two DWG roads' seams share: the kit writes both roads' files, and each keeps the
+/// block of an open hatch, its loop nesting and the leader mode a dimension's parts put aside.
+class KitWritingRoad : public DwgRoad {
+public:
+  bool outputAvailable(std::string& message) override;
+
+protected:
+  DwgBlock hatchBlock_;
+  int loopDepth_ = 0;  // a loop of loose elements holds the loops of its contours
+  int savedLeaderMode_ = 0;
+};
+
+class KitRoad : public KitWritingRoad {
 public:
   int inInit(const char* programPath) override;
   int readFile(const char* foreignFile) override;
   int outInit(const char* programDirectory) override;
   int readPara(const char* parameterDirectory) override;
-  bool outputAvailable(std::string& message) override;
   int finishExport(const char* outputFile) override;
 
   void beginWalk() override;
@@ -33,11 +44,6 @@ public:
   DwgBlock dimensionBegin() override;
   void dimensionPartsEnd(const DwgBlock& b) override;
   int dimension(IgsDimension& d, const DwgBlock& b) override;
-
-private:
-  DwgBlock hatchBlock_;
-  int loopDepth_ = 0;  // a loop of loose elements holds the loops of its contours
-  int savedLeaderMode_ = 0;
 };
 
 /// felsway's road (installed by its main).

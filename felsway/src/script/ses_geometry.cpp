@@ -12,6 +12,10 @@ namespace {
 
 bool dxfOwn() { return modeFlags.has(ModeFlags::DXF) && settings.kitRoad == 0; }
 
+// The shortest line a road keeps: the kit roads keep every line the drawing can hold (one of
+// length 0 it cannot), the others none within the system tolerance.
+double shortestLine() { return settings.kitRoad != 0 ? 0.0 : ALLG_SYST_EPSL; }
+
 // "E<n>=<function>(<Z>,<line type>," with the message context and the layer and z steps done.
 template <std::size_t N>
 int begin(int entry, const IgsAttributes& a, const char (&function)[N]) {
@@ -75,13 +79,14 @@ int ses200(int entry, const IgsPoint& point, const TransformMatrix* m, IdList& i
 int ses240(int entry, const IgsLine& line, const TransformMatrix* m, IdList& ids) {
   mfa130(entry, 0);
   const IgsAttributes& a = line.attributes;
-  if (point_distance(line.line.start, line.line.end) <= ALLG_SYST_EPSL) {
+  const double shortest = shortestLine();
+  if (point_distance(line.line.start, line.line.end) <= shortest) {
     mfa110("ses240", 640, 1);
     return -1;
   }
   steps(entry, a);
   Vector3d s = ses_transformed(line.line.start, m), t = ses_transformed(line.line.end, m);
-  if (s.distanceXY(t) <= ALLG_SYST_EPSL) {
+  if (s.distanceXY(t) <= shortest) {
     mfa110("ses240", 641, 1);
     return -1;
   }

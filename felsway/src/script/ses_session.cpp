@@ -100,7 +100,9 @@ int ses100() {
     ses_line(E(m) + "=ZVCreatePointOrigin(C0,\"\")");
     n = m;
   }
-  ses_registry_set_tolerance(ALLG_SYST_EPSL);
+  // The kit roads keep the file's points apart down to what the script's offsets hold, so that
+  // a short line's ends do not move onto its neighbours'.
+  ses_registry_set_tolerance(kit() ? ALLG_SYST_EPSL / 100 : ALLG_SYST_EPSL);
   // Most elements make two points or more, each on a tile of its own in a large drawing.
   ses_registry_reserve(2 * static_cast<std::size_t>(entityTable.entityCount > 0 ? entityTable.entityCount : 0));
   ses_set_origin(n, 0, 0);

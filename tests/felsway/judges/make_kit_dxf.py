@@ -397,8 +397,8 @@ class Expect:
                         self.add("ellipse", f(edge.center[0]), f(edge.center[1]), f(m[0]), f(m[1]), f(sp[0]),
                                  f(sp[1]), f(ep[0]), f(ep[1]), c, s)
                     elif et == "SPLINE":
-                        # Approximated by the lines between points on it: 17 points evenly spread over
-                        # the parameter span of a B-spline, else its fit points.
+                        # Approximated by lines through points on it: 17 points evenly spread over the
+                        # parameter span of a B-spline (the boundary meets each), else its fit points.
                         if edge.control_points and len(edge.knot_values) == len(edge.control_points) + edge.degree + 1:
                             curve = BSpline([Vec3(p[0], p[1], 0) for p in edge.control_points], order=edge.degree + 1,
                                             knots=edge.knot_values,
@@ -408,7 +408,7 @@ class Expect:
                         else:
                             pts = [Vec3(p[0], p[1], 0) for p in edge.fit_points]
                         for i in range(1, len(pts)):
-                            self.add("line", f(pts[i - 1].x), f(pts[i - 1].y), f(pts[i].x), f(pts[i].y), c, s)
+                            self.add("edgeline", f(pts[i - 1].x), f(pts[i - 1].y), f(pts[i].x), f(pts[i].y), c, s)
 
 
 def expectation(doc):
