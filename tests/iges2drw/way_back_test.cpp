@@ -44,9 +44,6 @@ const Tolerance tolerances[] = {
     {Reader::converter, "-g1b1", "plane", "G1B1 has no sectioned area"},
     {Reader::converter, "-plus", "hatch", "iges2drw converts no sectioned area (230): it is named as left behind"},
     {Reader::converter, "-plus", "plane", "iges2drw converts no sectioned area (230): it is named as left behind"},
-    // The translator's closed spline is a periodic B-spline of uniform knots, which iges2drw's
-    // approximation does not take.
-    {Reader::converter, "", "closed spline", "iges2drw reads no unclamped B-spline (126)"},
     // Neither import names the groups it makes: the script's ZVCreateGroup takes no name, and
     // iges2drw reads no name property (406 form 15) of an associativity.
     {Reader::translator, "", "group name", "the import script's groups keep no name"},
@@ -207,8 +204,6 @@ void checkRows(C_database& db, const std::vector<std::string>& expected, Reader 
     } else if (kind == "spline" || kind == "bspline") {
       // Every tenth point of the drawn curve within 0.01 mm of a spline, or of a line of the
       // chain a corner leaves as, on the layer.
-      const bool closed = v[0] == v[v.size() - 2] && v[1] == v[v.size() - 1];
-      if (closed && tolerated(reader, level, "closed spline")) continue;
       int off = 0;
       for (std::size_t i = 0; i + 1 < v.size(); i += 20) {
         const C_point p(v[i], v[i + 1]);
