@@ -44,10 +44,8 @@ const Tolerance tolerances[] = {
     {Reader::converter, "-g1b1", "plane", "G1B1 has no sectioned area"},
     {Reader::converter, "-plus", "hatch", "iges2drw converts no sectioned area (230): it is named as left behind"},
     {Reader::converter, "-plus", "plane", "iges2drw converts no sectioned area (230): it is named as left behind"},
-    // Neither import names the groups it makes: the script's ZVCreateGroup takes no name, and
-    // iges2drw reads no name property (406 form 15) of an associativity.
+    // The import script's groups are made without a name (ZVCreateGroup takes none).
     {Reader::translator, "", "group name", "the import script's groups keep no name"},
-    {Reader::converter, "", "group name", "iges2drw's groups keep no name"},
 };
 bool tolerated(Reader r, const std::string& level, const std::string& kind) {
   for (const Tolerance& t : tolerances)
@@ -254,7 +252,7 @@ void checkRows(C_database& db, const std::vector<std::string>& expected, Reader 
       if (!found) ADD_FAILURE() << "dimensions read back:" << seen;
     } else if (kind == "group") {
       // "group L Y [NAME]": a group holding a line at y = Y.
-      const std::size_t at = row.find(' ', row.find(' ', 8) + 1);
+      const std::size_t at = row.find(' ', row.find(' ', 6) + 1);
       const std::string name = at == std::string::npos ? std::string() : row.substr(at + 1);
       std::function<void(const C_group&)> walk = [&](const C_group& g) {
         for (C_geometric* e : members_of(g)) {
