@@ -46,6 +46,12 @@ const Tolerance tolerances[] = {
     {Reader::converter, "-plus", "plane", "iges2drw converts no sectioned area (230): it is named as left behind"},
     // The import script's groups are made without a name (ZVCreateGroup takes none).
     {Reader::translator, "", "group name", "the import script's groups keep no name"},
+    // drw2iges writes a hatch as its lines (106 form 31) and a group without its name (402 form 7).
+    {Reader::translator, "drw2iges", "hatch", "drw2iges writes a hatch as its lines"},
+    {Reader::translator, "drw2iges", "plane", "drw2iges writes a plane as its lines"},
+    {Reader::converter, "drw2iges", "hatch", "drw2iges writes a hatch as its lines"},
+    {Reader::converter, "drw2iges", "plane", "drw2iges writes a plane as its lines"},
+    {Reader::converter, "drw2iges", "group name", "drw2iges writes no group name"},
 };
 bool tolerated(Reader r, const std::string& level, const std::string& kind) {
   for (const Tolerance& t : tolerances)
@@ -127,6 +133,36 @@ protected:
 #endif
   }
   std::vector<std::string> expected;
+
+  // The drawing the translator's import made of `what` (felsway's IGES at PLUS, read back by
+  // felsway -iges2drw and aqlrun) written again by drw2iges and read back by the reader.
+  std::unique_ptr<C_database> secondLap(const std::string& what, Reader reader) {
+#if defined(DRW2IGES_BINARY) && defined(FELSWAY_BINARY) && defined(AQLRUN_BINARY)
+    if (!wayBack(what, "-plus", Reader::translator)) return nullptr;
+    std::string first = path("back.wdn"), iges = path("lap.igs"), drawing = path("lap.wdn"), script = path("lap.aql");
+    std::filesystem::remove(drawing);
+    std::ofstream(path("user/iges/drw2iges.cfg")) << installed("drw2iges.cfg");
+    program_run e = run({DRW2IGES_BINARY, first, iges});
+    EXPECT_EQ(e.status, 0) << e.out << e.err;
+    settings.layerTable().resetAll();
+    settings.layerTable().clearNames();
+    if (reader == Reader::converter) {
+      program_run c = run({IGES2DRW_BINARY, iges, drawing});
+      EXPECT_TRUE(c.status == 0 || c.status == 4) << c.out << c.err;
+    } else {
+      std::string in = path("in.cfg");
+      program_run t = run({FELSWAY_BINARY, "-iges2drw", "-plus", iges, script, in});
+      EXPECT_EQ(t.status, 0) << t.out;
+      program_run a = run({AQLRUN_BINARY, "--drawing", drawing, script});
+      EXPECT_EQ(a.status, 0) << a.out << a.err;
+    }
+    if (!std::filesystem::exists(drawing)) return nullptr;
+    return reload(drawing);
+#else
+    (void)what, (void)reader;
+    return nullptr;
+#endif
+  }
 };
 
 const char* const levels[] = {"-g1b1", "-plus"};
@@ -337,6 +373,17 @@ TEST_F(IgesWayBack, DimensionsComeBackWithTheirTolerances) {
         EXPECT_NEAR(found->measure(0), r.measure, 1e-6);
       }
     }
+}
+
+// The drawing the translator's import made, written again by drw2iges and read back by both
+// imports: the same rows once more.
+TEST_F(IgesWayBack, SecondLapThroughDrw2iges) {
+  for (Reader reader : readers) {
+    SCOPED_TRACE(std::string("drw2iges, ") + readerName(reader));
+    std::unique_ptr<C_database> db = secondLap("road", reader);
+    ASSERT_TRUE(db);
+    checkRows(*db, expected, reader, "drw2iges", true);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/iges2drw/iges_converter.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -137,6 +138,13 @@ CDIMENSION* make_angular_dimension(const C_point& vertex, const C_point& p1, con
 CDIMENSION* make_circle_dimension(int kind, const C_point& p1, const C_point& p2, const C_point& e,
                                   const dimension_texts& t, int style, double offset) {
     C_dim_params p = common_params(p1, p2, t, style, offset, kind);
+    // A radius's text led by its sign: the sign is the dimension's own (ps 8), as the drawing's
+    // radius dimension writes it before its value.
+    const std::string text = p.text.text() ? p.text.text() : "";
+    if (kind == dim_kind_radius && text.size() > 1 && text[0] == 'R' && (std::isdigit(static_cast<unsigned char>(text[1])) || text[1] == '.')) {
+        p.text = C_string(text.substr(1).c_str());
+        p.ps = 8;
+    }
     p.intersection = C_point(0, 0);
     p.lld = 0;
     p.sh = 0;
