@@ -74,6 +74,15 @@ TEST_F(Import, LevelFunctionsNameTheLayersAndHideThem) {
     EXPECT_EQ(found->blank, l.blank) << script;
   }
   EXPECT_EQ(s.layerOn, (std::map<std::string, bool>{{"Kontur", false}})) << script;
+  // Without the file's layers no layer can be hidden: the entities keep their blank digit.
+  extra.clear();
+  Script numbered = convert(b.text());
+  ASSERT_EQ(run.code, 0) << run.out;
+  int blanked = 0;
+  for (const Element* e : numbered.ofKind("line"))
+    if (nearPoint(e->points[0], 0, 10)) blanked += e->blank;
+  EXPECT_EQ(blanked, 1) << script;
+  EXPECT_TRUE(numbered.layerOn.empty()) << script;
 }
 
 TEST_F(Import, PlainGeometryIsRebuiltFromTheScript) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "driver/config.h"
 #include "entity/igs_level_names.h"
 #include "entity/ldv_entity_table.h"
 #include "iges_in/pov_parsers.h"
@@ -40,7 +41,8 @@ int pov_level_functions() {
     igs_level_name_set(d.level, name, blanked(d));
     hidden = hidden || blanked(d);
   }
-  if (hidden) {
+  // Only where the script makes the file's layers can a layer be hidden in their place.
+  if (hidden && settings.layerNaming != 0) {
     for (int i = 1; i <= t.entityCount && t.valid(i); ++i) {
       IgsDirectoryEntry& d = t.entries[i].directory;
       if (d.type == 406 && d.form == 3) continue;
