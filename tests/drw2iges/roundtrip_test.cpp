@@ -6,6 +6,11 @@
 
 #include "tests/iges2drw/occt_curves.h"
 
+#include <algorithm>
+
+#include "core/layer_table.h"
+#include "tests/felsway/iges_testing.h"
+
 using namespace drw2iges_testing;
 
 namespace {
@@ -139,6 +144,79 @@ TEST_F(Drw2igesRoundTrip, TextsAndDimensions) {
         EXPECT_EQ(str(d->params().upper), x.upper);
         EXPECT_EQ(str(d->params().lower), x.lower);
     }
+}
+
+// Named layers, two of them hidden, a line on each: iges2drw and the translator give each layer
+// the name its level function carries and its state, and draw its line on it.
+TEST_F(Drw2igesRoundTrip, LayersComeBackWithTheirNamesAndStates) {
+    const struct {
+        int number;
+        const char* name;
+        bool shown;
+        const char* back;  // the name as the level function carries it
+        double y;
+    } layers[] = {{1, "Tavolo 1", true, "Tavolo 1", 10}, {2, "Kontur", false, "Kontur", 30},
+                  {3, "", true, "layer3", 50},           {7, "Achsen mitte", false, "Achsen mitte", 70},
+                  {12, "Tr\xe4ger", true, "Tr\xe4ger", 90}};
+    C_layer_table& t = settings.layerTable();
+    t.resetAll();
+    t.clearNames();
+    for (const auto& l : layers) {
+        t.setState(l.number, layer_used | (l.shown ? layer_editable : 0));
+        t.setLayerName(l.number, l.name);
+        db->insert(new CLINE(C_point(0, l.y), C_point(100, l.y), attributes(1, 0, 1, l.number)));
+    }
+    std::string in = save(), iges = path("trip.igs"), back = path("back.wdn");
+    ASSERT_EQ(run({DRW2IGES_BINARY, in, iges}).status, 0);
+    t.resetAll();
+    t.clearNames();
+#ifdef IGES2DRW_BINARY
+    program_run i = run({IGES2DRW_BINARY, iges, back});
+    ASSERT_EQ(i.status, 0) << i.out << i.err;
+    C_database result;
+    ASSERT_TRUE(read_drawing_file(back.c_str(), result, nullptr).ok());
+    std::vector<CLINE*> lines = of_type<CLINE>(leaves_of(*result.rootGroup()), 11);
+    for (const auto& l : layers) {
+        SCOPED_TRACE(l.number);
+        EXPECT_EQ(str(t.layerName(l.number)), l.back);
+        EXPECT_EQ(t.isShown(l.number) != 0, l.shown);
+        int on = 0;
+        for (CLINE* line : lines)
+            if (near_point(line->startPoint(), 0, l.y, 1e-6) || near_point(line->endPoint(), 0, l.y, 1e-6))
+                on += line->layer() == l.number;
+        EXPECT_EQ(on, 1);
+    }
+    t.resetAll();
+    t.clearNames();
+#endif
+#ifdef FELSWAY_BINARY
+    std::string script = path("trip.aql");
+    std::string config = write("felsway.cfg", "TR_PROT " + dir + "/\nTR_TEMP " + dir + "/\nTR_LANG english\nTR_LAYR orig\n");
+    for (const char* level : {"-plus", "-g1b1"}) {
+        SCOPED_TRACE(level);
+        program_run r = run({FELSWAY_BINARY, "-iges2drw", level, iges, script, config});
+        ASSERT_EQ(r.status, 0) << r.out;
+        const std::string text = read(script);
+        iges_testing::Script s(text);
+        for (const auto& l : layers) {
+            SCOPED_TRACE(l.number);
+            // The script writes a character past ASCII as "@" and its code.
+            std::string name;
+            for (unsigned char c : std::string(l.back)) name += c < 0x80 ? std::string(1, static_cast<char>(c)) : "@" + std::to_string(c);
+            EXPECT_NE(std::find(s.layers.begin(), s.layers.end(), name), s.layers.end()) << text;
+            auto state = s.layerOn.find(name);
+            EXPECT_EQ(state == s.layerOn.end(), l.shown) << text;
+            if (state != s.layerOn.end()) {
+                EXPECT_FALSE(state->second);
+            }
+            int on = 0;
+            for (const iges_testing::Element* e : s.ofKind("line"))
+                if (iges_testing::nearPoint(e->points[0], 0, l.y) || iges_testing::nearPoint(e->points[1], 0, l.y))
+                    on += e->layer == name && e->blank == 0;
+            EXPECT_EQ(on, 1) << text;
+        }
+    }
+#endif
 }
 
 TEST_F(Drw2igesRoundTrip, TheTranslatorReadsTheFile) {

@@ -136,7 +136,8 @@ TEST_F(Dimensions, ChainAndToleranceTexts) {
   Script s = convert(b.text());
   ASSERT_EQ(run.code, 0) << run.out;
   ASSERT_EQ(s.ofKind("lineardim").size(), 1u) << script;
-  EXPECT_NE(script.find("{\"\",\"\",\"-0.2\",\"+0.1\"}"), std::string::npos) << script;
+  // In the order the dimension script functions read: fit, single, upper, lower.
+  EXPECT_NE(script.find("{\"\",\"\",\"+0.1\",\"-0.2\"}"), std::string::npos) << script;
   // Equal deviations of both signs are one plus-minus deviation.
   IgesBuilder c;
   note = c.add(212,

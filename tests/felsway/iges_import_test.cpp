@@ -32,6 +32,59 @@ protected:
   }
 };
 
+// Level functions (406 form 3) name their levels' layers; a blanked one hides its layer, whose
+// entities' blank digit is the layer's, while an entity blanked on a shown or unnamed level stays
+// blanked. A level named nowhere, or by an empty text, keeps the level's number.
+TEST_F(Import, LevelFunctionsNameTheLayersAndHideThem) {
+  extra = "TR_LAYR orig\n";
+  IgesBuilder b;
+  auto on = [](int level, const char* status) {
+    IgesBuilder::Fields f;
+    f.level = level;
+    f.status = status;
+    f.form = 0;
+    return f;
+  };
+  IgesBuilder::Fields hidden = on(3, "01000200"), shown = on(5, "00000200"), empty = on(9, "00000200");
+  hidden.form = shown.form = empty.form = 3;
+  b.add(406, "2,0,6HKontur;", hidden);
+  b.add(406, "2,0,9HMitte Tr\xe4;", shown);
+  b.add(406, "2,0,0H;", empty);
+  const struct {
+    int level;
+    const char* status;
+    double y;
+    const char* layer;
+    int blank;
+  } lines[] = {{3, "01000000", 10, "Kontur", 0},   {3, "00000000", 20, "Kontur", 0},
+               {5, "00000000", 30, "Mitte Tr@228", 0}, {5, "01000000", 40, "Mitte Tr@228", 1},
+               {7, "01000000", 50, "iges_level7", 1},  {9, "00000000", 60, "iges_level9", 0}};
+  for (const auto& l : lines) b.add(110, "0.," + std::to_string(l.y) + ",0.,10.," + std::to_string(l.y) + ",0.;", on(l.level, l.status));
+  Script s = convert(b.text());
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto made = s.ofKind("line");
+  ASSERT_EQ(made.size(), std::size(lines)) << script;
+  for (const auto& l : lines) {
+    SCOPED_TRACE(l.y);
+    const Element* found = nullptr;
+    for (const Element* e : made)
+      if (nearPoint(e->points[0], 0, l.y)) found = e;
+    ASSERT_NE(found, nullptr) << script;
+    EXPECT_EQ(found->layer, l.layer) << script;
+    EXPECT_EQ(found->blank, l.blank) << script;
+  }
+  EXPECT_EQ(s.layerOn, (std::map<std::string, bool>{{"Kontur", false}})) << script;
+  // Without the file's layers no layer can be hidden: the entities keep their blank digit.
+  extra.clear();
+  Script numbered = convert(b.text());
+  ASSERT_EQ(run.code, 0) << run.out;
+  int blanked = 0;
+  for (const Element* e : numbered.ofKind("line"))
+    if (nearPoint(e->points[0], 0, 10)) blanked += e->blank;
+  EXPECT_EQ(blanked, 1) << script;
+  EXPECT_TRUE(numbered.layerOn.empty()) << script;
+}
+
 TEST_F(Import, PlainGeometryIsRebuiltFromTheScript) {
   IgesBuilder b;
   b.add(110, "1.,2.,0.,11.,2.,0.;");

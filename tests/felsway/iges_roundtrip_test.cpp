@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
 
 #include "felsway_testing.h"
 #include "iges_testing.h"
@@ -74,6 +77,79 @@ TEST(IgesRoundTrip, ExportedDrawingReadsBackWithItsGeometry) {
     for (int m : groups[0]->members) EXPECT_EQ(s.elements[static_cast<size_t>(m)].kind, "line");
     // The point (5, 5).
     EXPECT_NE(text.find("=ZVCreatePointRelative(E1,5,5,0,"), std::string::npos) << text;
+  }
+}
+
+// The layers of a drawing as drwtext's OUT.expected names them: number -> name and shown state.
+struct DrawnLayer {
+  std::string name;
+  bool shown = true;
+};
+std::map<int, DrawnLayer> drawnLayers(const std::string& expected) {
+  std::map<int, DrawnLayer> layers;
+  std::istringstream in(expected);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("layer ", 0) != 0) continue;
+    const size_t name = line.find(' ', 6) + 1, bar = line.rfind('|');
+    DrawnLayer& l = layers[std::atoi(line.c_str() + 6)];
+    l.name = line.substr(name, bar - name);
+    l.shown = line.back() == '1';
+  }
+  return layers;
+}
+
+// The drawing of every kind on named, shown and hidden layers (drwtext OUT road), written at both
+// levels and read back with the file's layers: each layer comes back by the name its level
+// function carries, a hidden one switched off at the end, and its elements on it unblanked.
+TEST(IgesRoundTrip, LayersComeBackWithTheirNamesAndStates) {
+  TempDir dir;
+  RunResult made = runFelsway({dir / "drawing.txt", "road"}, "", "", DRWTEXT_BINARY);
+  ASSERT_EQ(made.code, 0) << made.err;
+  const std::string expected = readFile(dir / "drawing.txt.expected");
+  const std::map<int, DrawnLayer> layers = drawnLayers(expected);
+  ASSERT_EQ(layers.size(), 3u) << expected;
+  std::string config = writeConfig(dir), named = writeConfig(dir, "TR_LAYR orig\n");
+  for (const char* level : {"-g1b1", "-plus"}) {
+    SCOPED_TRACE(level);
+    RunResult out = runFelsway({"-drw2iges", level, dir / "drawing.igs", dir / "drawing.txt", config});
+    ASSERT_EQ(out.code, 0) << out.out;
+    RunResult in = runFelsway({"-iges2drw", level, dir / "drawing.igs", dir / "drawing.aql", named});
+    ASSERT_EQ(in.code, 0) << in.out;
+    const std::string text = readFile(dir / "drawing.aql");
+    Script s(text);
+    for (const auto& [number, layer] : layers) {
+      SCOPED_TRACE(layer.name);
+      EXPECT_NE(std::find(s.layers.begin(), s.layers.end(), layer.name), s.layers.end()) << text;
+      auto state = s.layerOn.find(layer.name);
+      EXPECT_EQ(state == s.layerOn.end(), layer.shown) << text;
+      if (state != s.layerOn.end()) {
+        EXPECT_FALSE(state->second);
+      }
+    }
+    // Every line and circle of the drawing on its layer, not blanked by its hidden layer.
+    std::istringstream rows(expected);
+    std::string row;
+    int checked = 0;
+    while (std::getline(rows, row)) {
+      std::istringstream r(row);
+      std::string kind;
+      int number = 0;
+      double v[4] = {};
+      r >> kind >> number;
+      if (kind != "line" && kind != "circle") continue;
+      for (double& x : v) r >> x;
+      SCOPED_TRACE(row);
+      const Element* found = nullptr;
+      for (const Element* e : s.ofKind(kind))
+        if (kind == "line" ? sameLine(*e, v[0], v[1], v[2], v[3]) : nearPoint(e->points[0], v[0], v[1]) && near(e->radius, v[2]))
+          found = e;
+      ASSERT_NE(found, nullptr) << text;
+      EXPECT_EQ(found->layer, layers.at(number).name);
+      EXPECT_EQ(found->blank, 0);
+      ++checked;
+    }
+    EXPECT_EQ(checked, 3);
   }
 }
 

@@ -122,6 +122,8 @@ public:
   std::vector<Element> elements;
   std::vector<std::string> unknown;  // calls the evaluator does not know
   std::vector<std::string> lines;
+  std::vector<std::string> layers;           // the names ZVCreateLayer gave, in order
+  std::map<std::string, bool> layerOn;       // the layers ZVSetLayerStatus switched
 
   explicit Script(const std::string& text) {
     size_t start = 0;
@@ -308,6 +310,15 @@ private:
   // Every ZVCreate call that makes an element: its line style, colour and layer too. A layer is
   // made active by ZVCreateSubLayer (whose answer names it) or again by edit(handle,,"active",).
   Value call(const std::string& f, const std::vector<Value>& a) {
+    // A layer made by ZVCreateLayer is named by its handle; ZVSetLayerStatus switches layers.
+    if (f == "ZVCreateLayer" && !a.empty() && a[0].kind == Value::Text) {
+      layers.push_back(a[0].text);
+      return a[0];
+    }
+    if (f == "ZVSetLayerStatus" && !a.empty() && a[0].kind == Value::Group)
+      for (const Value& pair : a[0].items)
+        if (pair.kind == Value::Group && pair.items.size() == 2 && pair.items[0].kind == Value::Text)
+          layerOn[pair.items[0].text] = pair.items[1].number != 0;
     if (f == "ZVCreateSubLayer" || (f == "edit" && a.size() > 2 && a[2].text == "active")) {
       if (!a.empty() && a[0].kind == Value::Text) activeLayer = a[0].text;
       Value named;

@@ -288,7 +288,7 @@ TEST_F(DimText, ScriptGroups) {
   EXPECT_EQ(take(t.valueTextScript(1, nullptr)), "{\"25\",\"M\",\"\",{\"romans\",3.5,90,0,1},{7,8,0},{3}}");
   t.setFitCode("H7", 2);
   t.setDeviations("+0.1", "-0.2", 1);
-  EXPECT_EQ(take(t.toleranceScript()), "{\"H7\",\"\",\"-0.2\",\"+0.1\"}");
+  EXPECT_EQ(take(t.toleranceScript()), "{\"H7\",\"\",\"+0.1\",\"-0.2\"}");
 }
 
 TEST_F(DimText, CopyIsDeepAndSkipsTheWorkFields) {

@@ -5,8 +5,12 @@
 
 #include "dimension/dimension.h"
 #include "elements/text/text.h"
+#include "core/layer_table.h"
+#include "settings/settings.h"
 
 #include <array>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -104,6 +108,45 @@ TEST_F(Iges2drwExchange, DemonstrationDrawing) {
         int groups = 0;
         for (C_geometric* e : members_of(*db->rootGroup())) groups += e->getType() == 15;
         EXPECT_GE(groups, 1);
+    }
+}
+
+// The drawing of every kind on named, shown and hidden layers (drwtext OUT road): each layer comes
+// back by the name its level function carries and in its state, the lines of a hidden layer on it.
+TEST_F(Iges2drwExchange, LayersComeBackWithTheirNamesAndStates) {
+    for (const char* level : levels) {
+        SCOPED_TRACE(level);
+        std::unique_ptr<C_database> db = exchange("road", level);
+        ASSERT_TRUE(db);
+        std::ifstream expected(path("drawing.txt.expected"));
+        std::vector<CLINE*> lines = of_type<CLINE>(leaves_of(*db->rootGroup()), 11);
+        const C_layer_table& t = settings.layerTable();
+        int layers = 0, checked = 0;
+        for (std::string row; std::getline(expected, row);) {
+            SCOPED_TRACE(row);
+            std::istringstream r(row);
+            std::string kind;
+            int n = 0;
+            r >> kind >> n;
+            if (kind == "layer") {
+                const std::size_t name = row.find(' ', 6) + 1, bar = row.rfind('|');
+                EXPECT_EQ(str(t.layerName(n)), row.substr(name, bar - name));
+                EXPECT_EQ(t.isShown(n) != 0, row.back() == '1');
+                EXPECT_TRUE(t.isUsed(n));
+                ++layers;
+            } else if (kind == "line") {
+                double x1, y1, x2, y2;
+                r >> x1 >> y1 >> x2 >> y2;
+                CLINE* found = nullptr;
+                for (CLINE* l : lines)
+                    if (has_line({l}, x1, y1, x2, y2)) found = l;
+                ASSERT_TRUE(found);
+                EXPECT_EQ(found->layer(), n);
+                ++checked;
+            }
+        }
+        EXPECT_EQ(layers, 3);
+        EXPECT_EQ(checked, 2);
     }
 }
 

@@ -3,8 +3,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/iges2drw/iges_converter.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
+#include <variant>
 #include <vector>
 
 #include "core/file_stream.h"
@@ -174,6 +176,7 @@ void C_iges_converter::transferLayers() {
         }
         r->level = iges_ref::number(taken);
     }
+    nameLayersByLevelFunctions();
     for (int i = 0; i < config.layerCount(); ++i) {
         std::string* value = config.layerValue(i);
         if (!value || value->empty()) continue;
@@ -186,6 +189,33 @@ void C_iges_converter::transferLayers() {
             }
         }
         *value = chosen;
+    }
+}
+
+void C_iges_converter::nameLayersByLevelFunctions() {
+    C_layer_table& layers = settings.layerTable();
+    iges_reader_state& s = iges_state();
+    std::array<bool, 256> hidden{};
+    for (int i = 1; i <= s.count; ++i) {
+        const iges_record* r = s.table[static_cast<std::size_t>(i)];
+        if (r->kind != iges_property || r->form_nr != 3 || r->level.typ != 1) continue;
+        const auto* function = std::get_if<iges_property_member>(&r->iges.value);
+        const int n = r->level.num;
+        if (!function || n < first_layer || n > last_layer || function->text.empty()) continue;
+        layers.setLayerName(n, function->text.c_str());
+        if (r->blank_stat == blanked) {
+            layers.setState(n, layer_used);
+            hidden[static_cast<std::size_t>(n)] = true;
+        }
+    }
+    // On a hidden layer the blank digit is the layer's: its entities are drawn on it.
+    for (int i = 1; i <= s.count; ++i) {
+        iges_record* r = s.table[static_cast<std::size_t>(i)];
+        if (r->kind == iges_property && r->form_nr == 3) continue;
+        const int n = r->level.num;
+        if (r->level.typ == 1 && n >= first_layer && n <= last_layer && hidden[static_cast<std::size_t>(n)] &&
+            r->blank_stat == blanked)
+            r->blank_stat = visible;
     }
 }
 

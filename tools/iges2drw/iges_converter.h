@@ -104,6 +104,9 @@ public:
 
     void transferHeader();
     void transferLayers();
+    /// Names the layers as the file's level functions (406 form 3) name their levels; a
+    /// blanked level function hides its layer.
+    void nameLayersByLevelFunctions();
     /// The drawing's bytes: header, layer section and elements in the native layout.
     std::string drawingBytes();
     /// Writes the drawing (temporary, renamed) and the protocol; 0, or 1 with the message on

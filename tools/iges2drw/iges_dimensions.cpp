@@ -41,12 +41,25 @@ struct dimension_texts {
 
 } // namespace
 
+/// A text led by the plus-minus sign as the file gives it (Latin-1's sign or "%%p") is led by the
+/// dimension font's "~" instead, which draws that sign.
+void font_plus_minus(C_string& text, const C_string& font) {
+    if (font != "mass" || text.isEmpty()) return;
+    std::string t = text.text();
+    if (static_cast<unsigned char>(t[0]) == 0xB1) t = "~" + t.substr(1);
+    else if (t.rfind("%%p", 0) == 0 || t.rfind("%%P", 0) == 0) t = "~" + t.substr(3);
+    else return;
+    text = C_string(t.c_str());
+}
+
 /// The tolerance code of the texts; a lower text alone beginning with "~" moves into the upper.
 int dimension_tolerance_code(C_string& upper, C_string& lower, const C_string& font) {
     bool u = !upper.isEmpty(), l = !lower.isEmpty();
     if (u && l) return 6;
+    if (u) font_plus_minus(upper, font);
     if (u) return font == "mass" && upper.text()[0] == '~' ? 1 : 2;
     if (l) {
+        font_plus_minus(lower, font);
         if (font == "mass" && lower.text()[0] == '~') {
             upper = lower;
             lower = C_string();

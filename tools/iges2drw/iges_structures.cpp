@@ -4,6 +4,8 @@
 #include "tools/iges2drw/iges_converter.h"
 
 #include <cstdio>
+#include <variant>
+#include <vector>
 
 #include "core/format.h"
 #include "core/transform.h"
@@ -20,6 +22,17 @@ int C_iges_converter::convertAssociativity(iges_record* r, const C_iges_chain& c
         return 0;
     }
     auto* group = new C_group();
+    // A name property (406 form 15) among the group's properties or its members names it.
+    std::vector<iges_record*> named = r->prop_lst;
+    if (const auto* a = std::get_if<iges_assoc_inst_member>(&r->iges.value)) named.insert(named.end(), a->list2.begin(), a->list2.end());
+    for (iges_record* p : named) {
+        const auto* name = p && p->kind == iges_property && p->form_nr == 15 ? std::get_if<iges_property_member>(&p->iges.value) : nullptr;
+        // A name of blanks names nothing.
+        if (name && name->text.find_first_not_of(' ') != std::string::npos) {
+            group->setName(name->text.c_str());
+            break;
+        }
+    }
     assocStack[static_cast<std::size_t>(assocDepth)] = group;
     int outerMode = insertionMode;
     assocGroup = group;

@@ -552,6 +552,20 @@ int hse503(int entityIndex, IgsDimension& d, int shortFlag, const Vector3d& a, i
     }
   }
   if (texts.strings.empty()) return trc_exit(), -1;
+  // The line may run from either end: E is the end the arrowhead touches.
+  if (radiusRead && head.read && head.data.points && head.data.count > 0) {
+    double toS = 1e300, toE = 1e300;
+    for (int i = 0; i < head.data.count; ++i) {
+      toS = std::fmin(toS, distanceXY(head.data.points[i], s));
+      toE = std::fmin(toE, distanceXY(head.data.points[i], e));
+    }
+    if (toS < toE) {
+      for (int i = 1; i < leaderCount; ++i)
+        if (distanceXY(leader[i], s) == 0.0) leader[i] = e;
+      leader[0] = s;
+      std::swap(s, e);
+    }
+  }
   int pointers[2] = {0, 0};
   if (texts.writeNote(d.attributes, pointers[0]) != 0) return trc_exit(), -1;
   radius.line.start = e;

@@ -98,6 +98,9 @@ struct TranslatorSession {
 extern TranslatorSession translatorSession;
 
 /// Setting values derived from the configuration keys (Part defaults before stt500).
+/// The sending system of the translator's own IGES export, known by its native system id.
+constexpr int kOwnExportSystem = 12;
+
 struct SettingValues {
   int splineFlag = 1;          // _SPLI
   int dimensionMode = 1;       // _MASS

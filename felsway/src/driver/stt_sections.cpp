@@ -715,7 +715,9 @@ void stt_detect_sending_system() {
       {"SDRC Master Series 1 Drafting", 1}, {"PAFEC DOGS", 2},  {"EUCLID", 3},       {"EUKLID", 31},
       {"Wendra", 4},                        {"Computervision, Inc., Medusa", 5},    {"Unigraphics", 6},
       {"PROREN", 7},                        {"TIPREL DRAFT", 8}, {"MCS Inc. ANVIL-5000", 9},
-      {"AutoCAD-12", 10},                   {"Ashlar", 11}};
+      {"AutoCAD-12", 10},                   {"Ashlar", 11},
+      // The translator's own export (its deviations a text height above and below the value).
+      {"Felsway", kOwnExportSystem}};
   const char* native = globalParameters.nativeSystemId;
   const char* matched = nullptr;
   for (auto& row : table) {

@@ -575,7 +575,8 @@ char* DimensionText::valueTextScript(double factor, const Vector3d* point) const
 
 char* DimensionText::toleranceScript() const {
   std::string out("{");
-  appendQuotedList(out, {&fitCode, &symmetricTolerance, &lowerDeviation, &upperDeviation});
+  // The order the dimension script functions read: fit, single, upper, lower.
+  appendQuotedList(out, {&fitCode, &symmetricTolerance, &upperDeviation, &lowerDeviation});
   out.append("}");
   return text_duplicate(out.c_str());
 }

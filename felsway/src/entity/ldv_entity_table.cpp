@@ -633,6 +633,7 @@ int ldv966() {
   const EntityModelServices& s = entityModelServices;
   t.propertiesPresent = 0;
   t.drawingsPresent = 0;
+  if (s.levelFunctions) s.levelFunctions();
   for (int i = 1; i <= t.entityCount && t.valid(i); ++i) {
     IgsEntity& e = t.entries[i];
     int bits = chk001(i);

@@ -19,6 +19,8 @@ struct EntityModelServices {
                   pov190 = nullptr, pov200 = nullptr, pov210 = nullptr, pov220 = nullptr, pov225 = nullptr,
                   pov230 = nullptr, pov240 = nullptr, pov250 = nullptr, pov260 = nullptr, pov270 = nullptr,
                   pov280 = nullptr, pov314 = nullptr;
+  // Reads the file's level functions before the entities are parsed (ldv966).
+  int (*levelFunctions)() = nullptr;
   // Group mode of the IGES converters; 2 restarts subfigure definitions too (ldv201).
   int converterGroupMode = 0;
 

@@ -15,6 +15,7 @@
 #include "entity/ldv_entity_table.h"
 #include "entity/ldv_services.h"
 #include "iges_in/hvd_fields.h"
+#include "iges_in/iges_levels.h"
 #include "messages/mfa_messages.h"
 #include "messages/sta_statistics.h"
 #include "messages/trc_trace.h"
@@ -566,4 +567,5 @@ void pov_register() {
   s.pov270 = pov270;
   s.pov280 = pov280;
   s.pov314 = pov314;
+  s.levelFunctions = pov_level_functions;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "entity/igs_params.h"
 #include "messages/trc_trace.h"
@@ -111,28 +112,76 @@ void vds330(const IgsParametricSpline& s) {
   trc_exit();
 }
 
+namespace {
+
+// Boehm's rule: the knot u inserted once into the B-spline of degree p (unit weights); u lies in
+// the domain.
+void insertKnot(int p, double u, std::vector<double>& knots, std::vector<Vector3d>& points) {
+  const int n = static_cast<int>(points.size()) - 1;
+  // The span [knots[k], knots[k + 1]] that holds u; at the domain's end the last one.
+  int k = p;
+  while (k < n && knots[static_cast<size_t>(k + 1)] <= u && knots[static_cast<size_t>(k + 1)] < knots[static_cast<size_t>(n + 1)]) ++k;
+  std::vector<Vector3d> q(points.size() + 1);
+  for (int i = 0; i <= n + 1; ++i) {
+    const size_t I = static_cast<size_t>(i);
+    if (i <= k - p) {
+      q[I] = points[I];
+    } else if (i > k) {
+      q[I] = points[I - 1];
+    } else {
+      const double a = (u - knots[I]) / (knots[I + static_cast<size_t>(p)] - knots[I]);
+      q[I] = Vector3d(a * points[I].x + (1 - a) * points[I - 1].x, a * points[I].y + (1 - a) * points[I - 1].y, 0);
+    }
+  }
+  knots.insert(knots.begin() + k + 1, u);
+  points.swap(q);
+}
+
+// A closed (periodic, uniform) B-spline as a clamped one over the same domain: both ends' knots
+// raised to the degree, the knots and control points outside dropped. Readers of IGES take
+// clamped knots more widely than periodic ones; the curve is the same.
+void clampClosed(int p, std::vector<double>& knots, std::vector<Vector3d>& points) {
+  const int n = static_cast<int>(points.size()) - 1;
+  if (p < 2 || n < p) return;
+  const double a = knots[static_cast<size_t>(p)], b = knots[static_cast<size_t>(n + 1)];
+  for (int i = 1; i < p; ++i) insertKnot(p, a, knots, points);
+  for (int i = 1; i < p; ++i) insertKnot(p, b, knots, points);
+  const long drop = p - 1;
+  knots.erase(knots.begin(), knots.begin() + drop);
+  knots.erase(knots.end() - drop, knots.end());
+  knots.front() = a;
+  knots.back() = b;
+  points.erase(points.begin(), points.begin() + drop);
+  points.erase(points.end() - drop, points.end());
+}
+
+}  // namespace
+
 void vds332(const IgsParametricSpline& s) {
   trc_enter("vds332");
   // The rational B-spline curve of the control points: planar, polynomial (unit weights), closed
-  // and periodic as the drawing's closed spline is.
-  const int k = static_cast<int>(s.controlPoints.size()) - 1;
+  // as the drawing's closed spline is, its knots clamped.
   const bool closed = s.value4 != 0;
+  std::vector<double> knots = s.knots;
+  std::vector<Vector3d> points = s.controlPoints;
+  if (closed) clampClosed(s.degree, knots, points);
+  const int k = static_cast<int>(points.size()) - 1;
   iges_int(126);
   iges_int(k);
   iges_int(s.degree);
   iges_int(1);
   iges_int(closed ? 1 : 0);
   iges_int(1);
-  iges_int(closed ? 1 : 0);
-  for (double t : s.knots) iges_real(t);
+  iges_int(0);
+  for (double t : knots) iges_real(t);
   for (int i = 0; i <= k; ++i) iges_real(1.0);
-  for (const Vector3d& p : s.controlPoints) {
+  for (const Vector3d& p : points) {
     iges_real(p.x);
     iges_real(p.y);
     iges_real(0.0);
   }
-  iges_real(s.knots[static_cast<size_t>(s.degree)]);
-  iges_real(s.knots[static_cast<size_t>(k + 1)]);
+  iges_real(knots[static_cast<size_t>(s.degree)]);
+  iges_real(knots[static_cast<size_t>(k + 1)]);
   iges_real(0.0);
   iges_real(0.0);
   iges_real(1.0);

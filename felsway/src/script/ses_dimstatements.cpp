@@ -56,8 +56,9 @@ std::string textGroup(const std::string& value, const std::string& pre, const st
   return "{" + quoted(escaped(value)) + "," + quoted(escaped(pre)) + "," + quoted(escaped(post)) + ",{\"\"," +
          heightText(height) + ",0.0,0,1},{" + num(x) + "," + num(y) + "}}";
 }
+// The order the dimension script functions read: fit, single, upper, lower.
 std::string toleranceGroup(const ToleranceTexts& t) {
-  return "{" + quoted(t.fit) + "," + quoted(t.single) + "," + quoted(t.lower) + "," + quoted(t.upper) + "}";
+  return "{" + quoted(t.fit) + "," + quoted(t.single) + "," + quoted(t.upper) + "," + quoted(t.lower) + "}";
 }
 
 // An associated entity with exactly one created element: its variable, else 0.

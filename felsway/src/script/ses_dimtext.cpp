@@ -253,7 +253,7 @@ bool joinTest(TextPiece& a, TextPiece& b) {
 bool highLow(const TextPiece& a, const TextPiece& b) {
   double h = pieceHeight(a), r = rightEdge(a);
   int system = settings.sendingSystem;
-  double d = system == 5 || system == 4 ? h : system == 6 ? h + 0.001 : 0.8 * h;
+  double d = system == 5 || system == 4 || system == kOwnExportSystem ? h : system == 6 ? h + 0.001 : 0.8 * h;
   double e = 2 * h;
   if (protocol()) {
     printf("-> Test auf Hoch- oder Tieftext\n");
@@ -680,6 +680,14 @@ int patterns(IgsGeneralNote& note, int entity, const TransformMatrix* m, Dimensi
   if (out.symbol == "R" && out.preText.empty()) {
     out.preText = "R";
     out.symbol.clear();
+  }
+  // A deviation led by the plus-minus sign, as the drawing's code 31, Latin-1's sign or "%%p", is a
+  // symmetric tolerance; it is kept with the code 31.
+  for (TextPiece* x : {up, down}) {
+    if (!x) continue;
+    std::string& t = x->text;
+    if (!t.empty() && static_cast<unsigned char>(t[0]) == 0xB1) t[0] = 31;
+    else if (t.rfind("%%p", 0) == 0 || t.rfind("%%P", 0) == 0) t = std::string(1, static_cast<char>(31)) + t.substr(3);
   }
   if (up && !down && !middle && !up->text.empty() && static_cast<unsigned char>(up->text[0]) == 31) middle = up, up = nullptr;
   if (down && !up && !middle && !down->text.empty() && static_cast<unsigned char>(down->text[0]) == 31)

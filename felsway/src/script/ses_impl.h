@@ -35,8 +35,9 @@ void ses_registry_set_tolerance(double t);
 void ses_registry_reserve(std::size_t points);
 void ses_lengths_free();
 void ses_layer_status();
-/// The own DXF road: the layers of the file that are off or frozen are switched off at the end.
-void ses_dxf_layer_status();
+/// The own DXF and IGES roads: the layers of the file that are off or frozen (DXF) or whose level
+/// function is blanked (IGES) are switched off at the end.
+void ses_file_layer_status();
 void ses_set_library_mode(bool on);
 /// Whether the script's head saved the working folder as HOME (the subfigure models come first).
 bool ses_home_saved();

@@ -20,6 +20,7 @@
 #include "dxf_out/dxf_writer.h"
 #include "entity/igs_attributes.h"
 #include "entity/igs_dxf_tables.h"
+#include "entity/igs_level_names.h"
 #include "entity/igs_name_list.h"
 #include "entity/ldv_entity_table.h"
 #include "messages/mfa_messages.h"
@@ -208,7 +209,11 @@ int ses_layer_tree_build(bool (*filter)(int entry)) {
 
 namespace {
 
+// The level function an IGES file gave the level, or null.
+const IgesLevelName* igesLevel(int level) { return kit() || dxfMode() ? nullptr : igs_level_name(level); }
+
 std::string layerName(int level) {
+  if (const IgesLevelName* named = igesLevel(level)) return named->name;
   std::string base = kit() ? (dxfMode() ? "dxf_level" : "dwg_level") : dxfMode() ? "dxf_level" : "iges_level";
   return level < 0 ? base + "_" + std::to_string(-level) : base + std::to_string(level);
 }
@@ -275,13 +280,22 @@ void ses_layer_status() {
   ses_line(line + "})");
 }
 
-void ses_dxf_layer_status() {
-  if (kit() || !dxfMode() || !sourceLayers()) return;
+void ses_file_layer_status() {
+  if (kit() || !sourceLayers()) return;
   std::string list;
   for (int level : levels) {
-    if (level < 0 || level >= dxfLayers.count || !dxfLayers[level].hidden) continue;
+    std::string hidden;
+    if (!dxfMode()) {
+      // An IGES level whose level function is blanked.
+      const IgesLevelName* named = igesLevel(level);
+      if (!named || !named->hidden) continue;
+      hidden = named->name;
+    } else {
+      if (level < 0 || level >= dxfLayers.count || !dxfLayers[level].hidden) continue;
+      hidden = dxfLayers[level].name.c_str();
+    }
     if (!list.empty()) list += ",";
-    list += "{" + ses_quoted_name(dxfLayers[level].name.c_str()) + ",0}";
+    list += "{" + ses_quoted_name(hidden) + ",0}";
   }
   if (!list.empty()) ses_line("ZVSetLayerStatus ( { " + list + " })");
 }

@@ -540,7 +540,7 @@ int ses721() {
 int ses820() {
   trc_enter("ses820");
   if (kit()) ses_layer_status();
-  else ses_dxf_layer_status();
+  else ses_file_layer_status();
   ses_line("edit(top,,\"active\",)");
   ses_line("if program.mode != \"batch\" then view_full() end");
   ses_line("if valid(IGES_UNIT)then drawing_inch_mm(IGES_UNIT) end");

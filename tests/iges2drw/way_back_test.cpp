@@ -1,0 +1,389 @@
+// tests/iges2drw/way_back_test.cpp - drawings of every kind, as the drawing program's text export
+// gives them (drwtext), through felsway's IGES export and back into a drawing by both IGES imports:
+// felsway -iges2drw with aqlrun --drawing, and iges2drw. The drawing read back holds the same
+// elements, layers and layer states, text flags and dimensions; what a road does not bring back
+// (a limit of IGES or of one import) is named in the table of tolerances below and in the
+// README's "does not do".
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/iges2drw/iges2drw_testing.h"
+
+#include <cmath>
+#include <functional>
+#include <fstream>
+#include <map>
+#include <numbers>
+#include <sstream>
+
+#include "core/layer_table.h"
+#include "dimension/dimension.h"
+#include "elements/hatch/hatch.h"
+#include "elements/text/text.h"
+#include "settings/settings.h"
+
+namespace {
+
+std::string str(const C_string& s) { return s.text() ? s.text() : ""; }
+
+// The two imports of IGES.
+enum class Reader { translator, converter };
+const char* readerName(Reader r) { return r == Reader::translator ? "felsway -iges2drw" : "iges2drw"; }
+
+// What a road does not bring back, by kind of row, and why.
+struct Tolerance {
+  Reader reader;
+  const char* level;  // "" every level
+  const char* kind;
+  const char* reason;
+};
+const Tolerance tolerances[] = {
+    // The level G1B1 knows no sectioned area (230): a hatch and a plane leave as the group of
+    // their boundary.
+    {Reader::translator, "-g1b1", "hatch", "G1B1 has no sectioned area"},
+    {Reader::translator, "-g1b1", "plane", "G1B1 has no sectioned area"},
+    {Reader::converter, "-g1b1", "hatch", "G1B1 has no sectioned area"},
+    {Reader::converter, "-g1b1", "plane", "G1B1 has no sectioned area"},
+    {Reader::converter, "-plus", "hatch", "iges2drw converts no sectioned area (230): it is named as left behind"},
+    {Reader::converter, "-plus", "plane", "iges2drw converts no sectioned area (230): it is named as left behind"},
+    // The import script's groups are made without a name (ZVCreateGroup takes none).
+    {Reader::translator, "", "group name", "the import script's groups keep no name"},
+    // drw2iges writes a hatch as its lines (106 form 31) and a group without its name (402 form 7).
+    {Reader::translator, "drw2iges", "hatch", "drw2iges writes a hatch as its lines"},
+    {Reader::translator, "drw2iges", "plane", "drw2iges writes a plane as its lines"},
+    {Reader::converter, "drw2iges", "hatch", "drw2iges writes a hatch as its lines"},
+    {Reader::converter, "drw2iges", "plane", "drw2iges writes a plane as its lines"},
+    {Reader::converter, "drw2iges", "group name", "drw2iges writes no group name"},
+};
+bool tolerated(Reader r, const std::string& level, const std::string& kind) {
+  for (const Tolerance& t : tolerances)
+    if (t.reader == r && (!*t.level || level == t.level) && kind == t.kind) return true;
+  return false;
+}
+
+// A text's flags as DXF gives them (2 backwards, 4 upside down) from the signs of its height and
+// width: both mirrors are a half turn.
+int textFlags(const C_text_data& d) {
+  bool down = d.height < 0, back = (d.height < 0) != (d.widthFactor < 0);
+  if (down && back) return 0;
+  if (!down && !back) return 0;
+  if (std::cos(d.angle) < -1e-9) std::swap(down, back);
+  return (back ? 2 : 0) | (down ? 4 : 0);
+}
+
+// The signs of a text as the expected rows write them.
+std::string signed_text(std::string t) {
+  std::string out;
+  while (!t.empty() && t.back() == '\n') t.pop_back();
+  for (unsigned char c : t) {
+    if (c == 0xB0 || c == 0x1E) out += "%%d";
+    else if (c == 0xB1 || c == 0x1F) out += "%%p";
+    else if (c == 0xD8 || c == 0x1D) out += "%%c";
+    else out += static_cast<char>(c);
+  }
+  return out;
+}
+
+class IgesWayBack : public Iges2drwTest {
+protected:
+  void SetUp() override {
+#if !defined(DRWTEXT_BINARY) || !defined(FELSWAY_BINARY) || !defined(AQLRUN_BINARY)
+    GTEST_SKIP() << "the translator is not built";
+#endif
+    Iges2drwTest::SetUp();
+    useUserFolder();
+  }
+  void TearDown() override {
+    settings.layerTable().resetAll();
+    settings.layerTable().clearNames();
+    Iges2drwTest::TearDown();
+  }
+
+  // drwtext's drawing `what` through felsway's IGES export at the level and back by the reader;
+  // its expected rows in `expected`.
+  std::unique_ptr<C_database> wayBack(const std::string& what, const std::string& level, Reader reader) {
+#if defined(DRWTEXT_BINARY) && defined(FELSWAY_BINARY) && defined(AQLRUN_BINARY)
+    std::string text = path("drawing.txt"), iges = path("drawing.igs"), drawing = path("back.wdn"),
+                script = path("back.aql");
+    std::filesystem::remove(drawing);
+    program_run m = run({DRWTEXT_BINARY, text, what});
+    EXPECT_EQ(m.status, 0) << m.err;
+    std::ifstream rows(text + ".expected");
+    expected.clear();
+    for (std::string row; std::getline(rows, row);) expected.push_back(row);
+    std::string out = write("out.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") + "/\nTR_LANG english\n");
+    std::string in = write("in.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") +
+                                         "/\nTR_LANG english\nTR_LAYR orig\nTR_MASS ja\nTR_UNIT mm\n");
+    program_run e = run({FELSWAY_BINARY, "-drw2iges", level, iges, text, out});
+    EXPECT_EQ(e.status, 0) << e.out;
+    settings.layerTable().resetAll();
+    settings.layerTable().clearNames();
+    if (reader == Reader::converter) {
+      program_run c = run({IGES2DRW_BINARY, iges, drawing});
+      EXPECT_TRUE(c.status == 0 || c.status == 4) << c.out << c.err;
+    } else {
+      program_run t = run({FELSWAY_BINARY, "-iges2drw", level, iges, script, in});
+      EXPECT_EQ(t.status, 0) << t.out;
+      program_run a = run({AQLRUN_BINARY, "--drawing", drawing, script});
+      EXPECT_EQ(a.status, 0) << a.out << a.err;
+    }
+    if (!std::filesystem::exists(drawing)) return nullptr;
+    return reload(drawing);
+#else
+    (void)what, (void)level, (void)reader;
+    return nullptr;
+#endif
+  }
+  std::vector<std::string> expected;
+
+  // The drawing the translator's import made of `what` (felsway's IGES at PLUS, read back by
+  // felsway -iges2drw and aqlrun) written again by drw2iges and read back by the reader.
+  std::unique_ptr<C_database> secondLap(const std::string& what, Reader reader) {
+#if defined(DRW2IGES_BINARY) && defined(FELSWAY_BINARY) && defined(AQLRUN_BINARY)
+    if (!wayBack(what, "-plus", Reader::translator)) return nullptr;
+    std::string first = path("back.wdn"), iges = path("lap.igs"), drawing = path("lap.wdn"), script = path("lap.aql");
+    std::filesystem::remove(drawing);
+    std::ofstream(path("user/iges/drw2iges.cfg")) << installed("drw2iges.cfg");
+    program_run e = run({DRW2IGES_BINARY, first, iges});
+    EXPECT_EQ(e.status, 0) << e.out << e.err;
+    settings.layerTable().resetAll();
+    settings.layerTable().clearNames();
+    if (reader == Reader::converter) {
+      program_run c = run({IGES2DRW_BINARY, iges, drawing});
+      EXPECT_TRUE(c.status == 0 || c.status == 4) << c.out << c.err;
+    } else {
+      std::string in = path("in.cfg");
+      program_run t = run({FELSWAY_BINARY, "-iges2drw", "-plus", iges, script, in});
+      EXPECT_EQ(t.status, 0) << t.out;
+      program_run a = run({AQLRUN_BINARY, "--drawing", drawing, script});
+      EXPECT_EQ(a.status, 0) << a.out << a.err;
+    }
+    if (!std::filesystem::exists(drawing)) return nullptr;
+    return reload(drawing);
+#else
+    (void)what, (void)reader;
+    return nullptr;
+#endif
+  }
+};
+
+const char* const levels[] = {"-g1b1", "-plus"};
+const Reader readers[] = {Reader::translator, Reader::converter};
+
+// The layer number the drawing read back gives the layer of that name; -1 none.
+int layerNamed(const std::string& name) {
+  const C_layer_table& t = settings.layerTable();
+  for (int n = 0; n < C_layer_table::layer_count; ++n)
+    if (t.isUsed(n) && str(t.layerName(n)) == name) return n;
+  return -1;
+}
+
+// A dimension's text as it reads: the diameter sign before it, a symmetric tolerance after it.
+std::string dimension_reads(const C_dim_params& p) {
+  std::string t = (p.ps == 1 ? "%%c" : "") + signed_text(str(p.text));
+  if (p.toleranced == 1) {
+    std::string u = signed_text(str(p.upper));
+    if (!u.empty() && u[0] == '~') u.erase(0, 1);
+    t += "%%p" + u;
+  }
+  return t;
+}
+
+// Every row of a drawing's expected list (drwtext's OUT.expected) found in the drawing read back,
+// on the layer of the same name; the layers in their states. `heights`: the text rows give the
+// height (the road drawing's).
+void checkRows(C_database& db, const std::vector<std::string>& expected, Reader reader, const std::string& level,
+               bool heights) {
+  std::vector<C_geometric*> all = leaves_of(*db.rootGroup());
+  std::map<int, int> layerOf;  // drawn layer -> layer read back
+  int rows = 0;
+  for (const std::string& row : expected) {
+    SCOPED_TRACE(row.substr(0, 80));
+    std::istringstream r(row);
+    std::string kind;
+    int layer = 0;
+    r >> kind >> layer;
+    if (kind == "layer") {
+      const std::size_t at = row.find(' ', 6) + 1, bar = row.rfind('|');
+      const std::string name = row.substr(at, bar - at);
+      const int n = layerNamed(name);
+      ASSERT_NE(n, -1) << name;
+      EXPECT_EQ(settings.layerTable().isShown(n) != 0, row.back() == '1') << name;
+      layerOf[layer] = n;
+      continue;
+    }
+    ASSERT_TRUE(layerOf.count(layer)) << "the layers come first";
+    const int want = layerOf[layer];
+    auto onLayer = [&](const C_geometric* e) { return e->getLayer() == want; };
+    std::vector<double> v;
+    for (double x; r >> x;) v.push_back(x);
+    int found = 0;
+    if (kind == "line") {
+      for (CLINE* l : of_type<CLINE>(all, 11)) {
+        C_point s = l->startPoint(), e = l->endPoint();
+        found += onLayer(l) && ((near_point(s, v[0], v[1], 1e-6) && near_point(e, v[2], v[3], 1e-6)) ||
+                                (near_point(e, v[0], v[1], 1e-6) && near_point(s, v[2], v[3], 1e-6)));
+      }
+    } else if (kind == "circle" || kind == "arc") {
+      for (CARC* a : of_type<CARC>(all, 12)) {
+        if (!onLayer(a) || !near_point(a->centre(), v[0], v[1], 1e-6) || std::fabs(a->radius() - v[2]) > 1e-6) continue;
+        found += kind == "circle" ? a->isFullCircle()
+                                  : !a->isFullCircle() &&
+                                        std::fabs(std::fabs(a->span()) - (v[4] - v[3]) * std::numbers::pi / 180) < 1e-6;
+      }
+    } else if (kind == "ellipse") {
+      for (CELLIPSE* e : of_type<CELLIPSE>(all, 13)) {
+        const C_ellipse_data& d = e->data();
+        found += onLayer(e) && near_point(d.cp, v[0], v[1], 1e-5) && std::fabs(std::max(d.a, d.b) - v[2]) < 1e-5 &&
+                 std::fabs(std::min(d.a, d.b) - v[3]) < 1e-5 && std::fabs(std::fabs(d.span) - v[6]) < 1e-5;
+      }
+    } else if (kind == "spline" || kind == "bspline") {
+      // Every tenth point of the drawn curve within 0.01 mm of a spline, or of a line of the
+      // chain a corner leaves as, on the layer.
+      int off = 0;
+      for (std::size_t i = 0; i + 1 < v.size(); i += 20) {
+        const C_point p(v[i], v[i + 1]);
+        bool near = false;
+        for (C_geometric* e : all)
+          near = near || (onLayer(e) && (e->getType() == 23 || e->getType() == 11) && e->distance(p) < 0.01);
+        off += !near;
+      }
+      found = off == 0;
+    } else if (kind == "point") {
+      for (C_geometric* e : all) {
+        const int t = e->getType();
+        found += onLayer(e) && (t == 8 || t == 32 || t == 33 || t == 34) && e->distance(C_point(v[0], v[1])) < 1e-6;
+      }
+    } else if (kind == "text") {
+      // "text L X Y [HEIGHT] FLAGS TEXT"
+      std::istringstream w(row.substr(row.find(' ', 5) + 1));
+      double x, y, h = 0;
+      int flags;
+      w >> x >> y;
+      if (heights) w >> h;
+      w >> flags;
+      std::string shown;
+      std::getline(w, shown);
+      shown.erase(0, 1);
+      for (CTEXT* t : of_type<CTEXT>(all, 14)) {
+        if (!onLayer(t) || signed_text(str(t->textData().text)) != shown) continue;
+        EXPECT_EQ(textFlags(t->textData()), flags) << shown;
+        if (heights) {
+          EXPECT_NEAR(std::fabs(t->textData().height), h, 1e-6) << shown;
+        }
+        ++found;
+      }
+    } else if (kind == "hatch" || kind == "plane") {
+      if (tolerated(reader, level, kind)) continue;
+      // IGES holds a filled plane as a solidly filled sectioned area: it comes back as a solid
+      // hatch.
+      for (CHATCH* h : of_type<CHATCH>(all, 18))
+        found += onLayer(h) && h->isSolid() == (kind == "plane");
+    } else if (kind == "dimension") {
+      const std::string reads = row.substr(row.find(' ', 10) + 1);
+      std::string seen;
+      for (CDIMENSION* d : of_type<CDIMENSION>(all, 7)) {
+        found += onLayer(d) && dimension_reads(d->params()) == reads;
+        seen += " [" + dimension_reads(d->params()) + " " + std::to_string(d->kind()) + " " +
+                std::to_string(d->params().toleranced) + " " + str(d->params().upper) + "|" + str(d->params().lower) + "]";
+      }
+      if (!found) ADD_FAILURE() << "dimensions read back:" << seen;
+    } else if (kind == "group") {
+      // "group L Y [NAME]": a group holding a line at y = Y.
+      const std::size_t at = row.find(' ', row.find(' ', 6) + 1);
+      const std::string name = at == std::string::npos ? std::string() : row.substr(at + 1);
+      std::function<void(const C_group&)> walk = [&](const C_group& g) {
+        for (C_geometric* e : members_of(g)) {
+          if (e->getType() != 15) continue;
+          const auto& group = *static_cast<C_group*>(e);
+          std::vector<C_geometric*> members = members_of(group);
+          bool holds = members.size() == 1 && members[0]->getType() == 11 && onLayer(members[0]) &&
+                       (near_point(static_cast<CLINE*>(members[0])->startPoint(), 300, v[0], 1e-6) ||
+                        near_point(static_cast<CLINE*>(members[0])->endPoint(), 300, v[0], 1e-6));
+          if (holds && (tolerated(reader, level, "group name") || str(group.name()) == name)) ++found;
+          walk(group);
+        }
+      };
+      walk(*db.rootGroup());
+    } else {
+      ADD_FAILURE() << "a row of an unknown kind";
+    }
+    EXPECT_GE(found, 1) << readerName(reader) << " " << level << ": " << row.substr(0, 60);
+    ++rows;
+  }
+  EXPECT_GT(rows, 5);
+}
+
+// The drawing of every kind (drwtext OUT road): lines, arcs, circles, ellipses, splines, points,
+// texts with signs, backwards and upside down, a hatch, a plane, dimensions and groups, on named
+// shown and hidden layers.
+TEST_F(IgesWayBack, EveryKindComesBack) {
+  for (Reader reader : readers)
+    for (const char* level : levels) {
+      SCOPED_TRACE(std::string(readerName(reader)) + " " + level);
+      std::unique_ptr<C_database> db = wayBack("road", level, reader);
+      ASSERT_TRUE(db);
+      checkRows(*db, expected, reader, level, true);
+    }
+}
+
+// Texts with the drawing's sign codes, umlauts and mirrors; a diameter with its sign, a
+// symmetric tolerance and an angle by three points (drwtext OUT signs).
+TEST_F(IgesWayBack, SignsAndTolerancesComeBack) {
+  for (Reader reader : readers)
+    for (const char* level : levels) {
+      SCOPED_TRACE(std::string(readerName(reader)) + " " + level);
+      std::unique_ptr<C_database> db = wayBack("signs", level, reader);
+      ASSERT_TRUE(db);
+      checkRows(*db, expected, reader, level, false);
+    }
+}
+
+// Dimensions of every kind with tolerances (drwtext OUT dims): the same kind, text, deviations,
+// measured points and measure. IGES carries a diameter with witness lines as a linear dimension
+// over the diameter (216); an arc length leaves as an angle about the arc's centre (202) at PLUS
+// and as its parts at G1B1, and is not among the rows; iges2drw makes an angle with its witness
+// lines a group of its parts.
+TEST_F(IgesWayBack, DimensionsComeBackWithTheirTolerances) {
+  const struct {
+    int kind;
+    const char *text, *upper, *lower;
+    double x1, y1, measure;
+  } rows[] = {
+      {0, "40", "+0.1", "-0.2", 0, 0, 40}, {0, "30", "", "", 60, 0, 30},  {0, "50", "", "", 100, 0, 50},
+      {0, "30", "", "", 40, 0, 30},        {0, "40", "", "", 180, 50, 40}, {2, "10", "", "", 260, 50, 10},
+      {1, "90", "", "", 315, 0, std::numbers::pi / 2},
+  };
+  for (Reader reader : readers)
+    for (const char* level : levels) {
+      SCOPED_TRACE(std::string(readerName(reader)) + " " + level);
+      std::unique_ptr<C_database> db = wayBack("dims", level, reader);
+      ASSERT_TRUE(db);
+      std::vector<CDIMENSION*> dims = of_type<CDIMENSION>(leaves_of(*db->rootGroup()), 7);
+      for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.text) + " at " + std::to_string(r.x1));
+        if (r.kind == 1 && reader == Reader::converter) continue;
+        const CDIMENSION* found = nullptr;
+        for (const CDIMENSION* d : dims)
+          if (d->kind() == r.kind && near_point(d->params().p1, r.x1, r.y1, 1e-6)) found = d;
+        ASSERT_NE(found, nullptr);
+        const C_dim_params& p = found->params();
+        EXPECT_EQ(signed_text(str(p.text)), r.text);
+        EXPECT_EQ(signed_text(str(p.upper)), r.upper);
+        EXPECT_EQ(signed_text(str(p.lower)), r.lower);
+        EXPECT_EQ(p.toleranced, *r.upper ? 6 : 0);
+        EXPECT_NEAR(found->measure(0), r.measure, 1e-6);
+      }
+    }
+}
+
+// The drawing the translator's import made, written again by drw2iges and read back by both
+// imports: the same rows once more.
+TEST_F(IgesWayBack, SecondLapThroughDrw2iges) {
+  for (Reader reader : readers) {
+    SCOPED_TRACE(std::string("drw2iges, ") + readerName(reader));
+    std::unique_ptr<C_database> db = secondLap("road", reader);
+    ASSERT_TRUE(db);
+    checkRows(*db, expected, reader, "drw2iges", true);
+  }
+}
+
+}  // namespace
