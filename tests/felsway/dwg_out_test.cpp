@@ -155,15 +155,16 @@ TEST_F(Writers, CopiousDataByForm) {
 
 TEST_F(Writers, GroupBlocksTakeTheGroupsNames) {
   // A group's block: its name with '_' for what the release forbids, a suffix for a name taken
-  // before (a hatch's anonymous block's too), never an anonymous block itself.
+  // before (a hatch's anonymous block's too), never an anonymous block itself; a group without a
+  // name gets an anonymous block of its own, which reads back as a group without a name.
   ASSERT_TRUE(DwgOut::createBlockRecord("*X12"));
   const struct {
     int release;
     const char* in;
     const char* out;
   } rows[] = {{23, "Tavolo 1", "Tavolo 1"},  {23, "Tavolo 1", "Tavolo 1_2"}, {23, "Welle/links*", "Welle_links_"},
-              {23, "*X12", "_X12"},          {23, "*D3", "_D3"},              {23, "", "BLOCK"},
-              {23, "", "BLOCK_2"},           {16, "Tavolo 1", "TAVOLO_1"}};
+              {23, "*X12", "_X12"},          {23, "*D3", "_D3"},              {23, "", "*U0"},
+              {23, "", "*U1"},           {16, "Tavolo 1", "TAVOLO_1"}};
   int release = 23;
   for (const auto& r : rows) {
     SCOPED_TRACE(r.in);
@@ -175,7 +176,7 @@ TEST_F(Writers, GroupBlocksTakeTheGroupsNames) {
     const kit::BlockTableRecord* record = db().get<kit::BlockTableRecord>(kit::Id(b.block));
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->name(), r.out);
-    EXPECT_FALSE(record->isAnonymous());
+    EXPECT_EQ(record->isAnonymous(), !*r.in);
   }
 }
 
@@ -183,7 +184,7 @@ TEST_F(Writers, BlockNamesAndMirroredInserts) {
   struct Names {
     const char* in;
     const char* out;
-  } names[] = {{"*X12", "*X12"}, {"*d3", "*d3"}, {"bolt m8", "bolt m8"}, {"bolt m8", "bolt m8_2"}, {"", "BLOCK"}, {"", "BLOCK_2"}};
+  } names[] = {{"*X12", "*X12"}, {"*d3", "*d3"}, {"bolt m8", "bolt m8"}, {"bolt m8", "bolt m8_2"}, {"", "*U0"}, {"", "*U1"}};
   for (const Names& n : names) {
     kit::Id b = DwgOut::createBlockRecord(n.in);
     ASSERT_TRUE(b) << n.in;

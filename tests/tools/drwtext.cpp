@@ -226,7 +226,7 @@ void road_drawing(C_database& db, std::FILE* expected) {
     } dims[] = {{0, 0x01, C_point(10, 10), C_point(110, 10), -10, "100"},
                 {0, 0x02, C_point(110, 10), C_point(110, 60), 10, "50"},
                 {4, 0x20, C_point(175, 100), C_point(225, 100), 6, "50"},
-                {2, 0, C_point(200, 100), C_point(217.68, 117.68), 0, "25"}};
+                {2, 0, C_point(200, 100), C_point(200 + 25 * std::cos(pi / 4), 100 + 25 * std::sin(pi / 4)), 0, "25"}};
     for (const auto& k : dims) {
         on(new CDIMENSION(styled_dimension(k.kind, k.hv, k.p1, k.p2, k.lld, k.text)), 4);
         std::fprintf(expected, "dimension 4 %s\n", k.text);
