@@ -455,6 +455,46 @@ TEST_F(Writers, DimensionTexts) {
     EXPECT_TRUE(DwgOut::dimensionText(t, out));
     EXPECT_EQ(out, r.want) << r.name;
   }
+  // A DWG file holds the value itself where a DXF file has "<>": the drawing's own value text (its decimal
+  // comma too), else the measured value at the text's decimals, so that a reader that takes no dimension
+  // style (LibreCAD's DWG reader shows the standard style's four decimals) shows what the drawing shows.
+  settings.kitOutputKind = 0;
+  const struct {
+    const char* name;
+    const char *symbol, *value, *symmetric;
+    int decimals;
+    const char* want;
+  } dwgRows[] = {
+      {"the drawing's value", "", "117,91", "", 2, "117,91"},
+      {"no value text", "", "", "", 2, "117.91"},
+      {"no decimals", "", "", "", 0, "118"},
+      {"diameter", "diam", "117,91", "", 2, "%%c117,91"},
+      {"symmetric", "", "117,91", "0.1", 2, "\\A1;117,91\\H0.700000;%%p0.1"},
+      {"own value", "", "26", "", 0, "26"},
+  };
+  for (const auto& r : dwgRows) {
+    DimensionText t;
+    t.symbol.set(r.symbol);
+    t.valueText.set(r.value);
+    t.symmetricTolerance.set(r.symmetric);
+    t.symmetricHeight = 0.7;
+    t.measuredValue = 117.9101;
+    t.decimals = r.decimals;
+    std::string out;
+    EXPECT_TRUE(DwgOut::dimensionText(t, out));
+    EXPECT_EQ(out, r.want) << r.name;
+  }
+  settings.kitOutputKind = 1;
+  // In a DXF file the style's decimal point gives the value: one with the drawing's decimal comma is written.
+  for (const auto& [value, want] : {std::pair<const char*, const char*>{"117,91", "117,91"}, {"117.91", "<>"}}) {
+    DimensionText t;
+    t.valueText.set(value);
+    t.measuredValue = 117.9101;
+    t.decimals = 2;
+    std::string out;
+    EXPECT_TRUE(DwgOut::dimensionText(t, out));
+    EXPECT_EQ(out, want) << value;
+  }
   DimensionText longText;
   longText.prefix.set(std::string(300, 'p').c_str());
   std::string out;

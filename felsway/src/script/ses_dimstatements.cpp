@@ -99,10 +99,8 @@ void kitPreparation(IgsDimension& d, const TransformMatrix* m, DimensionParts& p
     // The own text is the whole text; its "<>" is the measured value, which the block's first
     // string shows, and the block's further strings are drawn parts of it.
     std::string whole = own;
-    if (size_t at = whole.find("<>"); at != std::string::npos) {
-      whole.replace(at, 2, parts.note->texts[0].text.c_str());
-      parts.note->textCount = 1;
-    }
+    if (size_t at = whole.find("<>"); at != std::string::npos) whole.replace(at, 2, parts.note->texts[0].text.c_str());
+    parts.note->textCount = 1;
     parts.note->texts[0].text.set(whole.c_str());
     parts.note->texts[0].length = static_cast<int>(whole.size());
   }
