@@ -639,9 +639,13 @@ TEST(KitRoadRoundTrip, TheDrawingProgramsDrawingsComeBackFromEveryRoad) {
           EXPECT_TRUE(e) << what << "\n" << aql;
         }
       }
-      // Dimensions come back as dimensions, not as groups of their lines, texts and arrows.
-      for (const Element& e : script.elements) EXPECT_NE(e.name, "MASS.0") << tag;
-      (void)dimensionsDrawn;
+      // Dimensions come back as dimensions, as many as were drawn, not as groups of their lines, texts and arrows.
+      int dimensions = 0;
+      for (const Element& e : script.elements) {
+        EXPECT_NE(e.name, "MASS.0") << tag;
+        dimensions += e.kind == "lineardim" || e.kind == "radiusdim" || e.kind == "diameterdim" || e.kind == "angulardim";
+      }
+      EXPECT_EQ(dimensions, dimensionsDrawn + (signs ? 1 : 0)) << tag;  // the sign drawing's angle has no row
     }
   }
   unsetenv("WENDRA_TEMP");
