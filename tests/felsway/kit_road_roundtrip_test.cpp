@@ -433,10 +433,9 @@ double farthest(const std::vector<XY>& drawn, const std::vector<std::vector<XY>>
 // dimensions: each row the drawing names comes back with its kind, layer, geometry and colour; the layers
 // with their names, colours and states; texts with their mirror flags; dimensions as dimensions with their
 // texts; groups as groups of their lines, named as drawn.
-// Tolerances of the formats (README, "does not do"): a filled plane comes back as a solid hatch of its
-// colour (both are a solid HATCH in the file); a group name keeps only the signs a block name may hold; a
-// layer of no colour comes back in colour 7; the chain of lines a spline with a corner leaves as comes
-// back as lines.
+// Tolerances of the formats (README, "does not do"): a group name keeps only the signs a block name may
+// hold; a layer of no colour comes back in colour 7; a plane's fill colour 0 (the background) comes back
+// as 7; the chain of lines a spline with a corner leaves as comes back as lines.
 TEST(KitRoadRoundTrip, TheDrawingProgramsDrawingsComeBackFromEveryRoad) {
   TempDir dir;
   setenv("WENDRA_TEMP", (dir / "exchange").c_str(), 1);
@@ -624,9 +623,9 @@ TEST(KitRoadRoundTrip, TheDrawingProgramsDrawingsComeBackFromEveryRoad) {
           double area = 0;
           int colour = 0;
           w >> area >> colour;
-          // Tolerance of DXF and DWG: the plane comes back as the solid hatch it was written as.
+          // A plane, not a solid hatch (ZVCreatePlaneOfContour), of its four sides.
           const Element* e = find("plane", on, [&](const Element& e) {
-            return e.ofContour && e.name == "hatch_no" && e.colour == (colour == 0 ? 7 : colour);
+            return !e.ofContour && e.name == "hatch_no" && e.members.size() == 4 && e.colour == (colour == 0 ? 7 : colour);
           });
           EXPECT_TRUE(e) << what << "\n" << aql;
         } else if (kind == "dimension") {

@@ -278,6 +278,13 @@ int DwgOut::createHatch(IgsSectionedArea& area) {
     (void)h->setPattern(kit::Hatch::Predefined, "SOLID");
     g.setGraphAttr(area.attributes, *s.db, *h, false, 4);
     g.setFillColor(area.attributes, *h);
+    // A filled plane and a solid hatch are alike solid hatches: the plane carries its mark.
+    if (area.filledPlane) {
+      (void)s.db->registerApplication(kDwgPlaneApplication);
+      kit::XdataItem mark;
+      mark.value = std::string(kDwgPlaneMark);
+      h->xdata().push_back({kDwgPlaneApplication, {mark}});
+    }
   }
   kit::Result<kit::Id> id = s.db->appendEntity(s.current, std::move(h));
   if (!id) return -1;
