@@ -155,15 +155,16 @@ TEST_F(Writers, CopiousDataByForm) {
 
 TEST_F(Writers, GroupBlocksTakeTheGroupsNames) {
   // A group's block: its name with '_' for what the release forbids, a suffix for a name taken
-  // before (a hatch's anonymous block's too), never an anonymous block itself.
+  // before (a hatch's anonymous block's too), never an anonymous block itself; a group without a
+  // name gets an anonymous block of its own, which reads back as a group without a name.
   ASSERT_TRUE(DwgOut::createBlockRecord("*X12"));
   const struct {
     int release;
     const char* in;
     const char* out;
   } rows[] = {{23, "Tavolo 1", "Tavolo 1"},  {23, "Tavolo 1", "Tavolo 1_2"}, {23, "Welle/links*", "Welle_links_"},
-              {23, "*X12", "_X12"},          {23, "*D3", "_D3"},              {23, "", "BLOCK"},
-              {23, "", "BLOCK_2"},           {16, "Tavolo 1", "TAVOLO_1"}};
+              {23, "*X12", "_X12"},          {23, "*D3", "_D3"},              {23, "", "*U0"},
+              {23, "", "*U1"},           {16, "Tavolo 1", "TAVOLO_1"}};
   int release = 23;
   for (const auto& r : rows) {
     SCOPED_TRACE(r.in);
@@ -175,7 +176,7 @@ TEST_F(Writers, GroupBlocksTakeTheGroupsNames) {
     const kit::BlockTableRecord* record = db().get<kit::BlockTableRecord>(kit::Id(b.block));
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->name(), r.out);
-    EXPECT_FALSE(record->isAnonymous());
+    EXPECT_EQ(record->isAnonymous(), !*r.in);
   }
 }
 
@@ -183,7 +184,7 @@ TEST_F(Writers, BlockNamesAndMirroredInserts) {
   struct Names {
     const char* in;
     const char* out;
-  } names[] = {{"*X12", "*X12"}, {"*d3", "*d3"}, {"bolt m8", "bolt m8"}, {"bolt m8", "bolt m8_2"}, {"", "BLOCK"}, {"", "BLOCK_2"}};
+  } names[] = {{"*X12", "*X12"}, {"*d3", "*d3"}, {"bolt m8", "bolt m8"}, {"bolt m8", "bolt m8_2"}, {"", "*U0"}, {"", "*U1"}};
   for (const Names& n : names) {
     kit::Id b = DwgOut::createBlockRecord(n.in);
     ASSERT_TRUE(b) << n.in;
@@ -453,6 +454,46 @@ TEST_F(Writers, DimensionTexts) {
     std::string out;
     EXPECT_TRUE(DwgOut::dimensionText(t, out));
     EXPECT_EQ(out, r.want) << r.name;
+  }
+  // A DWG file holds the value itself where a DXF file has "<>": the drawing's own value text (its decimal
+  // comma too), else the measured value at the text's decimals, so that a reader that takes no dimension
+  // style (LibreCAD's DWG reader shows the standard style's four decimals) shows what the drawing shows.
+  settings.kitOutputKind = 0;
+  const struct {
+    const char* name;
+    const char *symbol, *value, *symmetric;
+    int decimals;
+    const char* want;
+  } dwgRows[] = {
+      {"the drawing's value", "", "117,91", "", 2, "117,91"},
+      {"no value text", "", "", "", 2, "117.91"},
+      {"no decimals", "", "", "", 0, "118"},
+      {"diameter", "diam", "117,91", "", 2, "%%c117,91"},
+      {"symmetric", "", "117,91", "0.1", 2, "\\A1;117,91\\H0.700000;%%p0.1"},
+      {"own value", "", "26", "", 0, "26"},
+  };
+  for (const auto& r : dwgRows) {
+    DimensionText t;
+    t.symbol.set(r.symbol);
+    t.valueText.set(r.value);
+    t.symmetricTolerance.set(r.symmetric);
+    t.symmetricHeight = 0.7;
+    t.measuredValue = 117.9101;
+    t.decimals = r.decimals;
+    std::string out;
+    EXPECT_TRUE(DwgOut::dimensionText(t, out));
+    EXPECT_EQ(out, r.want) << r.name;
+  }
+  settings.kitOutputKind = 1;
+  // In a DXF file the style's decimal point gives the value: one with the drawing's decimal comma is written.
+  for (const auto& [value, want] : {std::pair<const char*, const char*>{"117,91", "117,91"}, {"117.91", "<>"}}) {
+    DimensionText t;
+    t.valueText.set(value);
+    t.measuredValue = 117.9101;
+    t.decimals = 2;
+    std::string out;
+    EXPECT_TRUE(DwgOut::dimensionText(t, out));
+    EXPECT_EQ(out, want) << value;
   }
   DimensionText longText;
   longText.prefix.set(std::string(300, 'p').c_str());

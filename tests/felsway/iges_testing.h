@@ -114,6 +114,11 @@ struct Element {
   int colour = -1000;  // the colour of a ZVCreate call (its last group but one)
   std::string word;    // a text's placement word
   std::string layer;   // the layer active when the element was made
+  int mirror = 0;      // a text mirrored by text_mirror: 2 across an upright line (backwards), 4 across a level one
+  bool replaced = false;  // a text that text_mirror made again mirrored
+  bool ofContour = false;  // a plane made by ZVCreatePlaneOfContour (a hatch), not ZVCreatePlane
+  double distance = 0, angle = 0;  // a plane's hatch distance and angle (degrees)
+  std::string shown;  // a dimension's text as it reads: prefix, value, suffix, then its tolerance texts
 };
 
 class Script {
@@ -441,6 +446,31 @@ private:
         else e.members = handles(a[2]);
       }
       if (a.size() > 1 && !a[1].items.empty()) e.name = a[1].items[0].text;
+      e.ofContour = f == "ZVCreatePlaneOfContour";
+      e.distance = num(a, 3);
+      e.angle = num(a, 4);
+      return make(e);
+    }
+    // A text mirrored across a line through a point at an angle: a copy of the text, flagged by
+    // the line's direction.
+    if (f == "angle_sum") {
+      Value v;
+      v.kind = Value::Number;
+      v.number = num(a, 0) + num(a, 1);
+      return v;
+    }
+    if (f == "line_pointalfalength") {
+      Element e;
+      e.kind = "mirror line";
+      e.points = {xy(a, 3)};
+      e.angle = num(a, 4);
+      return make(e);
+    }
+    if (f == "text_mirror" && a.size() > 2 && a[1].kind == Value::Element && a[2].kind == Value::Element) {
+      Element e = elements[static_cast<size_t>(a[1].element)];
+      const double along = std::fabs(std::remainder(elements[static_cast<size_t>(a[2].element)].angle, 180.0));
+      elements[static_cast<size_t>(a[1].element)].replaced = true;
+      e.mirror = along < 1e-6 ? 4 : std::fabs(along - 90) < 1e-6 ? 2 : -1;
       return make(e);
     }
     if (f == "user_symbol") {
@@ -455,6 +485,19 @@ private:
     auto dimensionText = [&](size_t i) {
       return i < a.size() && !a[i].items.empty() ? a[i].items[0].text : std::string();
     };
+    auto shownText = [&](size_t text, size_t tolerance) {
+      auto item = [&](size_t i, size_t k) {
+        return i < a.size() && k < a[i].items.size() ? a[i].items[k].text : std::string();
+      };
+      std::string r = item(text, 1) + item(text, 0) + item(text, 2);
+      // The single tolerance reads as it stands, its leading @031 (the drawing's plus-minus) as @177.
+      std::string single = item(tolerance, 1);
+      if (single.rfind("@031", 0) == 0) single = "@177" + single.substr(4);
+      r += single;
+      if (!item(tolerance, 3).empty()) r += " " + item(tolerance, 3);
+      if (!item(tolerance, 2).empty()) r += " " + item(tolerance, 2);
+      return r;
+    };
     auto groupPoint = [&](size_t i) {
       if (i >= a.size() || a[i].items.size() < 2) return std::make_pair(0.0, 0.0);
       return std::make_pair(a[i].items[0].number, a[i].items[1].number);
@@ -464,6 +507,7 @@ private:
       e.kind = "lineardim";
       e.name = a.size() > 0 ? a[0].text : "";
       e.text = dimensionText(2);
+      e.shown = shownText(2, 3);
       e.points = {xy(a, 7), xy(a, 8), groupPoint(4)};
       for (size_t i : {7, 8})
         if (i < a.size() && a[i].kind == Value::Element) e.members.push_back(a[i].element);
@@ -474,6 +518,7 @@ private:
       Element e;
       e.kind = f == "ZVCreateRadiusDimension" ? "radiusdim" : "diameterdim";
       e.text = dimensionText(1);
+      e.shown = shownText(1, 2);
       e.points = {groupPoint(3)};
       e.name = a.size() > 4 ? a[4].text : "";
       e.radius = a.size() > 4 ? a[4].number : 0;  // the diameter's angle
@@ -485,6 +530,7 @@ private:
       e.kind = "angulardim";
       e.name = a.size() > 0 ? a[0].text : "";
       e.text = dimensionText(2);
+      e.shown = shownText(2, 3);
       e.points = {groupPoint(4)};
       if (a.size() > 7)
         for (const Value& h : a[7].items) {

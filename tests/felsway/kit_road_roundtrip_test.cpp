@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -382,6 +383,268 @@ TEST(KitRoadRoundTrip, TheDrawingsSmoothSplinesComeBackAsSplines) {
         EXPECT_EQ(found, 1) << tag << ": the spline from (" << want[0].first << ", " << want[0].second << ")\n"
                             << readFile(dir / "r.aql");
       }
+    }
+  }
+  unsetenv("WENDRA_TEMP");
+}
+#endif
+
+#ifdef DRWTEXT_BINARY
+namespace {
+
+// The text the import gives a text or dimension of the drawing: a row's %%c, %%d and %%p and its
+// Latin-1 letters as the script's @NNN codes.
+std::string scriptText(const std::string& row) {
+  std::string out;
+  for (size_t i = 0; i < row.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(row[i]);
+    if (row.compare(i, 3, "%%c") == 0) out += "@216", i += 2;
+    else if (row.compare(i, 3, "%%d") == 0) out += "@176", i += 2;
+    else if (row.compare(i, 3, "%%p") == 0) out += "@177", i += 2;
+    else if (c >= 0x80) out += "@" + std::to_string(c);
+    else out += static_cast<char>(c);
+  }
+  return out;
+}
+
+// A group's name as a block may hold it: the signs a block name may not hold become "_".
+std::string blockName(std::string name) {
+  for (char& c : name)
+    if (std::strchr("<>/\\\":;?*|,=`", c)) c = '_';
+  return name;
+}
+
+// The largest distance of the drawn points (every fifth) from the polyline through the lines' ends.
+double farthest(const std::vector<XY>& drawn, const std::vector<std::vector<XY>>& pieces) {
+  double worst = 0;
+  for (size_t k = 0; k < drawn.size(); k += 5) {
+    double best = 1e300;
+    for (const std::vector<XY>& p : pieces) best = std::min(best, distanceTo(p, drawn[k]));
+    worst = std::max(worst, best);
+  }
+  return worst;
+}
+
+}  // namespace
+
+// The drawings of the drawing program's own text export (drwtext's road drawing of every element kind, its
+// area drawing of hatches and planes, its sign drawing of texts and dimensions) through the kit road as DWG
+// and DXF of every release written and back through felsway's own import, with dimensions read as
+// dimensions: each row the drawing names comes back with its kind, layer, geometry and colour; the layers
+// with their names, colours and states; texts with their mirror flags; dimensions as dimensions with their
+// texts; groups as groups of their lines, named as drawn.
+// Tolerances of the formats (README, "does not do"): a group name keeps only the signs a block name may
+// hold; a layer of no colour comes back in colour 7; a plane's fill colour 0 (the background) comes back
+// as 7; the chain of lines a spline with a corner leaves as comes back as lines.
+TEST(KitRoadRoundTrip, TheDrawingProgramsDrawingsComeBackFromEveryRoad) {
+  TempDir dir;
+  setenv("WENDRA_TEMP", (dir / "exchange").c_str(), 1);
+  const std::string cfg = writeConfig(dir, "TR_MASS ja\n");
+  struct Road {
+    const char* mode;
+    const char* release;
+    const char* file;
+    const char* in;
+  };
+  std::vector<Road> roads;
+  for (const char* release : {"2000", "2004", "2007", "2010", "2013", "2018"}) {
+    if (std::string(release) != "2007") roads.push_back({"-dwgout", release, "r.dwg", "-dwgin"});  // no 2007 DWG
+    roads.push_back({"-drw2dxf", release, "r.dxf", "-dxf2drw"});
+  }
+  for (const char* drawing : {"road", "areas", "signs"}) {
+    const std::string source = dir / (std::string(drawing) + ".txt");
+    RunResult made = runFelsway({source, drawing}, "", "", DRWTEXT_BINARY);
+    ASSERT_EQ(made.code, 0) << made.err;
+    std::vector<std::string> rows;
+    {
+      std::istringstream in(readFile(source + ".expected"));
+      for (std::string row; std::getline(in, row);) rows.push_back(row);
+    }
+    const bool signs = std::string(drawing) == "signs";
+    for (const Road& r : roads) {
+      const std::string tag = std::string(drawing) + " " + r.mode + " " + r.release;
+      RunResult out = runFelsway({r.mode, std::string("-acad") + r.release, dir / r.file, source, cfg}, "", dir.path());
+      ASSERT_EQ(out.code, 0) << tag << out.out;
+      RunResult in = runFelsway({r.in, "-plus", dir / r.file, dir / "r.aql", cfg}, "", dir.path());
+      ASSERT_EQ(in.code, 0) << tag << in.out;
+      const std::string aql = readFile(dir / "r.aql");
+      const ReadBack back(aql);
+      const Script& script = back.script;
+      EXPECT_TRUE(script.unknown.empty()) << tag << " " << script.unknown.front();
+      std::map<int, std::string> layerName;
+      std::vector<bool> taken(script.elements.size(), false);
+      // The first element not taken yet of the kind on the layer that passes the test.
+      auto find = [&](const std::string& kind, const std::string& layer, auto&& fits) -> const Element* {
+        for (size_t i = 0; i < script.elements.size(); ++i) {
+          const Element& e = script.elements[i];
+          if (taken[i] || e.kind != kind || e.replaced || e.layer != layer || !fits(e)) continue;
+          taken[i] = true;
+          return &e;
+        }
+        return nullptr;
+      };
+      int dimensionsDrawn = 0;
+      for (const std::string& row : rows) {
+        std::istringstream w(row);
+        std::string kind;
+        w >> kind;
+        const std::string what = tag + ": " + row.substr(0, 80);
+        if (kind == "layer") {
+          int n = 0, colour = 0, shown = 0;
+          std::string rest;
+          w >> n;
+          std::getline(w >> std::ws, rest);
+          const size_t bar = rest.rfind('|');
+          const std::string name = rest.substr(0, bar);
+          std::istringstream(rest.substr(bar + 1)) >> colour >> shown;
+          layerName[n] = name;
+          ASSERT_TRUE(back.layerColour.count(name)) << what << "\n" << aql;
+          // The sign drawing's layer has no colour of its own (its row says 1).
+          EXPECT_EQ(back.layerColour.at(name), colour == 0 || signs ? 7 : colour) << what;
+          EXPECT_EQ(back.shown.at(name), shown == 1) << what;
+          continue;
+        }
+        if (kind == "group") {
+          int layer = 0;
+          double y = 0;
+          std::string name;
+          w >> layer >> y;
+          std::getline(w >> std::ws, name);
+          const Element* g = find("group", layerName[layer], [&](const Element& e) {
+            return e.members.size() == 1 &&
+                   samePoints(script.elements[static_cast<size_t>(e.members[0])].points, {{300, y}, {350, y}}, 1e-6);
+          });
+          ASSERT_TRUE(g) << what << "\n" << aql;
+          // A name twice: the second keeps it with a number.
+          EXPECT_TRUE(g->name == blockName(name) || g->name == blockName(name) + "_2") << what << ": " << g->name;
+          continue;
+        }
+        int layer = 0;
+        w >> layer;
+        const std::string on = layerName.count(layer) ? layerName[layer] : "?";
+        if (kind == "line") {
+          double x1, y1, x2, y2;
+          w >> x1 >> y1 >> x2 >> y2;
+          const Element* e = find("line", on, [&](const Element& e) {
+            return samePoints(e.points, {{x1, y1}, {x2, y2}}, 1e-6) || samePoints(e.points, {{x2, y2}, {x1, y1}}, 1e-6);
+          });
+          ASSERT_TRUE(e) << what << "\n" << aql;
+          EXPECT_EQ(e->colour, 1) << what;
+        } else if (kind == "arc") {
+          double cx, cy, rr, a0, a1;
+          w >> cx >> cy >> rr >> a0 >> a1;
+          const double s = a0 * M_PI / 180, t = a1 * M_PI / 180, m = (s + t) / 2;
+          const std::vector<XY> want = {{cx + rr * std::cos(s), cy + rr * std::sin(s)},
+                                        {cx + rr * std::cos(m), cy + rr * std::sin(m)},
+                                        {cx + rr * std::cos(t), cy + rr * std::sin(t)}};
+          const Element* e = find("arc", on, [&](const Element& e) { return samePoints(e.points, want, 1e-6); });
+          ASSERT_TRUE(e) << what << "\n" << aql;
+          EXPECT_EQ(e->colour, 1) << what;
+        } else if (kind == "circle") {
+          double cx, cy, rr;
+          w >> cx >> cy >> rr;
+          const Element* e = find("circle", on, [&](const Element& e) {
+            return samePoints(e.points, {{cx, cy}}, 1e-6) && std::fabs(e.radius - rr) < 1e-6;
+          });
+          ASSERT_TRUE(e) << what << "\n" << aql;
+          EXPECT_EQ(e->colour, 1) << what;
+        } else if (kind == "ellipse") {
+          double cx, cy, a, b, turn, start, span;
+          w >> cx >> cy >> a >> b >> turn >> start >> span;
+          auto at = [&](double t) {
+            return XY{cx + a * std::cos(t) * std::cos(turn) - b * std::sin(t) * std::sin(turn),
+                      cy + a * std::cos(t) * std::sin(turn) + b * std::sin(t) * std::cos(turn)};
+          };
+          const std::vector<XY> want = {{cx, cy}, at(0), at(M_PI / 2), at(start), at(start + span)};
+          const Element* e = find("ellipsearc", on, [&](const Element& e) { return samePoints(e.points, want, 1e-4); });
+          ASSERT_TRUE(e) << what << "\n" << aql;
+          EXPECT_EQ(e->colour, 1) << what;
+        } else if (kind == "spline" || kind == "bspline") {
+          std::vector<XY> drawn;
+          for (double x, y; w >> x >> y;) drawn.emplace_back(x, y);
+          if (kind == "bspline") {
+            const Element* e = find("spline", on, [&](const Element& e) {
+              if (e.degree < 1) return false;
+              const std::vector<XY> got = clampedCurve(e.points, e.degree);
+              double worst = 0;
+              for (XY p : got) worst = std::max(worst, distanceTo(drawn, p));
+              return std::max(worst, farthest(drawn, {got})) < 0.01;
+            });
+            ASSERT_TRUE(e) << what << "\n" << aql;
+            EXPECT_EQ(e->colour, 1) << what;
+          } else {
+            // The chain: lines on the layer that run along it.
+            std::vector<std::vector<XY>> pieces;
+            for (const Element& e : script.elements)
+              if (e.kind == "line" && e.layer == on) pieces.push_back(e.points);
+            EXPECT_LT(farthest(drawn, pieces), 0.01) << what;
+          }
+        } else if (kind == "point") {
+          double x, y;
+          w >> x >> y;
+          ASSERT_TRUE(find("point", on, [&](const Element& e) { return samePoints(e.points, {{x, y}}, 1e-6); }))
+              << what << "\n" << aql;
+        } else if (kind == "text") {
+          double x, y, height = 3.5;
+          int flags = 0;
+          w >> x >> y;
+          if (!signs) w >> height;
+          w >> flags;
+          std::string text;
+          std::getline(w >> std::ws, text);
+          const Element* e = find("text", on, [&](const Element& e) {
+            return e.text == scriptText(text) && samePoints(e.points, {{x, y}}, 1e-4);
+          });
+          ASSERT_TRUE(e) << what << "\n" << aql;
+          EXPECT_EQ(e->mirror, flags) << what;
+          EXPECT_NEAR(e->radius, height, 1e-6) << what;
+          EXPECT_EQ(e->colour, 1) << what;
+        } else if (kind == "hatch") {
+          // road: "hatch L DEGREES DISTANCE"; areas: "hatch KIND L AREA DEGREES DISTANCE COLOUR".
+          std::string pattern = "single";
+          double area = 0, degrees = 0, distance = 0;
+          int colour = 3;
+          if (std::string(drawing) == "areas") {
+            std::istringstream again(row);
+            again >> kind >> pattern >> layer >> area >> degrees >> distance >> colour;
+          } else {
+            w >> degrees >> distance;
+          }
+          const std::string at = layerName.count(layer) ? layerName[layer] : "?";
+          const std::string style = pattern == "solid" ? "hatch_no" : "hatch_" + pattern;
+          const Element* e = find("plane", at, [&](const Element& e) {
+            return e.ofContour && e.name == style && e.colour == colour &&
+                   (pattern == "solid" || (std::fabs(e.distance - distance) < 1e-6 &&
+                                           std::fabs(std::remainder(e.angle - degrees, 180)) < 1e-4));
+          });
+          EXPECT_TRUE(e) << what << "\n" << aql;
+        } else if (kind == "plane") {
+          // road: "plane L"; areas: "plane L AREA COLOUR" (a fill colour 0 leaves as colour 7).
+          double area = 0;
+          int colour = 0;
+          w >> area >> colour;
+          // A plane, not a solid hatch (ZVCreatePlaneOfContour), of its four sides.
+          const Element* e = find("plane", on, [&](const Element& e) {
+            return !e.ofContour && e.name == "hatch_no" && e.members.size() == 4 && e.colour == (colour == 0 ? 7 : colour);
+          });
+          EXPECT_TRUE(e) << what << "\n" << aql;
+        } else if (kind == "dimension") {
+          ++dimensionsDrawn;
+          std::string text;
+          std::getline(w >> std::ws, text);
+          const Element* e = nullptr;
+          for (const char* k : {"lineardim", "radiusdim", "diameterdim", "angulardim"})
+            if (!e) e = find(k, on, [&](const Element& e) { return e.shown == scriptText(text); });
+          EXPECT_TRUE(e) << what << "\n" << aql;
+        }
+      }
+      // Dimensions come back as dimensions, as many as were drawn, not as groups of their lines, texts and arrows.
+      int dimensions = 0;
+      for (const Element& e : script.elements) {
+        EXPECT_NE(e.name, "MASS.0") << tag;
+        dimensions += e.kind == "lineardim" || e.kind == "radiusdim" || e.kind == "diameterdim" || e.kind == "angulardim";
+      }
+      EXPECT_EQ(dimensions, dimensionsDrawn + (signs ? 1 : 0)) << tag;  // the sign drawing's angle has no row
     }
   }
   unsetenv("WENDRA_TEMP");

@@ -105,6 +105,8 @@ int hse400(int entityIndex, int drawingPosition, IgsSectionedArea& area) {
     else if (word == "hatch_single") area.patternCode = 1;
     else if (word == "hatch_cross") area.patternCode = 16;
   }
+  // The text export numbers a filled plane's part (from 1); a hatch's part has 0 there.
+  if (ok) area.filledPlane = plane != 0 && area.patternCode == 0;
   ok = ok && r.real(area.distance) && r.real(area.angle);
   trc_exit();
   return r.finish();

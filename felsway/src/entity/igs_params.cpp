@@ -632,6 +632,7 @@ void IgsSectionedArea::copyFrom(const IgsSectionedArea& src) {
   angle = src.angle;
   patternName.copyFrom(src.patternName);
   word = src.word;
+  filledPlane = src.filledPlane;
   attributes.copyFrom(&src.attributes);
 }
 

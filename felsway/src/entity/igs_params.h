@@ -401,6 +401,7 @@ struct IgsSectionedArea {  // 230; boundary curves and islands are sons
   int extraCount = 0;
   std::unique_ptr<char[]> extra;
   int word = 0;
+  bool filledPlane = false;  // a filled plane of the drawing, not a solid hatch (both without lines)
   IGS_RECORD_BASICS(IgsSectionedArea);
   void clear() { *this = IgsSectionedArea(); }
   void copyFrom(const IgsSectionedArea& src);

@@ -10,6 +10,8 @@ int dwgInputMode = 0;
 int dwgSaveFormat = -1;
 int dwgFileVersion = -1;
 const double kDwgFullTurn = 2 * M_PI;
+const char* const kDwgPlaneApplication = "WENDRA";
+const char* const kDwgPlaneMark = "filled plane";
 const double kDwgQuarterTurn = M_PI / 2;
 const char* const kDwgGraphAttrModeNames[2] = {"useKelvaraSettings", "useLineStyleLayer"};
 

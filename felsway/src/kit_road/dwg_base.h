@@ -50,5 +50,8 @@ int dwg_written_version();
 int dwg_written_format();
 extern const double kDwgFullTurn;
 extern const double kDwgQuarterTurn;
+/// The extended data that marks a solid hatch as the drawing's filled plane: its application and text.
+extern const char* const kDwgPlaneApplication;
+extern const char* const kDwgPlaneMark;
 /// The graphic attribute modes in index order: "useKelvaraSettings", "useLineStyleLayer".
 extern const char* const kDwgGraphAttrModeNames[2];

@@ -42,6 +42,14 @@ int igesTypeOf(int kind) {
 
 const kit::BlockTableRecord* blockOf(kit::Id id) { return state().db ? state().db->get<kit::BlockTableRecord>(id) : nullptr; }
 
+// The name a block gives its group: none for an anonymous block of a group ("*U").
+std::string groupName(const kit::BlockTableRecord* b) {
+  if (!b) return std::string();
+  const std::string& n = b->name();
+  if (n.size() >= 2 && n[0] == '*' && (n[1] == 'U' || n[1] == 'u')) return std::string();
+  return text_8bit(n);
+}
+
 }  // namespace
 
 int DwgIn::textPositionCode(int h, int v) {
@@ -191,7 +199,7 @@ int DwgIn::createBlockDefinition(int pass, int index, int father, IgsEntity* tab
   if (rec)
     if (auto* g = make_record<IgsGroup>(*rec, 308, 0)) {
       const kit::BlockTableRecord* b = blockOf(begin.owner());
-      g->setNames(text_8bit(b ? b->name() : std::string()).c_str(), nullptr);
+      g->setNames(groupName(b).c_str(), nullptr);
       if (b) g->origin = g->placement.basePoint = xyz(b->origin);
       fill_attributes(g->attributes, begin, status);
     }
@@ -222,7 +230,7 @@ int DwgIn::convertBlockReference(int pass, int index, IgsEntity* table, const ki
             rec->matrix.reset(m);
           }
         }
-        g->setNames(text_8bit(b ? b->name() : std::string()).c_str(), nullptr);
+        g->setNames(groupName(b).c_str(), nullptr);
         fill_attributes(g->attributes, r, status);
         // The reference's own attributes go to its own instance.
         if (state().db)

@@ -207,6 +207,8 @@ int DwgIn::convertHatch(int pass, IgsEntity* table, const kit::Hatch& h, int fir
       area->distance = 2.0;
       area->angle = 45.0;
       dwg_graph_attr().getFillColor(h, area->attributes);
+      if (const kit::XdataGroup* x = h.xdataOf(kDwgPlaneApplication))
+        area->filledPlane = !x->items.empty() && x->items[0].text() && *x->items[0].text() == kDwgPlaneMark;
     } else {
       area->patternCode = h.crossedLines() ? 16 : 1;
       const HatchPattern* pattern = nullptr;

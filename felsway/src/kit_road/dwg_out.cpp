@@ -471,8 +471,10 @@ int DwgOut::createTexts(IgsGeneralNote& n) {
 kit::Id DwgOut::createBlockRecord(const char* rawName) {
   DwgOutState& s = dwg_out_state();
   if (!s.db) return kit::Id();
-  std::string name = rawName && *rawName ? rawName : "BLOCK";
-  bool anonymous = name.size() >= 2 && name[0] == '*' && (name[1] == 'x' || name[1] == 'X' || name[1] == 'd' || name[1] == 'D');
+  // A group without a name gets an anonymous block of its own ("*U"), which reads back as a group
+  // without a name.
+  std::string name = rawName && *rawName ? rawName : "*U" + std::to_string(nextBlockNumber());
+  bool anonymous = name.size() >= 2 && name[0] == '*' && std::strchr("xXdDuU", name[1]);
   if (!anonymous) {
     // A group's block keeps the group's name; a name taken before gets a number.
     dwg_graph_attr().correctAcLayerName(name);

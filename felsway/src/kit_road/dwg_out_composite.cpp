@@ -30,6 +30,8 @@ std::string heightFactor(double f) {
 bool valueDiffers(const DimensionText& t) {
   const char* v = t.valueText.c_str();
   if (!*v) return false;
+  // The kit's dimension styles give the value with a decimal point: a value with a comma is its own text.
+  if (std::strchr(v, ',')) return true;
   char* end = nullptr;
   std::string number = v;
   for (char& c : number)
@@ -40,6 +42,13 @@ bool valueDiffers(const DimensionText& t) {
   double scale = std::pow(10.0, d);
   double rounded = std::round(t.measuredValue * scale) / scale;
   return std::fabs(x - rounded) > 0.5 / scale;
+}
+
+// The measured value rounded to the text's decimals (none when they are not known).
+std::string measuredText(const DimensionText& t) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%.*f", t.decimals > 0 ? t.decimals : 0, t.measuredValue);
+  return b;
 }
 
 kit::Point3 xy(const Vector3d& p) { return kit::Point3(p.x, p.y, 0); }
@@ -86,7 +95,10 @@ bool DwgOut::dimensionText(DimensionText& t, std::string& out) {
     if (first == '(') t.measureKind.set(""), kind.clear();
     else out += "(";
   }
-  const std::string V = valueDiffers(t) ? std::string(v) : std::string("<>");
+  // A DXF file gives the measured value as "<>" and its style's decimals; a DWG file holds the
+  // value's text itself, which a reader shows as it stands even when it takes no dimension style.
+  std::string V = valueDiffers(t) ? std::string(v) : std::string("<>");
+  if (dwg_written_format() == 0 && V == "<>") V = *v ? std::string(v) : measuredText(t);
   const bool fresh = dwg_written_version() >= 19;
   const bool symmetric = !t.symmetricTolerance.empty();
   const bool deviations = !t.upperDeviation.empty() || !t.lowerDeviation.empty();
@@ -266,6 +278,13 @@ int DwgOut::createHatch(IgsSectionedArea& area) {
     (void)h->setPattern(kit::Hatch::Predefined, "SOLID");
     g.setGraphAttr(area.attributes, *s.db, *h, false, 4);
     g.setFillColor(area.attributes, *h);
+    // A filled plane and a solid hatch are alike solid hatches: the plane carries its mark.
+    if (area.filledPlane) {
+      (void)s.db->registerApplication(kDwgPlaneApplication);
+      kit::XdataItem mark;
+      mark.value = std::string(kDwgPlaneMark);
+      h->xdata().push_back({kDwgPlaneApplication, {mark}});
+    }
   }
   kit::Result<kit::Id> id = s.db->appendEntity(s.current, std::move(h));
   if (!id) return -1;

@@ -97,8 +97,13 @@ void kitPreparation(IgsDimension& d, const TransformMatrix* m, DimensionParts& p
     if (parts.note) parts.note->addText(own && *own ? own : " ", nullptr, Vector3d(), 0, 0, 0, 1.0, 0);
   } else if (own && *own && parts.note->textCount > 0 &&
              static_cast<size_t>(parts.note->texts[0].length) < ownLength) {
-    parts.note->texts[0].text.set(own);
-    parts.note->texts[0].length = static_cast<int>(std::strlen(own));
+    // The own text is the whole text; its "<>" is the measured value, which the block's first
+    // string shows, and the block's further strings are drawn parts of it.
+    std::string whole = own;
+    if (size_t at = whole.find("<>"); at != std::string::npos) whole.replace(at, 2, parts.note->texts[0].text.c_str());
+    parts.note->textCount = 1;
+    parts.note->texts[0].text.set(whole.c_str());
+    parts.note->texts[0].length = static_cast<int>(whole.size());
   }
   d.text.release();
   if (parts.note) d.text.fromNote(parts.note, placeholder);
@@ -109,7 +114,19 @@ void kitPreparation(IgsDimension& d, const TransformMatrix* m, DimensionParts& p
 
 // The record-form groups.
 std::string recordText(IgsDimension& d, const Vector3d& position) { return taken(d.text.valueTextScript(uf(), &position)); }
-std::string recordTolerance(IgsDimension& d) { return taken(d.text.toleranceScript()); }
+// A symmetric tolerance read from "%%p" is held without its sign; the drawing shows the single
+// tolerance as it stands, so one without the drawing's plus-minus code (or its script form) gets it.
+std::string signedSymmetric(const char* bare) {
+  if (!bare || !*bare || *bare == '\x1F' || std::strncmp(bare, "@031", 4) == 0) return bare ? bare : "";
+  return std::string("\x1F") + bare;
+}
+std::string recordTolerance(IgsDimension& d) {
+  const std::string bare = d.text.symmetricTolerance.c_str();
+  d.text.symmetricTolerance.set(signedSymmetric(bare.c_str()).c_str());
+  std::string group = taken(d.text.toleranceScript());
+  d.text.symmetricTolerance.set(bare.c_str());
+  return group;
+}
 std::string arrowsGroup(IgsDimension& d) { return taken(d.arrows.toScriptText()); }
 
 // The DimensionText's own texts for the parts-form writers of the kit and DXF roads.
@@ -124,7 +141,7 @@ OwnTexts ownTexts(const DimensionText& t) {
   o.pre = t.prefix.c_str();
   o.post = t.suffix.c_str();
   o.tolerance.fit = escaped(t.fitCode.c_str());
-  o.tolerance.single = escaped(t.symmetricTolerance.c_str());
+  o.tolerance.single = escaped(signedSymmetric(t.symmetricTolerance.c_str()));
   o.tolerance.lower = escaped(t.lowerDeviation.c_str());
   o.tolerance.upper = escaped(t.upperDeviation.c_str());
   o.height = t.valueHeight;

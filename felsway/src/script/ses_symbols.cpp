@@ -254,9 +254,27 @@ int ses400(int entry, const IgsSectionedArea& area, const TransformMatrix*, cons
     int n = scriptState.elementCounter;
     std::string hatch = noHatch ? "{\"hatch_no\",true}"
                                 : "{\"" + std::string(kind) + "\"," + (inside ? "true" : "false") + "}";
-    ses_text((E(n) + "=ZVCreatePlaneOfContour(").c_str());
-    ses220(entry, a.level);
-    ses_text(("," + hatch + "," + E(joined.ids[joined.count - 1]) + "," + spacing + "," + angle + tail).c_str());
+    // A filled plane is made of its contours' elements (a plane of contours is a solid hatch).
+    IdList edges(8);
+    if (noHatch && area.filledPlane)
+      for (EntityLink* l = entityTable[entry].sons; l; l = l->next) {
+        if (!entityTable.valid(l->index) || entityTable[l->index].type != 102) continue;
+        for (EntityLink* m = entityTable[l->index].sons; m; m = m->next)
+          if (entityTable.valid(m->index))
+            for (int k = 0; k < entityTable[m->index].outputCount && entityTable[m->index].outputIds; ++k)
+              ses1100(entityTable[m->index].outputIds[k], edges);
+      }
+    if (edges.count > 0) {
+      std::string members;
+      for (int i = 0; i < edges.count; ++i) members += (i % 20 == 0 ? "\n " : " ") + E(edges.ids[i]);
+      ses_text((E(n) + "=ZVCreatePlane(").c_str());
+      ses220(entry, a.level);
+      ses_text((",{\"hatch_no\",false},{" + members + "}," + spacing + "," + angle + tail).c_str());
+    } else {
+      ses_text((E(n) + "=ZVCreatePlaneOfContour(").c_str());
+      ses220(entry, a.level);
+      ses_text(("," + hatch + "," + E(joined.ids[joined.count - 1]) + "," + spacing + "," + angle + tail).c_str());
+    }
   } else {
     int n = scriptState.elementCounter;
     std::string hatch = noHatch ? (areaIs106 ? "{\"hatch_no\",false}" : "{\"hatch_no\",true}")

@@ -150,6 +150,16 @@ def compare(tag, j, e):
         check(abs(got - want) <= 1e-9 * max(1.0, abs(want)), "%s: measurement %r, the twin's points give %r" % (tag, got, want))
         check(near(e.dxf.get("actual_measurement", 0), got), "%s: the twin's measurement %r, the DWG's %r" %
               (tag, e.dxf.get("actual_measurement", 0), got))
+        # Where the twin gives the value as "<>" (its style's decimals), the DWG file holds the value's text, so that
+        # a reader taking no dimension style (LibreCAD's DWG reader) shows what the twin shows; angles aside.
+        shown = j.get("text", "")
+        if "<>" in e.dxf.get("text", "") and kind in (0, 1, 3, 4):
+            style = e.doc.dimstyles.get(e.dxf.get("dimstyle", "Standard"))
+            value = "%.*f" % (style.dxf.get("dimdec", 4) if style else 4, want)
+            if style and style.dxf.get("dimzin", 0) & 8 and "." in value:
+                value = value.rstrip("0").rstrip(".")  # trailing zeros suppressed
+            check(shown == e.dxf.text.replace("<>", value), "%s: the DWG's text %r, the twin's %r with the value %s" %
+                  (tag, shown, e.dxf.text, value))
     elif t == "LEADER":
         check(len(j["vertices"]) == len(e.vertices) and all(same_point(a, b) for a, b in zip(j["vertices"], e.vertices)),
               tag + ": vertices")
