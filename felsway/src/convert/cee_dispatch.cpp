@@ -30,11 +30,7 @@ TransformMatrix cee_conversion_matrix(int entry, const IgsAttributes& a, const T
   TransformMatrix m = cee_identity();
   if (entityTable.valid(entry) && entityTable[entry].matrix) m = entityTable[entry].matrix->matrix;
   int sub = a.status.subordinate;
-  if ((sub == 1 || sub == 3) && parent) {
-    TransformMatrix r;
-    r.composeCopy(parent, &m);
-    m = r;
-  }
+  if ((sub == 1 || sub == 3) && parent) m.composeCopy(parent, &m);
   return m;
 }
 

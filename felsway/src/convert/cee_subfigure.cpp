@@ -327,11 +327,7 @@ int cee641(int entry, IgsGroup* record, const TransformMatrix* outer, const Tran
       }
       TransformMatrix combined;
       combined.composeCopy(&placed, &conversion);
-      if (group) {
-        TransformMatrix g;
-        g.composeCopy(group, &combined);
-        combined = g;
-      }
+      if (group) combined.composeCopy(group, &combined);
       ldv251(son, 'w');
       ses497(son, record->name);
       int written = -1;
