@@ -75,6 +75,16 @@ TEST_F(GeoValues, ComposeAppliesTheSecondMatrixFirst) {
   EXPECT_NEAR(p.y, 1, 1e-12);
   // composeCopy leaves its sources alone
   EXPECT_EQ(a.T1, 0);
+  // Either source may be the result itself: the conversions compose in place.
+  TransformMatrix after = b, before = a;
+  after.composeCopy(&a, &after);
+  before.composeCopy(&before, &b);
+  for (const TransformMatrix* m : {&after, &before}) {
+    Vector3d q;
+    q.transform(m);
+    EXPECT_NEAR(q.x, 0, 1e-12);
+    EXPECT_NEAR(q.y, 1, 1e-12);
+  }
 }
 
 TEST_F(GeoValues, SmallResultsAndCancellationNoiseBecomeZero) {

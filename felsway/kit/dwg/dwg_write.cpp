@@ -308,6 +308,28 @@ private:
     }
   }
   void entityCommon(Obj& o, const Entity& e, int mode, std::uint64_t owner, std::uint64_t prev, std::uint64_t next);
+  // A polyline's vertices, chained to each other: flags and position, then what `rest` adds.
+  template <class Rest>
+  void vertices(const std::vector<const Vertex2d*>& vs, int type, std::uint64_t self, Rest rest) {
+    for (std::size_t i = 0; i < vs.size(); ++i) {
+      const Vertex2d& x = *vs[i];
+      Obj& v = start(type, x.id().handle, &x);
+      entityCommon(v, x, 0, self, i ? vs[i - 1]->id().handle : 0, i + 1 < vs.size() ? vs[i + 1]->id().handle : 0);
+      v.d.rc(static_cast<unsigned>(x.flags & 0xFF));
+      v.d.bd3(x.position);
+      rest(v, x);
+      finish(v);
+    }
+  }
+  // The end of an owned list; one made up on the owner's layer where the file has none.
+  void sequenceEnd(Id stored, std::uint64_t handle, const Entity& owner, std::uint64_t self) {
+    const Entity* se = db_.get<Entity>(stored);
+    SequenceEnd synth;
+    if (!se) synth.layer = owner.layer, se = &synth;
+    Obj& q = start(kSeqend, handle, se);
+    entityCommon(q, *se, 0, self, 0, 0);
+    finish(q);
+  }
   // Dimension values of 2007 on: DIMFXL, DIMJOGANG, DIMTFILL, DIMTFILLCLR.
   void dim2007(BitWriter& d) {
     d.bd(1.0);
@@ -323,6 +345,30 @@ private:
     tv(t, "");
     d.bd(100.0);
     tv(t, "");
+  }
+  // The dimension values the header and a dimension style share, DIMSCALE to DIMFXLON.
+  void dimValues(BitWriter& w, const DimVars& x) {
+    for (double v : {x.dimscale, x.dimasz, x.dimexo, x.dimdli, x.dimexe, x.dimrnd, x.dimdle, x.dimtp, x.dimtm}) w.bd(v);
+    if (v_ >= R2007) dim2007(w);
+    for (int v : {x.dimtol, x.dimlim, x.dimtih, x.dimtoh, x.dimse1, x.dimse2}) w.b(v != 0);
+    w.bs(x.dimtad);
+    w.bs(x.dimzin);
+    w.bs(0);  // DIMAZIN
+    if (v_ >= R2007) w.bs(0);  // DIMARCSYM
+    for (double v : {x.dimtxt, x.dimcen, x.dimtsz, x.dimaltf, x.dimlfac, x.dimtvp, x.dimtfac, x.dimgap, 0.0}) w.bd(v);
+    w.b(x.dimalt != 0);
+    w.bs(x.dimaltd);
+    for (int v : {x.dimtofl, x.dimsah, x.dimtix, x.dimsoxd}) w.b(v != 0);
+    cmc(w, x.dimclrd);
+    cmc(w, x.dimclre);
+    cmc(w, x.dimclrt);
+    for (int v : {x.dimadec, x.dimdec, x.dimtdec, x.dimaltu, x.dimalttd, x.dimaunit, 0, x.dimunit, 46, 0, x.dimjust}) w.bs(v);
+    w.b(x.dimsd1 != 0);
+    w.b(x.dimsd2 != 0);
+    for (int v : {x.dimtolj, x.dimtzin, x.dimaltz, x.dimalttz}) w.bs(v);
+    w.b(x.dimupt != 0);
+    w.bs(x.dimatfit);
+    if (v_ >= R2007) w.b(false);  // DIMFXLON
   }
   // Lighting of views and viewports from 2007 on: default lights, one distant light, brightness, contrast, ambient colour.
   void lighting(BitWriter& d) {
@@ -341,6 +387,16 @@ private:
   void attributeHead(Obj& o) {
     if (v_ >= R2010) o.d.rc(0);
     if (v_ >= R2018) o.d.rc(1);
+  }
+  // What an attribute and its definition share: the text, the version, the tag and the flags.
+  template <class A>
+  void attributeFields(Obj& o, const A& a) {
+    textBody(o, a);
+    attributeHead(o);
+    tv(o, a.tag);
+    o.d.bs(0);
+    o.d.rc(static_cast<unsigned>(a.flags));
+    if (v_ >= R2007) o.d.b(false);  // position not locked
   }
   void recordHead(Obj& o, const SymbolTableRecord& r, const std::string& name) {
     tv(o, name);
@@ -594,27 +650,7 @@ std::string Writer::headerSection() {
   }
   text(dv.dimpost);
   text(dv.dimapost);
-  for (double v : {dv.dimscale, dv.dimasz, dv.dimexo, dv.dimdli, dv.dimexe, dv.dimrnd, dv.dimdle, dv.dimtp, dv.dimtm}) w.bd(v);
-  if (v_ >= R2007) dim2007(w);
-  for (int v : {dv.dimtol, dv.dimlim, dv.dimtih, dv.dimtoh, dv.dimse1, dv.dimse2}) w.b(v != 0);
-  w.bs(dv.dimtad);
-  w.bs(dv.dimzin);
-  w.bs(0);  // DIMAZIN
-  if (v_ >= R2007) w.bs(0);  // DIMARCSYM
-  for (double v : {dv.dimtxt, dv.dimcen, dv.dimtsz, dv.dimaltf, dv.dimlfac, dv.dimtvp, dv.dimtfac, dv.dimgap, 0.0}) w.bd(v);
-  w.b(dv.dimalt != 0);
-  w.bs(dv.dimaltd);
-  for (int v : {dv.dimtofl, dv.dimsah, dv.dimtix, dv.dimsoxd}) w.b(v != 0);
-  cmc(w, dv.dimclrd);
-  cmc(w, dv.dimclre);
-  cmc(w, dv.dimclrt);
-  for (int v : {dv.dimadec, dv.dimdec, dv.dimtdec, dv.dimaltu, dv.dimalttd, dv.dimaunit, 0, dv.dimunit, 46, 0, dv.dimjust}) w.bs(v);
-  w.b(dv.dimsd1 != 0);
-  w.b(dv.dimsd2 != 0);
-  for (int v : {dv.dimtolj, dv.dimtzin, dv.dimaltz, dv.dimalttz}) w.bs(v);
-  w.b(dv.dimupt != 0);
-  w.bs(dv.dimatfit);
-  if (v_ >= R2007) w.b(false);  // DIMFXLON
+  dimValues(w, dv);
   if (v_ >= R2010) dim2010(hd, w);
   ref(kHardPointer, h(dv.dimtxsty) ? dv.dimtxsty.handle : h(db_.currentTextStyle()));
   for (int i = 0; i < 4; ++i) ref(kHardPointer, 0);  // DIMLDRBLK DIMBLK DIMBLK1 DIMBLK2
@@ -1135,27 +1171,7 @@ void Writer::record(const SymbolTableRecord& r, std::uint64_t table) {
     BitWriter& d = o.d;
     tv(o, x.dimpost);
     tv(o, x.dimapost);
-    for (double v : {x.dimscale, x.dimasz, x.dimexo, x.dimdli, x.dimexe, x.dimrnd, x.dimdle, x.dimtp, x.dimtm}) d.bd(v);
-    if (v_ >= R2007) dim2007(d);
-    for (int v : {x.dimtol, x.dimlim, x.dimtih, x.dimtoh, x.dimse1, x.dimse2}) d.b(v != 0);
-    d.bs(x.dimtad);
-    d.bs(x.dimzin);
-    d.bs(0);
-    if (v_ >= R2007) d.bs(0);  // DIMARCSYM
-    for (double v : {x.dimtxt, x.dimcen, x.dimtsz, x.dimaltf, x.dimlfac, x.dimtvp, x.dimtfac, x.dimgap, 0.0}) d.bd(v);
-    d.b(x.dimalt != 0);
-    d.bs(x.dimaltd);
-    for (int v : {x.dimtofl, x.dimsah, x.dimtix, x.dimsoxd}) d.b(v != 0);
-    cmc(d, x.dimclrd);
-    cmc(d, x.dimclre);
-    cmc(d, x.dimclrt);
-    for (int v : {x.dimadec, x.dimdec, x.dimtdec, x.dimaltu, x.dimalttd, x.dimaunit, 0, x.dimunit, 46, 0, x.dimjust}) d.bs(v);
-    d.b(x.dimsd1 != 0);
-    d.b(x.dimsd2 != 0);
-    for (int v : {x.dimtolj, x.dimtzin, x.dimaltz, x.dimalttz}) d.bs(v);
-    d.b(x.dimupt != 0);
-    d.bs(x.dimatfit);
-    if (v_ >= R2007) d.b(false);  // DIMFXLON
+    dimValues(d, x);
     if (v_ >= R2010) dim2010(o, d);
     d.bs(-2);
     d.bs(-2);
@@ -1466,24 +1482,14 @@ void Writer::entity(const Entity& e, int mode, std::uint64_t owner, std::uint64_
     finish(o);
   } else if (const AttributeDefinition* ad = cast<AttributeDefinition>(&e)) {
     Obj& o = begin(kAttdef);
-    textBody(o, *ad);
-    attributeHead(o);
-    tv(o, ad->tag);
-    o.d.bs(0);
-    o.d.rc(static_cast<unsigned>(ad->flags));
-    if (v_ >= R2007) o.d.b(false);  // position not locked
+    attributeFields(o, *ad);
     if (v_ >= R2010) o.d.rc(0);      // version of the definition
     tv(o, ad->prompt);
     o.h.h(kHardPointer, h(ad->style) ? ad->style.handle : h(db_.currentTextStyle()));
     finish(o);
   } else if (const Attribute* at = cast<Attribute>(&e)) {
     Obj& o = begin(kAttrib);
-    textBody(o, *at);
-    attributeHead(o);
-    tv(o, at->tag);
-    o.d.bs(0);
-    o.d.rc(static_cast<unsigned>(at->flags));
-    if (v_ >= R2007) o.d.b(false);  // position not locked
+    attributeFields(o, *at);
     o.h.h(kHardPointer, h(at->style) ? at->style.handle : h(db_.currentTextStyle()));
     finish(o);
   } else if (const Text* t = cast<Text>(&e)) {
@@ -1531,12 +1537,7 @@ void Writer::entity(const Entity& e, int mode, std::uint64_t owner, std::uint64_
     ownedList(o, vs);
     o.h.h(kHardOwner, seqend);
     finish(o);
-    for (std::size_t i = 0; i < vs.size(); ++i) {
-      const Vertex2d& x = *vs[i];
-      Obj& v = start(kVertex2d, x.id().handle, &x);
-      entityCommon(v, x, 0, self, i ? vs[i - 1]->id().handle : 0, i + 1 < vs.size() ? vs[i + 1]->id().handle : 0);
-      v.d.rc(static_cast<unsigned>(x.flags & 0xFF));
-      v.d.bd3(x.position);
+    vertices(vs, kVertex2d, self, [&](Obj& v, const Vertex2d& x) {
       if (x.startWidth == x.endWidth && x.startWidth > 0) {
         v.d.bd(-x.startWidth);
       } else {
@@ -1546,14 +1547,8 @@ void Writer::entity(const Entity& e, int mode, std::uint64_t owner, std::uint64_
       v.d.bd(x.bulge);
       if (v_ >= R2010) v.d.bl(0);  // vertex number
       v.d.bd(0);  // tangent direction
-      finish(v);
-    }
-    const Entity* se = db_.get<Entity>(pl->sequenceEnd);
-    SequenceEnd synth;
-    if (!se) synth.layer = e.layer, se = &synth;
-    Obj& q = start(kSeqend, seqend, se);
-    entityCommon(q, *se, 0, self, 0, 0);
-    finish(q);
+    });
+    sequenceEnd(pl->sequenceEnd, seqend, e, self);
   } else if (const Polyline3d* p3 = cast<Polyline3d>(&e)) {
     std::vector<const Vertex2d*> vs;
     for (Id v : p3->vertices)
@@ -1566,20 +1561,8 @@ void Writer::entity(const Entity& e, int mode, std::uint64_t owner, std::uint64_
     ownedList(o, vs);
     o.h.h(kHardOwner, seqend);
     finish(o);
-    for (std::size_t i = 0; i < vs.size(); ++i) {
-      const Vertex2d& x = *vs[i];
-      Obj& v = start(kVertex3d, x.id().handle, &x);
-      entityCommon(v, x, 0, self, i ? vs[i - 1]->id().handle : 0, i + 1 < vs.size() ? vs[i + 1]->id().handle : 0);
-      v.d.rc(static_cast<unsigned>(x.flags & 0xFF));
-      v.d.bd3(x.position);
-      finish(v);
-    }
-    const Entity* se = db_.get<Entity>(p3->sequenceEnd);
-    SequenceEnd synth;
-    if (!se) synth.layer = e.layer, se = &synth;
-    Obj& q = start(kSeqend, seqend, se);
-    entityCommon(q, *se, 0, self, 0, 0);
-    finish(q);
+    vertices(vs, kVertex3d, self, [](Obj&, const Vertex2d&) {});
+    sequenceEnd(p3->sequenceEnd, seqend, e, self);
   } else if (const LwPolyline* lw = cast<LwPolyline>(&e)) {
     Obj& o = begin(kClassLwpolyline);
     bool bulges = false;
@@ -1654,12 +1637,7 @@ void Writer::entity(const Entity& e, int mode, std::uint64_t owner, std::uint64_
     if (!as.empty()) {
       for (std::size_t i = 0; i < as.size(); ++i)
         entity(*as[i], 0, self, i ? as[i - 1]->id().handle : 0, i + 1 < as.size() ? as[i + 1]->id().handle : 0);
-      const Entity* se = db_.get<Entity>(br->sequenceEnd);
-      SequenceEnd synth;
-      if (!se) synth.layer = e.layer, se = &synth;
-      Obj& q = start(kSeqend, seqend, se);
-      entityCommon(q, *se, 0, self, 0, 0);
-      finish(q);
+      sequenceEnd(br->sequenceEnd, seqend, e, self);
     }
   } else if (const Dimension* dm = cast<Dimension>(&e)) {
     dimension(*dm, mode, owner, prev, next);

@@ -48,6 +48,8 @@ void cee_prepare_root_list(int entries);
 
 /// Converts all entities of the table into script statements; 0 on success.
 int cee100();
+/// Opens the script and converts into it: 0, -7 when it cannot be opened, -5 when the conversion failed.
+int cee_script_convert();
 /// Writes every subfigure definition below the entity first; 0.
 int cee180(int entry);
 /// Collects the sons of father (0: the root walk) into list; 0, or -1 without memory.

@@ -332,16 +332,8 @@ int cee510(int entry, IgsDimension* record, const TransformMatrix* outer, const 
     conversion.T2 = record->textPoint.y;
     conversion.T3 = record->textPoint.z;
   }
-  if (own) {
-    TransformMatrix m;
-    m.composeCopy(own, &conversion);
-    conversion = m;
-  }
-  if (outer) {
-    TransformMatrix m;
-    m.composeCopy(outer, &conversion);
-    conversion = m;
-  }
+  if (own) conversion.composeCopy(own, &conversion);
+  if (outer) conversion.composeCopy(outer, &conversion);
   if (record->partCount <= 0 || !record->parts) return -1;
   CollectedList parts;
   parts.entries = record->parts.release();
@@ -589,11 +581,7 @@ int cee599(int entry, IgsDimension* record, const TransformMatrix* outer, const 
   if (type != 222 && type != 206) return -1;
   TransformMatrix M = cee_identity();
   if (own) M.compose(own);
-  if (outer) {
-    TransformMatrix r;
-    r.composeCopy(outer, &M);
-    M = r;
-  }
+  if (outer) M.composeCopy(outer, &M);
   record->circleFlag = 0;
   Vector3d C0, Q0;
   if (type == 222) {

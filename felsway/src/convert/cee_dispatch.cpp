@@ -30,11 +30,7 @@ TransformMatrix cee_conversion_matrix(int entry, const IgsAttributes& a, const T
   TransformMatrix m = cee_identity();
   if (entityTable.valid(entry) && entityTable[entry].matrix) m = entityTable[entry].matrix->matrix;
   int sub = a.status.subordinate;
-  if ((sub == 1 || sub == 3) && parent) {
-    TransformMatrix r;
-    r.composeCopy(parent, &m);
-    m = r;
-  }
+  if ((sub == 1 || sub == 3) && parent) m.composeCopy(parent, &m);
   return m;
 }
 
@@ -77,6 +73,16 @@ R* ensureRecord(int entry) {
     cee810(entry);
   }
   return r;
+}
+
+// The entity's sons gathered under its conversion; false without memory.
+bool gatherSons(int entry, const TransformMatrix* outer, const TransformMatrix& conversion, CollectedList& sons) {
+  const IgsEntity& e = entityTable[entry];
+  sons.capacity = e.sonCount > 0 ? e.sonCount : 10;
+  sons.entries = new (std::nothrow) IgsSubEntity[sons.capacity];
+  if (!sons.entries) return false;
+  cee150(entry, outer, &conversion, nullptr, 0, sons);
+  return true;
 }
 
 void depthLine(const char* format, const char* name, int depth) {
@@ -241,10 +247,7 @@ int cee465(int entry, IgsGeneralLabel* record, const TransformMatrix* outer, con
   record->copyFrom(*r);
   TransformMatrix conversion = cee_conversion_matrix(entry, r->attributes, group);
   CollectedList sons;
-  sons.capacity = e.sonCount > 0 ? e.sonCount : 10;
-  sons.entries = new (std::nothrow) IgsSubEntity[sons.capacity];
-  if (!sons.entries) return trc_exit(), -1;
-  cee150(entry, outer, &conversion, nullptr, 0, sons);
+  if (!gatherSons(entry, outer, conversion, sons)) return trc_exit(), -1;
   int result = -88;
   bool label = !settings.graphicsFlag && sons.count == 2 && sons.entries[0].type == 212 && sons.entries[1].type == 214;
   if (label) {
@@ -298,10 +301,7 @@ int cee650(int entry, IgsGeneralSymbol* record, const TransformMatrix* outer, co
   record->copyFrom(*r);
   TransformMatrix conversion = cee_conversion_matrix(entry, r->attributes, group);
   CollectedList sons;
-  sons.capacity = e.sonCount > 0 ? e.sonCount : 10;
-  sons.entries = new (std::nothrow) IgsSubEntity[sons.capacity];
-  if (!sons.entries) return trc_exit(), -1;
-  cee150(entry, outer, &conversion, nullptr, 0, sons);
+  if (!gatherSons(entry, outer, conversion, sons)) return trc_exit(), -1;
   int code = 0;
   if (settings.graphicsFlag) code = 99;
   else if (sons.count > 0) {

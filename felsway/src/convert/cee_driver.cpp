@@ -297,6 +297,11 @@ int cee100() {
   return result;
 }
 
+int cee_script_convert() {
+  if (ses721() != 0) return -7;
+  return cee100() == 0 ? 0 : -5;
+}
+
 // ---- The dispatcher ----------------------------------------------------------------------
 
 int cee150(int father, const TransformMatrix* outer, const TransformMatrix* group, const int* allowed,

@@ -31,18 +31,25 @@ void fehler(const char* text, int entry) {
   }
 }
 
-// The instance record of a 408 (reference point and scale); -1 when it cannot be read.
-IgsGroup* instanceRecord(int entry, const char* name) {
+// A fresh group record of the entry with its attributes; null (error 370) without memory.
+IgsGroup* freshGroup(int entry, const char* name) {
   IgsEntity& e = entityTable[entry];
-  auto* r = e.parameters.as<IgsGroup>();
-  if (r) return r;
-  r = e.parameters.create<IgsGroup>();
+  auto* r = e.parameters.create<IgsGroup>();
   if (!r) {
     mfa100(name, 370, 2);
     return nullptr;
   }
-  r->scale = 1.0;
   cee800(r->attributes, e.directory);
+  return r;
+}
+
+// The instance record of a 408 (reference point and scale); -1 when it cannot be read.
+IgsGroup* instanceRecord(int entry, const char* name) {
+  IgsEntity& e = entityTable[entry];
+  if (auto* r = e.parameters.as<IgsGroup>()) return r;
+  auto* r = freshGroup(entry, name);
+  if (!r) return nullptr;
+  r->scale = 1.0;
   ParamCursor c(entry);
   std::string prefix = std::string("FEHLER (") + name + ") : ";
   if (!c.ok()) {
@@ -80,14 +87,9 @@ IgsGroup* instanceRecord(int entry, const char* name) {
 // The definition's own record: depth and name.
 IgsGroup* definitionRecord(int entry, bool replaceBlanks, const char* name) {
   IgsEntity& e = entityTable[entry];
-  auto* r = e.parameters.as<IgsGroup>();
-  if (r) return r;
-  r = e.parameters.create<IgsGroup>();
-  if (!r) {
-    mfa100(name, 370, 2);
-    return nullptr;
-  }
-  cee800(r->attributes, e.directory);
+  if (auto* r = e.parameters.as<IgsGroup>()) return r;
+  auto* r = freshGroup(entry, name);
+  if (!r) return nullptr;
   ParamCursor c(entry);
   if (!c.ok()) {
     mfa100(name, 760, 1);
@@ -327,11 +329,7 @@ int cee641(int entry, IgsGroup* record, const TransformMatrix* outer, const Tran
       }
       TransformMatrix combined;
       combined.composeCopy(&placed, &conversion);
-      if (group) {
-        TransformMatrix g;
-        g.composeCopy(group, &combined);
-        combined = g;
-      }
+      if (group) combined.composeCopy(group, &combined);
       ldv251(son, 'w');
       ses497(son, record->name);
       int written = -1;

@@ -228,16 +228,8 @@ int cee160(int father, const TransformMatrix* outer, const TransformMatrix* grou
     auto combine = [&]() {
       TransformMatrix m = own;
       int sub = a.status.subordinate;
-      if ((sub == 1 || sub == 3) && group) {
-        TransformMatrix r;
-        r.composeCopy(group, &m);
-        m = r;
-      }
-      if (outer) {
-        TransformMatrix r;
-        r.composeCopy(outer, &m);
-        m = r;
-      }
+      if ((sub == 1 || sub == 3) && group) m.composeCopy(group, &m);
+      if (outer) m.composeCopy(outer, &m);
       return m;
     };
     const int* members = entry.outputIds.get();

@@ -24,39 +24,6 @@ void setEntity(int index, int type, const char* label) {
   snprintf(e.directory.label, sizeof e.directory.label, "%-8.8s", label);
 }
 
-// Values read one after the other: the first missing or unreadable one ends the record.
-struct Values {
-  bool ok = true;
-  bool text(std::string& t) {
-    if (ok && hse_value_text(t) != 0) ok = false;
-    return ok;
-  }
-  bool word(std::string& w) {
-    std::string t;
-    if (!text(t)) return false;
-    size_t i = t.find_first_not_of(" \t");
-    size_t j = i == std::string::npos ? i : t.find_first_of(" \t\r", i);
-    w = i == std::string::npos ? std::string() : t.substr(i, j == std::string::npos ? j : j - i);
-    return true;
-  }
-  bool real(double& v) {
-    std::string t;
-    if (text(t) && !hse_parse_real(t.c_str(), v)) {
-      hse_clear();
-      ok = false;
-    }
-    return ok;
-  }
-  bool integer(int& v) {
-    std::string t;
-    if (text(t) && !hse_parse_int(t.c_str(), v)) {
-      hse_clear();
-      ok = false;
-    }
-    return ok;
-  }
-};
-
 double clamped(double v) { return std::fabs(v) < ALLG_SYST_EPSL ? 0.0 : v; }
 
 // Definition-space coordinates of a drawing point: rotated back about the centre.
@@ -89,7 +56,7 @@ int hse320(int entityIndex, int drawingPosition, IgsConicArc& conic, IgsTransfor
     printf("hse320_hole_elbg_datn : ID  %s Offset %d Type   %s\n", id.c_str(), drawingPosition, keyword.c_str());
   bool full = keyword == "d_ellips", drawn = keyword == "d_arc_ellips";
   if (keyword != "ellips" && !full && !drawn) return trc_exit(), -1;
-  Values v;
+  HseValues v;
   IgsAttributes& a = conic.attributes;
   ConicGeometry& g = conic.conic;
   std::string t;
@@ -278,7 +245,7 @@ int hse360(int entityIndex, int drawingPosition, IgsParametricSpline& s) {
   hse_seek_record(drawingPosition, keyword, id);
   hse_discard_line();
   if (keyword != "spline") return trc_exit(), -1;
-  Values v;
+  HseValues v;
   std::string t, status, kind;
   if (version != 0) {
     if (v.text(t)) s.attributes.layerName.set(t.c_str());

@@ -59,6 +59,27 @@ void skipWith(const char* format, const std::string& keyword) {
   hse_skip_part();
 }
 
+// A text part of the record read by read(position), else a part it does not know, skipped; false
+// when a text failed.
+template <class Read>
+bool textOrUnknown(const std::string& keyword, int position, const char* module, Read read) {
+  if (isText(keyword)) return read(position) == 0;
+  if (settings.testLevel >= 5)
+    printf("%s : Masssubelement '%s' unbekannt, wird ignoriert !\n", module, keyword.c_str());
+  hse_skip_part();
+  return true;
+}
+
+// The texts that open a record of the older layout; keyword holds the part after them. False when
+// a text failed.
+template <class Read>
+bool leadingTexts(std::string& keyword, Read read) {
+  int position = 0;
+  while (hse_next_part(keyword, &position) == 0 && isText(keyword))
+    if (read(position) != 0) return false;
+  return true;
+}
+
 // A text-frame line or arc, written with frame graphics on, else skipped.
 void frameLine(const char* module, const std::string& keyword, bool arc) {
   if (settings.graphicsFlag) {
@@ -117,6 +138,97 @@ int writeWitness(Side& side, int& pointer) {
   return hse523(1, side.witnessCount, side.witness, side.witnessAttributes, pointer);
 }
 
+// The parts the record's flags promise on each side.
+void expectSides(Side& R, Side& L, int inside, int right, int left, int rightArrow, int leftArrow) {
+  R.witnessExpected = right == 1;
+  L.witnessExpected = left == 1;
+  R.arrowExpected = rightArrow == 1;
+  L.arrowExpected = leftArrow == 1;
+  R.outerExpected = inside != 1 && right == 1;
+  L.outerExpected = inside != 1 && left == 1;
+}
+
+// A text-frame part while frame parts are owed; true when it was one.
+bool framePart(int& owed, const char* module, const std::string& keyword, bool arc) {
+  if (owed <= 0) return false;
+  frameLine(module, keyword, arc);
+  --owed;
+  return true;
+}
+
+// The owed witness line, the right side's first, read by read(side, anchor): true when the part
+// was taken, r its answer. A right one that is not there (-99) leaves the part to the left side.
+template <class Read>
+bool witnessPart(Side& R, Side& L, const Vector3d& rightAnchor, const Vector3d& leftAnchor, Read read, int& r) {
+  if (R.witnessExpected) {
+    r = read(R, rightAnchor);
+    if (r == 0) {
+      R.witnessExpected = false;
+      return true;
+    }
+    if (r != -99) return r = -1, true;
+  }
+  if (!L.witnessExpected) return false;
+  r = read(L, leftAnchor);
+  if (r == 0) L.witnessExpected = false;
+  return true;
+}
+
+// The owed outer dimension line, once no arrowhead is owed: true when the part was taken, r its answer.
+bool outerPart(Side& R, Side& L, int& r) {
+  if (R.arrowExpected || L.arrowExpected) return false;
+  Side* outer = R.outerExpected ? &R : L.outerExpected ? &L : nullptr;
+  if (!outer) return false;
+  Vector3d s;
+  r = hse511(s, outer->outerEnd, nullptr);
+  if (r != 0) return true;
+  outer->outerRead = true;
+  outer->outerExpected = false;
+  return true;
+}
+
+// The side that owes its arrowhead, the right one first.
+Side* arrowSide(Side& R, Side& L) { return R.arrowExpected ? &R : L.arrowExpected ? &L : nullptr; }
+
+// Both leaders from the dimension line's ends; a side off is blanked, starts at its own anchor and
+// gives the text point its end of the line, else the text stands in the middle.
+Vector3d leaderStarts(Side& R, Side& L, const IgsLine& line, bool rightOff, bool leftOff, const Vector3d& p4,
+                      const Vector3d& p3) {
+  L.leaderAttributes.copyFrom(&line.attributes);
+  R.leaderAttributes.copyFrom(&line.attributes);
+  L.leader[0] = line.line.start;
+  R.leader[0] = line.line.end;
+  if (rightOff) {
+    R.arrow.none();
+    R.leaderAttributes.status.blank = 1;
+    R.leader[0] = p4;
+    return line.line.end;
+  }
+  if (leftOff) {
+    L.arrow.none();
+    L.leaderAttributes.status.blank = 1;
+    L.leader[0] = p3;
+    return line.line.start;
+  }
+  return middle(line.line.start, line.line.end);
+}
+
+// The two sides' leaders (parts 1 and 2) and witness lines (parts 3 and 4), first before second.
+int writeLeaders(Side& first, Side& second, int* pointers) {
+  int r = hse522(first.leaderCount, first.arrow.height, first.arrow.width, first.leader, first.leaderAttributes,
+                 first.arrow.form, pointers[1]);
+  if (r == 0)
+    r = hse522(second.leaderCount, second.arrow.height, second.arrow.width, second.leader, second.leaderAttributes,
+               second.arrow.form, pointers[2]);
+  return r;
+}
+
+int writeWitnesses(Side& first, Side& second, int* pointers) {
+  int r = writeWitness(first, pointers[3]);
+  if (r == 0) r = writeWitness(second, pointers[4]);
+  return r;
+}
+
 int finish(int entityIndex, IgsDimension& d, DimensionTexts& texts, double measured, int type, const int* pointers,
            int n) {
   IgsGeneralNote note;
@@ -157,19 +269,18 @@ int hse502(int entityIndex, IgsDimension& d, int kind, const Vector3d& p2, const
   DimensionTexts texts;
   texts.trackLargest = true;
   Side R, L;
-  R.witnessExpected = right == 1;
-  L.witnessExpected = left == 1;
-  R.arrowExpected = rightArrow == 1;
-  L.arrowExpected = leftArrow == 1;
-  R.outerExpected = inside != 1 && right == 1;
-  L.outerExpected = inside != 1 && left == 1;
+  expectSides(R, L, inside, right, left, rightArrow, leftArrow);
   IgsLine dimLine;
   bool found = false, lineRead = false;
   int m = frameCount;
   auto arrowhead = [&]() -> int {
-    if (R.arrowExpected) return R.arrowExpected = false, R.arrow.readPart();
-    if (L.arrowExpected) return L.arrowExpected = false, L.arrow.readPart();
-    return 1;  // not an arrowhead here
+    Side* side = arrowSide(R, L);
+    if (!side) return 1;  // not an arrowhead here
+    return side->arrowExpected = false, side->arrow.readPart();
+  };
+  auto readText = [&](int at) { return texts.read(at, "hse502"); };
+  auto witness = [](Side& side, const Vector3d& measured) {
+    return hse516(&measured, side.witness[0], side.witness[1], &side.witnessAttributes, side.witnessCount);
   };
   if (!classic()) {
     for (;;) {
@@ -177,25 +288,11 @@ int hse502(int entityIndex, IgsDimension& d, int kind, const Vector3d& p2, const
       int position = 0;
       if (hse_next_part(k, &position) != 0) break;
       if (k == "d_line") {
-        if (R.witnessExpected) {
-          int r = hse516(&p2, R.witness[0], R.witness[1], &R.witnessAttributes, R.witnessCount);
-          if (r == 0) {
-            R.witnessExpected = false;
-            continue;
-          }
-          if (r != -99) return trc_exit(), -1;
-        }
-        if (L.witnessExpected) {
-          int r = hse516(&p1, L.witness[0], L.witness[1], &L.witnessAttributes, L.witnessCount);
+        if (int r = 0; witnessPart(R, L, p2, p1, witness, r)) {
           if (r != 0) return trc_exit(), r;
-          L.witnessExpected = false;
           continue;
         }
-        if (m > 0) {
-          frameLine("hse502", k, false);
-          --m;
-          continue;
-        }
+        if (framePart(m, "hse502", k, false)) continue;
         if (!found) {
           int r = hse511(dimLine.line.start, dimLine.line.end, &dimLine.attributes);
           if (r != 0) return trc_exit(), r;
@@ -204,16 +301,9 @@ int hse502(int entityIndex, IgsDimension& d, int kind, const Vector3d& p2, const
           found = (near(s, p4) || near(s, p3)) && (near(e, p4) || near(e, p3));
           continue;
         }
-        if (!R.arrowExpected && !L.arrowExpected) {
-          Side* outer = R.outerExpected ? &R : L.outerExpected ? &L : nullptr;
-          if (outer) {
-            Vector3d s;
-            int r = hse511(s, outer->outerEnd, nullptr);
-            if (r != 0) return trc_exit(), r;
-            outer->outerRead = true;
-            outer->outerExpected = false;
-            continue;
-          }
+        if (int r = 0; outerPart(R, L, r)) {
+          if (r != 0) return trc_exit(), r;
+          continue;
         }
       }
       if (k == "d_line" || isArrowKeyword(k)) {
@@ -222,23 +312,16 @@ int hse502(int entityIndex, IgsDimension& d, int kind, const Vector3d& p2, const
         if (r != 1) return trc_exit(), r;
       }
       if (k == "d_arc_3p") {
-        if (m > 0) {
-          frameLine("hse502", k, true);
-          --m;
-        } else {
+        if (!framePart(m, "hse502", k, true)) {
           skipWith("hse502 : Masssubelement '%s' gehoert nicht zum Ma\xdf" "rahmen und wird ignoriert !\n", k);
         }
-      } else if (isText(k)) {
-        if (texts.read(position, "hse502") != 0) return trc_exit(), -1;
-      } else {
-        skipWith("hse502 : Masssubelement '%s' unbekannt, wird ignoriert !\n", k);
+      } else if (!textOrUnknown(k, position, "hse502", readText)) {
+        return trc_exit(), -1;
       }
     }
   } else {
     std::string k;
-    int position = 0;
-    while (hse_next_part(k, &position) == 0 && isText(k))
-      if (texts.read(position, "hse502") != 0) return trc_exit(), -1;
+    if (!leadingTexts(k, readText)) return trc_exit(), -1;
     for (int i = 0; i < m; ++i)
       if (hse_skip_part() != 0) return trc_exit(), -1;
     Vector3d s;
@@ -272,24 +355,7 @@ int hse502(int entityIndex, IgsDimension& d, int kind, const Vector3d& p2, const
     family = 1;
     d.kindCode = kind;
   }
-  L.leaderAttributes.copyFrom(&dimLine.attributes);
-  R.leaderAttributes.copyFrom(&dimLine.attributes);
-  L.leader[0] = dimLine.line.start;
-  R.leader[0] = dimLine.line.end;
-  Vector3d textPoint;
-  if (right != 1) {
-    R.arrow.none();
-    R.leaderAttributes.status.blank = 1;
-    textPoint = dimLine.line.end;
-    R.leader[0] = p4;
-  } else if (left != 1) {
-    L.arrow.none();
-    L.leaderAttributes.status.blank = 1;
-    textPoint = dimLine.line.start;
-    L.leader[0] = p3;
-  } else {
-    textPoint = middle(dimLine.line.start, dimLine.line.end);
-  }
+  Vector3d textPoint = leaderStarts(R, L, dimLine, right != 1, left != 1, p4, p3);
   if (!R.arrow.read) R.arrow.none();
   if (!L.arrow.read) L.arrow.none();
   hse517(R.outerEnd, R.arrow.reference, textPoint, R.outerRead ? 1 : 0, R.arrow.form, R.leader, R.leaderCount);
@@ -302,20 +368,13 @@ int hse502(int entityIndex, IgsDimension& d, int kind, const Vector3d& p2, const
       Vector3d e = R.outerRead ? R.outerEnd : !lineRead ? R.leader[0] : dimLine.line.end;
       writeLine(s, e, d.attributes);
     }
-  } else {
-    int r = hse522(L.leaderCount, L.arrow.height, L.arrow.width, L.leader, L.leaderAttributes, L.arrow.form,
-                   pointers[1]);
-    if (r == 0)
-      r = hse522(R.leaderCount, R.arrow.height, R.arrow.width, R.leader, R.leaderAttributes, R.arrow.form,
-                 pointers[2]);
-    if (r != 0) return trc_exit(), r;
+  } else if (int r = writeLeaders(L, R, pointers); r != 0) {
+    return trc_exit(), r;
   }
   if (family == 1) {
     if (!L.witnessRead()) synthesiseWitness(L, p1, p3, p3, p4, d.attributes);
     if (!R.witnessRead()) synthesiseWitness(R, p2, p4, p3, p4, d.attributes);
-    int r = writeWitness(L, pointers[3]);
-    if (r == 0) r = writeWitness(R, pointers[4]);
-    if (r != 0) return trc_exit(), r;
+    if (int r = writeWitnesses(L, R, pointers); r != 0) return trc_exit(), r;
   } else if (DiameterDimensionData* m2 = d.kindData.as<DiameterDimensionData>()) {
     m2->linePoint = middle(p1, p2);
   }
@@ -397,11 +456,7 @@ int hse502(int entityIndex, IgsDimension& d, int kind, const Vector3d& p2, const
     std::string k;
     int position = 0;
     if (hse_next_part(k, &position) != 0) break;
-    if (isText(k)) {
-      if (texts.read(position, "hse502") != 0) return trc_exit(), -1;
-    } else {
-      skipWith("hse502 : Masssubelement '%s' unbekannt, wird ignoriert !\n", k);
-    }
+    if (!textOrUnknown(k, position, "hse502", [&](int at) { return texts.read(at, "hse502"); })) return trc_exit(), -1;
   }
   if (texts.strings.empty()) return trc_exit(), -1;
   int pointers[5] = {0, 0, 0, 0, 0};
@@ -416,24 +471,7 @@ int hse502(int entityIndex, IgsDimension& d, int kind, const Vector3d& p2, const
     family = 1;
     d.kindCode = kind;
   }
-  L.leaderAttributes.copyFrom(&last.attributes);
-  R.leaderAttributes.copyFrom(&last.attributes);
-  L.leader[0] = last.line.start;
-  R.leader[0] = last.line.end;
-  Vector3d textPoint;
-  if (!R.arrow.read) {
-    R.arrow.none();
-    R.leaderAttributes.status.blank = 1;
-    textPoint = last.line.end;
-    R.leader[0] = p4;
-  } else if (!L.arrow.read) {
-    L.arrow.none();
-    L.leaderAttributes.status.blank = 1;
-    textPoint = last.line.start;
-    L.leader[0] = p3;
-  } else {
-    textPoint = middle(last.line.start, last.line.end);
-  }
+  Vector3d textPoint = leaderStarts(R, L, last, !R.arrow.read, !L.arrow.read, p4, p3);
   if (!L.arrow.read) L.arrow.none();
   Vector3d none;
   hse517(none, R.arrow.reference, textPoint, 0, R.arrow.form, R.leader, R.leaderCount);
@@ -442,16 +480,10 @@ int hse502(int entityIndex, IgsDimension& d, int kind, const Vector3d& p2, const
     if (L.arrow.read) writeArrowhead(L.arrow, d.attributes);
     if (R.arrow.read) writeArrowhead(R.arrow, d.attributes);
     for (int i = 0; i < lineCount; ++i) writeLine(lines[i].line.start, lines[i].line.end, d.attributes);
-  } else {
-    r = hse522(L.leaderCount, L.arrow.height, L.arrow.width, L.leader, L.leaderAttributes, L.arrow.form, pointers[1]);
-    if (r == 0)
-      r = hse522(R.leaderCount, R.arrow.height, R.arrow.width, R.leader, R.leaderAttributes, R.arrow.form,
-                 pointers[2]);
-    if (r != 0) return trc_exit(), r;
+  } else if ((r = writeLeaders(L, R, pointers)) != 0) {
+    return trc_exit(), r;
   }
-  r = writeWitness(L, pointers[3]);
-  if (r == 0) r = writeWitness(R, pointers[4]);
-  if (r != 0) return trc_exit(), r;
+  if ((r = writeWitnesses(L, R, pointers)) != 0) return trc_exit(), r;
   (void)p1;
   (void)p2;
   r = finish(entityIndex, d, texts, lines[0].line.lengthXY(), 216, pointers, family == 2 && !witness ? 3 : 5);
@@ -495,11 +527,7 @@ int hse503(int entityIndex, IgsDimension& d, int shortFlag, const Vector3d& a, i
           leaderCount = 2;
           continue;
         }
-        if (m > 0) {
-          frameLine("hse503", k, false);
-          --m;
-          continue;
-        }
+        if (framePart(m, "hse503", k, false)) continue;
         if (!arrowExpected && outerExpected) {
           Vector3d from;
           int r = hse511(from, outerEnd, nullptr);
@@ -522,23 +550,16 @@ int hse503(int entityIndex, IgsDimension& d, int shortFlag, const Vector3d& a, i
         if (n > 0) {
           hse525(1);
           --n;
-        } else if (m > 0) {
-          frameLine("hse503", k, true);
-          --m;
-        } else {
+        } else if (!framePart(m, "hse503", k, true)) {
           skipWith("hse503 : Masssubelement '%s' gehoert nicht zum Ma\xdf" "rahmen und wird ignoriert !\n", k);
         }
-      } else if (isText(k)) {
-        if (readText(position, true) != 0) return trc_exit(), -1;
-      } else {
-        skipWith("hse503 : Masssubelement '%s' unbekannt, wird ignoriert !\n", k);
+      } else if (!textOrUnknown(k, position, "hse503", [&](int at) { return readText(at, true); })) {
+        return trc_exit(), -1;
       }
     }
   } else {
     std::string k;
-    int position = 0;
-    while (hse_next_part(k, &position) == 0 && isText(k))
-      if (readText(position, false) != 0) return trc_exit(), -1;
+    if (!leadingTexts(k, [&](int at) { return readText(at, false); })) return trc_exit(), -1;
     if (hse511(s, e, &radius.attributes) != 0) return trc_exit(), -1;
     radiusRead = true;
     if (head.readPart() != 0) return trc_exit(), -1;
@@ -592,15 +613,11 @@ int hse504(int entityIndex, IgsDimension& d, int, const Vector3d& q3, const Vect
   trc_enter("hse504");
   DimensionTexts texts;
   Side R, L;
-  R.witnessExpected = right == 1;
-  L.witnessExpected = left == 1;
-  R.arrowExpected = rightArrow == 1;
-  L.arrowExpected = leftArrow == 1;
-  R.outerExpected = inside != 1 && right == 1;
-  L.outerExpected = inside != 1 && left == 1;
+  expectSides(R, L, inside, right, left, rightArrow, leftArrow);
   IgsCircularArc arc;
   bool arcRead = false;
   int m = frameCount;
+  auto readText = [&](int at) { return texts.read(at, "hse504"); };
   // A witness line from the vertex, else from the side's own anchor.
   auto witness = [&](Side& side, const Vector3d& anchor) {
     int r = hse516(&q3, side.witness[0], side.witness[1], &side.witnessAttributes, side.witnessCount);
@@ -613,40 +630,14 @@ int hse504(int entityIndex, IgsDimension& d, int, const Vector3d& q3, const Vect
       int position = 0;
       if (hse_next_part(k, &position) != 0) break;
       if (k == "d_line") {
-        if (R.witnessExpected) {
-          int r = witness(R, q1);
-          if (r == 0) {
-            R.witnessExpected = false;
-            continue;
-          }
-          if (r != -99) return trc_exit(), -1;
-        }
-        if (L.witnessExpected) {
-          int r = witness(L, q2);
+        int r = 0;
+        if (witnessPart(R, L, q1, q2, witness, r) || framePart(m, "hse504", k, false) || outerPart(R, L, r)) {
           if (r != 0) return trc_exit(), r;
-          L.witnessExpected = false;
           continue;
-        }
-        if (m > 0) {
-          frameLine("hse504", k, false);
-          --m;
-          continue;
-        }
-        if (!R.arrowExpected && !L.arrowExpected) {
-          Side* outer = R.outerExpected ? &R : L.outerExpected ? &L : nullptr;
-          if (outer) {
-            Vector3d s;
-            int r = hse511(s, outer->outerEnd, nullptr);
-            if (r != 0) return trc_exit(), r;
-            outer->outerRead = true;
-            outer->outerExpected = false;
-            continue;
-          }
         }
       }
       if (k == "d_line" || isArrowKeyword(k)) {
-        Side* side = R.arrowExpected ? &R : L.arrowExpected ? &L : nullptr;
-        if (side) {
+        if (Side* side = arrowSide(R, L)) {
           side->arrowExpected = false;
           int r = side->arrow.readPart();
           if (r != 0) return trc_exit(), r;
@@ -654,10 +645,8 @@ int hse504(int entityIndex, IgsDimension& d, int, const Vector3d& q3, const Vect
         }
       }
       if (k == "d_arc_3p") {
-        if (m > 0) {
-          frameLine("hse504", k, true);
-          --m;
-        } else if (!arcRead) {
+        if (framePart(m, "hse504", k, true)) continue;
+        if (!arcRead) {
           int r = hse513(arc.arc.centre, arc.arc.start, arc.arc.end, &arc.attributes);
           if (r != 0) return trc_exit(), r;
           arcRead = true;
@@ -666,17 +655,13 @@ int hse504(int entityIndex, IgsDimension& d, int, const Vector3d& q3, const Vect
                    "rahmen -> wird ignoriert !\n",
                    k);
         }
-      } else if (isText(k)) {
-        if (texts.read(position, "hse504") != 0) return trc_exit(), -1;
-      } else {
-        skipWith("hse504 : Masssubelement '%s' unbekannt, wird ignoriert !\n", k);
+      } else if (!textOrUnknown(k, position, "hse504", readText)) {
+        return trc_exit(), -1;
       }
     }
   } else {
     std::string k;
-    int position = 0;
-    while (hse_next_part(k, &position) == 0 && isText(k))
-      if (texts.read(position, "hse504") != 0) return trc_exit(), -1;
+    if (!leadingTexts(k, readText)) return trc_exit(), -1;
     auto side = [&](Side& s, const Vector3d& anchor) {
       int r = witness(s, anchor);
       if (r == -1) return -1;
@@ -741,13 +726,8 @@ int hse504(int entityIndex, IgsDimension& d, int, const Vector3d& q3, const Vect
     }
     for (Side* s : {&L, &R})
       if (s->outerRead) writeLine(s->leader[0], s->outerEnd, d.attributes);
-  } else {
-    int r = hse522(R.leaderCount, R.arrow.height, R.arrow.width, R.leader, R.leaderAttributes, R.arrow.form,
-                   pointers[1]);
-    if (r == 0)
-      r = hse522(L.leaderCount, L.arrow.height, L.arrow.width, L.leader, L.leaderAttributes, L.arrow.form,
-                 pointers[2]);
-    if (r != 0) return trc_exit(), r;
+  } else if (int r = writeLeaders(R, L, pointers); r != 0) {
+    return trc_exit(), r;
   }
   // Witness lines the record does not draw are blanked ones on the dimension's own layer.
   IgsAttributes blanked;
@@ -760,8 +740,7 @@ int hse504(int entityIndex, IgsDimension& d, int, const Vector3d& q3, const Vect
       side->witnessCount = 2;
       side->witnessAttributes.copyFrom(&blanked);
     }
-  int r = writeWitness(R, pointers[3]);
-  if (r == 0) r = writeWitness(L, pointers[4]);
+  int r = writeWitnesses(R, L, pointers);
   if (r != 0) return trc_exit(), r;
   if (AngularDimensionData* g = d.kindData.as<AngularDimensionData>()) {
     g->vertex = q3;

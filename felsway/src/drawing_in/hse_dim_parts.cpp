@@ -18,16 +18,59 @@ namespace {
 
 double distanceXY(const Vector3d& a, const Vector3d& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+// The record's next part read as one leaf through `read`, its attributes fresh.
+template <class T>
+int readPart(T& e, int (*read)(int, int, T&)) {
+  e.attributes.reset();
+  int position = 0;
+  std::string keyword;
+  int r = hse_next_part(keyword, &position);
+  return r == 0 ? read(0, position, e) : r;
+}
+
+// n frame parts, each moved into the frame (`map`) and written with frame graphics on; the last
+// part's answer.
+template <class T, class Map>
+int frameParts(int n, int (*read)(int, int, T&), Map map, int type, int (*write)(int, T&)) {
+  int result = 0;
+  for (int k = 0; k < n; ++k) {
+    T e;
+    result = readPart(e, read);
+    if (result != 0) continue;
+    map(e);
+    e.attributes.status.entityUse = 1;
+    if (settings.graphicsFlag) {
+      hse_scratch(type, 0, "MSL");
+      write(0, e);
+    }
+  }
+  return result;
+}
+
+// A leader's arrow and segments from count points (the first the arrow's); false when out of memory.
+bool leaderPoints(IgsLeader& leader, double height, double width, const Vector3d* points, int count) {
+  leader.segmentCount = count > 1 ? count - 1 : 0;
+  leader.arrowHeight = height;
+  leader.arrowWidth = width;
+  leader.arrowPoint = count > 0 ? points[0] : Vector3d();
+  if (leader.segmentCount > 0) {
+    leader.segmentPoints.reset(new (std::nothrow) Vector3d[static_cast<size_t>(leader.segmentCount)]);
+    if (!leader.segmentPoints) {
+      leader.segmentCount = 0;
+      mfa100("hse522", 370, 2);
+      return false;
+    }
+    for (int i = 1; i < count; ++i) leader.segmentPoints[i - 1] = points[i];
+  }
+  return true;
+}
+
 }  // namespace
 
 int hse511(Vector3d& start, Vector3d& end, IgsAttributes* attributes) {
   trc_enter("hse511");
   IgsLine line;
-  line.attributes.reset();
-  int position = 0;
-  std::string keyword;
-  int r = hse_next_part(keyword, &position);
-  if (r == 0) r = hse240(0, position, line);
+  int r = readPart(line, hse240);
   if (r == 0) {
     start = hse_map(line.line.start);
     end = hse_map(line.line.end);
@@ -40,11 +83,7 @@ int hse511(Vector3d& start, Vector3d& end, IgsAttributes* attributes) {
 
 int hse512(IgsCopiousData& data) {
   trc_enter("hse512");
-  data.attributes.reset();
-  int position = 0;
-  std::string keyword;
-  int r = hse_next_part(keyword, &position);
-  if (r == 0) r = hse710(0, position, data);
+  int r = readPart(data, hse710);
   if (r == 0)
     for (int i = 0; i < data.count; ++i) data.points[i] = hse_map(data.points[i]);
   trc_exit();
@@ -54,11 +93,7 @@ int hse512(IgsCopiousData& data) {
 int hse513(Vector3d& centre, Vector3d& start, Vector3d& end, IgsAttributes* attributes) {
   trc_enter("hse513");
   IgsCircularArc arc;
-  arc.attributes.reset();
-  int position = 0;
-  std::string keyword;
-  int r = hse_next_part(keyword, &position);
-  if (r == 0) r = hse280(0, position, arc);
+  int r = readPart(arc, hse280);
   if (r == 0) {
     Vector3d c = hse_map(arc.arc.centre), s = hse_map(arc.arc.start), e = hse_map(arc.arc.end);
     centre.x = c.x, centre.y = c.y;
@@ -73,11 +108,7 @@ int hse513(Vector3d& centre, Vector3d& start, Vector3d& end, IgsAttributes* attr
 int hse514(Vector3d& centre, double& radius, IgsAttributes* attributes) {
   trc_enter("hse514");
   IgsCircularArc arc;
-  arc.attributes.reset();
-  int position = 0;
-  std::string keyword;
-  int r = hse_next_part(keyword, &position);
-  if (r == 0) r = hse280(0, position, arc);
+  int r = readPart(arc, hse280);
   if (r == 0) {
     centre = hse_map(arc.arc.centre);
     // The radius as stored: it does not follow the frame's scale.
@@ -188,20 +219,8 @@ int hse522(double height, double width, int, const IgsCopiousData& data, IgsLead
   leader.segmentPoints.reset();
   leader.segmentCount = 0;
   if (data.count <= 0 || !data.points) return trc_exit(), -1;
-  leader.segmentCount = data.count - 1;
-  leader.arrowHeight = height;
-  leader.arrowWidth = width;
   leader.zDepth = 0;
-  leader.arrowPoint = data.points[0];
-  if (leader.segmentCount > 0) {
-    leader.segmentPoints.reset(new (std::nothrow) Vector3d[static_cast<size_t>(leader.segmentCount)]);
-    if (!leader.segmentPoints) {
-      leader.segmentCount = 0;
-      mfa100("hse522", 370, 2);
-      return trc_exit(), -1;
-    }
-    for (int i = 1; i < data.count; ++i) leader.segmentPoints[i - 1] = data.points[i];
-  }
+  if (!leaderPoints(leader, height, width, data.points.get(), data.count)) return trc_exit(), -1;
   leader.attributes.copyFrom(&data.attributes);
   leader.attributes.status.subordinate = 1;
   trc_exit();
@@ -212,15 +231,7 @@ int hse522(int count, double height, double width, const Vector3d* points, const
            int& pointer) {
   trc_enter("hse522");
   IgsLeader leader;
-  leader.segmentCount = count > 1 ? count - 1 : 0;
-  leader.arrowHeight = height;
-  leader.arrowWidth = width;
-  leader.arrowPoint = count > 0 ? points[0] : Vector3d();
-  if (leader.segmentCount > 0) {
-    leader.segmentPoints.reset(new (std::nothrow) Vector3d[static_cast<size_t>(leader.segmentCount)]);
-    if (!leader.segmentPoints) return mfa100("hse522", 370, 2), trc_exit(), -1;
-    for (int i = 1; i < count; ++i) leader.segmentPoints[i - 1] = points[i];
-  }
+  if (!leaderPoints(leader, height, width, points, count)) return trc_exit(), -1;
   leader.attributes.copyFrom(&attributes);
   leader.attributes.status.subordinate = 1;
   leader.attributes.auxValue1 = leader.attributes.auxValue2 = 0;
@@ -277,47 +288,23 @@ int hse520(const int* pointers, int n, IgsDimension& d) {
 
 int hse524(int n) {
   trc_enter("hse524");
-  int result = 0;
-  for (int k = 0; k < n; ++k) {
-    IgsLine line;
-    line.attributes.reset();
-    int position = 0;
-    std::string keyword;
-    result = hse_next_part(keyword, &position);
-    if (result == 0) result = hse240(0, position, line);
-    if (result != 0) continue;
-    line.line.start = hse_map(line.line.start);
-    line.line.end = hse_map(line.line.end);
-    line.attributes.status.entityUse = 1;
-    if (settings.graphicsFlag) {
-      hse_scratch(110, 0, "MSL");
-      dpe240(0, line);
-    }
-  }
+  auto map = [](IgsLine& l) {
+    l.line.start = hse_map(l.line.start);
+    l.line.end = hse_map(l.line.end);
+  };
+  int result = frameParts<IgsLine>(n, hse240, map, 110, dpe240);
   trc_exit();
   return result;
 }
 
 int hse525(int n) {
   trc_enter("hse525");
-  int result = 0;
-  for (int k = 0; k < n; ++k) {
-    IgsCircularArc arc;
-    arc.attributes.reset();
-    int position = 0;
-    std::string keyword;
-    result = hse_next_part(keyword, &position);
-    if (result == 0) result = hse280(0, position, arc);
-    if (result != 0) continue;
-    arc.arc.centre = hse_map(arc.arc.centre);
-    arc.arc.start = hse_map(arc.arc.start);
-    arc.arc.end = hse_map(arc.arc.end);
-    arc.attributes.status.entityUse = 1;
-    if (settings.graphicsFlag) {
-      hse_scratch(100, 0, "MSL");
-      dpe280(0, arc);
-    }
-  }
+  auto map = [](IgsCircularArc& a) {
+    a.arc.centre = hse_map(a.arc.centre);
+    a.arc.start = hse_map(a.arc.start);
+    a.arc.end = hse_map(a.arc.end);
+  };
+  int result = frameParts<IgsCircularArc>(n, hse280, map, 100, dpe280);
   trc_exit();
   return result;
 }

@@ -98,6 +98,44 @@ int hse_colour_number(const ColorValue& colour);
 /// Warning 1005: a text longer than the reader's buffer was cut.
 void hse_report_cut(size_t width);
 
+// Values read one after the other: the first missing or unreadable one ends the record (a word
+// longer than its width is cut, with the reader's note).
+struct HseValues {
+  bool ok = true;
+  bool text(std::string& t, size_t width = kLineWidth) {
+    if (ok && hse_value_text(t, width) != 0) ok = false;
+    return ok;
+  }
+  bool word(std::string& w, size_t width = kLineWidth) {
+    std::string t;
+    if (!text(t)) return false;
+    size_t i = t.find_first_not_of(" \t");
+    size_t j = i == std::string::npos ? i : t.find_first_of(" \t\r", i);
+    w = i == std::string::npos ? std::string() : t.substr(i, j == std::string::npos ? j : j - i);
+    if (w.size() > width) {
+      hse_report_cut(width);
+      w.resize(width);
+    }
+    return true;
+  }
+  bool real(double& v) {
+    std::string t;
+    if (text(t) && !hse_parse_real(t.c_str(), v)) {
+      hse_clear();
+      ok = false;
+    }
+    return ok;
+  }
+  bool integer(int& v) {
+    std::string t;
+    if (text(t) && !hse_parse_int(t.c_str(), v)) {
+      hse_clear();
+      ok = false;
+    }
+    return ok;
+  }
+};
+
 // One record of the simple readers: every value line missing or unreadable ends the record
 // with warning 1000 from the reader.
 class HseRecord {

@@ -16,42 +16,6 @@
 
 namespace {
 
-struct Values {
-  bool ok = true;
-  bool text(std::string& t, size_t width = kLineWidth) {
-    if (ok && hse_value_text(t, width) != 0) ok = false;
-    return ok;
-  }
-  bool word(std::string& w, size_t width) {
-    std::string t;
-    if (!text(t)) return false;
-    size_t i = t.find_first_not_of(" \t");
-    size_t j = i == std::string::npos ? i : t.find_first_of(" \t\r", i);
-    w = i == std::string::npos ? std::string() : t.substr(i, j == std::string::npos ? j : j - i);
-    if (w.size() > width) {
-      hse_report_cut(width);
-      w.resize(width);
-    }
-    return true;
-  }
-  bool real(double& v) {
-    std::string t;
-    if (text(t) && !hse_parse_real(t.c_str(), v)) {
-      hse_clear();
-      ok = false;
-    }
-    return ok;
-  }
-  bool integer(int& v) {
-    std::string t;
-    if (text(t) && !hse_parse_int(t.c_str(), v)) {
-      hse_clear();
-      ok = false;
-    }
-    return ok;
-  }
-};
-
 void setLabel(int index, const char* label) {
   if (entityTable.valid(index))
     snprintf(entityTable[index].directory.label, sizeof entityTable[index].directory.label, "%-8.8s", label);
@@ -149,7 +113,7 @@ int hse440(int entityIndex, int drawingPosition, IgsGeneralNote& note) {
   std::string keyword, id;
   hse_seek_record(drawingPosition, keyword, id);
   hse_discard_line();
-  Values v;
+  HseValues v;
   IgsAttributes& a = note.attributes;
   std::string t;
   if (hse_file_version() != 0) {

@@ -39,13 +39,7 @@ int dxf_import_buffer(const char* data, std::size_t size, const std::string& scr
       break;
     }
     if (dxf_section_loop(in) <= 0) break;
-    result = 0;
-    if (script.empty()) break;
-    if (ses721() != 0) {
-      result = -7;
-      break;
-    }
-    result = cee100() == 0 ? 0 : -5;
+    result = script.empty() ? 0 : cee_script_convert();
   } while (false);
   stt849();
   if (in) fclose(in);

@@ -95,7 +95,7 @@ struct TransformMatrix {
   void copyFrom(const TransformMatrix* src);
   /// this = this o b (b applied first).
   void compose(const TransformMatrix* b);
-  /// this = a o b.
+  /// this = a o b (either may be this itself).
   void composeCopy(const TransformMatrix* a, const TransformMatrix* b);
 };
 

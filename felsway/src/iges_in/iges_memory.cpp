@@ -69,13 +69,7 @@ int iges_import_buffer(const char* data, std::size_t size, const std::string& sc
     s.workFileRead = nullptr;
     pov_register();
     ldv966();
-    result = 0;
-    if (script.empty()) break;
-    if (ses721() != 0) {
-      result = -7;
-      break;
-    }
-    result = cee100() == 0 ? 0 : -5;
+    result = script.empty() ? 0 : cee_script_convert();
   } while (false);
   if (in) fclose(in);
   if (work) fclose(work);

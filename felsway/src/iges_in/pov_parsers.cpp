@@ -61,21 +61,13 @@ int ParamCursor::realFine(double& value) { return read(hvd320_fine, value); }
 
 int ParamCursor::string(char*& value) {
   value = nullptr;
-  sta820();
-  if (!p_) return -1;
-  if (ended_) return 0;
-  int flags = 0;
-  const char* q = hvd280(p_, &flags, &value);
-  if (q) {
-    p_ = q;
-    if (flags & kFieldEnd) ended_ = true;
-    return 1;
-  }
-  if (flags & kFieldEnd) {
-    ended_ = true;
-    return 0;
-  }
-  return -1;
+  // An empty text is the text read, not a default: it is owned by the caller like any other.
+  auto text = [](const char* p, int* flags, char** v) {
+    const char* q = hvd280(p, flags, v);
+    *flags &= ~kFieldDefaulted;
+    return q;
+  };
+  return read(text, value);
 }
 
 bool ParamCursor::fits(long count, int fieldsPerItem) const {
@@ -120,6 +112,19 @@ int finishRecord(int entry, R* record) {
   return cee810(entry);
 }
 
+// A parser with a record: its trace, no sons yet, a fresh record of type R and the cursor on the
+// entry's parameters (error 370 without either), then body(record, cursor).
+template <class R, class Body>
+int parseRecord(int entry, const char* name, Body body) {
+  Trace t(name);
+  E(entry).sonCount = 0;
+  auto* r = E(entry).parameters.create<R>();
+  if (!r) return noMemory(name);
+  ParamCursor c(entry);
+  if (!c.ok()) return noMemory(name);
+  return body(r, c);
+}
+
 // Reads n pointers and links them; false when a read failed.
 bool readPointers(ParamCursor& c, int entry, int n, bool appended) {
   for (int k = 0; k < n; ++k) {
@@ -133,74 +138,58 @@ bool readPointers(ParamCursor& c, int entry, int n, bool appended) {
 // ---- Curves and surfaces ------------------------------------------------------------
 
 int pov100(int entry) {
-  Trace t("pov100");
-  E(entry).sonCount = 0;
-  auto* r = E(entry).parameters.create<IgsCompositeCurve>();
-  if (!r) return noMemory("pov100");
-  ParamCursor c(entry);
-  if (!c.ok()) return noMemory("pov100");
-  int n = 0;
-  if (c.integer(n) < 0 || !c.fits(n, 1)) return noMemory("pov100");
-  if (!readPointers(c, entry, n, false)) return noMemory("pov100");
-  if (finishRecord(entry, r) != 0) return -1;
-  r->attributes.lineFont = E(entry).directory.structure;
-  return 0;
+  return parseRecord<IgsCompositeCurve>(entry, "pov100", [&](IgsCompositeCurve* r, ParamCursor& c) {
+    int n = 0;
+    if (c.integer(n) < 0 || !c.fits(n, 1)) return noMemory("pov100");
+    if (!readPointers(c, entry, n, false)) return noMemory("pov100");
+    if (finishRecord(entry, r) != 0) return -1;
+    r->attributes.lineFont = E(entry).directory.structure;
+    return 0;
+  });
 }
 
 int pov110(int entry) {
-  Trace t("pov110");
-  IgsEntity& e = E(entry);
-  e.sonCount = 0;
-  auto* r = e.parameters.create<IgsPlane>();
-  if (!r) return noMemory("pov110");
-  ParamCursor c(entry);
-  if (!c.ok()) return noMemory("pov110");
-  if (c.real(r->a) < 0 || c.real(r->b) < 0 || c.real(r->c) < 0 || c.real(r->d) < 0) return noMemory("pov110");
-  int bound = 0;
-  if (c.pointer(bound) < 0) return noMemory("pov110");
-  if ((e.form != 0 && bound == 0) || (e.form == 0 && bound != 0)) {
-    if (c.ended()) {
-      mfa110("pov110", 912, 2);
-      bound = 0;
-      E(entry).form = E(entry).directory.form = 0;
-    } else {
-      mfa110("pov110", 913, 2);
-      bound = 0;
+  return parseRecord<IgsPlane>(entry, "pov110", [&](IgsPlane* r, ParamCursor& c) {
+    IgsEntity& e = E(entry);
+    if (c.real(r->a) < 0 || c.real(r->b) < 0 || c.real(r->c) < 0 || c.real(r->d) < 0) return noMemory("pov110");
+    int bound = 0;
+    if (c.pointer(bound) < 0) return noMemory("pov110");
+    if ((e.form != 0 && bound == 0) || (e.form == 0 && bound != 0)) {
+      if (c.ended()) {
+        mfa110("pov110", 912, 2);
+        bound = 0;
+        E(entry).form = E(entry).directory.form = 0;
+      } else {
+        mfa110("pov110", 913, 2);
+        bound = 0;
+      }
     }
-  }
-  pov_link(entry, bound, false);
-  if (c.real(r->symbolPoint.x) < 0 || c.real(r->symbolPoint.y) < 0 || c.real(r->symbolPoint.z) < 0 ||
-      c.real(r->symbolSize) < 0)
-    return noMemory("pov110");
-  return finishRecord(entry, r);
+    pov_link(entry, bound, false);
+    if (c.real(r->symbolPoint.x) < 0 || c.real(r->symbolPoint.y) < 0 || c.real(r->symbolPoint.z) < 0 ||
+        c.real(r->symbolSize) < 0)
+      return noMemory("pov110");
+    return finishRecord(entry, r);
+  });
 }
 
 int surface(int entry, const char* name, int pointers) {
-  Trace t(name);
-  E(entry).sonCount = 0;
-  auto* r = E(entry).parameters.create<IgsSurface>();
-  if (!r) return noMemory(name);
-  ParamCursor c(entry);
-  if (!c.ok()) return noMemory(name);
-  if (!readPointers(c, entry, pointers, false)) return noMemory(name);
-  return finishRecord(entry, r);
+  return parseRecord<IgsSurface>(entry, name, [&](IgsSurface* r, ParamCursor& c) {
+    if (!readPointers(c, entry, pointers, false)) return noMemory(name);
+    return finishRecord(entry, r);
+  });
 }
 int pov120(int entry) { return surface(entry, "pov120", 2); }
 int pov130(int entry) { return surface(entry, "pov130", 2); }
 int pov140(int entry) { return surface(entry, "pov140", 1); }
 
 int pov145(int entry) {
-  Trace t("pov145");
-  E(entry).sonCount = 0;
-  auto* r = E(entry).parameters.create<IgsFlash>();
-  if (!r) return noMemory("pov145");
-  ParamCursor c(entry);
-  if (!c.ok()) return noMemory("pov145");
-  if (c.real(r->reference.x) < 0 || c.real(r->reference.y) < 0 || c.real(r->size1) < 0 || c.real(r->size2) < 0 ||
-      c.real(r->rotation) < 0)
-    return noMemory("pov145");
-  if (!readPointers(c, entry, 1, false)) return noMemory("pov145");
-  return finishRecord(entry, r);
+  return parseRecord<IgsFlash>(entry, "pov145", [&](IgsFlash* r, ParamCursor& c) {
+    if (c.real(r->reference.x) < 0 || c.real(r->reference.y) < 0 || c.real(r->size1) < 0 || c.real(r->size2) < 0 ||
+        c.real(r->rotation) < 0)
+      return noMemory("pov145");
+    if (!readPointers(c, entry, 1, false)) return noMemory("pov145");
+    return finishRecord(entry, r);
+  });
 }
 
 // ---- Annotation and dimensions (no record: the dimension converters read on) ------------
@@ -228,77 +217,61 @@ int pov170(int entry) { return pointersOnly(entry, "pov170", "PPP"); }
 int pov190(int entry) { return pointersOnly(entry, "pov190", "PP"); }
 
 int pov150(int entry) {
-  Trace t("pov150");
-  E(entry).sonCount = 0;
-  auto* r = E(entry).parameters.create<IgsGeneralLabel>();
-  if (!r) return noMemory("pov150");
-  ParamCursor c(entry);
-  if (!c.ok()) return noMemory("pov150");
-  int n = 0;
-  if (!readPointers(c, entry, 1, false) || c.integer(n) < 0 || !c.fits(n, 1)) return noMemory("pov150");
-  if (!readPointers(c, entry, n, false)) return noMemory("pov150");
-  return finishRecord(entry, r);
+  return parseRecord<IgsGeneralLabel>(entry, "pov150", [&](IgsGeneralLabel* r, ParamCursor& c) {
+    int n = 0;
+    if (!readPointers(c, entry, 1, false) || c.integer(n) < 0 || !c.fits(n, 1)) return noMemory("pov150");
+    if (!readPointers(c, entry, n, false)) return noMemory("pov150");
+    return finishRecord(entry, r);
+  });
 }
 
 int pov225(int entry) {
-  Trace t("pov225");
-  E(entry).sonCount = 0;
-  auto* r = E(entry).parameters.create<IgsGeneralSymbol>();
-  if (!r) return noMemory("pov225");
-  ParamCursor c(entry);
-  if (!c.ok()) return noMemory("pov225");
-  int n = 0, m = 0;
-  if (!readPointers(c, entry, 1, true) || c.integer(n) < 0 || !c.fits(n, 1)) return noMemory("pov225");
-  r->value1 = n;
-  if (!readPointers(c, entry, n, true) || c.integer(m) < 0 || !c.fits(m, 1)) return noMemory("pov225");
-  r->leaderCount = m;
-  if (!readPointers(c, entry, m, true)) return noMemory("pov225");
-  r->noteCount = 1;
-  return finishRecord(entry, r);
+  return parseRecord<IgsGeneralSymbol>(entry, "pov225", [&](IgsGeneralSymbol* r, ParamCursor& c) {
+    int n = 0, m = 0;
+    if (!readPointers(c, entry, 1, true) || c.integer(n) < 0 || !c.fits(n, 1)) return noMemory("pov225");
+    r->value1 = n;
+    if (!readPointers(c, entry, n, true) || c.integer(m) < 0 || !c.fits(m, 1)) return noMemory("pov225");
+    r->leaderCount = m;
+    if (!readPointers(c, entry, m, true)) return noMemory("pov225");
+    r->noteCount = 1;
+    return finishRecord(entry, r);
+  });
 }
 
 int pov220(int entry) {
-  Trace t("pov220");
-  E(entry).sonCount = 0;
-  auto* r = E(entry).parameters.create<IgsSectionedArea>();
-  if (!r) return noMemory("pov220");
-  ParamCursor c(entry);
-  if (!c.ok()) return noMemory("pov220");
-  int pattern = 0, n = 0;
-  if (!readPointers(c, entry, 1, false) || c.integer(pattern) < 0) return noMemory("pov220");
-  r->patternCode = static_cast<short>(pattern);
-  if (c.real(r->passPoint.x) < 0 || c.real(r->passPoint.y) < 0 || c.real(r->passPoint.z) < 0 ||
-      c.real(r->distance) < 0 || c.real(r->angle) < 0 || c.integer(n) < 0 || !c.fits(n, 1))
-    return noMemory("pov220");
-  if (!readPointers(c, entry, n, false)) return noMemory("pov220");
-  return finishRecord(entry, r);
+  return parseRecord<IgsSectionedArea>(entry, "pov220", [&](IgsSectionedArea* r, ParamCursor& c) {
+    int pattern = 0, n = 0;
+    if (!readPointers(c, entry, 1, false) || c.integer(pattern) < 0) return noMemory("pov220");
+    r->patternCode = static_cast<short>(pattern);
+    if (c.real(r->passPoint.x) < 0 || c.real(r->passPoint.y) < 0 || c.real(r->passPoint.z) < 0 ||
+        c.real(r->distance) < 0 || c.real(r->angle) < 0 || c.integer(n) < 0 || !c.fits(n, 1))
+      return noMemory("pov220");
+    if (!readPointers(c, entry, n, false)) return noMemory("pov220");
+    return finishRecord(entry, r);
+  });
 }
 
 // ---- Subfigures, groups, drawings, properties, instances, views, colours ----------------
 
 int pov230(int entry) {
-  Trace t("pov230");
-  E(entry).sonCount = 0;
-  auto* r = E(entry).parameters.create<IgsGroup>();
-  if (!r) return noMemory("pov230");
-  ParamCursor c(entry);
-  if (!c.ok()) return noMemory("pov230");
-  int depth = 0, n = 0;
-  char* name = nullptr;
-  if (c.integer(depth) < 0) return -1;
-  r->value = depth;
-  if (c.string(name) < 0) return -1;
-  std::string cleaned = name ? name : "";
-  std::free(name);
-  while (!cleaned.empty() && cleaned.back() == ' ') cleaned.pop_back();
-  bool replaced = false;
-  for (char& ch : cleaned)
-    if (ch == ' ') ch = '_', replaced = true;
-  if (replaced) mfa110("pov230", 898, 2);
-  r->setNames(cleaned.c_str(), nullptr);
-  if (c.integer(n) < 0 || !c.fits(n, 1)) return -1;
-  if (!readPointers(c, entry, n, false)) return -1;
-  return finishRecord(entry, r);
+  return parseRecord<IgsGroup>(entry, "pov230", [&](IgsGroup* r, ParamCursor& c) {
+    int depth = 0, n = 0;
+    char* name = nullptr;
+    if (c.integer(depth) < 0) return -1;
+    r->value = depth;
+    if (c.string(name) < 0) return -1;
+    std::string cleaned = name ? name : "";
+    std::free(name);
+    while (!cleaned.empty() && cleaned.back() == ' ') cleaned.pop_back();
+    bool replaced = false;
+    for (char& ch : cleaned)
+      if (ch == ' ') ch = '_', replaced = true;
+    if (replaced) mfa110("pov230", 898, 2);
+    r->setNames(cleaned.c_str(), nullptr);
+    if (c.integer(n) < 0 || !c.fits(n, 1)) return -1;
+    if (!readPointers(c, entry, n, false)) return -1;
+    return finishRecord(entry, r);
+  });
 }
 
 int pov240(int entry) {
@@ -362,73 +335,69 @@ int pov240(int entry) {
 }
 
 int pov250(int entry) {
-  Trace t("pov250");
-  IgsEntity& e = E(entry);
-  e.sonCount = 0;
-  auto* r = e.parameters.create<IgsDrawing>();
-  if (!r) return noMemory("pov250");
-  ParamCursor c(entry);
-  if (!c.ok()) return noMemory("pov250");
-  int n = 0;
-  if (c.integer(n) < 0 || !c.fits(n, 3)) return noMemory("pov250");
-  if (drawingList.create(3) != 0) return noMemory("pov250");
-  if (drawingList.count >= drawingList.capacity && drawingList.grow(drawingList.capacity + 3) != 0)
-    return noMemory("pov250");
-  r->viewOrigins.reset(new (std::nothrow) Vector3d[n > 0 ? n : 1]);
-  DrawingViewEntry* views = new (std::nothrow) DrawingViewEntry[n > 0 ? n : 1];
-  if (!r->viewOrigins || !views) {
-    delete[] views;
-    return noMemory("pov250");
-  }
-  int valid = 0;
-  for (int j = 0; j < n; ++j) {
-    int d = 0;
-    if (c.pointer(d) < 0) {
+  return parseRecord<IgsDrawing>(entry, "pov250", [&](IgsDrawing* r, ParamCursor& c) {
+    IgsEntity& e = E(entry);
+    int n = 0;
+    if (c.integer(n) < 0 || !c.fits(n, 3)) return noMemory("pov250");
+    if (drawingList.create(3) != 0) return noMemory("pov250");
+    if (drawingList.count >= drawingList.capacity && drawingList.grow(drawingList.capacity + 3) != 0)
+      return noMemory("pov250");
+    r->viewOrigins.reset(new (std::nothrow) Vector3d[n > 0 ? n : 1]);
+    DrawingViewEntry* views = new (std::nothrow) DrawingViewEntry[n > 0 ? n : 1];
+    if (!r->viewOrigins || !views) {
       delete[] views;
       return noMemory("pov250");
     }
-    MessageLocation where;
-    where.entityType = 404;
-    where.parameterPointer = e.directory.parameterPointer;
-    where.value = j + 3;
-    where.sectionCode = 3;
-    if (d < 0) {
-      mfa126("pov250", 443, 1, 2, 1, &d, 0, nullptr, nullptr, &where);
-      d = -d;
+    int valid = 0;
+    for (int j = 0; j < n; ++j) {
+      int d = 0;
+      if (c.pointer(d) < 0) {
+        delete[] views;
+        return noMemory("pov250");
+      }
+      MessageLocation where;
+      where.entityType = 404;
+      where.parameterPointer = e.directory.parameterPointer;
+      where.value = j + 3;
+      where.sectionCode = 3;
+      if (d < 0) {
+        mfa126("pov250", 443, 1, 2, 1, &d, 0, nullptr, nullptr, &where);
+        d = -d;
+      }
+      int v = entry_from_pointer(d);
+      bool isView = d != 0 && entityTable.valid(v) && v <= entityTable.entityCount && entityTable[v].type == 410;
+      if (isView) {
+        views[valid].viewIndex = v;
+      } else {
+        int ints[2] = {d, entityTable.valid(v) ? entityTable[v].type : 0};
+        mfa126("pov250", 444, 2, 2, 2, ints, 0, nullptr, nullptr, &where);
+      }
+      double x = 0, y = 0;
+      if (c.real(x) < 0 || c.real(y) < 0) {
+        delete[] views;
+        return noMemory("pov250");
+      }
+      if (isView) r->viewOrigins[valid++] = Vector3d(x, y, 0);
     }
-    int v = entry_from_pointer(d);
-    bool isView = d != 0 && entityTable.valid(v) && v <= entityTable.entityCount && entityTable[v].type == 410;
-    if (isView) {
-      views[valid].viewIndex = v;
-    } else {
-      int ints[2] = {d, entityTable.valid(v) ? entityTable[v].type : 0};
-      mfa126("pov250", 444, 2, 2, 2, ints, 0, nullptr, nullptr, &where);
-    }
-    double x = 0, y = 0;
-    if (c.real(x) < 0 || c.real(y) < 0) {
+    r->viewCount = valid;
+    int m = 0;
+    if (c.integer(m) < 0 || !c.fits(m, 1)) {
       delete[] views;
-      return noMemory("pov250");
+      return -1;
     }
-    if (isView) r->viewOrigins[valid++] = Vector3d(x, y, 0);
-  }
-  r->viewCount = valid;
-  int m = 0;
-  if (c.integer(m) < 0 || !c.fits(m, 1)) {
-    delete[] views;
-    return -1;
-  }
-  for (int k = 0; k < m; ++k) {
-    int d = 0;
-    if (c.pointer(d) < 0 || d == 0) break;
-    pov_link(entry, d, false);
-  }
-  DrawingEntry& de = drawingList[drawingList.count++];
-  de.release();
-  de.drawingIndex = entry;
-  de.viewCount = valid;
-  de.views = views;
-  ldv701(entry, 'r');
-  return 0;
+    for (int k = 0; k < m; ++k) {
+      int d = 0;
+      if (c.pointer(d) < 0 || d == 0) break;
+      pov_link(entry, d, false);
+    }
+    DrawingEntry& de = drawingList[drawingList.count++];
+    de.release();
+    de.drawingIndex = entry;
+    de.viewCount = valid;
+    de.views = views;
+    ldv701(entry, 'r');
+    return 0;
+  });
 }
 
 int pov280(int entry) {
@@ -477,22 +446,18 @@ int pov900(int entry, ParamCursor& c) {
 }
 
 int pov270(int entry) {
-  Trace t("pov270");
-  E(entry).sonCount = 0;
-  auto* r = E(entry).parameters.create<IgsView>();
-  if (!r) return noMemory("pov270");
-  ParamCursor c(entry);
-  if (!c.ok()) return noMemory("pov270");
-  if (c.integer(r->viewNumber) < 0) return noMemory("pov270");
-  int sr = c.real(r->scale);
-  if (sr < 0) return noMemory("pov270");
-  if (r->scale < ALLG_SYST_EPSL) r->scale = 1.0;
-  if (!readPointers(c, entry, 6, true)) return -1;
-  cee800(r->attributes, E(entry).directory);
-  pov900(entry, c);
-  if (cee810(entry) != 0) return -1;
-  ldv701(entry, 'r');
-  return 0;
+  return parseRecord<IgsView>(entry, "pov270", [&](IgsView* r, ParamCursor& c) {
+    if (c.integer(r->viewNumber) < 0) return noMemory("pov270");
+    int sr = c.real(r->scale);
+    if (sr < 0) return noMemory("pov270");
+    if (r->scale < ALLG_SYST_EPSL) r->scale = 1.0;
+    if (!readPointers(c, entry, 6, true)) return -1;
+    cee800(r->attributes, E(entry).directory);
+    pov900(entry, c);
+    if (cee810(entry) != 0) return -1;
+    ldv701(entry, 'r');
+    return 0;
+  });
 }
 
 int pov314(int entry) {

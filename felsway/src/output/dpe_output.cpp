@@ -63,6 +63,66 @@ bool roomForSon(SonWalk& w, const char* module) {
   return true;
 }
 
+// A son written before joins the array as it is; true also for one that failed or is left out.
+bool settledSon(SonWalk& w, int s) {
+  const IgsEntity& e = entityTable[s];
+  if (e.state == 'c' || e.state == 'd') {
+    (*w.array)[*w.count].index = s;
+    (*w.array)[*w.count].value = e.directory.sequence;
+    ++*w.count;
+    return true;
+  }
+  return e.state == 'e' || e.state == 'o' || e.state == 'v';
+}
+
+// Books a son by its writer's answer: written, it joins the array; else it leaves the sequence
+// (and gives the walk's slot back where the walk filled it). False on a writer's failure. The
+// writers may have grown the table or the array: both are taken afresh.
+bool bookSon(SonWalk& w, int s, int r, bool filledSlot) {
+  EntityTable& t = entityTable;
+  IgsSubEntity& done = (*w.array)[*w.count];
+  storeLevelBits(s);
+  if (r == 0 || r == -10 || r == -88) {
+    if (!filledSlot) done.index = s;
+    done.value = t[s].directory.sequence;
+    ++*w.count;
+    ldv701(s, r == -88 ? 'c' : 'd');
+    return true;
+  }
+  t[s].directory.sequence = 0;
+  if (filledSlot) done.release();
+  if (r == -99) {
+    ldv701(s, 'i');
+    return true;
+  }
+  mfa110("dpe150", 790, 1);
+  ldv701(s, 'e');
+  return false;
+}
+
+// The son's parameters made fresh in the walk's slot, with the walk's status.
+template <class T>
+T* sonParameters(IgsSubEntity& slot, const SonWalk& w) {
+  T* e = slot.parameters.create<T>();
+  if (e) e->attributes.resetWithStatus(w.status);
+  return e;
+}
+
+// Reads one leaf and writes it unless `kept` leaves its blank digit out (-99); a reader's error as it is.
+template <class T, class Kept>
+int readAndWrite(int i, int position, T& e, int (*read)(int, int, T&), int (*write)(int, T&), Kept kept) {
+  int r = read(i, position, e);
+  if (r != 0) return r;
+  return kept(dpe_blank_digit(e.attributes)) ? write(i, e) : -99;
+}
+
+// A top-level leaf, read into a record of its own.
+template <class T>
+int topLeaf(int i, int position, int (*read)(int, int, T&), int (*write)(int, T&)) {
+  T e;
+  return readAndWrite(i, position, e, read, write, blankedLetThrough);
+}
+
 // Reads and writes one top-level entity; the writer's answer.
 int dispatchTop(int i, int position, int type, int* groupCounter) {
   switch (type) {
@@ -89,26 +149,13 @@ int dispatchTop(int i, int position, int type, int* groupCounter) {
       dpe220(i, position, &kind, sectionRecord);
       return 0;
     }
-    case 212: {
+    case 212:
       if (!dpe_texts_allowed()) return -99;
-      IgsGeneralNote note;
-      int r = hse440(i, position, note);
-      if (r != 0) return r;
-      if (!blankedLetThrough(dpe_blank_digit(note.attributes))) return -99;
-      return dpe440(i, note);
-    }
-    case 116: {
-      IgsPoint p;
-      int r = hse200(i, position, p);
-      if (r != 0) return r;
-      return blankedLetThrough(dpe_blank_digit(p.attributes)) ? dpe200(i, p) : -99;
-    }
-    case 100: {
-      IgsCircularArc a;
-      int r = hse280(i, position, a);
-      if (r != 0) return r;
-      return blankedLetThrough(dpe_blank_digit(a.attributes)) ? dpe280(i, a) : -99;
-    }
+      return topLeaf(i, position, hse440, dpe440);
+    case 116:
+      return topLeaf(i, position, hse200, dpe200);
+    case 100:
+      return topLeaf(i, position, hse280, dpe280);
     case 104: {
       IgsConicArc c;
       IgsTransformMatrix m;
@@ -116,18 +163,10 @@ int dispatchTop(int i, int position, int type, int* groupCounter) {
       if (r != 0) return r;
       return blankedLetThrough(dpe_blank_digit(c.attributes)) ? dpe_conic_sequence(i, c, m) : -99;
     }
-    case 110: {
-      IgsLine l;
-      int r = hse240(i, position, l);
-      if (r != 0) return r;
-      return blankedLetThrough(dpe_blank_digit(l.attributes)) ? dpe240(i, l) : -99;
-    }
-    case 112: {
-      IgsParametricSpline s;
-      int r = hse360(i, position, s);
-      if (r != 0) return r;
-      return blankedLetThrough(dpe_blank_digit(s.attributes)) ? dpe330(i, s) : -99;
-    }
+    case 110:
+      return topLeaf(i, position, hse240, dpe240);
+    case 112:
+      return topLeaf(i, position, hse360, dpe330);
     case 444: {
       if (!dpe_texts_allowed()) return -99;
       IgsDimension d;
@@ -145,12 +184,8 @@ int dispatchTop(int i, int position, int type, int* groupCounter) {
       IgsCompositeCurve c;
       return dpe700(i, position, c);
     }
-    case 106: {
-      IgsCopiousData d;
-      int r = hse710(i, position, d);
-      if (r != 0) return r;
-      return blankedLetThrough(dpe_blank_digit(d.attributes)) ? dpe710(i, d) : -99;
-    }
+    case 106:
+      return topLeaf(i, position, hse710, dpe710);
     default:
       return -1;
   }
@@ -306,89 +341,85 @@ int dpe_keep_element(int parent, int blank) {
 
 // ---- Leaf writers -------------------------------------------------------------------------
 
-int dpe200(int i, IgsPoint& p) {
-  trc_enter("dpe200");
+namespace {
+
+// Writes the IGES parameters through `params` and the directory entry of the fields it gives.
+template <class Params>
+void igesEntry(int i, Params params) {
+  long start = sectionRecord.p;
+  EntryFields f = params();
+  dpe_write_entry(i, start, f);
+}
+
+// A leaf's way out: the own DXF writer, the DWG road or the IGES entry; `notIges` for any other.
+template <class Dxf, class Road, class Params>
+int leafOut(const char* name, int i, int notIges, Dxf toDxf, Road toRoad, Params params) {
+  trc_enter(name);
   if (dpe_own_dxf()) {
-    vds200_dxf(p);
+    toDxf();
     return trc_exit(), 0;
   }
-  if (dwg_road_writing()) return trc_exit(), dwg_road().point(p);
-  if (!dpe_iges()) return trc_exit(), 0;
-  long start = sectionRecord.p;
-  vds200(p);
-  EntryFields f = dpe_fields(116, 0, p.attributes);
-  if (f.lineFont == 0) f.lineFont = 1, f.status.blank = 1;
-  f.status.hierarchy = 1;
-  dpe_write_entry(i, start, f);
+  if (dwg_road_writing()) return trc_exit(), toRoad();
+  if (!dpe_iges()) return trc_exit(), notIges;
+  igesEntry(i, params);
   trc_exit();
   return 0;
+}
+
+}  // namespace
+
+int dpe200(int i, IgsPoint& p) {
+  return leafOut("dpe200", i, 0, [&] { vds200_dxf(p); }, [&] { return dwg_road().point(p); }, [&] {
+    vds200(p);
+    EntryFields f = dpe_fields(116, 0, p.attributes);
+    if (f.lineFont == 0) f.lineFont = 1, f.status.blank = 1;
+    f.status.hierarchy = 1;
+    return f;
+  });
 }
 
 int dpe240(int i, IgsLine& l) {
-  trc_enter("dpe240");
-  if (dpe_own_dxf()) {
-    vds240_dxf(l);
-    return trc_exit(), 0;
-  }
-  if (dwg_road_writing()) return trc_exit(), dwg_road().line(l);
-  if (!dpe_iges()) return trc_exit(), 0;
-  long start = sectionRecord.p;
-  vds240(l);
-  EntryFields f = dpe_fields(110, 0, l.attributes);
-  f.status.hierarchy = 1;
-  dpe_write_entry(i, start, f);
-  trc_exit();
-  return 0;
+  return leafOut("dpe240", i, 0, [&] { vds240_dxf(l); }, [&] { return dwg_road().line(l); }, [&] {
+    vds240(l);
+    EntryFields f = dpe_fields(110, 0, l.attributes);
+    f.status.hierarchy = 1;
+    return f;
+  });
 }
 
 int dpe280(int i, IgsCircularArc& a) {
-  trc_enter("dpe280");
-  if (dpe_own_dxf()) {
-    vds280_dxf(a);
-    return trc_exit(), 0;
-  }
-  if (dwg_road_writing()) return trc_exit(), dwg_road().arc(a);
-  if (!dpe_iges()) return trc_exit(), 0;
-  long start = sectionRecord.p;
-  vds280(a);
-  EntryFields f = dpe_fields(100, 0, a.attributes);
-  f.status.hierarchy = 1;
-  dpe_write_entry(i, start, f);
-  trc_exit();
-  return 0;
+  return leafOut("dpe280", i, 0, [&] { vds280_dxf(a); }, [&] { return dwg_road().arc(a); }, [&] {
+    vds280(a);
+    EntryFields f = dpe_fields(100, 0, a.attributes);
+    f.status.hierarchy = 1;
+    return f;
+  });
 }
 
 int dpe360(int i, IgsTransformMatrix& m) {
   trc_enter("dpe360");
   if (!dpe_iges()) return trc_exit(), 0;
-  long start = sectionRecord.p;
-  vds360(m);
-  EntryFields f;
-  f.type = 124;
-  f.lineFont = 1;
-  f.status.hierarchy = 1;
-  f.label = "TRFOMATR";
-  dpe_write_entry(i, start, f);
+  igesEntry(i, [&] {
+    vds360(m);
+    EntryFields f;
+    f.type = 124;
+    f.lineFont = 1;
+    f.status.hierarchy = 1;
+    f.label = "TRFOMATR";
+    return f;
+  });
   trc_exit();
   return 0;
 }
 
 int dpe320(int i, IgsConicArc& c, int matrixPointer, const IgsTransformMatrix& m) {
-  trc_enter("dpe320");
-  if (dpe_own_dxf()) {
-    dxf_conic_polyline(c, m);
-    return trc_exit(), 0;
-  }
-  if (dwg_road_writing()) return trc_exit(), dwg_road().conic(c, m);
-  if (!dpe_iges()) return trc_exit(), 0;
-  long start = sectionRecord.p;
-  vds320(c);
-  EntryFields f = dpe_fields(104, formOf(i), c.attributes);
-  f.matrix = matrixPointer;
-  f.status.hierarchy = 1;
-  dpe_write_entry(i, start, f);
-  trc_exit();
-  return 0;
+  return leafOut("dpe320", i, 0, [&] { dxf_conic_polyline(c, m); }, [&] { return dwg_road().conic(c, m); }, [&] {
+    vds320(c);
+    EntryFields f = dpe_fields(104, formOf(i), c.attributes);
+    f.matrix = matrixPointer;
+    f.status.hierarchy = 1;
+    return f;
+  });
 }
 
 int dpe_conic_sequence(int i, IgsConicArc& c, IgsTransformMatrix& m) {
@@ -405,93 +436,63 @@ int dpe_conic_sequence(int i, IgsConicArc& c, IgsTransformMatrix& m) {
 }
 
 int dpe330(int i, IgsParametricSpline& s) {
-  trc_enter("dpe330");
-  if (dpe_own_dxf()) {
-    dxf_spline_polyline(s);
-    return trc_exit(), 0;
-  }
-  if (dwg_road_writing()) return trc_exit(), dwg_road().spline(s);
-  if (!dpe_iges()) return trc_exit(), 0;
-  long start = sectionRecord.p;
-  // A spline known by its B-spline leaves as that curve; one known only by its segments as those.
-  const size_t n = s.controlPoints.size();
-  const bool bspline = s.degree >= 1 && n > static_cast<size_t>(s.degree) && s.knots.size() == n + s.degree + 1;
-  if (bspline) vds332(s);
-  else vds330(s);
-  EntryFields f = dpe_fields(bspline ? 126 : 112, 0, s.attributes);
-  f.status.hierarchy = 1;
-  dpe_write_entry(i, start, f);
-  trc_exit();
-  return 0;
+  return leafOut("dpe330", i, 0, [&] { dxf_spline_polyline(s); }, [&] { return dwg_road().spline(s); }, [&] {
+    // A spline known by its B-spline leaves as that curve; one known only by its segments as those.
+    const size_t n = s.controlPoints.size();
+    const bool bspline = s.degree >= 1 && n > static_cast<size_t>(s.degree) && s.knots.size() == n + s.degree + 1;
+    if (bspline) vds332(s);
+    else vds330(s);
+    EntryFields f = dpe_fields(bspline ? 126 : 112, 0, s.attributes);
+    f.status.hierarchy = 1;
+    return f;
+  });
 }
 
 int dpe440(int i, IgsGeneralNote& n) {
-  trc_enter("dpe440");
-  if (dwg_road_writing()) return trc_exit(), dwg_road().texts(n);
-  if (dpe_own_dxf()) {
-    vds440_dxf(n);
-    return trc_exit(), 0;
-  }
-  if (!dpe_iges()) return trc_exit(), -99;
-  long start = sectionRecord.p;
-  vds440(n);
-  EntryFields f = dpe_fields(212, formOf(i), n.attributes);
-  f.lineFont = 1;
-  f.status.entityUse = 1;
-  f.status.hierarchy = 1;
-  dpe_write_entry(i, start, f);
-  trc_exit();
-  return 0;
+  return leafOut("dpe440", i, -99, [&] { vds440_dxf(n); }, [&] { return dwg_road().texts(n); }, [&] {
+    vds440(n);
+    EntryFields f = dpe_fields(212, formOf(i), n.attributes);
+    f.lineFont = 1;
+    f.status.entityUse = 1;
+    f.status.hierarchy = 1;
+    return f;
+  });
 }
 
 int dpe560(int i, IgsLeader& l) {
-  trc_enter("dpe560");
-  if (dwg_road_writing()) return trc_exit(), dwg_road().leader(l);
-  if (dpe_own_dxf()) {
-    vds520_dxf(l);
-    return trc_exit(), 0;
-  }
-  if (!dpe_iges()) return trc_exit(), -99;
-  long start = sectionRecord.p;
-  vds520(l);
-  EntryFields f = dpe_fields(214, formOf(i), l.attributes);
-  f.status.entityUse = 1;
-  f.status.hierarchy = 1;
-  dpe_write_entry(i, start, f);
-  trc_exit();
-  return 0;
+  return leafOut("dpe560", i, -99, [&] { vds520_dxf(l); }, [&] { return dwg_road().leader(l); }, [&] {
+    vds520(l);
+    EntryFields f = dpe_fields(214, formOf(i), l.attributes);
+    f.status.entityUse = 1;
+    f.status.hierarchy = 1;
+    return f;
+  });
 }
 
 int dpe710(int i, IgsCopiousData& d) {
-  trc_enter("dpe710");
   int form = formOf(i);
-  if (dpe_own_dxf()) {
-    vds710_dxf(d, form);
-    return trc_exit(), 0;
-  }
-  if (dwg_road_writing()) return trc_exit(), dwg_road().copious(d, form, hatchMember(i));
-  if (!dpe_iges()) return trc_exit(), 0;
-  long start = sectionRecord.p;
-  vds710(d);
-  EntryFields f = dpe_fields(106, form, d.attributes);
-  f.status.entityUse = 1;
-  dpe_write_entry(i, start, f);
-  trc_exit();
-  return 0;
+  auto toRoad = [&] { return dwg_road().copious(d, form, hatchMember(i)); };
+  return leafOut("dpe710", i, 0, [&] { vds710_dxf(d, form); }, toRoad, [&] {
+    vds710(d);
+    EntryFields f = dpe_fields(106, form, d.attributes);
+    f.status.entityUse = 1;
+    return f;
+  });
 }
 
 void dpe314(int i, const IgsColorDefinition& c, SectionRecord&) {
   trc_enter("dpe314");
   if (dpe_iges() && entityTable.valid(i)) {
-    long start = sectionRecord.p;
-    vds314(c);
-    EntryFields f;
-    f.type = 314;
-    f.form = entityTable[i].form;
-    f.status.entityUse = 2;
-    f.colour = c.attributes.colour;
-    f.label = "COL_DEF";
-    dpe_write_entry(i, start, f);
+    igesEntry(i, [&] {
+      vds314(c);
+      EntryFields f;
+      f.type = 314;
+      f.form = entityTable[i].form;
+      f.status.entityUse = 2;
+      f.colour = c.attributes.colour;
+      f.label = "COL_DEF";
+      return f;
+    });
   }
   if (entityTable.valid(i)) {
     entityTable[i].state = 'd';
@@ -519,12 +520,13 @@ void dpe220(int i, int position, int* kind, SectionRecord&) {
   w.groupCounter = &counter;
   dpe160(w);
   if (count > 0 && dpe_iges()) {
-    long start = sectionRecord.p;
-    vds220(label, array, count);
-    EntryFields f = dpe_fields(210, 0, label.attributes);
-    if (f.lineFont == 0) f.lineFont = 1, f.status.blank = 1;
-    f.status.hierarchy = 1;
-    dpe_write_entry(i, start, f);
+    igesEntry(i, [&] {
+      vds220(label, array, count);
+      EntryFields f = dpe_fields(210, 0, label.attributes);
+      if (f.lineFont == 0) f.lineFont = 1, f.status.blank = 1;
+      f.status.hierarchy = 1;
+      return f;
+    });
   }
   delete[] array;
   trc_exit();
@@ -538,14 +540,7 @@ int dpe160(SonWalk w) {
     int position = 0, type = 0, s = 0;
     if (ldv011(w.parent, &position, &type, &s) != 0) break;
     if (!roomForSon(w, "dpe160")) return trc_exit(), -1;
-    char st = t[s].state;
-    if (st == 'c' || st == 'd') {
-      (*w.array)[*w.count].index = s;
-      (*w.array)[*w.count].value = t[s].directory.sequence;
-      ++*w.count;
-      continue;
-    }
-    if (st == 'e' || st == 'o' || st == 'v') continue;
+    if (settledSon(w, s)) continue;
     int r = -1;
     switch (type) {
       case 212:
@@ -568,21 +563,7 @@ int dpe160(SonWalk w) {
       default:
         break;
     }
-    storeLevelBits(s);
-    if (r == 0 || r == -10 || r == -88) {
-      (*w.array)[*w.count].index = s;
-      (*w.array)[*w.count].value = t[s].directory.sequence;
-      ++*w.count;
-      ldv701(s, r == -88 ? 'c' : 'd');
-    } else if (r == -99) {
-      t[s].directory.sequence = 0;
-      ldv701(s, 'i');
-    } else {
-      t[s].directory.sequence = 0;
-      mfa110("dpe150", 790, 1);
-      ldv701(s, 'e');
-      result = -1;
-    }
+    if (!bookSon(w, s, r, false)) result = -1;
   }
   trc_exit();
   return result;
@@ -604,24 +585,17 @@ int dpe150(SonWalk w) {
     }
     t[s].directory.resetForOutput();
     if (!roomForSon(w, "dpe150")) return trc_exit(), -1;
-    char st = t[s].state;
-    if (st == 'c' || st == 'd') {
-      (*w.array)[*w.count].index = s;
-      (*w.array)[*w.count].value = t[s].directory.sequence;
-      ++*w.count;
-      continue;
-    }
-    if (st == 'e' || st == 'o' || st == 'v') continue;
+    if (settledSon(w, s)) continue;
     IgsSubEntity& slot = (*w.array)[*w.count];
+    auto kept = [&](int blank) { return dpe_keep_element(w.parent, blank) != 0; };
     slot.release();
     slot.index = s;
     slot.type = type;
     int r = -1;
     switch (type) {
       case 408: {
-        IgsGroup* g = slot.parameters.create<IgsGroup>();
+        IgsGroup* g = sonParameters<IgsGroup>(slot, w);
         if (!g) break;
-        g->attributes.resetWithStatus(w.status);
         if (plus()) {
           r = dpe680(s, position, *g, w.groupCounter);
           if (r == -88) r = dpe640(s, position, *g, w.groupCounter);
@@ -631,9 +605,8 @@ int dpe150(SonWalk w) {
         break;
       }
       case 402: {
-        IgsGroup* g = slot.parameters.create<IgsGroup>();
+        IgsGroup* g = sonParameters<IgsGroup>(slot, w);
         if (!g) break;
-        g->attributes.resetWithStatus(w.status);
         r = plus() ? dpe640(s, position, *g, w.groupCounter) : dpe600(s, position, *g, w.groupCounter);
         break;
       }
@@ -653,53 +626,32 @@ int dpe150(SonWalk w) {
           r = -99;
           break;
         }
-        IgsGeneralNote* n = slot.parameters.create<IgsGeneralNote>();
-        if (!n) break;
-        n->attributes.resetWithStatus(w.status);
-        r = hse440(s, position, *n);
-        if (r == 0) r = blankedLetThrough(dpe_blank_digit(n->attributes)) ? dpe440(s, *n) : -99;
+        if (IgsGeneralNote* n = sonParameters<IgsGeneralNote>(slot, w))
+          r = readAndWrite(s, position, *n, hse440, dpe440, blankedLetThrough);
         break;
       }
-      case 116: {
-        IgsPoint* p = slot.parameters.create<IgsPoint>();
-        if (!p) break;
-        p->attributes.resetWithStatus(w.status);
-        r = hse200(s, position, *p);
-        if (r == 0) r = blankedLetThrough(dpe_blank_digit(p->attributes)) ? dpe200(s, *p) : -99;
+      case 116:
+        if (IgsPoint* p = sonParameters<IgsPoint>(slot, w))
+          r = readAndWrite(s, position, *p, hse200, dpe200, blankedLetThrough);
         break;
-      }
-      case 100: {
-        IgsCircularArc* a = slot.parameters.create<IgsCircularArc>();
-        if (!a) break;
-        a->attributes.resetWithStatus(w.status);
-        r = hse280(s, position, *a);
-        if (r == 0) r = dpe_keep_element(w.parent, dpe_blank_digit(a->attributes)) ? dpe280(s, *a) : -99;
+      case 100:
+        if (IgsCircularArc* a = sonParameters<IgsCircularArc>(slot, w))
+          r = readAndWrite(s, position, *a, hse280, dpe280, kept);
         break;
-      }
-      case 110: {
-        IgsLine* l = slot.parameters.create<IgsLine>();
-        if (!l) break;
-        l->attributes.resetWithStatus(w.status);
-        r = hse240(s, position, *l);
-        if (r == 0) r = dpe_keep_element(w.parent, dpe_blank_digit(l->attributes)) ? dpe240(s, *l) : -99;
+      case 110:
+        if (IgsLine* l = sonParameters<IgsLine>(slot, w)) r = readAndWrite(s, position, *l, hse240, dpe240, kept);
         break;
-      }
-      case 112: {
-        IgsParametricSpline* sp = slot.parameters.create<IgsParametricSpline>();
-        if (!sp) break;
-        sp->attributes.resetWithStatus(w.status);
-        r = hse360(s, position, *sp);
-        if (r == 0) r = dpe_keep_element(w.parent, dpe_blank_digit(sp->attributes)) ? dpe330(s, *sp) : -99;
+      case 112:
+        if (IgsParametricSpline* sp = sonParameters<IgsParametricSpline>(slot, w))
+          r = readAndWrite(s, position, *sp, hse360, dpe330, kept);
         break;
-      }
       case 104: {
         IgsConicArc* c = slot.parameters.create<IgsConicArc>();
         slot.matrix.reset(new (std::nothrow) IgsTransformMatrix());
         if (!c || !slot.matrix) break;
         c->attributes.resetWithStatus(w.status);
         r = hse320(s, position, *c, *slot.matrix);
-        if (r == 0)
-          r = dpe_keep_element(w.parent, dpe_blank_digit(c->attributes)) ? dpe_conic_sequence(s, *c, *slot.matrix) : -99;
+        if (r == 0) r = kept(dpe_blank_digit(c->attributes)) ? dpe_conic_sequence(s, *c, *slot.matrix) : -99;
         break;
       }
       case 444: {
@@ -714,9 +666,8 @@ int dpe150(SonWalk w) {
       }
       case 230: {
         if (plus() || modeFlags.has(ModeFlags::B1)) {
-          IgsSectionedArea* area = slot.parameters.create<IgsSectionedArea>();
+          IgsSectionedArea* area = sonParameters<IgsSectionedArea>(slot, w);
           if (!area) break;
-          area->attributes.resetWithStatus(w.status);
           r = plus() ? dpe420(s, position, *area) : dpe400(s, position, *area);
           break;
         }
@@ -731,41 +682,17 @@ int dpe150(SonWalk w) {
         ldv701(s, 'd');
         continue;
       }
-      case 102: {
-        IgsCompositeCurve* c = slot.parameters.create<IgsCompositeCurve>();
-        if (!c) break;
-        c->attributes.resetWithStatus(w.status);
-        r = dpe700(s, position, *c);
+      case 102:
+        if (IgsCompositeCurve* c = sonParameters<IgsCompositeCurve>(slot, w)) r = dpe700(s, position, *c);
         break;
-      }
-      case 106: {
-        IgsCopiousData* d = slot.parameters.create<IgsCopiousData>();
-        if (!d) break;
-        d->attributes.resetWithStatus(w.status);
-        r = hse710(s, position, *d);
-        if (r == 0) r = blankedLetThrough(dpe_blank_digit(d->attributes)) ? dpe710(s, *d) : -99;
+      case 106:
+        if (IgsCopiousData* d = sonParameters<IgsCopiousData>(slot, w))
+          r = readAndWrite(s, position, *d, hse710, dpe710, blankedLetThrough);
         break;
-      }
       default:
         break;
     }
-    // The walk's writers may have grown the table or the array: take both afresh.
-    IgsSubEntity& done = (*w.array)[*w.count];
-    storeLevelBits(s);
-    if (r == 0 || r == -10 || r == -88) {
-      done.value = t[s].directory.sequence;
-      ++*w.count;
-      ldv701(s, r == -88 ? 'c' : 'd');
-    } else {
-      t[s].directory.sequence = 0;
-      done.release();
-      if (r == -99) {
-        ldv701(s, 'i');
-      } else {
-        mfa110("dpe150", 790, 1);
-        ldv701(s, 'e');
-      }
-    }
+    bookSon(w, s, r, true);
   }
   trc_exit();
   return walkResult;

@@ -610,16 +610,8 @@ int ses505(int entry, IgsDimension& dimension, const TransformMatrix* first, con
            IdList& ids) {
   if (entry < 0) return -1;
   TransformMatrix M = identity();
-  if (second) {
-    TransformMatrix r;
-    r.composeCopy(second, &M);
-    M = r;
-  }
-  if (first) {
-    TransformMatrix r;
-    r.composeCopy(first, &M);
-    M = r;
-  }
+  if (second) M.composeCopy(second, &M);
+  if (first) M.composeCopy(first, &M);
   ses_layer_step(entry, dimension.attributes);
   int type = entityTable.valid(entry) ? entityTable[entry].type : 0;
   int r = -1;
