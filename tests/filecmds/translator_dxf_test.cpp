@@ -11,9 +11,12 @@
 #include <map>
 #include <numbers>
 
+#include "dimension/dimension.h"
 #include "elements/arc/arc.h"
+#include "elements/group/group.h"
 #include "elements/text/text.h"
 #include "tests/filecmds/file_fixture.h"
+#include "tests/tools/drawing_builders.h"
 
 namespace {
 
@@ -164,6 +167,36 @@ TEST_F(Translator_dxf, SavedInTheConfiguredReleaseJudgedByEzdxfAndOpenedAgain) {
         ASSERT_EQ(files->execute(52, ""), 0);
         EXPECT_EQ(shapes(), source);
         EXPECT_EQ(h.database().rootGroup()->memberCount(), kept);
+    }
+}
+
+// With the shipped import configuration a dimension opens as a dimension with its text, not as a
+// group of its lines, arrows and text.
+TEST_F(Translator_dxf, DimensionsOpenAsDimensions) {
+    if (!why_.empty()) GTEST_SKIP() << why_;
+    drawing_builders::use_test_dimension_style();
+    line(0, 0, 40, 0);
+    h.database().insert(new CDIMENSION(drawing_builders::styled_dimension(0, 0x01, C_point(0, 0), C_point(40, 0), 10, "40")));
+    h.database().insert(new CARC(C_point(100, 0), 20.0));
+    h.database().insert(new CDIMENSION(drawing_builders::styled_dimension(4, 0x20, C_point(80, 0), C_point(120, 0), 6, "40")));
+    for (const char* release : {"2000", "2018"}) {
+        SCOPED_TRACE(release);
+        configureRelease(release);
+        const fs::path dxf = folder / ("masse_" + std::string(release) + ".dxf");
+        files->setCurrentName((folder / ("masse_" + std::string(release))).c_str());
+        h.messages().answerOffered();
+        ASSERT_EQ(files->execute(51, ""), 0);
+        ASSERT_TRUE(fs::exists(dxf));
+        dispatcher.call(43, 0, "");
+        files->setCurrentName(dxf.c_str());
+        ASSERT_EQ(files->execute(52, ""), 0);
+        int dimensions = 0, groups = 0;
+        C_leaf_iter it(*h.database().rootGroup());
+        while (C_geometric* e = it.next()) dimensions += dynamic_cast<CDIMENSION*>(e) != nullptr;
+        C_member_iter top(*h.database().rootGroup());
+        while (C_geometric* e = top.next()) groups += e->getType() == 15;
+        EXPECT_EQ(dimensions, 2);
+        EXPECT_EQ(groups, 0);
     }
 }
 
