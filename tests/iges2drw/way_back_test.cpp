@@ -97,6 +97,8 @@ protected:
     Iges2drwTest::TearDown();
   }
 
+  void everyRoadKeepsTheRows(const std::string& what, bool heights);
+
   // drwtext's drawing `what` through felsway's IGES export at the level and back by the reader;
   // its expected rows in `expected`.
   std::unique_ptr<C_database> wayBack(const std::string& what, const std::string& level, Reader reader) {
@@ -312,30 +314,25 @@ void checkRows(C_database& db, const std::vector<std::string>& expected, Reader 
   EXPECT_GT(rows, 5);
 }
 
-// The drawing of every kind (drwtext OUT road): lines, arcs, circles, ellipses, splines, points,
-// texts with signs, backwards and upside down, a hatch, a plane, dimensions and groups, on named
-// shown and hidden layers.
-TEST_F(IgesWayBack, EveryKindComesBack) {
+// drwtext's drawing `what` through every reader at every level: each comes back with its rows.
+void IgesWayBack::everyRoadKeepsTheRows(const std::string& what, bool heights) {
   for (Reader reader : readers)
     for (const char* level : levels) {
       SCOPED_TRACE(std::string(readerName(reader)) + " " + level);
-      std::unique_ptr<C_database> db = wayBack("road", level, reader);
+      std::unique_ptr<C_database> db = wayBack(what, level, reader);
       ASSERT_TRUE(db);
-      checkRows(*db, expected, reader, level, true);
+      checkRows(*db, expected, reader, level, heights);
     }
 }
 
+// The drawing of every kind (drwtext OUT road): lines, arcs, circles, ellipses, splines, points,
+// texts with signs, backwards and upside down, a hatch, a plane, dimensions and groups, on named
+// shown and hidden layers.
+TEST_F(IgesWayBack, EveryKindComesBack) { everyRoadKeepsTheRows("road", true); }
+
 // Texts with the drawing's sign codes, umlauts and mirrors; a diameter with its sign, a
 // symmetric tolerance and an angle by three points (drwtext OUT signs).
-TEST_F(IgesWayBack, SignsAndTolerancesComeBack) {
-  for (Reader reader : readers)
-    for (const char* level : levels) {
-      SCOPED_TRACE(std::string(readerName(reader)) + " " + level);
-      std::unique_ptr<C_database> db = wayBack("signs", level, reader);
-      ASSERT_TRUE(db);
-      checkRows(*db, expected, reader, level, false);
-    }
-}
+TEST_F(IgesWayBack, SignsAndTolerancesComeBack) { everyRoadKeepsTheRows("signs", false); }
 
 // Dimensions of every kind with tolerances (drwtext OUT dims): the same kind, text, deviations,
 // measured points and measure. IGES carries a diameter with witness lines as a linear dimension
