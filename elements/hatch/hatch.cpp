@@ -135,7 +135,12 @@ int CHATCH::retrieveOldFamily(C_input_file& in, const unsigned char* record) {
 }
 
 void CHATCH::setPen(unsigned char pen) {
-    for (C_hatch_params& f : families_) f.pen = pen;
+    // A solid hatch's lines carry its fill colour: the pen-by-pen passes of the raster exports
+    // pick them by colour.
+    for (C_hatch_params& f : families_) {
+        f.pen = pen;
+        if (solid_) f.colour = pen;
+    }
 }
 
 // --- layers ---------------------------------------------------------------------------------------

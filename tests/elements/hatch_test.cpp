@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+
 #include "database/database.h"
 #include "display/recording_display.h"
 #include "core/file_stream.h"
@@ -384,6 +386,63 @@ TEST_F(HatchTest, SolidHatchesFollowTheLayerByAttributesRule) {
     std::unique_ptr<CHATCH> onHatchLayer(rectangle_hatch(0, 0, 10, 10, 1, 0, 1));
     EXPECT_EQ(onHatchLayer->getLayer(), 9);
     set_element_host(previous);
+}
+
+// A solid hatch whose fill colour is set after it is made (the import scripts make it with pen 0,
+// the colour commands change it) is drawn inside its boundary: on the screen its plane fills the
+// area, and in the pen-by-pen passes of the PDF and TIFF exports, which draw a solid hatch as its
+// lines and pick them by colour, every line of it is inked. The boundary is the heptagon of a
+// solid fill of colour 7 in a real DXF file.
+TEST_F(HatchTest, ASolidHatchIsDrawnInsideItsBoundaryAfterItsColourIsSet) {
+    const C_point corners[] = {{7.939426, 9.010840052},      {7.559426, 9.795441862},      {6.708226, 9.983746296},
+                               {6.032738, 9.432641985},      {6.04633288, 8.560968205},    {6.7386785312, 8.0311970284},
+                               {7.58359225869, 8.24595455004}};
+    const struct {
+        const char* how;
+        unsigned char madeWith, setTo;
+    } rows[] = {{"made with pen 0, filled with 7", 0, 7}, {"colour 3 changed to 7", 3, 7}, {"colour 7 changed to 2", 7, 2}};
+    const C_point inside[] = {{7.0, 9.0}, {6.4, 9.3}, {7.5, 8.6}, {6.8, 8.3}};
+    auto inked = [](const QImage& picture, const C_point& at) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const int x = static_cast<int>(std::floor(at.x)) + dx, y = static_cast<int>(std::floor(at.y)) + dy;
+                if (picture.valid(x, y) && picture.pixel(x, y) != qRgb(255, 255, 255)) return true;
+            }
+        return false;
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.how);
+        C_tslist<C_geometric> list;
+        for (int i = 0; i < 7; ++i) list.append(new CLINE(corners[i], corners[(i + 1) % 7]));
+        CHATCH h(family(2, pi / 4, row.madeWith), list, 1);
+        list.clear();
+        h.setPen(row.setTo);
+        EXPECT_EQ(h.pen(), row.setTo);
+
+        C_image_display screen(300, 300);
+        screen.resetView(C_box(5.5, 7.5, 8.5, 10.5));
+        screen.clear();
+        h.draw(&screen, normal_mode);
+        ASSERT_EQ(h.planeCache().size(), 1u);
+        EXPECT_EQ(h.planeCache()[0]->fillColour(), row.setTo);
+        for (const C_point& p : inside) EXPECT_TRUE(inked(screen.image(), screen.view().toDevice(p))) << p;
+
+        // Each pass on a picture of its own: the lines come in the pass of the fill colour only.
+        const std::vector<C_segment>& lines = lines_of(h);
+        ASSERT_GE(lines.size(), 3u);
+        for (int pen = 1; pen < 16; ++pen) {
+            C_image_display raster(300, 300);
+            raster.resetView(C_box(5.5, 7.5, 8.5, 10.5));
+            raster.clear();
+            raster_export_switch = 1;
+            h.drawPen(&raster, normal_mode, pen);
+            raster_export_switch = 0;
+            int drawn = 0;
+            for (const C_segment& s : lines)
+                drawn += inked(raster.image(), raster.view().toDevice((s.start + s.end) * 0.5)) ? 1 : 0;
+            EXPECT_EQ(drawn, pen == row.setTo ? static_cast<int>(lines.size()) : 0) << "pass " << pen;
+        }
+    }
 }
 
 // --- caches, layers, transformations, copies -------------------------------------------------------
