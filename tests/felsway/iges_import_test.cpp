@@ -411,11 +411,11 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
 TEST_F(Import, DamagedFilesEndOrderly) {
   std::vector<Damage> rows;
   {
-    // A member pointer beyond the directory section: refused by the link (975), converted on.
+    // A member pointer beyond the directory section: refused by the link (975, an error), converted on.
     IgesBuilder b;
     b.add(110, "0.,0.,0.,1.,0.,0.;");
     b.add(402, "2,1,999;", {7});
-    rows.push_back({"bad member pointer", b.text(), 0, "(975)"});
+    rows.push_back({"bad member pointer", b.text(), 4, "(975)"});
   }
   {
     // Two groups that hold each other, and a group that holds itself.
@@ -441,7 +441,7 @@ TEST_F(Import, DamagedFilesEndOrderly) {
     rows.push_back({"absurd string count", b.text(), 4, nullptr});
   }
   {
-    // A matrix chain that points back to itself.
+    // A matrix chain that points back to itself: an error in the protocol, so no whole import.
     IgesBuilder b;
     IgesBuilder::Fields f;
     f.matrix = 1;
@@ -449,7 +449,7 @@ TEST_F(Import, DamagedFilesEndOrderly) {
     IgesBuilder::Fields lf;
     lf.matrix = 1;
     b.add(110, "0.,0.,0.,1.,0.,0.;", lf);
-    rows.push_back({"cyclic matrix chain", b.text(), 0, "(442)"});
+    rows.push_back({"cyclic matrix chain", b.text(), 4, "(442)"});
   }
   std::string good = valid();
   rows.push_back({"wrong section letter", replaceAll(good, "P0000001\n", "Q0000001\n"), 32, "(909)"});

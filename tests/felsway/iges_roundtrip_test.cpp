@@ -153,6 +153,56 @@ TEST(IgesRoundTrip, LayersComeBackWithTheirNamesAndStates) {
   }
 }
 
+// The filled and hatched planes of the drawing of every kind: in the file each boundary composite
+// is the area's and also a member of the plane's named group beside its lines. It reads back
+// without errors, each plane once on its own contour, each boundary line once.
+TEST(IgesRoundTrip, PlaneBoundariesInNamedGroupsReadBackOnce) {
+  TempDir dir;
+  RunResult made = runFelsway({dir / "drawing.txt", "road"}, "", "", DRWTEXT_BINARY);
+  ASSERT_EQ(made.code, 0) << made.err;
+  std::string config = writeConfig(dir);
+  RunResult out = runFelsway({"-drw2iges", "-plus", dir / "drawing.igs", dir / "drawing.txt", config});
+  ASSERT_EQ(out.code, 0) << out.out;
+  RunResult in = runFelsway({"-iges2drw", "-plus", dir / "drawing.igs", dir / "drawing.aql", config});
+  EXPECT_EQ(in.code, 0) << in.out;
+  const std::string protocol = readFile(dir / "iges2drw_drawing_1.pro");
+  EXPECT_NE(protocol.find(": 0 errors,"), std::string::npos) << protocol;
+  EXPECT_EQ(protocol.find("(234)"), std::string::npos) << protocol;
+  const std::string text = readFile(dir / "drawing.aql");
+  Script s(text);
+  auto planes = s.ofKind("plane");
+  ASSERT_EQ(planes.size(), 2u) << text;
+  std::map<int, int> contourUses, lineUses;
+  for (const Element* p : planes) {
+    ASSERT_EQ(p->members.size(), 1u) << text;
+    const Element& contour = s.elements[static_cast<size_t>(p->members[0])];
+    ASSERT_EQ(contour.kind, "contour") << text;
+    ++contourUses[p->members[0]];
+    EXPECT_EQ(contour.members.size(), 4u) << text;
+    for (int m : contour.members) ++lineUses[m];
+  }
+  for (const auto& [contour, uses] : contourUses) EXPECT_EQ(uses, 1) << contour;
+  for (const auto& [line, uses] : lineUses) EXPECT_EQ(uses, 1) << line;
+  EXPECT_EQ(lineUses.size(), 8u);
+  // The named group of each plane holds the plane and its boundary lines, once each.
+  int named = 0;
+  for (const Element* g : s.ofKind("group")) {
+    if (g->name.rfind("plane.", 0) != 0) continue;
+    ++named;
+    std::map<int, int> held;
+    for (int m : g->members) ++held[m];
+    for (const auto& [m, n] : held) EXPECT_EQ(n, 1) << g->name;
+    int planesHeld = 0;
+    for (const Element* p : planes)
+      if (held.count(static_cast<int>(p - s.elements.data()))) {
+        ++planesHeld;
+        for (int l : s.elements[static_cast<size_t>(p->members[0])].members) EXPECT_EQ(held.count(l), 1u) << g->name;
+      }
+    EXPECT_EQ(planesHeld, 1) << g->name << "\n" << text;
+  }
+  EXPECT_EQ(named, 2) << text;
+}
+
 // The area enclosed by a contour of lines: its lines chained into closed loops, the largest loop
 // less the loops inside it.
 double enclosedArea(const Script& s, const Element& contour) {

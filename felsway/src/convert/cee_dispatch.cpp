@@ -192,6 +192,16 @@ int cee720(int entry, IgsCompositeCurve* record, const TransformMatrix* outer, c
   auto* r = ensureRecord<IgsCompositeCurve>(entry);
   if (!r) return trc_exit(), -1;
   record->copyFrom(*r);
+  // Written already (met before through another father): its members are spent. The writer
+  // takes over what was written; the boundary of an area converted is held by the area.
+  if (entityTable[entry].state == 'd' || entityTable[entry].state == 'c') {
+    for (EntityLink* f = entityTable[entry].fathers; f; f = f->next) {
+      if (!entityTable.valid(f->index) || entityTable[f->index].type != 230) continue;
+      char s = entityTable[f->index].state;
+      if (s == 'r' || s == 'd' || s == 'c') return trc_exit(), -99;
+    }
+    return trc_exit(), 0;
+  }
   out->reset(new (std::nothrow) IgsTransformMatrix());
   if (!*out) return trc_exit(), -1;
   if (entityTable[entry].matrix) (*out)->copyFrom(*entityTable[entry].matrix);

@@ -799,8 +799,8 @@ int start(const char* modeCode, const char* levelWord, const char* foreignFile) 
     // The DWG side's own messages count with the numbered ones: a failed read shows its error.
     int counters[3] = {messageErrors + oxu_msg_emitted(2) + oxu_msg_emitted(3) + oxu_msg_emitted(4),
                        messageWarnings + oxu_msg_emitted(1), messageInfos};
-    // On the kit roads an error the summary counts is no whole import either.
-    if (r == 0 && importRun() && kitRoad() && counters[0] > 0) notWhole = true;
+    // An error the summary counts is no whole import either.
+    if (r == 0 && importRun() && counters[0] > 0) notWhole = true;
     char summary[1024];
     int status = 0;
     mfa050(999, 3, counters, nullptr, 0, sizeof summary, summary, &status);
