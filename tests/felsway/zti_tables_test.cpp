@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+
 #include <cmath>
 #include <string>
 
@@ -123,6 +126,38 @@ TEST_F(Tables, LineWidths) {
   EXPECT_DOUBLE_EQ(zti340(0), 0.5);
   settings.obdVersion = 1;
   EXPECT_DOUBLE_EQ(zti340(2), 2.0);
+}
+
+// Every width a damaged file can give, in the DXF and the IGES modes, becomes a weight number an
+// int holds: the largest or smallest one past its range, 0 for no number.
+TEST_F(Tables, LineWidthsOfEveryDoubleStayWithinTheWeightNumbers) {
+  globalParameters.maxLineWeightGradations = 20;
+  globalParameters.maxLineWeightWidth = 7.0f;
+  const double inf = std::numeric_limits<double>::infinity(), big = std::numeric_limits<double>::max();
+  const struct {
+    double width;
+    int dxf, iges;
+  } rows[] = {{0.35, 35, 1},
+              {-0.35, -35, 0},
+              {6.66667e37, INT_MAX, INT_MAX},
+              {-6.66667e37, INT_MIN, INT_MIN},
+              {big, INT_MAX, INT_MAX},
+              {-big, INT_MIN, INT_MIN},
+              {inf, INT_MAX, INT_MAX},
+              {-inf, INT_MIN, INT_MIN},
+              {std::numeric_limits<double>::quiet_NaN(), 0, 0},
+              {std::numeric_limits<double>::denorm_min(), 0, 0},
+              {2.2e7, INT_MAX, 62857144},
+              {2.1e7, 2100000000, 60000001}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.width);
+    modeFlags.word = 0x4011;
+    zti300();
+    EXPECT_EQ(zti320(r.width), r.dxf);
+    modeFlags.word = ModeFlags::IN;
+    zti300();
+    EXPECT_EQ(zti320(r.width), r.iges);
+  }
 }
 
 TEST_F(Tables, ColourClasses) {

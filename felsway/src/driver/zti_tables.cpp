@@ -3,6 +3,8 @@
 #include "driver/zti_tables.h"
 
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -342,8 +344,12 @@ int zti300() {
 }
 
 int zti320(double width) {
-  if (dxfOrDwg()) return static_cast<int>(width * 100);
-  return static_cast<int>(width / lineWeightFactor + 0.5);
+  const double n = dxfOrDwg() ? width * 100 : width / lineWeightFactor + 0.5;
+  // A damaged file's width gives a number a weight can hold: no overflow of the int.
+  if (std::isnan(n)) return 0;
+  if (n >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (n <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(n);
 }
 
 double zti340(int n) {
