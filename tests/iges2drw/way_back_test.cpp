@@ -375,12 +375,17 @@ TEST_F(IgesWayBack, DimensionsComeBackWithTheirTolerances) {
 // The drawing the translator's import made, written again by drw2iges and read back by both
 // imports: the same rows once more.
 TEST_F(IgesWayBack, SecondLapThroughDrw2iges) {
-  for (Reader reader : readers) {
-    SCOPED_TRACE(std::string("drw2iges, ") + readerName(reader));
-    std::unique_ptr<C_database> db = secondLap("road", reader);
-    ASSERT_TRUE(db);
-    checkRows(*db, expected, reader, "drw2iges", true);
-  }
+  const struct {
+    const char* what;
+    bool heights;
+  } drawings[] = {{"road", true}, {"signs", false}};
+  for (const auto& d : drawings)
+    for (Reader reader : readers) {
+      SCOPED_TRACE(std::string("drw2iges, ") + d.what + ", " + readerName(reader));
+      std::unique_ptr<C_database> db = secondLap(d.what, reader);
+      ASSERT_TRUE(db);
+      checkRows(*db, expected, reader, "drw2iges", d.heights);
+    }
 }
 
 }  // namespace

@@ -100,12 +100,41 @@ C_dim_params common_params(const C_point& p1, const C_point& p2, const dimension
     return d;
 }
 
+/// A radius or diameter whose main text is the number alone, or the number after its own sign
+/// (R; the diameter sign as Latin-1's, the mass font's or "%%c"), shows the drawing's sign before
+/// the number, as the drawing program's own dimensions do: the text keeps the number, the sign
+/// comes from `ps` (8 radius, 1 diameter). A linear dimension whose text is a number after the
+/// diameter sign (a shaft's width) takes the sign the same way. Any other text stays as the note
+/// writes it.
+void take_circle_sign(int kind, C_dim_params& p) {
+    std::string t = p.text.text();
+    std::size_t at = 0;
+    const bool diameter = kind == dim_kind_diameter || kind == dim_kind_linear;
+    if (kind == dim_kind_radius && t.compare(0, 1, "R") == 0)
+        at = 1;
+    else if (diameter && (t.compare(0, 3, "%%c") == 0 || t.compare(0, 3, "%%C") == 0))
+        at = 3;
+    else if (diameter && !t.empty() && (t[0] == '}' || static_cast<unsigned char>(t[0]) == 0xD8))
+        at = 1;
+    else if (kind == dim_kind_linear)
+        return;
+    std::string number = t.substr(at);
+    std::size_t end = number.size();
+    while (end > 0 && number[end - 1] == '\n') --end;
+    if (end == 0 || !std::isdigit(static_cast<unsigned char>(number[0]))) return;
+    for (std::size_t k = 0; k < end; ++k)
+        if (!std::isdigit(static_cast<unsigned char>(number[k])) && number[k] != '.' && number[k] != ',') return;
+    p.text = number.c_str();
+    p.ps = static_cast<unsigned char>(kind == dim_kind_radius ? 8 : 1);
+}
+
 } // namespace
 
 CDIMENSION* make_linear_dimension(const C_point& p1, const C_point& p2, const C_point& a, const C_point& b,
                                   const C_point& c, const C_point& d, const C_point& e, const dimension_texts& t,
                                   int style, double offset) {
     C_dim_params p = common_params(p1, p2, t, style, offset, dim_kind_linear);
+    take_circle_sign(dim_kind_linear, p);
     // hv 1 horizontal, 2 vertical, 0 aligned; the drawing program's dimension takes the
     // direction of its dimension line from `angle`.
     if (!same_value(a.x, b.x))
@@ -135,33 +164,6 @@ CDIMENSION* make_angular_dimension(const C_point& vertex, const C_point& p1, con
     dim->placeTextAngular(e, dim->textLength() / 2);
     return dim;
 }
-
-namespace {
-
-/// A radius or diameter whose main text is the number alone, or the number after its own sign
-/// (R; the diameter sign as Latin-1's, the mass font's or "%%c"), shows the drawing's sign before
-/// the number, as the drawing program's own dimensions do: the text keeps the number, the sign
-/// comes from `ps` (8 radius, 1 diameter). Any other text stays as the note writes it.
-void take_circle_sign(int kind, C_dim_params& p) {
-    std::string t = p.text.text();
-    std::size_t at = 0;
-    if (kind == dim_kind_radius && t.compare(0, 1, "R") == 0)
-        at = 1;
-    else if (kind == dim_kind_diameter && (t.compare(0, 3, "%%c") == 0 || t.compare(0, 3, "%%C") == 0))
-        at = 3;
-    else if (kind == dim_kind_diameter && !t.empty() && (t[0] == '}' || static_cast<unsigned char>(t[0]) == 0xD8))
-        at = 1;
-    std::string number = t.substr(at);
-    std::size_t end = number.size();
-    while (end > 0 && number[end - 1] == '\n') --end;
-    if (end == 0 || !std::isdigit(static_cast<unsigned char>(number[0]))) return;
-    for (std::size_t k = 0; k < end; ++k)
-        if (!std::isdigit(static_cast<unsigned char>(number[k])) && number[k] != '.' && number[k] != ',') return;
-    p.text = number.c_str();
-    p.ps = static_cast<unsigned char>(kind == dim_kind_radius ? 8 : 1);
-}
-
-} // namespace
 
 CDIMENSION* make_circle_dimension(int kind, const C_point& p1, const C_point& p2, const C_point& e,
                                   const dimension_texts& t, int style, double offset) {

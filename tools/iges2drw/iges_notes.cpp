@@ -266,12 +266,51 @@ int C_iges_converter::convertLeader(iges_record* r, iges_record* parent, const C
     return 1;
 }
 
+namespace {
+
+/// A one-character string of the symbol fonts 1001 and 1002 that starts on a blank of another
+/// string of the note (the way a diameter or plus-minus sign of the dimension font is written)
+/// takes that blank's place as the dimension font's own sign: "}" diameter, "~" plus-minus, "{"
+/// and "|"; the symbol string goes. The sign then leads or follows its number as the drawing has it.
+void fold_symbol_signs(std::vector<iges_note_text>& strings) {
+    for (std::size_t i = 0; i < strings.size();) {
+        const iges_note_text& y = strings[i];
+        const int fv = font_value(y);
+        char sign = 0;
+        if (y.text.size() == 1 && fv == 1001) sign = y.text[0] == 'n' ? '}' : y.text[0] == 'c' ? '{' : 0;
+        else if (y.text.size() == 1 && fv == 1002) sign = y.text[0] == '#' ? '~' : y.text[0] == '$' ? '|' : y.text[0] == 't' ? '}' : 0;
+        bool folded = false;
+        for (std::size_t k = 0; sign && k < strings.size() && !folded; ++k) {
+            iges_note_text& h = strings[k];
+            const int n = static_cast<int>(h.text.size());
+            if (k == i || n < 2 || std::fabs(h.rotation - y.rotation) > 1e-6) continue;
+            const double cell = h.width / n, c = std::cos(h.rotation), s = std::sin(h.rotation);
+            const double dx = y.start.x - h.start.x, dy = y.start.y - h.start.y;
+            const double along = dx * c + dy * s, across = -dx * s + dy * c;
+            const double tol = 1e-6 + 0.01 * std::fabs(cell);
+            const long j = cell > 0 ? std::lround(along / cell) : (std::fabs(along) <= tol ? 0 : -1);
+            if (std::fabs(across) > tol || j < 0 || j >= n || std::fabs(along - static_cast<double>(j) * cell) > tol)
+                continue;
+            if (h.text[static_cast<std::size_t>(j)] != ' ') continue;
+            h.text[static_cast<std::size_t>(j)] = sign;
+            folded = true;
+        }
+        if (folded)
+            strings.erase(strings.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
+}
+
+} // namespace
+
 int C_iges_converter::analyseDimensionNote(iges_record* note, C_point& textPoint, C_string& main, C_string& upper,
                                            C_string& lower, double& height, double& spacing,
                                            const C_iges_chain& chain, const iges_pt3& p1, const iges_pt3& p2) {
     if (!note || note->kind != iges_general_note || !annotationEntry(note)) return 0;
-    const auto& strings = note->iges.general_note().note_lst;
+    std::vector<iges_note_text> strings = note->iges.general_note().note_lst;
     if (strings.empty()) return 0;
+    fold_symbol_signs(strings);
     C_iges_chain own = chain;
     own.insert(own.begin(), note);
     // Keys: how far along its own reading direction each string starts, seen from P1; so the
@@ -348,7 +387,12 @@ int C_iges_converter::analyseDimensionNote(iges_record* note, C_point& textPoint
         vec3_oriented_angle(angle, a, b, iges_pt3{0, 0, 1});
         if (same_value(angle, 0) || same_value(angle, iges_pi)) side = 0;
         bool bar = !text.empty() && text[0] == '|';
-        if (side == 0 || bar)
+        // A smaller string led by the plus-minus sign beside the number, on its middle line, is the
+        // symmetric tolerance.
+        bool plusMinus = !text.empty() && text[0] == '~' && h < height;
+        if (plusMinus && !bar)
+            upperText += text;
+        else if (side == 0 || bar)
             mainText += text;
         else if (side > 0)
             upperText += text;

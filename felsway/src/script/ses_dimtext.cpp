@@ -682,12 +682,17 @@ int patterns(IgsGeneralNote& note, int entity, const TransformMatrix* m, Dimensi
     out.symbol.clear();
   }
   // A deviation led by the plus-minus sign, as the drawing's code 31, Latin-1's sign or "%%p", is a
-  // symmetric tolerance; it is kept with the code 31.
-  for (TextPiece* x : {up, down}) {
+  // symmetric tolerance; it is kept with the code 31. A sign written on its own string over the
+  // blank before the number (a symbol font's sign) leaves that blank in the joined text: it goes.
+  for (TextPiece* x : {up, down, middle}) {
     if (!x) continue;
     std::string& t = x->text;
     if (!t.empty() && static_cast<unsigned char>(t[0]) == 0xB1) t[0] = 31;
     else if (t.rfind("%%p", 0) == 0 || t.rfind("%%P", 0) == 0) t = std::string(1, static_cast<char>(31)) + t.substr(3);
+    if (!t.empty() && t[0] == 31) {
+      const size_t digits = t.find_first_not_of(' ', 1);
+      t.erase(1, (digits == std::string::npos ? t.size() : digits) - 1);
+    }
   }
   if (up && !down && !middle && !up->text.empty() && static_cast<unsigned char>(up->text[0]) == 31) middle = up, up = nullptr;
   if (down && !up && !middle && !down->text.empty() && static_cast<unsigned char>(down->text[0]) == 31)
