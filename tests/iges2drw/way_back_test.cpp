@@ -99,6 +99,30 @@ protected:
 
   void everyRoadKeepsTheRows(const std::string& what, bool heights);
 
+  // The IGES file read back by the reader into `drawing` (the translator through `script` and
+  // aqlrun, with in.cfg), on a fresh layer table; null when no drawing came.
+  std::unique_ptr<C_database> readBack(const std::string& iges, const std::string& level, Reader reader,
+                                       const std::string& drawing, const std::string& script) {
+#if defined(FELSWAY_BINARY) && defined(AQLRUN_BINARY)
+    settings.layerTable().resetAll();
+    settings.layerTable().clearNames();
+    if (reader == Reader::converter) {
+      program_run c = run({IGES2DRW_BINARY, iges, drawing});
+      EXPECT_TRUE(c.status == 0 || c.status == 4) << c.out << c.err;
+    } else {
+      program_run t = run({FELSWAY_BINARY, "-iges2drw", level, iges, script, path("in.cfg")});
+      EXPECT_EQ(t.status, 0) << t.out;
+      program_run a = run({AQLRUN_BINARY, "--drawing", drawing, script});
+      EXPECT_EQ(a.status, 0) << a.out << a.err;
+    }
+    if (!std::filesystem::exists(drawing)) return nullptr;
+    return reload(drawing);
+#else
+    (void)iges, (void)level, (void)reader, (void)drawing, (void)script;
+    return nullptr;
+#endif
+  }
+
   // drwtext's drawing `what` through felsway's IGES export at the level and back by the reader;
   // its expected rows in `expected`.
   std::unique_ptr<C_database> wayBack(const std::string& what, const std::string& level, Reader reader) {
@@ -112,23 +136,11 @@ protected:
     expected.clear();
     for (std::string row; std::getline(rows, row);) expected.push_back(row);
     std::string out = write("out.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") + "/\nTR_LANG english\n");
-    std::string in = write("in.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") +
-                                         "/\nTR_LANG english\nTR_LAYR orig\nTR_MASS ja\nTR_UNIT mm\n");
+    write("in.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") +
+                        "/\nTR_LANG english\nTR_LAYR orig\nTR_MASS ja\nTR_UNIT mm\n");
     program_run e = run({FELSWAY_BINARY, "-drw2iges", level, iges, text, out});
     EXPECT_EQ(e.status, 0) << e.out;
-    settings.layerTable().resetAll();
-    settings.layerTable().clearNames();
-    if (reader == Reader::converter) {
-      program_run c = run({IGES2DRW_BINARY, iges, drawing});
-      EXPECT_TRUE(c.status == 0 || c.status == 4) << c.out << c.err;
-    } else {
-      program_run t = run({FELSWAY_BINARY, "-iges2drw", level, iges, script, in});
-      EXPECT_EQ(t.status, 0) << t.out;
-      program_run a = run({AQLRUN_BINARY, "--drawing", drawing, script});
-      EXPECT_EQ(a.status, 0) << a.out << a.err;
-    }
-    if (!std::filesystem::exists(drawing)) return nullptr;
-    return reload(drawing);
+    return readBack(iges, level, reader, drawing, script);
 #else
     (void)what, (void)level, (void)reader;
     return nullptr;
@@ -146,20 +158,7 @@ protected:
     std::ofstream(path("user/iges/drw2iges.cfg")) << installed("drw2iges.cfg");
     program_run e = run({DRW2IGES_BINARY, first, iges});
     EXPECT_EQ(e.status, 0) << e.out << e.err;
-    settings.layerTable().resetAll();
-    settings.layerTable().clearNames();
-    if (reader == Reader::converter) {
-      program_run c = run({IGES2DRW_BINARY, iges, drawing});
-      EXPECT_TRUE(c.status == 0 || c.status == 4) << c.out << c.err;
-    } else {
-      std::string in = path("in.cfg");
-      program_run t = run({FELSWAY_BINARY, "-iges2drw", "-plus", iges, script, in});
-      EXPECT_EQ(t.status, 0) << t.out;
-      program_run a = run({AQLRUN_BINARY, "--drawing", drawing, script});
-      EXPECT_EQ(a.status, 0) << a.out << a.err;
-    }
-    if (!std::filesystem::exists(drawing)) return nullptr;
-    return reload(drawing);
+    return readBack(iges, "-plus", reader, drawing, script);
 #else
     (void)what, (void)reader;
     return nullptr;
