@@ -70,6 +70,39 @@ class Road:
 
 # ---- A stand-alone IGES writer ------------------------------------------------------------------
 
+def iges2drw_shift(directory, drawing, out):
+    """iges2drw moves a drawing lying off the origin to it (the shipped "drawing_to_0") and says so
+    on its output; the file's own places are the drawing's less the move, which the protocol's
+    bounds give."""
+    if "Nullpunkt" not in out:
+        return 0.0, 0.0
+    with open(os.path.join(directory, drawing + ".log"), encoding="latin-1") as f:
+        bounds = [l for l in f if l.startswith("Zeichnungsgrenzen")][0].replace(",", " ").split()
+    return -float(bounds[3]), -float(bounds[8])
+
+
+def drawn_points(e, dx=0.0, dy=0.0, n=1440):
+    """Points along a drawn ellipse, circle (arc) or line, moved back by (dx, dy)."""
+    if "p1" in e:
+        return [(e["p1"][0] + (e["p2"][0] - e["p1"][0]) * k / n - dx,
+                 e["p1"][1] + (e["p2"][1] - e["p1"][1]) * k / n - dy) for k in range(n + 1)]
+    if "a" in e:
+        a, b, phi = e["a"], e["b"], e["angle"]
+    else:
+        a = b = e["radius"]
+        phi = 0.0
+    start, span = e.get("start", 0.0), e.get("span", 2 * math.pi)
+    if abs(span) > 2 * math.pi:
+        span = 2 * math.pi
+    out = []
+    for k in range(n + 1):
+        t = start + span * k / n
+        x, y = a * math.cos(t), b * math.sin(t)
+        out.append((e["centre"][0] + x * math.cos(phi) - y * math.sin(phi) - dx,
+                    e["centre"][1] + x * math.sin(phi) + y * math.cos(phi) - dy))
+    return out
+
+
 def iges_file(path, entities, unit=(2, "MM")):
     """entities: (type, parameter text after "type,", {form, font, colour, level}); unit: the
     Global section's unit flag and name."""
@@ -755,13 +788,7 @@ class Iges2drwRoad(unittest.TestCase):
         r = run([IGES2DRW, "lines.igs", "lines.wdn"], cls.road.dir)
         cls.code, cls.out = r.returncode, r.stdout.decode("latin-1")
         cls.elements = read_drawing(os.path.join(cls.road.dir, "lines.wdn"))[3]
-        # A drawing moved to the origin (the shipped "drawing_to_0") says so; the file's own
-        # places are the drawing's less the move, which the protocol's bounds give.
-        cls.dx = cls.dy = 0.0
-        if "Nullpunkt" in cls.out:
-            with open(os.path.join(cls.road.dir, "lines.wdn.log"), encoding="latin-1") as f:
-                bounds = [l for l in f if l.startswith("Zeichnungsgrenzen")][0].replace(",", " ").split()
-            cls.dx, cls.dy = -float(bounds[3]), -float(bounds[8])
+        cls.dx, cls.dy = iges2drw_shift(cls.road.dir, "lines.wdn", cls.out)
 
     def test_line_fonts_signs_and_geometry(self):
         self.assertEqual(self.code, 0, self.out)
@@ -848,35 +875,9 @@ class TiltedArcsOnBothIgesRoads(unittest.TestCase):
         cls.results["IGES"] = (code, out, elements, 0.0, 0.0)
         if IGES2DRW:
             r = run([IGES2DRW, "tilted.igs", "tilted.tool.wdn"], cls.road.dir)
-            dx = dy = 0.0
-            if "Nullpunkt" in r.stdout.decode("latin-1"):
-                with open(os.path.join(cls.road.dir, "tilted.tool.wdn.log"), encoding="latin-1") as f:
-                    bounds = [l for l in f if l.startswith("Zeichnungsgrenzen")][0].replace(",", " ").split()
-                dx, dy = -float(bounds[3]), -float(bounds[8])
+            dx, dy = iges2drw_shift(cls.road.dir, "tilted.tool.wdn", r.stdout.decode("latin-1"))
             cls.results["iges2drw"] = (r.returncode, r.stdout.decode("latin-1"),
                                        read_drawing(os.path.join(cls.road.dir, "tilted.tool.wdn"))[3], dx, dy)
-
-    @staticmethod
-    def curve_points(e, dx, dy):
-        """Points along a drawn ellipse, circle (arc) or line, in the file's places."""
-        if "p1" in e:
-            return [(e["p1"][0] + (e["p2"][0] - e["p1"][0]) * k / 1440.0 - dx,
-                     e["p1"][1] + (e["p2"][1] - e["p1"][1]) * k / 1440.0 - dy) for k in range(1441)]
-        if "a" in e:
-            a, b, phi = e["a"], e["b"], e["angle"]
-        else:
-            a = b = e["radius"]
-            phi = 0.0
-        start, span = e.get("start", 0.0), e.get("span", 2 * math.pi)
-        if span > 2 * math.pi:
-            span = 2 * math.pi
-        out = []
-        for k in range(1441):
-            t = start + span * k / 1440.0
-            x, y = a * math.cos(t), b * math.sin(t)
-            out.append((e["centre"][0] + x * math.cos(phi) - y * math.sin(phi) - dx,
-                        e["centre"][1] + x * math.sin(phi) + y * math.cos(phi) - dy))
-        return out
 
     def test_arcs_arrive_as_their_projection(self):
         for tag, (code, out, elements, dx, dy) in sorted(self.results.items()):
@@ -894,7 +895,7 @@ class TiltedArcsOnBothIgesRoads(unittest.TestCase):
                     wanted = [self.projected(arc, a0 + span * k / 1440.0) for k in range(1441)]
                     ok = len(mine) == 1
                     if ok:
-                        drawn = self.curve_points(mine[0], dx, dy)
+                        drawn = drawn_points(mine[0], dx, dy)
                         there = max(min(math.dist(p, q) for q in drawn) for p in wanted)
                         back = max(min(math.dist(p, q) for q in wanted) for p in drawn)
                         ok = there < 0.05 and back < 0.05

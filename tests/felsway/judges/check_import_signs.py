@@ -14,7 +14,7 @@ import unittest
 
 sys.dont_write_bytecode = True   # no cache beside the sources
 import check_import_fidelity as fidelity  # noqa: E402
-from check_import_fidelity import Road, iges_file, read_drawing, run  # noqa: E402
+from check_import_fidelity import Road, drawn_points, iges2drw_shift, iges_file, read_drawing, run  # noqa: E402
 
 
 def conic_of(cx, cy, a, b, theta):
@@ -33,36 +33,6 @@ def conic_of(cx, cy, a, b, theta):
 def ellipse_point(cx, cy, a, b, theta, t):
     x, y = a * math.cos(t), b * math.sin(t)
     return (cx + x * math.cos(theta) - y * math.sin(theta), cy + x * math.sin(theta) + y * math.cos(theta))
-
-
-def drawn_points(e, dx=0.0, dy=0.0, n=1440):
-    """Points along a drawn ellipse (or circle, arc), moved back by (dx, dy)."""
-    if "a" in e:
-        a, b, phi = e["a"], e["b"], e["angle"]
-    else:
-        a = b = e["radius"]
-        phi = 0.0
-    start, span = e.get("start", 0.0), e.get("span", 2 * math.pi)
-    if abs(span) > 2 * math.pi:
-        span = 2 * math.pi
-    out = []
-    for k in range(n + 1):
-        t = start + span * k / n
-        x, y = a * math.cos(t), b * math.sin(t)
-        out.append((e["centre"][0] + x * math.cos(phi) - y * math.sin(phi) - dx,
-                    e["centre"][1] + x * math.sin(phi) + y * math.cos(phi) - dy))
-    return out
-
-
-def iges2drw_shift(road, drawing):
-    """iges2drw moves a drawing lying off the origin to it and says so in its protocol: the shift
-    it made."""
-    with open(os.path.join(road.dir, drawing + ".log"), encoding="latin-1") as f:
-        log = f.read()
-    if "Nullpunkt" not in log:
-        return 0.0, 0.0
-    bounds = [l for l in log.splitlines() if l.startswith("Zeichnungsgrenzen")][0].replace(",", " ").split()
-    return -float(bounds[3]), -float(bounds[8])
 
 
 class RotatedConicsOnBothIgesRoads(unittest.TestCase):
@@ -130,7 +100,7 @@ class RotatedConicsOnBothIgesRoads(unittest.TestCase):
         if fidelity.IGES2DRW:
             r = run([fidelity.IGES2DRW, "conics.igs", "conics.tool.wdn"], cls.road.dir)
             stdout = r.stdout.decode("latin-1")
-            dx, dy = iges2drw_shift(cls.road, "conics.tool.wdn")
+            dx, dy = iges2drw_shift(cls.road.dir, "conics.tool.wdn", stdout)
             cls.results["iges2drw"] = (r.returncode, stdout,
                                        read_drawing(os.path.join(cls.road.dir, "conics.tool.wdn"))[3], dx, dy)
 
