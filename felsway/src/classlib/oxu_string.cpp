@@ -151,3 +151,50 @@ int oxuString::trimLeading() {
   if (skip) memmove(text_, text_ + skip, static_cast<size_t>(before - skip) + 1);
   return before;
 }
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at p (lead byte 0x80 or above) and its code point;
+// 0 when the bytes are no such sequence (overlong forms and surrogates included).
+size_t utf8Sequence(const unsigned char* p, const unsigned char* end, unsigned long& cp) {
+  const unsigned char b = *p;
+  size_t n = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+  if (n == 0 || static_cast<size_t>(end - p) < n) return 0;
+  cp = b & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
+  for (size_t k = 1; k < n; ++k) {
+    if ((p[k] & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (p[k] & 0x3F);
+  }
+  const unsigned long least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
+}  // namespace
+
+std::string oxu_utf8_to_latin1(std::string_view text, bool keepStrayBytes) {
+  const unsigned char* q = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* end = q + text.size();
+  std::string out;
+  out.reserve(text.size());
+  while (q < end) {
+    unsigned long cp = *q;
+    const size_t n = *q >= 0x80 ? utf8Sequence(q, end, cp) : 1;
+    if (n == 0) {
+      if (keepStrayBytes) {
+        out += static_cast<char>(*q++);
+        continue;
+      }
+      cp = 0xFFFD;
+    }
+    q += n == 0 ? 1 : n;
+    if (cp <= 0xFF) {
+      out += static_cast<char>(cp);
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\U+%04lX", cp > 0xFFFF ? 0xFFFDUL : cp);
+      out += escape;
+    }
+  }
+  return out;
+}

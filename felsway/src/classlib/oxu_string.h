@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string>
+#include <string_view>
+
 /// Heap text that knows its allocation size. Bad indexes and ranges are reported on the
 /// error stream and give dummyCharacter or an empty string.
 class oxuString {
@@ -108,3 +111,8 @@ private:
   int prefixDepth_ = 0;
   char work_[kWorkSize] = {};
 };
+
+/// UTF-8 text as the drawing's Latin-1 bytes: a character Latin-1 holds as its byte, any other as
+/// DXF's "\U+XXXX" (U+FFFD beyond four hex digits), which the character tables replace and count.
+/// A byte of no well-formed sequence stays as it is with `keepStrayBytes`, else becomes U+FFFD.
+std::string oxu_utf8_to_latin1(std::string_view text, bool keepStrayBytes);

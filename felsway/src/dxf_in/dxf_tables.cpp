@@ -1,5 +1,6 @@
 // felsway/src/dxf_in/dxf_tables.cpp - hvd500, hvd502: the group record; stt840, stt842: HEADER variables and the four tables.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "classlib/oxu_string.h"
 #include "driver/config.h"
 #include "driver/scl_utils.h"
 #include "dxf_in/dxf_impl.h"
@@ -143,56 +145,13 @@ namespace {
 // page says; the older ones hold the code page's 8-bit characters as the drawing does.
 bool utf8Strings = false;
 
-// The length of the well-formed UTF-8 sequence at p (lead byte 0x80 or above) and its code
-// point; 0 when the bytes are no such sequence.
-size_t utf8Sequence(const unsigned char* p, const unsigned char* end, unsigned long& cp) {
-  const unsigned char b = *p;
-  size_t n = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-  if (n == 0 || static_cast<size_t>(end - p) < n) return 0;
-  cp = b & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
-  for (size_t k = 1; k < n; ++k) {
-    if ((p[k] & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (p[k] & 0x3F);
-  }
-  const unsigned long least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
-  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return n;
-}
-
-// A UTF-8 string as the 8-bit files carry it: a character of Latin-1 as its byte, any other as
-// DXF's "\U+XXXX" (beyond four digits the replacement character), which the text conversion
-// replaces and counts as on every other road. Bytes that are no UTF-8 stay as they are.
-void fromUtf8(std::string& value) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(value.data());
-  const unsigned char* end = p + value.size();
-  const unsigned char* q = p;
-  while (q < end && *q < 0x80) ++q;
-  if (q == end) return;
-  std::string out(value.data(), static_cast<size_t>(q - p));
-  while (q < end) {
-    unsigned long cp = 0;
-    const size_t n = *q >= 0x80 ? utf8Sequence(q, end, cp) : 0;
-    if (n == 0) {
-      out += static_cast<char>(*q++);
-      continue;
-    }
-    q += n;
-    if (cp <= 0xFF) {
-      out += static_cast<char>(cp);
-    } else {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\U+%04lX", cp > 0xFFFF ? 0xFFFDUL : cp);
-      out += escape;
-    }
-  }
-  value.swap(out);
-}
-
 }  // namespace
 
 int dxf_read_pair(FILE* stream, int* code, std::string& value) {
   const int r = scl521(stream, code, value);
-  if (r == 0 && utf8Strings) fromUtf8(value);
+  // Bytes that are no UTF-8 stay as they are.
+  if (r == 0 && utf8Strings && !std::all_of(value.begin(), value.end(), [](char c) { return c >= 0; }))
+    value = oxu_utf8_to_latin1(value, true);
   return r;
 }
 

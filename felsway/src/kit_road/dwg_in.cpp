@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "classlib/oxu_msg.h"
+#include "classlib/oxu_string.h"
 #include "driver/config.h"
 #include "driver/scl_memory.h"
 #include "driver/stt_driver.h"
@@ -146,34 +147,8 @@ int link_within(IgsEntity* table, int reserved, int father, int son, int code, b
 }
 
 std::string text_8bit(const std::string& s) {
-  // The drawing holds Latin-1: a character beyond it stays as "\U+XXXX", which the character
-  // tables replace as on every other road (and count).
-  std::string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    std::uint32_t u = c;
-    size_t n = 1;
-    if (c >= 0xC2 && c <= 0xDF) u = c & 0x1F, n = 2;
-    else if (c >= 0xE0 && c <= 0xEF) u = c & 0x0F, n = 3;
-    else if (c >= 0xF0 && c <= 0xF4) u = c & 0x07, n = 4;
-    bool whole = n == 1 ? c < 0x80 : i + n <= s.size();
-    for (size_t k = 1; whole && k < n; ++k) {
-      const unsigned char f = static_cast<unsigned char>(s[i + k]);
-      if ((f & 0xC0) != 0x80) whole = false;
-      else u = (u << 6) | (f & 0x3F);
-    }
-    if (!whole) u = 0xFFFD, n = 1;  // a byte of no UTF-8 sequence
-    i += n;
-    if (u <= 0xFF) {
-      out += static_cast<char>(u);
-    } else {
-      char e[16];
-      std::snprintf(e, sizeof e, "\\U+%04X", static_cast<unsigned>(u > 0xFFFF ? 0xFFFD : u));
-      out += e;
-    }
-  }
-  return out;
+  // The drawing holds Latin-1; the kit's strings are well-formed UTF-8.
+  return oxu_utf8_to_latin1(s, false);
 }
 
 void report_left_behind(const std::map<std::string, long>& leftBehind) {
