@@ -35,8 +35,8 @@ TEST(DxfWriterBlocks, NamesByTheRuleOfR12LayerNames) {
       {"*X0", "_X0"},                                                 // never an anonymous block's name
       {"Welle links 2a der Baugruppe 4711", "WELLE_LINKS_2A_DER_BAUGRUPPE_47"},   // 31 characters
       {"Welle links 2a der Baugruppe 4711", "WELLE_LINKS_2A_DER_BAUGRUPPE__2"},   // the suffix within them
-      {"", "BLOCK"},
-      {"", "BLOCK_2"},
+      {"", "*U0"},  // an unnamed group: an anonymous block
+      {"", "*U1"},
   };
   IgsAttributes a;
   for (const auto& r : rows) {
@@ -52,7 +52,10 @@ TEST(DxfWriterBlocks, NamesByTheRuleOfR12LayerNames) {
   const std::string b = readFile(blocks), e = readFile(entities);
   for (const auto& r : rows) {
     SCOPED_TRACE(r.group);
-    EXPECT_NE(b.find(std::string("  2\n") + r.block + "\n 70\n"), std::string::npos) << b;
+    // An anonymous block is flagged so (70 = 1), a named one not.
+    EXPECT_NE(b.find(std::string("  2\n") + r.block + "\n 70\n" + (r.block[0] == '*' ? "     1\n" : "     0\n")),
+              std::string::npos)
+        << b;
     EXPECT_NE(b.find(std::string("  3\n") + r.block + "\n"), std::string::npos);
     EXPECT_NE(e.find(std::string("INSERT\n  8\n0\n  2\n") + r.block + "\n"), std::string::npos) << e;
   }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <fstream>
 #include <map>
@@ -28,10 +29,16 @@ namespace {
 
 std::string str(const C_string& s) { return s.text() ? s.text() : ""; }
 
-// The two imports of IGES, and dxf2drw for the DXF converters' road.
-enum class Reader { translator, converter, dxf };
+// The two imports of IGES, dxf2drw for the DXF converters' road, and the translator's DXF and DWG
+// imports (its kit and felsway_pc6; of DXF R12, whose names are upper case and of letters, digits,
+// "$", "-" and "_" only).
+enum class Reader { translator, converter, dxf, kit, r12 };
 const char* readerName(Reader r) {
-  return r == Reader::translator ? "felsway -iges2drw" : r == Reader::converter ? "iges2drw" : "dxf2drw";
+  return r == Reader::translator  ? "felsway -iges2drw"
+         : r == Reader::converter ? "iges2drw"
+         : r == Reader::dxf       ? "dxf2drw"
+         : r == Reader::kit       ? "felsway DXF/DWG"
+                                  : "felsway DXF R12";
 }
 
 // What a road does not bring back, by kind of row, and why.
@@ -69,13 +76,25 @@ const Tolerance tolerances[] = {
     {Reader::dxf, "converter", "plane", "the drawing saved for drw2dxf holds no plane"},
     // dxf2drw draws a dimension's block: it comes back as its lines and texts.
     {Reader::dxf, "converter", "dimension", "dxf2drw draws a dimension's block"},
+    // DXF R12 has no ellipse and no hatch: an ellipse leaves as a polyline of chords (checked to
+    // follow the curve), a hatch as a block of its boundary and its lines; the translator's own R12
+    // writer also fills nothing and draws a dimension as a block of its lines and texts.
+    {Reader::r12, "", "ellipse", "DXF R12 has no ellipse: a polyline of chords within 0.001 mm"},
+    {Reader::r12, "", "hatch", "DXF R12 has no hatch: a block of its boundary and its lines"},
+    {Reader::r12, "own R12", "plane", "the own R12 writer fills nothing: a plane leaves as its boundary"},
+    {Reader::r12, "own R12", "dimension", "the own R12 writer draws a dimension as a block of its parts"},
     // DXF block names hold letters, digits, "-" and "_" only: a name with other signs comes back
     // with "_" for them (checked in that form).
 };
-bool tolerated(Reader r, const std::string& level, const std::string& kind) {
+const Tolerance* toleranceOf(Reader r, const std::string& level, const std::string& kind) {
   for (const Tolerance& t : tolerances)
-    if (t.reader == r && (!*t.level || level == t.level) && kind == t.kind) return true;
-  return false;
+    if (t.reader == r && (!*t.level || level == t.level) && kind == t.kind) return &t;
+  return nullptr;
+}
+bool tolerated(Reader r, const std::string& level, const std::string& kind) { return toleranceOf(r, level, kind); }
+std::string reasonOf(Reader r, const std::string& level, const std::string& kind) {
+  const Tolerance* t = toleranceOf(r, level, kind);
+  return t ? t->reason : "";
 }
 
 // A text's flags as DXF gives them (2 backwards, 4 upside down) from the signs of its height and
@@ -252,6 +271,14 @@ bool block_form_of(const std::string& got, const std::string& drawn) {
          form.compare(0, tail, got, 0, tail) == 0;
 }
 
+// Whether a group name read back from a block of the translator's DXF or DWG is the drawn name: the
+// signs a block name may not hold as "_", a name given twice with "_2" the second time.
+bool kit_block_form_of(const std::string& got, std::string drawn) {
+  for (char& c : drawn)
+    if (std::strchr("<>/\\\":;?*|,=`", c)) c = '_';
+  return got == drawn || got == drawn + "_2";
+}
+
 // A dimension's text as it reads: the diameter sign before it, a symmetric tolerance after it.
 std::string dimension_reads(const C_dim_params& p) {
   std::string t = (p.ps == 1 ? "%%c" : "") + signed_text(str(p.text));
@@ -263,35 +290,60 @@ std::string dimension_reads(const C_dim_params& p) {
   return t;
 }
 
-// Every row of a drawing's expected list (drwtext's OUT.expected) found in the drawing read back,
-// on the layer of the same name; the layers in their states. `heights`: the text rows give the
-// height (the road drawing's).
-void checkRows(C_database& db, const std::vector<std::string>& expected, Reader reader, const std::string& level,
-               bool heights) {
+// How a row of a drawing came back: right, wrong (with what was seen) or not judged, because the
+// road cannot hold it (the reason from the table of tolerances).
+struct Row_result {
+  std::string row;
+  enum { right, wrong, tolerated } state;
+  std::string why;
+};
+
+// Every row of a drawing's expected list (drwtext's OUT.expected) looked for in the drawing read
+// back, on the layer of the same name; the layers in their states. `heights`: the text rows give
+// the height (the road drawing's).
+std::vector<Row_result> judgeRows(C_database& db, const std::vector<std::string>& expected, Reader reader,
+                                  const std::string& level, bool heights) {
   std::vector<C_geometric*> all = leaves_of(*db.rootGroup());
   std::map<int, int> layerOf;  // drawn layer -> layer read back
-  int rows = 0;
+  std::vector<Row_result> results;
+  auto say = [&](const std::string& row, bool right, const std::string& why) {
+    results.push_back({row.substr(0, 80), right ? Row_result::right : Row_result::wrong, why});
+  };
+  auto pass = [&](const std::string& row, const std::string& kind) {
+    results.push_back({row.substr(0, 80), Row_result::tolerated, reasonOf(reader, level, kind)});
+  };
   for (const std::string& row : expected) {
-    SCOPED_TRACE(row.substr(0, 80));
     std::istringstream r(row);
     std::string kind;
     int layer = 0;
-    r >> kind >> layer;
+    r >> kind;
+    if (kind == "hatch" && std::isalpha(static_cast<unsigned char>(row[6]))) {
+      std::string pattern;
+      r >> pattern;
+    }
+    r >> layer;
     if (kind == "layer") {
       const std::size_t at = row.find(' ', 6) + 1, bar = row.rfind('|');
       const std::string name = row.substr(at, bar - at);
-      const int n = layerNamed(reader == Reader::dxf ? dxf_name_form(name) : name);
-      ASSERT_NE(n, -1) << name;
-      EXPECT_EQ(settings.layerTable().isShown(n) != 0, row.back() == '1') << name;
+      const int n = layerNamed(reader == Reader::dxf || reader == Reader::r12 ? dxf_name_form(name) : name);
+      if (n == -1) {
+        say(row, false, "no layer " + name);
+        continue;
+      }
+      say(row, (settings.layerTable().isShown(n) != 0) == (row.back() == '1'), "the layer's state");
       layerOf[layer] = n;
       continue;
     }
-    ASSERT_TRUE(layerOf.count(layer)) << "the layers come first";
+    if (!layerOf.count(layer)) {
+      say(row, false, "its layer did not come back");
+      continue;
+    }
     const int want = layerOf[layer];
     auto onLayer = [&](const C_geometric* e) { return e->getLayer() == want; };
     std::vector<double> v;
     for (double x; r >> x;) v.push_back(x);
     int found = 0;
+    std::string seen;
     if (kind == "line") {
       for (CLINE* l : of_type<CLINE>(all, 11)) {
         C_point s = l->startPoint(), e = l->endPoint();
@@ -310,6 +362,24 @@ void checkRows(C_database& db, const std::vector<std::string>& expected, Reader 
         const C_ellipse_data& d = e->data();
         found += onLayer(e) && near_point(d.cp, v[0], v[1], 1e-5) && std::fabs(std::max(d.a, d.b) - v[2]) < 1e-5 &&
                  std::fabs(std::min(d.a, d.b) - v[3]) < 1e-5 && std::fabs(std::fabs(d.span) - v[6]) < 1e-5;
+      }
+      if (!found && tolerated(reader, level, kind)) {
+        // "ellipse L CX CY A B ANGLE START SPAN": every point of 200 along the arc within 0.001 mm
+        // of a line on the layer.
+        int off = 0;
+        for (int k = 0; k <= 200; ++k) {
+          const double t = v[5] + v[6] * k / 200, c = std::cos(v[4]), sn = std::sin(v[4]);
+          const C_point p(v[0] + v[2] * std::cos(t) * c - v[3] * std::sin(t) * sn,
+                          v[1] + v[2] * std::cos(t) * sn + v[3] * std::sin(t) * c);
+          bool near = false;
+          for (CLINE* l : of_type<CLINE>(all, 11)) near = near || (onLayer(l) && l->distance(p) < 1e-3);
+          off += !near;
+        }
+        if (off == 0) {
+          pass(row, kind);
+          continue;
+        }
+        seen += " " + std::to_string(off) + " of 201 points of the curve off its chords";
       }
     } else if (kind == "spline" || kind == "bspline") {
       // Every tenth point of the drawn curve within 0.01 mm of a spline, or of a line of the
@@ -341,28 +411,63 @@ void checkRows(C_database& db, const std::vector<std::string>& expected, Reader 
       shown.erase(0, 1);
       for (CTEXT* t : of_type<CTEXT>(all, 14)) {
         if (!onLayer(t) || signed_text(str(t->textData().text)) != shown) continue;
-        EXPECT_EQ(textFlags(t->textData()), flags) << shown;
-        if (heights) {
-          EXPECT_NEAR(std::fabs(t->textData().height), h, 1e-6) << shown;
-        }
-        ++found;
+        const bool flagsRight = textFlags(t->textData()) == flags,
+                   heightRight = !heights || std::fabs(std::fabs(t->textData().height) - h) < 1e-6;
+        if (!flagsRight) seen += " flags " + std::to_string(textFlags(t->textData()));
+        if (!heightRight) seen += " height " + std::to_string(t->textData().height);
+        found += flagsRight && heightRight;
       }
     } else if (kind == "hatch" || kind == "plane") {
-      if (tolerated(reader, level, kind)) continue;
-      // IGES holds a filled plane as a solidly filled sectioned area: it comes back as a solid
-      // hatch.
-      for (CHATCH* h : of_type<CHATCH>(all, 18))
-        found += onLayer(h) && h->isSolid() == (kind == "plane");
+      if (tolerated(reader, level, kind)) {
+        pass(row, kind);
+        continue;
+      }
+      // "hatch L DEGREES DISTANCE", "plane L" or, of the area drawing, "hatch KIND L AREA DEGREES
+      // DISTANCE COLOUR" and "plane L AREA COLOUR". IGES holds a filled plane as a solidly filled
+      // sectioned area: it comes back as a solid hatch, or as the plane it was.
+      std::istringstream w(row);
+      std::string pattern = "single", word;
+      double degrees = 0, distance = 0;
+      w >> word;
+      if (kind == "hatch" && std::isalpha(static_cast<unsigned char>(row[6]))) {
+        double area;
+        w >> pattern >> layer >> area >> degrees >> distance;
+      }
+      const bool solid = kind == "plane" || pattern == "solid";
+      for (C_geometric* e : all) {
+        if (!onLayer(e)) continue;
+        if (e->getType() == 27) {
+          found += kind == "plane";
+          continue;
+        }
+        if (e->getType() != 18) continue;
+        const auto* hatch = static_cast<const CHATCH*>(e);
+        if (hatch->isSolid() != solid) continue;
+        if (solid || (degrees == 0 && distance == 0)) {
+          ++found;
+          continue;
+        }
+        // The family's angle and distance, and a crossed one's second family at right angles.
+        const std::vector<C_hatch_params>& f = hatch->families();
+        auto has = [&](double turn) {
+          return std::any_of(f.begin(), f.end(), [&](const C_hatch_params& p) {
+            return std::fabs(p.distance - distance) < 1e-6 &&
+                   std::fabs(std::remainder(p.angle * 180 / std::numbers::pi - degrees - turn, 180)) < 1e-4;
+          });
+        };
+        found += has(0) && (pattern != "cross" || has(90));
+      }
     } else if (kind == "dimension") {
-      if (tolerated(reader, level, kind)) continue;
+      if (tolerated(reader, level, kind)) {
+        pass(row, kind);
+        continue;
+      }
       const std::string reads = row.substr(row.find(' ', 10) + 1);
-      std::string seen;
       for (CDIMENSION* d : of_type<CDIMENSION>(all, 7)) {
         found += onLayer(d) && dimension_reads(d->params()) == reads;
         seen += " [" + dimension_reads(d->params()) + " " + std::to_string(d->kind()) + " " +
                 std::to_string(d->params().toleranced) + " " + str(d->params().upper) + "|" + str(d->params().lower) + "]";
       }
-      if (!found) ADD_FAILURE() << "dimensions read back:" << seen;
     } else if (kind == "group") {
       // "group L Y [NAME]": a group holding a line at y = Y.
       const std::size_t at = row.find(' ', row.find(' ', 6) + 1);
@@ -375,20 +480,32 @@ void checkRows(C_database& db, const std::vector<std::string>& expected, Reader 
           bool holds = members.size() == 1 && members[0]->getType() == 11 && onLayer(members[0]) &&
                        (near_point(static_cast<CLINE*>(members[0])->startPoint(), 300, v[0], 1e-6) ||
                         near_point(static_cast<CLINE*>(members[0])->endPoint(), 300, v[0], 1e-6));
-          if (holds && (str(group.name()) == name || (reader == Reader::dxf ? block_form_of(str(group.name()), name)
-                                                                            : tolerated(reader, level, "group name"))))
+          if (holds && (str(group.name()) == name ||
+                        (reader == Reader::dxf || reader == Reader::r12 ? block_form_of(str(group.name()), name)
+                         : reader == Reader::kit ? kit_block_form_of(str(group.name()), name)
+                                                 : tolerated(reader, level, "group name"))))
             ++found;
+          if (holds) seen += " [" + str(group.name()) + "]";
           walk(group);
         }
       };
       walk(*db.rootGroup());
     } else {
-      ADD_FAILURE() << "a row of an unknown kind";
+      say(row, false, "a row of an unknown kind");
+      continue;
     }
-    EXPECT_GE(found, 1) << readerName(reader) << " " << level << ": " << row.substr(0, 60);
-    ++rows;
+    say(row, found >= 1, "read back:" + seen);
   }
-  EXPECT_GE(rows, 5);
+  return results;
+}
+
+// Every row judged right (or named in the table of tolerances).
+void checkRows(C_database& db, const std::vector<std::string>& expected, Reader reader, const std::string& level,
+               bool heights) {
+  const std::vector<Row_result> results = judgeRows(db, expected, reader, level, heights);
+  for (const Row_result& r : results)
+    EXPECT_NE(r.state, Row_result::wrong) << readerName(reader) << " " << level << ": " << r.row << ": " << r.why;
+  EXPECT_GE(results.size(), 5u);
 }
 
 // drwtext's drawing `what` through every reader at every level: each comes back with its rows.
@@ -548,6 +665,133 @@ TEST_F(IgesWayBack, GroupNamesComeBackOnTheTranslatorsDxfRoads) {
   }
 #else
   GTEST_SKIP() << "felsway_pc6 is not built";
+#endif
+}
+
+// The drawing of every kind (drwtext OUT every: 44 rows of lines, arcs, circles, ellipses, splines
+// smooth, closed and with a corner, a point, texts with umlauts and signs, backwards and upside down,
+// dimensions with tolerances and signs, single, crossed and solid hatches, filled planes, hidden
+// layers and named groups) through every export road of the translator and of the converters and
+// back by the import of the same road: every row right on every road, but those the table of
+// tolerances names; 42 of 44 at least on every translator road, as many as the converters' roads
+// can carry on theirs. The count of each road is printed.
+TEST_F(IgesWayBack, TheDrawingOfEveryKindComesBackFromEveryRoad) {
+#if defined(FELSWAY_PC6_BINARY) && defined(DRW2DXF_BINARY) && defined(DXF2DRW_BINARY) && defined(DRW2IGES_BINARY)
+  const std::string text = path("every.txt"), saved = path("every.wdn");
+  program_run m = run({DRWTEXT_BINARY, text, "every"});
+  ASSERT_EQ(m.status, 0) << m.err;
+  std::vector<std::string> rows;
+  {
+    std::ifstream in(text + ".expected");
+    for (std::string row; std::getline(in, row);) rows.push_back(row);
+  }
+  ASSERT_EQ(rows.size(), 44u);
+  write("out.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") + "/\nTR_LANG english\nTR_MASS ja\n");
+  write("in.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") +
+                      "/\nTR_LANG english\nTR_LAYR orig\nTR_MASS ja\nTR_UNIT mm\n");
+  struct Road {
+    std::string name;
+    Reader reader;
+    std::string level;  // the tolerances' level
+    std::function<bool()> carry;  // writes and reads back into back.wdn
+    int least;
+  };
+  const std::string file = path("every.out"), script = path("every.aql"), drawing = path("back.wdn");
+  // The translator's export and import of one road, then the script into a drawing.
+  auto translator = [&](const std::string& program, std::vector<std::string> out, std::vector<std::string> in) {
+    return [=, this]() {
+      std::vector<std::string> e = {program};
+      e.insert(e.end(), out.begin(), out.end());
+      e.insert(e.end(), {file, text, path("out.cfg")});
+      program_run w = run(e);
+      EXPECT_EQ(w.status, 0) << w.out << w.err;
+      std::vector<std::string> i = {program};
+      i.insert(i.end(), in.begin(), in.end());
+      i.insert(i.end(), {file, script, path("in.cfg")});
+      program_run r = run(i);
+      EXPECT_EQ(r.status, 0) << r.out << r.err;
+      program_run a = run({AQLRUN_BINARY, "--drawing", drawing, script});
+      EXPECT_EQ(a.status, 0) << a.out << a.err;
+      return w.status == 0 && r.status == 0 && a.status == 0;
+    };
+  };
+  std::vector<Road> roads;
+  for (const char* release : {"2000", "2004", "2007", "2010", "2013", "2018"}) {
+    roads.push_back({std::string("kit DXF ") + release, Reader::kit, "kit",
+                     translator(FELSWAY_BINARY, {"-drw2dxf", std::string("-acad") + release}, {"-dxf2drw", "-plus"}),
+                     42});
+    roads.push_back({std::string("kit DWG ") + release, Reader::kit, "kit",
+                     translator(FELSWAY_BINARY, {"-dwgout", std::string("-acad") + release}, {"-dwgin", "-plus"}), 42});
+  }
+  // DXF R12 holds neither the ellipses nor the hatches (8 rows); the own R12 writer fills no plane
+  // either and draws the dimensions as their parts (9 rows more).
+  roads.push_back({"kit DXF R12", Reader::r12, "kit R12",
+                   translator(FELSWAY_BINARY, {"-drw2dxf", "-acad12"}, {"-dxf2drw", "-plus"}), 36});
+  roads.push_back({"own DXF R12", Reader::r12, "own R12", translator(FELSWAY_BINARY, {"-dxf12out"}, {"-dxf12in"}), 27});
+  roads.push_back({"felsway_pc6 DXF 2000", Reader::kit, "pc6",
+                   translator(FELSWAY_PC6_BINARY, {"-drw2dxf", "-acad2000"}, {"-dxf2drw", "-plus"}), 42});
+  roads.push_back({"felsway_pc6 DWG 2000", Reader::kit, "pc6",
+                   translator(FELSWAY_PC6_BINARY, {"-dwgout", "-acad2000"}, {"-dwgin", "-plus"}), 42});
+  // G1B1 knows no sectioned area and iges2drw converts none: the hatches and planes (9 rows).
+  for (const char* level : levels)
+    for (Reader reader : readers)
+      roads.push_back({std::string("IGES ") + level + " by " + readerName(reader), reader, level,
+                       [=, this]() {
+                         program_run e = run({FELSWAY_BINARY, "-drw2iges", level, file, text, path("out.cfg")});
+                         EXPECT_EQ(e.status, 0) << e.out;
+                         return readBack(file, level, reader, drawing, script) != nullptr;
+                       },
+                       std::string(level) == "-plus" && reader == Reader::translator ? 42 : 35});
+  // The converters, from the drawing saved for them: a hatch is saved as its lines and drw2dxf writes
+  // no plane (9 rows); dxf2drw draws a dimension's block (6 rows more).
+  roads.push_back({"drw2dxf and dxf2drw", Reader::dxf, "converter",
+                   [&]() {
+                     program_run d = run({DRWTEXT_BINARY, text, "every", saved, "2"});
+                     EXPECT_EQ(d.status, 0) << d.err;
+                     program_run w = run({DRW2DXF_BINARY, saved, file, "-e"});
+                     EXPECT_EQ(w.status, 0) << w.out << w.err;
+                     program_run r = run({DXF2DRW_BINARY, file, drawing});
+                     EXPECT_TRUE(r.status == 0 || r.status == 4) << r.out << r.err;
+                     return d.status == 0 && w.status == 0;
+                   },
+                   29});
+  roads.push_back({"drw2iges and iges2drw", Reader::converter, "converter",
+                   [&]() {
+                     program_run d = run({DRWTEXT_BINARY, text, "every", saved, "3"});
+                     EXPECT_EQ(d.status, 0) << d.err;
+                     std::ofstream(path("user/iges/drw2iges.cfg")) << installed("drw2iges.cfg");
+                     program_run w = run({DRW2IGES_BINARY, saved, file});
+                     EXPECT_EQ(w.status, 0) << w.out << w.err;
+                     settings.layerTable().resetAll();
+                     settings.layerTable().clearNames();
+                     program_run r = run({IGES2DRW_BINARY, file, drawing});
+                     EXPECT_TRUE(r.status == 0 || r.status == 4) << r.out << r.err;
+                     return d.status == 0 && w.status == 0;
+                   },
+                   35});
+  std::string tally;
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    std::filesystem::remove(drawing);
+    settings.layerTable().resetAll();
+    settings.layerTable().clearNames();
+    if (!road.carry()) continue;
+    ASSERT_TRUE(std::filesystem::exists(drawing));
+    std::unique_ptr<C_database> db = reload(drawing);
+    ASSERT_TRUE(db);
+    int right = 0;
+    std::string named;
+    for (const Row_result& r : judgeRows(*db, rows, road.reader, road.level, true)) {
+      right += r.state == Row_result::right;
+      EXPECT_NE(r.state, Row_result::wrong) << r.row << ": " << r.why;
+      if (r.state == Row_result::tolerated) named += "\n    " + r.row.substr(0, 40) + ": " + r.why;
+    }
+    EXPECT_GE(right, road.least);
+    tally += "  " + road.name + ": " + std::to_string(right) + " of 44" + named + "\n";
+  }
+  std::printf("The drawing of every kind, rows right by road:\n%s", tally.c_str());
+#else
+  GTEST_SKIP() << "felsway_pc6 or the converters are not built";
 #endif
 }
 

@@ -2,8 +2,8 @@
 // program's elements and writes its '@' text export, the input of the translator's export.
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Usage: drwtext OUT [COUNT | dims | texts | road | areas | signs [DRAWING MODE]]. DRAWING: the drawing
-// also saved in that output mode (2 and 3 for the converter programs). "road": see road_drawing; "areas": see area_drawing; "signs": see sign_drawing. Without COUNT: lines, arcs, a circle, ellipses, points
+// Usage: drwtext OUT [COUNT | dims | texts | road | areas | signs | every [DRAWING MODE]]. DRAWING: the drawing
+// also saved in that output mode (2 and 3 for the converter programs). "road": see road_drawing; "areas": see area_drawing; "signs": see sign_drawing; "every": see every_drawing. Without COUNT: lines, arcs, a circle, ellipses, points
 // and a group named "Welle/links 2". With COUNT: COUNT lines and arcs (the benchmark drawing). With "dims": dimensions of
 // every kind (with tolerances and text frames), a hatch with an island and a filled plane. With
 // "texts": texts, one turned, one with the degree and plus-minus signs, one of two lines; each
@@ -253,10 +253,17 @@ void road_drawing(C_database& db, std::FILE* expected) {
 // The area elements of every kind, for the export judges; each line of OUT.expected is one of them:
 // "layer N NAME|COLOUR SHOWN", "hatch KIND L AREA DEGREES DISTANCE COLOUR" (KIND single, cross or
 // solid; AREA the hatched area in mm² with the islands taken out), "plane L AREA COLOUR" (the fill colour).
-void area_drawing(C_database& db, std::FILE* expected) {
+// Placed: its elements DY higher, on LAYER and HIDDEN (whose layers the caller names).
+struct Area_place {
+    double dy = 0;
+    int layer = 4, hidden = 5;
+};
+void area_drawing(C_database& db, std::FILE* expected, Area_place at) {
     constexpr double pi = std::numbers::pi;
-    set_layers({{4, "Schraffur", layer_used | layer_editable | layer_drawable, 3}, {5, "Verdeckt", layer_used, 1}},
-               expected);
+    const double dy = at.dy;
+    auto rectangle = [dy](C_tslist<C_geometric>& b, double x0, double y0, double x1, double y1) {
+        drawing_builders::rectangle(b, x0, y0 + dy, x1, y1 + dy);
+    };
     auto family = [](double distance, double angle, int colour) {
         C_hatch_params f;
         f.distance = distance;
@@ -272,52 +279,52 @@ void area_drawing(C_database& db, std::FILE* expected) {
     };
     C_tslist<C_geometric> boundary;
     // Single, with an island.
-    drawing_builders::rectangle(boundary, 0, 0, 60, 40);
-    drawing_builders::rectangle(boundary, 20, 10, 40, 30);
-    put(new CHATCH(family(5, pi / 4, 3), boundary, 0), 4, "single", 2400 - 400, 45, 5, 3);
+    rectangle(boundary, 0, 0, 60, 40);
+    rectangle(boundary, 20, 10, 40, 30);
+    put(new CHATCH(family(5, pi / 4, 3), boundary, 0), at.layer, "single", 2400 - 400, 45, 5, 3);
     boundary.clear();
     // Crossed: the family again at right angles.
-    drawing_builders::rectangle(boundary, 100, 0, 160, 40);
+    rectangle(boundary, 100, 0, 160, 40);
     auto* crossed = new CHATCH(family(4, pi / 6, 2), boundary, 0);
     crossed->appendFamily(family(4, pi / 6 + pi / 2, 2));
-    put(crossed, 4, "cross", 2400, 30, 4, 2);
+    put(crossed, at.layer, "cross", 2400, 30, 4, 2);
     boundary.clear();
     // Solid.
-    drawing_builders::rectangle(boundary, 200, 0, 240, 30);
-    put(new CHATCH(family(5, 0, 5), boundary, 1), 4, "solid", 1200, 0, 0.5, 5);
+    rectangle(boundary, 200, 0, 240, 30);
+    put(new CHATCH(family(5, 0, 5), boundary, 1), at.layer, "solid", 1200, 0, 0.5, 5);
     boundary.clear();
     // A spline edge on top: its area by the trapezoids under points of the drawn curve.
     C_spline_curve top;
-    for (C_point p : {C_point(60, 130), C_point(45, 140), C_point(20, 135), C_point(0, 130)}) top.appendNode(p);
+    for (C_point p : {C_point(60, 130), C_point(45, 140), C_point(20, 135), C_point(0, 130)}) top.appendNode(p + C_point(0, dy));
     top.interpolate();
     double under = 0;
     C_point last = top.firstNode();
     for (int i = 0; i < top.segmentCount(); ++i)
         for (int k = 1; k <= 400; ++k) {
             const C_point p = top.pointAt(k / 400.0, i);
-            under += (last.x - p.x) * (last.y + p.y - 200) / 2;
+            under += (last.x - p.x) * (last.y + p.y - 200 - 2 * dy) / 2;
             last = p;
         }
-    boundary.append(new CLINE(C_point(0, 100), C_point(60, 100)));
-    boundary.append(new CLINE(C_point(60, 100), C_point(60, 130)));
+    boundary.append(new CLINE(C_point(0, 100 + dy), C_point(60, 100 + dy)));
+    boundary.append(new CLINE(C_point(60, 100 + dy), C_point(60, 130 + dy)));
     boundary.append(new C_spline(top));
-    boundary.append(new CLINE(C_point(0, 130), C_point(0, 100)));
-    put(new CHATCH(family(3, pi / 4, 3), boundary, 0), 4, "single", under, 45, 3, 3);
+    boundary.append(new CLINE(C_point(0, 130 + dy), C_point(0, 100 + dy)));
+    put(new CHATCH(family(3, pi / 4, 3), boundary, 0), at.layer, "single", under, 45, 3, 3);
     boundary.clear();
     // On a hidden layer.
-    drawing_builders::rectangle(boundary, 100, 100, 150, 140);
-    put(new CHATCH(family(5, 0, 3), boundary, 0), 5, "single", 2000, 0, 5, 3);
+    rectangle(boundary, 100, 100, 150, 140);
+    put(new CHATCH(family(5, 0, 3), boundary, 0), at.hidden, "single", 2000, 0, 5, 3);
     boundary.clear();
     // Filled planes: one in the default fill colour (0), one in colour 3.
     for (int colour : {0, 3}) {
         const double x = colour == 0 ? 200 : 250;
         C_tslist<C_geometric> contour;
-        drawing_builders::rectangle(contour, x, 100, x + 30, 130);
+        rectangle(contour, x, 100, x + 30, 130);
         auto* plane = new CPLANE(contour);
         plane->setFillColor(colour);
-        plane->setLayer(4);
+        plane->setLayer(static_cast<unsigned char>(at.layer));
         db.insert(plane);
-        std::fprintf(expected, "plane 4 900 %d\n", colour);
+        std::fprintf(expected, "plane %d 900 %d\n", at.layer, colour);
     }
 }
 
@@ -325,58 +332,90 @@ void area_drawing(C_database& db, std::FILE* expected) {
 // of them with what the text must read as: "text L X Y FLAGS TEXT" (FLAGS as DXF's: 2 backwards, 4 upside
 // down; TEXT with %%c, %%d and %%p for the signs), "dimension L TEXT" (the dimension's text as it reads);
 // besides, an angle by three points. Every element is on layer 4.
-void sign_drawing(C_database& db, std::FILE* expected) {
+// Placed: its elements DY higher on LAYER (whose name and state the caller sets); HEIGHTS: the text rows
+// give the height after the point, as the road drawing's do.
+struct Sign_place {
+    double dy = 0;
+    int layer = 4;
+    bool heights = false;
+};
+void sign_drawing(C_database& db, std::FILE* expected, Sign_place at) {
+    settings.setTextMirrorMode(0);
+    auto on = [&](C_geometric* e) {
+        e->setLayer(static_cast<unsigned char>(at.layer));
+        db.insert(e);
+    };
+    const double up = settings.textStyle().lineSpacing * 3.5, dy = at.dy;
+    auto row = [&](double x, double y, int flags, const char* shown) {
+        std::fprintf(expected, "text %d %g %.9f%s %d %s\n", at.layer, x, y, at.heights ? " 3.5" : "", flags, shown);
+    };
+    // The drawing's own sign codes and the Latin-1 signs.
+    on(upright_text(10, 10 + dy, "\x1D" "20 30\x1E \x1F" "0.1"));
+    row(10, 10 + dy + up, 0, "%%c20 30%%d %%p0.1");
+    on(upright_text(10, 30 + dy, "\xD8" "20 30\xB0 \xB1" "0.1"));
+    row(10, 30 + dy + up, 0, "%%c20 30%%d %%p0.1");
+    // Umlauts and sharp s, which every road carries as they stand.
+    on(upright_text(10, 90 + dy, "Ma\xDF" "e \xD6l \xDC" "bergr\xF6\xDF" "e"));
+    row(10, 90 + dy + up, 0, "Ma\xDF" "e \xD6l \xDC" "bergr\xF6\xDF" "e");
+    C_geometric* backward = upright_text(0, 50 + dy, "Rueckwaerts");
+    backward->transform(C_transform().reflection(C_point(30, 0), C_point(30, 1)));
+    on(backward);
+    row(60, 50 + dy + up, 2, "Rueckwaerts");
+    C_geometric* upside = upright_text(100, 50 + dy, "Kopf");
+    upside->transform(C_transform().reflection(C_point(0, 60 + dy), C_point(1, 60 + dy)));
+    on(upside);
+    row(100, 70 + dy - up, 4, "Kopf");
+    use_test_dimension_style();
+    // A diameter whose value carries the dimension font's diameter sign.
+    on(new CARC(C_point(200, 100 + dy), 25.0));
+    C_dim_params diameter = styled_dimension(4, 0x20, C_point(175, 100 + dy), C_point(225, 100 + dy), 6, "50");
+    diameter.ps = 1;
+    on(new CDIMENSION(diameter));
+    std::fprintf(expected, "dimension %d %%%%c50\n", at.layer);
+    // A plus-minus tolerance.
+    C_dim_params symmetric = styled_dimension(0, 0x01, C_point(10, 150 + dy), C_point(50, 150 + dy), 10, "40");
+    symmetric.toleranced = 1;
+    symmetric.upper = "~0.05";
+    on(new CDIMENSION(symmetric));
+    std::fprintf(expected, "dimension %d 40%%%%p0.05\n", at.layer);
+    // An angle by three points: its witness lines are its own, on its layer.
+    C_dim_params angle = styled_dimension(1, 0, C_point(320, dy), C_point(300, 20 + dy), 15, "90");
+    angle.intersection = C_point(300, dy);
+    on(new CDIMENSION(angle));
+}
+
+void areas(C_database& db, std::FILE* expected) {
+    set_layers({{4, "Schraffur", layer_used | layer_editable | layer_drawable, 3}, {5, "Verdeckt", layer_used, 1}},
+               expected);
+    area_drawing(db, expected, {});
+}
+
+// The sign drawing's layer keeps the colour it has (its row says 1).
+void signs(C_database& db, std::FILE* expected) {
     C_layer_table& t = settings.layerTable();
     t.endShowAll();
     t.setLayerName(4, "Zeichen");
     t.setState(4, layer_used | layer_editable | layer_drawable);
     std::fprintf(expected, "layer 4 Zeichen|1 1\n");
-    settings.setTextMirrorMode(0);
-    auto on = [&](C_geometric* e) {
-        e->setLayer(4);
-        db.insert(e);
-    };
-    const double up = settings.textStyle().lineSpacing * 3.5;
-    // The drawing's own sign codes and the Latin-1 signs.
-    on(upright_text(10, 10, "\x1D" "20 30\x1E \x1F" "0.1"));
-    std::fprintf(expected, "text 4 10 %.9f 0 %%%%c20 30%%%%d %%%%p0.1\n", 10 + up);
-    on(upright_text(10, 30, "\xD8" "20 30\xB0 \xB1" "0.1"));
-    std::fprintf(expected, "text 4 10 %.9f 0 %%%%c20 30%%%%d %%%%p0.1\n", 30 + up);
-    // Umlauts and sharp s, which every road carries as they stand.
-    on(upright_text(10, 90, "Ma\xDF" "e \xD6l \xDC" "bergr\xF6\xDF" "e"));
-    std::fprintf(expected, "text 4 10 %.9f 0 Ma\xDF" "e \xD6l \xDC" "bergr\xF6\xDF" "e\n", 90 + up);
-    C_geometric* backward = upright_text(0, 50, "Rueckwaerts");
-    backward->transform(C_transform().reflection(C_point(30, 0), C_point(30, 1)));
-    on(backward);
-    std::fprintf(expected, "text 4 60 %.9f 2 Rueckwaerts\n", 50 + up);
-    C_geometric* upside = upright_text(100, 50, "Kopf");
-    upside->transform(C_transform().reflection(C_point(0, 60), C_point(1, 60)));
-    on(upside);
-    std::fprintf(expected, "text 4 100 %.9f 4 Kopf\n", 70 - up);
-    use_test_dimension_style();
-    // A diameter whose value carries the dimension font's diameter sign.
-    on(new CARC(C_point(200, 100), 25.0));
-    C_dim_params diameter = styled_dimension(4, 0x20, C_point(175, 100), C_point(225, 100), 6, "50");
-    diameter.ps = 1;
-    on(new CDIMENSION(diameter));
-    std::fprintf(expected, "dimension 4 %%%%c50\n");
-    // A plus-minus tolerance.
-    C_dim_params symmetric = styled_dimension(0, 0x01, C_point(10, 150), C_point(50, 150), 10, "40");
-    symmetric.toleranced = 1;
-    symmetric.upper = "~0.05";
-    on(new CDIMENSION(symmetric));
-    std::fprintf(expected, "dimension 4 40%%%%p0.05\n");
-    // An angle by three points: its witness lines are its own, on its layer.
-    C_dim_params angle = styled_dimension(1, 0, C_point(320, 0), C_point(300, 20), 15, "90");
-    angle.intersection = C_point(300, 0);
-    on(new CDIMENSION(angle));
+    sign_drawing(db, expected, {});
+}
+
+// The drawing of every kind, 44 rows: the road drawing with the area elements above it (on "Schraffur",
+// the hidden one on "Verdeckt rot") and the texts and dimensions with signs above those (on "Zeichen").
+void every_drawing(C_database& db, std::FILE* expected) {
+    road_drawing(db, expected);
+    set_layers({{7, "Schraffur", layer_used | layer_editable | layer_drawable, 3},
+                {8, "Zeichen", layer_used | layer_editable | layer_drawable, 1}},
+               expected);
+    area_drawing(db, expected, {400, 7, 5});
+    sign_drawing(db, expected, {600, 8, true});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: drwtext OUT [COUNT | dims | texts | road | areas | signs [DRAWING MODE]]\n");
+        std::fprintf(stderr, "usage: drwtext OUT [COUNT | dims | texts | road | areas | signs | every [DRAWING MODE]]\n");
         return 1;
     }
     settings.setDrawingArea(C_box(0, 0, 420, 297));
@@ -388,7 +427,7 @@ int main(int argc, char** argv) {
     const struct {
         const char* word;
         void (*make)(C_database&, std::FILE*);
-    } described[] = {{"road", road_drawing}, {"areas", area_drawing}, {"signs", sign_drawing}};
+    } described[] = {{"road", road_drawing}, {"areas", areas}, {"signs", signs}, {"every", every_drawing}};
     const auto* drawing = argc > 2 ? std::find_if(std::begin(described), std::end(described),
                                                   [&](const auto& d) { return std::strcmp(argv[2], d.word) == 0; })
                                    : std::end(described);

@@ -85,8 +85,16 @@ std::string layerOnly(const IgsAttributes& a) {
 
 // A block name by the rule of the layer names (upper case, A-Z 0-9 $ _ -, 31 characters), made
 // unique by a suffix "_2", "_3", ... within the 31; "*" of the anonymous blocks becomes '_' too.
+// A group without a name gets an anonymous block "*U0", "*U1", ..., which no reader takes for a name.
 std::string validBlockName(const char* name) {
-  std::string n = name && *name ? dxf_valid_table_name(name, true) : "BLOCK";
+  if (!name || !*name) {
+    std::string u;
+    for (int k = 0; blockNames.count(u = "*U" + std::to_string(k)); ++k) {
+    }
+    blockNames.insert(u);
+    return u;
+  }
+  std::string n = dxf_valid_table_name(name, true);
   std::string unique = n;
   for (int k = 2; blockNames.count(unique); ++k) {
     const std::string suffix = "_" + std::to_string(k);
@@ -298,7 +306,7 @@ void dxf_put(const std::string& text) {
 void dxf_begin_block(const char* name, const IgsAttributes& a) {
   std::string n = validBlockName(name);
   OpenBlock b;
-  b.text = "  0\nBLOCK\n" + layerOnly(a) + pair("  2", n) + pair(" 70", "     0") + pair(" 10", "0.0") +
+  b.text = "  0\nBLOCK\n" + layerOnly(a) + pair("  2", n) + pair(" 70", n[0] == '*' ? "     1" : "     0") + pair(" 10", "0.0") +
            pair(" 20", "0.0") + pair(" 30", "0.0") + pair("  3", n);
   openBlocks.push_back(std::move(b));
 }
@@ -432,7 +440,13 @@ void dxf_conic_polyline(const IgsConicArc& c, const IgsTransformMatrix& m) {
   double t1 = std::atan2(c.end.y / (b != 0 ? b : 1), c.end.x / (a != 0 ? a : 1));
   double span = t1 - t0;
   while (span <= 1e-12) span += 2 * kPi;
-  int steps = std::max(8, static_cast<int>(std::ceil(span / (2 * kPi) * 256)));
+  // As many chords as keep each within 0.0005 mm of the curve: over a parameter step u a chord lies
+  // at most max(a, b) u^2 / 8 off.
+  constexpr double kConicChordTolerance = 0.0005;
+  const double most = std::max(std::fabs(a), std::fabs(b));
+  int steps = 8;
+  if (most > 0 && std::isfinite(most) && std::isfinite(span))
+    steps = std::clamp(static_cast<int>(std::ceil(span / std::sqrt(8 * kConicChordTolerance / most))), 8, 1 << 20);
   std::vector<Vector3d> points;
   const TransformMatrix& r = m.matrix;
   for (int i = 0; i <= steps; ++i) {

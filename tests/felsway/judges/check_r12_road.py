@@ -309,12 +309,12 @@ for r in rows:
     elif kind == "group":
         y, name = float(r[2]), " ".join(r[3:])
         # A named group's block bears its name as R12 takes it, a repeated one with a suffix within
-        # the 31 characters; an unnamed group's a numbered BLOCK.
+        # the 31 characters; an unnamed group's an anonymous block *U.
         base = r12(name)
 
         def block_of(block):
             if not name:
-                return re.fullmatch(r"BLOCK(_[0-9]+)?", block) is not None
+                return re.fullmatch(r"\*U[0-9]+", block) is not None
             if block == base:
                 return True
             stem, _, n = block.rpartition("_")
