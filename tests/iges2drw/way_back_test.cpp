@@ -23,6 +23,7 @@
 #include "elements/hatch/hatch.h"
 #include "elements/line/line.h"
 #include "elements/text/text.h"
+#include "tests/felsway/judges/iges_judged.h"
 #include "settings/settings.h"
 
 namespace {
@@ -752,6 +753,17 @@ TEST_F(IgesWayBack, TheDrawingOfEveryKindComesBackFromEveryRoad) {
                      EXPECT_EQ(w.status, 0) << w.out << w.err;
                      program_run r = run({DXF2DRW_BINARY, file, drawing});
                      EXPECT_TRUE(r.status == 0 || r.status == 4) << r.out << r.err;
+#ifdef SYSTEM_PYTHON3
+                     // ezdxf reads the file and its audit finds nothing to report or mend.
+                     program_run a = run({SYSTEM_PYTHON3, "-c",
+                                          "import sys, ezdxf\n"
+                                          "doc = ezdxf.readfile(sys.argv[1])\n"
+                                          "a = doc.audit()\n"
+                                          "print(len(a.errors), len(a.fixes), [str(e.message) for e in a.errors])\n",
+                                          file});
+                     EXPECT_EQ(a.status, 0) << a.err;
+                     EXPECT_EQ(a.out.substr(0, 4), "0 0 ") << a.out;
+#endif
                      return d.status == 0 && w.status == 0;
                    },
                    29});
@@ -766,6 +778,12 @@ TEST_F(IgesWayBack, TheDrawingOfEveryKindComesBackFromEveryRoad) {
                      settings.layerTable().clearNames();
                      program_run r = run({IGES2DRW_BINARY, file, drawing});
                      EXPECT_TRUE(r.status == 0 || r.status == 4) << r.out << r.err;
+#ifdef IGES_JUDGE
+                     // Open CASCADE loads the file without a failure of its load check.
+                     const iges_judged::Judged j = iges_judged::judge(IGES_JUDGE, file);
+                     EXPECT_EQ(j.status, 0) << j.out.substr(0, 2000);
+                     EXPECT_EQ(j.failures, 0) << j.out.substr(0, 4000);
+#endif
                      return d.status == 0 && w.status == 0;
                    },
                    35});
