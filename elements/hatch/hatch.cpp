@@ -469,7 +469,8 @@ void CHATCH::store(C_output_file& out) const {
     const int mode = settings.outputMode();
     auto* self = const_cast<CHATCH*>(this);
     if (mode == 2 || mode == 3) {
-        if (lineCache_.empty()) self->computeLines();
+        // The lines of the drawing, also on a hidden layer (see exportLines).
+        const bool dropLines = exportLines();
         C_group lines;
         lines.setName(mode == 2 ? "N_hatch" : "HATCH");
         for (std::size_t i = 0; i < families_.size() && i < lineCache_.size(); ++i) {
@@ -485,6 +486,7 @@ void CHATCH::store(C_output_file& out) const {
             }
         }
         lines.store(out);
+        if (dropLines) self->clearLines();
         return;
     }
     if (mode == 5 || mode == 6) return;

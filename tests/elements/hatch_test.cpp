@@ -654,12 +654,21 @@ TEST_F(HatchTest, EmptyHatchesWriteNothingAndModesTwoAndThreeWriteLines) {
 
 // Saved for the converters (modes 2 and 3) a hatch's lines lie on the hatch's layer, so that
 // drw2dxf inserts its block and drw2iges writes its lines there.
+// Saved for the converters a hatch is the group of its lines, on its layer; on a hidden layer too,
+// which stays hidden.
 TEST_F(HatchTest, LinesForTheConvertersLieOnTheHatchsLayer) {
+    C_layer_table& layers = settings.layerTable();
+    C_layer_table saved;
+    layers.copyStatesTo(saved);
+    for (bool hidden : {false, true})
     for (int mode : {2, 3}) {
-        SCOPED_TRACE(mode);
+        SCOPED_TRACE(std::to_string(mode) + (hidden ? " hidden" : ""));
+        layers.endShowAll();
+        layers.setState(7, hidden ? layer_used : layer_used | layer_editable | layer_drawable);
         std::unique_ptr<CHATCH> h(rectangle_hatch(0, 0, 100, 50, 10, 0));
         h->setLayer(7);
         auto bytes = element_fixture::store_record(*h, mode);
+        EXPECT_EQ(layers.visibilityState(7) == 0, hidden);
         C_group group;
         C_input_file in(bytes.data(), bytes.size());
         C_pointer_map map;
@@ -671,6 +680,7 @@ TEST_F(HatchTest, LinesForTheConvertersLieOnTheHatchsLayer) {
         C_member_iter it(*lines);
         while (C_geometric* line = it.next()) EXPECT_EQ(line->getLayer(), 7);
     }
+    saved.copyStatesTo(layers);
 }
 
 // The value lines ("#...") of the records of an '@' export, record by record.

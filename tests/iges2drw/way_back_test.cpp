@@ -419,10 +419,6 @@ std::vector<Row_result> judgeRows(C_database& db, const std::vector<std::string>
         found += flagsRight && heightRight;
       }
     } else if (kind == "hatch" || kind == "plane") {
-      if (tolerated(reader, level, kind)) {
-        pass(row, kind);
-        continue;
-      }
       // "hatch L DEGREES DISTANCE", "plane L" or, of the area drawing, "hatch KIND L AREA DEGREES
       // DISTANCE COLOUR" and "plane L AREA COLOUR". IGES holds a filled plane as a solidly filled
       // sectioned area: it comes back as a solid hatch, or as the plane it was.
@@ -433,8 +429,35 @@ std::vector<Row_result> judgeRows(C_database& db, const std::vector<std::string>
       if (kind == "hatch" && std::isalpha(static_cast<unsigned char>(row[6]))) {
         double area;
         w >> pattern >> layer >> area >> degrees >> distance;
+      } else if (kind == "hatch") {
+        w >> layer >> degrees >> distance;
       }
       const bool solid = kind == "plane" || pattern == "solid";
+      if (tolerated(reader, level, kind)) {
+        // A road that carries a line hatch as its lines: two of them on the layer at the family's
+        // angle and distance (a crossed one's at right angles too).
+        const bool asLines = !solid && (level == "converter" || reader == Reader::r12);
+        auto lines = [&](double turn) {
+          const double a = (degrees + turn) * std::numbers::pi / 180;
+          std::vector<double> offsets;
+          for (CLINE* l : of_type<CLINE>(all, 11)) {
+            const C_point s = l->startPoint(), e = l->endPoint();
+            if (!onLayer(l) || std::fabs(std::remainder(std::atan2(e.y - s.y, e.x - s.x) - a, std::numbers::pi)) > 1e-6)
+              continue;
+            offsets.push_back(-s.x * std::sin(a) + s.y * std::cos(a));
+          }
+          for (std::size_t i = 0; i < offsets.size(); ++i)
+            for (std::size_t k = i + 1; k < offsets.size(); ++k)
+              if (std::fabs(std::fabs(offsets[i] - offsets[k]) - distance) < 1e-6) return true;
+          return false;
+        };
+        if (!asLines || (lines(0) && (pattern != "cross" || lines(90)))) {
+          pass(row, kind);
+        } else {
+          say(row, false, "its lines did not come back");
+        }
+        continue;
+      }
       for (C_geometric* e : all) {
         if (!onLayer(e)) continue;
         if (e->getType() == 27) {
