@@ -22,7 +22,9 @@
 #include "core/file_stream.h"
 #include "elements/hatch/hatch.h"
 #include "elements/line/line.h"
+#include "elements/spline/spline.h"
 #include "elements/text/text.h"
+#include "geometry/spline_curve.h"
 #include "tests/felsway/judges/iges_judged.h"
 #include "settings/settings.h"
 
@@ -186,6 +188,31 @@ protected:
 #endif
   }
   std::vector<std::string> expected;
+
+  // The text export `text` through the translator's export and import of one road (the program and
+  // the words of each), then the script into back.wdn, with out.cfg and in.cfg; false when a step failed.
+  bool throughTranslator(const std::string& program, const std::vector<std::string>& out,
+                         const std::vector<std::string>& in, const std::string& text) {
+#if defined(FELSWAY_BINARY) && defined(AQLRUN_BINARY)
+    const std::string file = path("every.out"), script = path("every.aql"), drawing = path("back.wdn");
+    std::vector<std::string> e = {program};
+    e.insert(e.end(), out.begin(), out.end());
+    e.insert(e.end(), {file, text, path("out.cfg")});
+    program_run w = run(e);
+    EXPECT_EQ(w.status, 0) << w.out << w.err;
+    std::vector<std::string> i = {program};
+    i.insert(i.end(), in.begin(), in.end());
+    i.insert(i.end(), {file, script, path("in.cfg")});
+    program_run r = run(i);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    program_run a = run({AQLRUN_BINARY, "--drawing", drawing, script});
+    EXPECT_EQ(a.status, 0) << a.out << a.err;
+    return w.status == 0 && r.status == 0 && a.status == 0;
+#else
+    (void)program, (void)out, (void)in, (void)text;
+    return false;
+#endif
+  }
 
   // drwtext's drawing `what` saved for the converter programs and written by drw2dxf (read back
   // by dxf2drw) or by drw2iges (read back by iges2drw).
@@ -721,23 +748,8 @@ TEST_F(IgesWayBack, TheDrawingOfEveryKindComesBackFromEveryRoad) {
     int least;
   };
   const std::string file = path("every.out"), script = path("every.aql"), drawing = path("back.wdn");
-  // The translator's export and import of one road, then the script into a drawing.
   auto translator = [&](const std::string& program, std::vector<std::string> out, std::vector<std::string> in) {
-    return [=, this]() {
-      std::vector<std::string> e = {program};
-      e.insert(e.end(), out.begin(), out.end());
-      e.insert(e.end(), {file, text, path("out.cfg")});
-      program_run w = run(e);
-      EXPECT_EQ(w.status, 0) << w.out << w.err;
-      std::vector<std::string> i = {program};
-      i.insert(i.end(), in.begin(), in.end());
-      i.insert(i.end(), {file, script, path("in.cfg")});
-      program_run r = run(i);
-      EXPECT_EQ(r.status, 0) << r.out << r.err;
-      program_run a = run({AQLRUN_BINARY, "--drawing", drawing, script});
-      EXPECT_EQ(a.status, 0) << a.out << a.err;
-      return w.status == 0 && r.status == 0 && a.status == 0;
-    };
+    return [=, this]() { return throughTranslator(program, out, in, text); };
   };
   std::vector<Road> roads;
   for (const char* release : {"2000", "2004", "2007", "2010", "2013", "2018"}) {
@@ -833,6 +845,90 @@ TEST_F(IgesWayBack, TheDrawingOfEveryKindComesBackFromEveryRoad) {
   std::printf("The drawing of every kind, rows right by road:\n%s", tally.c_str());
 #else
   GTEST_SKIP() << "felsway_pc6 or the converters are not built";
+#endif
+}
+
+// The spline edge of drwtext's area drawing's hatch through every road that carries splines in a
+// hatch's boundary and back: the boundary's spline lies within 0.001 mm of the drawn curve, and
+// the drawn curve within 0.001 mm of it.
+TEST_F(IgesWayBack, AHatchsSplineEdgeComesBackWithinAMicron) {
+#if defined(FELSWAY_PC6_BINARY)
+  const std::string text = path("areas.txt");
+  program_run m = run({DRWTEXT_BINARY, text, "areas"});
+  ASSERT_EQ(m.status, 0) << m.err;
+  write("out.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") + "/\nTR_LANG english\nTR_MASS ja\n");
+  write("in.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") +
+                      "/\nTR_LANG english\nTR_LAYR orig\nTR_MASS ja\nTR_UNIT mm\n");
+  // The drawn edge, as drwtext draws it.
+  C_spline_curve top;
+  for (C_point p : {C_point(60, 130), C_point(45, 140), C_point(20, 135), C_point(0, 130)}) top.appendNode(p);
+  top.interpolate();
+  const C_spline drawn(top);
+  const struct {
+    const char* road;
+    const char* program;
+    std::vector<std::string> out, in;
+  } roads[] = {
+      {"kit DXF 2018", FELSWAY_BINARY, {"-drw2dxf", "-acad2018"}, {"-dxf2drw", "-plus"}},
+      {"kit DWG 2018", FELSWAY_BINARY, {"-dwgout", "-acad2018"}, {"-dwgin", "-plus"}},
+      {"kit DWG 2007", FELSWAY_BINARY, {"-dwgout", "-acad2007"}, {"-dwgin", "-plus"}},
+      {"felsway_pc6 DXF 2000", FELSWAY_PC6_BINARY, {"-drw2dxf", "-acad2000"}, {"-dxf2drw", "-plus"}},
+      {"IGES PLUS", FELSWAY_BINARY, {"-drw2iges", "-plus"}, {"-iges2drw", "-plus"}},
+  };
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    std::filesystem::remove(path("back.wdn"));
+    settings.layerTable().resetAll();
+    settings.layerTable().clearNames();
+    ASSERT_TRUE(throughTranslator(r.program, r.out, r.in, text));
+    std::unique_ptr<C_database> db = reload(path("back.wdn"));
+    ASSERT_TRUE(db);
+    // The hatch of the spline edge: the one with a spline or with more members than two rectangles;
+    // its members other than the sides (x = 0 or 60, y = 100) make the edge (a spline, or chords).
+    std::vector<const C_geometric*> edge;
+    for (CHATCH* h : of_type<CHATCH>(leaves_of(*db->rootGroup()), 18)) {
+      std::vector<const C_geometric*> rest;
+      for (C_geometric* e : members_of(*h)) {
+        const auto* l = e->getType() == 11 ? static_cast<const CLINE*>(e) : nullptr;
+        const bool side = l && ((std::fabs(l->startPoint().x - l->endPoint().x) < 1e-6 &&
+                                 (std::fabs(l->startPoint().x) < 1e-6 || std::fabs(l->startPoint().x - 60) < 1e-6)) ||
+                                (std::fabs(l->startPoint().y - 100) < 1e-6 && std::fabs(l->endPoint().y - 100) < 1e-6));
+        if (!side) rest.push_back(e);
+      }
+      if (members_of(*h).size() > 8 ||
+          std::any_of(rest.begin(), rest.end(), [](const C_geometric* e) { return e->getType() == 23; }))
+        edge = rest;
+    }
+    ASSERT_FALSE(edge.empty());
+    double off = 0, back = 0;
+    for (int i = 0; i < top.segmentCount(); ++i)
+      for (int k = 0; k <= 200; ++k) {
+        double near = 1e9;
+        for (const C_geometric* e : edge) near = std::min(near, e->distance(top.pointAt(k / 200.0, i)));
+        off = std::max(off, near);
+      }
+    // Back: points along each member (a chord's middle is where it lies farthest off).
+    for (const C_geometric* e : edge) {
+      if (e->getType() == 11) {
+        const auto* l = static_cast<const CLINE*>(e);
+        for (double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+          const C_point p = l->startPoint() + C_point((l->endPoint().x - l->startPoint().x) * t,
+                                                      (l->endPoint().y - l->startPoint().y) * t);
+          back = std::max(back, drawn.distance(p));
+        }
+      } else if (e->getType() == 23) {
+        const auto* sp = static_cast<const C_spline*>(e);
+        for (int i = 0; i < sp->curve().segmentCount(); ++i)
+          for (int k = 0; k <= 20; ++k) back = std::max(back, drawn.distance(sp->curve().pointAt(k / 20.0, i)));
+      }
+    }
+    std::printf("%s: the edge's %zu members, %.6f mm from the drawn curve, the drawn curve %.6f mm from them\n", r.road,
+                edge.size(), back, off);
+    EXPECT_LT(off, 0.001);
+    EXPECT_LT(back, 0.001);
+  }
+#else
+  GTEST_SKIP() << "felsway_pc6 is not built";
 #endif
 }
 

@@ -62,9 +62,9 @@ std::vector<kit::Point2> spline_edge_path(const kit::HatchEdge& e) {
       if (kit::spline_edge_valid(b)) return spline_edge_path(b);
     }
   }
-  // Halves the lines until the curve's point halfway along each lies near enough to its line
-  // (half the distance the lines may keep from the curve anywhere).
-  constexpr double kTolerance = 0.002;
+  // Halves the lines until the curve's point halfway along each lies within 0.0005 mm of its line,
+  // so that the lines keep within 0.001 mm of the curve anywhere.
+  constexpr double kTolerance = 0.0005;
   constexpr int kMostLines = 4096;
   auto off = [](const kit::Point2& a, const kit::Point2& b, const kit::Point2& p) {
     const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
