@@ -218,13 +218,14 @@ def compare(tag, j, e):
                   (tag, got, twin))
 
 
-# The drawing program's own export of the drawing of every element kind (drwtext's road drawing, when the
-# environment's DRWTEXT names the tool), for felsway: its splines leave as SPLINE entities (one with a corner
-# as its smooth pieces), each as its twin holds it.
+# The drawing program's own export of the drawing of every element kind (drwtext's every drawing: the road
+# drawing with hatches, planes and texts and dimensions with signs, when the environment's DRWTEXT names the
+# tool), for felsway: its splines leave as SPLINE entities (one with a corner as its smooth pieces), each as
+# its twin holds it.
 road = None
 if os.environ.get("DRWTEXT"):
-    road = os.path.join(work, "program_road.txt")
-    subprocess.run([os.environ["DRWTEXT"], road, "road"], check=True)
+    road = os.path.join(work, "program_every.txt")
+    subprocess.run([os.environ["DRWTEXT"], road, "every"], check=True)
 
 # felsway writes DWG 2000, 2004, 2007, 2010, 2013 and 2018, felsway_pc6 knows no release after 2000.
 RUNS = [(felsway, "felsway", r) for r in ("2000", "2004", "2007", "2010", "2013", "2018")] + [(pc6, "felsway_pc6", "2000")]
