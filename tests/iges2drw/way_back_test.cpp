@@ -15,12 +15,14 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <set>
 #include <sstream>
 
 #include "core/layer_table.h"
 #include "dimension/dimension.h"
 #include "core/file_stream.h"
 #include "elements/hatch/hatch.h"
+#include "elements/hatch/plane.h"
 #include "elements/line/line.h"
 #include "elements/spline/spline.h"
 #include "elements/text/text.h"
@@ -334,6 +336,7 @@ std::vector<Row_result> judgeRows(C_database& db, const std::vector<std::string>
   std::vector<C_geometric*> all = leaves_of(*db.rootGroup());
   std::map<int, int> layerOf;  // drawn layer -> layer read back
   std::vector<Row_result> results;
+  std::set<const C_geometric*> answered;  // the fills that answered a row
   auto say = [&](const std::string& row, bool right, const std::string& why) {
     results.push_back({row.substr(0, 80), right ? Row_result::right : Row_result::wrong, why});
   };
@@ -451,13 +454,15 @@ std::vector<Row_result> judgeRows(C_database& db, const std::vector<std::string>
       // sectioned area: it comes back as a solid hatch, or as the plane it was.
       std::istringstream w(row);
       std::string pattern = "single", word;
-      double degrees = 0, distance = 0;
+      double degrees = 0, distance = 0, area = 0;
+      int colour = -1;  // the area drawing's rows give the colour of the lines or the fill
       w >> word;
       if (kind == "hatch" && std::isalpha(static_cast<unsigned char>(row[6]))) {
-        double area;
-        w >> pattern >> layer >> area >> degrees >> distance;
+        w >> pattern >> layer >> area >> degrees >> distance >> colour;
       } else if (kind == "hatch") {
         w >> layer >> degrees >> distance;
+      } else if (!(w >> layer >> area >> colour)) {
+        colour = -1;
       }
       const bool solid = kind == "plane" || pattern == "solid";
       if (tolerated(reader, level, kind)) {
@@ -485,16 +490,34 @@ std::vector<Row_result> judgeRows(C_database& db, const std::vector<std::string>
         }
         continue;
       }
+      // The fill's colour: DXF and DWG have no number for the background's colour 0, which leaves
+      // as 7. A plane comes back as a plane, on the IGES roads and from felsway_pc6 as a solid
+      // hatch of its fill colour. Each element answers one row.
+      const int fill = colour == 0 && (reader == Reader::kit || reader == Reader::r12) ? 7 : colour;
+      const bool planeAsHatch = reader == Reader::translator || reader == Reader::converter || level == "pc6";
       for (C_geometric* e : all) {
-        if (!onLayer(e)) continue;
+        if (!onLayer(e) || answered.count(e)) continue;
         if (e->getType() == 27) {
-          found += kind == "plane";
+          const int got = static_cast<const CPLANE*>(e)->fillColour();
+          seen += " [plane " + std::to_string(got) + "]";
+          if (kind == "plane" && (fill < 0 || got == fill)) {
+            answered.insert(e);
+            ++found;
+            break;
+          }
           continue;
         }
         if (e->getType() != 18) continue;
         const auto* hatch = static_cast<const CHATCH*>(e);
         if (hatch->isSolid() != solid) continue;
-        if (solid || (degrees == 0 && distance == 0)) {
+        seen += " [hatch" + std::string(solid ? " filled " + std::to_string(hatch->pen()) : "") + "]";
+        if (solid) {
+          if ((kind == "plane" && !planeAsHatch) || (fill >= 0 && hatch->pen() != fill)) continue;
+          answered.insert(e);
+          ++found;
+          break;
+        }
+        if (degrees == 0 && distance == 0) {
           ++found;
           continue;
         }
