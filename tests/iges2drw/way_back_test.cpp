@@ -420,7 +420,7 @@ std::vector<Row_result> judgeRows(C_database& db, const std::vector<std::string>
         const C_point p(v[i], v[i + 1]);
         bool near = false;
         for (C_geometric* e : all)
-          near = near || (onLayer(e) && (e->getType() == 23 || e->getType() == 11) && e->distance(p) < 0.01);
+          near = near || (onLayer(e) && (e->getType() == 23 || e->getType() == 11) && e->distance(p) < 0.001);
         off += !near;
       }
       found = off == 0;

@@ -462,7 +462,7 @@ void dxf_spline_polyline(const IgsParametricSpline& s) {
   trc_enter("dpe330");
   // R12 knows no spline: a chain of points on each segment, as many as keep every chord within
   // kSplineChordTolerance of the curve (a chord over a parameter step u lies at most |P''| u^2 / 8 off).
-  constexpr double kSplineChordTolerance = 0.002;
+  constexpr double kSplineChordTolerance = 0.0005;
   std::vector<Vector3d> points;
   for (int i = 0; i < s.segmentCount; ++i) {
     const double* x = &s.xCoefficients[4 * i];
