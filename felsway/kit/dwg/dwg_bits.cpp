@@ -112,10 +112,6 @@ std::uint64_t top_bit_crc64(std::uint64_t crc, const std::uint8_t* p, std::size_
 }  // namespace
 
 std::uint64_t header_crc64_2007(const std::uint8_t* p, std::size_t n) {
-  return top_bit_crc64(0x686A5C74BB328BE4ull, p, n);
-}
-
-std::uint64_t header_data_crc64_2007(const std::uint8_t* p, std::size_t n) {
   // The seed step of the count, shifted up, plus its next step taken without dropping the carry
   // above 32 bits, plus the count itself.
   const std::uint64_t lo = static_cast<std::uint32_t>(n) * 0x343FDu + 0x269EC3u;

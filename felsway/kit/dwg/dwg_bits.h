@@ -225,13 +225,11 @@ std::uint32_t page_checksum_2007(const std::uint8_t* p, std::size_t n);
 /// 0x95AC9329AC4BC9B5 over the bytes in the same word order, its register set to the complement
 /// of two steps of the sums' seed from the byte count.
 std::uint64_t crc64_2007(const std::uint8_t* p, std::size_t n);
-/// The 2007 file header's own check value: CRC-64 of 0x42F0E1EBA9EA3693 taken from the top bit,
-/// over the bytes in the same word order, from a fixed register start.
+/// The check value of the 2007 file header (its 0x110 bytes, the value's own place zero) and of the
+/// bytes its coded block carries (stored or compressed): CRC-64 of 0x42F0E1EBA9EA3693 taken from
+/// the top bit, over the bytes in the same word order, its register started as the complement of a
+/// start worked out from the byte count, the result complemented.
 std::uint64_t header_crc64_2007(const std::uint8_t* p, std::size_t n);
-/// The check value of the bytes the coded 2007 file header carries (stored or compressed): the same
-/// CRC, its register started as the complement of a start worked out from the byte count, the
-/// result complemented.
-std::uint64_t header_data_crc64_2007(const std::uint8_t* p, std::size_t n);
 /// UTF-8 of UTF-16 code units (unpaired surrogates become U+FFFD).
 std::string utf8_of_utf16(const std::uint16_t* p, std::size_t n);
 

@@ -1263,7 +1263,7 @@ Status Writer::container2007(std::string& out, const std::string& header, const 
   h.resize(h.size() - 8);
   put64(h, hcrc);
   std::string head(16, '\0');
-  put64(head, header_data_crc64_2007(reinterpret_cast<const std::uint8_t*>(h.data()), h.size()));
+  put64(head, header_crc64_2007(reinterpret_cast<const std::uint8_t*>(h.data()), h.size()));
   put32(head, static_cast<std::uint32_t>(-static_cast<std::int32_t>(h.size())));
   put32(head, 0);
   head += h;
