@@ -403,6 +403,10 @@ private:
     bool writeNativeCopy(const std::string& path, const char* title, C_layer_table& states);
     void reopenKeptDrawing(C_kept_drawing& kept);
     int startPictureConversion(int format);
+    /// One dialog for a folder of a picture conversion: the file selector under the title, else
+    /// the question. A cancel says that nothing was converted and gives false, `status` then the
+    /// command's answer.
+    bool askPictureFolder(int title, int command, int question, int& status);
     /// The directory conversion of the format; with a summary no message window is shown and
     /// the summary is given out instead.
     int convertPictures(int format, std::string* summary);

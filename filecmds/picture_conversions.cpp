@@ -57,20 +57,22 @@ int C_file_commands::startPictureConversion(int format) {
     workDirectory_ = typedDirectory_;
     folderSource_ = "";
     C_message(1117).show();
-    // One dialog for the source folder: the file selector titled "Quellordner", else the
-    // question; a cancel says that nothing was converted.
-    if (useSelector_) {
-        selectorTitle_ = C_message(message_source_folder_title).text();
-        if (selectFile(c.command, 3) == 0) {
-            const int status = commandReset();
-            C_message(message_conversion_cancelled).showAsNote();
-            return status;
-        }
-    } else if (C_message(c.question).editString(typedDirectory_) == 2) {
-        C_message(message_conversion_cancelled).showAsNote();
-        return 0;
-    }
+    int status = 0;
+    if (!askPictureFolder(message_source_folder_title, c.command, c.question, status)) return status;
     return convertPictures(format, nullptr);
+}
+
+bool C_file_commands::askPictureFolder(int title, int command, int question, int& status) {
+    if (useSelector_) {
+        selectorTitle_ = C_message(title).text();
+        if (selectFile(command, 3) != 0) return true;
+        status = commandReset();
+    } else {
+        if (C_message(question).editString(typedDirectory_) != 2) return true;
+        status = 0;
+    }
+    C_message(message_conversion_cancelled).showAsNote();
+    return false;
 }
 
 int C_file_commands::startConvertToTiff() { return startPictureConversion(12); }
@@ -89,18 +91,8 @@ int C_file_commands::convertPictures(int format, std::string* summary) {
         folderSource_ = current_directory().c_str();
         typedDirectory_ = settings.folder(c.folderKey);
         C_message(1118).show();
-        // One dialog for the target folder, as for the source.
-        if (useSelector_) {
-            selectorTitle_ = C_message(message_target_folder_title).text();
-            if (selectFile(c.targetCommand, 3) == 0) {
-                const int cancelled = commandReset();
-                C_message(message_conversion_cancelled).showAsNote();
-                return cancelled;
-            }
-        } else if (C_message(message_target_folder_title).editString(typedDirectory_) == 2) {
-            C_message(message_conversion_cancelled).showAsNote();
-            return 0;
-        }
+        if (!askPictureFolder(message_target_folder_title, c.targetCommand, message_target_folder_title, status))
+            return status;
     }
     if (!change_directory(native_path(expand_path(typedDirectory_)))) return status_directory;
     workDirectory_ = current_directory().c_str();

@@ -416,9 +416,12 @@ void note_skipped(long at, long count) {
     if (loadNotes && count > 0) loadNotes->skipped.push_back({at, count});
 }
 
-// The first few entries in words, the rest counted.
+// The first few entries in words, the rest counted; after what out holds already, behind "; ".
+// No entries add nothing.
 template <class T, class Say>
 void list_text(std::string& out, const std::vector<T>& entries, Say say, const char* more) {
+    if (entries.empty()) return;
+    if (!out.empty()) out += "; ";
     constexpr std::size_t shown = 10;
     for (std::size_t i = 0; i < entries.size() && i < shown; ++i) {
         if (i > 0) out += ", ";
@@ -448,48 +451,28 @@ long C_load_notes::firstAt() const {
 
 std::string C_load_notes::text() const {
     std::string out;
-    if (!skipped.empty()) {
-        long more = 0;
-        for (std::size_t i = 10; i < skipped.size(); ++i) more += skipped[i].count;
-        list_text(out, skipped, [](const Skip& s) { return bytes_text(s.count) + " skipped at byte " + std::to_string(s.at); },
-                  (" more runs of " + bytes_text(more) + " in all").c_str());
-    }
-    if (!holding.empty()) {
-        if (!out.empty()) out += "; ";
-        list_text(out, holding,
-                  [](const Refused& r) {
-                      return "the record of element type " + std::to_string(r.code) + " at byte " + std::to_string(r.at) +
-                             " took in the records after it";
-                  },
-                  " more such records");
-    }
-    if (!refused.empty()) {
-        if (!out.empty()) out += "; ";
-        list_text(out, refused,
-                  [](const Refused& r) {
-                      return "the record of element type " + std::to_string(r.code) + " at byte " + std::to_string(r.at) +
-                             " left out";
-                  },
-                  " more records left out");
-    }
-    if (!duplicates.empty()) {
-        if (!out.empty()) out += "; ";
-        list_text(out, duplicates,
-                  [](const Duplicate& d) {
-                      return "the identifier " + std::to_string(d.id) + " of the record at byte " + std::to_string(d.at) +
-                             " was given before";
-                  },
-                  " more identifiers given twice");
-    }
-    if (!patterns.empty()) {
-        if (!out.empty()) out += "; ";
-        list_text(out, patterns,
-                  [](long at) {
-                      return "the symbol hatch at byte " + std::to_string(at) +
-                             " held more than one pattern record, the records after the first read as its boundary";
-                  },
-                  " more such symbol hatches");
-    }
+    long more = 0;
+    for (std::size_t i = 10; i < skipped.size(); ++i) more += skipped[i].count;
+    list_text(out, skipped, [](const Skip& s) { return bytes_text(s.count) + " skipped at byte " + std::to_string(s.at); },
+              (" more runs of " + bytes_text(more) + " in all").c_str());
+    auto record = [](const Refused& r, const char* what) {
+        return "the record of element type " + std::to_string(r.code) + " at byte " + std::to_string(r.at) + what;
+    };
+    list_text(out, holding, [&](const Refused& r) { return record(r, " took in the records after it"); },
+              " more such records");
+    list_text(out, refused, [&](const Refused& r) { return record(r, " left out"); }, " more records left out");
+    list_text(out, duplicates,
+              [](const Duplicate& d) {
+                  return "the identifier " + std::to_string(d.id) + " of the record at byte " + std::to_string(d.at) +
+                         " was given before";
+              },
+              " more identifiers given twice");
+    list_text(out, patterns,
+              [](long at) {
+                  return "the symbol hatch at byte " + std::to_string(at) +
+                         " held more than one pattern record, the records after the first read as its boundary";
+              },
+              " more such symbol hatches");
     return out;
 }
 

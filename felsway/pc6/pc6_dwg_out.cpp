@@ -7,6 +7,7 @@
 
 #include "classlib/oxu_msg.h"
 #include "driver/config.h"
+#include "entity/chords.h"
 #include "entity/igs_params.h"
 #include "kit_road/dwg_base.h"
 #include "kit_road/dwg_graph_attr.h"
@@ -286,8 +287,7 @@ int DwgOut::createEllipse(IgsConicArc& c) {
 }
 
 int DwgOut::createEllipsePolyline(IgsConicArc& c) {
-  // Chords along the curve: one of the parameter step d lies at most major d² / 8 from it.
-  constexpr double kChordTolerance = 0.0005;
+  // Chords along the curve within the tolerance (it bends by at most major over its parameter).
   constexpr int kMostChords = 100000;
   const ConicGeometry& g = c.conic;
   double major = g.semiAxisA, minor = g.semiAxisB, offset = 0;
@@ -299,7 +299,7 @@ int DwgOut::createEllipsePolyline(IgsConicArc& c) {
   if (!open) t1 = 0, t2 = kTurn;
   double span = t2 - t1;
   if (span <= 0) span += kTurn;
-  const int n = std::clamp(static_cast<int>(std::ceil(span / std::sqrt(8 * kChordTolerance / major))), 2, kMostChords);
+  const int n = chord_count(span, major, 2, kMostChords);
   std::vector<AdPoint> points;
   const double cp = std::cos(phi), sp = std::sin(phi);
   for (int k = 0; k < n + (open ? 1 : 0); ++k) {

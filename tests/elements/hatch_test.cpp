@@ -652,9 +652,8 @@ TEST_F(HatchTest, EmptyHatchesWriteNothingAndModesTwoAndThreeWriteLines) {
     EXPECT_EQ(lines->memberCount(), 5);
 }
 
-// Saved for the converters (modes 2 and 3) a hatch's lines lie on the hatch's layer, so that
-// drw2dxf inserts its block and drw2iges writes its lines there.
-// Saved for the converters a hatch is the group of its lines, on its layer; on a hidden layer too,
+// Saved for the converters (modes 2 and 3) a hatch is the group of its lines on the hatch's layer,
+// so that drw2dxf inserts its block and drw2iges writes its lines there; on a hidden layer too,
 // which stays hidden.
 TEST_F(HatchTest, LinesForTheConvertersLieOnTheHatchsLayer) {
     C_layer_table& layers = settings.layerTable();

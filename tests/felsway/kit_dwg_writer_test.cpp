@@ -38,6 +38,17 @@ T* add(Database& db, Id block, std::unique_ptr<T> e) {
   return raw;
 }
 
+// n short lines of their own lengths, enough for an object section of several pages.
+void addShortLines(Database& db, int n) {
+  for (int i = 0; i < n; ++i) {
+    auto l = std::make_unique<Line>();
+    l->setDatabaseDefaults(db);
+    l->start = {double(i), 0, 0};
+    l->end = {double(i), 1.0 / (i + 1), 0};
+    ASSERT_TRUE(db.appendEntity(db.modelSpace(), std::move(l)).ok());
+  }
+}
+
 // A drawing with every entity kind the kit exports, on layers and line types of its own, with
 // extended data, a block with an attribute definition, an anonymous dimension block and texts
 // outside the code page.
@@ -434,13 +445,7 @@ TEST(KitDwgWriter, FrameSectionsAndCheckValues) {
 // checksum; a section larger than a page spans several.
 TEST(KitDwgWriter, PagesAndMapsOf2004) {
   auto db = everyKind();
-  for (int i = 0; i < 3000; ++i) {
-    auto l = std::make_unique<Line>();
-    l->setDatabaseDefaults(*db);
-    l->start = {double(i), 0, 0};
-    l->end = {double(i), 1.0 / (i + 1), 0};
-    ASSERT_TRUE(db->appendEntity(db->modelSpace(), std::move(l)).ok());
-  }
+  addShortLines(*db, 3000);
   const std::string bytes = writeDwg(*db, kVersionAC1018);
   EXPECT_EQ(bytes.substr(0, 6), "AC1018");
   Result<dwg::FileSections> split = dwg::split_file(bytes, "pages.dwg");
@@ -822,13 +827,7 @@ TEST(KitDwgWriter, PageChecksumAndCrcOf2007ForEveryTailAndRun) {
 TEST(KitDwgWriter, CodedBlocksOf2007HaveZeroSyndromes) {
   auto db = everyKind();
   // Enough lines for an object section of several pages, a text for a long string stream.
-  for (int i = 0; i < 3000; ++i) {
-    auto l = std::make_unique<Line>();
-    l->setDatabaseDefaults(*db);
-    l->start = {double(i), 0, 0};
-    l->end = {double(i), 1.0 / (i + 1), 0};
-    ASSERT_TRUE(db->appendEntity(db->modelSpace(), std::move(l)).ok());
-  }
+  addShortLines(*db, 3000);
   const std::string written = writeDwg(*db, kVersionAC1021);
   const std::string empty = writeDwg(*Database::create(), kVersionAC1021);
   struct Row { std::string what; std::string file; std::size_t minDataPages; };

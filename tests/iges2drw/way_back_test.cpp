@@ -153,10 +153,7 @@ protected:
       program_run c = run({IGES2DRW_BINARY, iges, drawing});
       EXPECT_TRUE(c.status == 0 || c.status == 4) << c.out << c.err;
     } else {
-      program_run t = run({FELSWAY_BINARY, "-iges2drw", level, iges, script, path("in.cfg")});
-      EXPECT_EQ(t.status, 0) << t.out;
-      program_run a = run({AQLRUN_BINARY, "--drawing", drawing, script});
-      EXPECT_EQ(a.status, 0) << a.out << a.err;
+      translatorImport(FELSWAY_BINARY, {"-iges2drw", level}, iges, script, drawing);
     }
     if (!std::filesystem::exists(drawing)) return nullptr;
     return reload(drawing);
@@ -191,25 +188,37 @@ protected:
   }
   std::vector<std::string> expected;
 
-  // The text export `text` through the translator's export and import of one road (the program and
-  // the words of each), then the script into back.wdn, with out.cfg and in.cfg; false when a step failed.
-  bool throughTranslator(const std::string& program, const std::vector<std::string>& out,
-                         const std::vector<std::string>& in, const std::string& text) {
-#if defined(FELSWAY_BINARY) && defined(AQLRUN_BINARY)
-    const std::string file = path("every.out"), script = path("every.aql"), drawing = path("back.wdn");
-    std::vector<std::string> e = {program};
-    e.insert(e.end(), out.begin(), out.end());
-    e.insert(e.end(), {file, text, path("out.cfg")});
-    program_run w = run(e);
-    EXPECT_EQ(w.status, 0) << w.out << w.err;
+  // `file` through the translator's import (the program and the words of its mode) into `script`,
+  // with in.cfg, and the script by aqlrun into `drawing`; false when a step failed.
+  bool translatorImport(const std::string& program, const std::vector<std::string>& words, const std::string& file,
+                        const std::string& script, const std::string& drawing) {
+#if defined(AQLRUN_BINARY)
     std::vector<std::string> i = {program};
-    i.insert(i.end(), in.begin(), in.end());
+    i.insert(i.end(), words.begin(), words.end());
     i.insert(i.end(), {file, script, path("in.cfg")});
     program_run r = run(i);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     program_run a = run({AQLRUN_BINARY, "--drawing", drawing, script});
     EXPECT_EQ(a.status, 0) << a.out << a.err;
-    return w.status == 0 && r.status == 0 && a.status == 0;
+    return r.status == 0 && a.status == 0;
+#else
+    (void)program, (void)words, (void)file, (void)script, (void)drawing;
+    return false;
+#endif
+  }
+
+  // The text export `text` through the translator's export and import of one road (the program and
+  // the words of each), then the script into back.wdn, with out.cfg and in.cfg; false when a step failed.
+  bool throughTranslator(const std::string& program, const std::vector<std::string>& out,
+                         const std::vector<std::string>& in, const std::string& text) {
+#if defined(FELSWAY_BINARY) && defined(AQLRUN_BINARY)
+    const std::string file = path("every.out");
+    std::vector<std::string> e = {program};
+    e.insert(e.end(), out.begin(), out.end());
+    e.insert(e.end(), {file, text, path("out.cfg")});
+    program_run w = run(e);
+    EXPECT_EQ(w.status, 0) << w.out << w.err;
+    return translatorImport(program, in, file, path("every.aql"), path("back.wdn")) && w.status == 0;
 #else
     (void)program, (void)out, (void)in, (void)text;
     return false;
@@ -345,13 +354,10 @@ std::vector<Row_result> judgeRows(C_database& db, const std::vector<std::string>
   };
   for (const std::string& row : expected) {
     std::istringstream r(row);
-    std::string kind;
+    std::string kind, pattern = "single";  // a hatch row of the area drawing names its pattern first
     int layer = 0;
     r >> kind;
-    if (kind == "hatch" && std::isalpha(static_cast<unsigned char>(row[6]))) {
-      std::string pattern;
-      r >> pattern;
-    }
+    if (kind == "hatch" && std::isalpha(static_cast<unsigned char>(row[6]))) r >> pattern;
     r >> layer;
     if (kind == "layer") {
       const std::size_t at = row.find(' ', 6) + 1, bar = row.rfind('|');
@@ -452,18 +458,10 @@ std::vector<Row_result> judgeRows(C_database& db, const std::vector<std::string>
       // "hatch L DEGREES DISTANCE", "plane L" or, of the area drawing, "hatch KIND L AREA DEGREES
       // DISTANCE COLOUR" and "plane L AREA COLOUR". IGES holds a filled plane as a solidly filled
       // sectioned area: it comes back as a solid hatch, or as the plane it was.
-      std::istringstream w(row);
-      std::string pattern = "single", word;
-      double degrees = 0, distance = 0, area = 0;
-      int colour = -1;  // the area drawing's rows give the colour of the lines or the fill
-      w >> word;
-      if (kind == "hatch" && std::isalpha(static_cast<unsigned char>(row[6]))) {
-        w >> pattern >> layer >> area >> degrees >> distance >> colour;
-      } else if (kind == "hatch") {
-        w >> layer >> degrees >> distance;
-      } else if (!(w >> layer >> area >> colour)) {
-        colour = -1;
-      }
+      // The values behind the layer: AREA DEGREES DISTANCE COLOUR, DEGREES DISTANCE, AREA COLOUR or none.
+      const bool area = v.size() == 4 || (kind == "plane" && v.size() == 2);
+      const double degrees = kind == "hatch" ? v[area ? 1 : 0] : 0, distance = kind == "hatch" ? v[area ? 2 : 1] : 0;
+      const int colour = area ? static_cast<int>(v.back()) : -1;  // the colour of the lines or the fill
       const bool solid = kind == "plane" || pattern == "solid";
       if (tolerated(reader, level, kind)) {
         // A road that carries a line hatch as its lines: two of them on the layer at the family's
@@ -715,13 +713,7 @@ TEST_F(IgesWayBack, GroupNamesComeBackOnTheTranslatorsDxfRoads) {
     SCOPED_TRACE(r.road);
     const std::string script = path("groups.aql"), drawing = path("groups.wdn");
     std::filesystem::remove(drawing);
-    std::vector<std::string> args = {r.program};
-    args.insert(args.end(), r.mode.begin(), r.mode.end());
-    args.insert(args.end(), {dxf, script, path("in.cfg")});
-    program_run t = run(args);
-    EXPECT_EQ(t.status, 0) << t.out;
-    program_run a = run({AQLRUN_BINARY, "--drawing", drawing, script});
-    ASSERT_EQ(a.status, 0) << a.out << a.err;
+    ASSERT_TRUE(translatorImport(r.program, r.mode, dxf, script, drawing));
     settings.layerTable().resetAll();
     std::unique_ptr<C_database> db = reload(drawing);
     ASSERT_TRUE(db);

@@ -491,17 +491,8 @@ TEST_F(File_session_run, ANewDrawingGetsTheTitleBlockFromTheMenusAndBothRoadsFil
     EXPECT_NE(out.find("modal ZivazodiverDialog"), std::string::npos) << out;
     shot("fill-dialog");
     int dateButtons = 0;
-    {
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);) {
-            std::istringstream l(line);
-            std::string word, label;
-            int x, y, w, h;
-            if (!(l >> word >> x >> y >> w >> h) || word != "modalbutton") continue;
-            std::getline(l >> std::ws, label);
-            if (label == "aktuelles Datum eintragen" && ++dateButtons == 1) clickAt(x + w / 2, y + h / 2, 1);
-        }
-    }
+    for (const Modal_button& b : modalButtons(out))
+        if (b.label == "aktuelles Datum eintragen" && ++dateButtons == 1) clickAt(b.x + b.w / 2, b.y + b.h / 2, 1);
     EXPECT_EQ(dateButtons, 3);
     s.send("wait 200\n");
     shot("fill-dialog-dated");

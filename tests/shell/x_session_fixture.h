@@ -17,6 +17,7 @@
 #include <thread>
 #include <utility>
 #include <vector>
+#include <vector>
 
 #include <QImage>
 
@@ -227,19 +228,30 @@ protected:
     }
     /// Clicks the button of the modal dialog that bears the text, from outside.
     bool answerModal(Session& s, const std::string& text) {
-        const std::string out = s.send("modal\n");
+        for (const Modal_button& b : modalButtons(s.send("modal\n")))
+            if (b.label == text) {
+                clickAt(b.x + b.w / 2, b.y + b.h / 2, 1);
+                return true;
+            }
+        return false;
+    }
+    /// A button of the modal dialog, as the session's "modal" answer lists it.
+    struct Modal_button {
+        std::string label;
+        int x, y, w, h;
+    };
+    static std::vector<Modal_button> modalButtons(const std::string& out) {
+        std::vector<Modal_button> buttons;
         std::istringstream in(out);
         for (std::string line; std::getline(in, line);) {
             std::istringstream l(line);
-            std::string word, label;
-            int x, y, w, h;
-            if (!(l >> word >> x >> y >> w >> h) || word != "modalbutton") continue;
-            std::getline(l >> std::ws, label);
-            if (label != text) continue;
-            clickAt(x + w / 2, y + h / 2, 1);
-            return true;
+            std::string word;
+            Modal_button b;
+            if (!(l >> word >> b.x >> b.y >> b.w >> b.h) || word != "modalbutton") continue;
+            std::getline(l >> std::ws, b.label);
+            buttons.push_back(b);
         }
-        return false;
+        return buttons;
     }
     /// Accepts every question as offered (Return) until none is left; the texts asked.
     std::string acceptQuestions(Session& s, const std::string& what) {

@@ -13,6 +13,7 @@
 #include "driver/config.h"
 #include "driver/stt_driver.h"
 #include "drawing_in/hse_reader.h"
+#include "entity/chords.h"
 #include "entity/igs_params.h"
 #include "messages/trc_trace.h"
 
@@ -440,13 +441,8 @@ void dxf_conic_polyline(const IgsConicArc& c, const IgsTransformMatrix& m) {
   double t1 = std::atan2(c.end.y / (b != 0 ? b : 1), c.end.x / (a != 0 ? a : 1));
   double span = t1 - t0;
   while (span <= 1e-12) span += 2 * kPi;
-  // As many chords as keep each within 0.0005 mm of the curve: over a parameter step u a chord lies
-  // at most max(a, b) u^2 / 8 off.
-  constexpr double kConicChordTolerance = 0.0005;
-  const double most = std::max(std::fabs(a), std::fabs(b));
-  int steps = 8;
-  if (most > 0 && std::isfinite(most) && std::isfinite(span))
-    steps = std::clamp(static_cast<int>(std::ceil(span / std::sqrt(8 * kConicChordTolerance / most))), 8, 1 << 20);
+  // Chords within the tolerance: the curve bends by at most max(a, b) over its parameter.
+  const int steps = chord_count(span, std::max(std::fabs(a), std::fabs(b)), 8, 1 << 20);
   std::vector<Vector3d> points;
   const TransformMatrix& r = m.matrix;
   for (int i = 0; i <= steps; ++i) {
@@ -460,9 +456,8 @@ void dxf_conic_polyline(const IgsConicArc& c, const IgsTransformMatrix& m) {
 
 void dxf_spline_polyline(const IgsParametricSpline& s) {
   trc_enter("dpe330");
-  // R12 knows no spline: a chain of points on each segment, as many as keep every chord within
-  // kSplineChordTolerance of the curve (a chord over a parameter step u lies at most |P''| u^2 / 8 off).
-  constexpr double kSplineChordTolerance = 0.0005;
+  // R12 knows no spline: a chain of points on each segment, as many as keep every chord within the
+  // tolerance of the curve.
   std::vector<Vector3d> points;
   for (int i = 0; i < s.segmentCount; ++i) {
     const double* x = &s.xCoefficients[4 * i];
@@ -471,10 +466,7 @@ void dxf_spline_polyline(const IgsParametricSpline& s) {
     if (!(h > 0)) h = 1.0;
     // The second derivative is linear in u: its largest size is at an end of the segment.
     auto bend = [&](double u) { return std::hypot(2 * x[2] + 6 * x[3] * u, 2 * y[2] + 6 * y[3] * u); };
-    double most = std::max(bend(0), bend(h));
-    int steps = 4;
-    if (most > 0 && std::isfinite(most))
-      steps = std::clamp(static_cast<int>(std::ceil(h * std::sqrt(most / (8 * kSplineChordTolerance)))), 4, 4096);
+    const int steps = chord_count(h, std::max(bend(0), bend(h)), 4, 4096);
     for (int k = i == 0 ? 0 : 1; k <= steps; ++k) {
       double u = h * k / steps;
       points.emplace_back(x[0] + u * (x[1] + u * (x[2] + u * x[3])), y[0] + u * (y[1] + u * (y[2] + u * y[3])), 0);

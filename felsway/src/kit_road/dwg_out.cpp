@@ -13,6 +13,7 @@
 #include "classlib/oxu_exchange.h"
 #include "classlib/oxu_msg.h"
 #include "driver/config.h"
+#include "entity/chords.h"
 #include "entity/igs_dxf_tables.h"
 #include "entity/igs_params.h"
 #include "kit/kit_audit.h"
@@ -293,8 +294,6 @@ double ellipseParameter(const Vector3d& p, const Vector3d& c, double a, double t
   return t;
 }
 
-// The largest distance of a polyline substitute from its curve: chords within it.
-constexpr double kChordTolerance = 0.0005;
 // The most chords one curve or one spline segment is cut into.
 constexpr int kMostChords = 20000;
 
@@ -313,12 +312,11 @@ int DwgOut::createEllipse(IgsConicArc& c) {
   bool closed = std::fabs(t1 - t2) < ALLG_SYST_EPSL;
   if (closed) t1 = 0, t2 = kDwgFullTurn;
   if (s.ellipseAsPolyline == 1) {
-    // A release without ellipses: chords along the curve within the tolerance (a chord of the
-    // parameter step d lies at most a d² / 8 from the ellipse).
+    // A release without ellipses: chords along the curve within the tolerance (the ellipse bends
+    // by at most a over its parameter).
     double span = t2 - t1;
     if (span <= 0) span += kDwgFullTurn;
-    int n = static_cast<int>(std::ceil(span / std::sqrt(8 * kChordTolerance / a)));
-    n = std::clamp(n, 2, kMostChords);
+    const int n = chord_count(span, a, 2, kMostChords);
     std::vector<Vector3d> points;
     points.reserve(static_cast<size_t>(n) + 1);
     const double ct = std::cos(theta), st = std::sin(theta);
@@ -378,8 +376,7 @@ int DwgOut::createSpline(IgsParametricSpline& sp) {
   if (n < 1 || !sp.xCoefficients || !sp.yCoefficients) return -1;
   bool closed = distance(sp.startPoint, sp.endPoint) < ALLG_SYST_EPSL;
   if (s.splineAsPolyline == 1) {
-    // A release without splines: chords along each segment within the tolerance (a chord of the
-    // step d lies at most d² / 8 times the largest second derivative from the curve).
+    // A release without splines: chords along each segment within the tolerance.
     std::vector<Vector3d> points;
     for (int i = 0; i < n; ++i) {
       const double h = sp.breakpoints && sp.breakpoints[i + 1] - sp.breakpoints[i] > 0
@@ -389,8 +386,7 @@ int DwgOut::createSpline(IgsParametricSpline& sp) {
       const double* cy = &sp.yCoefficients[4 * i];
       const double bend = std::hypot(2 * std::fabs(cx[2]) + 6 * std::fabs(cx[3]) * h,
                                      2 * std::fabs(cy[2]) + 6 * std::fabs(cy[3]) * h);
-      int k = static_cast<int>(std::ceil(h * std::sqrt(bend / (8 * kChordTolerance))));
-      k = std::clamp(k, 1, kMostChords);
+      const int k = chord_count(h, bend, 1, kMostChords);
       for (int j = i == 0 ? 0 : 1; j <= k; ++j) {
         const double u = h * j / k;
         points.emplace_back(cx[0] + u * (cx[1] + u * (cx[2] + u * cx[3])), cy[0] + u * (cy[1] + u * (cy[2] + u * cy[3])),

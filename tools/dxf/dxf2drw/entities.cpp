@@ -168,7 +168,7 @@ void C_dxf_importer::convertCircle(bool block) {
     }
     // A circle of radius 0 draws nothing: it is left out and named.
     if (!(std::fabs(d.radius) > 0.0)) {
-        leaveOut("CIRCLE");
+        leftOut_.add("CIRCLE");
         return;
     }
     place(std::make_unique<CARC>(entityAttributes(v, block, true), d), block);
@@ -192,7 +192,7 @@ void C_dxf_importer::convertArc(bool block) {
     }
     // An arc of radius 0 draws nothing: it is left out and named.
     if (!(std::fabs(d.radius) > 0.0)) {
-        leaveOut("ARC");
+        leftOut_.add("ARC");
         return;
     }
     if (start > end) end += 360.0;
@@ -346,7 +346,7 @@ bool C_dxf_importer::finishText(C_text_data& t, std::string text, bool allSequen
     // the record is written), and the run says so.
     if (text.size() > 32767) {
         text.resize(32767);
-        noteCut(kind);
+        cutTexts_.add(kind);
     }
     t.setSingleLine(text);
     return special;

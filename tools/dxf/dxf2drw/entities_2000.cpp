@@ -395,7 +395,7 @@ void C_dxf_importer::convertMtext(bool block) {
         joined.resize(longest_text);
         joined.back() = '\n';
         lines.resize(static_cast<std::size_t>(std::count(joined.begin(), joined.end(), '\n')));
-        noteCut("MTEXT");
+        cutTexts_.add("MTEXT");
     }
     if (lost_characters() > lostBefore) ++lostTexts_;
     t.font = font ? *font : std::string();

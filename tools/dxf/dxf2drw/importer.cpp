@@ -130,42 +130,31 @@ void C_dxf_importer::readValueLine() {
     if (utf8_) utf8_to_latin1(value_);
 }
 
-void C_dxf_importer::leaveOut(const std::string& kind) {
-    for (auto& k : leftOut_)
+void C_dxf_importer::Kind_counts::add(const std::string& kind) {
+    for (auto& k : counts_)
         if (k.first == kind) {
             ++k.second;
             return;
         }
-    leftOut_.emplace_back(kind, 1);
+    counts_.emplace_back(kind, 1);
 }
 
-void C_dxf_importer::noteCut(const std::string& kind) {
-    for (auto& k : cutTexts_)
-        if (k.first == kind) {
-            ++k.second;
-            return;
-        }
-    cutTexts_.emplace_back(kind, 1);
-}
-
-std::string C_dxf_importer::cutTexts() const {
+std::string C_dxf_importer::Kind_counts::text() const {
     std::string list;
-    for (const auto& k : cutTexts_) list += (list.empty() ? "" : ", ") + std::to_string(k.second) + " " + k.first;
+    for (const auto& k : counts_) list += (list.empty() ? "" : ", ") + std::to_string(k.second) + " " + k.first;
     return list;
 }
+
+std::string C_dxf_importer::cutTexts() const { return cutTexts_.text(); }
 
 bool C_dxf_importer::claimsMore(const char* kind, int code, long claimed, long listed) {
     if (claimed <= listed) return false;
     std::fprintf(err_, "%s %s (%d: %ld, %ld)\n", message_text(157), kind, code, claimed, listed);
-    leaveOut(kind);
+    leftOut_.add(kind);
     return true;
 }
 
-std::string C_dxf_importer::leftOut() const {
-    std::string list;
-    for (const auto& k : leftOut_) list += (list.empty() ? "" : ", ") + std::to_string(k.second) + " " + k.first;
-    return list;
-}
+std::string C_dxf_importer::leftOut() const { return leftOut_.text(); }
 
 void C_dxf_importer::readCodeLine() {
     if (!source_.readLine(line_)) {
@@ -483,7 +472,7 @@ void C_dxf_importer::dispatchBlockEntity() {
     else if (startsWith("POLYLINE") || startsWith("VERTEX") || startsWith("SEQEND")) convertPolyline(true, value_);
     else if (convertNewKind(true, std::string(value_))) return;
     else {
-        leaveOut(value_);
+        leftOut_.add(value_);
         skipEntity();
     }
 }
@@ -530,7 +519,7 @@ void C_dxf_importer::readEntities() {
         else if (convertNewKind(false, kind)) continue;
         else {
             protocol_.count(0, "SONSTIGE");
-            leaveOut(kind);
+            leftOut_.add(kind);
         }
     }
 }

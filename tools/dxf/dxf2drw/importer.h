@@ -96,12 +96,18 @@ public:
     std::string cutTexts() const;
 
 private:
-    // The kinds left out and their counts, in the order first met.
-    std::vector<std::pair<std::string, int>> leftOut_;
-    std::vector<std::pair<std::string, int>> cutTexts_;
+    // Kinds counted in the order first met, said as "N KIND, N KIND".
+    class Kind_counts {
+    public:
+        void add(const std::string& kind);
+        std::string text() const;
+
+    private:
+        std::vector<std::pair<std::string, int>> counts_;
+    };
+    Kind_counts leftOut_;   // the kinds left out
+    Kind_counts cutTexts_;  // the texts cut to the longest a text holds
     long lostTexts_ = 0;
-    void leaveOut(const std::string& kind);
-    void noteCut(const std::string& kind);
     /// True when an entity claims more values of a code than it lists: the entity is then
     /// left out, and the kind, the code and both numbers are named.
     bool claimsMore(const char* kind, int code, long claimed, long listed);

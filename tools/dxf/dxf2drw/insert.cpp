@@ -143,7 +143,7 @@ void C_dxf_importer::skipInsertion(int message, const std::string& block) {
     if (message != 123) std::fprintf(err_, "%s %s\n", message_text(message), block.c_str());
     else if (!budgetNoted_) std::fprintf(err_, "%s\n", message_text(message));
     if (message == 123) budgetNoted_ = true;
-    leaveOut("INSERT " + block);
+    leftOut_.add("INSERT " + block);
 }
 
 long C_dxf_importer::expansionSize(int root) {
@@ -249,7 +249,7 @@ std::unique_ptr<C_group> C_dxf_importer::expandBlock(int blockIndex, const C_tra
         inner.layerByte = ctx.layerByte;
         int index = blockIndexOf(ref.blockName());
         if (index < 0) {
-            leaveOut("INSERT " + ref.blockName());
+            leftOut_.add("INSERT " + ref.blockName());
             return;
         }
         const DxfBlock& target = blocks_[static_cast<std::size_t>(index)];
@@ -323,7 +323,7 @@ void C_dxf_importer::convertInsert(bool dimension) {
     if (index < 0) {
         // A reference without a name, or to a block the file does not define: left out.
         if (r.name.empty()) blockIndexOf(r.name);
-        leaveOut((dimension ? "DIMENSION " : "INSERT ") + r.name);
+        leftOut_.add((dimension ? "DIMENSION " : "INSERT ") + r.name);
         if (r.follows == 1) {
             C_group attributes;   // read past with the reference, and left out with it
             attachAttributes(attributes);
