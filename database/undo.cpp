@@ -379,7 +379,7 @@ void C_undo_record::transformTogether() {
 void C_undo_record::transformPlain(bool firstOnly) {
     const C_transform t = transform.inverse();
     T_elements elements = elements_of(moved);
-    if (firstOnly && elements.size() > 1) elements.resize(1);
+    if (firstOnly && elements.size() > 1) elements.erase(elements.begin() + 1, elements.end());
     for (C_geometric* e : elements) {
         if (!e) continue;
         erase(e);

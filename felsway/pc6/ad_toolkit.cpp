@@ -84,9 +84,10 @@ bool hatchLoops(AdDataStream& s, int paths, kit::Hatch& h) {
         edges.push_back(std::move(edge));
         continue;
       }
-      int values = type == 1 ? 4 : type == 2 ? 5 : type == 3 ? 7 : -1;
-      if (values < 0) return false;
-      for (int i = 0; i < values; ++i)
+      // A line, an arc and an elliptic arc edge hold 4, 5 and 7 values.
+      static constexpr int kValues[] = {0, 4, 5, 7};
+      if (type < 1 || type > 3) return false;
+      for (int i = 0; i < kValues[type]; ++i)
         if (!s.readDouble(v[i])) return false;
       if (type != 1 && !s.read16(ccw)) return false;
       if (type == 1) edges.push_back(kit::HatchEdge::line(kp2(v[0], v[1]), kp2(v[2], v[3])));

@@ -145,6 +145,7 @@ TEST_F(MarkerTest, DamagedRecords) {
     }
     // A name length that runs past the end of the record.
     Bytes longName = record;
+    ASSERT_GE(longName.size(), 3u);
     longName[longName.size() - 3] = 0x7F;
     CMARKER read;
     EXPECT_EQ(retrieve(read, longName), 0);
