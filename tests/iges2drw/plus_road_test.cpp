@@ -152,4 +152,73 @@ TEST_F(PlusRoad, EveryColourUsedLeavesAsItsOwnDefinitionAndComesBack) {
     }
 }
 
+// Named groups and an unnamed one, each of one line: each leaves as a group of its line alone,
+// named by a name property that Open CASCADE gives it, and comes back from both imports with
+// its name and its line, nothing beside them.
+TEST_F(PlusRoad, GroupNamesLeaveAsNamePropertiesAndComeBack) {
+    layer(4, "Kontur", 3);
+    const std::vector<std::string> names = {"Welle links", "Tavolo 1", "Gruppe mit einem sehr langen Namen A", ""};
+    C_database db;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        auto* g = new C_group;
+        if (!names[i].empty()) g->setName(names[i].c_str());
+        g->setLayer(4);
+        db.insert(g);
+        db.group_hot(g);
+        auto* l = new CLINE(C_point(10, 10.0 * (i + 1)), C_point(60, 10.0 * (i + 1)));
+        l->setLayer(4);
+        db.insert(l);
+        db.resetHotGroup();
+    }
+    exportPlus(db);
+    // The group of the line at y = 10 (i + 1) by i.
+    auto indexOf = [](double y) { return static_cast<std::size_t>(std::lround(y / 10)) - 1; };
+#ifdef IGES_JUDGE
+    const iges_judged::Judged j = iges_judged::judge(IGES_JUDGE, path("plus.igs"));
+    ASSERT_EQ(j.status, 0) << j.out.substr(0, 2000);
+    std::vector<std::string> named(names.size(), "?");
+    for (std::size_t e = 0; e < j.entries.size(); ++e) {
+        const int n = static_cast<int>(e) + 1;
+        if (j.entries[e].type != 402) continue;
+        // What the group refers to but its name property.
+        std::vector<int> members;
+        if (j.refs.count(n))
+            for (int m : j.refs.at(n))
+                if (j.de(m).type != 406) members.push_back(m);
+        ASSERT_EQ(members.size(), 1u) << "group " << n << ": its line alone";
+        ASSERT_EQ(j.de(members[0]).type, 110);
+        const iges_judged::Sample* s = nullptr;
+        for (const iges_judged::Sample& x : j.samples)
+            if (x.entity == members[0]) s = &x;
+        ASSERT_NE(s, nullptr);
+        const std::size_t i = indexOf(s->points.front().y);
+        ASSERT_LT(i, names.size());
+        named[i] = j.named.count(n) ? j.named.at(n) : "";
+    }
+    EXPECT_EQ(named, names);
+#endif
+    for (bool translator : {true, false}) {
+        SCOPED_TRACE(translator ? "felsway -iges2drw" : "iges2drw");
+        std::unique_ptr<C_database> back = readBack(translator);
+        ASSERT_TRUE(back);
+        std::vector<std::string> got(names.size(), "?");
+        int loose = 0;
+        C_member_iter it(*back->rootGroup());
+        while (C_geometric* e = it.next()) {
+            if (e->getType() != 15) {
+                ++loose;
+                continue;
+            }
+            std::vector<C_geometric*> members = members_of(*static_cast<C_group*>(e));
+            ASSERT_EQ(members.size(), 1u);
+            ASSERT_EQ(members[0]->getType(), 11);
+            const std::size_t i = indexOf(static_cast<CLINE*>(members[0])->startPoint().y);
+            ASSERT_LT(i, names.size());
+            got[i] = e->name().text() ? e->name().text() : "";
+        }
+        EXPECT_EQ(got, names);
+        EXPECT_EQ(loose, 0) << "nothing beside the groups";
+    }
+}
+
 }  // namespace
