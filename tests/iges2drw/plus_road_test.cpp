@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,9 +18,13 @@
 #include "core/layer_table.h"
 #include "elements/base/element.h"
 #include "elements/group/group.h"
+#include "elements/hatch/hatch.h"
 #include "elements/line/line.h"
+#include "elements/spline/spline.h"
+#include "geometry/spline_curve.h"
 #include "settings/settings.h"
 #include "tests/felsway/judges/iges_judged.h"
+#include "tests/tools/drawing_builders.h"
 
 namespace {
 
@@ -218,6 +223,85 @@ TEST_F(PlusRoad, GroupNamesLeaveAsNamePropertiesAndComeBack) {
         }
         EXPECT_EQ(got, names);
         EXPECT_EQ(loose, 0) << "nothing beside the groups";
+    }
+}
+
+// Hatches whose boundary is a rectangle, a rectangle with a rectangular island, and three sides
+// with a spline edge on top: each leaves as a sectioned area whose boundary and islands are curves
+// of their own, each a chain in order, of which Open CASCADE makes every edge; each comes back from
+// felsway -iges2drw as a hatch of the same members.
+TEST_F(PlusRoad, SectionedAreasLeaveWithTheirBoundaryAndIslandsInOrder) {
+    layer(4, "Schraffur", 3);
+    C_hatch_params f;
+    f.distance = 5;
+    f.angle = std::numbers::pi / 4;
+    f.colour = f.pen = 3;
+    struct Drawn {
+        const char* name;
+        double x0;                          // the boundary's left side, which tells the hatches apart
+        std::vector<int> edges;             // of the boundary, then of each island
+        std::map<int, int> members;         // of the hatch back, by type
+    };
+    const std::vector<Drawn> drawn = {
+        {"rectangle", 100, {4}, {{11, 4}}},
+        {"with an island", 0, {4, 4}, {{11, 8}}},
+        {"spline edge", 200, {4}, {{11, 3}, {23, 1}}},
+    };
+    C_database db;
+    {
+        C_tslist<C_geometric> b;
+        drawing_builders::rectangle(b, 100, 0, 160, 40);
+        db.insert(new CHATCH(f, b, 0));
+        b.clear();
+        drawing_builders::rectangle(b, 0, 0, 60, 40);
+        drawing_builders::rectangle(b, 20, 10, 40, 30);
+        db.insert(new CHATCH(f, b, 0));
+        b.clear();
+        C_spline_curve top;
+        for (C_point p : {C_point(260, 30), C_point(245, 40), C_point(220, 35), C_point(200, 30)}) top.appendNode(p);
+        top.interpolate();
+        b.append(new CLINE(C_point(200, 0), C_point(260, 0)));
+        b.append(new CLINE(C_point(260, 0), C_point(260, 30)));
+        b.append(new C_spline(top));
+        b.append(new CLINE(C_point(200, 30), C_point(200, 0)));
+        db.insert(new CHATCH(f, b, 0));
+        b.clear();
+    }
+    for (C_geometric* e : leaves_of(*db.rootGroup())) e->setLayer(4);
+    C_member_iter top(*db.rootGroup());
+    while (C_geometric* e = top.next()) e->setLayer(4);
+    exportPlus(db);
+#ifdef IGES_JUDGE
+    const iges_judged::Judged j = iges_judged::judge(IGES_JUDGE, path("plus.igs"));
+    ASSERT_EQ(j.status, 0) << j.out.substr(0, 2000);
+    ASSERT_EQ(j.areas.size(), drawn.size());
+    // The areas in the order they were drawn.
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+        SCOPED_TRACE(drawn[k].name);
+        const int n = j.areas[k].entity;
+        EXPECT_EQ(j.areas[k].exterior, 102);
+        EXPECT_EQ(j.areas[k].islands, static_cast<int>(drawn[k].edges.size()) - 1);
+        ASSERT_TRUE(j.areaEdges.count(n));
+        EXPECT_EQ(j.areaEdges.at(n), drawn[k].edges);
+    }
+#endif
+    std::unique_ptr<C_database> back = readBack(true);
+    ASSERT_TRUE(back);
+    std::vector<CHATCH*> hatches = of_type<CHATCH>(leaves_of(*back->rootGroup()), 18);
+    ASSERT_EQ(hatches.size(), drawn.size());
+    for (const Drawn& d : drawn) {
+        SCOPED_TRACE(d.name);
+        const CHATCH* found = nullptr;
+        for (const CHATCH* h : hatches) {
+            double x0 = 1e9;
+            for (C_geometric* m : members_of(*h))
+                if (m->getType() == 11) x0 = std::min({x0, static_cast<CLINE*>(m)->startPoint().x, static_cast<CLINE*>(m)->endPoint().x});
+            if (std::fabs(x0 - d.x0) < 1e-6) found = h;
+        }
+        ASSERT_NE(found, nullptr);
+        std::map<int, int> members;
+        for (C_geometric* m : members_of(*found)) ++members[m->getType()];
+        EXPECT_EQ(members, d.members);
     }
 }
 
