@@ -179,9 +179,10 @@ void ZVCreatePlaneOfContour(aql_value*, aql_value* args, int count, aql_value* r
     // A distance or angle that is no number leaves the hatch undefined: nothing is made, and the
     // contour keeps its members.
     if (!read_family(args, distance, angle, colour) || !import_target_group()) return;
+    // The contour's members, those of its sub-groups one by one (a union of contours, a boundary
+    // with islands, gives the hatch its elements, not groups of them).
     C_tslist<C_geometric> boundary;
-    if (contour)
-        while (C_geometric* e = static_cast<C_group*>(contour)->takeFirst()) boundary.append(e);
+    if (contour) static_cast<C_group*>(contour)->flatten(boundary);
     const bool solid = std::strcmp(word, "hatch_no") == 0;
     auto* hatch = new CHATCH(family(distance, angle), boundary, solid ? 1 : 0);
     if (solid) hatch->setPen(static_cast<unsigned char>(is_fill_colour(colour) ? colour : 1));

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/box.h"
 #include "core/point.h"
@@ -78,6 +79,11 @@ extern std::int16_t export_chain_counter;
 
 /// The layer name every record of the part export writes (set by CDIMENSION::exportParts).
 C_string& dimension_part_layer_name();
+
+/// The value of a symmetric tolerance (`toleranced` 1) without the plus-minus sign it is led by:
+/// the dimension font's "~", the sign code 0x1F, Latin-1's 0xB1 or "%%p"; a text without a sign is
+/// the value itself.
+std::string symmetric_tolerance_value(const C_string& upper);
 
 class CDIMENSION : public C_element {
 public:

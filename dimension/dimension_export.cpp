@@ -807,7 +807,9 @@ void CDIMENSION::exportDeviations(C_output_file& out, const C_text_data& text, c
     t.charSpacing = static_cast<float>(text.charSpacing * 2.0 / 3.0);
     const Part part{out, *this, form, 1};
     if (!d_.upper.isEmpty()) {
-        std::string s = d_.upper.text();
+        // A symmetric tolerance leaves led by "%%p", whichever sign (or none) it holds: the
+        // translator knows it by that sign.
+        std::string s = d_.toleranced == 1 ? "%%p" + symmetric_tolerance_value(d_.upper) : d_.upper.text();
         if (s[0] == '~') s.replace(0, 1, "%%p");
         s += "\n";
         set_text(t, s, static_cast<int>(s.size()));
@@ -834,7 +836,7 @@ void CDIMENSION::exportDeviationsOnArc(C_output_file& out, const C_text_data& te
     t.charSpacing = static_cast<float>(text.charSpacing * 2.0 / 3.0);
     const Part part{out, *this, 0, 1};
     if (!d_.upper.isEmpty()) {
-        std::string s = d_.upper.text();
+        std::string s = d_.toleranced == 1 ? "\x1f" + symmetric_tolerance_value(d_.upper) : d_.upper.text();
         if (s[0] == '~') s[0] = 0x1f;
         s += "\n";
         set_text(t, s, static_cast<int>(s.size()));

@@ -22,6 +22,13 @@
 
 using namespace dimension_impl;
 
+std::string symmetric_tolerance_value(const C_string& upper) {
+    const std::string t = upper.text() ? upper.text() : "";
+    if (t.rfind("%%p", 0) == 0 || t.rfind("%%P", 0) == 0) return t.substr(3);
+    if (!t.empty() && (t[0] == '~' || t[0] == 0x1f || static_cast<unsigned char>(t[0]) == 0xb1)) return t.substr(1);
+    return t;
+}
+
 namespace dimension_impl {
 
 int side_of(const C_point& a, const C_point& b, const C_point& p) {

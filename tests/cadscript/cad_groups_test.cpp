@@ -119,6 +119,25 @@ TEST_F(Groups, PlanesAndHatchesFromContoursAndElements) {
     EXPECT_EQ(elements().size(), 8u);
 }
 
+// A hatch of a union of contours (a boundary with its islands, as the IGES import gives a sectioned
+// area) holds the contours' elements one by one, not groups of them.
+TEST_F(Groups, AHatchOfAContourUnionHoldsTheElementsOfEachContour) {
+    ASSERT_EQ(run(std::string(three_lines) + "K=ZVCreateContourOfElements(0,{L1,L2},0,0,0)\n"
+                                             "M=ZVCreateContourOfElements(0,{L3},0,0,0)\n"
+                                             "U=ZVCreateContourUnion(0,{K,M},1,{3},{})\n"
+                                             "H=ZVCreatePlaneOfContour(0,{\"hatch_single\",false},U,5,45,0,{3},{})\n"),
+              0);
+    auto all = elements();
+    ASSERT_EQ(all.size(), 5u);   // four lines and the hatch
+    ASSERT_EQ(all[4]->getType(), 18);
+    std::vector<int> types;
+    C_member_iter it(*static_cast<CHATCH*>(all[4]));
+    while (C_geometric* e = it.next()) types.push_back(e->getType());
+    EXPECT_EQ(types, (std::vector<int>{11, 11, 11}));
+    closeSession();
+    EXPECT_EQ(elements().size(), 5u);
+}
+
 TEST_F(Groups, PlanesAndHatchesLieOnTheScriptsLayer) {
     // The elements and the planes of one layer statement share its layer, whatever the
     // drawing's current layer is.

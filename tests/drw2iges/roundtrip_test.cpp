@@ -123,11 +123,11 @@ TEST_F(Drw2igesRoundTrip, TextsAndDimensions) {
         double measure, lld;
         const char *text, *upper, *lower;
     } expected[] = {
-        {0, {0, 0}, 40, 10, "40\n", "+0.1\n", "-0.2\n"},
-        {0, {60, 0}, 30, 10, "30\n", "", ""},
-        {0, {100, 0}, 50, 8, "50\n", "", ""},
-        {0, {180, 50}, 40, 6, "40\n", "", ""},   // written as a linear dimension, with its text
-        {2, {260, 50}, 10, 0, "10\n", "", ""},
+        {0, {0, 0}, 40, 10, "40", "+0.1", "-0.2"},
+        {0, {60, 0}, 30, 10, "30", "", ""},
+        {0, {100, 0}, 50, 8, "50", "", ""},
+        {0, {180, 50}, 40, 6, "40", "", ""},   // written as a linear dimension, with its text
+        {2, {260, 50}, 10, 0, "10", "", ""},
     };
     std::vector<CDIMENSION*> dims = of_type<CDIMENSION>(result, 7);
     for (const Expected& x : expected) {

@@ -7,7 +7,9 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "felsway_testing.h"
@@ -207,10 +209,15 @@ TEST(IgesRoundTrip, PlaneBoundariesInNamedGroupsReadBackOnce) {
 // less the loops inside it.
 double enclosedArea(const Script& s, const Element& contour) {
   std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>> free;
-  for (int m : contour.members) {
-    const Element& e = s.elements[static_cast<size_t>(m)];
-    if (e.kind == "line") free.push_back({e.points[0], e.points[1]});
-  }
+  // The lines of the contour and of the contours it unites.
+  std::function<void(const Element&)> collect = [&](const Element& c) {
+    for (int m : c.members) {
+      const Element& e = s.elements[static_cast<size_t>(m)];
+      if (e.kind == "line") free.push_back({e.points[0], e.points[1]});
+      if (e.kind == "contour") collect(e);
+    }
+  };
+  collect(contour);
   std::vector<double> loops;
   while (!free.empty()) {
     std::vector<std::pair<double, double>> ring{free[0].first, free[0].second};
@@ -311,7 +318,17 @@ TEST(IgesRoundTrip, DrawingProgramDimensionsAndHatches) {
     }
     std::sort(boundary.begin(), boundary.end());
     if (plus) {
-      EXPECT_EQ(boundary, (std::vector<int>{4, 8}));
+      // Each a loop of four: the hatch's island is a curve of its own.
+      EXPECT_EQ(boundary, (std::vector<int>{4, 4}));
+      std::vector<int> islands;
+      for (const text_export::IgesEntity* a : areas)
+        for (int k = 0; k < a->integer(7); ++k) {
+          const text_export::IgesEntity* island = f.at(a->integer(8 + k));
+          ASSERT_NE(island, nullptr);
+          EXPECT_EQ(island->type, 102);
+          islands.push_back(island->integer(0));
+        }
+      EXPECT_EQ(islands, (std::vector<int>{4}));
     }
     if (!plus) continue;
     // Read back with dimension statements: the same measured points and values.
@@ -348,8 +365,14 @@ TEST(IgesRoundTrip, DrawingProgramDimensionsAndHatches) {
     EXPECT_NEAR(angles[1]->points[2].second, 0, 1e-6) << text;
     EXPECT_NEAR(angles[1]->points[3].first, 300, 1e-6) << text;
     // The planes enclose the hatch's 100 x 60 less its 20 x 20 island, and the 30 x 30 plane.
+    // (The contours of a union count in the union.)
     std::vector<double> enclosed;
-    for (const Element* c : s.ofKind("contour")) enclosed.push_back(enclosedArea(s, *c));
+    std::set<int> united;
+    for (const Element* c : s.ofKind("contour"))
+      for (int m : c->members)
+        if (s.elements[static_cast<size_t>(m)].kind == "contour") united.insert(m);
+    for (const Element* c : s.ofKind("contour"))
+      if (!united.count(static_cast<int>(c - s.elements.data()))) enclosed.push_back(enclosedArea(s, *c));
     std::sort(enclosed.begin(), enclosed.end());
     ASSERT_EQ(enclosed.size(), 2u) << text;
     EXPECT_NEAR(enclosed[0], 900, 1e-6);

@@ -62,7 +62,7 @@ TEST_F(Iges2drwDimensions, LinearOnBothRoads) {
     ASSERT_EQ(dims.size(), 1u);
     EXPECT_EQ(leaves().size(), 1u) << "its note, leaders and witness lines are its own parts";
     const C_dim_params& d = dims[0]->params();
-    EXPECT_EQ(d.text, "40\n");
+    EXPECT_EQ(d.text, "40");
     EXPECT_EQ(d.hv, 1) << "horizontal";
     EXPECT_NEAR(dims[0]->measure(0), 40, 1e-9);
     EXPECT_TRUE(near_point(d.p1, 0, 0));
@@ -88,9 +88,9 @@ TEST_F(Iges2drwDimensions, SidesAndTolerances) {
     ASSERT_EQ(dims.size(), 1u);
     const C_dim_params& d = dims[0]->params();
     EXPECT_TRUE(near_point(d.p1, 0, 0));
-    EXPECT_EQ(d.text, "40\n");
-    EXPECT_EQ(d.upper, "+0.1\n");
-    EXPECT_EQ(d.lower, "-0.2\n");
+    EXPECT_EQ(d.text, "40");
+    EXPECT_EQ(d.upper, "+0.1");
+    EXPECT_EQ(d.lower, "-0.2");
     EXPECT_EQ(d.toleranced, 6);
     EXPECT_NEAR(dims[0]->measure(0), 40, 1e-9);
 }
@@ -110,9 +110,9 @@ TEST_F(Iges2drwDimensions, TolerancesOfAnotherHeightTakeTheirSides) {
         std::vector<CDIMENSION*> dims = dimensions_of(leaves());
         ASSERT_EQ(dims.size(), 1u);
         const C_dim_params& d = dims[0]->params();
-        EXPECT_EQ(d.text, "40\n");
-        EXPECT_EQ(d.upper, "+0.1\n");
-        EXPECT_EQ(d.lower, "-0.2\n");
+        EXPECT_EQ(d.text, "40");
+        EXPECT_EQ(d.upper, "+0.1");
+        EXPECT_EQ(d.lower, "-0.2");
     }
 }
 
@@ -143,7 +143,7 @@ TEST_F(Iges2drwDimensions, RadiusDiameterAngle) {
         ASSERT_EQ(dims.size(), 1u);
         EXPECT_EQ(dims[0]->kind(), c.kind);
         EXPECT_NEAR(dims[0]->measure(0), c.value, 1e-9);
-        EXPECT_EQ(dims[0]->params().text, "V\n");
+        EXPECT_EQ(dims[0]->params().text, "V");
         if (c.kind == 2) {
             EXPECT_DOUBLE_EQ(dims[0]->params().dtd, 2.0);
         }
@@ -161,9 +161,9 @@ TEST_F(Iges2drwDimensions, RadiusAndDiameterShowTheirSigns) {
         const char* text;    // the dimension's value text
         const char* shown;   // as the drawing shows it (without line breaks; "}" the diameter sign)
     } cases[] = {
-        {"20", 222, "20\n", "R20"},    {"R20", 222, "20\n", "R20"},     {"12.5", 222, "12.5\n", "R12.5"},
-        {"30", 206, "30\n", "}30"},    {"\xd8" "30", 206, "30\n", "}30"}, {"%%c30", 206, "30\n", "}30"},
-        {"}30", 206, "30\n", "}30"},   {"2xR5", 222, "2xR5\n", "2xR5"}, {"30 H7", 206, "30 H7\n", "30 H7"},
+        {"20", 222, "20", "R20"},    {"R20", 222, "20", "R20"},     {"12.5", 222, "12.5", "R12.5"},
+        {"30", 206, "30", "}30"},    {"\xd8" "30", 206, "30", "}30"}, {"%%c30", 206, "30", "}30"},
+        {"}30", 206, "30", "}30"},   {"2xR5", 222, "2xR5", "2xR5"}, {"30 H7", 206, "30 H7", "30 H7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.note);

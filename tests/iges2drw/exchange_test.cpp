@@ -159,8 +159,8 @@ TEST_F(Iges2drwExchange, Dimensions) {
         double measure, x1, y1, lld;
         const char *upper, *lower;
     } linear[] = {
-        {"40\n", 40, 0, 0, 10, "+0.1\n", "-0.2\n"}, {"30\n", 30, 60, 0, 10, "", ""},   {"50\n", 50, 100, 0, 8, "", ""},
-        {"30\n", 30, 40, 0, 10, "", ""},            {"40\n", 40, 180, 50, 6, "", ""},
+        {"40", 40, 0, 0, 10, "+0.1", "-0.2"}, {"30", 30, 60, 0, 10, "", ""},   {"50", 50, 100, 0, 8, "", ""},
+        {"30", 30, 40, 0, 10, "", ""},            {"40", 40, 180, 50, 6, "", ""},
     };
     for (const char* level : levels) {
         SCOPED_TRACE(level);
@@ -190,7 +190,7 @@ TEST_F(Iges2drwExchange, Dimensions) {
             if (d->kind() != 2) continue;
             ++radii;
             EXPECT_TRUE(near_point(d->params().p1, 260, 50, 1e-6));
-            EXPECT_EQ(str(d->params().text), "10\n");
+            EXPECT_EQ(str(d->params().text), "10");
         }
         EXPECT_EQ(radii, 1);
         bool angleText = false;

@@ -190,6 +190,21 @@ struct dimension_parts {
     }
 };
 
+/// A symmetric tolerance leaves led by the dimension font's plus-minus sign "~", whichever sign
+/// (or none) the drawing gives it: iges2drw and the translator know it by that sign. The
+/// dimension's own text comes back when the conversion ends.
+struct signed_symmetric_tolerance {
+    explicit signed_symmetric_tolerance(C_dim_params& p) : d(p), kept(p.upper) {
+        if (d.toleranced == 1 && !d.upper.isEmpty())
+            d.upper = C_string(("~" + symmetric_tolerance_value(d.upper)).c_str());
+    }
+    ~signed_symmetric_tolerance() { d.upper = kept; }
+    signed_symmetric_tolerance(const signed_symmetric_tolerance&) = delete;
+    signed_symmetric_tolerance& operator=(const signed_symmetric_tolerance&) = delete;
+    C_dim_params& d;
+    const C_string kept;
+};
+
 } // namespace
 
 iges_record* C_iges_export::convertDimension(CDIMENSION& element) {
@@ -203,6 +218,7 @@ iges_record* C_iges_export::convertDimension(CDIMENSION& element) {
         copy = std::make_unique<CDIMENSION>(params);
     }
     CDIMENSION& dim = copy ? *copy : element;
+    const signed_symmetric_tolerance sign{dim.params()};
     const C_dim_params& d = dim.params();
     dimension_parts p{*this, dim, d};
     const double h = p.halfText();

@@ -399,9 +399,8 @@ int C_iges_converter::analyseDimensionNote(iges_record* note, C_point& textPoint
         else
             lowerText += text;
     }
-    if (!mainText.empty()) mainText += "\n";
-    if (!upperText.empty()) upperText += "\n";
-    if (!lowerText.empty()) lowerText += "\n";
+    // The texts stay without a line break: a dimension's text and deviations are single lines,
+    // as the drawing program's own dimensions hold them.
     main = mainText.c_str();
     upper = upperText.c_str();
     lower = lowerText.c_str();

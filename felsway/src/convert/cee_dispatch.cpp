@@ -92,6 +92,27 @@ void depthLine(const char* format, const char* name, int depth) {
   printf("\n");
 }
 
+// The name property (406 form 15) that a group's property pointers name: its entry, 0 none.
+int groupNameProperty(int entry) {
+  ParamCursor c(entry);
+  if (!c.ok()) return 0;
+  // The members, then the associativities, then the properties, each a count and its pointers.
+  int found = 0;
+  for (int list = 0; list < 3; ++list) {
+    int n = 0;
+    if (c.integer(n) < 0 || n < 0 || !c.fits(n, 1)) return 0;
+    for (int k = 0; k < n; ++k) {
+      int d = 0;
+      if (c.pointer(d) < 0) return 0;
+      const int p = entry_from_pointer(d);
+      if (list == 2 && found == 0 && entityTable.valid(p) && p <= entityTable.entityCount &&
+          entityTable[p].type == 406 && entityTable[p].form == 15)
+        found = p;
+    }
+  }
+  return found;
+}
+
 // Keeps the identifiers the writer gave for the sons in the entry.
 void keepIds(IgsSubEntity& slot, const IdList& ids) {
   if (ids.count <= 0) return;
@@ -112,14 +133,23 @@ int cee850(int entry, IgsGroup* out, int* pointEntity, int* propertyEntity) {
   IgsEntity& e = entityTable[entry];
   auto* r = e.parameters.as<IgsGroup>();
   if (!r) {
-    ParamCursor c(entry);
-    if (!c.ok()) return -1;
-    int n = 0, d1 = 0, d2 = 0;
-    if (c.integer(n) <= 0 || c.pointer(d1) <= 0 || c.pointer(d2) < 0) return -1;
-    int a = entry_from_pointer(d1), b = entry_from_pointer(d2);
     auto typeOf = [](int i) { return entityTable.valid(i) && i <= entityTable.entityCount ? entityTable[i].type : 0; };
-    if (typeOf(a) != 116 && typeOf(b) == 116) std::swap(a, b);
-    if (typeOf(a) != 116 || typeOf(b) != 406) return -1;
+    // The header: a point and a name property leading the members.
+    int a = 0, b = 0;
+    bool header = false;
+    {
+      ParamCursor c(entry);
+      if (!c.ok()) return -1;
+      int n = 0, d1 = 0, d2 = 0;
+      if (c.integer(n) > 0 && n >= 2 && c.pointer(d1) > 0 && c.pointer(d2) >= 0) {
+        a = entry_from_pointer(d1), b = entry_from_pointer(d2);
+        if (typeOf(a) != 116 && typeOf(b) == 116) std::swap(a, b);
+        header = typeOf(a) == 116 && typeOf(b) == 406;
+      }
+    }
+    // Without one, a name property among the group's property pointers names it.
+    const int named = header ? 0 : groupNameProperty(entry);
+    if (!header && named == 0) return -1;
     r = entityTable[entry].parameters.create<IgsGroup>();
     if (!r) {
       mfa100("cee850", 370, 2);
@@ -127,9 +157,13 @@ int cee850(int entry, IgsGroup* out, int* pointEntity, int* propertyEntity) {
     }
     cee800(r->attributes, entityTable[entry].directory);
     cee810(entry);
-    IgsPoint point;
-    if (cee200(a, &point, nullptr) == 0) r->origin = point.point;
-    ldv701(a, 'd');
+    if (header) {
+      IgsPoint point;
+      if (cee200(a, &point, nullptr) == 0) r->origin = point.point;
+      ldv701(a, 'd');
+    } else {
+      b = named;
+    }
     IgsProperty property;
     if (cee480(b, &property) == 0 && property.data.isSet()) r->setNames(property.data.c_str(), nullptr);
     ldv701(b, 'd');

@@ -511,10 +511,22 @@ int zti521(const ColorValue& colour, int* igesColour, int* definition) {
     *definition = -2;
   } else if (modeFlags.has(ModeFlags::PLUS)) {
     *definition = -1;
+    // A colour that the colour table lists leaves with the table's red, green and blue, by which
+    // the import finds its number again: the drawing's own components (its screen's, or none
+    // without a screen) would merge colours or lead to another number.
+    ColorValue listed;
+    listed.number = colour.number;
+    listed.red = colour.red, listed.green = colour.green, listed.blue = colour.blue;
+    if (!colourValues) zti510();
+    for (int i = 0; i < colourValueCount; ++i)
+      if (colourValues[i].number == colour.number) {
+        listed.red = colourValues[i].red, listed.green = colourValues[i].green, listed.blue = colourValues[i].blue;
+        break;
+      }
     for (int i = 0; i < definedCount; ++i) {
       const DefinedColour& d = defined[i];
-      if (entityTable.valid(d.entity) && entityTable[d.entity].type == 314 && d.red == colour.red &&
-          d.green == colour.green && d.blue == colour.blue) {
+      if (entityTable.valid(d.entity) && entityTable[d.entity].type == 314 && d.red == listed.red &&
+          d.green == listed.green && d.blue == listed.blue) {
         *definition = d.entity;
         break;
       }
@@ -534,16 +546,16 @@ int zti521(const ColorValue& colour, int* igesColour, int* definition) {
         e.state = 'w';
         IgsColorDefinition* record = e.parameters.create<IgsColorDefinition>();
         if (record) {
-          record->red = colour.red * 100 / 255;
-          record->green = colour.green * 100 / 255;
-          record->blue = colour.blue * 100 / 255;
+          record->red = listed.red * 100 / 255;
+          record->green = listed.green * 100 / 255;
+          record->blue = listed.blue * 100 / 255;
           record->name = colour.name.get() ? strdup(colour.name.get()) : nullptr;
           record->value = colour.number;
           record->attributes.reset();
           record->attributes.colour = a;
           if (index > entityTable.lastIndex) entityTable.lastIndex = index;
           dpe314(index, *record, sectionRecord);
-          defined[slot] = {index, colour.red, colour.green, colour.blue};
+          defined[slot] = {index, listed.red, listed.green, listed.blue};
           ++definedCount;
           *definition = index;
         }
@@ -564,10 +576,19 @@ int zti540(int c, short* red, short* green, short* blue) {
     IgsColorDefinition local;
     int result = 0;
     if (cee314(entry_from_pointer(c), &local) == 0) {
-      if (red) *red = static_cast<short>(static_cast<int>(local.red) * 255 / 100);
-      if (green) *green = static_cast<short>(static_cast<int>(local.green) * 255 / 100);
-      if (blue) *blue = static_cast<short>(static_cast<int>(local.blue) * 255 / 100);
+      const int r = static_cast<int>(local.red) * 255 / 100, g = static_cast<int>(local.green) * 255 / 100,
+                b = static_cast<int>(local.blue) * 255 / 100;
+      if (red) *red = static_cast<short>(r);
+      if (green) *green = static_cast<short>(g);
+      if (blue) *blue = static_cast<short>(b);
       result = -local.value;
+      // A definition that holds a colour of the colour table, as the export writes the table's
+      // colours, is that colour's number; any other stays a colour by its components.
+      auto percent = [](int v) { return v * 100 / 255 * 255 / 100; };
+      for (int i = 0; i < colourValueCount; ++i)
+        if (colourValues[i].number == local.value && percent(colourValues[i].red) == r &&
+            percent(colourValues[i].green) == g && percent(colourValues[i].blue) == b)
+          result = local.value;
     }
     local.name = nullptr;  // the name stays with the entry's record
     trc_exit();

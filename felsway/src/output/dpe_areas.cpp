@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <new>
+#include <vector>
 #include "driver/stt_sections.h"
 
 #include "driver/config.h"
@@ -50,6 +52,20 @@ int dpe_son_capacity(int i, const char* module, bool sure, int reserved) {
 
 namespace {
 
+// The composite curves of area boundaries written as more than one loop: the curve's entry to the
+// directory pointers of its further loops, the area's islands.
+std::map<int, std::vector<int>>& islandsOf() {
+  static std::map<int, std::vector<int>> islands;
+  return islands;
+}
+
+// Whether the entry is a member of a sectioned area.
+bool boundsArea(int i) {
+  for (EntityLink* f = entityTable.valid(i) ? entityTable[i].fathers : nullptr; f; f = f->next)
+    if (entityTable.valid(f->index) && entityTable[f->index].type == 230) return true;
+  return false;
+}
+
 // Writes a composite curve; read is false for a contour made by the chaining, which has no
 // record of its own (its attributes and kind are given).
 int writeCurve(int i, int position, IgsCompositeCurve& c, bool read) {
@@ -67,13 +83,41 @@ int writeCurve(int i, int position, IgsCompositeCurve& c, bool read) {
   if (kit) dwg_road().loopEnd(sons.count);
   if (sons.count == 0) return -1;
   if (dpe_iges()) {
-    long start = sectionRecord.p;
-    vds700(c, sons.data, sons.count);
-    EntryFields f = dpe_fields(102, 0, c.attributes);
-    f.lineFont = 0;
-    f.structure = c.attributes.lineFont;
-    f.status.hierarchy = 1;
-    dpe_write_entry(i, start, f);
+    // A composite curve is one chain, each member starting where the one before it ends: the
+    // members leave in the order of their chain. Those of an area's boundary that make more than
+    // one closed loop (the boundary and its islands) leave as a curve for each loop, this one the
+    // loop of the largest extent (which encloses the others), the others curves of their own that
+    // the area takes as its islands.
+    std::vector<int> all(static_cast<size_t>(sons.count));
+    for (int k = 0; k < sons.count; ++k) all[static_cast<size_t>(k)] = k;
+    std::vector<std::vector<int>> loops;
+    dpe800(sons.data, all, loops);
+    if (loops.empty() || (loops.size() > 1 && !boundsArea(i))) loops = {all};
+    auto write = [&](int entry, const std::vector<int>& loop, int structure) {
+      std::vector<IgsSubEntity> members(loop.size());
+      for (size_t k = 0; k < loop.size(); ++k) members[k].value = sons.data[loop[k]].value;
+      long start = sectionRecord.p;
+      vds700(c, members.data(), static_cast<int>(members.size()));
+      EntryFields f = dpe_fields(102, 0, c.attributes);
+      f.lineFont = 0;
+      f.structure = structure;
+      f.status.hierarchy = 1;
+      dpe_write_entry(entry, start, f);
+    };
+    islandsOf().erase(i);
+    for (size_t k = 1; k < loops.size(); ++k) {
+      int n = ldv125();
+      if (n < 0) return mfa100("dpe700", 370, 2), -1;
+      IgsEntity& e = entityTable[n];
+      e.type = 102;
+      e.form = 0;
+      e.directory.resetForOutputLabelled("KONTUR");
+      write(n, loops[k], 2);
+      islandsOf()[i].push_back(static_cast<int>(sectionRecord.d - 2));
+      ldv701(n, 'd');
+      dpe_store_level_bits(n);
+    }
+    write(i, loops.front(), c.attributes.lineFont);
   }
   return 0;
 }
@@ -194,9 +238,7 @@ int dpe800(const IgsSubEntity* sons, const std::vector<int>& slots, std::vector<
         if (c || f) {
           contour.push_back(static_cast<int>(k));
         } else if (d || a) {
-          int first = contour.front();
-          contour.front() = static_cast<int>(k);
-          contour.push_back(first);
+          contour.insert(contour.begin(), static_cast<int>(k));
         } else {
           continue;
         }
@@ -293,15 +335,27 @@ int dpe420(int i, int position, IgsSectionedArea& area) {
     if (!t.valid(sons.data[k].index) || t[sons.data[k].index].type != 102) area.boundaryMark = 1;
   SonArray boundary;
   if (area.boundaryMark == 0) {
-    std::swap(boundary.data, sons.data);
-    std::swap(boundary.count, sons.count);
-    std::swap(boundary.capacity, sons.capacity);
+    // The curves in their order, then the further loops of each as islands.
+    size_t islands = 0;
+    for (int k = 0; k < sons.count; ++k)
+      if (auto f = islandsOf().find(sons.data[k].index); f != islandsOf().end()) islands += f->second.size();
+    if (!boundary.make(sons.count + static_cast<int>(islands))) return mfa100("dpe420", 370, 2), trc_exit(), -1;
+    for (int k = 0; k < sons.count; ++k) {
+      boundary.data[boundary.count].index = sons.data[k].index;
+      boundary.data[boundary.count++].value = sons.data[k].value;
+    }
+    for (int k = 0; k < sons.count; ++k)
+      if (auto f = islandsOf().find(sons.data[k].index); f != islandsOf().end())
+        for (int pointer : f->second) boundary.data[boundary.count++].value = pointer;
   } else {
     std::vector<int> curves, loose;
     dpe805(sons.data, sons.count, curves, loose);
     std::vector<std::vector<int>> contours;
     if (!loose.empty() && dpe800(sons.data, loose, contours) != 0) return trc_exit(), -1;
-    if (!boundary.make(static_cast<int>(curves.size() + contours.size()))) {
+    // Room for the further loops that the curves may be written as (each at most all its sons).
+    int room = static_cast<int>(curves.size() + contours.size());
+    for (int curve : curves) room += entityTable[curve].sonCount > 0 ? entityTable[curve].sonCount : 10;
+    if (!boundary.make(room)) {
       mfa100("dpe420", 370, 2);
       return trc_exit(), -1;
     }
@@ -348,6 +402,10 @@ int dpe420(int i, int position, IgsSectionedArea& area) {
       }
       dpe_store_level_bits(n);
     }
+    for (int curve : curves)
+      if (auto f = islandsOf().find(curve); f != islandsOf().end())
+        for (int pointer : f->second)
+          if (boundary.count < boundary.capacity) add(0, pointer);
   }
   if (boundary.count == 0) return trc_exit(), -1;
   dpe421(i, area, boundary.data, boundary.count);

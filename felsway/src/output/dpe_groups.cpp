@@ -155,19 +155,39 @@ int dpe640(int i, int position, IgsGroup& group, int* counter) {
   bool iges = dpe_iges();
   SonArray sons;
   if (!sons.make(sonCapacity(i, "dpe640", false) + (iges ? 2 : 0))) return trc_exit(), -1;
-  if (iges) sons.count = 2;
   group.value = counter ? *counter : 0;
   int r = hse600(i, position, group);
   if (r != 0) {
     if (r != -99) mfa100("dpe640", 510, 0);
     return trc_exit(), r;
   }
+  // A group with a reference point leads its members with its name and that point (the import
+  // takes both from there); any other group names itself by a name property through its
+  // property pointer, as every reader of IGES knows a name, and holds its members alone.
+  const bool referenced = group.origin.x != 0 || group.origin.y != 0 || group.origin.z != 0;
+  if (iges && referenced) sons.count = 2;
   // On the kit road a group is a block and its reference; a plane's members stay in place.
   bool kit = dwg_road_writing() && entityTable[i].groupFlag == 0;
   DwgBlock block = kit ? dwg_road().beginBlock(group.name, group.attributes) : DwgBlock();
   dpe150(sons.walk(i, counter, 0, 2, 0, 0));
   if (kit) dwg_road().endBlock(block);
-  if (iges) {
+  if (iges && !referenced) {
+    if (sons.count == 0) {
+      mfa110("dpe640", 230, 1);
+      return trc_exit(), -1;
+    }
+    int name = 0;
+    if (const std::string text = vds_name_text(group.name ? group.name : ""); !text.empty()) {
+      const int k = writeNameProperty(text, group.attributes);
+      if (k < 0) return trc_exit(), -1;
+      name = entityTable[k].directory.sequence;
+    }
+    long start = sectionRecord.p;
+    vds600(group, sons.data, sons.count, name);
+    EntryFields f = dpe_fields(402, entityTable[i].form, group.attributes);
+    f.status.hierarchy = 1;
+    dpe_write_entry(i, start, f);
+  } else if (iges) {
     IgsStatus status;
     status.set(0, 2, 0, 0);
     // The group's name as a property, its reference point, then the group itself.

@@ -9,7 +9,8 @@
 // LEVEL CODE TEXT" for every level function (406 form 3), "name N HEX" for every name property (406
 // form 15, its text's bytes in hex, "-" when empty), "named N HEX" for every entity named by its one name
 // property (the name as Open CASCADE gives the entity) and "area N PATTERN DISTANCE ANGLE EXTERIOR-TYPE ISLANDS" for
-// every sectioned area; "rgb N R G B" (percent) for every entry of a colour; "members N M ..." with the entity numbers entity N refers to; "note N I FONT MIRROR ROTATE X Y ANGLE HEX" for string I of every general
+// every sectioned area, "areaedges N EXTERIOR ISLAND ..." with the edges Open CASCADE makes of its boundary
+// and of each island; "rgb N R G B" (percent) for every entry of a colour; "members N M ..." with the entity numbers entity N refers to; "note N I FONT MIRROR ROTATE X Y ANGLE HEX" for string I of every general
 // note (its start point transformed, its text's bytes in hex, "-" when empty); "measure N TYPE
 // NOTE" for every dimension with the entity number of its note; "sample N TYPE FORM K x y ..."
 // for every point and curve entity transferred on its own, K points at equal parameter steps
@@ -167,6 +168,21 @@ int main(int argc, char** argv) {
                     gp_Pnt p = x->TransformedPoint(k);
                     std::printf(" %.9f %.9f", p.X(), p.Y());
                 }
+                std::printf("\n");
+                continue;
+            }
+            // A sectioned area's boundary and islands as Open CASCADE makes them: the edges of each.
+            if (Handle(IGESDimen_SectionedArea) a = Handle(IGESDimen_SectionedArea)::DownCast(e); !a.IsNull()) {
+                auto edges = [&](const Handle(IGESData_IGESEntity)& c) {
+                    int n = 0;
+                    try {
+                        for (TopExp_Explorer x(cas.TransferGeometry(c), TopAbs_EDGE); x.More(); x.Next()) ++n;
+                    } catch (...) {
+                    }
+                    return n;
+                };
+                std::printf("areaedges %d %d", i, a->ExteriorCurve().IsNull() ? 0 : edges(a->ExteriorCurve()));
+                for (Standard_Integer k = 1; k <= a->NbIslands(); ++k) std::printf(" %d", edges(a->IslandCurve(k)));
                 std::printf("\n");
                 continue;
             }

@@ -61,6 +61,7 @@ struct Judged {
     std::vector<Note> notes;
     std::vector<Measure> measures;
     std::vector<Area> areas;
+    std::map<int, std::vector<int>> areaEdges;  // area -> the edges of its boundary, then of each island
     std::vector<Sample> samples;
     std::vector<Section> sections;
     std::map<int, std::vector<int>> refs;
@@ -260,6 +261,11 @@ inline Judged judge(const std::string& judgeBinary, const std::string& file) {
                 s.points.push_back(p);
             }
             j.sections.push_back(s);
+        } else if (word == "areaedges") {
+            int n = 0;
+            l >> n;
+            std::vector<int>& r = j.areaEdges[n];
+            for (int k; l >> k;) r.push_back(k);
         } else if (word == "rgb") {
             int n = 0;
             std::vector<double> c(3);
