@@ -191,11 +191,12 @@ void Writer::header() {
   } else {
     raw(9, "$HANDSEED");
     handle(5, db_.handleSeed());
-    raw(9, "$MEASUREMENT");
-    integer(70, h.measurement);
-    raw(9, "$INSUNITS");
-    integer(70, h.insertionUnits);
   }
+  // Every release says its unit: a reader that knows neither would take inches.
+  raw(9, "$MEASUREMENT");
+  integer(70, h.measurement);
+  raw(9, "$INSUNITS");
+  integer(70, h.insertionUnits);
   raw(0, "ENDSEC");
 }
 

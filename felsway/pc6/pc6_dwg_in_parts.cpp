@@ -209,11 +209,14 @@ int DwgIn::convertHatch(bool countMode, IgsEntity* table, const AdEntityHeader& 
       }
     }
   int n = 1;
+  // The loops exist only as parts of the hatch.
+  IgsStatus part = status;
+  part.subordinate = static_cast<unsigned char>(part.subordinate | 1);
   for (const Path& path : paths) {
     const int curve = index + n++;
     if (!countMode) {
       if (IgsEntity* c = entry(table, curve))
-        if (auto* cc = make_record<IgsCompositeCurve>(*c, 102, 0)) attributes(cc->attributes, h, status);
+        if (auto* cc = make_record<IgsCompositeCurve>(*c, 102, 0)) attributes(cc->attributes, h, part);
       link(table, index, curve, -1, false);
     }
     auto newSon = [&]() {
@@ -246,10 +249,10 @@ int DwgIn::convertHatch(bool countMode, IgsEntity* table, const AdEntityHeader& 
         if (countMode) return;
         if (IgsEntity* e = entry(table, at)) {
           if (el.kind == 1) {
-            if (auto* x = make_record<IgsLine>(*e, 110, 0)) x->line = el.line, attributes(x->attributes, h, status);
+            if (auto* x = make_record<IgsLine>(*e, 110, 0)) x->line = el.line, attributes(x->attributes, h, part);
           } else if (auto* x = make_record<IgsCircularArc>(*e, 100, 0)) {
             x->arc.copyPoints(el.arc);
-            attributes(x->attributes, h, status);
+            attributes(x->attributes, h, part);
           }
         }
       };
@@ -270,16 +273,16 @@ int DwgIn::convertHatch(bool countMode, IgsEntity* table, const AdEntityHeader& 
       IgsEntity* e = entry(table, at);
       if (!e) continue;
       if (el.kind == 1) {
-        if (auto* x = make_record<IgsLine>(*e, 110, 0)) x->line = el.line, attributes(x->attributes, h, status);
+        if (auto* x = make_record<IgsLine>(*e, 110, 0)) x->line = el.line, attributes(x->attributes, h, part);
       } else if (el.kind == 2) {
         if (auto* x = make_record<IgsCircularArc>(*e, 100, 0)) {
           x->arc.copyPoints(el.arc);
-          attributes(x->attributes, h, status);
+          attributes(x->attributes, h, part);
         }
       } else if (auto* x = make_record<IgsConicArc>(*e, 104, 1)) {
         x->conic.copyFrom(el.conic);
         x->start = el.conic.start, x->end = el.conic.end;
-        attributes(x->attributes, h, status);
+        attributes(x->attributes, h, part);
       }
     }
   }

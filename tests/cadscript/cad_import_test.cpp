@@ -526,13 +526,27 @@ TEST_F(Programs, DxfShapesOfOtherSystemsComeOutAsTheyAre) {
     EXPECT_TRUE(arcs[0]->isFullCircle());
     EXPECT_TRUE(near(arcs[0]->centre(), 50, 50, 1e-9));
     EXPECT_NEAR(arcs[0]->radius(), 10, 1e-9);
-    // The SOLID's outline runs round its corners: (0, 0), (20, 0), (20, 10), (0, 10).
-    auto lines = ofType<CLINE>(11);
+    // The SOLID is a filled plane whose outline runs round its corners: (0, 0), (20, 0), (20, 10),
+    // (0, 10); no line lies beside it.
+    EXPECT_TRUE(ofType<CLINE>(11).empty());
+    auto planes = ofType<C_group>(27);
+    ASSERT_EQ(planes.size(), 1u);
+    std::vector<CLINE*> lines;
+    {
+        C_member_iter it(*planes[0]);
+        while (C_geometric* e = it.next())
+            if (e->getType() == 11) lines.push_back(static_cast<CLINE*>(e));
+    }
     ASSERT_EQ(lines.size(), 4u);
     const C_point corners[] = {C_point(0, 0), C_point(20, 0), C_point(20, 10), C_point(0, 10)};
+    // Each side once, whichever way the plane runs round.
     for (int i = 0; i < 4; ++i) {
-        EXPECT_TRUE(near(lines[i]->startPoint(), corners[i].x, corners[i].y, 1e-9)) << i;
-        EXPECT_TRUE(near(lines[i]->endPoint(), corners[(i + 1) % 4].x, corners[(i + 1) % 4].y, 1e-9)) << i;
+        const C_point a = corners[i], b = corners[(i + 1) % 4];
+        int sides = 0;
+        for (CLINE* l : lines)
+            sides += (near(l->startPoint(), a.x, a.y, 1e-9) && near(l->endPoint(), b.x, b.y, 1e-9)) ||
+                     (near(l->startPoint(), b.x, b.y, 1e-9) && near(l->endPoint(), a.x, a.y, 1e-9));
+        EXPECT_EQ(sides, 1) << i;
     }
     std::map<std::string, std::vector<CTEXT*>> texts;
     for (CTEXT* c : ofType<CTEXT>(text_type_code)) texts[c->textData().text.text()].push_back(c);

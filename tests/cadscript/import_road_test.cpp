@@ -24,21 +24,22 @@ struct road_case {
 };
 
 // The codes and fingerprints the road gave before it was made faster (the planes of three
-// DXF files since on the script's layer; the groups of named blocks since with their names, and
+// DXF files since on the script's layer, and since holding their outline alone, without the lines
+// beside them; the groups of named blocks since with their names, and
 // a metric file at its own size; the previews of the files with fills drawn in the fill
 // colours), with the drawing's line types, the layers' colours,
 // the Latin-1 signs and the exit code 4 of an import that leaves entities out (the
 // associativity of dimensions.igs, the subfigure of structure.igs).
 const road_case cases[] = {
-    {"dxf/ezdxf_basic.dxf", 0, 0, 0xe15a6d0c4af6aa37ull},
+    {"dxf/ezdxf_basic.dxf", 0, 0, 0x47bf12ff7de7b525ull},
     {"dxf/ezdxf_blocks.dxf", 0, 0, 0x537d069038ba8fa3ull},
     {"dxf/ezdxf_dimension_text.dxf", 0, 0, 0xef3b647ee433f444ull},
     {"dxf/ezdxf_dimensions.dxf", 0, 0, 0x375d73d6a07608baull},
     // Entities without a layer name are on layer "0".
     {"dxf/ezdxf_r2000.dxf", 4, 0, 0x4c1ce6ae50060fd3ull},
     // Its "R = 5" and an ohm sign the drawing's Latin-1 cannot hold: replaced, the import not whole.
-    {"dxf/ezdxf_real_shapes.dxf", 4, 0, 0xc4fc22f0e5a3bcc5ull},
-    {"dxf/ezdxf_truncated.dxf", 4, 0, 0xa9be04da8195ac9full},
+    {"dxf/ezdxf_real_shapes.dxf", 4, 0, 0x8d01453ccaa573c0ull},
+    {"dxf/ezdxf_truncated.dxf", 4, 0, 0x2c9d2966be5725d4ull},
     // The layers its LAYER table lacks are made under their names: no layer is refused.
     {"dxf/slow_block_of_20000_inserts.dxf", 4, 0, 0x689cfecac2e31a87ull},
     {"road.dxf", 0, 0, 0xe148a25c43e46ff9ull},

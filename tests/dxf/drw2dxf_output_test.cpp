@@ -710,6 +710,26 @@ TEST(Drw2dxfDimensions, HorizontalDimension) {
         << r.section("ENTITIES");
 }
 
+// The DIMENSION entity's text point (11) lies the text's share of the way from the first point to
+// the second, wherever the dimension stands and whichever way it runs.
+TEST(Drw2dxfDimensions, TheTextPointStandsAtTheDimension) {
+    const struct {
+        double p1x, p2x, f, x;
+    } cases[] = {{0, 100, 0.5, 50}, {102, 160, 0.5, 131}, {102, 160, 0.25, 116.5}, {160, 102, 0.25, 145.5},
+                 {-40, -10, 1.4, 2}};
+    for (const auto& c : cases) {
+        C_drawing_bytes d({{1, "A"}});
+        C_drawing_bytes::C_dimension dim;
+        dim.p1x = c.p1x, dim.p2x = c.p2x, dim.f = c.f, dim.p1y = dim.p2y = 20;
+        d.dimension(dim);
+        const std::vector<std::string> dims = records(convert(d).section("ENTITIES"), "DIMENSION");
+        ASSERT_EQ(dims.size(), 1u);
+        char at[64];
+        std::snprintf(at, sizeof at, "\n 11\n%lf\n 21\n30.000000\n", c.x);
+        EXPECT_NE(dims[0].find(at), std::string::npos) << c.p1x << " " << c.p2x << " " << c.f << "\n" << dims[0];
+    }
+}
+
 TEST(Drw2dxfDimensions, FormsTextsAndTerminators) {
     auto block_of = [](C_drawing_bytes::C_dimension dim) {
         C_drawing_bytes d;

@@ -174,10 +174,10 @@ TEST(ImportDrawing, KitRoadHatchesArriveWithTheirPattern) {
       EXPECT_EQ(line, r.hatch) << r.name;
     }
     EXPECT_EQ(road.dump.find("\nhatch: ", at + 1), std::string::npos) << r.name;
-    // The boundary stays: the square's four sides beside the hatch and as its members.
+    // The boundary stays, once: the square's four sides as the hatch's members, none beside it.
     size_t sides = 0;
     for (size_t k = road.dump.find("I am a CLINE"); k != std::string::npos; k = road.dump.find("I am a CLINE", k + 1)) ++sides;
-    EXPECT_EQ(sides, 8u) << r.name << "\n" << road.dump;
+    EXPECT_EQ(sides, 4u) << r.name << "\n" << road.dump;
   }
 }
 

@@ -661,7 +661,7 @@ TEST(KitRoadRoundTrip, TheDrawingProgramsDrawingsComeBackFromEveryRoad) {
         EXPECT_NE(e.name, "MASS.0") << tag;
         dimensions += e.kind == "lineardim" || e.kind == "radiusdim" || e.kind == "diameterdim" || e.kind == "angulardim";
       }
-      EXPECT_EQ(dimensions, dimensionsDrawn + (signs ? 1 : 0)) << tag;  // the sign drawing's angle has no row
+      EXPECT_EQ(dimensions, dimensionsDrawn) << tag;
     }
   }
   unsetenv("WENDRA_TEMP");

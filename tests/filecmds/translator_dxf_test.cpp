@@ -425,9 +425,16 @@ TEST_P(Translator_dxf_open, EzdxfFilesOfEveryReleaseOpenWithWhatEzdxfReads) {
         dispatcher.call(43, 0, "");
         files->setCurrentName((base.string() + ".dxf").c_str());
         ASSERT_EQ(files->execute(52, ""), 0);
+        // The leaves, and the boundary a hatch or a filled plane holds.
         std::vector<C_geometric*> elements;
         C_leaf_iter it(*h.database().rootGroup());
-        while (C_geometric* e = it.next()) elements.push_back(e);
+        while (C_geometric* e = it.next()) {
+            elements.push_back(e);
+            if (e->getType() == 18 || e->getType() == 27) {
+                C_leaf_iter in(*static_cast<C_group*>(e));
+                while (C_geometric* b = in.next()) elements.push_back(b);
+            }
+        }
         ASSERT_FALSE(elements.empty());
 
         const std::vector<Expected> items = expected_items(base.string() + ".expect");

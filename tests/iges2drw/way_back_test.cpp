@@ -88,6 +88,46 @@ const Tolerance tolerances[] = {
     {Reader::r12, "", "hatch", "DXF R12 has no hatch: a block of its boundary and its lines"},
     {Reader::r12, "own R12", "plane", "the own R12 writer fills nothing: a plane leaves as its boundary"},
     {Reader::r12, "own R12", "dimension", "the own R12 writer draws a dimension as a block of its parts"},
+    // What comes back beside the rows ("extra KIND": elements that answer no drawn element; a
+    // group named here is counted with all it holds).
+    {Reader::r12, "kit R12", "extra line", "a hatch leaves DXF R12 as a block of its boundary and its lines, drawn back as lines"},
+    {Reader::r12, "kit R12", "extra group", "a plane leaves DXF R12 as a block of its boundary and SOLIDs: the group of its boundary and the plane"},
+    {Reader::r12, "own R12", "extra line", "the own R12 writer draws a dimension as its lines, arrows and texts"},
+    {Reader::r12, "own R12", "extra text", "the own R12 writer draws a dimension as its lines, arrows and texts"},
+    {Reader::r12, "own R12", "extra arc", "the own R12 writer draws an angle's dimension line as an arc"},
+    {Reader::r12, "own R12", "extra group", "the own R12 writer draws a dimension as its parts, some of them as blocks"},
+    {Reader::converter, "-g1b1", "angle", "iges2drw makes an angle with its witness lines a group of its parts"},
+    {Reader::converter, "-plus", "angle", "iges2drw makes an angle with its witness lines a group of its parts"},
+    {Reader::converter, "-g1b1", "extra group", "the parts of the angle (iges2drw)"},
+    {Reader::converter, "-plus", "extra group", "the parts of the angle (iges2drw)"},
+    {Reader::converter, "-g1b1", "extra line", "the parts of the angle (iges2drw)"},
+    {Reader::converter, "-plus", "extra line", "the parts of the angle (iges2drw)"},
+    {Reader::converter, "-g1b1", "extra arc", "the parts of the angle (iges2drw)"},
+    {Reader::converter, "-plus", "extra arc", "the parts of the angle (iges2drw)"},
+    {Reader::converter, "-g1b1", "extra text", "the parts of the angle (iges2drw)"},
+    {Reader::converter, "-plus", "extra text", "the parts of the angle (iges2drw)"},
+    {Reader::converter, "converter", "extra group", "a coordinate point leaves drw2iges in the group of its symbol and label"},
+    {Reader::converter, "converter", "extra line", "a coordinate point leaves drw2iges in the group of its symbol and label"},
+    {Reader::converter, "converter", "extra arc", "a coordinate point leaves drw2iges in the group of its symbol and label"},
+    {Reader::converter, "converter", "extra text", "a coordinate point leaves drw2iges in the group of its symbol and label"},
+    {Reader::dxf, "converter", "extra group", "drw2dxf writes an ellipse and a hatch's lines as blocks: groups"},
+    {Reader::dxf, "converter", "extra line", "a hatch saved for drw2dxf is its lines"},
+    {Reader::translator, "drw2iges", "extra group", "felsway -iges2drw makes drw2iges's view (410) a group of what it shows"},
+    // Known, and mended with the IGES export: at PLUS it wraps each hatch and plane in a group
+    // "plane.N" that lists its boundary too.
+    {Reader::translator, "-plus", "extra plane group", "the IGES PLUS export's group \"plane.N\" about each hatch and plane"},
+    {Reader::translator, "-plus", "extra plane group's line", "the boundary that the group \"plane.N\" lists beside its hatch"},
+    {Reader::translator, "-plus", "extra plane group's spline", "the boundary that the group \"plane.N\" lists beside its hatch"},
+    {Reader::translator, "drw2iges", "extra plane group", "the IGES PLUS export's group \"plane.N\" about each hatch and plane"},
+    {Reader::translator, "drw2iges", "extra plane group's line", "the boundary that the group \"plane.N\" lists beside its hatch"},
+    {Reader::translator, "drw2iges", "extra plane group's spline", "the boundary that the group \"plane.N\" lists beside its hatch"},
+    {Reader::converter, "drw2iges", "extra plane group", "the IGES PLUS export's group \"plane.N\" about each hatch and plane"},
+    {Reader::converter, "drw2iges", "extra plane group's line", "the boundary that the group \"plane.N\" lists beside its hatch"},
+    {Reader::converter, "drw2iges", "extra plane group's spline", "the boundary that the group \"plane.N\" lists beside its hatch"},
+    // A diameter drawn without its sign leaves DXF and DWG as "<>", which a diameter shows with the
+    // sign: it comes back with it.
+    {Reader::kit, "", "unsigned diameter", "a diameter drawn without its sign comes back with it (\"<>\")"},
+    {Reader::r12, "kit R12", "unsigned diameter", "a diameter drawn without its sign comes back with it (\"<>\")"},
     // DXF block names hold letters, digits, "-" and "_" only: a name with other signs comes back
     // with "_" for them (checked in that form).
 };
@@ -329,6 +369,43 @@ std::string dimension_reads(const C_dim_params& p) {
   return t;
 }
 
+// The kind of an element as the extras name it.
+std::string kind_name(int type) {
+  switch (type) {
+    case 11: return "line";
+    case 12: return "arc";
+    case 13: return "ellipse";
+    case 14: return "text";
+    case 15: return "group";
+    case 18: return "hatch";
+    case 23: return "spline";
+    case 27: return "plane";
+    case 7: return "dimension";
+    case 8: case 32: case 33: case 34: return "point";
+    default: return "element of type " + std::to_string(type);
+  }
+}
+
+// Where an extra lies: its first point, or a group's name.
+std::string placed(const C_geometric& e) {
+  char at[64];
+  if (e.getType() == 15) {
+    const std::vector<C_geometric*> in = leaves_of(static_cast<const C_group&>(e));
+    std::string kinds;
+    for (const C_geometric* m : in)
+      if (kinds.find(kind_name(m->getType())) == std::string::npos) kinds += (kinds.empty() ? "" : ",") + kind_name(m->getType());
+    return "\"" + str(static_cast<const C_group&>(e).name()) + "\" of " + std::to_string(in.size()) + " " + kinds +
+           (in.empty() ? "" : " on " + std::to_string(in.front()->getLayer()));
+  }
+  if (e.getType() == 11) {
+    const C_point p = static_cast<const CLINE&>(e).startPoint();
+    std::snprintf(at, sizeof at, "(%.3f,%.3f)", p.x, p.y);
+    return at;
+  }
+  if (e.getType() == 14) return "\"" + signed_text(str(static_cast<const CTEXT&>(e).textData().text)) + "\"";
+  return "";
+}
+
 // How a row of a drawing came back: right, wrong (with what was seen) or not judged, because the
 // road cannot hold it (the reason from the table of tolerances).
 struct Row_result {
@@ -345,7 +422,9 @@ std::vector<Row_result> judgeRows(C_database& db, const std::vector<std::string>
   std::vector<C_geometric*> all = leaves_of(*db.rootGroup());
   std::map<int, int> layerOf;  // drawn layer -> layer read back
   std::vector<Row_result> results;
-  std::set<const C_geometric*> answered;  // the fills that answered a row
+  std::set<const C_geometric*> answered;  // the elements that answered a row: each answers one
+  auto take = [&](const C_geometric* e) { return answered.insert(e).second; };
+  std::vector<int> forms;  // the layers of the tolerated rows that a road leaves as a group
   auto say = [&](const std::string& row, bool right, const std::string& why) {
     results.push_back({row.substr(0, 80), right ? Row_result::right : Row_result::wrong, why});
   };
@@ -384,35 +463,52 @@ std::vector<Row_result> judgeRows(C_database& db, const std::vector<std::string>
     if (kind == "line") {
       for (CLINE* l : of_type<CLINE>(all, 11)) {
         C_point s = l->startPoint(), e = l->endPoint();
-        found += onLayer(l) && ((near_point(s, v[0], v[1], 1e-6) && near_point(e, v[2], v[3], 1e-6)) ||
-                                (near_point(e, v[0], v[1], 1e-6) && near_point(s, v[2], v[3], 1e-6)));
+        if (onLayer(l) && ((near_point(s, v[0], v[1], 1e-6) && near_point(e, v[2], v[3], 1e-6)) ||
+                           (near_point(e, v[0], v[1], 1e-6) && near_point(s, v[2], v[3], 1e-6))) &&
+            take(l)) {
+          ++found;
+          break;
+        }
       }
     } else if (kind == "circle" || kind == "arc") {
       for (CARC* a : of_type<CARC>(all, 12)) {
         if (!onLayer(a) || !near_point(a->centre(), v[0], v[1], 1e-6) || std::fabs(a->radius() - v[2]) > 1e-6) continue;
-        found += kind == "circle" ? a->isFullCircle()
-                                  : !a->isFullCircle() &&
-                                        std::fabs(std::fabs(a->span()) - (v[4] - v[3]) * std::numbers::pi / 180) < 1e-6;
+        if ((kind == "circle" ? a->isFullCircle()
+                              : !a->isFullCircle() &&
+                                    std::fabs(std::fabs(a->span()) - (v[4] - v[3]) * std::numbers::pi / 180) < 1e-6) &&
+            take(a)) {
+          ++found;
+          break;
+        }
       }
     } else if (kind == "ellipse") {
       for (CELLIPSE* e : of_type<CELLIPSE>(all, 13)) {
         const C_ellipse_data& d = e->data();
-        found += onLayer(e) && near_point(d.cp, v[0], v[1], 1e-5) && std::fabs(std::max(d.a, d.b) - v[2]) < 1e-5 &&
-                 std::fabs(std::min(d.a, d.b) - v[3]) < 1e-5 && std::fabs(std::fabs(d.span) - v[6]) < 1e-5;
+        if (onLayer(e) && near_point(d.cp, v[0], v[1], 1e-5) && std::fabs(std::max(d.a, d.b) - v[2]) < 1e-5 &&
+            std::fabs(std::min(d.a, d.b) - v[3]) < 1e-5 && std::fabs(std::fabs(d.span) - v[6]) < 1e-5 && take(e)) {
+          ++found;
+          break;
+        }
       }
       if (!found && tolerated(reader, level, kind)) {
         // "ellipse L CX CY A B ANGLE START SPAN": every point of 200 along the arc within 0.001 mm
         // of a line on the layer.
         int off = 0;
+        std::vector<CLINE*> chords;
         for (int k = 0; k <= 200; ++k) {
           const double t = v[5] + v[6] * k / 200, c = std::cos(v[4]), sn = std::sin(v[4]);
           const C_point p(v[0] + v[2] * std::cos(t) * c - v[3] * std::sin(t) * sn,
                           v[1] + v[2] * std::cos(t) * sn + v[3] * std::sin(t) * c);
           bool near = false;
-          for (CLINE* l : of_type<CLINE>(all, 11)) near = near || (onLayer(l) && l->distance(p) < 1e-3);
+          for (CLINE* l : of_type<CLINE>(all, 11))
+            if (onLayer(l) && !answered.count(l) && l->distance(p) < 1e-3) {
+              near = true;
+              if (std::find(chords.begin(), chords.end(), l) == chords.end()) chords.push_back(l);
+            }
           off += !near;
         }
         if (off == 0) {
+          for (CLINE* l : chords) take(l);
           pass(row, kind);
           continue;
         }
@@ -421,19 +517,30 @@ std::vector<Row_result> judgeRows(C_database& db, const std::vector<std::string>
     } else if (kind == "spline" || kind == "bspline") {
       // Every tenth point of the drawn curve within 0.01 mm of a spline, or of a line of the
       // chain a corner leaves as, on the layer.
+      // The elements near the drawn points answer the row.
       int off = 0;
-      for (std::size_t i = 0; i + 1 < v.size(); i += 20) {
+      std::vector<const C_geometric*> near;
+      for (std::size_t i = 0; i + 1 < v.size(); i += 2) {
         const C_point p(v[i], v[i + 1]);
-        bool near = false;
+        bool any = false;
         for (C_geometric* e : all)
-          near = near || (onLayer(e) && (e->getType() == 23 || e->getType() == 11) && e->distance(p) < 0.001);
-        off += !near;
+          if (onLayer(e) && (e->getType() == 23 || e->getType() == 11) && !answered.count(e) && e->distance(p) < 0.002) {
+            any = any || e->distance(p) < 0.001;
+            if (std::find(near.begin(), near.end(), e) == near.end()) near.push_back(e);
+          }
+        off += i % 20 == 0 && !any;
       }
       found = off == 0;
+      if (found)
+        for (const C_geometric* e : near) take(e);
     } else if (kind == "point") {
       for (C_geometric* e : all) {
         const int t = e->getType();
-        found += onLayer(e) && (t == 8 || t == 32 || t == 33 || t == 34) && e->distance(C_point(v[0], v[1])) < 1e-6;
+        if (onLayer(e) && (t == 8 || t == 32 || t == 33 || t == 34) && e->distance(C_point(v[0], v[1])) < 1e-6 &&
+            take(e)) {
+          ++found;
+          break;
+        }
       }
     } else if (kind == "text") {
       // "text L X Y [HEIGHT] FLAGS TEXT"
@@ -452,7 +559,10 @@ std::vector<Row_result> judgeRows(C_database& db, const std::vector<std::string>
                    heightRight = !heights || std::fabs(std::fabs(t->textData().height) - h) < 1e-6;
         if (!flagsRight) seen += " flags " + std::to_string(textFlags(t->textData()));
         if (!heightRight) seen += " height " + std::to_string(t->textData().height);
-        found += flagsRight && heightRight;
+        if (flagsRight && heightRight && take(t)) {
+          ++found;
+          break;
+        }
       }
     } else if (kind == "hatch" || kind == "plane") {
       // "hatch L DEGREES DISTANCE", "plane L" or, of the area drawing, "hatch KIND L AREA DEGREES
@@ -483,6 +593,7 @@ std::vector<Row_result> judgeRows(C_database& db, const std::vector<std::string>
         };
         if (!asLines || (lines(0) && (pattern != "cross" || lines(90)))) {
           pass(row, kind);
+          forms.push_back(want);
         } else {
           say(row, false, "its lines did not come back");
         }
@@ -516,8 +627,8 @@ std::vector<Row_result> judgeRows(C_database& db, const std::vector<std::string>
           break;
         }
         if (degrees == 0 && distance == 0) {
-          ++found;
-          continue;
+          if (take(e)) ++found;
+          break;
         }
         // The family's angle and distance, and a crossed one's second family at right angles.
         const std::vector<C_hatch_params>& f = hatch->families();
@@ -527,18 +638,38 @@ std::vector<Row_result> judgeRows(C_database& db, const std::vector<std::string>
                    std::fabs(std::remainder(p.angle * 180 / std::numbers::pi - degrees - turn, 180)) < 1e-4;
           });
         };
-        found += has(0) && (pattern != "cross" || has(90));
+        if (has(0) && (pattern != "cross" || has(90)) && take(e)) {
+          ++found;
+          break;
+        }
       }
     } else if (kind == "dimension") {
       if (tolerated(reader, level, kind)) {
         pass(row, kind);
+        forms.push_back(want);
         continue;
       }
       const std::string reads = row.substr(row.find(' ', 10) + 1);
       for (CDIMENSION* d : of_type<CDIMENSION>(all, 7)) {
-        found += onLayer(d) && dimension_reads(d->params()) == reads;
+        if (onLayer(d) && dimension_reads(d->params()) == reads && !found && take(d)) ++found;
         seen += " [" + dimension_reads(d->params()) + " " + std::to_string(d->kind()) + " " +
                 std::to_string(d->params().toleranced) + " " + str(d->params().upper) + "|" + str(d->params().lower) + "]";
+      }
+      // The drawing's one angle reads "90"; a diameter without its sign.
+      if (!found && reads == "90" && tolerated(reader, level, "angle")) {
+        pass(row, "angle");
+        forms.push_back(want);
+        continue;
+      }
+      if (!found && tolerated(reader, level, "unsigned diameter")) {
+        bool signed_back = false;
+        for (CDIMENSION* d : of_type<CDIMENSION>(all, 7))
+          if (!signed_back && onLayer(d) && dimension_reads(d->params()) == "%%c" + reads && take(d))
+            signed_back = true;
+        if (signed_back) {
+          pass(row, "unsigned diameter");
+          continue;
+        }
       }
     } else if (kind == "group") {
       // "group L Y [NAME]": a group holding a line at y = Y.
@@ -555,8 +686,12 @@ std::vector<Row_result> judgeRows(C_database& db, const std::vector<std::string>
           if (holds && (str(group.name()) == name ||
                         (reader == Reader::dxf || reader == Reader::r12 ? block_form_of(str(group.name()), name)
                          : reader == Reader::kit ? kit_block_form_of(str(group.name()), name)
-                                                 : tolerated(reader, level, "group name"))))
+                                                 : tolerated(reader, level, "group name"))) &&
+              !answered.count(&group) && !answered.count(members[0])) {
+            take(&group);
+            take(members[0]);
             ++found;
+          }
           if (holds) seen += " [" + str(group.name()) + "]";
           walk(group);
         }
@@ -567,6 +702,61 @@ std::vector<Row_result> judgeRows(C_database& db, const std::vector<std::string>
       continue;
     }
     say(row, found >= 1, "read back:" + seen);
+  }
+  // A tolerated row's form: the first group on its layer (the block or group the road leaves the
+  // element as) that holds nothing that answered a row, with all it holds.
+  std::function<void(const C_group&)> takeAll = [&](const C_group& g) {
+    for (C_geometric* e : members_of(g)) {
+      take(e);
+      if (e->getType() == 15) takeAll(*static_cast<C_group*>(e));
+    }
+  };
+  std::function<bool(const C_group&)> untouched = [&](const C_group& g) {
+    for (C_geometric* e : members_of(g))
+      if (answered.count(e) || (e->getType() == 15 && !untouched(*static_cast<C_group*>(e)))) return false;
+    return true;
+  };
+  for (int layer : forms) {
+    std::function<bool(const C_group&)> find = [&](const C_group& g) {
+      for (C_geometric* e : members_of(g)) {
+        if (e->getType() != 15 || answered.count(e)) continue;
+        const auto& group = *static_cast<const C_group*>(e);
+        const std::vector<C_geometric*> in = leaves_of(group);
+        if (!in.empty() && in.front()->getLayer() == layer && untouched(group)) {
+          take(e);
+          takeAll(group);
+          return true;
+        }
+        if (find(group)) return true;
+      }
+      return false;
+    };
+    find(*db.rootGroup());
+  }
+  // What came back and answered no row: each an extra, unless the road's table names it (the form
+  // a tolerated row leaves as). A group that answered no row is an extra and so is each member of it
+  // that answered none; a hatch's and a plane's members are its own.
+  std::map<std::string, int> extras;
+  std::map<std::string, std::string> where;
+  // The members of a group "plane.N" are named as such.
+  std::function<void(const C_group&, const std::string&)> walk = [&](const C_group& g, const std::string& within) {
+    for (C_geometric* e : members_of(g)) {
+      const bool plane = e->getType() == 15 && str(static_cast<C_group*>(e)->name()).rfind("plane.", 0) == 0;
+      if (!answered.count(e)) {
+        const std::string kind = within + (plane ? "plane group" : kind_name(e->getType()));
+        ++extras[kind];
+        if (where[kind].size() < 400) where[kind] += " " + placed(*e);
+      }
+      if (e->getType() == 15) walk(*static_cast<C_group*>(e), plane ? "plane group's " : within);
+    }
+  };
+  walk(*db.rootGroup(), "");
+  for (const auto& [kind, count] : extras) {
+    const std::string row = "extra " + kind + " (" + std::to_string(count) + ")";
+    if (tolerated(reader, level, "extra " + kind))
+      results.push_back({row, Row_result::tolerated, reasonOf(reader, level, "extra " + kind)});
+    else
+      results.push_back({row, Row_result::wrong, "came back and answers no drawn element:" + where[kind]});
   }
   return results;
 }
@@ -674,6 +864,217 @@ TEST_F(IgesWayBack, ConverterRoadsBringTheDrawingBack) {
     }
 }
 
+// The road drawing through the translator's own DXF R12 writer and the kit's R12 and back by each
+// DXF import with the shipped configuration of the drawing program's import road: the file says
+// its unit (millimetres) and every entity its colour, and the drawing's lines come back at their
+// size, in the colour they were drawn in (not their layer's).
+TEST_F(IgesWayBack, OurR12FilesSayTheirUnitAndColours) {
+#if defined(FELSWAY_PC6_BINARY)
+  const std::string text = path("road.txt"), dxf = path("road.dxf"), script = path("road.aql"), drawing = path("road.wdn");
+  program_run m = run({DRWTEXT_BINARY, text, "road"});
+  ASSERT_EQ(m.status, 0) << m.err;
+  std::vector<std::vector<double>> lines;
+  {
+    std::ifstream in(text + ".expected");
+    for (std::string row; std::getline(in, row);)
+      if (row.rfind("line ", 0) == 0) {
+        std::istringstream r(row.substr(5));
+        std::vector<double> v;
+        int layer;
+        r >> layer;
+        for (double x; r >> x;) v.push_back(x);
+        lines.push_back(v);
+      }
+  }
+  ASSERT_EQ(lines.size(), 2u);
+  write("out.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") + "/\nTR_LANG english\nTR_MASS ja\n");
+  // The shipped configuration, with this test's folders for the protocol and the scratch files.
+  std::string shipped;
+  {
+    std::ifstream in(std::string(std::getenv("WENDRA")) + "/felsway/dxf2drw_neu.cfg");
+    for (std::string row; std::getline(in, row);)
+      if (row.rfind("TR_PROT", 0) != 0 && row.rfind("TR_TEMP", 0) != 0) shipped += row + "\n";
+  }
+  ASSERT_NE(shipped.find("TR_LAYR"), std::string::npos);
+  write("in.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") + "/\n" + shipped);
+  const struct {
+    const char* road;
+    std::vector<std::string> mode;
+  } writers[] = {{"-dxf12out", {"-dxf12out"}}, {"kit R12", {"-drw2dxf", "-acad12"}}};
+  const struct {
+    const char* road;
+    const char* program;
+    std::vector<std::string> mode;
+  } readers[] = {{"-dxf12in", FELSWAY_BINARY, {"-dxf12in"}},
+                 {"kit road", FELSWAY_BINARY, {"-dxf2drw", "-plus"}},
+                 {"felsway_pc6", FELSWAY_PC6_BINARY, {"-dxf2drw", "-plus"}}};
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.road);
+    std::vector<std::string> e = {FELSWAY_BINARY};
+    e.insert(e.end(), w.mode.begin(), w.mode.end());
+    e.insert(e.end(), {dxf, text, path("out.cfg")});
+    program_run made = run(e);
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
+    // The file's pairs: the header's unit variables, and the entities without a colour of their own.
+    std::ifstream in(dxf);
+    std::vector<std::pair<int, std::string>> pairs;
+    for (std::string code, value; std::getline(in, code) && std::getline(in, value);) {
+      if (!value.empty() && value.back() == '\r') value.pop_back();
+      pairs.emplace_back(std::stoi(code), value.substr(value.find_first_not_of(' ') == std::string::npos ? 0 : value.find_first_not_of(' ')));
+    }
+    std::map<std::string, std::string> header;
+    std::string section, entity;
+    int entities = 0, coloured = 0;
+    bool colour = false;
+    auto close = [&] {
+      if (section == "ENTITIES" && !entity.empty() && entity != "INSERT" && entity != "SEQEND" && entity != "VERTEX" &&
+          entity != "SECTION") {
+        ++entities;
+        coloured += colour;
+      }
+    };
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      const auto& [code, value] = pairs[i];
+      if (code == 0) {
+        close();
+        entity = value;
+        colour = false;
+        if (value == "SECTION" && i + 1 < pairs.size()) section = pairs[i + 1].second;
+        if (value == "ENDSEC") section.clear();
+      }
+      if (code == 62) colour = true;
+      if (section == "HEADER" && code == 9 && i + 1 < pairs.size()) header[value] = pairs[i + 1].second;
+    }
+    close();
+    EXPECT_EQ(header["$INSUNITS"], "4");
+    EXPECT_EQ(header["$MEASUREMENT"], "1");
+    EXPECT_GT(entities, 10);
+    EXPECT_EQ(coloured, entities);
+    for (const auto& r : readers) {
+      SCOPED_TRACE(r.road);
+      std::filesystem::remove(drawing);
+      settings.layerTable().resetAll();
+      settings.layerTable().clearNames();
+      ASSERT_TRUE(translatorImport(r.program, r.mode, dxf, script, drawing));
+      std::unique_ptr<C_database> db = reload(drawing);
+      ASSERT_TRUE(db);
+      for (const std::vector<double>& v : lines) {
+        int found = 0;
+        std::string seen;
+        for (CLINE* l : of_type<CLINE>(leaves_of(*db->rootGroup()), 11)) {
+          const C_point s = l->startPoint(), t = l->endPoint();
+          if (near_point(s, v[0], v[1], 1e-6) && near_point(t, v[2], v[3], 1e-6)) {
+            ++found;
+            EXPECT_EQ(l->colour(), 1);
+          } else if (seen.size() < 200) {
+            seen += " (" + std::to_string(s.x) + "," + std::to_string(s.y) + ")";
+          }
+        }
+        EXPECT_EQ(found, 1) << v[0] << " " << v[1] << ":" << seen;
+      }
+    }
+  }
+#else
+  GTEST_SKIP() << "felsway_pc6 is not built";
+#endif
+}
+
+// HATCH entities of every kind of loop (a polyline loop, an edge loop of lines and an arc, a solid
+// fill of two polyline loops, one a hole) and a SOLID through the translator's DXF imports (the kit
+// road with and without -plus, felsway_pc6) and aqlrun into a drawing: the drawing holds the four
+// areas and nothing else, each with its boundary once, inside it.
+TEST_F(IgesWayBack, AnImportedHatchHoldsItsBoundaryOnce) {
+#if defined(FELSWAY_PC6_BINARY)
+  auto pair = [](int code, const std::string& value) {
+    char c[16];
+    std::snprintf(c, sizeof c, "%3d\n", code);
+    return c + value + "\n";
+  };
+  struct Loop {
+    bool polyline;
+    std::vector<std::vector<double>> parts;  // polyline: x y; edges: 1 x1 y1 x2 y2 (line), 2 cx cy r a1 a2 (arc)
+  };
+  auto hatch = [&](bool solid, const std::vector<Loop>& loops, int colour) {
+    std::string h = pair(0, "HATCH") + pair(5, "A" + std::to_string(colour)) + pair(100, "AcDbEntity") + pair(8, "0") +
+                    pair(62, std::to_string(colour)) + pair(100, "AcDbHatch") + pair(10, "0") + pair(20, "0") +
+                    pair(30, "0") + pair(210, "0") + pair(220, "0") + pair(230, "1") +
+                    pair(2, solid ? "SOLID" : "ANSI31") + pair(70, solid ? "1" : "0") + pair(71, "0") +
+                    pair(91, std::to_string(loops.size()));
+    for (const Loop& l : loops) {
+      if (l.polyline) {
+        h += pair(92, "3") + pair(72, "0") + pair(73, "1") + pair(93, std::to_string(l.parts.size()));
+        for (const auto& v : l.parts) h += pair(10, std::to_string(v[0])) + pair(20, std::to_string(v[1]));
+      } else {
+        h += pair(92, "1") + pair(93, std::to_string(l.parts.size()));
+        for (const auto& v : l.parts) {
+          if (v[0] == 1)
+            h += pair(72, "1") + pair(10, std::to_string(v[1])) + pair(20, std::to_string(v[2])) +
+                 pair(11, std::to_string(v[3])) + pair(21, std::to_string(v[4]));
+          else
+            h += pair(72, "2") + pair(10, std::to_string(v[1])) + pair(20, std::to_string(v[2])) +
+                 pair(40, std::to_string(v[3])) + pair(50, std::to_string(v[4])) + pair(51, std::to_string(v[5])) +
+                 pair(73, "1");
+        }
+      }
+      h += pair(97, "0");
+    }
+    h += pair(75, "0") + pair(76, "1");
+    if (!solid)
+      h += pair(52, "0") + pair(41, "1") + pair(77, "0") + pair(78, "1") + pair(53, "45") + pair(43, "0") +
+           pair(44, "0") + pair(45, "-2.2") + pair(46, "2.2") + pair(79, "0");
+    return h + pair(98, "0");
+  };
+  std::string d = pair(0, "SECTION") + pair(2, "HEADER") + pair(9, "$ACADVER") + pair(1, "AC1015") +
+                  pair(9, "$INSUNITS") + pair(70, "4") + pair(0, "ENDSEC") + pair(0, "SECTION") + pair(2, "ENTITIES");
+  d += hatch(false, {{true, {{0, 0}, {40, 0}, {40, 30}, {0, 30}}}}, 3);
+  d += hatch(false, {{false, {{1, 100, 0, 140, 0}, {2, 140, 15, 15, 270, 450}, {1, 140, 30, 100, 30}, {1, 100, 30, 100, 0}}}}, 5);
+  d += hatch(true, {{true, {{200, 0}, {260, 0}, {260, 40}, {200, 40}}}, {true, {{210, 10}, {220, 10}, {220, 20}, {210, 20}}}},
+             2);
+  // A filled triangle.
+  d += pair(0, "SOLID") + pair(5, "B1") + pair(100, "AcDbEntity") + pair(8, "0") + pair(100, "AcDbTrace") +
+       pair(10, "300") + pair(20, "0") + pair(30, "0") + pair(11, "320") + pair(21, "0") + pair(31, "0") +
+       pair(12, "300") + pair(22, "20") + pair(32, "0") + pair(13, "300") + pair(23, "20") + pair(33, "0");
+  d += pair(0, "ENDSEC") + pair(0, "EOF");
+  const std::string dxf = write("areas.dxf", d);
+  write("in.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") + "/\nTR_LANG english\nTR_UNIT mm\n");
+  const struct {
+    const char* road;
+    const char* program;
+    std::vector<std::string> mode;
+  } roads[] = {{"kit road -plus", FELSWAY_BINARY, {"-dxf2drw", "-plus"}},
+               {"kit road", FELSWAY_BINARY, {"-dxf2drw"}},
+               {"felsway_pc6 -plus", FELSWAY_PC6_BINARY, {"-dxf2drw", "-plus"}},
+               {"felsway_pc6", FELSWAY_PC6_BINARY, {"-dxf2drw"}}};
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    const std::string script = path("areas.aql"), drawing = path("areas.wdn");
+    std::filesystem::remove(drawing);
+    ASSERT_TRUE(translatorImport(r.program, r.mode, dxf, script, drawing));
+    settings.layerTable().resetAll();
+    std::unique_ptr<C_database> db = reload(drawing);
+    ASSERT_TRUE(db);
+    // The top level: the three areas by their first corner's x, each with the count of its boundary's members.
+    std::map<int, std::size_t> areas;
+    std::vector<std::string> other;
+    for (C_geometric* e : members_of(*db->rootGroup())) {
+      if (e->getType() != 18 && e->getType() != 27) {
+        other.push_back(kind_name(e->getType()) + " " + placed(*e));
+        continue;
+      }
+      std::vector<C_geometric*> boundary = leaves_of(*static_cast<C_group*>(e));
+      double x = 1e9;
+      for (C_geometric* b : boundary)
+        if (b->getType() == 11) x = std::min({x, static_cast<CLINE*>(b)->startPoint().x, static_cast<CLINE*>(b)->endPoint().x});
+      areas[static_cast<int>(std::lround(x))] = boundary.size();
+    }
+    EXPECT_EQ(other, std::vector<std::string>{});
+    EXPECT_EQ(areas, (std::map<int, std::size_t>{{0, 4}, {100, 4}, {200, 8}, {300, 3}}));
+  }
+#else
+  GTEST_SKIP() << "felsway_pc6 is not built";
+#endif
+}
+
 // Blocks named "Welle links", "Tavolo 1" and "Gehäuse" and an anonymous one, each inserted once,
 // through the translator's DXF imports (its own R12 reader, the kit road, felsway_pc6) and aqlrun
 // into a drawing: three groups with the blocks' names and one without a name (an anonymous
@@ -734,12 +1135,12 @@ TEST_F(IgesWayBack, GroupNamesComeBackOnTheTranslatorsDxfRoads) {
 #endif
 }
 
-// The drawing of every kind (drwtext OUT every: 44 rows of lines, arcs, circles, ellipses, splines
+// The drawing of every kind (drwtext OUT every: 46 rows of lines, arcs, circles, ellipses, splines
 // smooth, closed and with a corner, a point, texts with umlauts and signs, backwards and upside down,
 // dimensions with tolerances and signs, single, crossed and solid hatches, filled planes, hidden
 // layers and named groups) through every export road of the translator and of the converters and
 // back by the import of the same road: every row right on every road, but those the table of
-// tolerances names; 42 of 44 at least on every translator road, as many as the converters' roads
+// tolerances names; 44 of 46 at least on every translator road, as many as the converters' roads
 // can carry on theirs. The count of each road is printed.
 TEST_F(IgesWayBack, TheDrawingOfEveryKindComesBackFromEveryRoad) {
 #if defined(FELSWAY_PC6_BINARY) && defined(DRW2DXF_BINARY) && defined(DXF2DRW_BINARY) && defined(DRW2IGES_BINARY)
@@ -751,7 +1152,7 @@ TEST_F(IgesWayBack, TheDrawingOfEveryKindComesBackFromEveryRoad) {
     std::ifstream in(text + ".expected");
     for (std::string row; std::getline(in, row);) rows.push_back(row);
   }
-  ASSERT_EQ(rows.size(), 44u);
+  ASSERT_EQ(rows.size(), 46u);
   write("out.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") + "/\nTR_LANG english\nTR_MASS ja\n");
   write("in.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") +
                       "/\nTR_LANG english\nTR_LAYR orig\nTR_MASS ja\nTR_UNIT mm\n");
@@ -770,19 +1171,19 @@ TEST_F(IgesWayBack, TheDrawingOfEveryKindComesBackFromEveryRoad) {
   for (const char* release : {"2000", "2004", "2007", "2010", "2013", "2018"}) {
     roads.push_back({std::string("kit DXF ") + release, Reader::kit, "kit",
                      translator(FELSWAY_BINARY, {"-drw2dxf", std::string("-acad") + release}, {"-dxf2drw", "-plus"}),
-                     42});
+                     45});
     roads.push_back({std::string("kit DWG ") + release, Reader::kit, "kit",
-                     translator(FELSWAY_BINARY, {"-dwgout", std::string("-acad") + release}, {"-dwgin", "-plus"}), 42});
+                     translator(FELSWAY_BINARY, {"-dwgout", std::string("-acad") + release}, {"-dwgin", "-plus"}), 45});
   }
   // DXF R12 holds neither the ellipses nor the hatches (8 rows); the own R12 writer fills no plane
   // either and draws the dimensions as their parts (9 rows more).
   roads.push_back({"kit DXF R12", Reader::r12, "kit R12",
-                   translator(FELSWAY_BINARY, {"-drw2dxf", "-acad12"}, {"-dxf2drw", "-plus"}), 36});
-  roads.push_back({"own DXF R12", Reader::r12, "own R12", translator(FELSWAY_BINARY, {"-dxf12out"}, {"-dxf12in"}), 27});
+                   translator(FELSWAY_BINARY, {"-drw2dxf", "-acad12"}, {"-dxf2drw", "-plus"}), 37});
+  roads.push_back({"own DXF R12", Reader::r12, "own R12", translator(FELSWAY_BINARY, {"-dxf12out"}, {"-dxf12in"}), 28});
   roads.push_back({"felsway_pc6 DXF 2000", Reader::kit, "pc6",
-                   translator(FELSWAY_PC6_BINARY, {"-drw2dxf", "-acad2000"}, {"-dxf2drw", "-plus"}), 42});
+                   translator(FELSWAY_PC6_BINARY, {"-drw2dxf", "-acad2000"}, {"-dxf2drw", "-plus"}), 45});
   roads.push_back({"felsway_pc6 DWG 2000", Reader::kit, "pc6",
-                   translator(FELSWAY_PC6_BINARY, {"-dwgout", "-acad2000"}, {"-dwgin", "-plus"}), 42});
+                   translator(FELSWAY_PC6_BINARY, {"-dwgout", "-acad2000"}, {"-dwgin", "-plus"}), 45});
   // G1B1 knows no sectioned area and iges2drw converts none: the hatches and planes (9 rows).
   for (const char* level : levels)
     for (Reader reader : readers)
@@ -792,7 +1193,7 @@ TEST_F(IgesWayBack, TheDrawingOfEveryKindComesBackFromEveryRoad) {
                          EXPECT_EQ(e.status, 0) << e.out;
                          return readBack(file, level, reader, drawing, script) != nullptr;
                        },
-                       std::string(level) == "-plus" && reader == Reader::translator ? 42 : 35});
+                       std::string(level) == "-plus" && reader == Reader::translator ? 46 : 36});
   // The converters, from the drawing saved for them: a hatch is saved as its lines and drw2dxf writes
   // no plane (9 rows); dxf2drw draws a dimension's block (6 rows more).
   roads.push_back({"drw2dxf and dxf2drw", Reader::dxf, "converter",
@@ -816,7 +1217,7 @@ TEST_F(IgesWayBack, TheDrawingOfEveryKindComesBackFromEveryRoad) {
 #endif
                      return d.status == 0 && w.status == 0;
                    },
-                   29});
+                   30});
   roads.push_back({"drw2iges and iges2drw", Reader::converter, "converter",
                    [&]() {
                      program_run d = run({DRWTEXT_BINARY, text, "every", saved, "3"});
@@ -836,8 +1237,8 @@ TEST_F(IgesWayBack, TheDrawingOfEveryKindComesBackFromEveryRoad) {
 #endif
                      return d.status == 0 && w.status == 0;
                    },
-                   35});
-  std::string tally;
+                   37});
+  std::vector<std::pair<std::string, std::string>> tally;  // the roads of a row, the row
   for (const Road& road : roads) {
     SCOPED_TRACE(road.name);
     std::filesystem::remove(drawing);
@@ -847,17 +1248,35 @@ TEST_F(IgesWayBack, TheDrawingOfEveryKindComesBackFromEveryRoad) {
     ASSERT_TRUE(std::filesystem::exists(drawing));
     std::unique_ptr<C_database> db = reload(drawing);
     ASSERT_TRUE(db);
-    int right = 0;
-    std::string named;
+    int right = 0, wrong = 0;
+    std::map<std::string, int> named;  // the table's reasons, with their counts of rows
+    std::string extras;
     for (const Row_result& r : judgeRows(*db, rows, road.reader, road.level, true)) {
       right += r.state == Row_result::right;
+      wrong += r.state == Row_result::wrong;
       EXPECT_NE(r.state, Row_result::wrong) << r.row << ": " << r.why;
-      if (r.state == Row_result::tolerated) named += "\n    " + r.row.substr(0, 40) + ": " + r.why;
+      if (r.state == Row_result::tolerated && r.row.rfind("extra ", 0) == 0)
+        extras += (extras.empty() ? "" : "; ") + r.row + ": " + r.why;
+      else if (r.state == Row_result::tolerated)
+        ++named[r.why];
     }
     EXPECT_GE(right, road.least);
-    tally += "  " + road.name + ": " + std::to_string(right) + " of 44" + named + "\n";
+    std::string held;
+    for (const auto& [why, count] : named)
+      held += (held.empty() ? "" : "; ") + std::to_string(count) + (count == 1 ? " row: " : " rows: ") + why;
+    const std::string line = std::to_string(right) + " of " + std::to_string(rows.size()) +
+                             (wrong ? " (" + std::to_string(wrong) + " wrong)" : "") + " | " + (held.empty() ? "-" : held) +
+                             " | " + (extras.empty() ? "none" : extras);
+    // Roads alike share a row of the table.
+    auto same = std::find_if(tally.begin(), tally.end(), [&](const auto& t) { return t.second == line; });
+    if (same == tally.end()) tally.emplace_back(road.name, line);
+    else same->first += ", " + road.name;
   }
-  std::printf("The drawing of every kind, rows right by road:\n%s", tally.c_str());
+  std::string table;
+  for (const auto& [names, line] : tally) table += "| " + names + " | " + line + " |\n";
+  std::printf("The drawing of every kind by road:\n| road | rows right | rows the road cannot hold | elements that "
+              "answer no row |\n|---|---|---|---|\n%s",
+              table.c_str());
 #else
   GTEST_SKIP() << "felsway_pc6 or the converters are not built";
 #endif

@@ -368,6 +368,7 @@ void sign_drawing(C_database& db, std::FILE* expected, Sign_place at) {
     use_test_dimension_style();
     // A diameter whose value carries the dimension font's diameter sign.
     on(new CARC(C_point(200, 100 + dy), 25.0));
+    std::fprintf(expected, "circle %d 200 %g 25\n", at.layer, 100 + dy);
     C_dim_params diameter = styled_dimension(4, 0x20, C_point(175, 100 + dy), C_point(225, 100 + dy), 6, "50");
     diameter.ps = 1;
     on(new CDIMENSION(diameter));
@@ -382,6 +383,7 @@ void sign_drawing(C_database& db, std::FILE* expected, Sign_place at) {
     C_dim_params angle = styled_dimension(1, 0, C_point(320, dy), C_point(300, 20 + dy), 15, "90");
     angle.intersection = C_point(300, dy);
     on(new CDIMENSION(angle));
+    std::fprintf(expected, "dimension %d 90\n", at.layer);
 }
 
 void areas(C_database& db, std::FILE* expected) {
@@ -400,7 +402,7 @@ void signs(C_database& db, std::FILE* expected) {
     sign_drawing(db, expected, {});
 }
 
-// The drawing of every kind, 44 rows: the road drawing with the area elements above it (on "Schraffur",
+// The drawing of every kind, 46 rows: the road drawing with the area elements above it (on "Schraffur",
 // the hidden one on "Verdeckt rot") and the texts and dimensions with signs above those (on "Zeichen").
 void every_drawing(C_database& db, std::FILE* expected) {
     road_drawing(db, expected);

@@ -2146,20 +2146,26 @@ void Writer::nonGraphical(const Object& ob) {
     d.bs(5);  // plot the layout
     d.bd2(Point2(0, 0));
     d.bd2(Point2(0, 0));
-    tv(o, "");
+    // The plot view: by its name before 2004, by a handle (none) from 2004 on.
+    if (v_ < R2004) tv(o, "");
     d.bd(1);
     d.bd(1);
     tv(o, "");
     d.bs(0);
     d.bd(1);
     d.bd2(Point2(0, 0));
-    // The layout itself.
+    if (v_ >= R2004) {
+      d.bs(0);    // shade plot: as displayed
+      d.bs(2);    // at normal resolution
+      d.bs(300);  // dots per inch of a custom resolution
+    }
+    // The layout itself; its limits are raw doubles.
     tv(o, l->name);
     d.bs(l->tabOrder);
     d.bs(1);
     d.bd3(Point3());
-    d.bd2(l->limitsMin);
-    d.bd2(l->limitsMax);
+    d.rd2(l->limitsMin);
+    d.rd2(l->limitsMax);
     d.bd3(Point3());
     d.bd3(Point3(1, 0, 0));
     d.bd3(Point3(0, 1, 0));
@@ -2167,6 +2173,9 @@ void Writer::nonGraphical(const Object& ob) {
     d.bs(0);
     d.bd3(Point3());
     d.bd3(Point3());
+    if (v_ >= R2004) d.bl(0);  // no viewport handles follow
+    if (v_ >= R2004) o.h.h(kHardPointer, 0);  // plot view
+    if (v_ >= R2007) o.h.h(kHardPointer, 0);  // visual style
     o.h.h(kSoftPointer, h(l->block));
     o.h.h(kSoftPointer, 0);  // last active viewport
     o.h.h(kHardPointer, 0);

@@ -128,7 +128,10 @@ int cee705(int entry, const IgsCopiousData& c, const TransformMatrix* m, IdList&
   }
   IgsSectionedArea area;
   area.attributes.copyFrom(&c.attributes);
-  return ses400(entry, area, m, local.ids, local.count, ids, true);
+  // The plane holds copies of the lines, which were written for it alone.
+  const int r = ses400(entry, area, m, local.ids, local.count, ids, true);
+  if (r == 0) ses_delete(local.ids, local.count);
+  return r;
 }
 
 int cee780(int entry, const IgsParametricSpline& s, const TransformMatrix* m, IdList& ids) {

@@ -69,13 +69,15 @@ const char* lineTypeOf(int lineFont) {
 }
 
 std::string layerGroup(const IgsAttributes& a) {
-  if (layersByScheme()) return pair("  8", dxf_layer_name(a.lineFont, a.lineWeight));
+  // The element's own colour (a colour definition or none: the layer's).
+  const std::string colour = a.colour >= 1 && a.colour <= 255 ? pair(" 62", std::to_string(a.colour)) : "";
+  if (layersByScheme()) return pair("  8", dxf_layer_name(a.lineFont, a.lineWeight)) + colour;
   const DxfLayerEntry* layer = nullptr;
   std::string name = dxf_drawing_layer(a.layerName.isSet() ? a.layerName.c_str() : "", a.lineFont, &layer);
   std::string t = pair("  8", name);
   const char* type = lineTypeOf(a.lineFont);
   if (layer && type && layer->lineTypeName != type) t += pair("  6", type);
-  return t;
+  return t + colour;
 }
 
 // The layer group alone (block heads, whose layer the end of the block repeats).
@@ -250,6 +252,9 @@ int dxf_gte100() {
   // The line types hold the drawing's patterns in millimetres: drawn at scale 1.
   fputs("  9\n$LTSCALE\n 40\n 1\n", f);
   fputs("  9\n$DWGCODEPAGE\n  3\nANSI_1252\n", f);
+  // The drawing's unit, millimetres: a reader that finds no unit would take inches.
+  fputs("  9\n$MEASUREMENT\n 70\n 1\n", f);
+  fputs("  9\n$INSUNITS\n 70\n 4\n", f);
   fprintf(f, "  9\n$LIMMAX\n 10\n%.6f\n 20\n%.6f\n", e.xMax, e.yMax);
   fprintf(f, "  9\n$LIMMIN\n 10\n%.6f\n 20\n%.6f\n", e.xMin, e.yMin);
   fputs("  0\nENDSEC\n", f);

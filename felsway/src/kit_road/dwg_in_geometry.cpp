@@ -233,11 +233,14 @@ int DwgIn::convertHatch(int pass, IgsEntity* table, const kit::Hatch& h, int fir
     }
   }
   int written = 1;
+  // The loops exist only as parts of the hatch.
+  IgsStatus part = status;
+  part.subordinate = static_cast<unsigned char>(part.subordinate | 1);
   HatchLoopCollector collector;
   for (const kit::HatchLoop& l : h.loops) {
     const int curve = first + written++;
     if (IgsEntity* c = entry_at(table, curve)) {
-      if (auto* r = make_record<IgsCompositeCurve>(*c, 102, 0)) fill_attributes(r->attributes, h, status);
+      if (auto* r = make_record<IgsCompositeCurve>(*c, 102, 0)) fill_attributes(r->attributes, h, part);
       link_coded(table, first, curve, -1, false);
     }
     auto son = [&]() {
@@ -250,9 +253,9 @@ int DwgIn::convertHatch(int pass, IgsEntity* table, const kit::Hatch& h, int fir
       auto at = [&](int i) { return Vector3d(l.vertices[static_cast<size_t>(i)].x, l.vertices[static_cast<size_t>(i)].y, 0); };
       auto bulge = [&](int i) { return static_cast<size_t>(i) < l.bulges.size() ? l.bulges[static_cast<size_t>(i)] : 0.0; };
       for (int k = 1; k < n; ++k)
-        createBulgeSegment(son(), h, at(k - 1), bulge(k - 1), at(k), bulge(k), 4 * std::atan(bulge(k - 1)), status);
+        createBulgeSegment(son(), h, at(k - 1), bulge(k - 1), at(k), bulge(k), 4 * std::atan(bulge(k - 1)), part);
       if (l.closed && n > 0)
-        createBulgeSegment(son(), h, at(n - 1), bulge(n - 1), at(0), bulge(0), 4 * std::atan(bulge(n - 1)), status);
+        createBulgeSegment(son(), h, at(n - 1), bulge(n - 1), at(0), bulge(0), 4 * std::atan(bulge(n - 1)), part);
       continue;
     }
     collector.clear();
@@ -293,12 +296,12 @@ int DwgIn::convertHatch(int pass, IgsEntity* table, const kit::Hatch& h, int fir
       const HatchLoopEdge& g = collector.edge(k);
       IgsEntity* entry = son();
       if (g.kind == HatchLoopEdge::Line)
-        createLine(kDwgFill, entry, h, g.line.start.x, g.line.start.y, g.line.end.x, g.line.end.y, status);
+        createLine(kDwgFill, entry, h, g.line.start.x, g.line.start.y, g.line.end.x, g.line.end.y, part);
       else if (g.kind == HatchLoopEdge::Arc)
         createArc(kDwgFill, entry, h, g.arc.centre.x, g.arc.centre.y, g.arc.start.x, g.arc.start.y, g.arc.end.x,
-                  g.arc.end.y, g.radius, status);
+                  g.arc.end.y, g.radius, part);
       else
-        createConicFromEdge(kDwgFill, entry, h, g.conic, status);
+        createConicFromEdge(kDwgFill, entry, h, g.conic, part);
     }
   }
   return written;

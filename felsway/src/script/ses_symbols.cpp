@@ -1,7 +1,9 @@
 // felsway/src/script/ses_symbols.cpp - ses465, ses650, ses700, ses705, ses900, ses400: symbols, contours and planes.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "convert/cee_convert.h"
 #include "driver/config.h"
@@ -52,6 +54,25 @@ void contourTail(int entry, const IgsAttributes& a, IdList& ids) {
   ses1100(scriptState.elementCounter, ids);
   ++scriptState.elementCounter;
   ++scriptState.statementCounter;
+}
+
+// The elements written for the boundary entities below `parent` (through its composite curves)
+// that are physically dependent and have no father but `parent`.
+void boundaryOnly(int area, int parent, std::vector<int>& out) {
+  if (!entityTable.valid(parent)) return;
+  for (EntityLink* l = entityTable[parent].sons; l; l = l->next) {
+    if (!entityTable.valid(l->index) || l->index == area) continue;
+    IgsEntity& s = entityTable[l->index];
+    if (s.fathers && (s.fathers->next || s.fathers->index != parent)) continue;
+    if (s.type == 102) {
+      boundaryOnly(area, l->index, out);
+      continue;
+    }
+    const IgsAttributes* a = record_attributes(s.parameters);
+    if (!a || (a->status.subordinate != 1 && a->status.subordinate != 3) || !s.outputIds) continue;
+    for (int k = 0; k < s.outputCount; ++k)
+      if (std::find(out.begin(), out.end(), s.outputIds[k]) == out.end()) out.push_back(s.outputIds[k]);
+  }
 }
 
 }  // namespace
@@ -293,5 +314,18 @@ int ses400(int entry, const IgsSectionedArea& area, const TransformMatrix*, cons
   ses1100(scriptState.elementCounter, ids);
   ++scriptState.elementCounter;
   ++scriptState.statementCounter;
+  // The plane holds copies of its boundary: the elements written for a boundary that exists only
+  // as part of this area leave the drawing again.
+  std::vector<int> loose;
+  boundaryOnly(entry, entry, loose);
+  ses_delete(loose.data(), static_cast<int>(loose.size()));
   return 0;
+}
+
+void ses_delete(const int* elements, int count) {
+  if (count <= 0) return;
+  std::string line = "delete({";
+  for (int i = 0; i < count; ++i) line += (i % 20 == 0 ? "\n " : " ") + E(elements[i]);
+  ses_line(line + "})");
+  ++scriptState.statementCounter;
 }

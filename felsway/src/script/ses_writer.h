@@ -281,6 +281,8 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
 /// True when ses440 changes the note it writes: strings joined (form 2) or decoded in place
 /// (form 6, the classic script), fonts taken from formatting codes.
 bool ses440_changes(const IgsGeneralNote& note, int entry);
+/// A delete statement for the elements (none: nothing is written).
+void ses_delete(const int* elements, int count);
 int ses400(int entry, const IgsSectionedArea& area, const TransformMatrix* m, const int* members, int count,
            IdList& ids, bool areaIs106 = false);
 

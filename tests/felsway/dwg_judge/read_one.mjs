@@ -4,7 +4,7 @@
 // One file per process: a second read in the same module is not reliable. Usage:
 //   node read_one.mjs FILE.dwg
 // prints {"error": code, "ms": time of the read, "entities": [...], "layers": [...], "lineTypes": [...],
-// "blocks": [...]}
+// "blocks": [...], "layouts": [...]}
 // as one line on standard output.
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
@@ -52,6 +52,9 @@ if (!dwg) {
                                                      pattern: (t.pattern || []).map((e) => e.elementLength) })),
     blocks: db.tables.BLOCK_RECORD.entries.map((b) => ({ name: b.name, entities: (b.entities || []).length })),
     layerStates: layerStates(dwg),
+    layouts: ((db.objects && db.objects.LAYOUT) || []).map((l) => ({ name: l.layoutName, tabOrder: l.tabOrder,
+                                                                      block: l.paperSpaceTableId,
+                                                                      limits: [l.minLimit, l.maxLimit] })),
   };
   lib.dwg_free(dwg);
 }

@@ -246,6 +246,11 @@ for program, name, release in RUNS:
         if not check(answer is not None and answer.get("error") == 0, "%s %s %s: the judge refused the file: %s" %
                      (name, release, stem, (judged.stdout + judged.stderr)[-400:])):
             continue
+        # The two layouts as the release holds them: their names, tab orders, blocks and limits.
+        layouts = sorted((l["name"], l["tabOrder"], bool(l["block"]), [(p["x"], p["y"]) for p in l["limits"]])
+                         for l in answer.get("layouts", []))
+        check(layouts == [("Layout1", 1, True, [(0, 0), (420, 297)]), ("Model", 0, True, [(0, 0), (420, 297)])],
+              "%s %s %s: the layouts %s" % (name, release, stem, layouts))
         byHandle = {e["handle"].upper(): e for e in answer["entities"] if "handle" in e}
         if fixture == road:
             splines = [e for e in answer["entities"] if e.get("type") == "SPLINE"]

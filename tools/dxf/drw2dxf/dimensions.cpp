@@ -257,7 +257,8 @@ void DxfConverter::writeDimensionBlock() {
 }
 
 std::vector<std::string> dimension_definition(const C_dimension_record& r) {
-    // The points from which a reader measures: a linear dimension horizontal (0), turned upright by
+    // The text's middle point (11) lies the text position's share of the way from the first point
+    // to the second. The points from which a reader measures: a linear dimension horizontal (0), turned upright by
     // 90 degrees or aligned (1) from its two points (13, 14), a radius (4) from the centre (10) to the
     // arc (15), a diameter (3) from one end (10) to the other (15).
     auto real = [](double v) {
@@ -268,7 +269,7 @@ std::vector<std::string> dimension_definition(const C_dimension_record& r) {
     const int kind = r.b[5], orientation = r.b[6] & 3;
     const bool round = kind == 2 || kind == 4;
     std::vector<std::string> out{" 10", real(round ? r.p1x : r.p2x), " 20", real(round ? r.p1y : r.p2y + r.r[1]),
-                                 " 11", real(std::fabs(r.p2x - r.p1x) * r.r[4]), " 21", real(r.r[1] + r.p1y),
+                                 " 11", real(r.p1x + (r.p2x - r.p1x) * r.r[4]), " 21", real(r.r[1] + r.p1y),
                                  " 70"};
     out.push_back(kind == 2 ? "    4" : kind == 4 ? "    3" : orientation == 0 ? "    1" : "    0");
     out.insert(out.end(), {"  1", "<>"});
