@@ -11,6 +11,7 @@
 #include "database/drawing_header.h"
 #include "database/spatial_index.h"
 #include "database/hatch_services.h"
+#include "database/undo.h"
 #include "core/error.h"
 #include "core/message.h"
 #include "core/platform.h"
@@ -275,6 +276,12 @@ C_geometric* C_database::takeLastInserted() {
     return takeRing(insertRing_, insertIndex_);
 }
 
+C_geometric* C_database::lastInserted() const {
+    for (int n = 0; n < ring_size; ++n)
+        if (C_geometric* e = insertSlot(insertIndex_ + ring_size - n)) return e;
+    return nullptr;
+}
+
 C_geometric* C_database::takeLastRemoved() {
     return takeRing(removedRing_, removedIndex_);
 }
@@ -349,6 +356,7 @@ void C_database::unlink(C_geometric* element) {
     draw_pass_changed(*this);
     leaveIfHot(element);
     removeCore(element);
+    forget_undone_element(*element);
     modified_ = 1;
     changedSinceAutosave_ = 1;
     forgetInsert(element);
@@ -359,6 +367,7 @@ void C_database::remove(C_geometric* element) {
     draw_pass_changed(*this);
     leaveIfHot(element);
     removeCore(element);
+    forget_undone_element(*element);
     if (element->getType() == dimension_code) {
         auto textFlags = group_services().dimensionTextFlags;
         int flags = textFlags ? textFlags(*element) : 0;

@@ -164,6 +164,8 @@ public:
     int isRemoved(const C_geometric* element) const;
     /// The newest entry of a ring, cleared there; null when the ring is empty.
     C_geometric* takeLastInserted();
+    /// The newest element of the insert ring (the one takeLastInserted takes), null when empty.
+    C_geometric* lastInserted() const;
     C_geometric* takeLastRemoved();
     /// The insert ring's slot i (0..29) and newest slot, for inspection.
     C_geometric* insertSlot(int i) const { return insertRing_[i % ring_size]; }

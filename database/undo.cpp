@@ -183,6 +183,17 @@ C_undo_record& program_undo() {
     return record;
 }
 
+void forget_undone_element(const C_geometric& element) {
+    program_undo().forget(element);
+    if (undo_services().forgetElement) undo_services().forgetElement(element);
+}
+
+void C_undo_record::forget(const C_geometric& element) {
+    if (executing_ || !valid) return;
+    if (holds(moved, &element) || holds(previous, &element) || holds(current, &element) || fillet == &element)
+        setValid(0);
+}
+
 C_undo_record::~C_undo_record() {
     polygon.deleteAll();
 }
@@ -268,6 +279,7 @@ void C_undo_record::setValid(int flag) {
 int C_undo_record::undo(C_dispatcher* dispatcher) {
     C_edit_scope edit;   // the elements change back in place
     if (!valid) return 1;
+    executing_ = true;
     switch (kind) {
     case 1: transformEach(true); break;
     case 16: transformEach(false); break;
@@ -315,6 +327,7 @@ int C_undo_record::undo(C_dispatcher* dispatcher) {
         break;
     default: break;   // kind 10 and unknown kinds
     }
+    executing_ = false;
     valid = 1;
     return 1;
 }

@@ -39,6 +39,8 @@ struct C_undo_services {
     const C_dim_params* (*dimensionParams)(const C_geometric& dimension) = nullptr;
     /// The selection box of the commands, recomputed by kinds 4 and 5.
     C_box* selectionBox = nullptr;
+    /// Told of an element taken out of the drawing (the construction record forgets it).
+    void (*forgetElement)(const C_geometric& element) = nullptr;
 };
 
 /// The one set of undo services (never null; entries may be).
@@ -60,6 +62,9 @@ public:
     C_box window;                        ///< kind 11
     C_tslist<C_point> polygon;           ///< kind 12; the points are owned
     C_point vector;                      ///< kinds 11 and 12
+    /// The newest element of the insert ring when the record was made: an insertion after it
+    /// is the newer change.
+    const C_geometric* newestInsert = nullptr;
 
     C_undo_record() = default;
     /// Frees the polygon points; the lists are emptied without freeing what they name.
@@ -83,8 +88,12 @@ public:
     void setValid(int valid);
     /// Executes a valid record (an invalid one does nothing); answers 1.
     int undo(C_dispatcher* dispatcher);
+    /// An element taken out of the drawing by anything but the record's own execution: a
+    /// record that names it is no longer valid.
+    void forget(const C_geometric& element);
 
 private:
+    bool executing_ = false;
     /// Empties the lists before a new recording; the copies of kinds 28 and 29 that nothing
     /// else holds are freed with them.
     void releaseLists();
@@ -105,3 +114,6 @@ private:
 
 /// The one undo record of the program.
 C_undo_record& program_undo();
+
+/// Tells the undo record and the services that the element left the drawing.
+void forget_undone_element(const C_geometric& element);

@@ -72,7 +72,14 @@ int C_file_commands::openForFolderRun(C_folder_run& run, const std::string& path
     case T_run_file::drawing:
         break;
     }
-    if (importFile(3) != 0) {
+    const int status = importFile(3);
+    // A drawing the program opens in part is converted as far as it was read; the run's
+    // summary names what was passed over.
+    if (status == partly_read_status) {
+        run.damaged(path, takeStatusDetail());
+        return 0;
+    }
+    if (status != 0) {
         run.failed(path, message_not_read);
         return 2;
     }

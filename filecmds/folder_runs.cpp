@@ -9,6 +9,7 @@
 #include "core/file_stream.h"
 #include "core/format.h"
 #include "core/message.h"
+#include "database/drawing_file.h"
 #include "database/drawing_header.h"
 #include "settings/settings.h"
 
@@ -71,8 +72,11 @@ T_run_file probe_run_file(const std::string& path) {
     int status = 0;
     C_input_file in(path.c_str(), &status);
     if (status != 0) return T_run_file::unreadable;
+    // The header as the program reads it when it opens the file: a damaged preview or header
+    // field is passed over there, so it is here.
     C_drawing_header probe;
-    if (probe.read(in, 0) != 0) return T_run_file::drawing;
+    long passedTo = -1;
+    if (read_drawing_header(in, probe, 0, passedTo).ok()) return T_run_file::drawing;
     return has_extension_ignoring_case(path, {".wdn"}) ? T_run_file::unreadable : T_run_file::other;
 }
 
@@ -136,6 +140,7 @@ std::string C_folder_run::summary(const std::string& folder, bool forTerminal) c
         text += "\n" + f.source + ": " + catalogue_text(f.message, forTerminal);
         if (!f.detail.empty()) text += " " + f.detail;
     }
+    for (const Failure& d : damaged_) text += "\n" + d.source + ": " + (forTerminal ? latin1_to_utf8(d.detail) : d.detail);
     for (const std::string& s : notFiles_) text += "\n" + s + ": " + catalogue_text(folder_not_a_file_message, forTerminal);
     return text;
 }

@@ -73,6 +73,9 @@ public:
         ++skipped_;
         notFiles_.push_back(source);
     }
+    /// The source was read only in part, as the program opens it: it is converted as read, and
+    /// the summary names the damage (a catalogue text, Latin-1).
+    void damaged(const std::string& source, const std::string& damage) { damaged_.push_back({source, 0, damage}); }
     /// The source failed; the reason is a catalogue message, followed by a detail when given.
     void failed(const std::string& source, int message, const std::string& detail = std::string());
 
@@ -103,5 +106,6 @@ private:
         std::string detail;
     };
     std::vector<Failure> failures_;
+    std::vector<Failure> damaged_;
     std::vector<std::string> notFiles_;
 };

@@ -114,10 +114,12 @@ int C_file_commands::convertPictures(int format, std::string* summary) {
     C_kept_drawing kept = summary ? C_kept_drawing() : keepOpenDrawing();
     C_folder_run run;
     for (const std::string& path : notFiles) run.skipped(path);
+    // Into the source folder itself each picture lies beside its drawing, in its subfolder.
+    const bool beside = is_same_file(native_path(workDirectory_.view()), source);
     for (const std::string& path : files) {
         if (openForFolderRun(run, path) != 0) continue;
-        const std::string picture =
-            join_path(workDirectory_.view(), without_extension(last_name_part(path), {".wdn", ".WDN"}) + extension);
+        const std::string folder = beside ? folder_name_part(path) : std::string(workDirectory_.text());
+        const std::string picture = join_path(folder, without_extension(last_name_part(path), {".wdn", ".WDN"}) + extension);
         if (!run.claim(path, picture)) continue;
         const wendra::Status written = writeRaster(C_string(picture.c_str()), 0, format, false);
         if (written.ok())

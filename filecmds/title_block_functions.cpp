@@ -71,6 +71,17 @@ void edit_with_dialog(C_function& f, int lastField) {
     redraw_views(f);
 }
 
+// The editor writes a backslash followed by an "n" as a blank and a line feed, whether the
+// user typed it or not.
+std::string as_editor_writes(std::string value) {
+    for (std::size_t k = 0; k + 1 < value.size(); ++k)
+        if (value[k] == '\\' && value[k + 1] == 'n') {
+            value[k] = ' ';
+            value[k + 1] = '\n';
+        }
+    return value;
+}
+
 bool read_whole(const std::string& path, std::string& text) {
     if (!is_regular_file(path)) return false;
     std::ifstream in(path, std::ios::binary);
@@ -92,15 +103,35 @@ std::array<CTEXT*, 70> collect_title_fields(C_group& root) {
     return fields;
 }
 
+int exchange_record_field(int record) {
+    // Index k - 1 holds the field of record k. The editor's change table has five columns (ÄZ,
+    // Ä.-Nr., Änderung, Datum, Name), the drawing's four (Ind., Änderung, Datum, Name) from 15.
+    static constexpr int fields[exchange_title_fields] = {
+        1,  2,  14, 0,  4,  3,  8,  7,  9,  10,   // 1-10
+        0,  0,  0,  0,  0,  0,                     // 11-16: edges, coating, origin, successor
+        15, 0,  16, 17, 18,                        // 17-21: first change row
+        19, 0,  20, 21, 22,                        // 22-26
+        23, 0,  24, 25, 26,                        // 27-31
+        0,  0,  52, 0,  0,  0,                     // 32-37: spacing, surface, mounting, tolerances
+        50, 0,  12,                                // 38-40: scale, sheet size, sheet number
+        0,  0,  0,  0,  0,  0,  0,  0,  0,         // 41-49: not shown by the editor
+    };
+    return record >= 1 && record <= exchange_title_fields ? fields[record - 1] : 0;
+}
+
+std::string title_block_request_value(CTEXT* field) {
+    if (!field) return " ";
+    std::string value = field->textString()->text();
+    if (!value.empty() && value.back() == '\n') value.pop_back();
+    if (value.size() > record_limit) value.resize(record_limit);
+    return value;
+}
+
 std::string title_block_request(CTEXT* const* fields) {
     std::string out;
-    for (int i = 1; i <= exchange_title_fields; ++i) {
-        std::string value = " ";
-        if (fields[i]) {
-            value = fields[i]->textString()->text();
-            if (!value.empty() && value.back() == '\n') value.pop_back();
-        }
-        if (value.size() > record_limit) value.resize(record_limit);
+    for (int k = 1; k <= exchange_title_fields; ++k) {
+        const int n = exchange_record_field(k);
+        const std::string value = title_block_request_value(n ? fields[n] : nullptr);
         out += static_cast<char>(value.size() >> 8);
         out += static_cast<char>(value.size() & 0xff);
         out += value;
@@ -157,7 +188,8 @@ int C_title_block_exchange_command::execute(int, const char*) {
     const auto fields = collect_title_fields(*db->rootGroup());
     // Without a field of the editor's there is nothing to edit: the drawing stays as it is.
     bool anyField = false;
-    for (int i = 1; i <= exchange_title_fields; ++i) anyField = anyField || fields[static_cast<std::size_t>(i)];
+    for (int k = 1; k <= exchange_title_fields; ++k)
+        anyField = anyField || fields[static_cast<std::size_t>(exchange_record_field(k))];
     if (!anyField) {
         C_message(message_no_title_block).showBox();
         return 0;
@@ -190,9 +222,14 @@ int C_title_block_exchange_command::execute(int, const char*) {
     if (!answered) return 0;
     const C_title_block_answer a = parse_title_block_answer(text.data(), text.size());
     for (int i = 0; i < a.records; ++i) {
-        CTEXT* field = fields[static_cast<std::size_t>(i + 1)];
+        const int n = exchange_record_field(i + 1);
+        CTEXT* field = n ? fields[static_cast<std::size_t>(n)] : nullptr;
         if (!field) continue;
         const std::string& value = a.values[static_cast<std::size_t>(i)];
+        // Only what the user changed is written: a value the editor hands back as it got it,
+        // or as it writes any untouched value, leaves the field (and its layout) alone.
+        const std::string sent = title_block_request_value(field);
+        if (value == sent || value == as_editor_writes(sent)) continue;
         if (value.empty())
             field->setText("");
         else

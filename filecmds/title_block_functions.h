@@ -25,9 +25,19 @@ constexpr const char* title_block_answer_file = "wdn_zivazodiver_neu.dat";
 /// 0 null).
 std::array<CTEXT*, 70> collect_title_fields(C_group& root);
 
-/// The request's bytes: for fields 1 to 49 a 2-byte big-endian length and the text, the value
-/// without one final line feed, " " for a missing field.
+/// The drawing's field number that the editor's record (1 to 49) stands for: the drawing
+/// numbers its fields as the program's own dialog shows them (4 Gezeichnet, 3 its date, 14
+/// Index, 12 Blatt, 50 Maßstab, ...), the editor lays its records out its own way (5 "Zeichnung
+/// erstellt", 6 its date, 3 "Stand", 40 "Blatt-Nr.", 38 "Maßstab", ...). 0 for a record whose
+/// label no field of the drawing's has (the revision date 4, the edges, ...) and out of range.
+int exchange_record_field(int record);
+
+/// The request's bytes: for records 1 to 49 a 2-byte big-endian length and the text of the
+/// record's field, the value without one final line feed, " " for a missing field.
 std::string title_block_request(CTEXT* const* fields);
+
+/// One record's value as the request sends it (the value the editor shows).
+std::string title_block_request_value(CTEXT* field);
 
 /// What an answer file holds: the records read (a damaged or short file is read as far as it
 /// goes) and their values, "ßßßßß" read as the empty value.

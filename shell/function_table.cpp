@@ -8,9 +8,11 @@
 #include "commands/handlers/document_link_actions.h"
 #include "commands/handlers/bar_builder.h"
 #include "commands/handlers/clipboard_actions.h"
+#include "commands/handlers/construction.h"
 #include "commands/handlers/label_box.h"
 #include "commands/handlers/screw_part.h"
 #include "core/process.h"
+#include "database/undo.h"
 #include "dimension/fit/fit_table.h"
 #include "dimension/fit/fit_tolerance.h"
 #include "devices/nctop_view.h"
@@ -73,6 +75,12 @@ void C_dispatcher::buildTable() {
         owned_[n].reset(f);
         table_[n] = f;
     };
+    // The undo record takes a deletion back through function 60 and lets the construction
+    // record forget what leaves the drawing.
+    undo_services().callFunction = [](C_dispatcher& d, int number, int subcode, const char* argument) {
+        return d.call(number, subcode, argument);
+    };
+    undo_services().forgetElement = [](const C_geometric& e) { construction().forget(&e); };
     own(1, new C_quit_function(this));
     own(2, new C_view_window_function);
     own(3, new C_menu_choice_function);

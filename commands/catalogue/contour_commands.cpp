@@ -17,6 +17,8 @@
 
 namespace catalogue {
 
+constexpr int message_dissolve_group_prompt = 1312;
+
 // A new contour selection starts from an empty selection and no framed texts.
 void start_contour_selection(bool clearTexts) {
     C_database* db = C_database::instance;
@@ -37,6 +39,14 @@ public:
     delete_group()
         : C_asm(action_repeating, 1,
                 steps_last_first({make_step(0, 0, new C_point_input, new C_echo, new A_delete_group, new C_message(88))})) {}
+};
+
+class dissolve_group : public C_asm {
+public:
+    dissolve_group()
+        : C_asm(action_repeating, 1,
+                steps_last_first({make_step(0, 0, new C_point_input, new C_echo, new A_dissolve_group,
+                                            new C_message(message_dissolve_group_prompt))})) {}
 };
 
 // Message 1 is the first prompt of the line commands ("Anfangspunkt der Linie"); the element
@@ -173,6 +183,7 @@ void register_contour_commands(T_command_factory* table) {
     using namespace catalogue;
     table[21] = build_command<enter_group>;
     table[29] = build_command<delete_group>;
+    table[33] = build_command<dissolve_group>;
     table[36] = build_command<print_element>;
     table[43] = build_command<select_contour>;
     table[72] = build_command<scale_from_curve>;

@@ -181,7 +181,6 @@ C_asm* make_idle() {
 void register_origin_output_commands(T_command_factory* table) {
     using namespace catalogue;
     table[0] = make_idle<0>;
-    table[33] = make_idle<33>;
     table[98] = make_idle<98>;
     table[107] = make_idle<107>;
     table[145] = make_idle<145>;

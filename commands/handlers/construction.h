@@ -30,7 +30,23 @@ public:
     /// Forgets an element that is being deleted.
     void forget(const C_geometric* element);
 
+    /// The recorded transformation of the selection may be taken back by the menu's undo;
+    /// newest is the newest element of the insert ring after it.
+    void markUndoable(const C_geometric* newest) {
+        undoable_ = true;
+        newestInsert_ = newest;
+    }
+    void clearUndoable() { undoable_ = false; }
+    bool undoable() const { return undoable_; }
+    const C_geometric* newestInsert() const { return newestInsert_; }
+    /// Takes the recorded transformation back: moved elements (kinds 18 and 27) by the inverse,
+    /// the copies made (kinds 19, 20 and 21) out of the drawing; the record is no longer
+    /// undoable. False when there is nothing to take back.
+    bool undoTransform();
+
 private:
+    bool undoable_ = false;
+    const C_geometric* newestInsert_ = nullptr;
     int mode_ = 0;
     int kind_ = 0;
     C_transform matrix_;

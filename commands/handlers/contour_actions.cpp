@@ -174,6 +174,24 @@ std::int16_t A_window_contour::DoIt(C_asm_data* data, C_point, std::int16_t) {
 
 // --- groups ------------------------------------------------------------------------------------
 
+namespace {
+
+constexpr int message_no_group = 257;
+constexpr int message_hidden_layer = 23;
+constexpr int message_dissolve_question = 707;
+
+// The group-like element at the point (depth 0, hot group), picked whole: while groups are
+// open for picking their members, a click on a group's edge would find the member only.
+C_geometric* group_like_at(C_database& db, const C_point& point) {
+    const std::uint8_t open = db.groupsOpen();
+    db.setGroupsOpen(0);
+    C_geometric* e = db.findElementsAt(point, 0, db.hotGroup(), group_types);
+    db.setGroupsOpen(open);
+    return e;
+}
+
+} // namespace
+
 std::int16_t A_enter_group_at::DoIt(C_asm_data* data, C_point, std::int16_t) {
     C_database* db = drawing();
     if (!db) return 0;
@@ -189,7 +207,7 @@ std::int16_t A_enter_group_at::DoIt(C_asm_data* data, C_point, std::int16_t) {
 std::int16_t A_enter_group::DoIt(C_asm_data* data, C_point, std::int16_t) {
     C_database* db = drawing();
     if (!db) return 0;
-    C_geometric* e = db->findElementsAt(*data->point(0), 0, db->hotGroup(), group_types);
+    C_geometric* e = group_like_at(*db, *data->point(0));
     C_group* g = e ? e->asGroup() : nullptr;
     if (!g) {
         C_message(257).showBox();
@@ -204,17 +222,53 @@ std::int16_t A_enter_group::DoIt(C_asm_data* data, C_point, std::int16_t) {
 std::int16_t A_delete_group::DoIt(C_asm_data* data, C_point, std::int16_t) {
     C_database* db = drawing();
     if (!db) return 0;
-    C_geometric* e = db->findElementsAt(*data->point(0), 0, db->hotGroup(), group_types);
-    if (!e || e->getType() == 18 || e->getType() == 25) return 0;
+    C_geometric* e = group_like_at(*db, *data->point(0));
+    if (!e) {
+        C_message(message_no_group).showBox();
+        return 0;
+    }
+    if (e->getType() == 18 || e->getType() == 25) return 0;
     if (!e->isLayerShown()) {
-        C_message(23).showBox();
+        C_message(message_hidden_layer).showBox();
         return 0;
     }
     blink_one(e);
     if (C_message(87).askYesNo() != 1) return 0;
     draw_element(e, 1);
     db->deselect(e);
+    // Out of the drawing first: a linked group that is deleted hands its members to its owner,
+    // and these go with it.
+    db->unlink(e);
     db->deleteElement(e);
+    redraw_after_group_change();
+    return 0;
+}
+
+std::int16_t A_dissolve_group::DoIt(C_asm_data* data, C_point, std::int16_t) {
+    C_database* db = drawing();
+    if (!db) return 0;
+    C_geometric* e = group_like_at(*db, *data->point(0));
+    C_group* g = e && e->getType() == group_type_code ? e->asGroup() : nullptr;
+    if (!g) {
+        C_message(message_no_group).showBox();
+        return 0;
+    }
+    if (!g->isLayerShown()) {
+        C_message(message_hidden_layer).showBox();
+        return 0;
+    }
+    blink_one(g);
+    if (C_message(message_dissolve_question).askYesNo() != 1) return 0;
+    // The members go to the group's owner where the group stood; the group itself goes.
+    if (db->hotGroup() == g) db->leaveHotGroup();
+    C_group* owner = g->owner() ? g->owner() : db->rootGroup();
+    db->deselect(g);
+    g->putOutList();
+    db->unlink(g);
+    db->forgetInsert(g);
+    while (C_geometric* member = g->takeFirst()) member->link(*owner);
+    owner->recomputeBox();
+    delete g;
     redraw_after_group_change();
     return 0;
 }

@@ -57,8 +57,15 @@ class A_enter_group : public C_action {
 public:
     std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
 };
-/// 29: the group-like element at point 0 is deleted after the question 87.
+/// 29: the group-like element at point 0 is deleted after the question 87; a click that hits
+/// none says so (257).
 class A_delete_group : public C_action {
+public:
+    std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
+};
+/// 33: the group at point 0 is dissolved after the question 707: its members stay where they
+/// are, in the group's owner; a click that hits no group says so (257).
+class A_dissolve_group : public C_action {
 public:
     std::int16_t DoIt(C_asm_data* data, C_point cursor, std::int16_t code) override;
 };

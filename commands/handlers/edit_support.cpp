@@ -7,6 +7,8 @@
 #include "commands/framework/asm_data.h"
 #include "commands/handlers/handler_support.h"
 #include "links/assoc_list.h"
+#include "commands/handlers/construction.h"
+#include "database/database.h"
 #include "database/undo.h"
 #include "core/pointer_map.h"
 #include "elements/base/geometric.h"
@@ -71,8 +73,14 @@ bool nearest_of(const std::vector<C_point>& points, const C_point& p, C_point& o
 }
 
 C_undo_record& fresh_undo_record() {
-    program_undo().setValid(0);
-    return program_undo();
+    C_undo_record& r = program_undo();
+    r.setValid(0);
+    // The recording that follows is the last change the menu's undo takes back; the
+    // handlers record after their insertions.
+    construction().clearUndoable();
+    r.valid = 1;
+    r.newestInsert = C_database::instance ? C_database::instance->lastInserted() : nullptr;
+    return r;
 }
 
 C_watched_elements::C_watched_elements(const std::vector<C_geometric*>& elements) {

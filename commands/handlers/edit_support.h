@@ -36,8 +36,9 @@ std::vector<C_point> intersections(C_geometric* a, C_geometric* b, bool withAppa
 /// The point of the list nearest to p (the earlier one on a tie); false for an empty list.
 bool nearest_of(const std::vector<C_point>& points, const C_point& p, C_point& out);
 
-/// The undo record, made invalid first: a new recording does not free the copies that the
-/// record it replaces owns (fillet and chamfer kinds), invalidating does.
+/// The undo record for a new recording, made invalid first (a new recording does not free the
+/// copies that the record it replaces owns, fillet and chamfer kinds, invalidating does), then
+/// valid again and marked as the drawing's last change, after its newest insertion.
 C_undo_record& fresh_undo_record();
 
 /// Elements to be worked through one by one while the work may destroy some of them (taking

@@ -329,14 +329,15 @@ bool confirm_screw_size(double size, double length, double requestedSize, double
     text += C_message(451).shownText();
     text += format_string("%5.1f x %5.1f", size, length);
     text += C_message(469).shownText();
-    C_message(468).askString(text);
+    // "Abbruch" never confirms: only an accepted answer that does not begin with "n" does.
+    if (C_message(468).editString(text) == 2) return false;
     return !(text.text()[0] == 'n' || text.text()[0] == 'N');
 }
 
-void C_screw_builder::insertAssembly() {
+bool C_screw_builder::insertAssembly() {
     C_screw_part& part = screw_part();
     std::vector<C_geometric*> list = take_all(groups);
-    if (list.empty()) return;
+    if (list.empty()) return false;
     C_geometric* assembly = list.front();
     if (list.size() > 1) {
         C_tslist<C_geometric> all;
@@ -350,10 +351,12 @@ void C_screw_builder::insertAssembly() {
         turn.rotationAboutPoint(insertion, angle);
         assembly->transform(turn);
         insert_and_draw(assembly);
-    } else {
-        delete assembly;
+        part.clearPoints();
+        return true;
     }
+    delete assembly;
     part.clearPoints();
+    return false;
 }
 
 // --- the do-its ---------------------------------------------------------------------------------------------
@@ -387,9 +390,10 @@ int place_fastener(C_asm_data* data, C_screw_builder& b) {
         if (!b.buildScrew(data, 4)) return fail(-2);
         b.finishScrew();
     }
-    b.insertAssembly();
+    const bool inserted = b.insertAssembly();
     b.deleteElements();
-    return 0;
+    // Declined or cancelled: the command starts over, nothing is placed.
+    return inserted ? 0 : -1;
 }
 
 std::int16_t A_screw_sizes::DoIt(C_asm_data*, C_point, std::int16_t) {

@@ -95,8 +95,8 @@ public:
     /// clip the screw behind the stacks.
     void finishScrew();
     /// The groups as one assembly, confirmed, with centre lines, turned about the insertion
-    /// point into the drawing.
-    void insertAssembly();
+    /// point into the drawing; false when it was not confirmed (nothing inserted).
+    bool insertAssembly();
     /// Deletes the elements and groups made so far.
     void deleteElements();
 
@@ -147,7 +147,7 @@ struct C_screw_requests {
 C_screw_requests& screw_requests();
 
 /// Confirms the built size and length against the request (message 442, or 468 with both):
-/// false when the answer begins with "n" or "N".
+/// false when the answer begins with "n" or "N" or the question 468 is cancelled.
 bool confirm_screw_size(double size, double length, double requestedSize, double requestedLength);
 /// "1 1 " and the label from the blank after its first word; empty for a one-word label.
 C_string screw_parts_list_text(const C_string& label);

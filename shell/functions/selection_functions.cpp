@@ -6,7 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#include "commands/handlers/construction.h"
 #include "database/database.h"
+#include "database/undo.h"
+#include "shell/dispatcher.h"
 #include "core/message.h"
 #include "elements/base/geometric.h"
 #include "elements/group/group.h"
@@ -126,12 +129,7 @@ int C_database_function::execute(int, const char*) {
 
 namespace {
 
-// The newest element of the insert ring (the one an undo takes), null when it is empty.
-C_geometric* last_inserted(const C_database& db) {
-    for (int n = 0; n < 30; ++n)
-        if (C_geometric* e = db.insertSlot(db.insertIndex() + 30 - n)) return e;
-    return nullptr;
-}
+constexpr int message_nothing_to_undo = 1311;
 
 } // namespace
 
@@ -139,9 +137,29 @@ int C_clear_selection_function::execute(int, const char*) {
     C_database* db = C_database::instance;
     if (!db) return 0;
     db->clearSelection();
-    C_geometric* undone = last_inserted(*db);
-    C_box box;
-    if (undone) box = undone->getBox();
+    // The last change is taken back, whatever it was: the command's undo record or the
+    // transformation of the selection when nothing was inserted after it, else the newest
+    // insertion.
+    C_geometric* newest = db->lastInserted();
+    C_undo_record& record = program_undo();
+    if (record.valid && record.newestInsert == newest) {
+        // The command that recorded may be gone: its point stack is not touched.
+        record.commandData = nullptr;
+        (void)record.undo(dynamic_cast<C_dispatcher*>(dispatcher()));
+        record.setValid(0);
+        C_view_command().execute(0, "");
+        return 0;
+    }
+    if (construction().undoable() && construction().newestInsert() == newest) {
+        if (construction().undoTransform()) C_view_command().execute(0, "");
+        return 0;
+    }
+    C_geometric* undone = newest;
+    if (!undone) {
+        C_message(message_nothing_to_undo).showBox();
+        return 0;
+    }
+    C_box box = undone->getBox();
     db->undoLastInsert();
     // Undo erases the element in the background colour, which cuts gaps into whatever it
     // crossed: its box (and a few pixels for the pen) is drawn again with what lies there.

@@ -7,6 +7,7 @@
 
 #include "commands/handlers/construction.h"
 #include "database/database.h"
+#include "database/undo.h"
 #include "core/message.h"
 #include "core/pending_transform.h"
 #include "core/pointer_map.h"
@@ -46,6 +47,9 @@ void transform_shown(C_geometric* e, const C_transform& m) {
 void record(const C_transform& m, std::vector<C_geometric*> first, std::vector<C_geometric*> third, int kind) {
     construction().setParameters(m, std::move(first), {}, std::move(third), kind);
     construction().setMode(1);
+    // The drawing's last change now: the menu's undo takes this back, not an older record.
+    program_undo().setValid(0);
+    construction().markUndoable(C_database::instance ? C_database::instance->lastInserted() : nullptr);
 }
 
 } // namespace

@@ -416,6 +416,7 @@ TEST_F(Screw_test, M10_through_bolts_stack_their_washers_and_nut_in_every_view) 
             h.messages().answerOffered();
             h.messages().answerOffered();
         }
+        h.messages().answerOffered();   // the size built instead of the one asked: confirmed
         h.point(0, -50);   // the axis downwards: no turn
         ASSERT_EQ(elements().size(), 1u) << ::testing::PrintToString(h.messages().shownNumbers());
         C_geometric* assembly = elements()[0];
@@ -477,6 +478,23 @@ TEST_F(Screw_test, A_requested_length_is_built_and_a_refused_confirmation_builds
     h.messages().answerText("nein");
     h.point(0, -50);
     EXPECT_EQ(elements().size(), 1u);
+
+    // "Abbruch" on the question never confirms, whatever the offered text: nothing is placed
+    // and the command starts over.
+    for (bool offered : {false, true}) {
+        SCOPED_TRACE(offered ? "the offered text accepted" : "cancelled");
+        start(87);
+        h.point(0, 20);
+        h.messages().answerNumber(10);
+        h.messages().answerNumber(33);
+        h.point(0, 0);
+        h.point(0, 20);
+        if (offered) h.messages().answerOffered();
+        else h.messages().answerCancel();
+        h.point(0, -50);
+        EXPECT_EQ(elements().size(), offered ? 2u : 1u);
+        EXPECT_EQ(h.step(), 0);
+    }
 }
 
 TEST_F(Screw_test, Zero_diameters_reset_command_87) {
@@ -548,6 +566,7 @@ TEST_F(Screw_test, Command_250_places_a_plan_view_turned_by_the_side_of_the_pick
         screw_part().addParameter("schraubeDIN125");
         h.messages().answerNumber(c.threadDiameter);
         if (c.threadDiameter == 0) h.messages().answerNumber(11);
+        h.messages().answerOffered();   // the size built: confirmed
         C_asm_data data;
         data.pushPoint(c.pick);
         A_screw_place_plan place;

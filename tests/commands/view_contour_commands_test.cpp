@@ -224,30 +224,65 @@ TEST_F(View_contour_commands, ContourSelectionStartsEmptyAndGroupsOnRequest) {
     EXPECT_STREQ(name.text(), "3D_GROUP");
 }
 
-TEST_F(View_contour_commands, GroupsAreEnteredAndDeletedAfterTheQuestion) {
-    C_tslist<C_geometric> members;
-    members.append(new CLINE(C_point(0, 0), C_point(10, 0)));
-    auto* group = new C_group(members);
-    members.clear();
-    group->setDisplayFlag(true);   // as a group read from a drawing
-    add(group);
-    h.database().disableAutoRedraw();   // groups are picked whole, not searched through
-    start(21);
-    h.point(5, 0);
-    EXPECT_EQ(h.database().hotGroup(), group);
-    h.database().resetHotGroup();
-    start(21);
-    h.point(500, 500);
-    ASSERT_FALSE(h.boxes().empty());
-    EXPECT_EQ(h.boxes().back(), 257);
+// Groups are picked whole at their edge whether the drawing's groups are open for picking
+// their members or not; a click that hits no group says so.
+TEST_F(View_contour_commands, GroupsAreEnteredDeletedAndDissolvedAfterTheQuestion) {
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open ? "groups open" : "groups closed");
+        for (C_geometric* g : ofType(15)) h.database().deleteElement(g);
+        for (C_geometric* l : ofType(11)) h.database().deleteElement(l);
+        h.database().resetHotGroup();
+        auto make = [&](double y) {
+            C_tslist<C_geometric> members;
+            members.append(new CLINE(C_point(0, y), C_point(10, y)));
+            members.append(new CLINE(C_point(10, y), C_point(10, y + 5)));
+            auto* group = new C_group(members);
+            members.clear();
+            group->setDisplayFlag(true);   // as a group read from a drawing
+            add(group);
+            return group;
+        };
+        C_group* group = make(0);
+        if (open) h.database().enableAutoRedraw();
+        else h.database().disableAutoRedraw();
+        start(21);
+        h.point(5, 0);
+        EXPECT_EQ(h.database().hotGroup(), group);
+        h.database().resetHotGroup();
+        start(21);
+        h.point(500, 500);
+        ASSERT_FALSE(h.boxes().empty());
+        EXPECT_EQ(h.boxes().back(), 257);
 
-    start(29);
-    h.messages().answerYesNo(false);
-    h.point(5, 0);
-    EXPECT_EQ(ofType(15).size(), 1u);
-    h.messages().answerYesNo(true);
-    h.point(5, 0);
-    EXPECT_EQ(ofType(15).size(), 0u);
+        start(29);
+        h.clearLogs();
+        h.point(500, 500);
+        EXPECT_EQ(h.boxes(), std::vector<int>{257});
+        h.messages().answerYesNo(false);
+        h.point(5, 0);
+        EXPECT_EQ(ofType(15).size(), 1u);
+        h.messages().answerYesNo(true);
+        h.point(5, 0);
+        EXPECT_EQ(ofType(15).size(), 0u);
+        EXPECT_EQ(ofType(11).size(), 0u);
+
+        // Dissolved: the members stay, in the drawing's root, the group is gone.
+        make(50);
+        start(33);
+        h.clearLogs();
+        h.point(500, 500);
+        EXPECT_EQ(h.boxes(), std::vector<int>{257});
+        h.messages().answerYesNo(false);
+        h.point(5, 50);
+        EXPECT_EQ(ofType(15).size(), 1u);
+        h.messages().answerYesNo(true);
+        h.point(10, 52);
+        EXPECT_EQ(ofType(15).size(), 0u);
+        const auto lines = ofType(11);
+        ASSERT_EQ(lines.size(), 2u);
+        for (C_geometric* l : lines) EXPECT_EQ(l->owner(), h.database().rootGroup());
+        h.cancel();
+    }
 }
 
 TEST_F(View_contour_commands, OriginAndAnglesFromElements) {

@@ -62,6 +62,7 @@ const std::vector<Command>& tables() {
         // contours, groups and layers
         {21, false, "enter_group", 0, {{86, P, E, "A_enter_group", 0, 0}}},
         {29, false, "delete_group", 1, {{88, P, E, "A_delete_group", 0, 0}}},
+        {33, false, "dissolve_group", 1, {{1312, P, E, "A_dissolve_group", 0, 0}}},
         // Asks with the pick prompt 35: message 1 is the line commands' first point.
         {36, false, "print_element", 1, {{35, "C_top_element_pick_input", E, "A_print_element", 0, 0}}},
         {43, false, "select_contour", 1, {{137, "C_contour_pick_input", E, "A_element_contour", 0, 0}}},
@@ -145,8 +146,8 @@ TEST_F(View_contour_structure, EveryFactoryBuildsItsStepTable) {
     }
 }
 
-TEST_F(View_contour_structure, TheTwentyOneIdleNumbersShareOneClassWithAnEmptyPrompt) {
-    const int numbers[] = {0, 33, 98, 107, 145, 146, 147, 206, 209, 210, 219,
+TEST_F(View_contour_structure, TheTwentyIdleNumbersShareOneClassWithAnEmptyPrompt) {
+    const int numbers[] = {0, 98, 107, 145, 146, 147, 206, 209, 210, 219,
                            220, 238, 239, 242, 243, 244, 245, 246, 251, 252};
     for (int n : numbers) {
         std::unique_ptr<C_asm> command(make_command(n));
@@ -158,7 +159,7 @@ TEST_F(View_contour_structure, TheTwentyOneIdleNumbersShareOneClassWithAnEmptyPr
         EXPECT_EQ(class_of(command->step(0)->input), "C_point_input") << n;
     }
     // Distinct factories, one per number.
-    EXPECT_NE(command_factory(0), command_factory(33));
+    EXPECT_NE(command_factory(0), command_factory(98));
 }
 
 TEST_F(View_contour_structure, PreviousAndFullViewMakeNoCommandWithoutSubscreens) {

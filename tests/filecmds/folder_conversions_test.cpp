@@ -392,6 +392,58 @@ TEST_F(Folder_runs, AnUnreadableDrawingIsAFailureNeverSkipped) {
     }
 }
 
+// A drawing that the program opens in part (nine bytes of the shipped sample changed, in its
+// header and preview or among its records) is converted as far as it is read, its damage named
+// in the summary; into the source folder itself every picture lies beside its drawing, so two
+// drawings of one name in different subfolders keep theirs apart.
+TEST_F(Folder_runs, ADamagedDrawingIsConvertedAndEachPictureLiesBesideItsDrawing) {
+    const fs::path bin = folder / "bin";
+    write_text(bin / "hp2xx", fake_hp2xx);
+    fs::permissions(bin / "hp2xx", fs::perms::owner_all);
+    write_text(bin / "ps2pdf", "#!/bin/sh\nfor a in \"$@\"; do last=\"$a\"; done\nprintf 'pdf\\n' > \"$last\"\n");
+    fs::permissions(bin / "ps2pdf", fs::perms::owner_all);
+    wendra_testing::Scoped_env path("PATH", (bin.string() + ":" + std::getenv("PATH")).c_str());
+    const fs::path tree = folder / "Baum";
+    fs::create_directories(tree / "sub");
+    drawingFile(tree / "teil.wdn", 1);
+    drawingFile(tree / "sub" / "teil.wdn", 2);
+    const std::string sample = read_text(File_environment::installation / "samples" / "sample.wdn");
+    ASSERT_GT(sample.size(), 1000u);
+    const fs::path damaged = tree / "sub" / "beschaedigt.wdn";
+    // The places where the changed bytes leave a drawing the program opens in part.
+    std::vector<std::pair<std::string, std::string>> cases;   // the bytes, the damage said
+    for (std::size_t at = 40; cases.size() < 3 && at + 9 < sample.size(); at += 211) {
+        std::string bytes = sample;
+        bytes.replace(at, 9, "\x01\xff\x7f\x00\x80zz\x02\xfe", 9);
+        write_text(damaged, bytes);
+        files->setCurrentName(damaged.c_str());
+        const int opened = files->importFile(3);
+        const std::string detail = files->takeStatusDetail();
+        if (opened == partly_read_status && !detail.empty()) cases.push_back({bytes, detail});
+    }
+    ASSERT_FALSE(cases.empty()) << "no damage the program opens in part";
+
+    for (const auto& [bytes, damage] : cases) {
+        write_text(damaged, bytes);
+        for (const int format : {14, 12}) {
+            SCOPED_TRACE(format);
+            files->setConversionInput(tree.c_str());
+            auto converted = files->convertAtStart(format);
+            const std::string summary = converted.ok() ? converted.value() : converted.error().message;
+            ASSERT_TRUE(converted.ok()) << summary;
+            const char* extension = format == 14 ? ".pdf" : ".tif";
+            for (const fs::path& d : {tree / "teil.wdn", tree / "sub" / "teil.wdn", damaged}) {
+                const fs::path picture = fs::path(d).replace_extension(extension);
+                EXPECT_TRUE(fs::exists(picture)) << picture << "\n" << summary;
+                fs::remove(picture);
+            }
+            EXPECT_NE(summary.find("3 " + catalogue_text(folder_converted_message, true)), std::string::npos) << summary;
+            EXPECT_NE(summary.find("0 " + catalogue_text(folder_failed_message, true)), std::string::npos) << summary;
+            EXPECT_NE(summary.find(damaged.string() + ": " + latin1_to_utf8(damage)), std::string::npos) << summary;
+        }
+    }
+}
+
 TEST_F(Folder_runs, ResavingKeepsEveryOtherFile) {
     struct Case {
         const char* name;

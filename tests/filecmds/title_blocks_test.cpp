@@ -210,16 +210,20 @@ TEST_F(Title_blocks, TheSiteTitleBlockComesFromTheMenuAndBothRoadsFillIt) {
     EXPECT_EQ(value(fields[9]), "C45E\n");
     EXPECT_EQ(value(fields[2]), "4711-B\n");
 
-    // zivazodiver gets the values the dialogs wrote and answers the drafter's name.
+    // zivazodiver gets the values the dialogs wrote, each under the editor's own label, and
+    // answers the drafter's name in "Zeichnung erstellt" (record 5, the drawing's field 4).
     const fs::path reply = folder / "reply.dat";
-    write_text(reply, record("Antriebswelle") + record("4711-B") + record("01.01.27") + record("M\xfcller"));
+    std::string answer = record("Antriebswelle") + record("4711-B") + record(empty_record) + record("01.01.27") + record("M\xfcller");
+    for (int k = 6; k <= 49; ++k) answer += record(k == 9 ? "C45E" : k == 38 ? "1:2" : empty_record);
+    write_text(reply, answer);
     fake("FAKE_REPLY", reply.string());
     fake("FAKE_REQUEST", (folder / "request.dat").string());
     EXPECT_EQ(C_title_block_exchange_command(&dispatcher).execute(0, ""), 0);
     EXPECT_EQ(read_text(folder / "request.dat").substr(0, 2 + 13 + 2 + 6), record("Antriebswelle") + record("4711-B"));
     EXPECT_EQ(value(fields[4]), "M\xfcller\n");
-    EXPECT_EQ(value(fields[3]), "01.01.27\n");
-    for (int n : {1, 2, 3, 4, 9}) {
+    EXPECT_EQ(value(fields[50]), "1:2\n");
+    EXPECT_EQ(value(fields[3]), "");   // record 4 is the editor's revision date, no field's
+    for (int n : {1, 2, 4, 9, 50}) {
         EXPECT_NEAR(lowerLeft(*fields[n]).x, placed[n].x, 1e-6) << n;
         EXPECT_NEAR(lowerLeft(*fields[n]).y, placed[n].y, 1e-6) << n;
     }
@@ -228,7 +232,7 @@ TEST_F(Title_blocks, TheSiteTitleBlockComesFromTheMenuAndBothRoadsFillIt) {
     settings.setOutputMode(1);
     ASSERT_EQ(files->storeDrawingAs(C_string((folder / "welle.wdn").c_str())), 0);
     const std::string dumped = dump(folder / "welle.wdn");
-    for (const char* v : {"Antriebswelle", "4711-B", "C45E", "01.01.27", "Wendra Konstruktion"})
+    for (const char* v : {"Antriebswelle", "4711-B", "C45E", "M\xfcller", "1:2", "Wendra Konstruktion"})
         EXPECT_NE(dumped.find(v), std::string::npos) << v << "\n" << dumped;
 }
 
@@ -293,33 +297,112 @@ TEST_F(Title_blocks, TheEditorsFilesByteForByte) {
     auto path = pathFirst(bin);
     CTITLEFIELD* one = field(1, "Flansch\n");
     CTITLEFIELD* two = field(2, "zwei\nZeilen");
-    CTITLEFIELD* three = field(3, "alt", 10.0, 100.0);
-    CTITLEFIELD* four = field(4, "bleibt");
+    CTITLEFIELD* index = field(14, "alt", 10.0, 100.0);
+    CTITLEFIELD* drawn = field(4, "bleibt");
     field(55, "nicht dabei");
     // Records 1 to 3 answered, the answer ends there.
     const fs::path reply = folder / "reply.dat";
     write_text(reply, record("Welle") + record(empty_record) + record("drei\nneue\nZeilen"));
     fake("FAKE_REPLY", reply.string());
     fake("FAKE_REQUEST", (folder / "request.dat").string());
-    const C_point corner = upperLeft(*three);
-    const C_point bottom = lowerLeft(*three);
+    const C_point corner = upperLeft(*index);
+    const C_point bottom = lowerLeft(*index);
     C_title_block_exchange_command command(&dispatcher);
     EXPECT_EQ(command.execute(0, ""), 0);
 
-    std::string expected = record("Flansch") + record("zwei\nZeilen") + record("alt") + record("bleibt");
-    for (int i = 5; i <= 49; ++i) expected += record(" ");
+    // The index goes as "Stand" (record 3), the drafter as "Zeichnung erstellt" (record 5).
+    std::string expected = record("Flansch") + record("zwei\nZeilen") + record("alt") + record(" ") + record("bleibt");
+    for (int i = 6; i <= 49; ++i) expected += record(" ");
     EXPECT_EQ(read_text(folder / "request.dat"), expected);
     EXPECT_EQ(value(one), "Welle\n");
     EXPECT_EQ(value(two), "");
-    EXPECT_EQ(value(three), "drei\nneue\nZeilen\n");
-    EXPECT_EQ(value(four), "bleibt\n");
+    EXPECT_EQ(value(index), "drei\nneue\nZeilen\n");
+    EXPECT_EQ(value(drawn), "bleibt\n");
     // Three lines grow downwards from the old upper-left corner.
-    EXPECT_NEAR(upperLeft(*three).x, corner.x, 1e-9);
-    EXPECT_NEAR(upperLeft(*three).y, corner.y, 1e-9);
-    EXPECT_LT(lowerLeft(*three).y, bottom.y - 1.0);
+    EXPECT_NEAR(upperLeft(*index).x, corner.x, 1e-9);
+    EXPECT_NEAR(upperLeft(*index).y, corner.y, 1e-9);
+    EXPECT_LT(lowerLeft(*index).y, bottom.y - 1.0);
     EXPECT_FALSE(fs::exists(File_environment::root / "exchange" / "wdn_zivazodiver_neu.dat"));
     EXPECT_TRUE(fs::exists(File_environment::root / "exchange" / "wdn_zivazodiver.dat"));
     EXPECT_EQ(redraws(), 1);
+}
+
+// Every field of the shipped DIN title block goes to the editor under its own label, and an
+// editor closed without a change (it puts today into its revision date, and "ßßßßß" for each
+// empty value) leaves every field as it was, text and place.
+TEST_F(Title_blocks, TheEditorClosedUnchangedLeavesEveryFieldAsItWas) {
+    auto tools = pathFirst(File_environment::drwdump.parent_path());   // the real dxf2drw
+    auto editor = pathFirst(bin);
+    ASSERT_EQ(files->execute(110, ""), 0);
+    std::map<int, CTITLEFIELD*> fields;
+    C_tree_iter it(*h.database().rootGroup());
+    while (C_geometric* e = it.next())
+        if (auto* f = dynamic_cast<CTITLEFIELD*>(e)) fields[f->fieldNumber()] = f;
+    ASSERT_EQ(fields.size(), 16u);
+    // Each field of the template with a value of its own, one of them left empty.
+    // A backslash before an "n" the editor turns into a line break even in a value left alone.
+    for (auto& [n, f] : fields)
+        if (n != 3) f->setText(("W" + std::to_string(n) + (n == 10 ? "\\nx" : "")).c_str());
+    struct Label {
+        int record;
+        int field;
+        const char* label;   // the editor's, for the trace
+    } const labels[] = {
+        {1, 1, "Benennung"},     {2, 2, "Zeichnungsnummer"}, {3, 14, "Stand"},  {5, 4, "Zeichnung erstellt"},
+        {6, 3, "Datum"},         {7, 8, "gepr\xfc" "ft"},        {8, 7, "Datum"},  {9, 9, "Material"},
+        {10, 10, "Halbzeug"},    {38, 50, "Ma\xdfstab"},      {40, 12, "Blatt-Nr."},
+    };
+    std::map<int, std::string> shown;   // record -> value, as the request holds them
+    {
+        fake("FAKE_REQUEST", (folder / "request.dat").string());
+        unsetenv("FAKE_REPLY");
+        EXPECT_EQ(C_title_block_exchange_command(&dispatcher).execute(0, ""), 0);
+        const std::string request = read_text(folder / "request.dat");
+        const C_title_block_answer r = parse_title_block_answer(request.data(), request.size());
+        ASSERT_EQ(r.records, 49);
+        for (int k = 1; k <= 49; ++k)
+            if (r.values[static_cast<std::size_t>(k - 1)] != " ") shown[k] = r.values[static_cast<std::size_t>(k - 1)];
+    }
+    std::map<int, std::string> expected;
+    for (const Label& l : labels)
+        expected[l.record] = l.field == 3 ? "" : "W" + std::to_string(l.field) + (l.field == 10 ? "\\nx" : "");
+    EXPECT_EQ(shown, expected);
+
+    std::map<int, std::pair<std::string, C_point>> before;
+    for (auto& [n, f] : fields) before[n] = {value(f), lowerLeft(*f)};
+    // What the real editor writes back untouched: the request, today's date in record 4, the
+    // five "ß" for an empty value, a blank and a line feed for a backslash and an "n".
+    std::string answer;
+    for (int k = 1; k <= 49; ++k) {
+        std::string v = shown.count(k) ? shown[k] : " ";
+        if (k == 4) v = "01.01.27";
+        for (std::size_t i = 0; i + 1 < v.size(); ++i)
+            if (v[i] == '\\' && v[i + 1] == 'n') v.replace(i, 2, " \n");
+        answer += record(v.empty() ? empty_record : v);
+    }
+    write_text(folder / "reply.dat", answer);
+    fake("FAKE_REPLY", (folder / "reply.dat").string());
+    EXPECT_EQ(C_title_block_exchange_command(&dispatcher).execute(0, ""), 0);
+    int changed = 0;
+    for (auto& [n, f] : fields) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(value(f), before[n].first);
+        EXPECT_NEAR(lowerLeft(*f).x, before[n].second.x, 1e-9);
+        EXPECT_NEAR(lowerLeft(*f).y, before[n].second.y, 1e-9);
+        changed += value(f) != before[n].first;
+    }
+    EXPECT_EQ(changed, 0);
+
+    // One value changed in the editor: only its field changes.
+    answer.clear();
+    for (int k = 1; k <= 49; ++k) {
+        std::string v = shown.count(k) ? shown[k] : " ";
+        if (k == 5) v = "Mueller";
+        answer += record(v);
+    }
+    write_text(folder / "reply.dat", answer);
+    EXPECT_EQ(C_title_block_exchange_command(&dispatcher).execute(0, ""), 0);
+    for (auto& [n, f] : fields) EXPECT_EQ(value(f), n == 4 ? "Mueller\n" : before[n].first) << n;
 }
 
 TEST_F(Title_blocks, AnAnswerCountsOnlyFromThisRunAndASuccessfulEditor) {

@@ -176,7 +176,7 @@ const C_meaning meanings[] = {
     {"Fenster abwählen", 20, 18}, {"Element abwählen", 20, 19}, {"Auswahl kopieren", 20, 20},
     {"Gruppe betreten", 20, 21}, {"Abrunden", 20, 22}, {"Text setzen", 20, 23},
     {"Plotfenster in Datei", 20, 24}, {"Fase", 20, 25}, {"Kreis an zwei Kreise", 20, 27}, {"Tangente", 20, 28},
-    {"Tangente an Kreis", 20, 28}, {"Gruppe löschen", 20, 29}, {"Tangente von Punkt", 20, 30},
+    {"Tangente an Kreis", 20, 28}, {"Gruppe löschen", 20, 29}, {"Gruppe auflösen", 20, 33}, {"Tangente von Punkt", 20, 30},
     {"Tangente an zwei Kreise", 20, 31}, {"Teilbild öffnen", 20, 32}, {"Strecken", 20, 34},
     {"Strecken (Fenster)", 20, 34}, {"Strecken (Polygon)", 20, 35}, {"Elementdaten ausgeben", 20, 36},
     {"Endpunkt verschieben", 20, 37}, {"Länge absolut ändern", 20, 38}, {"Rasterursprung setzen", 20, 39},

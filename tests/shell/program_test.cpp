@@ -74,8 +74,8 @@ std::string Program_runner_log(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Every drawing of the tree becomes a picture in the tree's top folder; the summary goes to
-// standard output, and a run in which anything failed ends with status 1 and names it.
+// Every drawing of the tree becomes a picture beside it; the summary goes to standard output,
+// and a run in which anything failed ends with status 1 and names it.
 TEST_F(Program_test, ConversionsOfAFolderTree) {
     if (!fs::exists("/usr/bin/hp2xx") || !fs::exists("/usr/bin/ps2pdf")) GTEST_SKIP() << "hp2xx or ps2pdf missing";
     const fs::path tree = root_ / "Zeichnungen mit Blank";
@@ -99,19 +99,22 @@ TEST_F(Program_test, ConversionsOfAFolderTree) {
         EXPECT_EQ(r.err.find("VM Used"), std::string::npos) << "the converters' own output: " << r.err;
         EXPECT_EQ(r.err.find("hp2xx"), std::string::npos) << "the converters' own output: " << r.err;
     }
-    for (const char* name : {"Grundplatte Ma\xc3\x9f.pdf", "Flansch.pdf", "Grundplatte Ma\xc3\x9f.tif", "Flansch.tif"})
+    for (const char* name : {"Grundplatte Ma\xc3\x9f.pdf", "Unter Ordner/Flansch.pdf", "Grundplatte Ma\xc3\x9f.tif",
+                             "Unter Ordner/Flansch.tif"})
         EXPECT_TRUE(fs::is_regular_file(tree / name)) << name;
-    EXPECT_FALSE(QImage(QString::fromStdString((tree / "Flansch.tif").string())).isNull());
-    // A second drawing of the same name and one that cannot be read: both named, status 1, and
-    // the first picture of that name is not overwritten by the second.
+    EXPECT_FALSE(fs::exists(tree / "Flansch.pdf"));
+    EXPECT_FALSE(QImage(QString::fromStdString((tree / "Unter Ordner" / "Flansch.tif").string())).isNull());
+    // A second drawing of the same name in the subfolder gets its own picture beside it; one
+    // whose end is cut off is converted as far as the program reads it, its damage named.
     fs::copy_file(sample_path(), tree / "Unter Ordner" / "Grundplatte Ma\xc3\x9f.wdn");
     fs::copy_file(sample_path(), tree / "kaputt.wdn");
     fs::resize_file(tree / "kaputt.wdn", fs::file_size(tree / "kaputt.wdn") - 40);
     const auto r = program_testing::run({"-pdf_convert", tree.string()}, env(), root_);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("kaputt.wdn"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(terminal_text(1484)), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("Unter Ordner/Grundplatte"), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("kaputt.wdn: " + terminal_text(994)), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_regular_file(tree / "kaputt.pdf"));
+    EXPECT_EQ(r.out.find(terminal_text(1484)), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_regular_file(tree / "Unter Ordner" / "Grundplatte Ma\xc3\x9f.pdf"));
     // A file instead of a folder converts nothing and fails.
     const auto f = program_testing::run({"-tiff_convert", sample_path()}, env(), root_);
     EXPECT_EQ(f.status, 1);

@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "commands/handlers/construction.h"
+#include "commands/handlers/edit_support.h"
+#include "database/undo.h"
 #include "commands/handlers/item_number_actions.h"
 #include "display/recording_display.h"
 #include "core/pending_transform.h"
@@ -485,6 +487,109 @@ TEST_F(Functions, TransformationOfTheSelection) {
     EXPECT_EQ(rec_.calls[1], std::make_tuple(20, 185, std::string("arg")));
     EXPECT_EQ(C_construction_function(&rec_).execute(0, "arg"), 0);
     pending_transform.setMode(0);
+}
+
+// "Rückgängig" (64) takes back the last change whatever it was: a transformation of the
+// selection to its old place, its copies out of the drawing, a command's recorded step, an
+// insertion; with nothing to take back it says so and changes nothing.
+TEST_F(Functions, UndoTakesBackTheLastChangeWhateverItWas) {
+    construction().clearUndoable();
+    program_undo().setValid(0);
+    C_clear_selection_function undo(&rec_);
+    sink_.clear();
+    EXPECT_EQ(undo.execute(0, "arg"), 0);
+    EXPECT_EQ(sink_.boxNumbers(), std::vector<int>{1311});
+
+    C_transform t;
+    t.translation(C_point(10, 0));
+    pending_transform.setMatrix(t);
+    C_transform_function transform(&rec_);
+    auto empty = [&] {
+        std::vector<C_geometric*> all;
+        C_member_iter it(*database_.rootGroup());
+        while (C_geometric* e = it.next()) all.push_back(e);
+        for (C_geometric* e : all) database_.remove(e);
+    };
+    auto starts = [&] {
+        std::vector<double> xs;
+        C_member_iter it(*database_.rootGroup());
+        while (C_geometric* e = it.next()) xs.push_back(static_cast<CLINE*>(e)->segment().start.x);
+        std::sort(xs.begin(), xs.end());
+        return xs;
+    };
+    struct Row {
+        const char* what;
+        int mode;
+        int flag;
+        std::vector<double> transformed;   // the lines' starts after the transformation
+    } const rows[] = {
+        {"moved", 1, 0, {10}},
+        {"copied, the copy selected", 2, 0, {0, 10}},
+        {"copied three times", 4, 3, {0, 10, 20, 30}},
+        {"moved with the members on shown layers", 6, 0, {10}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        empty();
+        CLINE* l = line(0, 0, 5, 0);
+        database_.select(l);
+        pending_transform.setMode(static_cast<std::int16_t>(r.mode));
+        pending_transform.setFlag(static_cast<std::int16_t>(r.flag));
+        // The menu road between the transformation and the undo runs other functions.
+        rec_.calls.clear();
+        ASSERT_EQ(transform.execute(0, "arg"), 0);
+        EXPECT_EQ(starts(), r.transformed);
+        sink_.clear();
+        EXPECT_EQ(undo.execute(0, "arg"), 0);
+        EXPECT_EQ(starts(), std::vector<double>{0});   // back in place, nothing else
+        EXPECT_EQ(l->segment().start, C_point(0, 0));
+        EXPECT_EQ(sink_.boxNumbers(), std::vector<int>{});
+        // The next undo takes back the change before: the insertion of the line.
+        EXPECT_EQ(undo.execute(0, "arg"), 0);
+        EXPECT_EQ(starts(), std::vector<double>{});
+    }
+
+    // An insertion after a transformation is the newer change: it goes first, then the
+    // transformation is taken back.
+    empty();
+    CLINE* moved = line(0, 0, 5, 0);
+    database_.select(moved);
+    pending_transform.setMode(1);
+    transform.execute(0, "arg");
+    line(50, 0, 60, 0);
+    EXPECT_EQ(starts(), (std::vector<double>{10, 50}));
+    undo.execute(0, "arg");
+    EXPECT_EQ(starts(), std::vector<double>{10});
+    undo.execute(0, "arg");
+    EXPECT_EQ(starts(), std::vector<double>{0});
+
+    // A command's recorded step (a rotation of one element) comes back the same way, and a
+    // record that names an element taken out of the drawing meanwhile is not executed.
+    C_transform turn;
+    turn.rotationAboutPoint(C_point(0, 0), pi / 2);
+    for (bool removedMeanwhile : {false, true}) {
+        SCOPED_TRACE(removedMeanwhile ? "its element removed" : "recorded");
+        empty();
+        CLINE* keep = line(100, 0, 110, 0);
+        CLINE* turned = line(0, 0, 5, 0);
+        turned->transform(turn);
+        C_mglist m(4);
+        m.append(turned);
+        fresh_undo_record().record(nullptr, turn, &m, nullptr, nullptr, 16);
+        if (removedMeanwhile) database_.remove(turned);
+        sink_.clear();
+        undo.execute(0, "arg");
+        if (removedMeanwhile) {
+            EXPECT_EQ(starts(), std::vector<double>{});   // the newest insertion still there went
+            EXPECT_FALSE(keep->isLinked());
+        } else {
+            EXPECT_NEAR(turned->segment().end.x, 5.0, 1e-9);
+            EXPECT_NEAR(turned->segment().end.y, 0.0, 1e-9);
+            EXPECT_EQ(starts(), (std::vector<double>{0, 100}));
+        }
+    }
+    pending_transform.setMode(0);
+    pending_transform.setFlag(0);
 }
 
 TEST_F(Functions, AxisAnglesOfTheAxonometry) {

@@ -86,8 +86,9 @@ TEST(ExchangeRun, TheEditorAnswersTheDrawing) {
     ASSERT_NE(window, 0u);
 
     // What went over: a blank for each missing field, the values without their final line feed.
-    std::string request = record("Flansch") + record("") + record("bleibt");
-    for (int i = 4; i <= 49; ++i) request += record(" ");
+    // Field 3, the date beside "Gezeichnet", is the editor's record 6.
+    std::string request = record("Flansch") + record("") + record(" ") + record(" ") + record(" ") + record("bleibt");
+    for (int i = 7; i <= 49; ++i) request += record(" ");
     EXPECT_EQ(read_all(root / "exchange" / "wdn_zivazodiver.dat"), request);
     EXPECT_EQ(name->textString()->str(), "Welle 2\n");
     EXPECT_EQ(empty->textString()->str(), "");   // came back as "ßßßßß"
