@@ -275,6 +275,29 @@ TEST_F(Import, SubfigureInstancesStayInsideTheirGroup) {
   }
 }
 
+// A note string whose length differs from its count gives the located warning 810, and the
+// protocol goes on: the messages after it are printed as well, as many as are counted.
+TEST_F(Import, ALocatedWarningLeavesTheProtocolSpeaking) {
+  IgesBuilder b;
+  b.add(212, "1,10,4.,2.5,1,,0.,0,0,0.,0.,0.,8HABCDEFGH;");
+  b.add(212, "1,2,4.,2.5,1,,0.,0,0,0.,5.,1.,2HXY;");  // z 1: warning 940
+  convert(b.text());
+  ASSERT_EQ(run.code, 0) << run.out;
+  const std::string protocol = readFile(dir / "iges2drw_in_1.pro");
+  const size_t warning = protocol.find("*** WARNING (810) in module cee440");
+  ASSERT_NE(warning, std::string::npos) << protocol;
+  EXPECT_NE(protocol.find("The text length differs from the character count given.\n"
+                          "Location: entity 212, parameter pointer 1, value 13, section",
+                          warning),
+            std::string::npos)
+      << protocol;
+  EXPECT_NE(protocol.find("*** WARNING (940) in module cee440", warning), std::string::npos) << protocol;
+  size_t printed = 0;
+  for (size_t at = protocol.find("*** WARNING ("); at != std::string::npos; at = protocol.find("*** WARNING (", at + 1))
+    ++printed;
+  EXPECT_NE(protocol.find(std::to_string(printed) + " warnings"), std::string::npos) << protocol;
+}
+
 TEST_F(Import, DissolvedSubfiguresArePlacedByTheirInstances) {
   IgesBuilder b;
   IgesBuilder::Fields def;

@@ -254,8 +254,10 @@ const char* mfa800(int number) {
     ints[intCount++] = messageContext.parameterPointer;
     messageContext.state = 0;
   }
+  // A location with a value is told by the template that has a place for it.
+  const int templ = number == 911 && intCount == 3 ? 910 : number;
   int status = 0;
-  mfa050(number, intCount, ints, text, text ? static_cast<int>(strlen(text)) : 0, kFormatCapacity, formatted,
+  mfa050(templ, intCount, ints, text, text ? static_cast<int>(strlen(text)) : 0, kFormatCapacity, formatted,
          &status);
   trc_exit();
   return formatted;
