@@ -205,20 +205,22 @@ TEST_F(Iges2drwDimensions, ADiameterKeepsItsKindWhereverItLies) {
         {"below, in place", -30, "map:drawing_to_0=0"},
         {"across, moved", -5, ""},
     };
+    for (const char* note : {"30", "30 H7"})
     for (const Case& c : cases) {
+        SCOPED_TRACE(note);
         SCOPED_TRACE(c.name);
         iges_test_file f;
         char b[200];
         std::snprintf(b, sizeof b, "0.,50.,%.3f,65.,%.3f,65.,%.3f", c.cy, c.cy, c.cy);
         f.add(100, b);
-        int note = f.add(part(212, "1," + text_string("30", 66, c.cy + 2)));
+        int noteEntity = f.add(part(212, "1," + text_string(note, 66, c.cy + 2)));
         // The leaders run from the dimension line's middle to both ends of a diameter at 45 degrees.
         const double d = 15 / std::sqrt(2.0);
         std::snprintf(b, sizeof b, "1,3.,1.,0.,%.6f,%.6f,%.6f,%.6f", 50 + d, c.cy + d, 50.0, c.cy);
         int l1 = f.add(part(214, b, 2));
         std::snprintf(b, sizeof b, "1,3.,1.,0.,%.6f,%.6f,%.6f,%.6f", 50 - d, c.cy - d, 50.0, c.cy);
         int l2 = f.add(part(214, b, 2));
-        std::snprintf(b, sizeof b, "%d,%d,%d,50.,%.3f", note, l1, l2, c.cy);
+        std::snprintf(b, sizeof b, "%d,%d,%d,50.,%.3f", noteEntity, l1, l2, c.cy);
         f.add(206, b);
         ASSERT_EQ(convert(f, c.cfg), 0);
         std::vector<C_geometric*> all = leaves();
@@ -227,7 +229,7 @@ TEST_F(Iges2drwDimensions, ADiameterKeepsItsKindWhereverItLies) {
         EXPECT_EQ(dims[0]->kind(), 4) << "a diameter";
         std::string shown = dims[0]->displayText(0).text();
         shown.erase(std::remove(shown.begin(), shown.end(), '\n'), shown.end());
-        EXPECT_EQ(shown, "}30");
+        EXPECT_EQ(shown, std::string(note) == "30" ? "}30" : note);
         // Its ends lie on the circle, across the centre at 45 degrees.
         std::vector<CARC*> arcs = of_type<CARC>(all, 12);
         ASSERT_EQ(arcs.size(), 1u);
