@@ -302,10 +302,21 @@ TEST_F(Dxf2drwReader, ColourAndLineTypeValues) {
     std::string tables = layer_table({{"A", "-4", "DASHED"}});
     std::string ents = pairs({{0, "LINE"}, {8, "A"}, {62, "256"}, {6, "BYLAYER"}}) +
                        pairs({{0, "LINE"}, {8, "A"}, {62, "2"}, {6, "ZICKZACK"}}) +
-                       pairs({{0, "LINE"}, {8, "A"}, {6, "ByBlock"}});
+                       pairs({{0, "LINE"}, {8, "A"}, {6, "ByBlock"}}) +
+                       pairs({{0, "LINE"}, {8, "A"}, {62, "0"}}) + pairs({{0, "LINE"}, {8, "A"}, {62, "0"}});
     C_run r(dxf(tables, "", ents), "ltype:DASHED=1\n");
     auto e = r.elements();
-    ASSERT_EQ(e.size(), 3u);
+    ASSERT_EQ(e.size(), 5u);
+    // Colour 0 (by block) outside every block: the foreground colour 7, as other programs draw it;
+    // a configured colour 0 is taken.
+    EXPECT_EQ(attrs(e[3]).colour, 7);
+    EXPECT_EQ(attrs(e[3]).pen, 7);
+    C_run mapped(dxf(tables, "", pairs({{0, "LINE"}, {8, "A"}, {62, "0"}})), "color:0=12\ncolor:7=9\n");
+    ASSERT_EQ(mapped.elements().size(), 1u);
+    EXPECT_EQ(attrs(mapped.elements()[0]).colour, 12);
+    C_run seven(dxf(tables, "", pairs({{0, "LINE"}, {8, "A"}, {62, "0"}})), "color:7=9\n");
+    ASSERT_EQ(seven.elements().size(), 1u);
+    EXPECT_EQ(attrs(seven.elements()[0]).colour, 9);
     // Colour 256 and BYLAYER are the layer's values; a layer that is off (-4) keeps colour 4.
     EXPECT_EQ(attrs(e[0]).colour, 4);
     EXPECT_EQ(attrs(e[0]).lineType, 1);
@@ -595,7 +606,8 @@ TEST_F(Dxf2drwReader, InsertedValuesByLayerAndByBlock) {
         {"an insertion on a layer of colour 5", pairs({{0, "INSERT"}, {8, "ZIEL"}, {2, "b"}}), {5, 2, 5, 6}, {1, 7, 1, 1}},
         {"with its own colour and line type", pairs({{0, "INSERT"}, {8, "ZIEL"}, {2, "B"}, {62, "4"}, {6, "HIDDEN"}}),
          {5, 2, 4, 6}, {1, 7, 22, 22}},
-        {"by block at top level", pairs({{0, "INSERT"}, {8, "ZIEL"}, {2, "B"}, {62, "0"}}), {5, 2, 3, 6}, {1, 7, 1, 1}},
+        // By block at top level: the foreground colour, as other programs draw it.
+        {"by block at top level", pairs({{0, "INSERT"}, {8, "ZIEL"}, {2, "B"}, {62, "0"}}), {5, 2, 7, 6}, {1, 7, 1, 1}},
     };
     for (const Case& k : cases) {
         C_run r(dxf(tables, blocks, k.insert), config);

@@ -9,6 +9,7 @@
 #include "entity/igs_attributes.h"
 #include "kit/kit_database.h"
 #include "kit_road/dwg_graph_attr.h"
+#include "kit_road/dwg_in_impl.h"
 
 namespace {
 
@@ -191,6 +192,40 @@ TEST_F(Mapping, LayerAssignmentsDefinitionsAndTheDefaultTemplate) {
   dwgInputMode = 1;
   g.handle_layerAssign("dwg_layerassign", 2, {"OTHER", "A"});
   EXPECT_NE(said().find("AC Layer A already assigned. Using last assignment for dwgin."), std::string::npos);
+}
+
+// Reading, an assignment names the file's layer as the user wrote it: in any case, with blanks
+// (quoted in the parameter file); a layer without one keeps its own name.
+TEST_F(Mapping, ReadLayersFindTheirAssignmentAsWritten) {
+  dwgInputMode = 1;
+  g.handle_layerAssign("dwg_layerassign", 2, {"WALL", "Outer"});
+  g.handle_layerAssign("dwg_layerassign", 2, {"ROOM", "A B"});
+  g.handle_layerAssign("dwg_layerassign", 2, {"HALL", "C D"});
+  g.handle_layerAssign("dwg_layerassign", 2, {"ROOF", "ROOF"});
+  EXPECT_EQ(said(), "");
+  g.handle_layerAssign("dwg_layerassign", 2, {"OTHER", "outer"});
+  EXPECT_NE(said().find("AC Layer outer already assigned. Using last assignment for dwgin."), std::string::npos);
+  struct Row {
+    const char* layer;
+    const char* level;
+  } rows[] = {{"Outer", "WALL"}, {"A B", "ROOM"}, {"c d", "HALL"}, {"ROOF", "ROOF"}, {"Inner", "Inner"}};
+  dwg_in::forget_graph_walk();
+  for (const Row& r : rows) {
+    auto layer = std::make_unique<kit::LayerTableRecord>();
+    ASSERT_TRUE(layer->setName(r.layer).ok()) << r.layer;
+    kit::Result<kit::Id> id = db->addRecord(db->layerTable(), std::move(layer));
+    ASSERT_TRUE(id.ok()) << r.layer;
+    auto line = std::make_unique<kit::Line>();
+    line->setDatabaseDefaults(*db);
+    line->layer = id.value();
+    kit::Result<kit::Id> placed = db->appendEntity(db->modelSpace(), std::move(line));
+    ASSERT_TRUE(placed.ok()) << r.layer;
+    IgsAttributes a;
+    a.reset();
+    g.getGraphAttr(*db->get<kit::Line>(placed.value()), a);
+    EXPECT_STREQ(a.layerName.c_str(), r.level) << r.layer;
+  }
+  dwg_in::forget_graph_walk();
 }
 
 TEST_F(Mapping, LineStyleAssignmentsActOnlyInCapitalsAndForTheirDirection) {

@@ -311,6 +311,48 @@ TEST_F(DxfImport, DimensionsBecomeDimensionStatementsOrGroups) {
   EXPECT_TRUE(sameLine(*g.ofKind("line")[0], 0, 10, 40, 10));
 }
 
+// A long MTEXT comes in pieces: 250 bytes each in code 3, the last in code 1. Every reading
+// road joins them: the text's lines arrive whole, none missing, changed or extra.
+TEST_F(DxfImport, ALongMultiLineTextArrivesWholeOnEveryRoad) {
+  std::vector<std::string> lines;
+  std::string contents;
+  for (int i = 0; i < 12; ++i) {
+    std::string line = "Zeile " + std::to_string(i) + " ";
+    while (line.size() < 48) line += static_cast<char>('a' + (line.size() + i) % 26);
+    lines.push_back(line);
+    contents += (i ? "\\P" : "") + line;
+  }
+  ASSERT_GT(contents.size(), 500u);
+  std::string block;  // the script's text block: its lines, each closed by "|"
+  for (const std::string& l : lines) block += l + "|";
+  Dxf d;
+  d.section("ENTITIES");
+  d.entity("MTEXT").point(0, 0, 50)(40, 2.5)(71, 1);
+  size_t at = 0;
+  for (; contents.size() - at > 250; at += 250) d(3, contents.substr(at, 250));
+  d(1, contents.substr(at));
+  d.end().eof();
+  const std::string config = writeConfig(dir, extra);
+  writeFile(dir / "in.dxf", d.text());
+  const struct {
+    const char* road;
+    std::string program;
+    std::string mode;
+  } roads[] = {{"own R12 reader", FELSWAY_BINARY, "-dxf12in"},
+               {"kit road", FELSWAY_BINARY, "-dxf2drw"},
+               {"felsway_pc6", FELSWAY_PC6_BINARY, "-dxf2drw"}};
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    run = runFelsway({r.mode, dir / "in.dxf", dir / "out.aql", config}, "", "", r.program);
+    EXPECT_EQ(run.code, 0) << run.out;
+    script = readFile(dir / "out.aql");
+    Script s(script);
+    std::vector<std::string> got;
+    for (const Element* t : s.ofKind("text")) got.push_back(t->text);
+    EXPECT_EQ(got, std::vector<std::string>{block}) << script;
+  }
+}
+
 TEST_F(DxfImport, ALinearDimensionTurnedByItsOwnAngleArrivesAsADimensionOnEveryRoad) {
   // A linear dimension at 30 degrees between (0, 0) and (40, 0): neither horizontal, vertical nor
   // along its points. Its block holds the drawn lines and text; every reading road (the own R12

@@ -241,6 +241,63 @@ TEST_F(Import, GroupsHoldTheirMembers) {
   EXPECT_EQ(s.ofKind("line").size(), 2u);  // each line once
 }
 
+// A subfigure instance that is a member of a group lands inside the group, whether it is
+// dissolved into its elements or kept as an instance of a library model.
+TEST_F(Import, SubfigureInstancesStayInsideTheirGroup) {
+  for (const char* mode : {"dissolved", "library"}) {
+    SCOPED_TRACE(mode);
+    extra = std::string(mode) == "library" ? "TR_USER neu\n" : "";
+    IgesBuilder b;
+    IgesBuilder::Fields def;
+    def.status = "00010200";
+    int l = b.add(110, "0.,0.,0.,10.,0.,0.;", def);
+    int d = b.add(308, "0,4HPART,1," + std::to_string(l) + ";", def);
+    int own = b.add(110, "0.,20.,0.,10.,20.,0.;");
+    int instance = b.add(408, std::to_string(d) + ",10.,10.,0.;");
+    b.add(402, "2," + std::to_string(own) + "," + std::to_string(instance) + ";", {1});
+    Script s = convert(b.text(), {"-iges2drw", "-plus"});
+    ASSERT_EQ(run.code, 0) << run.out;
+    const bool library = std::string(mode) == "library";
+    const std::string kind = library ? "instance" : "group";
+    // The 402 is the group whose members are the own line and the instance.
+    const Element* outer = nullptr;
+    for (const auto* g : s.ofKind("group"))
+      if (g->members.size() == 2) outer = g;
+    ASSERT_NE(outer, nullptr) << script;
+    std::vector<std::string> kinds;
+    for (int m : outer->members) kinds.push_back(s.elements[static_cast<size_t>(m)].kind);
+    std::sort(kinds.begin(), kinds.end());
+    std::vector<std::string> expected = {kind, "line"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kinds, expected) << script;
+    // The instance is made once: inside the group and nowhere else.
+    EXPECT_EQ(s.ofKind(kind.c_str()).size(), library ? 1u : 2u) << script;
+  }
+}
+
+// A note string whose length differs from its count gives the located warning 810, and the
+// protocol goes on: the messages after it are printed as well, as many as are counted.
+TEST_F(Import, ALocatedWarningLeavesTheProtocolSpeaking) {
+  IgesBuilder b;
+  b.add(212, "1,10,4.,2.5,1,,0.,0,0,0.,0.,0.,8HABCDEFGH;");
+  b.add(212, "1,2,4.,2.5,1,,0.,0,0,0.,5.,1.,2HXY;");  // z 1: warning 940
+  convert(b.text());
+  ASSERT_EQ(run.code, 0) << run.out;
+  const std::string protocol = readFile(dir / "iges2drw_in_1.pro");
+  const size_t warning = protocol.find("*** WARNING (810) in module cee440");
+  ASSERT_NE(warning, std::string::npos) << protocol;
+  EXPECT_NE(protocol.find("The text length differs from the character count given.\n"
+                          "Location: entity 212, parameter pointer 1, value 13, section",
+                          warning),
+            std::string::npos)
+      << protocol;
+  EXPECT_NE(protocol.find("*** WARNING (940) in module cee440", warning), std::string::npos) << protocol;
+  size_t printed = 0;
+  for (size_t at = protocol.find("*** WARNING ("); at != std::string::npos; at = protocol.find("*** WARNING (", at + 1))
+    ++printed;
+  EXPECT_NE(protocol.find(std::to_string(printed) + " warnings"), std::string::npos) << protocol;
+}
+
 TEST_F(Import, DissolvedSubfiguresArePlacedByTheirInstances) {
   IgesBuilder b;
   IgesBuilder::Fields def;

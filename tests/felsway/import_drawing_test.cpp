@@ -3,6 +3,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "dxf_text.h"
 #include "felsway_testing.h"
 #include "iges_testing.h"
 
@@ -265,6 +269,89 @@ TEST(ImportDrawing, SubfigureNamesWriteSubfigureFilesOnly) {
         std::remove((dir / c.file).c_str());
       }
     }
+}
+
+// Dimensions whose own text is words, their blocks drawn as the authoring program draws them:
+// each kind's text arrives as written on every road (none shows the measured value in place of
+// the words). The texts of the drawing are compared whole: none missing, changed or extra.
+TEST(ImportDrawing, DimensionTextsInWordsArriveAsWrittenOnEveryRoad) {
+  struct Row {
+    const char* kind;
+    int type;                                   // code 70 without the block flag
+    const char* own;                            // code 1
+    const char* shown;                          // as the block draws it
+    std::function<void(Dxf&)> points;
+  } rows[] = {
+      {"linear", 0, "linearX", "linearX", [](Dxf& d) { d.point(0, 0, 10).point(3, 0, 0).point(4, 51, 0); }},
+      {"aligned", 1, "Passung <>", "Passung 50",
+       [](Dxf& d) { d.point(0, -4, 23).point(3, 0, 20).point(4, 30, 60); }},
+      {"radius", 4, "Radius R", "Radius R", [](Dxf& d) { d.point(0, 100, 0).point(5, 114.142, 14.142)(40, 5.0); }},
+      {"diameter", 3, "Bohrung", "Bohrung",
+       [](Dxf& d) { d.point(0, 114.142, -14.142).point(5, 85.858, 14.142)(40, 5.0); }},
+      {"angular", 5, "Winkel", "Winkel",
+       [](Dxf& d) { d.point(0, 150, 20).point(3, 170, 0).point(4, 150, 20).point(5, 150, 0); }},
+      {"ordinate", 6, "Ordinate X", "Ordinate X",
+       [](Dxf& d) { d.point(0, 0, 0).point(3, 60, 5).point(4, 60, 15); }},
+  };
+  Dxf d;
+  d(0, "SECTION")(2, "BLOCKS");
+  int n = 0;
+  for (const Row& r : rows) {
+    const std::string name = "*D" + std::to_string(++n);
+    d(0, "BLOCK")(8, "0")(2, name)(70, 1.0).point(0, 0, 0)(3, name);
+    d.line(0, 0, 5, 5);
+    d.entity("TEXT").point(0, 10 * n, 30)(40, 2.5)(1, r.shown);
+    d(0, "ENDBLK")(8, "0");
+  }
+  d(0, "ENDSEC")(0, "SECTION")(2, "ENTITIES");
+  d.entity("CIRCLE").point(0, 100, 0)(40, 20.0);
+  n = 0;
+  for (const Row& r : rows) {
+    d.entity("DIMENSION")(2, "*D" + std::to_string(++n));
+    r.points(d);
+    d(70, static_cast<double>(r.type + 32))(1, r.own);
+  }
+  d(0, "ENDSEC")(0, "EOF");
+  std::vector<std::string> expected;
+  for (const Row& r : rows) expected.push_back(r.shown);
+  std::sort(expected.begin(), expected.end());
+
+  TempDir dir;
+  writeFile(dir / "words.dxf", d.file());
+  const std::string config = writeConfig(dir, "TR_UNIT mm\nTR_MASS ja\n");
+  auto viaScript = [&](const std::string& program, const std::string& mode) {
+    const std::string script = dir / (mode + ".aql"), drawing = dir / (mode + ".wdn");
+    RunResult made = runFelsway({mode, dir / "words.dxf", script, config}, "", dir.path(), program);
+    EXPECT_EQ(made.code, 0) << program << " " << mode << made.out << made.err;
+    RunResult ran = runFelsway({"--drawing", drawing, "--config", config, script}, "", dir.path(), AQLRUN_BINARY);
+    EXPECT_EQ(ran.code, 0) << mode << ran.out << ran.err;
+    return runFelsway({drawing}, "", "", DRWDUMP_BINARY).out;
+  };
+  struct Road {
+    const char* name;
+    std::function<std::string()> dump;
+  } roads[] = {
+      {"kit road", [&] { return viaScript(FELSWAY_BINARY, "-dxf2drw"); }},
+      {"felsway_pc6", [&] { return viaScript(FELSWAY_PC6_BINARY, "-dxf2drw"); }},
+      {"-dxf12in", [&] { return viaScript(FELSWAY_BINARY, "-dxf12in"); }},
+      {"dxf2drw", [&] {
+         RunResult r = runFelsway({dir / "words.dxf", dir / "dxf2drw.wdn"}, "", dir.path(), DXF2DRW_BINARY);
+         EXPECT_EQ(r.code, 0) << r.out << r.err;
+         return runFelsway({dir / "dxf2drw.wdn"}, "", "", DRWDUMP_BINARY).out;
+       }},
+  };
+  for (const Road& road : roads) {
+    const std::string dump = road.dump();
+    std::vector<std::string> texts;
+    for (size_t at = dump.find("text = "); at != std::string::npos; at = dump.find("text = ", at + 1)) {
+      size_t from = at + 7, to = dump.find('\n', from);
+      std::string t = dump.substr(from, to - from);
+      if (!t.empty() && t[0] == '\'') t = t.substr(1, t.size() - 2);  // a dimension's text is quoted
+      texts.push_back(t);
+    }
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, expected) << road.name << "\n" << dump;
+  }
 }
 
 #endif

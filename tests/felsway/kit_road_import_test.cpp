@@ -507,7 +507,7 @@ TEST_F(Reading, LevelsColoursAndLineTypes) {
     int entityColour, lineFont;
   } rows[] = {
       {"OFFFROZEN", 2, 3, 3, 1},  // off and frozen: frozen; by layer: the layer's colour and line type (dashed)
-      {"NEWVP", 3, 4, -1, 0},     // by block: -1
+      {"NEWVP", 3, 4, 7, 0},      // by block outside every block: the foreground colour
       {"LOCKED", 0, 5, 5, 0},     // locked alone keeps the level on; 255 gives the fallback colour; by block the default line type, solid
       {"OFF", 1, 6, 9, 1},
   };

@@ -227,6 +227,29 @@ TEST_F(Messages, LoadingStopsAfter1000Entries) {
   EXPECT_EQ(mfa_entry_count(), 0);
 }
 
+// Every language word a configuration names finds a catalogue ("zv_" and its first two letters)
+// with the texts of the German one; a catalogue that cannot be read is said once, not per load.
+TEST(MessageCatalogues, EveryLanguageWordFindsItsCatalogueAndAMissingOneIsSaidOnce) {
+  mfa_load((std::string(FELSWAY_DATA_DIR) + "/msc/zv_de.msg").c_str());
+  const int german = mfa_entry_count();
+  ASSERT_GT(german, 100);
+  for (const char* word : {"deutsch", "german", "english"}) {
+    testing::internal::CaptureStdout();
+    mfa_load((std::string(FELSWAY_DATA_DIR) + "/msc/zv_" + std::string(word).substr(0, 2) + ".msg").c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << word;
+    EXPECT_EQ(mfa_entry_count(), german) << word;
+  }
+  const std::string missing = "/nonexistent/zv_xx_once.msg";
+  testing::internal::CaptureStdout();
+  mfa_load(missing.c_str());
+  mfa_load(missing.c_str());
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(mfa_entry_count(), 0);
+  ASSERT_NE(out.find(missing), std::string::npos) << out;
+  EXPECT_EQ(out.find(missing), out.rfind(missing)) << out;
+  mfa900();
+}
+
 TEST(MessageCatalogues, EveryNumberHasAGermanAndAnEnglishText) {
   const int numbers[] = {1,   2,   3,   4,   5,   7,   8,   11,  12,  21,  22,  45,  49,  50,  51,  52,  55,
                          62,  63,  64,  65,  67,  68,  69,  70,  71,  72,  73,  75,  90,  91,  92,  93,  115,

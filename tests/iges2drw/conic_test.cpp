@@ -2,6 +2,7 @@
 // conics, hyperbolas and parabolas as line chains.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/iges2drw/iges2drw_testing.h"
+#include "tools/igeslib/iges_config_text.h"
 
 namespace {
 
@@ -121,6 +122,131 @@ TEST_F(Iges2drwConic, HyperbolasAndParabolasAsLines) {
         EXPECT_TRUE(near_point(lines.front()->startPoint(), c.s.x, c.s.y, 1e-9));
         EXPECT_TRUE(near_point(lines.back()->endPoint(), c.t.x, c.t.y, 1e-9));
         for (CLINE* l : lines) EXPECT_NEAR(conic_value(c.a, c.b, c.c, c.d, c.e, c.f, l->endPoint()), 0, 1e-9);
+    }
+}
+
+/// Whether q lies on the arc d (within tol of its curve, its parameter inside the arc's range).
+bool on_arc(const C_ellipse_data& d, const C_point& q, double tol) {
+    const double co = std::cos(d.ang), si = std::sin(d.ang);
+    const double dx = q.x - d.cp.x, dy = q.y - d.cp.y;
+    const double u = (co * dx + si * dy) / d.a, v = (-si * dx + co * dy) / d.b;
+    if (std::fabs(std::hypot(u, v) - 1) > tol) return false;
+    if (std::fabs(d.span) >= 2 * pi - 1e-12) return true;
+    double from = d.span >= 0 ? d.start : d.start + d.span, span = std::fabs(d.span);
+    double t = std::atan2(v, u) - from;
+    t = std::fmod(t, 2 * pi);
+    if (t < 0) t += 2 * pi;
+    return t <= span + tol || t >= 2 * pi - tol;
+}
+
+// The upper half of the off-centre ellipse (x - 5)²/64 + y²/16 = 1, placed as it stands, mirrored
+// about x = 5 (onto itself, turning clockwise) and about the x axis (onto the lower half), in no
+// view, in a view around all of it and in views that cut it into one and two pieces. What arrives
+// must be exactly the image of the half inside the box: every point of it covered (nothing
+// missing), every point drawn on it and inside the box (nothing extra or changed).
+TEST_F(Iges2drwConic, ClippedArcsUnderEveryPlacement) {
+    struct Placement {
+        const char* name;
+        const char* matrix;   // an involution: its own inverse
+        double sx, tx, sy;    // x' = sx x + tx, y' = sy y
+    } placements[] = {
+        {"as it stands", nullptr, 1, 0, 1},
+        {"mirrored about x = 5", "-1.,0.,0.,10.,0.,1.,0.,0.,0.,0.,1.,0.", -1, 10, 1},
+        {"mirrored about the x axis", "1.,0.,0.,0.,0.,-1.,0.,0.,0.,0.,1.,0.", 1, 0, -1},
+    };
+    struct Box {
+        const char* name;
+        bool view;
+        double left, top, right, bottom;
+        int piecesUpper, piecesLower;   // pieces of the upper and of the lower half
+    } boxes[] = {
+        {"no view", false, 0, 0, 0, 0, 1, 1},
+        {"a view around all of it", true, -10, 10, 20, -10, 1, 1},
+        {"the view 0..10", true, 0, 10, 10, -10, 1, 1},
+        {"a view below y = 3", true, -10, 3, 20, -10, 2, 1},
+    };
+    const double A = 1, C = 4, D = -10, F = -39;   // (x - 5)² + 4 y² = 64
+    auto original = [](double t) { return C_point(5 + 8 * std::cos(t), 4 * std::sin(t)); };
+    for (const Placement& p : placements) {
+        for (const Box& b : boxes) {
+            SCOPED_TRACE(std::string(p.name) + ", " + b.name);
+            iges_test_file f;
+            int view = 0;
+            if (b.view) {
+                auto plane = [&](const char* normal, double at) {
+                    int k = f.add(108, std::string(normal) + std::to_string(at) + ",0,0.,0.,0.,0.");
+                    f.entities.back().status = "00010000";
+                    return std::to_string(k);
+                };
+                std::string l = plane("1.,0.,0.,", b.left), t = plane("0.,1.,0.,", b.top);
+                std::string r = plane("1.,0.,0.,", b.right), u = plane("0.,1.,0.,", b.bottom);
+                view = f.add(410, "1,1.0," + l + "," + t + "," + r + "," + u + ",0,0");
+                f.entities.back().status = "00010000";
+            }
+            iges_test_entity e;
+            e.type = 104;
+            e.params = conic(A, 0, C, D, 0, F, 13, 0, -3, 0);
+            if (p.matrix) e.matrix = f.add(124, p.matrix);
+            f.add(e);
+            if (view) f.add(404, "1," + std::to_string(view) + ",0.,0.,0");
+            ASSERT_EQ(convert(f, "map:drawing_to_0=0"), 0);
+            std::vector<CELLIPSE*> arcs = of_type<CELLIPSE>(leaves(), 13);
+            auto inside = [&](const C_point& q, double margin) {
+                return !b.view || (q.x >= b.left + margin && q.x <= b.right - margin && q.y >= b.bottom + margin &&
+                                   q.y <= b.top - margin);
+            };
+            EXPECT_EQ(static_cast<int>(arcs.size()), p.sy > 0 ? b.piecesUpper : b.piecesLower);
+            // Nothing missing: the image of every point of the half inside the box is drawn.
+            int missing = 0;
+            for (int k = 1; k < 400; ++k) {
+                const C_point o = original(pi * k / 400);
+                const C_point q(p.sx * o.x + p.tx, p.sy * o.y);
+                if (!inside(q, 1e-6)) continue;
+                bool covered = false;
+                for (CELLIPSE* a : arcs) covered = covered || on_arc(a->data(), q, 1e-7);
+                if (!covered) ++missing;
+            }
+            EXPECT_EQ(missing, 0);
+            // Nothing extra: every drawn point maps back onto the half, inside the box.
+            int extra = 0;
+            for (CELLIPSE* a : arcs) {
+                const C_ellipse_data& d = a->data();
+                for (int k = 0; k <= 50; ++k) {
+                    const C_point q = ellipse_point(d, d.start + d.span * k / 50);
+                    const C_point o((q.x - p.tx) / p.sx, q.y / p.sy);
+                    const bool onHalf = std::fabs(conic_value(A, 0, C, D, 0, F, o)) < 1e-6 && o.y >= -1e-7;
+                    if (!onHalf || !inside(q, -1e-7)) ++extra;
+                }
+            }
+            EXPECT_EQ(extra, 0);
+        }
+    }
+}
+
+// A hyperbola arc whose start and end lie on its two branches joins nothing: it is counted
+// among the unusable conics and named with its directory entry, whichever way it opens.
+TEST_F(Iges2drwConic, AHyperbolaArcAcrossItsBranchesIsCountedAndNamed) {
+    const double r = std::sqrt(2.0);
+    struct Case {
+        const char* name;
+        double a, c;
+        C_point s, e;
+    } cases[] = {
+        {"opening along x", 1, -1, {r, 1}, {-r, 1}},
+        {"opening along y", -1, 1, {1, r}, {1, -r}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        iges_test_file f;
+        f.add(110, "0.,0.,0.,1.,0.,0.");
+        int d = f.add(104, conic(c.a, 0, c.c, 0, 0, -1, c.s.x, c.s.y, c.e.x, c.e.y));
+        testing::internal::CaptureStdout();
+        const int result = convert(f, "map:drawing_to_0=0");
+        const std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(result, 0);
+        EXPECT_EQ(of_type<CLINE>(leaves(), 11).size(), 1u) << "only the line arrives";
+        EXPECT_EQ(iges_statistics()[3][iges_conic_arc], 1) << "counted as unusable";
+        EXPECT_NE(out.find(std::string(iges_msg(164)) + " " + std::to_string(d)), std::string::npos) << out;
     }
 }
 

@@ -191,6 +191,56 @@ TEST_F(Iges2drwDimensions, RadiusAndDiameterShowTheirSigns) {
     }
 }
 
+// A diameter dimension of five entities (circle, note, two leaders, the dimension) keeps its kind,
+// its sign and its direction wherever it lies: above or below the x axis, with the drawing moved to
+// its origin or not.
+TEST_F(Iges2drwDimensions, ADiameterKeepsItsKindWhereverItLies) {
+    struct Case {
+        const char* name;
+        double cy;          // the circle's centre (50, cy), radius 15
+        const char* cfg;
+    } cases[] = {
+        {"above, moved", 30, ""},
+        {"below, moved", -30, ""},
+        {"below, in place", -30, "map:drawing_to_0=0"},
+        {"across, moved", -5, ""},
+    };
+    for (const char* note : {"30", "30 H7"})
+    for (const Case& c : cases) {
+        SCOPED_TRACE(note);
+        SCOPED_TRACE(c.name);
+        iges_test_file f;
+        char b[200];
+        std::snprintf(b, sizeof b, "0.,50.,%.3f,65.,%.3f,65.,%.3f", c.cy, c.cy, c.cy);
+        f.add(100, b);
+        int noteEntity = f.add(part(212, "1," + text_string(note, 66, c.cy + 2)));
+        // The leaders run from the dimension line's middle to both ends of a diameter at 45 degrees.
+        const double d = 15 / std::sqrt(2.0);
+        std::snprintf(b, sizeof b, "1,3.,1.,0.,%.6f,%.6f,%.6f,%.6f", 50 + d, c.cy + d, 50.0, c.cy);
+        int l1 = f.add(part(214, b, 2));
+        std::snprintf(b, sizeof b, "1,3.,1.,0.,%.6f,%.6f,%.6f,%.6f", 50 - d, c.cy - d, 50.0, c.cy);
+        int l2 = f.add(part(214, b, 2));
+        std::snprintf(b, sizeof b, "%d,%d,%d,50.,%.3f", noteEntity, l1, l2, c.cy);
+        f.add(206, b);
+        ASSERT_EQ(convert(f, c.cfg), 0);
+        std::vector<C_geometric*> all = leaves();
+        std::vector<CDIMENSION*> dims = dimensions_of(all);
+        ASSERT_EQ(dims.size(), 1u);
+        EXPECT_EQ(dims[0]->kind(), 4) << "a diameter";
+        std::string shown = dims[0]->displayText(0).text();
+        shown.erase(std::remove(shown.begin(), shown.end(), '\n'), shown.end());
+        EXPECT_EQ(shown, std::string(note) == "30" ? "}30" : note);
+        // Its ends lie on the circle, across the centre at 45 degrees.
+        std::vector<CARC*> arcs = of_type<CARC>(all, 12);
+        ASSERT_EQ(arcs.size(), 1u);
+        const C_point centre = arcs[0]->centre();
+        const C_point p1 = dims[0]->params().p1, p2 = dims[0]->params().p2;
+        EXPECT_NEAR(std::hypot(p1.x - centre.x, p1.y - centre.y), 15, 1e-6);
+        EXPECT_NEAR(std::hypot(p2.x - centre.x, p2.y - centre.y), 15, 1e-6);
+        EXPECT_NEAR(std::fabs(std::sin(2 * std::atan2(p2.y - p1.y, p2.x - p1.x))), 1, 1e-6) << "at 45 degrees";
+    }
+}
+
 TEST_F(Iges2drwDimensions, WithoutNoteOrLeader) {
     iges_test_file f;
     int l = f.add(part(214, "1,3.,1.,0.,10.,0.,20.,0.", 2));

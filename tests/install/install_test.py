@@ -76,7 +76,7 @@ class Installation(unittest.TestCase):
                      'tiff/tiff.cfg', 'tiff/jpg.cfg', 'tiff/pdf.cfg',
                      'menu/me_std_user', 'menu/me_std_developer', 'menu/me_std_alp',
                      'lib/busy.cmb', 'lib/std.cmb',
-                     'felsway/msc/zv_de.msg', 'felsway/msc/zv_en.msg', 'felsway/assign/iges',
+                     'felsway/msc/zv_de.msg', 'felsway/msc/zv_en.msg', 'felsway/msc/zv_ge.msg', 'felsway/assign/iges',
                      'lib/messages_iges', 'iges/iges2drw.cfg', 'iges/RUV_FN1.TAB', 'iges/drw2iges.cfg',
                      'iges/zev_start.dat']:
             self.assertTrue(os.path.exists(os.path.join(self.prefix, 'share', 'wendra', name)), name)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/transform.h"
 #include "elements/ellipse/ellipse.h"
@@ -12,6 +13,7 @@
 #include "elements/line/line.h"
 #include "geometry/ellipse_data.h"
 #include "tools/iges2drw/iges_vectors.h"
+#include "tools/igeslib/iges_config_text.h"
 #include "tools/igeslib/iges_reader.h"
 
 namespace {
@@ -134,16 +136,24 @@ int C_iges_converter::convertConicArc(iges_record* r, const C_iges_chain& chain)
             double q[3][3];
             ellipse_matrix(e, q);
             iges_pt3 s{normal[1].x, normal[1].y, 0}, en{normal[2].x, normal[2].y, 0}, c{e.cp.x, e.cp.y, 0};
+            // The arc runs about centre - normal point: under a mirroring matrix the normal
+            // point comes out below the centre and the arc turns clockwise in the drawing.
+            const iges_pt3 axisVector = vec3_sub(normal[0], normal[3]);
             int pieces = 0;
-            int got = clipConic(q, s, en, c, iges_pt3{0, 0, -1}, pieces);
+            int got = clipConic(q, s, en, c, axisVector, pieces);
             if (got == 0) {
                 r->conv_state = 2;
                 clearClipPoints();
                 return 1;
             }
             if (got != 1) {
+                // Each piece runs from its first point to its second in the arc's direction; the
+                // ellipse element runs counter-clockwise, so a clockwise piece starts at its end.
+                const bool clockwise = axisVector.z > 0;
                 for (std::size_t i = 0; i + 1 < clipPoints.size(); i += 2) {
-                    double pa = parameter_of(e, xy(clipPoints[i])), pb = parameter_of(e, xy(clipPoints[i + 1]));
+                    const iges_pt3& from = clockwise ? clipPoints[i + 1] : clipPoints[i];
+                    const iges_pt3& to = clockwise ? clipPoints[i] : clipPoints[i + 1];
+                    double pa = parameter_of(e, xy(from)), pb = parameter_of(e, xy(to));
                     double span = pb - pa;
                     if (span <= 0) span += iges_two_pi;
                     C_ellipse_data piece = e;
@@ -200,6 +210,9 @@ int C_iges_converter::convertConicArc(iges_record* r, const C_iges_chain& chain)
         double t1 = parameter(s), t2 = parameter(e);
         bool sameBranch = std::cos(t1) * std::cos(t2) > 0;
         if (!sameBranch) {
+            // No arc of a hyperbola joins its two branches: the entity is unusable and named.
+            ++iges_state().stats[3][iges_conic_arc];
+            std::printf("%s %d\n", iges_msg(164), r->dir_nr);
             r->conv_state = 2;
             return 0;
         }

@@ -169,6 +169,9 @@ CDIMENSION* make_circle_dimension(int kind, const C_point& p1, const C_point& p2
                                   const dimension_texts& t, int style, double offset) {
     C_dim_params p = common_params(p1, p2, t, style, offset, kind);
     take_circle_sign(kind, p);
+    // A diameter keeps its direction in `angle` (from p1 to p2): moving the drawing to its origin
+    // places it again along it.
+    if (kind == dim_kind_diameter) p.angle = direction_angle(p1.x, p1.y, p2.x, p2.y);
     p.intersection = C_point(0, 0);
     p.lld = 0;
     p.sh = 0;

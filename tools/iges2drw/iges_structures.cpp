@@ -10,6 +10,7 @@
 #include "core/format.h"
 #include "core/transform.h"
 #include "database/drawing_header.h"
+#include "dimension/dimension.h"
 #include "elements/base/geometric.h"
 #include "elements/group/group.h"
 #include "tools/igeslib/iges_config_text.h"
@@ -163,6 +164,21 @@ void drawing_extent(C_box& box, C_geometric* e) {
     }
 }
 
+namespace {
+
+void collect_dimension_texts(C_group& g, std::vector<std::pair<CDIMENSION*, C_string>>& out, int depth) {
+    if (depth > 2000) return;
+    C_member_iter it(g);
+    while (C_geometric* e = it.next()) {
+        if (auto* d = dynamic_cast<CDIMENSION*>(e))
+            out.emplace_back(d, d->params().text);
+        else if (C_group* inner = e->asGroup())
+            collect_dimension_texts(*inner, out, depth + 1);
+    }
+}
+
+} // namespace
+
 int C_iges_converter::setDrawingFormat() {
     C_group* root = database->rootGroup();
     if (!root) return 0;
@@ -190,7 +206,20 @@ int C_iges_converter::setDrawingFormat() {
     if (config.mapValue("drawing_to_0") && (x1 < 0 || x1 > 100 || y1 < 0 || y1 > 100)) {
         C_transform move;
         move.translation(C_point(-x1, -y1));
+        // A dimension moved by the drawing measures itself again and would write its measured
+        // value over the text the file gave it: the texts stay as converted.
+        std::vector<std::pair<CDIMENSION*, C_string>> texts;
+        collect_dimension_texts(*root, texts, 0);
         root->transform(move);
+        for (auto& [dim, text] : texts) {
+            if (dim->params().text == text) continue;
+            dim->setText(text);
+            const int kind = dim->kind();
+            const bool alongLine = kind == dim_kind_linear && !(dim->params().hv & 0x10) && !(dim->params().nc & 0x04);
+            if (kind == dim_kind_diameter || alongLine)
+                dim->placeText(dim->referencePoint(1), dim->textAnchor(), dim->textLength() / 2.0);
+            dim->fitRefresh();
+        }
         box.transform(move);
         protocol.values_427[0] = box.min.x;
         protocol.values_427[1] = box.max.x;

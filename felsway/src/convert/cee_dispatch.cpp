@@ -690,6 +690,16 @@ int cee_dispatch(int entry, const TransformMatrix* outer, const TransformMatrix*
       else if (flags & 4) return -1;
       bool root = true;
       for (EntityLink* f = e.fathers; f; f = f->next) root = false;
+      // Reached by the root walk while its first father (a group, not a property) still waits:
+      // the instance is converted when its father is, so that it lands inside it.
+      // (The walk hands its roots over for borrowing.)
+      if (borrow && e.fathers && entityTable.valid(e.fathers->index)) {
+        const IgsEntity& father = entityTable[e.fathers->index];
+        if (father.type != 406 && father.state == 'w') {
+          settings.subfigureHandling = saved;
+          return -10;
+        }
+      }
       if (mode == 2 && root && conversionState.libraryModels) {
         settings.subfigureHandling = saved;
         return -10;

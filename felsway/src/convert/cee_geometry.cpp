@@ -229,7 +229,8 @@ int cee440(int entry, IgsGeneralNote* out, std::unique_ptr<IgsTransformMatrix>* 
       int length = static_cast<int>(std::strlen(text));
       s.text.adopt(text);  // the field reader's malloc'd copy becomes the string
       if (length != nc) {
-        mfa130(0, 0);
+        // Located at the string's text: NS, then twelve fields a string, the text the last.
+        mfa130(entry, 1 + 12 * (i + 1));
         mfa110("cee440", 810, 1);
         nc = length;
       }

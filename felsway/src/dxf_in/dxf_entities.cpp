@@ -256,7 +256,8 @@ int noteEntry(const char* module, int type, bool font, int* slot, bool mtext = f
       rotation = std::atan2(g.points[1].y, g.points[1].x);
     // The lines' plain text as the kit road reads it (the file's bytes: a fixed space is 0xA0);
     // what stays is the text of a TEXT entity ("\U+XXXX", "%%d").
-    for (std::string& line : dxf_mtext_lines(g.text(1), "\xA0")) {
+    // A long text comes in pieces of 250 bytes (code 3) before its last one (code 1).
+    for (std::string& line : dxf_mtext_lines(g.continued + g.text(1), "\xA0")) {
       if (line.empty()) line.assign(1, ' ');
       if (r->addText(line.c_str(), font_, g.points[0], g.reals[0], rotation, 90 * kDegree, 1.0, 0) != 0) {
         mfa100(module, 370, 2);

@@ -24,6 +24,7 @@ using DxfDimStyleRecord = DxfDimStyleEntry;
 /// except code 49, whose values are collected.
 struct DxfGroupRecord {
   std::string texts[9];     // codes 1 to 9
+  std::string continued;    // every code 3 in file order: the pieces an MTEXT puts before its code 1
   Vector3d points[9];       // point n: codes 10+n, 20+n, 30+n
   double thickness = 0;     // 39
   double reals[9] = {};     // 40 to 48

@@ -91,6 +91,7 @@ int dxf_int(const std::string& v) {
 
 void DxfGroupRecord::clear() {
   for (std::string& t : texts) t.clear();
+  continued.clear();
   for (Vector3d& p : points) p = Vector3d();
   thickness = 0;
   for (double& r : reals) r = 0;
@@ -115,6 +116,7 @@ void DxfHeaderRecord::clear() {
 int hvd500(int code, const std::string& value) {
   DxfGroupRecord& g = dxfGroups;
   if (code >= 1 && code <= 9) g.texts[code - 1] = value;
+  if (code == 3) g.continued += value;
   else if (code >= 10 && code <= 18) g.points[code - 10].x = dxf_real(value);
   else if (code >= 20 && code <= 28) g.points[code - 20].y = dxf_real(value);
   else if (code >= 30 && code <= 38) g.points[code - 30].z = dxf_real(value);

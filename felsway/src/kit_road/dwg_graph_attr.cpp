@@ -119,12 +119,17 @@ void DwgGraphAttr::correctAcLayerName(std::string& name) const {
     if (!name.empty()) name = dxf_valid_table_name(name, v >= 0 && v <= kit::kVersionAC1009);
     return;
   }
+  name = inputLayerName(name);
+}
+
+std::string DwgGraphAttr::inputLayerName(std::string name) {
   for (char& c : name) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     unsigned char u = static_cast<unsigned char>(c);
     if (!(strchr("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789$_-", c) && c != 0) && u != 0xCD) c = '_';
   }
   if (name.size() > 1 && name.back() == '_') name.pop_back();
+  return name;
 }
 
 int DwgGraphAttr::findLayerAssignByLevel(const std::string& level) const {
@@ -134,8 +139,15 @@ int DwgGraphAttr::findLayerAssignByLevel(const std::string& level) const {
 }
 
 int DwgGraphAttr::findLayerAssignByDwg(const std::string& dwg) const {
+  // Read names are stored corrected: the name looked for is corrected the same way (silently,
+  // a file's layer name is no parameter line to complain about).
+  std::string key = dwg;
+  if (dwgInputMode == 1) {
+    if (key.size() > static_cast<size_t>(maxNameLength())) key.resize(static_cast<size_t>(maxNameLength()));
+    key = inputLayerName(std::move(key));
+  }
   for (size_t i = 0; i < layerAssigns.size(); ++i)
-    if (layerAssigns[i].dwgLayer == dwg) return static_cast<int>(i);
+    if (layerAssigns[i].dwgLayer == key) return static_cast<int>(i);
   return -1;
 }
 

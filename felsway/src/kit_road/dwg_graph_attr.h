@@ -121,6 +121,8 @@ public:
   /// Upper case, A-Z 0-9 $ _ - only (and byte 0xCD), cut to the file's length, one
   /// trailing '_' removed.
   void correctAcLayerName(std::string& name) const;
+  /// A read layer name as the assignments store it: upper case, other characters than A-Z, 0-9, $ _ - as "_".
+  static std::string inputLayerName(std::string name);
   int findLayerAssignByLevel(const std::string& level) const;
   int findLayerAssignByDwg(const std::string& dwg) const;
   int findLayerDef(const std::string& name) const;

@@ -69,7 +69,11 @@ void fill_attributes(IgsAttributes& a, const kit::Entity& e, const IgsStatus& s)
   dwg_graph_attr().getGraphAttr(e, a);
   a.status = s;
   const State::Inherited& in = state().inherited;
-  if (!in.active) return;
+  if (!in.active) {
+    // By block with no block around it: the foreground colour, as other programs draw it.
+    if (e.color.method() == kit::Color::ByBlock) a.colour = dwg_graph_attr().importColor[7];
+    return;
+  }
   const kit::LayerTableRecord* l = e.database() ? e.database()->get<kit::LayerTableRecord>(e.layer) : nullptr;
   take_inherited(a, in, l && l->name() == "0", e.color.method() == kit::Color::ByLayer,
                  e.color.method() == kit::Color::ByBlock);

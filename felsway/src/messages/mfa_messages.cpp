@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,10 @@ void mfa_load(const char* fileName) {
   mfa900();
   FILE* f = fileName && *fileName ? scl_open_read(fileName, "r") : nullptr;
   if (!f) {
+    // Without its catalogue every text of the run would be blank: the run says so, once per name.
+    static std::set<std::string> said;
+    if (fileName && *fileName && said.insert(fileName).second)
+      printf("mfa000 : Meldungskatalog %s nicht lesbar, die Meldungen bleiben ohne Text\n", fileName);
     trc_exit();
     return;
   }
@@ -249,8 +254,10 @@ const char* mfa800(int number) {
     ints[intCount++] = messageContext.parameterPointer;
     messageContext.state = 0;
   }
+  // A location with a value is told by the template that has a place for it.
+  const int templ = number == 911 && intCount == 3 ? 910 : number;
   int status = 0;
-  mfa050(number, intCount, ints, text, text ? static_cast<int>(strlen(text)) : 0, kFormatCapacity, formatted,
+  mfa050(templ, intCount, ints, text, text ? static_cast<int>(strlen(text)) : 0, kFormatCapacity, formatted,
          &status);
   trc_exit();
   return formatted;

@@ -1,5 +1,7 @@
 // felsway/src/script/ses_dimstatements.cpp - ses510-ses546: linear, chain, radius, diameter and angular dimension statements.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include "convert/cee_convert.h"
 #include "driver/config.h"
 #include "driver/fon_fonts.h"
+#include "dxf_in/dxf_mtext.h"
 #include "dxf_in/dxf_reader.h"
 #include "entity/egr_geometry.h"
 #include "script/ses_dimensions.h"
@@ -82,9 +85,43 @@ const DxfDimStyleEntry& styleOf(const IgsDimension& d) {
   return dxfHeader.dimensions;
 }
 
+// An own text in words is the dimension's text as written ("linearX", "Passung <>"): the
+// parts the note splits it into would show the measured value alone, so the whole text
+// becomes the value text, the measured value standing where "<>" stands. Numbers, signs and
+// a fit code behind "<>" ("<> H7") stay as the note's parts have them.
+void keepOwnWords(IgsDimension& d) {
+  const char* own = d.ownText.get();
+  if (!own || !*own) return;
+  std::string shown;
+  for (const std::string& line : dxf_mtext_lines(own, " ")) shown += (shown.empty() ? "" : " ") + line;
+  // What is left of the text without the measured value and the codes of signs ("%%c", "\U+2205").
+  std::string rest = shown;
+  for (size_t at = rest.find("<>"); at != std::string::npos; at = rest.find("<>")) rest.erase(at, 2);
+  for (size_t at = rest.find("%%"); at != std::string::npos; at = rest.find("%%", at)) rest.erase(at, 3);
+  for (size_t at = rest.find("\\U+"); at != std::string::npos; at = rest.find("\\U+", at)) rest.erase(at, 7);
+  const size_t first = rest.find_first_not_of(' ');
+  rest = first == std::string::npos ? std::string() : rest.substr(first, rest.find_last_not_of(' ') - first + 1);
+  const bool words = std::any_of(rest.begin(), rest.end(), [](unsigned char c) { return c < 0x80 && std::isalpha(c); });
+  if (!words || rest == d.text.fitCode.c_str()) return;
+  const std::string measured = d.text.valueText.c_str();
+  if (shown.find("<>") != std::string::npos) {
+    if (measured.empty()) return;
+    for (size_t at = shown.find("<>"); at != std::string::npos; at = shown.find("<>", at + measured.size()))
+      shown.replace(at, 2, measured);
+  }
+  const double height = d.text.valueHeight;
+  d.text.prefix.reset();
+  d.text.suffix.reset();
+  d.text.symbol.reset();
+  if (!d.text.fitCode.empty() && rest.find(d.text.fitCode.c_str()) != std::string::npos) d.text.fitCode.reset();
+  d.text.setValueText(shown.c_str(), height);
+  d.text.decimals = -1;
+}
+
 void dxfPreparation(IgsDimension& d) {
   d.text.release();
   d.text.fromDimension(d, styleOf(d));
+  keepOwnWords(d);
 }
 
 // ownLength: the length of the own text compared with the note's first string.
@@ -107,6 +144,7 @@ void kitPreparation(IgsDimension& d, const TransformMatrix* m, DimensionParts& p
   }
   d.text.release();
   if (parts.note) d.text.fromNote(parts.note, placeholder);
+  keepOwnWords(d);
   if (parts.leader1 && parts.leader1->attributes.colour != 0) d.arrows.setCode(1, parts.leader1->attributes.colour);
   if (secondArrow && parts.leader2 && parts.leader2->attributes.colour != 0)
     d.arrows.setCode(2, parts.leader2->attributes.colour);

@@ -142,7 +142,7 @@ class Reading:
 
     def own(self, e, ctx):
         """Layer name, DXF colour and line-type name of an entity; inside a block, ctx holds
-        those of the insertion that places it (colour -3: by block at top level)."""
+        those of the insertion that places it (by block at top level: the foreground colour 7)."""
         layer = e.dxf.get("layer", "0")
         if ctx and layer == "0":
             layer = ctx[0]
@@ -152,7 +152,7 @@ class Reading:
         if colour == 256:
             colour = lcol
         elif colour == 0:
-            colour = ctx[1] if ctx else -3
+            colour = ctx[1] if ctx else 7
         if ltype.upper() == "BYLAYER":
             ltype = llt
         elif ltype.upper() == "BYBLOCK":
@@ -334,11 +334,8 @@ class Judge(unittest.TestCase):
                 self.assertLess(best_d, TOL * 1000, "%s: nearest at %g" % (x.what, best_d))
                 free.remove(best)
                 self.assertEqual(a["layer"], numbers.get(x.layer.upper(), 1), x.what)
-                if x.colour == -3:
-                    self.assertEqual((a["colour"], a["pen"]), (3, 3), x.what)
-                else:
-                    self.assertEqual(a["colour"], self.config.colour_of(x.colour), x.what)
-                    self.assertEqual(a["pen"], self.config.pen_of(x.colour), x.what)
+                self.assertEqual(a["colour"], self.config.colour_of(x.colour), x.what)
+                self.assertEqual(a["pen"], self.config.pen_of(x.colour), x.what)
                 self.assertEqual(a["ltype"], 0 if x.kind in (8, 14) else self.config.ltype_of(x.ltype), x.what)
                 if x.kind == 14:
                     ex, ey, just, h, rot, text = text_expectation(x.text)

@@ -108,6 +108,8 @@ C_attributes C_dxf_importer::entityAttributes(const C_entity_values& v, bool blo
     if (v.hasColour) {
         if (block && v.dxfColour == 0) {
             colour = pen = by_block_colour;
+        } else if (v.dxfColour == 0) {
+            topLevelByBlock(colour, pen);
         } else {
             colour = colourOf(v.dxfColour);
             pen = penOf(v.dxfColour);

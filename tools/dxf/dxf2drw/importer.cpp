@@ -317,6 +317,15 @@ int C_dxf_importer::colourOf(int dxfColour) {
     return c >= 0 ? c : dxfColour;
 }
 
+void C_dxf_importer::topLevelByBlock(int& colour, int& pen) {
+    // No block gives it a colour: a colour 0 the configuration names, else the foreground
+    // colour (7), as other programs draw it.
+    const int c = config_.colourLookup(0), p = config_.penFor(0);
+    const int c7 = config_.colourLookup(7), p7 = config_.penFor(7);
+    colour = c >= 0 ? c : c7 >= 0 ? c7 : 7;
+    pen = p >= 0 ? p : p7 >= 0 ? p7 : 7;
+}
+
 int C_dxf_importer::penOf(int dxfColour) const {
     int p = config_.penFor(dxfColour);
     return p >= 0 ? p : dxfColour;

@@ -169,6 +169,8 @@ private:
         std::vector<double> dashes;
     };
     bool isByBlock(const std::string& name) const;
+    /// Colour and pen of an entity or insertion with colour 0 (by block) outside every block.
+    void topLevelByBlock(int& colour, int& pen);
     void readBlockDefinition();
     int blockIndexOf(const std::string& name);
     void applyKindLayer(const char* kind);

@@ -338,10 +338,7 @@ void C_dxf_importer::convertInsert(bool dimension) {
         ctx.colour = layer.colour;
         ctx.pen = layer.pen;
     } else if (v.dxfColour == 0) {
-        // By block at top level: there is no block to give it.
-        int c = config_.colourFor(0), p = config_.penFor(0);
-        ctx.colour = c >= 0 ? c : 3;
-        ctx.pen = p >= 0 ? p : 3;
+        topLevelByBlock(ctx.colour, ctx.pen);
     } else {
         ctx.colour = colourOf(v.dxfColour);
         ctx.pen = penOf(v.dxfColour);
