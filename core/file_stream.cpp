@@ -204,6 +204,11 @@ C_output_file::C_output_file(std::vector<unsigned char>& sink, std::size_t capac
     if (capacity == SIZE_MAX) allocateBuffer();
 }
 
+C_output_file::C_output_file(C_discarding_sink) : discarding_(true) {
+    memory_ = true;
+    allocateBuffer();
+}
+
 C_output_file::C_output_file(C_device_descriptor device, int* status) {
     allocateBuffer();
     fd_ = device.fd;
@@ -248,6 +253,8 @@ int C_output_file::drain() {
     std::size_t written = 0;
     if (sink_) {
         sink_->insert(sink_->end(), buffer_.get(), buffer_.get() + n);
+        written = n;
+    } else if (discarding_) {
         written = n;
     } else if (fd_ >= 0) {
         errno = 0;
@@ -305,7 +312,7 @@ int C_output_file::closeFile() {
         if (!writeFailed && ::fsync(fd_) != 0 && errno != EINVAL) writeFailed = 1, noteFailure();
         if (::close(fd_) != 0) writeFailed = 1, noteFailure();
         fd_ = -1;
-    } else if (!sink_) {
+    } else if (!sink_ && !discarding_) {
         writeFailed = 1;   // the file never opened: nothing reached it
     }
     if (!tempPath_.empty()) {

@@ -92,6 +92,9 @@ std::array<unsigned char, sizeof(T)> file_order(T value) {
     return std::bit_cast<std::array<unsigned char, sizeof(T)>>(u);
 }
 
+/// Names the sink of an output file that keeps no byte (a writer's dry run).
+struct C_discarding_sink {};
+
 class C_output_file : public C_file_stream {
 public:
     /// Opens the file for writing by creating a new temporary file next to it; status -1 when
@@ -103,6 +106,8 @@ public:
     C_output_file(const char* path, int* status);
     /// Writes into sink (appending); more than capacity bytes in all fail like a full disk.
     explicit C_output_file(std::vector<unsigned char>& sink, std::size_t capacity = SIZE_MAX);
+    /// Counts the bytes and drops them; never fails of itself.
+    explicit C_output_file(C_discarding_sink);
     /// Writes straight to the device: no temporary file, nothing renamed or removed when it
     /// closes. Status -1 for a descriptor of -1 (the stream is then closed already), else 0.
     C_output_file(C_device_descriptor device, int* status);
@@ -175,6 +180,7 @@ private:
     std::string tempPath_;   ///< the file being written
     std::vector<unsigned char>* sink_ = nullptr;
     std::size_t capacity_ = 0;
+    bool discarding_ = false;
     std::uint64_t drained_ = 0;   ///< bytes handed to the file or the sink
 
 protected:

@@ -27,9 +27,6 @@
 class C_display;
 class C_drawing_header;
 class C_geometric;
-namespace element_factory {
-struct Written_record;
-}
 class C_group;
 class C_input_file;
 class C_layer_table;
@@ -320,10 +317,10 @@ private:
     void drawOriginMarker(C_display* display) const;
     /// Gives every element of the drawing (members at any depth, partners, link targets) a new
     /// identifier counted from 1 in the order of the walk; the same walk recomputes the group
-    /// boxes (C_group::recomputeBox) of the drawing. With the list of the elements that write a
-    /// record, the others are numbered after them. Answers how many were numbered in the walk
-    /// (link targets outside the drawing not counted).
-    int renumberIdentifiers(const std::vector<element_factory::Written_record>* written = nullptr);
+    /// boxes (C_group::recomputeBox) of the drawing. With the identifiers of the last numbering
+    /// that wrote a record (indexed by identifier), the others are numbered after them. Answers
+    /// how many were numbered in the walk (link targets outside the drawing not counted).
+    int renumberIdentifiers(const std::vector<bool>* wrote = nullptr);
     /// After the records of a load: re-linking, the partners of the load checked against the
     /// duplicate-link section, one-sided links dropped, discarded elements released.
     /// Answers whether the drawing holds a fillet afterwards (at any depth).

@@ -89,14 +89,16 @@ bool C_input_layer_source::read(void* data, std::size_t count) {
 
 // --- storing -------------------------------------------------------------------------------------
 
-int C_database::renumberIdentifiers(const std::vector<element_factory::Written_record>* written) {
+int C_database::renumberIdentifiers(const std::vector<bool>* wrote) {
     std::uint32_t next = 0;
     int numbered = 0;
     // Elements that write no record (an empty group, a line of no length) are left to the end
-    // with the outsiders: their identifiers would be gaps that a drawing read back closes.
-    std::unordered_set<const C_geometric*> writes;
-    if (written)
-        for (const element_factory::Written_record& r : *written) writes.insert(r.element);
+    // with the outsiders: their identifiers would be gaps that a drawing read back closes. Each
+    // element is asked by the identifier it wrote before this walk gives it its new one.
+    auto writes = [wrote](const C_geometric* e) {
+        const std::uint32_t id = e->fileId();
+        return id < wrote->size() && (*wrote)[id];
+    };
     std::vector<C_geometric*> silent;
     // Partners and link targets outside the drawing get identifiers of their own after the
     // drawing's, so that no identifier of the file names two elements: noted in the order the
@@ -114,7 +116,7 @@ int C_database::renumberIdentifiers(const std::vector<element_factory::Written_r
     // An identifier that stays is not stored again: a drawing saved again dirties no element.
     // (Every identifier is below the counter of new ones already, which setFileId keeps.)
     auto number_one = [&](C_geometric* e) {
-        if (written && !writes.count(e)) {
+        if (wrote && !writes(e)) {
             silent.push_back(e);
             return;
         }
@@ -129,7 +131,7 @@ int C_database::renumberIdentifiers(const std::vector<element_factory::Written_r
         if (e->getType() != symbol_hatch_type_code) return;
         if (auto* hatch = dynamic_cast<CSHATCH*>(e)) {
             if (C_geometric* pattern = hatch->pattern()) {
-                if (written && !writes.count(pattern)) {
+                if (wrote && !writes(pattern)) {
                     silent.push_back(pattern);
                 } else {
                     ++numbered;
@@ -179,42 +181,49 @@ int C_database::store(C_output_file& out) {
     return result;
 }
 
-int C_database::storeNative(C_output_file& out, int mode) {
-    // The records are composed aside first: the elements that write one are known only then,
-    // and only they are numbered, so that a drawing read back is stored with the same bytes.
-    std::vector<element_factory::Written_record> written;
-    std::vector<unsigned char> bytes;
-    auto compose = [&] {
-        curve3DGroupCount = 0;
-        written.clear();
-        bytes.clear();
-        std::vector<element_factory::Written_record>* outer = element_factory::recordsWritten;
-        element_factory::recordsWritten = &written;
-        {
-            C_output_file records(bytes);
-            if (mode >= 1 && mode <= 4) storeDupList(records);
-            root_->storeMembers(records);
+namespace {
+
+// Notes which of the identifiers 1 to n wrote a record.
+class C_written_ids final : public element_factory::C_record_observer {
+public:
+    explicit C_written_ids(int n) : wrote(static_cast<std::size_t>(n) + 1, false) {}
+    void recordWritten(std::uint32_t id) override {
+        if (id >= 1 && id < wrote.size() && !wrote[id]) {
+            wrote[id] = true;
+            ++count;
         }
-        element_factory::recordsWritten = outer;
+    }
+    std::vector<bool> wrote;
+    int count = 0;
+};
+
+} // namespace
+
+int C_database::storeNative(C_output_file& out, int mode) {
+    // Only the elements that write a record are numbered, so that a drawing read back is stored
+    // with the same bytes. Which those are, a dry run into a sink that keeps no byte tells
+    // before anything is written; the records then go straight to the file.
+    auto records = [&](C_output_file& to, element_factory::C_record_observer* observer) {
+        curve3DGroupCount = 0;
+        element_factory::C_record_observer* outer = element_factory::recordObserver;
+        element_factory::recordObserver = observer;
+        if (mode >= 1 && mode <= 4) storeDupList(to);
+        root_->storeMembers(to);
+        element_factory::recordObserver = outer;
     };
     const int numbered = renumberIdentifiers();
-    compose();
-    // The walk numbered 1 to numbered: each of them wrote its record, or they are numbered
-    // again without the silent ones.
-    std::vector<bool> wrote(static_cast<std::size_t>(numbered) + 1, false);
-    int wroteCount = 0;
-    for (const element_factory::Written_record& r : written) {
-        const std::uint64_t id = r.id;
-        if (id >= 1 && id <= static_cast<std::uint64_t>(numbered) && !wrote[id]) {
-            wrote[id] = true;
-            ++wroteCount;
+    // A stream that failed already writes nothing: the numbering stays as the walk gave it.
+    if (!C_file_stream::writeFailed) {
+        C_written_ids written(numbered);
+        {
+            C_output_file dry{C_discarding_sink{}};
+            records(dry, &written);
         }
+        // The walk numbered 1 to numbered: each of them wrote its record, or they are numbered
+        // again without the silent ones.
+        if (written.count != numbered) renumberIdentifiers(&written.wrote);
     }
-    if (wroteCount != numbered) {
-        renumberIdentifiers(&written);
-        compose();
-    }
-    if (!bytes.empty()) out.write(bytes.data(), static_cast<unsigned>(bytes.size()), 0);
+    records(out, nullptr);
     return 1;
 }
 

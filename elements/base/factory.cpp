@@ -185,7 +185,7 @@ C_discard_scope::~C_discard_scope() {
 }
 
 C_load_notes* loadNotes = nullptr;
-std::vector<Written_record>* recordsWritten = nullptr;
+C_record_observer* recordObserver = nullptr;
 
 std::optional<wendra::Error> takeGroupError() {
     std::optional<wendra::Error> error;

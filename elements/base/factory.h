@@ -45,16 +45,19 @@ C_geometric* create(int code);
 /// program yet ("CTANGENT" for 31); null for codes without a class (10, 20, 25, 29, 30 ...).
 const char* plannedClassName(int code);
 
-/// An element that wrote a record, with the identifier it wrote: some records are written by
-/// elements made for the write alone, which are gone when the store looks at the list.
-struct Written_record {
-    const C_geometric* element;
-    std::uint32_t id;
+/// Told of every record prefix written, with the identifier it wrote: the store of a drawing
+/// learns which elements write a record. Some records are written by elements made for the
+/// write alone, gone right after it: an observer keeps no element pointer.
+class C_record_observer {
+public:
+    virtual void recordWritten(std::uint32_t id) = 0;
+
+protected:
+    ~C_record_observer() = default;
 };
 
-/// While not null, every record prefix written adds its element here (the store of a drawing
-/// learns which elements wrote a record).
-extern std::vector<Written_record>* recordsWritten;
+/// While not null, told of every record prefix written.
+extern C_record_observer* recordObserver;
 
 /// The element counting switch: while it is on, every element read advances elementsRead;
 /// while it is off, each restoreElement call starts the count at 0 again. Drawing insertion

@@ -28,7 +28,7 @@ std::uint32_t identifier_of(const C_geometric* element, bool resolved) {
 
 void C_geometric::storeHeader(C_output_file& out, unsigned char type, const unsigned char* tail,
                               std::size_t tailSize) const {
-    if (element_factory::recordsWritten) element_factory::recordsWritten->push_back({this, fileId()});
+    if (element_factory::recordObserver) element_factory::recordObserver->recordWritten(fileId());
     bool resolved = !unresolved_;
     const int mode = settings.outputMode();
     const bool partnerField = mode >= 1 && mode <= 4;

@@ -336,6 +336,50 @@ TEST(Futils, PatternsAndNames) {
     EXPECT_STREQ(fut_get_wd().text(), before.text());
 }
 
+// Stars left at the end of the pattern stand for nothing, however many; a star followed by more
+// pattern needs a byte.
+TEST(Futils, StarsLeftAtThePatternsEndStandForNothing) {
+    struct Row {
+        const char* name;
+        const char* pattern;
+        bool matches;
+    } rows[] = {
+        {"ab", "ab*", true},     {"ab", "ab**", true},      {"ab", "ab***", true}, {"a", "a**", true},
+        {"abc", "a**", true},    {"x.txt", "*.txt**", true}, {"", "**", true},      {"ab", "ab**c", false},
+        {"a", "a*b**", false},   {"ab", "a**b", false},
+    };
+    for (const Row& r : rows) EXPECT_EQ(fut_match(r.name, r.pattern), r.matches) << r.name << " " << r.pattern;
+}
+
+// A library path beginning with "+" (or an empty one) is refused and the path set before stays.
+TEST(Futils, ARecursiveLibraryPathIsRefused) {
+    fut_set_lib("/opt/aql/library");
+    ASSERT_STREQ(fut_get_lib().text(), "/opt/aql/library/");
+    for (const char* refused : {"+lib", "+", "+/x", ""}) {
+        ::testing::internal::CaptureStdout();
+        fut_set_lib(refused);
+        const std::string said = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(said, "Can't set empty or recursive standard library path \"" + std::string(refused) + "\"\n");
+        EXPECT_STREQ(fut_get_lib().text(), "/opt/aql/library/") << refused;
+        EXPECT_STREQ(fut_extend("+x.aql").text(), "/opt/aql/library/x.aql") << refused;
+    }
+    fut_set_lib("~/lib");
+    EXPECT_EQ(std::string(fut_get_lib().text()), std::string(fut_get_home().text()) + "lib/");
+}
+
+// Without a library path the first "+" name says so and takes the program directory.
+TEST(Futils, WithoutALibraryPathTheProgramDirectoryServes) {
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";   // a fresh process: no path set yet
+    EXPECT_EXIT(
+        {
+            const std::string expanded = fut_extend("+x.aql").text();
+            const std::string expected = std::string(fut_get_progdir().text()) + "x.aql";
+            std::fprintf(stderr, "%s|%s|", expanded.c_str(), expected.c_str());
+            std::exit(expanded == expected && std::string(fut_get_lib().text()) == fut_get_progdir().text() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(Value, ComparisonAndConversion) {
     aql_register_libraries();
     aql_value a = aql_value_invalid(), b = aql_value_invalid(), valid = aql_value_invalid();

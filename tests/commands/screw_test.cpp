@@ -18,6 +18,7 @@
 #include "core/path.h"
 #include "core/platform.h"
 #include "elements/arc/arc.h"
+#include "elements/base/element.h"
 #include "elements/line/line.h"
 #include "tests/commands/command_fixture.h"
 
@@ -356,7 +357,7 @@ TEST_F(Screw_test, A_blind_hole_checks_its_thread_and_core_depths) {
     ASSERT_EQ(offered.size(), 2u);
     EXPECT_EQ(std::stod(offered[0]), 23.5);
     EXPECT_EQ(std::stod(offered[1]), 26.5);
-    EXPECT_EQ(h.messages().boxNumbers().front(), 447);
+    EXPECT_EQ(h.messages().boxNumbers(), (std::vector<int>{447, 449}));   // then the length list
     h.messages().answerOffered();
     h.messages().answerOffered();
     EXPECT_TRUE(b.buildScrew(&data, 4));
@@ -377,6 +378,43 @@ struct View_case {
 // M10 through bolts DIN 933 with a washer DIN 125 under the head and a washer and a nut DIN 555 on
 // the other side, clamping 20 between (0, 20) and (0, 0): in the elevations 2 + 20 + 2 + 8 and 4.5
 // protrusion need 40.
+// A blind hole's screw reaches 1.2 x size beyond the head-side stack and the clamped parts:
+// with washer 2, clamp 20 and size 10 the shortest is 34, whatever the nut side holds.
+TEST_F(Screw_test, A_blind_hole_takes_the_first_length_beyond_the_stack_the_clamp_and_a_size_and_a_fifth) {
+    struct Case {
+        const char* name;
+        std::vector<double> lengths;
+        double length;   // 0: none fits
+    };
+    const std::vector<Case> cases = {
+        {"every millimetre: the shortest", {30, 31, 32, 33, 34, 35, 36}, 34},
+        {"the minimum itself fits", {33, 34}, 34},
+        {"just below the minimum: none", {25, 33.99}, 0},
+        {"no upper limit", {33, 5000}, 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        screw_part().setBlindHole(1);
+        screw_part().holeData().clampLength = 20;
+        screw_part().uniteHeadStack(C_box(-10, 20, 10, 22));
+        screw_part().uniteNutStack(C_box(-10, -9, 10, 0));   // not part of a blind hole
+        C_screw_builder b;
+        for (double l : c.lengths) b.savedLengths[b.savedLengthCount++] = l;
+        b.pitch = 1.5;
+        b.size = 10;
+        b.partName = "schraubeDIN933";
+        h.clearLogs();
+        EXPECT_EQ(b.chooseLength(), c.length != 0);
+        if (c.length != 0) {
+            EXPECT_DOUBLE_EQ(b.length, c.length);
+        } else {
+            ASSERT_EQ(h.messages().boxNumbers(), std::vector<int>{449});
+            EXPECT_NE(h.boxTexts()[0].find(" 34.00"), std::string::npos) << h.boxTexts()[0];
+        }
+    }
+}
+
 TEST_F(Screw_test, M10_through_bolts_stack_their_washers_and_nut_in_every_view) {
     const std::vector<double> bolt = shipped_variables("schraubeDIN933", 10);
     const std::vector<double> washer = shipped_variables("schraubeDIN125", 10);
@@ -494,6 +532,114 @@ TEST_F(Screw_test, A_requested_length_is_built_and_a_refused_confirmation_builds
         h.point(0, -50);
         EXPECT_EQ(elements().size(), offered ? 2u : 1u);
         EXPECT_EQ(h.step(), 0);
+    }
+}
+
+// A built size that differs from the request is asked about: an answer beginning with n or N
+// cancels, any other answer (or the offered text) inserts.
+TEST_F(Screw_test, A_differing_size_is_cancelled_by_an_answer_beginning_with_n_of_either_case) {
+    struct Case {
+        const char* answer;
+        bool inserted;
+    };
+    const Case cases[] = {{"nein", false}, {"Nein", false}, {"N", false}, {"ja", true}, {"Ja", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        while (C_geometric* e = h.database().rootGroup()->first()) h.database().deleteElement(e);
+        reset();
+        C_screw_builder b;
+        b.size = 10;
+        b.length = 30;
+        b.requestedDiameter = 10;
+        b.requestedLength = 35;
+        auto* g = new C_group;
+        (new CLINE(C_point(-5, 0), C_point(5, 20)))->link(*g);
+        b.groups.append(g);
+        h.clearLogs();
+        h.messages().answerText(c.answer);
+        b.insertAssembly();
+        std::vector<int> asked;
+        for (const auto& e : h.messages().log())
+            if (e.event == C_scripted_message_sink::T_event::ask_text) asked.push_back(e.number);
+        EXPECT_EQ(asked, std::vector<int>{468});
+        EXPECT_EQ(elements().size(), c.inserted ? 1u : 0u);
+        EXPECT_TRUE(b.groups.isEmpty());
+    }
+}
+
+// Centre lines run through the middle of the assembly's box and stand out by 0.15 of its
+// height (and in plan views of its width) on both sides.
+TEST_F(Screw_test, Centre_lines_stand_out_of_the_assembly_by_fifteen_hundredths) {
+    struct Case {
+        const char* view;
+        std::size_t lines;
+    };
+    for (const Case& c : {Case{"AUFRISS", 1}, Case{"GRUNDRISS", 2}}) {
+        SCOPED_TRACE(c.view);
+        while (C_geometric* e = h.database().rootGroup()->first()) h.database().deleteElement(e);
+        reset();
+        screw_part().setView(c.view);
+        screw_part().setCentreLines(1);
+        C_screw_builder b;
+        b.size = b.requestedDiameter = 10;
+        b.length = b.requestedLength = 30;
+        auto* g = new C_group;
+        (new CLINE(C_point(0, 0), C_point(40, 20)))->link(*g);   // box 40 wide, 20 high
+        b.groups.append(g);
+        h.messages().answerText("");
+        b.insertAssembly();
+        ASSERT_EQ(elements().size(), 1u);
+        std::vector<C_box> centre;
+        for (C_geometric* m : members(elements()[0]))
+            if (auto* l = dynamic_cast<C_element*>(m); l && m->getType() == 11 && l->lineType() == 2)
+                centre.push_back(m->getBox());
+        ASSERT_EQ(centre.size(), c.lines);
+        EXPECT_NEAR(centre[0].min.x, 20, 1e-9);
+        EXPECT_NEAR(centre[0].max.x, 20, 1e-9);
+        EXPECT_NEAR(centre[0].min.y, -3, 1e-9);
+        EXPECT_NEAR(centre[0].max.y, 23, 1e-9);
+        if (c.lines == 2) {
+            EXPECT_NEAR(centre[1].min.x, -6, 1e-9);
+            EXPECT_NEAR(centre[1].max.x, 46, 1e-9);
+            EXPECT_NEAR(centre[1].min.y, 10, 1e-9);
+            EXPECT_NEAR(centre[1].max.y, 10, 1e-9);
+        }
+    }
+}
+
+// The side view hides the screw's members that lie within 0.56 x size of the axis along the
+// clamp length; members reaching beyond that zone stay.
+TEST_F(Screw_test, The_side_view_hides_the_screw_within_the_clamp_zone) {
+    struct Case {
+        const char* name;
+        C_point a, b;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"across the shank, within 5.6", C_point(-5.5, -5), C_point(5.5, -5), false},
+        {"along the axis within the zone", C_point(0, -9), C_point(0, -1), false},
+        {"wider than 5.6", C_point(-5.7, -5), C_point(5.7, -5), true},
+        {"one side beyond 5.6", C_point(0, -5), C_point(5.65, -5), true},
+        {"above the clamped parts", C_point(0, -5), C_point(0, 1), true},
+        {"below the clamped parts", C_point(0, -11), C_point(0, -5), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        screw_part().setView("SEITENRISS");
+        screw_part().holeData().clampLength = 10;
+        C_screw_builder b;
+        b.size = 10;
+        auto* screw = new C_group;
+        (new CLINE(c.a, c.b))->link(*screw);
+        screw->setName("Sechskantschraube DIN 933 - M10 x 30");
+        b.groups.append(screw);
+        b.finishScrew();
+        C_geometric* g = b.groups.get();
+        ASSERT_TRUE(g);
+        EXPECT_EQ(members(g).size(), c.kept ? 1u : 0u);
+        delete g;
+        EXPECT_TRUE(b.groups.isEmpty());
     }
 }
 

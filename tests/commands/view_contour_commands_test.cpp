@@ -94,6 +94,26 @@ TEST_F(View_contour_commands, TheViewRingStepsBackAndTheWholeAreaEmptiesIt) {
     EXPECT_TRUE(same_box(main().viewBox(), whole));
 }
 
+// Command 79 goes to the whole area at once from any depth of the ring, and leaves nothing to
+// step back to.
+TEST_F(View_contour_commands, TheWholeAreaComesAtOnceFromAnyDepth) {
+    for (int zooms : {1, 2, 3}) {
+        SCOPED_TRACE(zooms);
+        main().resetView(C_box(0, 0, 420, 297));
+        const C_box whole = main().viewBox();
+        for (int i = 0; i < zooms; ++i) {
+            start(12);
+            h.point(10 * i, 10 * i);
+            h.point(10 * i + 100.0 / (i + 1), 10 * i + 100.0 / (i + 1));
+        }
+        ASSERT_FALSE(same_box(main().viewBox(), whole));
+        EXPECT_EQ(make_command(79), nullptr);
+        EXPECT_TRUE(same_box(main().viewBox(), whole));
+        EXPECT_EQ(make_command(78), nullptr);
+        EXPECT_TRUE(same_box(main().viewBox(), whole));
+    }
+}
+
 TEST_F(View_contour_commands, DrawingExtentAndTrueSize) {
     square(0, 0, 100);
     main().resetView(C_box(0, 0, 1000, 1000));

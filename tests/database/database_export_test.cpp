@@ -240,6 +240,59 @@ TEST_F(ExportTest, NamedGroupsCarryTheirNamesNested) {
     EXPECT_EQ(t.rfind("\n@group ", welle), t.rfind("\n", welle)) << t;
 }
 
+// Every output mode leaves the drawing unmodified and not changed since the autosave.
+TEST_F(ExportTest, EveryModeClearsTheChangeFlags) {
+    for (int mode : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
+        SCOPED_TRACE(mode);
+        C_database db;
+        auto* l = new CLINE(C_point(0, 0), C_point(10, 0));
+        l->setLayer(3);
+        db.insert(l);
+        db.setModified(1);
+        db.setChangedSinceAutosave(1);
+        settings.setOutputMode(mode);
+        Bytes out;
+        if (mode == 6) {
+            C_block_output_file f(out);
+            EXPECT_EQ(db.store(f), 1);
+        } else {
+            C_output_file f(out);
+            EXPECT_EQ(db.store(f), 1);
+        }
+        EXPECT_EQ(db.isModified(), 0);
+        EXPECT_EQ(db.changedSinceAutosave(), 0);
+    }
+}
+
+// Auxiliary elements reach the '@' export only while the switch asks for them, at any depth;
+// other elements always do.
+TEST_F(ExportTest, AuxiliaryElementsAreExportedOnlyWhenAsked) {
+    C_database db;
+    auto line = [&](double y, bool auxiliary) {
+        auto* l = new CLINE(C_point(0, y), C_point(10, y));
+        l->setLayer(3);
+        if (auxiliary) l->setFlags(static_cast<std::uint8_t>(l->flags() | state_auxiliary));
+        db.insert(l);
+    };
+    line(1, false);
+    line(2, true);
+    auto* g = new C_group;
+    db.insert(g);
+    db.group_hot(g);
+    line(3, true);
+    line(4, false);
+    db.resetHotGroup();
+    for (int asked : {0, 1}) {
+        SCOPED_TRACE(asked);
+        export_auxiliary_elements = static_cast<std::int16_t>(asked);
+        export_record_counter = 1;
+        const std::string text = exportText(db, 9);
+        EXPECT_EQ(count(text, "\n@line "), asked ? 4 : 2) << text;
+        for (const char* y : {"#1.000000", "#4.000000"}) EXPECT_NE(text.find(y), std::string::npos) << y;
+        for (const char* y : {"#2.000000", "#3.000000"}) EXPECT_EQ(text.find(y) != std::string::npos, asked == 1) << y;
+    }
+}
+
 TEST_F(ExportTest, CurveTextOfAnEmptyDrawing) {
     C_database db;
     std::string text = exportText(db, 5);

@@ -495,6 +495,103 @@ TEST_F(Export, LeadersOfDimensionRecordsReachTheFarEndsOfTheirLines) {
   }
 }
 
+// The frame parts of counted records as the leaders and witness lines show them: an angular
+// record's leaders meet inside the angle on its arc; a witness line of one line runs start, start,
+// end; the far points of both leaders are sought with one running maximum, so the second leader
+// reaches beyond its arrow only when that is farther from the first arrow than the first leader's
+// far point is from the second.
+TEST_F(Export, FramePartsOfCountedRecordsPlaceTheirLeadersAndWitnessPoints) {
+  Writer w;
+  w.dimension("dimension_angular", "52", "angle3points", {{10, 100}, {0, 110}, {0, 100}, {10, 100}, {0, 110}});
+  w.value(10.0);
+  w.threeWords();
+  w.count(1);
+  w.dLine({0, 100}, {12, 100});
+  w.count(1);
+  w.dLine({0, 100}, {0, 112});
+  w.count(1);
+  w.dTriangle({10, 100}, {9.5, 103}, {10.5, 103});
+  w.count(1);
+  w.dTriangle({0, 110}, {3, 109.5}, {3, 110.5});
+  w.count(1);
+  w.dArc({0, 100}, {10, 100}, {0, 110});
+  w.dText("90", {6, 106});
+  const P a1{0, -10}, a2{40, -10};
+  struct Linear {
+    const char* what;
+    std::vector<std::pair<P, P>> lines;
+    std::vector<P> first, second;  // the leaders' points after the arrowhead
+  };
+  const std::vector<Linear> linears = {
+      {"a longer extension beyond the first arrow", {{a1, a2}, {a2, {45, -10}}, {{-12, -10}, a1}},
+       {{20, -10}, {-12, -10}}, {{20, -10}}},
+      {"a longer extension beyond the second arrow", {{a1, a2}, {a2, {60, -10}}, {{-12, -10}, a1}},
+       {{20, -10}, {-12, -10}}, {{20, -10}, {60, -10}}},
+      {"a single line", {{a1, a2}}, {{20, -10}}, {{20, -10}}},
+  };
+  int id = 60;
+  for (const Linear& l : linears) {
+    w.dimension("dimension_distance", std::to_string(id++), "pointpointhor", {{0, 0}, {40, 0}, a1, a2});
+    w.threeWords();
+    for (double x : {0.0, 40.0}) {
+      w.count(1);
+      w.dLine({x, 0}, {x, -12});
+    }
+    w.count(1);
+    w.dTriangle(a1, {3, -9.5}, {3, -10.5});
+    w.count(1);
+    w.dTriangle(a2, {37, -9.5}, {37, -10.5});
+    w.count(static_cast<int>(l.lines.size()));
+    for (const auto& [p, q] : l.lines) w.dLine(p, q);
+    w.dText("40", {17, -9});
+  }
+  IgesFile f = iges(w);
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto ang = f.ofType(202);
+  ASSERT_EQ(ang.size(), 1u) << output;
+  const double h = 10 / std::sqrt(2.0);
+  for (size_t k : {6u, 7u}) {
+    const IgesEntity* l = f.at(ang[0]->integer(k));
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(l->type, 214);
+    std::vector<P> points = leaderPolyline(*l);
+    ASSERT_EQ(points.size(), 2u) << output;
+    EXPECT_NEAR(points[1].x, h, 1e-9) << k;
+    EXPECT_NEAR(points[1].y, 100 + h, 1e-9) << k;
+  }
+  auto lin = f.ofType(216);
+  ASSERT_EQ(lin.size(), linears.size()) << output;
+  std::reverse(lin.begin(), lin.end());  // the table runs in reverse file order
+  for (size_t i = 0; i < linears.size(); ++i) {
+    SCOPED_TRACE(linears[i].what);
+    for (size_t k : {1u, 2u}) {
+      const IgesEntity* l = part(f, *lin[i], k);
+      ASSERT_NE(l, nullptr);
+      ASSERT_EQ(l->type, 214);
+      std::vector<P> points = leaderPolyline(*l);
+      const std::vector<P>& expected = k == 1 ? linears[i].first : linears[i].second;
+      ASSERT_EQ(points.size(), expected.size() + 1) << k << "\n" << output;
+      for (size_t j = 0; j < expected.size(); ++j) {
+        EXPECT_NEAR(points[j + 1].x, expected[j].x, 1e-9) << k << " " << j;
+        EXPECT_NEAR(points[j + 1].y, expected[j].y, 1e-9) << k << " " << j;
+      }
+    }
+    // Each witness line of one line: its start twice, then its end.
+    for (size_t k : {3u, 4u}) {
+      const IgesEntity* wl = part(f, *lin[i], k);
+      ASSERT_NE(wl, nullptr);
+      ASSERT_EQ(wl->type, 106);
+      ASSERT_EQ(wl->integer(1), 3);
+      const double x = k == 3 ? 0 : 40;
+      const P expected[3] = {{x, 0}, {x, 0}, {x, -12}};
+      for (size_t j = 0; j < 3; ++j) {
+        EXPECT_NEAR(wl->real(3 + 2 * j), expected[j].x, 1e-9) << k << " " << j;
+        EXPECT_NEAR(wl->real(4 + 2 * j), expected[j].y, 1e-9) << k << " " << j;
+      }
+    }
+  }
+}
+
 TEST_F(Export, HatchWithIslandAsSectionedAreaOfItsContours) {
   Writer w;
   square(w, "10.1.1.", 0, 0, 40, 30);

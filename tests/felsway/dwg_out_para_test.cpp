@@ -113,6 +113,67 @@ TEST_F(ParameterFile, KeywordsInAnyCaseCommentsAndCounts) {
   EXPECT_EQ(result, -1);
 }
 
+// Lines commented out by # or // (also after blanks) take no effect and say nothing; any other
+// first word is looked up.
+TEST_F(ParameterFile, CommentedLinesTakeNoEffect) {
+  std::string said = read(
+      "#dwg_layerassign A1 B1\n"
+      "  #dwg_layerassign A2 B2\n"
+      "# dwg_layerassign A3 B3\n"
+      "//dwg_layerassign A4 B4\n"
+      "\t// dwg_layerassign A5 B5\n"
+      "/* dwg_layerassign A6 B6 */\n"
+      "dwg_layerassign KEPT K\n"
+      "x#dwg_layerassign A7 B7\n");
+  ASSERT_EQ(g.layerAssigns.size(), 1u);
+  EXPECT_EQ(g.layerAssigns[0].level, "KEPT");
+  size_t unknown = 0;
+  for (size_t at = said.find("Unknown keyword"); at != std::string::npos; at = said.find("Unknown keyword", at + 1))
+    ++unknown;
+  EXPECT_EQ(unknown, 1u) << said;
+  EXPECT_NE(said.find("Unknown keyword x#dwg_layerassign. line ignored"), std::string::npos) << said;
+}
+
+// Both mode keywords set the one mode to the number of the word named, in any case.
+TEST_F(ParameterFile, TheGraphicAttributeModeFollowsTheWordNamed) {
+  struct Row {
+    const char* line;
+    int mode;
+  } rows[] = {
+      {"dwgout_graphattrmode useLineStyleLayer\n", 1},  {"dwgout_graphattrmode useKelvaraSettings\n", 0},
+      {"dwgin_graphattrmode USELINESTYLELAYER\n", 1},   {"dwgin_graphattrmode usekelvarasettings\n", 0},
+      {"dwgout_graphattrmode uselinestylelayer\ndwgin_graphattrmode UseKelvaraSettings\n", 0},
+      {"dwgin_graphattrmode useKelvaraSettings\ndwgout_graphattrmode useLineStyleLayer\n", 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    for (int before : {0, 1}) {
+      g.mode = before;
+      int result = -2;
+      std::string said = read(r.line, &result);
+      EXPECT_EQ(g.mode, r.mode) << said;
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(said.find("Invalid Argument"), std::string::npos) << said;
+    }
+  }
+}
+
+// The protocol setting: "no" hides the messages of severity 2, "err", "warn", "meld" and "norm"
+// show them.
+TEST_F(ParameterFile, EveryProtocolSettingButNoShowsTheMessages) {
+  struct Row {
+    int level;
+    bool shown;
+  } rows[] = {{-1, false}, {1, true}, {2, true}, {3, true}, {4, true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.level);
+    settings.messageLevel = r.level;
+    std::string said = read("unknown_word\ndwg_colordefault\n");
+    EXPECT_EQ(said.find("Unknown keyword unknown_word. line ignored") != std::string::npos, r.shown) << said;
+    EXPECT_EQ(said.find("not enough tokens '0' for key dwg_colordefault") != std::string::npos, r.shown) << said;
+  }
+}
+
 TEST_F(ParameterFile, MissingFileAndTheProtocolSetting) {
   int result = 0;
   messages.str("");

@@ -226,6 +226,53 @@ TEST_F(Import, StatementsAsTheScriptHasThem) {
   EXPECT_EQ(all, readFile(WENDRA_SOURCE_DIR "/tests/felsway/script_statements.txt"));
 }
 
+// A note whose first text holds the markers CO=, NR=, FLG= and TEXT= four times in all is a
+// marker note and left out; any other count keeps it.
+TEST_F(Import, NotesHoldingFourMarkersInAllAreLeftOut) {
+  struct Case {
+    std::string text;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"CO=1NR=2FLG=3TEXT=a", false},      // each marker once
+      {"CO=1CO=2FLG=3TEXT=a", false},      // one twice, one missing: still four
+      {"CO=1NR=2FLG=3", true},             // three
+      {"CO=1NR=2FLG=3TEXT=aCO=2", true},   // five
+      {"TEXT=aTEXT=bTEXT=cTEXT=d", false}, // one marker four times
+      {"plain", true},
+  };
+  IgesBuilder b;
+  for (const Case& c : cases)
+    b.add(212, "1," + std::to_string(c.text.size()) + ",10.,2.5,1,,0.,0,0,4.,6.,0.," + std::to_string(c.text.size()) +
+                   "H" + c.text + ";");
+  Script s = convert(b.text());
+  ASSERT_EQ(run.code, 0) << run.out;
+  std::vector<std::string> expected, got;
+  for (const Case& c : cases)
+    if (c.kept) expected.push_back(c.text);
+  for (const Element* t : s.ofKind("text")) got.push_back(t->text);
+  EXPECT_EQ(got, expected) << script;
+}
+
+// A composite curve takes lines, arcs, splines, conics and composite curves as members: a point
+// among its sons is no member of the contour.
+TEST_F(Import, ACompositeCurveTakesCurvesOnlyAsMembers) {
+  IgesBuilder b;
+  IgesBuilder::Fields member;
+  member.status = "00010000";  // physically dependent
+  int l1 = b.add(110, "0.,0.,0.,40.,0.,0.;", member);
+  int p = b.add(116, "40.,0.,0.;", member);
+  int l2 = b.add(110, "40.,0.,0.,40.,20.,0.;", member);
+  b.add(102, "3," + std::to_string(l1) + "," + std::to_string(p) + "," + std::to_string(l2) + ";");
+  Script s = convert(b.text(), {"-iges2drw", "-plus"});
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto contours = s.ofKind("contour");
+  ASSERT_EQ(contours.size(), 1u) << script;
+  std::vector<std::string> kinds;
+  for (int m : contours[0]->members) kinds.push_back(s.elements[static_cast<size_t>(m)].kind);
+  EXPECT_EQ(kinds, (std::vector<std::string>{"line", "line"})) << script;
+}
+
 TEST_F(Import, GroupsHoldTheirMembers) {
   IgesBuilder b;
   int l1 = b.add(110, "0.,0.,0.,5.,0.,0.;");

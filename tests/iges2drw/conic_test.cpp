@@ -60,6 +60,62 @@ TEST_F(Iges2drwConic, Ellipses) {
     }
 }
 
+// An ellipse away from the origin, on every side of it: its arc lies about its own centre.
+TEST_F(Iges2drwConic, EllipsesAboutACentreOfTheirOwn) {
+    const double r = std::sqrt(0.5);
+    const C_point centres[] = {{3, -2}, {-4, 5}, {-6, -1}, {2.5, 7}};
+    for (const C_point& m : centres) {
+        SCOPED_TRACE(::testing::Message() << m.x << " " << m.y);
+        // (x - x0)² / 25 + (y - y0)² / 9 = 1, times 225.
+        const double a = 9, c = 25, d = -2 * 9 * m.x, e = -2 * 25 * m.y, f = 9 * m.x * m.x + 25 * m.y * m.y - 225;
+        iges_test_file file;
+        file.add(104, conic(a, 0, c, d, e, f, m.x + 5, m.y, m.x, m.y + 3));
+        ASSERT_EQ(convert(file, "map:drawing_to_0=0"), 0);
+        std::vector<CELLIPSE*> ellipses = of_type<CELLIPSE>(leaves(), 13);
+        ASSERT_EQ(ellipses.size(), 1u);
+        const C_ellipse_data& el = ellipses[0]->data();
+        EXPECT_TRUE(near_point(el.cp, m.x, m.y, 1e-9)) << el.cp.x << " " << el.cp.y;
+        EXPECT_NEAR(std::max(el.a, el.b), 5, 1e-9);
+        EXPECT_NEAR(std::min(el.a, el.b), 3, 1e-9);
+        EXPECT_NEAR(std::fabs(el.span), pi / 2, 1e-9);
+        C_point s = ellipse_point(el, el.start), t = ellipse_point(el, el.start + el.span),
+                h = ellipse_point(el, el.start + el.span / 2);
+        EXPECT_TRUE(near_point(s, m.x + 5, m.y, 1e-9)) << s.x << " " << s.y;
+        EXPECT_TRUE(near_point(t, m.x, m.y + 3, 1e-9)) << t.x << " " << t.y;
+        EXPECT_TRUE(near_point(h, m.x + 5 * r, m.y + 3 * r, 1e-9)) << h.x << " " << h.y;
+    }
+}
+
+// A hyperbola's arc runs along one branch: a start and an end on different branches give no
+// curve, on either axis and away from the origin; the same branch gives the line chain.
+TEST_F(Iges2drwConic, AHyperbolaArcStaysOnOneBranch) {
+    struct Case {
+        const char* name;
+        double a, c, x0, y0;   // a (x - x0)² + c (y - y0)² = 1
+        C_point s, t;          // relative to the centre
+        bool drawn;
+    } cases[] = {
+        {"along x, one branch", 1, -1, 0, 0, {1, 0}, {std::sqrt(5.0), 2}, true},
+        {"along x, both branches", 1, -1, 0, 0, {1, 0}, {-std::sqrt(5.0), 2}, false},
+        {"along y, both branches", -1, 1, 0, 0, {0, 1}, {2, -std::sqrt(5.0)}, false},
+        {"away from the origin, one branch", 1, -1, 4, -3, {-1, 0}, {-std::sqrt(5.0), -2}, true},
+        {"away from the origin, both branches", 1, -1, 4, -3, {-1, 0}, {std::sqrt(5.0), -2}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double d = -2 * c.a * c.x0, e = -2 * c.c * c.y0, f = c.a * c.x0 * c.x0 + c.c * c.y0 * c.y0 - 1;
+        iges_test_file file;
+        file.add(104, conic(c.a, 0, c.c, d, e, f, c.x0 + c.s.x, c.y0 + c.s.y, c.x0 + c.t.x, c.y0 + c.t.y));
+        ASSERT_EQ(convert(file, "approx:conic_arc=8\nmap:drawing_to_0=0"), 0);
+        std::vector<CLINE*> lines = of_type<CLINE>(leaves(), 11);
+        ASSERT_EQ(lines.size(), c.drawn ? 8u : 0u);
+        if (!c.drawn) continue;
+        EXPECT_TRUE(near_point(lines.front()->startPoint(), c.x0 + c.s.x, c.y0 + c.s.y, 1e-9));
+        EXPECT_TRUE(near_point(lines.back()->endPoint(), c.x0 + c.t.x, c.y0 + c.t.y, 1e-9));
+        for (CLINE* l : lines) EXPECT_NEAR(conic_value(c.a, 0, c.c, d, e, f, l->endPoint()), 0, 1e-9);
+    }
+}
+
 TEST_F(Iges2drwConic, UnderARotation) {
     iges_test_file f;
     double c30 = std::cos(pi / 6), s30 = std::sin(pi / 6);

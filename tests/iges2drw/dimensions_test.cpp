@@ -150,6 +150,51 @@ TEST_F(Iges2drwDimensions, RadiusDiameterAngle) {
     }
 }
 
+// The arrow code of a dimension follows the form of its leaders, the second leader's when the
+// two differ.
+TEST_F(Iges2drwDimensions, TheArrowCodeFollowsTheLeadersForm) {
+    struct Case {
+        int form1, form2, code;
+    } cases[] = {{2, 2, 1}, {11, 11, 1}, {3, 3, 2}, {4, 4, 3}, {9, 9, 4}, {10, 10, 4}, {5, 5, 8}, {12, 12, 8},
+                 {1, 1, 0}, {6, 6, 0},   {7, 7, 0},   {8, 8, 0}, {2, 4, 3}, {4, 2, 1}, {3, 9, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.form1 << " " << c.form2);
+        iges_test_file f;
+        int note = f.add(part(212, "1," + text_string("40", 16, 11)));
+        int l1 = f.add(part(214, "1,3.,1.,0.,0.,10.,15.,10.", c.form1));
+        int l2 = f.add(part(214, "1,3.,1.,0.,40.,10.,25.,10.", c.form2));
+        int w1 = f.add(part(106, "1,3,0.,0.,0.,0.,2.,0.,12.", 40));
+        int w2 = f.add(part(106, "1,3,0.,40.,0.,40.,2.,40.,12.", 40));
+        f.add(216, std::to_string(note) + "," + std::to_string(l1) + "," + std::to_string(l2) + "," + std::to_string(w1) +
+                       "," + std::to_string(w2));
+        ASSERT_EQ(convert(f, "map:drawing_to_0=0"), 0);
+        std::vector<CDIMENSION*> dims = dimensions_of(leaves());
+        ASSERT_EQ(dims.size(), 1u);
+        EXPECT_EQ(dims[0]->params().arrow, c.code);
+    }
+}
+
+// An angle's text lies off its arc by the distance of the text point from the vertex less the
+// first arrowhead's: outside the arc a positive offset, inside a negative one.
+TEST_F(Iges2drwDimensions, AnAngleTextIsOffsetFromItsArc) {
+    struct Case {
+        const char* name;
+        double x, y, offset;
+    } cases[] = {{"outside", 12, 16, 10}, {"inside", 3, 4, -5}, {"on the arc", 6, 8, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        iges_test_file f;
+        int note = f.add(part(212, "1," + text_string("V", c.x, c.y)));
+        int l1 = f.add(part(214, "1,3.,1.,0.,10.,0.,9.,4.", 2));
+        int l2 = f.add(part(214, "1,3.,1.,0.,0.,10.,4.,9.", 2));
+        f.add(202, std::to_string(note) + ",0,0,0.,0.,10.," + std::to_string(l1) + "," + std::to_string(l2));
+        ASSERT_EQ(convert(f, "map:drawing_to_0=0"), 0);
+        std::vector<CDIMENSION*> dims = dimensions_of(leaves());
+        ASSERT_EQ(dims.size(), 1u);
+        EXPECT_NEAR(dims[0]->params().dtd, c.offset, 1e-6);
+    }
+}
+
 // A radius or diameter whose note holds the number alone shows the drawing's own sign before it,
 // R and the diameter sign, as the drawing program's dimensions do; a note that writes the sign
 // itself gives the same dimension; any other text stays as it is. Each in a file that holds lines
