@@ -379,14 +379,9 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
         }
         const C_element_class* entry = element_factory::find(code);
         if (!entry) {
-            const char* planned = element_factory::plannedClassName(code);
-            std::string what = "element type " + std::to_string(code);
-            if (planned) {
-                loadDamage_ = said(1357) + " " + std::to_string(code) + " (" + planned + ") " + said(1358) + said_at(at);
-                return file_error(drawing_error_elements, what + " (" + planned + ") cannot be read", where());
-            }
-            loadDamage_ = said(1356) + " " + std::to_string(code) + said_at(at);
-            return file_error(drawing_error_elements, "unknown datatype detected: " + what, where());
+            // A damaged type byte costs its record only: the records after it are read.
+            element_factory::passUnknownRecord(in, at, code);
+            continue;
         }
         C_geometric* element = entry->create();
         int read = element->retrieve(in, map);
@@ -847,7 +842,7 @@ wendra::Result<int> read_drawing_file(const char* path, C_database& db, C_displa
     wendra::Result<int> result = read_drawing(in, db, display, full);
     if (!result.ok()) {
         wendra::Error e = result.error();
-        e.where = std::string(path) + ": " + e.where;
+        e.where = e.where.empty() ? std::string(path) : std::string(path) + ": " + e.where;
         return e;
     }
     if (result.value() < old_layout_limit && !db.retrieveOldFormat(path, display, nullptr, 1))

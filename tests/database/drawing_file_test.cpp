@@ -469,17 +469,31 @@ TEST_F(DrawingFileTest, RecordSearchNeedsFourMarkerBytes) {
     EXPECT_EQ(static_cast<CLINE*>(m[0])->endPoint().x, 5.0);
 }
 
-TEST_F(DrawingFileTest, UnknownTypeEndsTheReadingAndKeepsWhatCameBefore) {
-    Builder tail;
-    tail.u32(0xCCCCCCCC).u8(30);
-    tail.append(line_record(1, 0, 0, 0, 1, 0));
-    tail.u32(0xCCCCCCCC).u8(20).u32(0x12345678);
-    tail.append(line_record(2, 0, 0, 1, 1, 1));
-    Bytes file = file_with(tail.b);
-    C_database db;
-    wendra::Result<int> r = read_drawing_buffer(file.data(), file.size(), db);
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(members(*db.rootGroup()).size(), 1u);
+// A record of a type code no class reads is passed over, at the top as in a group: the records
+// after it are read, and what was passed over is said.
+TEST_F(DrawingFileTest, AnUnknownTypeIsPassedOverAndTheRecordsAfterItRead) {
+    // The German text is the shipped catalogue's.
+    if (const char* data = std::getenv("WENDRA_TEST_DATA")) setenv("WENDRA", data, 1);
+    reset_path_state_for_testing();
+    for (int code : {0, 6, 10, 20, 25, 29, 37, 169, 171, 255}) {
+        SCOPED_TRACE(code);
+        Builder tail;
+        tail.u32(0xCCCCCCCC).u8(30);
+        tail.append(line_record(1, 0, 0, 0, 1, 0));
+        const std::size_t at = file_with({}).size() + tail.b.size() + 4;
+        tail.u32(0xCCCCCCCC).u8(static_cast<unsigned char>(code)).u32(0x12345678);
+        tail.append(line_record(2, 0, 0, 1, 1, 1));
+        Bytes file = file_with(tail.b);
+        C_database db;
+        wendra::Result<int> r = read_drawing_buffer(file.data(), file.size(), db);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().code, drawing_error_elements);
+        EXPECT_EQ(r.error().message, "the record of unknown element type " + std::to_string(code) + " at byte " +
+                                         std::to_string(at) + " was passed over with 4 bytes");
+        EXPECT_EQ(db.loadDamage(), "der Satz der unbekannten Elementart " + std::to_string(code) + " bei Byte " +
+                                       std::to_string(at) + " wurde \xFC""bergangen: 4 Bytes");
+        ASSERT_EQ(members(*db.rootGroup()).size(), 2u);
+    }
 }
 
 TEST_F(DrawingFileTest, AnEndRecordAtTheTopIsReportedAndReadingGoesOn) {
@@ -2354,39 +2368,56 @@ TEST_F(DrawingFileTest, ADamagedMemberOfAGroupCostsOnlyThatMember) {
     }
 }
 
+// A version line the program knows is read; one that reads as a version it does not know (a
+// newer program's) is refused; one that reads as no version at all is damage, passed over like
+// a damaged magic word: the layers and elements behind it are read, and the damage said.
 TEST_F(DrawingFileTest, OnlyKnownVersionLinesAreRead) {
+    enum Outcome { known, refused, passed };
     struct Row {
         const char* line;
-        bool known;
+        Outcome outcome;
     };
     const Row rows[] = {
-        {"9.0 2", true},  {"5.A D", true},   {"4.0 A", true},  {"4.5 0", true},  {"8.5 0", true},
-        {"4.0 0", true},
-        {"5.A E", false},  // one byte off the converter line: 691
-        {"u.A D", false},  // 7090
-        {"9.0 3", false},  // newer than the program
-        {"9.1 2", false},  {"3.9 9", false}, {"9,0 2", false}, {"9.0", false},   {"", false},
+        {"9.0 2", known},   {"5.A D", known},   {"4.0 A", known},   {"4.5 0", known},   {"8.5 0", known},
+        {"4.0 0", known},
+        {"9.0 3", refused},  // newer than the program
+        {"9.1 2", refused},  {"3.9 9", refused}, {"0.0 0", refused},
+        {"5.A E", passed},  // one byte off the converter line: 691
+        {"u.A D", passed},  // 7090
+        {"X.0 2", passed},  {"9,0 2", passed},  {"9.0", passed},     {"", passed},
+        {"\xFF\xFF\xFF\xFF\xFF", passed},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
-        EXPECT_EQ(C_drawing_header::isKnownVersionLine(C_string(row.line)), row.known);
+        EXPECT_EQ(C_drawing_header::isKnownVersionLine(C_string(row.line)), row.outcome == known);
         Builder f;
         f.append(text_header(row.line));
         f.append(layer_section_for_layer_one());
         f.u32(0xCCCCCCCC).u8(30).append(line_record(1, 0, 0, 0, 1, 0));
         C_database db;
         wendra::Result<int> r = read_drawing_buffer(f.b.data(), f.b.size(), db);
-        if (row.known) {
+        switch (row.outcome) {
+        case known:
             // The records of the hand-made file are those of version 902: the others read
             // them as damage, but they do read them.
             EXPECT_TRUE(r.ok() || r.error().code != drawing_error_not_drawing) << wendra::to_text(r.error());
             if (std::string(row.line) == "9.0 2") {
                 EXPECT_TRUE(r.ok());
             }
-        } else {
+            break;
+        case refused:
             ASSERT_FALSE(r.ok());
             EXPECT_EQ(r.error().code, drawing_error_not_drawing);
             EXPECT_EQ(tree_count(db), 0);
+            break;
+        case passed:
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.error().code, drawing_error_elements) << wendra::to_text(r.error());
+            EXPECT_NE(r.error().message.find("the header could not be read and was passed over"), std::string::npos)
+                << r.error().message;
+            EXPECT_EQ(tree_count(db), 1);
+            EXPECT_EQ(db.header()->version(), 902);
+            break;
         }
     }
 }
@@ -2799,6 +2830,8 @@ TEST_F(DrawingFileTest, ARecordWithADamagedIdentifierThatTookInRecordsIsSaid) {
 
 // Every record of a sound drawing read twice is said: identifiers are unique in a file.
 TEST_F(DrawingFileTest, ARecordGivenTwiceIsSaid) {
+    if (const char* data = std::getenv("WENDRA_TEST_DATA")) setenv("WENDRA", data, 1);
+    reset_path_state_for_testing();
     const std::vector<Bytes> bases = damage_bases([this](C_database& db) { return save(db); });
     int silent = 0, records = 0;
     std::string examples;
@@ -2835,6 +2868,11 @@ TEST_F(DrawingFileTest, ARecordGivenTwiceIsSaid) {
                                      " was given before"),
               std::string::npos)
         << r.error().message;
+    // In the program's words the byte number stands inside the sentence.
+    EXPECT_NE(db.loadDamage().find("das Kennzeichen 1 des Satzes bei Byte " + std::to_string(again + 4) +
+                                   " kam schon vorher vor"),
+              std::string::npos)
+        << db.loadDamage();
     EXPECT_EQ(tree_count(db), 3);
 }
 
