@@ -69,6 +69,19 @@ std::string said_at(long at) {
     return " " + said(1344) + " " + std::to_string(at);
 }
 
+// Whether nothing follows the stream's offset. The stream stays where it is, its failed state too.
+bool at_stream_end(C_input_file& in) {
+    const long at = in.offset();
+    const bool failed = in.failed();
+    in.clearFailed();
+    unsigned char c = 0;
+    const bool end = !in.read(&c, 1, 0);
+    in.clearFailed();
+    in.seekBack(at);
+    if (failed) in.setFailed();
+    return end;
+}
+
 void join(std::string& text, const std::string& more) {
     if (more.empty()) return;
     if (!text.empty()) text += "; ";
@@ -250,31 +263,158 @@ int C_database::retrieveDupList(C_input_file& in, C_pointer_map& map) {
     unsigned char code = 0;
     if (!in.readValue(marker)) return 1;
     if (marker != record_marker) {
+        // A damaged opening marker: the section is read from its first whole marker on.
         in.unread(4);
+        retrieveDupEntries(in, map, 0);
         return 0;
     }
     if (!in.readValue(code)) return 1;
     return retrieveDupEntries(in, map, code);
 }
 
+namespace {
+
+bool marker_bytes(const unsigned char* p) {
+    return p[0] == 0xCC && p[1] == 0xCC && p[2] == 0xCC && p[3] == 0xCC;
+}
+
+// Where the bytes of an entry just read (from b on, n of them) hold the section's own framing:
+// an entry's opening record followed by an element record, or the end record followed by a
+// record or the end of the file. The entry then took in what follows it through a damaged
+// length; -1 when it did not.
+long section_framing_in(const unsigned char* b, long n, bool atEnd) {
+    for (long i = 0; i + 5 <= n; ++i) {
+        if (!marker_bytes(b + i) || b[i + 4] == 0xCC) continue;
+        const unsigned char code = b[i + 4];
+        if (code != dup_entry_code && code != dup_end_code) continue;
+        if (i + 5 == n) {
+            if (code == dup_end_code && atEnd) return i;
+            continue;
+        }
+        if (i + 10 <= n && marker_bytes(b + i + 5) && element_factory::find(b[i + 9])) return i;
+    }
+    return -1;
+}
+
+// Whether the duplicate-link section's opening or end record comes anywhere after the stream's
+// offset: an element stream (output modes 7 and 8) holds neither. The stream stays where it is.
+bool section_framing_ahead(C_input_file& in) {
+    const long at = in.offset();
+    unsigned char c = 0;
+    int run = 0;
+    bool section = false;
+    while (in.read(&c, 1, 0)) {
+        if (c == 0xCC) {
+            ++run;
+            continue;
+        }
+        if (run >= 4 && (c == dup_entry_code || c == dup_end_code)) {
+            section = true;
+            break;
+        }
+        run = 0;
+    }
+    in.clearFailed();
+    in.seekBack(at);
+    return section;
+}
+
+// Whether the record whose identifier the stream stands at is the first of the element stream:
+// the store numbers the drawing's records from 1 on in the order it writes them, the entries of
+// the section after them. After an entry's opening record, one whose identifier was damaged to
+// 1 is told by what follows it: the section's framing, where the stream's second record would
+// carry 2.
+bool stream_record_follows(C_input_file& in, bool afterEntryCode) {
+    const unsigned char* p = in.peek(4);
+    if (!p || C_input_file::valueAt<std::uint32_t>(p) != 1) return false;
+    if (!afterEntryCode) return true;
+    const long at = in.offset();
+    unsigned char c = 0;
+    int run = 0;
+    bool stream = true;
+    while (in.read(&c, 1, 0)) {
+        if (c == 0xCC) {
+            ++run;
+            continue;
+        }
+        if (run >= 4) {
+            stream = c != dup_entry_code && c != dup_end_code;
+            break;
+        }
+        run = 0;
+    }
+    in.clearFailed();
+    in.seekBack(at);
+    return stream;
+}
+
+} // namespace
+
 int C_database::retrieveDupEntries(C_input_file& in, C_pointer_map& map, unsigned char code) {
     if (code == dup_end_code) return 1;
-    if (code != dup_entry_code) return 0;
+    // Damage makes the section unsure: the entry codes and the end record may be gone or
+    // changed. Each record is then told by its place: one after an entry's opening record is
+    // an entry, the first record of the drawing is the start of the element stream.
+    int whole = code == dup_entry_code ? 1 : 0;
+    bool first = code == 0 || code == dup_entry_code;
+    if (code != 0 && code != dup_entry_code) {
+        // The opening code is damaged: what follows it is looked at as any record.
+        in.seekBack(in.offset() - 5);
+        first = true;
+    }
+    unsigned char previous = code;
     for (;;) {
-        if (!element_factory::nextRecordCode(in, code)) return 1;
-        if (code == dup_entry_code) continue;
-        if (code == dup_end_code) return 1;
-        const C_element_class* entry = code == coordpoint_code ? nullptr : element_factory::find(code);
-        if (!entry) return 0;
-        C_geometric* e = entry->create();
-        if (!e) return 0;
+        const long before = in.offset();
+        if (!element_factory::nextRecordCode(in, code)) return whole;
         const long at = in.offset() - 1;
+        if (at - 4 != before && !first) whole = 0;
+        first = false;
+        const bool afterEntryCode = previous == dup_entry_code;
+        previous = code;
+        if (code == dup_entry_code) continue;
+        if (code == dup_end_code) return whole;
+        const C_element_class* entry = code == coordpoint_code ? nullptr : element_factory::find(code);
+        // A code right before the next marker holds no record: a changed entry or end code.
+        if (!entry || element_factory::recordEndAt(in) != element_factory::T_record_end::none) {
+            whole = 0;
+            if (entry || element_factory::find(code)) continue;
+            if (code == group_end_code) continue;
+            element_factory::passUnknownRecord(in, at, code);
+            continue;
+        }
+        if (stream_record_follows(in, afterEntryCode)) {
+            // The end record is lost: the element stream starts at this record's marker.
+            in.seekBack(at - 4);
+            return 0;
+        }
+        C_geometric* e = entry->create();
         int ok = e->retrieve(in, map);
+        if (in.failed()) {
+            // Read past the end of the file: the records after its type byte are read.
+            element_factory::discard(e);
+            element_factory::noteRefused(at, code);
+            whole = 0;
+            if (!element_factory::resumeAfterDamage(in, at)) return whole;
+            continue;
+        }
+        const long n = in.offset() - at - 1;
+        const unsigned char* bytes = n > 0 ? in.bytesSince(at + 1) : nullptr;
+        const long framing =
+            bytes ? section_framing_in(bytes, n, element_factory::recordEndAt(in) == element_factory::T_record_end::stream_end)
+                  : -1;
+        if (framing >= 0) {
+            // A damaged length took in the section's framing: the entry ends there.
+            element_factory::discard(e);
+            element_factory::noteRefused(at, code);
+            whole = 0;
+            in.seekBack(at + 1 + framing);
+            continue;
+        }
         if (!ok || e->hasInvalidNumber()) {
             // Still named by the load's map until the re-linking is done.
             element_factory::discard(e);
-            if (in.failed()) return 1;
             element_factory::noteRefused(at, code);
+            whole = 0;
             continue;
         }
         dupRead_.push_back(e);
@@ -388,19 +528,16 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
         }
         const C_element_class* entry = element_factory::find(code);
         if (!entry) {
-            const char* planned = element_factory::plannedClassName(code);
-            std::string what = "element type " + std::to_string(code);
-            if (planned) {
-                loadDamage_ = said(1357) + " " + std::to_string(code) + " (" + planned + ") " + said(1358) + said_at(at);
-                return file_error(drawing_error_elements, what + " (" + planned + ") cannot be read", where());
-            }
-            loadDamage_ = said(1356) + " " + std::to_string(code) + said_at(at);
-            return file_error(drawing_error_elements, "unknown datatype detected: " + what, where());
+            // A damaged type byte costs its record only: the records after it are read.
+            element_factory::passUnknownRecord(in, at, code);
+            continue;
         }
         C_geometric* element = entry->create();
         int read = element->retrieve(in, map);
         if (element_factory::elementCounting) ++element_factory::elementsRead;
-        if (in.failed() && !as_group(element) && element_factory::resumeAfterDamage(in, at)) {
+        // A group-like that stopped at damage before the end of the file (a symbol hatch without
+        // its pattern) goes as a record does; one cut by the end keeps what it read.
+        if (in.failed() && (!as_group(element) || !at_stream_end(in)) && element_factory::resumeAfterDamage(in, at)) {
             // A damaged record with records after it: they are read from the next marker on.
             element_factory::discard(element);
             element_factory::noteRefused(at, code);
@@ -511,14 +648,31 @@ wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet, bo
                 read = 1;   // nothing after the layers
             } else if (marker != record_marker) {
                 in.unread(4);
-                read = 0;
+                if (section_framing_ahead(in)) {
+                    // A damaged opening marker of the section: its entries are not the drawing's.
+                    retrieveDupEntries(in, map, 0);
+                    read = 0;
+                } else {
+                    // An element stream whose first marker is damaged.
+                    readLayout = stream_layout;
+                }
             } else if (!in.readValue(code)) {
                 read = 1;
             } else if (code == dup_entry_code || code == dup_end_code) {
                 read = retrieveDupEntries(in, map, code);
-            } else {
+            } else if (element_factory::find(code) && stream_record_follows(in, false)) {
                 readLayout = stream_layout;
                 firstCode = code;
+            } else if (!section_framing_ahead(in)) {
+                // An element stream whose first record is damaged.
+                in.seekBack(in.offset() - 5);
+                readLayout = stream_layout;
+            } else {
+                // A damaged opening record of the section, or an entry whose opening record is
+                // gone (the stream's first record has the identifier 1).
+                in.seekBack(in.offset() - 5);
+                retrieveDupEntries(in, map, 0);
+                read = 0;
             }
         }
         if (!read) {
@@ -856,7 +1010,7 @@ wendra::Result<int> read_drawing_file(const char* path, C_database& db, C_displa
     wendra::Result<int> result = read_drawing(in, db, display, full);
     if (!result.ok()) {
         wendra::Error e = result.error();
-        e.where = std::string(path) + ": " + e.where;
+        e.where = e.where.empty() ? std::string(path) : std::string(path) + ": " + e.where;
         return e;
     }
     if (result.value() < old_layout_limit && !db.retrieveOldFormat(path, display, nullptr, 1))

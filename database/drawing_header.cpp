@@ -78,6 +78,13 @@ std::string first_word(const char* text, const char** rest) {
     return std::string(start, text);
 }
 
+// Whether a version line reads as a version at all: three digits as in "9.0 2".
+bool reads_as_version(const C_string& versionLine) {
+    const std::string_view t(versionLine.text(), static_cast<std::size_t>(versionLine.length()));
+    auto digit = [&](std::size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+    return digit(0) && digit(2) && digit(4) && t[1] == '.' && t[3] == ' ';
+}
+
 } // namespace
 
 C_drawing_header::T_clock C_drawing_header::clock = &C_drawing_header::systemLocalTime;
@@ -287,8 +294,11 @@ int C_drawing_header::read(C_input_file& in, short full) {
         // damage or a layout the program does not know (the older layout is told by its own
         // first bytes). Read as another version the records would go astray without a word.
         if (!isKnownVersionLine(lines_[version_line])) {
-            // Only a whole text header tells a layout the program does not know.
-            fault_ = got == n - 1 && n - 1 >= line_count ? T_fault::unknown_version : T_fault::text_lines;
+            // Only a whole text header whose version line reads as a version ("9.1 2") tells a
+            // layout the program does not know; a line that reads as none is damage.
+            fault_ = got == n - 1 && n - 1 >= line_count && reads_as_version(lines_[version_line])
+                         ? T_fault::unknown_version
+                         : T_fault::text_lines;
             return 0;
         }
         version = this->version();

@@ -117,6 +117,17 @@ void read_elements(C_group& group, C_input_file& in, const C_string& versionLine
     take_members(scratch, group);
 }
 
+// Whether a record of the layer section starts at the stream's offset.
+bool layer_record_follows(C_input_file& in) {
+    const long at = in.offset();
+    unsigned char p[5];
+    const bool follows = in.read(p, sizeof p, 0) && p[0] == 0xCC && p[1] == 0xCC && p[2] == 0xCC && p[3] == 0xCC &&
+                         (p[4] == layer_record_code || p[4] == layer_end_code);
+    in.clearFailed();
+    in.seekBack(at);
+    return follows;
+}
+
 // Switches the layer table's show-all mode on for a placement and back off afterwards.
 class Show_all_scope {
 public:
@@ -178,7 +189,9 @@ C_geometric* C_group::insertDrawing(const C_string& fileName, C_display* display
             bool opening = !current || current->elementCount() <= 1;
             if (!layers->retrieve(source, version, opening)) return nullptr;
         }
-        read_elements(*this, in, header.versionLine());
+        // Without a layer table the layer records are not consumed: the element reading stops
+        // at the first of them.
+        if (layers || !layer_record_follows(in)) read_elements(*this, in, header.versionLine());
         repairFillets(C_database::instance);
     } else {
         C_database old;

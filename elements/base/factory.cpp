@@ -446,6 +446,7 @@ long C_load_notes::firstAt() const {
     for (const Refused& r : refused) take(r.at);
     for (const Duplicate& d : duplicates) take(d.at);
     for (long at : patterns) take(at);
+    for (const Passed& u : unknown) take(u.at);
     return first;
 }
 
@@ -473,6 +474,12 @@ std::string C_load_notes::text() const {
                          " held more than one pattern record, the records after the first read as its boundary";
               },
               " more such symbol hatches");
+    list_text(out, unknown,
+              [](const Passed& u) {
+                  return "the record of unknown element type " + std::to_string(u.code) + " at byte " +
+                         std::to_string(u.at) + " was passed over with " + bytes_text(u.count);
+              },
+              " more records of unknown element types");
     return out;
 }
 
@@ -528,9 +535,17 @@ std::string C_load_notes::programText() const {
     list(holding, [&](const Refused& r) { return record(r, 1345); }, 1346);
     list(refused, [&](const Refused& r) { return record(r, 1347); }, 1348);
     list(duplicates,
-         [](const Duplicate& d) { return said(1349) + " " + std::to_string(d.id) + " " + said(1350) + " " + std::to_string(d.at); },
+         [](const Duplicate& d) { return said(1349) + " " + std::to_string(d.id) + " " + said(1350) + " " + std::to_string(d.at) + " " +
+                    said(1367);
+         },
          1351);
     list(patterns, [](long at) { return said(1352) + " " + std::to_string(at) + " " + said(1353); }, 1346);
+    list(unknown,
+         [](const Passed& u) {
+             return said(1368) + " " + std::to_string(u.code) + " " + said(1344) + " " + std::to_string(u.at) + " " +
+                    said(1369) + " " + std::to_string(u.count) + " " + said(u.count == 1 ? 1371 : 1370);
+         },
+         1372);
     return out;
 }
 
@@ -614,6 +629,33 @@ T_record_end recordEndAt(C_input_file& in) {
     if (!failed) in.clearFailed();
     in.seekBack(at);
     return end;
+}
+
+void passUnknownRecord(C_input_file& in, long at, int code) {
+    long end = -1;
+    if (in.seekBack(at + 1)) {
+        unsigned char c = 0;
+        int run = 0;
+        while (in.read(&c, 1, 0)) {
+            if (c == record_byte) {
+                ++run;
+                continue;
+            }
+            if (run >= 4 && is_record_code(c)) {
+                end = in.offset() - 1 - 4;
+                break;
+            }
+            run = 0;
+        }
+    }
+    if (end < 0) {
+        // No record after it: the bytes up to the end go with it.
+        in.clearFailed();
+        end = in.offset();
+    } else {
+        in.seekBack(end);
+    }
+    if (loadNotes) loadNotes->unknown.push_back({at, code, end - at - 1});
 }
 
 bool resumeAfterDamage(C_input_file& in, long at) {
@@ -718,12 +760,9 @@ wendra::Status C_group::restoreElement(C_input_file& in, C_pointer_map& map) {
 
         const C_element_class* entry = element_factory::find(code);
         if (!entry) {
-            const char* planned = element_factory::plannedClassName(code);
-            std::string where = " at byte " + std::to_string(in.offset() - 1);
-            if (planned)
-                return fail(restore_error("element type " + std::to_string(code) + " (" + planned +
-                                          ") cannot be read by this program" + where));
-            return fail(restore_error("unknown datatype detected: element type " + std::to_string(code) + where));
+            // A damaged type byte costs its record only: the members after it are read.
+            element_factory::passUnknownRecord(in, at, code);
+            continue;
         }
 
         C_geometric* element = entry->create();

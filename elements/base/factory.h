@@ -108,11 +108,18 @@ struct C_load_notes {
     };
     std::vector<Duplicate> duplicates;
     std::vector<long> patterns;   ///< symbol hatches (their type byte) with more than one pattern record
+    struct Passed {
+        long at = 0;      ///< offset of the record's type byte
+        int code = 0;
+        long count = 0;   ///< bytes passed over after the type byte
+    };
+    std::vector<Passed> unknown;   ///< records of a type code no class reads, passed over
     /// What the load could not take from outside the file (a symbol file that cannot be read):
     /// said to the user, but no damage of the file.
     std::vector<std::string> remarks;
     bool empty() const {
-        return skipped.empty() && refused.empty() && holding.empty() && duplicates.empty() && patterns.empty();
+        return skipped.empty() && refused.empty() && holding.empty() && duplicates.empty() && patterns.empty() &&
+               unknown.empty();
     }
     /// The first offset the notes name.
     long firstAt() const;
@@ -172,6 +179,9 @@ C_load_notes* collectNotes(C_load_notes* notes);
 /// least four 0xCC bytes. Bytes before the run are noted as skipped. False at the end of the
 /// stream; cut is set when the stream ends inside a marker run or after skipped bytes.
 bool nextRecordCode(C_input_file& in, unsigned char& code, bool* cut = nullptr);
+/// A record whose type code (its byte at the offset) no class reads: the stream goes on to the
+/// next record marker, or to the end of the stream, and the bytes passed over are noted.
+void passUnknownRecord(C_input_file& in, long at, int code);
 /// Whether a record can end here: before a marker of four 0xCC bytes whose type byte a reader
 /// takes (an element class, a group's end, the duplicate-link section's codes), or at the end
 /// of the stream. The stream stays where it is, its failed state too.

@@ -279,7 +279,8 @@ int CSHATCH::retrieve(C_input_file& in, C_pointer_map& map) {
     if (!retrieveHeader(in, map)) return 0;
     if (!in.readValue(layer_)) return 0;
     C_group holder;
-    const bool read = holder.restoreElement(in, map).ok();
+    // Every symbol hatch written holds its pattern: one without it lost the pattern's record.
+    const bool read = holder.restoreElement(in, map).ok() && holder.first();
     clearPieces();
     delete pattern_;
     pattern_ = nullptr;

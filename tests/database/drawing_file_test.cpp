@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <memory>
 #include <random>
 #include <string>
@@ -469,17 +470,31 @@ TEST_F(DrawingFileTest, RecordSearchNeedsFourMarkerBytes) {
     EXPECT_EQ(static_cast<CLINE*>(m[0])->endPoint().x, 5.0);
 }
 
-TEST_F(DrawingFileTest, UnknownTypeEndsTheReadingAndKeepsWhatCameBefore) {
-    Builder tail;
-    tail.u32(0xCCCCCCCC).u8(30);
-    tail.append(line_record(1, 0, 0, 0, 1, 0));
-    tail.u32(0xCCCCCCCC).u8(20).u32(0x12345678);
-    tail.append(line_record(2, 0, 0, 1, 1, 1));
-    Bytes file = file_with(tail.b);
-    C_database db;
-    wendra::Result<int> r = read_drawing_buffer(file.data(), file.size(), db);
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(members(*db.rootGroup()).size(), 1u);
+// A record of a type code no class reads is passed over, at the top as in a group: the records
+// after it are read, and what was passed over is said.
+TEST_F(DrawingFileTest, AnUnknownTypeIsPassedOverAndTheRecordsAfterItRead) {
+    // The German text is the shipped catalogue's.
+    if (const char* data = std::getenv("WENDRA_TEST_DATA")) setenv("WENDRA", data, 1);
+    reset_path_state_for_testing();
+    for (int code : {0, 6, 10, 20, 25, 29, 37, 169, 171, 255}) {
+        SCOPED_TRACE(code);
+        Builder tail;
+        tail.u32(0xCCCCCCCC).u8(30);
+        tail.append(line_record(1, 0, 0, 0, 1, 0));
+        const std::size_t at = file_with({}).size() + tail.b.size() + 4;
+        tail.u32(0xCCCCCCCC).u8(static_cast<unsigned char>(code)).u32(0x12345678);
+        tail.append(line_record(2, 0, 0, 1, 1, 1));
+        Bytes file = file_with(tail.b);
+        C_database db;
+        wendra::Result<int> r = read_drawing_buffer(file.data(), file.size(), db);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().code, drawing_error_elements);
+        EXPECT_EQ(r.error().message, "the record of unknown element type " + std::to_string(code) + " at byte " +
+                                         std::to_string(at) + " was passed over with 4 bytes");
+        EXPECT_EQ(db.loadDamage(), "der Satz der unbekannten Elementart " + std::to_string(code) + " bei Byte " +
+                                       std::to_string(at) + " wurde \xFC""bergangen: 4 Bytes");
+        ASSERT_EQ(members(*db.rootGroup()).size(), 2u);
+    }
 }
 
 TEST_F(DrawingFileTest, AnEndRecordAtTheTopIsReportedAndReadingGoesOn) {
@@ -2354,39 +2369,56 @@ TEST_F(DrawingFileTest, ADamagedMemberOfAGroupCostsOnlyThatMember) {
     }
 }
 
+// A version line the program knows is read; one that reads as a version it does not know (a
+// newer program's) is refused; one that reads as no version at all is damage, passed over like
+// a damaged magic word: the layers and elements behind it are read, and the damage said.
 TEST_F(DrawingFileTest, OnlyKnownVersionLinesAreRead) {
+    enum Outcome { known, refused, passed };
     struct Row {
         const char* line;
-        bool known;
+        Outcome outcome;
     };
     const Row rows[] = {
-        {"9.0 2", true},  {"5.A D", true},   {"4.0 A", true},  {"4.5 0", true},  {"8.5 0", true},
-        {"4.0 0", true},
-        {"5.A E", false},  // one byte off the converter line: 691
-        {"u.A D", false},  // 7090
-        {"9.0 3", false},  // newer than the program
-        {"9.1 2", false},  {"3.9 9", false}, {"9,0 2", false}, {"9.0", false},   {"", false},
+        {"9.0 2", known},   {"5.A D", known},   {"4.0 A", known},   {"4.5 0", known},   {"8.5 0", known},
+        {"4.0 0", known},
+        {"9.0 3", refused},  // newer than the program
+        {"9.1 2", refused},  {"3.9 9", refused}, {"0.0 0", refused},
+        {"5.A E", passed},  // one byte off the converter line: 691
+        {"u.A D", passed},  // 7090
+        {"X.0 2", passed},  {"9,0 2", passed},  {"9.0", passed},     {"", passed},
+        {"\xFF\xFF\xFF\xFF\xFF", passed},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
-        EXPECT_EQ(C_drawing_header::isKnownVersionLine(C_string(row.line)), row.known);
+        EXPECT_EQ(C_drawing_header::isKnownVersionLine(C_string(row.line)), row.outcome == known);
         Builder f;
         f.append(text_header(row.line));
         f.append(layer_section_for_layer_one());
         f.u32(0xCCCCCCCC).u8(30).append(line_record(1, 0, 0, 0, 1, 0));
         C_database db;
         wendra::Result<int> r = read_drawing_buffer(f.b.data(), f.b.size(), db);
-        if (row.known) {
+        switch (row.outcome) {
+        case known:
             // The records of the hand-made file are those of version 902: the others read
             // them as damage, but they do read them.
             EXPECT_TRUE(r.ok() || r.error().code != drawing_error_not_drawing) << wendra::to_text(r.error());
             if (std::string(row.line) == "9.0 2") {
                 EXPECT_TRUE(r.ok());
             }
-        } else {
+            break;
+        case refused:
             ASSERT_FALSE(r.ok());
             EXPECT_EQ(r.error().code, drawing_error_not_drawing);
             EXPECT_EQ(tree_count(db), 0);
+            break;
+        case passed:
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.error().code, drawing_error_elements) << wendra::to_text(r.error());
+            EXPECT_NE(r.error().message.find("the header could not be read and was passed over"), std::string::npos)
+                << r.error().message;
+            EXPECT_EQ(tree_count(db), 1);
+            EXPECT_EQ(db.header()->version(), 902);
+            break;
         }
     }
 }
@@ -2408,9 +2440,11 @@ TEST_F(DrawingFileTest, AFilletReplacedByItsArcKeepsItsPlace) {
 // The drawings the damage is done to: every record kind that frames itself differently (groups
 // in groups, a dimension with marker bytes in its values, a fillet with its partners, texts,
 // arcs, points), as the native file and for the converter programs (short and full records).
-std::vector<Bytes> damage_bases(const std::function<Bytes(C_database&)>& save) {
+std::vector<Bytes> damage_bases(const std::function<Bytes(C_database&)>& save,
+                                std::initializer_list<int> smallModes = {1, 2, 4},
+                                std::initializer_list<int> everyModes = {1, 4, 8}) {
     std::vector<Bytes> bases;
-    for (int mode : {1, 2, 4}) {
+    for (int mode : smallModes) {
         settings.setOutputMode(mode);
         C_database db;
         add_marker_byte_dimension(db);
@@ -2436,7 +2470,7 @@ std::vector<Bytes> damage_bases(const std::function<Bytes(C_database&)>& save) {
     }
     // Every kind in one drawing, as the native file, for the converter programs and as the
     // element stream.
-    for (int mode : {1, 4, 8}) {
+    for (int mode : everyModes) {
         settings.setOutputMode(mode);
         C_database every;
         for (const Element_kind& k : element_kinds) k.add(every);
@@ -2654,6 +2688,179 @@ std::size_t layer_section_start(const Bytes& b) {
 
 } // namespace
 
+namespace {
+
+// An element as a reader sees it: its kind and its box, in a multiset of the whole tree.
+struct Sweep_element {
+    unsigned char type = 0;
+    double box[4] = {0, 0, 0, 0};
+    bool operator<(const Sweep_element& o) const {
+        if (type != o.type) return type < o.type;
+        for (int k = 0; k < 4; ++k)
+            if (box[k] != o.box[k]) return box[k] < o.box[k];
+        return false;
+    }
+    bool operator==(const Sweep_element& o) const { return !(*this < o) && !(o < *this); }
+};
+
+std::multiset<Sweep_element> sweep_elements(const C_database& db) {
+    std::multiset<Sweep_element> out;
+    C_tree_iter it(*db.rootGroup(), true);
+    while (C_geometric* e = it.next()) {
+        Sweep_element s;
+        // A fillet that lost an element it rounds is read as its arc, and said: it is no loss.
+        s.type = e->getType() == fillet_type_code ? arc_type_code : e->getType();
+        C_box b;
+        e->getBox(b);
+        s.box[0] = b.min.x;
+        s.box[1] = b.min.y;
+        s.box[2] = b.max.x;
+        s.box[3] = b.max.y;
+        out.insert(s);
+    }
+    return out;
+}
+
+// How many of a are not in b (as multisets). A dimension goes with the element it measures: it
+// is not counted when dimensions are left out.
+std::size_t sweep_missing(const std::multiset<Sweep_element>& a, const std::multiset<Sweep_element>& b,
+                          bool dimensions = true) {
+    std::vector<Sweep_element> d;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(d));
+    if (!dimensions)
+        d.erase(std::remove_if(d.begin(), d.end(), [](const Sweep_element& e) { return e.type == dimension_type_code; }),
+                d.end());
+    return d.size();
+}
+
+bool marker_at(const Bytes& b, std::size_t i) {
+    return i + 4 < b.size() && b[i] == 0xCC && b[i + 1] == 0xCC && b[i + 2] == 0xCC && b[i + 3] == 0xCC &&
+           b[i + 4] != 0xCC && (i == 0 || b[i - 1] != 0xCC);
+}
+
+// The damages of a sweep: every record's type byte changed to a code no class reads and every
+// byte of the duplicate-link section damaged, or one of every record's 16-bit fields (its lengths
+// and counts among them) changed.
+enum class T_sweep { types_and_section, fields };
+
+// Every record of every kind in the drawings damaged: each file reads every element whose record
+// the damage did not touch, says what it passed over, and adds nothing that is not in the
+// drawing. A damaged record may cost itself and the records that hold it (their boxes change),
+// no more; the duplicate-link section costs no element of the drawing.
+
+void damage_sweep(const std::vector<Bytes>& bases, T_sweep sweep) {
+    int files = 0, failures = 0;
+    std::string examples;
+    for (std::size_t base = 0; base < bases.size(); ++base) {
+        const Bytes& b = bases[base];
+        C_database clean;
+        wendra::Result<int> cr = read_drawing_buffer(b.data(), b.size(), clean);
+        ASSERT_TRUE(cr.ok()) << wendra::to_text(cr.error());
+        const std::multiset<Sweep_element> original = sweep_elements(clean);
+        if (const char* dump = std::getenv("SWEEP_DUMP")) {
+            std::ofstream(std::string(dump) + "/base" + std::to_string(base) + ".wdn", std::ios::binary)
+                .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+        }
+        // The element stream starts after the layer section and the duplicate-link section.
+        const std::size_t layersEnd = find_bytes(b, {0xCC, 0xCC, 0xCC, 0xCC, 0x06}) + 5;
+        ASSERT_NE(layersEnd, std::string::npos + 5);
+        std::size_t stream = layersEnd;
+        const bool section = b.size() > layersEnd + 4 && (b[layersEnd + 4] == 0x1D || b[layersEnd + 4] == 0x1E);
+        if (section) stream = find_bytes(b, {0xCC, 0xCC, 0xCC, 0xCC, 0x1E}, layersEnd) + 5;
+        // The records and how many records hold each (group-likes open levels, end records close them).
+        struct Record {
+            std::size_t at, end;
+            int depth;
+        };
+        std::vector<Record> records;
+        int depth = 0;
+        std::vector<std::size_t> marks;
+        for (std::size_t k = stream; k < b.size(); ++k)
+            if (marker_at(b, k)) marks.push_back(k);
+        for (std::size_t m = 0; m < marks.size(); ++m) {
+            const unsigned char code = b[marks[m] + 4];
+            const std::size_t end = m + 1 < marks.size() ? marks[m + 1] : b.size();
+            if (code == group_end_code) {
+                if (depth > 0) --depth;
+                continue;
+            }
+            const C_element_class* entry = element_factory::find(code);
+            if (!entry) continue;
+            records.push_back({marks[m], end, depth});
+            std::unique_ptr<C_geometric> probe(entry->create());
+            if (probe->asGroup()) depth += code == symbol_hatch_type_code ? 2 : 1;
+        }
+        auto check = [&](const Bytes& f, std::size_t allowed, const std::string& what, bool mustSay = false) {
+            ++files;
+            C_database db;
+            wendra::Result<int> r = read_drawing_buffer(f.data(), f.size(), db);
+            const std::multiset<Sweep_element> read = sweep_elements(db);
+            const std::size_t lost = sweep_missing(original, read), added = sweep_missing(read, original);
+            std::string fault;
+            if (sweep_missing(original, read, false) > allowed || added > allowed)
+                fault = std::to_string(lost) + " elements lost, " + std::to_string(added) + " added (" +
+                        std::to_string(allowed) + " allowed)";
+            else if (r.ok() && (lost != added || (mustSay && read != original)))
+                // A changed value reads as another value, unseen; an element fewer or more is said.
+                fault = std::to_string(lost) + " elements lost, " + std::to_string(added) + " added without a word";
+            if (!fault.empty() && ++failures <= (std::getenv("SWEEP_ALL") ? 100000 : 12))
+                examples += "\n  base " + std::to_string(base) + ", " + what + ": " + fault +
+                            (r.ok() ? std::string() : " - " + r.error().message.substr(0, 200));
+        };
+        for (const Record& rec : records) {
+            const std::string where = "record of type " + std::to_string(b[rec.at + 4]) + " at byte " + std::to_string(rec.at);
+            const std::size_t allowed = 1 + static_cast<std::size_t>(rec.depth);
+            for (unsigned char code : {0x00, 0x14, 0x1F, 0xFE}) {
+                if (sweep != T_sweep::types_and_section || element_factory::find(code)) continue;
+                Bytes f = b;
+                f[rec.at + 4] = code;
+                check(f, allowed, where + ", type byte " + std::to_string(code), true);
+            }
+            // Every 16-bit field of the record's first 48 bytes after its type byte: the
+            // identifiers, the lengths of its links, tag and name, and the first counts of its data.
+            for (std::size_t k = rec.at + 5; sweep == T_sweep::fields && k + 1 < rec.end && k < rec.at + 5 + 48; ++k) {
+                for (std::uint16_t v : {0xFFFF, 0x7FFF, 0x0140}) {
+                    Bytes f = b;
+                    f[k] = static_cast<unsigned char>(v >> 8);
+                    f[k + 1] = static_cast<unsigned char>(v);
+                    check(f, allowed, where + ", bytes " + std::to_string(k) + " set to " + std::to_string(v));
+                }
+            }
+        }
+        // The duplicate-link section: every byte of it changed, a bit of it flipped, bytes taken
+        // out and put in. The element stream behind it is untouched: all of it is read.
+        if (section && sweep == T_sweep::types_and_section) {
+            for (std::size_t k = layersEnd; k < stream; ++k) {
+                const std::string where = "duplicate-link section at byte " + std::to_string(k);
+                for (unsigned char x : {0x01, 0x10, 0xFF}) {
+                    Bytes f = b;
+                    f[k] = static_cast<unsigned char>(f[k] ^ x);
+                    check(f, 0, where + " ^ " + std::to_string(x));
+                }
+                for (std::size_t n : {1u, 5u}) {
+                    Bytes f = b;
+                    f.erase(f.begin() + static_cast<long>(k), f.begin() + static_cast<long>(std::min(k + n, stream)));
+                    check(f, 0, where + ", " + std::to_string(n) + " bytes deleted");
+                }
+                Bytes f = b;
+                f.insert(f.begin() + static_cast<long>(k), {0x5A, 0xA5, 0x00, 0x7F});
+                check(f, 0, where + ", 4 bytes inserted");
+            }
+        }
+    }
+    EXPECT_GT(files, 5000);
+    EXPECT_EQ(failures, 0) << failures << " of " << files << " files:" << examples;
+}
+
+} // namespace
+
+TEST_F(DrawingFileTest, TheDamageSweepPassesOverDamagedTypesAndTheDuplicateLinkSection) {
+    if (const char* data = std::getenv("WENDRA_TEST_DATA")) setenv("WENDRA", data, 1);
+    reset_path_state_for_testing();
+    damage_sweep(damage_bases([this](C_database& db) { return save(db); }, {1, 2, 3, 4, 7, 8}, {1, 2, 3, 4, 7, 8}),
+                 T_sweep::types_and_section);
+}
+
 // A header that does not read (its first line, its date, preview or printer block damaged) is
 // passed over: the layer section behind it is found, every element read, and the damage said.
 // Only a file that holds no drawing at all is none.
@@ -2799,6 +3006,8 @@ TEST_F(DrawingFileTest, ARecordWithADamagedIdentifierThatTookInRecordsIsSaid) {
 
 // Every record of a sound drawing read twice is said: identifiers are unique in a file.
 TEST_F(DrawingFileTest, ARecordGivenTwiceIsSaid) {
+    if (const char* data = std::getenv("WENDRA_TEST_DATA")) setenv("WENDRA", data, 1);
+    reset_path_state_for_testing();
     const std::vector<Bytes> bases = damage_bases([this](C_database& db) { return save(db); });
     int silent = 0, records = 0;
     std::string examples;
@@ -2835,6 +3044,11 @@ TEST_F(DrawingFileTest, ARecordGivenTwiceIsSaid) {
                                      " was given before"),
               std::string::npos)
         << r.error().message;
+    // In the program's words the byte number stands inside the sentence.
+    EXPECT_NE(db.loadDamage().find("das Kennzeichen 1 des Satzes bei Byte " + std::to_string(again + 4) +
+                                   " kam schon vorher vor"),
+              std::string::npos)
+        << db.loadDamage();
     EXPECT_EQ(tree_count(db), 3);
 }
 

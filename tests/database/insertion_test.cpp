@@ -327,7 +327,8 @@ TEST_F(InsertionTest, AnEmptyDrawingTakesTheVersionTextOfTheInsertedFile) {
     EXPECT_EQ(C_database::instance->header()->versionLine(), "5.A D");
 }
 
-TEST_F(InsertionTest, DamagedElementRecordsKeepWhatWasReadBeforeThem) {
+// A record of a type code without a class costs that record only: the one after it is read.
+TEST_F(InsertionTest, ARecordOfAnUnknownTypeCostsOnlyItself) {
     C_group root;
     line(0, 0, 1, 1)->link(root);
     Bytes b = drawing_bytes(Drawing{}, root);
@@ -340,7 +341,8 @@ TEST_F(InsertionTest, DamagedElementRecordsKeepWhatWasReadBeforeThem) {
     b.insert(b.end(), record.begin(), record.end());
     C_geometric* result = insert(write_file("damaged.wdb", b));
     ASSERT_EQ(result, receiver_.get());
-    EXPECT_EQ(receiver_->memberCount(), 1);
+    ASSERT_EQ(receiver_->memberCount(), 2);
+    EXPECT_EQ(static_cast<CLINE*>(receiver_->ring())->endPoint().x, 6.0);
 }
 
 // --- the axonometric placement ----------------------------------------------------------------------

@@ -193,30 +193,32 @@ TEST_F(FactoryTest, RegistrationRefusesCodesWithoutAClassSecondClassesAndNullCre
     EXPECT_EQ(element_factory::find(20), nullptr);
 }
 
-TEST_F(FactoryTest, CodesWithoutARegisteredClassEndTheGroupWithError10) {
+// A record of a code no class reads (a damaged type byte) costs that record only: the members
+// after it are read, and the bytes passed over are noted.
+TEST_F(FactoryTest, ARecordOfACodeWithoutAClassIsPassedOverAndTheMembersAfterItRead) {
     for (int code : {0, 6, 10, 20, 25, 29, 30, 37, 169, 171, 255}) {
         Bytes b = store_element(*std::unique_ptr<CLINE>(line(0, 0, 1, 1)), 1);
+        const long at = static_cast<long>(b.size()) + 4;
         append_record(b, static_cast<unsigned char>(code));
         b.insert(b.end(), 20, 0);
         Bytes more = store_element(*std::unique_ptr<CLINE>(line(5, 5, 6, 6)), 1);
         b.insert(b.end(), more.begin(), more.end());
+        element_factory::C_load_notes notes;
+        element_factory::C_load_notes* previous = element_factory::collectNotes(&notes);
         Read r = read_members(b);
-        ASSERT_FALSE(r.status.ok()) << code;
-        EXPECT_EQ(r.status.error().code, 10);
-        EXPECT_EQ(r.status.error().where, "C_group::restoreMembers");
-        EXPECT_NE(r.status.error().message.find(std::to_string(code)), std::string::npos);
-        // The line read before the bad record stays; nothing after it is read.
-        EXPECT_EQ(r.group->memberCount(), 1) << code;
-    }
-    // A planned class not in this build is named in the message.
-    for (int code = 7; code <= 36; ++code) {
-        const char* planned = element_factory::plannedClassName(code);
-        if (!planned || element_factory::find(code)) continue;
-        Bytes b;
-        append_record(b, static_cast<unsigned char>(code));
-        Read r = read_members(b);
-        ASSERT_FALSE(r.status.ok()) << code;
-        EXPECT_NE(r.status.error().message.find(planned), std::string::npos) << r.status.error().message;
+        element_factory::collectNotes(previous);
+        ASSERT_TRUE(r.status.ok()) << code << ": " << r.status.error().message;
+        ASSERT_EQ(r.group->memberCount(), 2) << code;
+        EXPECT_EQ(static_cast<CLINE*>(r.group->ring())->endPoint().x, 6.0) << code;
+        ASSERT_EQ(notes.unknown.size(), 1u) << code;
+        EXPECT_EQ(notes.unknown[0].at, at) << code;
+        EXPECT_EQ(notes.unknown[0].code, code);
+        EXPECT_EQ(notes.unknown[0].count, 20) << code;
+        EXPECT_TRUE(notes.skipped.empty()) << code;
+        EXPECT_NE(notes.text().find("unknown element type " + std::to_string(code) + " at byte " +
+                                    std::to_string(at) + " was passed over with 20 bytes"),
+                  std::string::npos)
+            << notes.text();
     }
 }
 
@@ -344,7 +346,7 @@ TEST_F(FactoryTest, CutsInsideAGroupOrARecordAreReportedAndKeepTheCompleteRecord
     EXPECT_EQ(static_cast<C_group*>(r2.group->ring())->memberCount(), 2);
 }
 
-TEST_F(FactoryTest, AnUnknownCodeInANestedGroupStopsEveryLevelAndKeepsWhatWasRead) {
+TEST_F(FactoryTest, AnUnknownCodeInANestedGroupCostsOnlyItsRecord) {
     C_group root;
     C_group* inner = group_of({line(0, 0, 1, 1)});
     C_group* outer = group_of({line(5, 5, 6, 6), inner});
@@ -361,14 +363,15 @@ TEST_F(FactoryTest, AnUnknownCodeInANestedGroupStopsEveryLevelAndKeepsWhatWasRea
     bytes.insert(bytes.end(), after.begin(), after.end());
 
     Read r = read_members(bytes);
-    ASSERT_FALSE(r.status.ok());
-    EXPECT_EQ(r.status.error().code, 10);
-    ASSERT_EQ(r.group->memberCount(), 1);
+    ASSERT_TRUE(r.status.ok()) << r.status.error().message;
+    ASSERT_EQ(r.group->memberCount(), 2);
     auto* outerBack = static_cast<C_group*>(r.group->first());
+    ASSERT_EQ(outerBack->getType(), group_type_code);
     ASSERT_EQ(outerBack->memberCount(), 2);
     auto* innerBack = static_cast<C_group*>(outerBack->ring());
     EXPECT_EQ(innerBack->getType(), group_type_code);
     EXPECT_EQ(innerBack->memberCount(), 1);
+    EXPECT_EQ(r.group->ring()->getType(), 11);
 }
 
 TEST_F(FactoryTest, NestingIsLimitedByMemoryNotByTheStack) {
