@@ -258,11 +258,11 @@ std::string C_colour_table::text() const {
             out += colour_cell_to_key(cell.label);
             out += ":\t";
             out += cell.value;
-            out += "\r\n";
+            out += '\n';
         }
     for (const std::string& line : others_) {
         out += line;
-        out += "\r\n";
+        out += '\n';
     }
     return out;
 }

@@ -75,7 +75,8 @@ std::string colour_cell_to_key(std::string_view label);
 
 /// The editor's view of a colour file: the shown cells (label and value text) and every other
 /// line in file order, written back as cells in column order, then the other lines, each
-/// ended by CR LF.
+/// ended by LF (every reader of the file, the X resource manager too, takes a CR as part of
+/// the value).
 class C_colour_table {
 public:
     struct T_cell {
@@ -95,7 +96,7 @@ public:
     const std::vector<std::string>& otherLines() const { return others_; }
 
     /// The file's new text: a "key:\tvalue" line for each shown cell, columns 0..4 and within
-    /// each rows 0..19, then the other lines; CR LF after every line.
+    /// each rows 0..19, then the other lines; LF after every line.
     std::string text() const;
 
 private:

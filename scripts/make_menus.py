@@ -561,9 +561,15 @@ def write_help_tables():
 # --- menu files --------------------------------------------------------------------------------------
 
 DESIGN_HEIGHT = 137   # the menu area of the window on a 1280 x 1024 screen: the menus at scale 1
-MAIN_CELL = (85, 22)  # the main menu: pictures of 82 x 20 in 84 x 22 panels, 8 columns of 6
-SUB_CELL = (82, 22)   # sub-menus: pictures of 80 x 20 in 82 x 22 panels, 5 columns of 6
+MAIN_CELL = (85, 23)  # the main menu: pictures of 83 x 20 in 85 x 22 panels, 8 columns of 6
+SUB_CELL = (82, 23)   # sub-menus: pictures of 80 x 20 in 82 x 22 panels, 5 columns of 6
+PICTURE_HEIGHT = 20   # six rows 23 apart: the last panel ends at the design height
 ROWS = 6
+# The panel size the menu editors write for a menu (line 4): the larger of their main menu width
+# and of their menu area height and the buttons' extent. Every menu holds that size, so that a
+# menu saved by an editor without a change shows as before.
+EDITOR_WIDTH = 376
+EDITOR_HEIGHT = 125
 written = []
 
 
@@ -576,8 +582,12 @@ def record(b, x, y, w, h):
                                                   " ".join("%04x" % v for v in c.words()))
 
 
-def write_file(name, title, placed, width):
-    lines = ["Wendra Menu", "5.6 A", str(len(placed)), "%d %d" % (width, DESIGN_HEIGHT), title]
+def write_file(name, title, placed):
+    width = max([EDITOR_WIDTH] + [x + w + 2 for _, x, _, w, _ in placed])
+    height = max([EDITOR_HEIGHT] + [y + h + 2 for _, _, y, _, h in placed])
+    if height > DESIGN_HEIGHT:
+        raise SystemExit("make_menus: %s reaches below the menu area (%d)" % (name, height))
+    lines = ["Wendra Menu", "5.6 A", str(len(placed)), "%d %d" % (width, height), title]
     for b, x, y, w, h in placed:
         lines.append(record(b, x, y, w, h))
         note_help(b)
@@ -592,7 +602,7 @@ def grid(buttons, cell, columns):
     for i, b in enumerate(buttons):
         col, row = i // ROWS, i % ROWS
         assert col < columns, (b["label"], len(buttons))
-        placed.append((b, col * cell[0], row * cell[1], cell[0] - 2, cell[1] - 2))
+        placed.append((b, col * cell[0], row * cell[1], cell[0] - 2, PICTURE_HEIGHT))
     return placed
 
 
@@ -610,12 +620,14 @@ def write_menu(name, title, buttons):
         page = list(page)
         if len(pages) > 1:
             page += [None] * (capacity - 2 - len(page))
-            page.append(SUB(names[k - 1], "zurück", "back", "Vorige Seite: %s" % title) if k > 0 else None)
-            page.append(SUB(names[k + 1], "weiter", "next", "Nächste Seite: %s" % title)
-                        if k + 1 < len(pages) else None)
+            back = SUB(names[k - 1], "zurück", "back", "Vorige Seite: %s" % title) if k > 0 else None
+            forward = SUB(names[k + 1], "weiter", "next", "Nächste Seite: %s" % title) if k + 1 < len(pages) else None
+            # The last page has its way back in the last place: its panel reaches the design height,
+            # as every page's does.
+            page += [back, forward] if forward else [None, back]
         placed = [p for p in grid([b or {} for b in page], SUB_CELL, columns) if p[0]]
         t = title if len(pages) == 1 else "%s (%d/%d)" % (title, k + 1, len(pages))
-        write_file(names[k], t, placed, columns * SUB_CELL[0])
+        write_file(names[k], t, placed)
     return names
 
 
@@ -1054,11 +1066,11 @@ def main():
         F(64, 0, "Rückgängig", FUNCTIONS[64]), F(1, 0, "Beenden", FUNCTIONS[1]),
     ]
     assert len(main_menu) == 48
-    write_file("std", "Standardmenü", grid(main_menu, MAIN_CELL, 8), 8 * MAIN_CELL[0])
+    write_file("std", "Standardmenü", grid(main_menu, MAIN_CELL, 8))
 
     # The strip menu keeps the last sub-menus chosen (rows 0 to 100); its own button below them.
     write_file("prot", "Verlauf der Untermenüs",
-               [(F(21, 0, "neu", "Bildaufbau aller Ansichten"), 0, DESIGN_HEIGHT - 14, 26, 12)], 30)
+               [(F(21, 0, "neu", "Bildaufbau aller Ansichten"), 0, DESIGN_HEIGHT - 14, 26, 12)])
 
     # The menu editor's own control menus ("me_*") lie here too; they are not written here.
     for stale in sorted(os.listdir(MENU_DIR)):

@@ -16,6 +16,7 @@
 #include <QTimerEvent>
 
 #include "commands/framework/handlers.h"
+#include "core/format.h"
 #include "core/message.h"
 #include "core/path.h"
 #include "core/platform.h"
@@ -69,7 +70,10 @@ C_main_window::C_main_window() {
     fixedFont_ = QFont("Courier", 10);
     mainFont_ = QFont("Helvetica", 10);
     smallFont_ = QFont("Helvetica", 9);
-    read_screen_palette(C_colour_file(colourFile.c_str()), screen_palette);
+    const std::string unreadable = read_screen_palette(C_colour_file(colourFile.c_str()), screen_palette);
+    if (!unreadable.empty())
+        C_message_copy(format_string("%s %s:\n%s", C_message(1466).text(), colourFile.c_str(), unreadable.c_str()))
+            .showLongBox();
     loadCursors();
 }
 

@@ -24,6 +24,7 @@
 #include "core/process.h"
 #include "core/path.h"
 #include "core/platform.h"
+#include "core/user_locale.h"
 #include "dialogs/btx.h"
 #include "dialogs/dialog_host.h"
 #include "elements/group/axo.h"
@@ -217,6 +218,8 @@ void choose_batch_platform(int argc, char** argv) {
 int WinMain(int argc, char** argv) {
     choose_batch_platform(argc, argv);
     QApplication app(argc, argv);
+    // Qt has taken the user's locale: numbers in files and texts stay in the C locale.
+    use_user_locale();
     // The standard dialogs (the file dialog, their questions) speak the program's German,
     // whatever the locale says.
     auto* translator = new QTranslator(&app);

@@ -50,19 +50,43 @@ const QColor& C_screen_palette::fillColour(int index) const {
     return fill[static_cast<std::size_t>(index)];
 }
 
-QColor palette_lookup(const C_colour_file& file, const char* key, const char* defaultName) {
+namespace {
+
+// A report line for a value that is no colour; control characters shown as \ooo.
+void report_value(std::string* report, const std::string& key, const std::string& value) {
+    if (!report) return;
+    std::string shown;
+    for (char c : value) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) shown += format_string("\\%03o", static_cast<unsigned>(u));
+        else shown += c;
+    }
+    *report += key + ": \"" + shown + "\"\n";
+}
+
+} // namespace
+
+QColor palette_lookup(const C_colour_file& file, const char* key, const char* defaultName, std::string* report) {
     if (!file.opened()) return colour_from_name(defaultName);
     std::string value;
     switch (file.value(key, value)) {
     case C_colour_file::T_found::no_line: return colour_from_name(defaultName);
-    case C_colour_file::T_found::no_value: return QColor();
-    case C_colour_file::T_found::value: break;
+    case C_colour_file::T_found::no_value: value.clear(); break;
+    case C_colour_file::T_found::value: {
+        const QColor colour = colour_from_name(value.c_str());
+        if (colour.isValid()) return colour;
+        break;
     }
-    return colour_from_name(value.c_str());
+    }
+    report_value(report, std::string("lumbard.") + key, value);
+    return colour_from_name(defaultName);
 }
 
-void read_screen_palette(const C_colour_file& file, C_screen_palette& p) {
-    auto lookup = [&file](const char* key, const char* defaultName) { return palette_lookup(file, key, defaultName); };
+std::string read_screen_palette(const C_colour_file& file, C_screen_palette& p) {
+    std::string report;
+    auto lookup = [&file, &report](const char* key, const char* defaultName) {
+        return palette_lookup(file, key, defaultName, &report);
+    };
     auto keep_rgb = [](const QColor& c, std::uint16_t& r, std::uint16_t& g, std::uint16_t& b) {
         r = static_cast<std::uint16_t>(c.red());
         g = static_cast<std::uint16_t>(c.green());
@@ -113,7 +137,16 @@ void read_screen_palette(const C_colour_file& file, C_screen_palette& p) {
     const auto menu = file.menuColours();
     for (int i = 0; i < menu_colour_count; ++i) {
         const C_colour_file::T_menu_colour& m = menu[static_cast<std::size_t>(i)];
-        p.menuSet[i] = m.set;
-        if (m.set) p.menu[i] = m.hasValue ? colour_from_name(m.value.c_str()) : QColor();
+        p.menuSet[i] = false;
+        p.menu[i] = QColor();
+        if (!m.set) continue;
+        const QColor colour = m.hasValue ? colour_from_name(m.value.c_str()) : QColor();
+        if (colour.isValid()) {
+            p.menuSet[i] = true;
+            p.menu[i] = colour;
+        } else {
+            report_value(&report, format_string("lumbard.Menucolor%d", i), m.value);
+        }
     }
+    return report;
 }

@@ -5,6 +5,7 @@
 // The main window fills `screen_palette` when it is built; until then (tools, tests) it holds
 // the defaults. Reading a colour file also fills the RGB tables of core/screen_colours.h.
 #pragma once
+#include <string>
 #include <vector>
 
 #include <QColor>
@@ -44,10 +45,14 @@ QColor colour_from_name(const char* name);
 extern C_screen_palette screen_palette;
 
 /// The colour of "lumbard.<key>:" in a colour file (core/colour_file.h): its value as a colour
-/// name; a matching line without a TAB gives an invalid colour; without a matching line, or
-/// when the file was not opened, the default name.
-QColor palette_lookup(const C_colour_file& file, const char* key, const char* defaultName);
+/// name; without a matching line, or when the file was not opened, the default name. A value
+/// that is no colour (or a matching line without a TAB) gives the default too, and adds a line
+/// "<key>: <value>" to the report when there is one.
+QColor palette_lookup(const C_colour_file& file, const char* key, const char* defaultName,
+                      std::string* report = nullptr);
 /// The palette of a colour file: single colours, screen and fill colour tables, menu colours;
 /// also fills the RGB tables and the three highlight indexes. A file that was not opened gives
-/// every colour its default.
-void read_screen_palette(const C_colour_file& file, C_screen_palette& palette);
+/// every colour its default. A menu colour whose value is no colour stays undefined (its
+/// buttons take the window's colours). Returns the report of the values that are no colours,
+/// one line each ("" when every value was read).
+std::string read_screen_palette(const C_colour_file& file, C_screen_palette& palette);

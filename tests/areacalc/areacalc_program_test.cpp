@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,9 +49,12 @@ protected:
     }
     bool hasOutput() const { return fs::exists(user_ + "/Modul_out.math"); }
 
-    static Program_run run(const std::string& arguments) {
+    static Program_run run(const std::string& arguments) { return run_in("", arguments); }
+    /// The program under a locale (LANG; "" leaves the environment's).
+    static Program_run run_in(const std::string& lang, const std::string& arguments) {
         Program_run r;
-        const std::string command = std::string(AREACALC_BINARY) + " " + arguments + " </dev/null";
+        const std::string locale = lang.empty() ? std::string() : "env -u LC_ALL -u LC_MESSAGES LANG=" + lang + " ";
+        const std::string command = locale + std::string(AREACALC_BINARY) + " " + arguments + " </dev/null";
         std::FILE* p = popen(command.c_str(), "r");
         if (!p) return r;
         char buffer[512];
@@ -74,6 +78,17 @@ TEST_F(AreacalcProgram, MissingInputIsAnErrorNotAResult) {
     EXPECT_NE(r.out.find("Eingabedatei"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("/Modul_in.math"), std::string::npos) << r.out;
     EXPECT_FALSE(hasOutput());
+}
+
+// The system's reason comes in the user's language: under a German locale the missing input
+// file is "nicht gefunden", as the rest of the message is German.
+TEST_F(AreacalcProgram, TheSystemsReasonComesInTheUsersLanguage) {
+    if (!std::setlocale(LC_MESSAGES, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale";
+    std::setlocale(LC_MESSAGES, "C");
+    const Program_run r = run_in("de_DE.UTF-8", "f");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.out.find("/Modul_in.math: Datei oder Verzeichnis nicht gefunden"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("No such file"), std::string::npos) << r.out;
 }
 
 TEST_F(AreacalcProgram, MalformedInputWritesNothing) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tools/colour/colorblend/description.h"
 #include "tools/colour/colorblend/mixing.h"
@@ -330,6 +331,92 @@ TEST(ResourceFile, TextAsTheResourceManagerWritesIt) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.sub("taken/inside")));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);   // no temporary left
     XrmDestroyDatabase(db);
+}
+
+// The lines of a text (LF ends a line).
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+// Saving sets its resources in the file as it was: a resource it sets to the value the file
+// holds keeps its line byte for byte, another value replaces the line in its place, one the file
+// lacks is added at the end; comments, empty lines, other resources and their order stay. A
+// file written with CR LF is read and written without the CR.
+TEST(ResourceFile, SavingKeepsTheFileAndChangesOnlyWhatItSets) {
+    XrmInitialize();
+    const std::string file =
+        "! wendra_colors.cfg - the screen colours\r\n"
+        "lumbard.Background:\tgray38\r\n"
+        "lumbard.Menucolor1:\tgray60\r\n"
+        "\r\n"
+        "# a directive the manager skips\r\n"
+        "lumbard.Menucolor2:   khaki\r\n"              // the same value after blanks: kept as written
+        "lumbard.Menucolor3 :\tred\r\n"                // a blank before the colon: the same resource
+        "lumbard*Menucolor4:\tred\r\n"                 // a loose binding is another resource
+        "lumbard.ScreenColor0:\t#fe4133\\\r\n"         // a value that goes on in the next line
+        "ff\r\n"
+        "lumbard.Menucolor5:\tred\r\n"
+        "no separator here\r\n"
+        "lumbard.Cursor:\tred";                        // a last line without its line end
+    const std::vector<C_resource_setting> settings = {
+        {"lumbard.Menucolor1", "gray60"},             // unchanged
+        {"lumbard.Menucolor2", "khaki"},              // unchanged
+        {"lumbard.Menucolor3", "blue"},
+        {"lumbard.Menucolor4", "green"},
+        {"lumbard.ScreenColor0", "#000000"},
+        {"lumbard.Menucolor5", "wheat"},
+        {"lumbard.Menucolor5", "plum"},               // the later setting wins
+        {"lumbard*.Menucolor6", " lead\\ing"},
+    };
+    const std::string out = updated_resource_text(file, settings);
+    const std::vector<std::string> expected = {
+        "! wendra_colors.cfg - the screen colours",
+        "lumbard.Background:\tgray38",
+        "lumbard.Menucolor1:\tgray60",
+        "",
+        "# a directive the manager skips",
+        "lumbard.Menucolor2:   khaki",
+        "lumbard.Menucolor3:\tblue",
+        "lumbard*Menucolor4:\tred",
+        "lumbard.ScreenColor0:\t#000000",
+        "lumbard.Menucolor5:\tplum",
+        "no separator here",
+        "lumbard.Cursor:\tred",
+        "lumbard.Menucolor4:\tgreen",
+        "lumbard*Menucolor6:\t\\ lead\\\\ing",
+    };
+    const std::vector<std::string> got = lines_of(out);
+    // Missing, changed and extra lines alike show here.
+    EXPECT_EQ(got, expected) << out;
+    EXPECT_EQ(out.find('\r'), std::string::npos);
+    EXPECT_EQ(out.back(), '\n');
+    // The manager reads every value as it was set or kept.
+    XrmDatabase db = XrmGetStringDatabase(out.c_str());
+    const std::pair<const char*, const char*> values[] = {
+        {"lumbard.Background", "gray38"}, {"lumbard.Menucolor1", "gray60"}, {"lumbard.Menucolor2", "khaki"},
+        {"lumbard.Menucolor3", "blue"},   {"lumbard.Menucolor4", "green"},  {"lumbard.ScreenColor0", "#000000"},
+        {"lumbard.Menucolor5", "plum"},   {"lumbard.Menucolor6", " lead\\ing"}, {"lumbard.Cursor", "red"},
+    };
+    for (const auto& [name, value] : values) {
+        char* type = nullptr;
+        XrmValue v{};
+        ASSERT_TRUE(XrmGetResource(db, name, "Program.Name", &type, &v)) << name;
+        EXPECT_STREQ(static_cast<char*>(v.addr), value) << name;
+    }
+    XrmDestroyDatabase(db);
+    // Saved twice without a change, the file stays as it is.
+    EXPECT_EQ(updated_resource_text(out, settings), out);
+    // Without a file, the settings alone.
+    EXPECT_EQ(updated_resource_text("", {{"a.b", "c"}}), "a.b:\tc\n");
+    EXPECT_EQ(resource_text_without_cr("a:\tb\r\nc:\td\r\r\ne\rf\r"), "a:\tb\nc:\td\r\ne\rf");
 }
 
 } // namespace

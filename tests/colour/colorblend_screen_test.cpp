@@ -7,17 +7,26 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/colour_file.h"
+#include "core/format.h"
+#include "shell/screen_palette.h"
 #include "tests/tools/gui_testing.h"
 #include "tests/tools/x_session.h"
 #include "tests/core/env_fixture.h"
+#include "tools/colour/qcolormix/colour_window.h"
 
+// Xlib's window type goes by XWindow here: Window is qcolormix's dialog.
+#define Window XWindow
 #include <X11/Xlib.h>
+#undef Window
 
 namespace fs = std::filesystem;
 using x_testing::Session;
@@ -34,15 +43,15 @@ struct Box {
 
 // The child windows of a window in creation order (the toolkit stacks each new window below
 // the ones before), with their places on the screen.
-std::vector<std::pair<Window, Box>> children(Display* d, Window w) {
-    std::vector<std::pair<Window, Box>> out;
-    Window root, parent, *kids = nullptr;
+std::vector<std::pair<XWindow, Box>> children(Display* d, XWindow w) {
+    std::vector<std::pair<XWindow, Box>> out;
+    XWindow root, parent, *kids = nullptr;
     unsigned n = 0;
     if (!XQueryTree(d, w, &root, &parent, &kids, &n)) return out;
     for (unsigned i = 0; i < n; ++i) {
         XWindowAttributes a;
         XGetWindowAttributes(d, kids[i], &a);
-        Window child;
+        XWindow child;
         int x, y;
         XTranslateCoordinates(d, kids[i], root, 0, 0, &x, &y, &child);
         out.push_back({kids[i], {x, y, a.width, a.height}});
@@ -78,8 +87,9 @@ protected:
         root_ = dir_.path();
         std::ofstream(root_ / "test.cbd") << description;
         std::ofstream(root_ / "rgb.txt") << names;
-        // The text colour from the resource file; the frame colour from the description.
-        std::ofstream(root_ / "Xdefaults") << "! the user's file\ntestapp.textColor:\t#0000f0\nother.keep:\tyes\n";
+        // The text colour from the resource file; the frame colour from the description. The
+        // file's lines end with CR LF, as a Windows editor writes them: the CR is no part of a value.
+        std::ofstream(root_ / "Xdefaults") << "! the user's file\r\ntestapp.textColor:\t#0000f0\r\nother.keep:\tyes\r\n";
     }
     std::map<std::string, std::string> env() const {
         return {{"WENDRA", WENDRA_SOURCE_DIR "/data"}, {"WDN_USERDIR", root_.string()}, {"XENVIRONMENT", ""}};
@@ -167,6 +177,8 @@ TEST_P(Colorblend_screen, EntriesMixFindAndSave) {
     EXPECT_NE(saved.find("testapp.pointerColor:\tblack\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("testapp.fontName:\t9x15\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("other.keep:\tyes\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.rfind("! the user's file\n", 0), 0u) << saved;   // the comment stays, first
+    EXPECT_EQ(saved.find('\r'), std::string::npos) << saved;
     // The warning label came: the form has one child more until the next action.
     EXPECT_EQ(children(x.x(), top[0].first).size(), 13u);
     // xrdb reads the file as it is.
@@ -187,6 +199,111 @@ TEST_P(Colorblend_screen, EntriesMixFindAndSave) {
 
 INSTANTIATE_TEST_SUITE_P(Depths, Colorblend_screen, ::testing::Values(24, 8));
 
+// The lines of a file (LF ends a line), sorted: two of them compare as wholes, so that what is
+// missing, changed and extra all show.
+std::vector<std::string> sorted_lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The lines of a with the line starting with key replaced (or added when there is none).
+std::vector<std::string> with_line(std::vector<std::string> lines, const std::string& key, const std::string& line) {
+    auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(key, 0) == 0; });
+    if (it != lines.end()) *it = line;
+    else lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// The colour editors used in turn, as a user does: qcolormix changes two colours, colorblend
+// mixes a menu colour and saves, qcolormix opens and takes the file again, and the drawing
+// program reads it. Each step keeps every line it did not change (comments too), writes LF
+// only, and the drawing program takes every colour as written with nothing to report.
+TEST_F(Colorblend_screen, TheColourEditorsInTurnKeepTheColourFileWhole) {
+    gui_testing::application("colorblend_screen_test");
+    const fs::path cfg = root_ / "defaults" / "wendra_colors.cfg";
+    fs::create_directories(cfg.parent_path());
+    fs::copy_file(WENDRA_SOURCE_DIR "/data/lib/wendra_colors.cfg", cfg);
+    const std::string shipped = read_all(cfg);
+
+    // qcolormix: pen 1 and the background.
+    {
+        ::Window w(cfg.string());
+        w.setCellColour(0, 0, QColor(0x12, 0x34, 0x56));
+        w.setCellColour(8, 1, QColor(0x20, 0x30, 0x40));
+        w.verify();
+    }
+    const std::string mixed = read_all(cfg);
+    EXPECT_EQ(mixed.find('\r'), std::string::npos);
+    EXPECT_EQ(sorted_lines(mixed),
+              with_line(with_line(sorted_lines(shipped), "lumbard.ScreenColor0:", "lumbard.ScreenColor0:\t#123456"),
+                        "lumbard.Background:", "lumbard.Background:\t#203040"));
+
+    // colorblend on the menu colours: entry 0 mixed in the triangle, then "save".
+    Session x(24);
+    ASSERT_TRUE(x.ok());
+    const std::vector<std::string> a = {x_testing::program("colorblend"), "-file", cfg.string(), "-database",
+                                        (root_ / "rgb.txt").string(), WENDRA_SOURCE_DIR "/data/lib/colorblend/menucolors.cbd"};
+    const pid_t pid = x.start(a, env(), (root_ / "out.txt").string(), (root_ / "err.txt").string());
+    const unsigned long shell = x.window("colorblend");
+    ASSERT_NE(shell, 0u) << read_all(root_ / "err.txt");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto top = children(x.x(), shell);
+    ASSERT_EQ(top.size(), 1u);
+    auto form = children(x.x(), top[0].first);
+    ASSERT_EQ(form.size(), 12u);
+    const Box save = form[3].second, end = form[4].second, tri = form[10].second, cbox = form[11].second;
+    x.drag(tri.x + 180, tri.y + 200, tri.x + 180, tri.y + 40);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const QRgb chosen = x.grab().pixel(cbox.cx(), cbox.cy());
+    x.click(save.cx(), save.cy());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    x.click(end.cx(), end.cy());
+    EXPECT_EQ(x.finish(pid), 0) << read_all(root_ / "err.txt");
+    const std::string blended = read_all(cfg);
+    EXPECT_EQ(blended.find('\r'), std::string::npos);
+    EXPECT_EQ(blended.find("\\015"), std::string::npos);
+    // The file as qcolormix left it, in its order, then the 20 menu colours it lacked.
+    ASSERT_EQ(blended.substr(0, mixed.size()), mixed);
+    const std::vector<std::string> added = sorted_lines(blended.substr(mixed.size()));
+    ASSERT_EQ(added.size(), 20u) << blended.substr(mixed.size());
+    const std::string mixedValue = format_string("#%02x%02x%02x", qRed(chosen), qGreen(chosen), qBlue(chosen));
+    EXPECT_EQ(sorted_lines(blended.substr(mixed.size()))[0], "lumbard.Menucolor0:\t" + mixedValue);
+    EXPECT_NE(blended.find("lumbard.Menucolor1:\tgray60\n"), std::string::npos);
+    EXPECT_NE(blended.find("lumbard.Menucolor19:\tgray90\n"), std::string::npos);
+
+    // qcolormix again, taking the file without a change: nothing is lost.
+    {
+        ::Window w(cfg.string());
+        w.verify();
+    }
+    const std::string again = read_all(cfg);
+    EXPECT_EQ(again.find('\r'), std::string::npos);
+    EXPECT_EQ(sorted_lines(again), sorted_lines(blended));
+
+    // The drawing program: every colour as written, nothing to report.
+    C_screen_palette p;
+    EXPECT_EQ(read_screen_palette(C_colour_file(cfg.c_str()), p), "");
+    EXPECT_EQ(p.screen[0], QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(p.background, QColor(0x20, 0x30, 0x40));
+    EXPECT_EQ(p.foreground, QColor(72, 209, 204));
+    EXPECT_EQ(p.screen[1], QColor(0x8a, 0xf3, 0xff));
+    EXPECT_EQ(p.fill[15], QColor(0x00, 0x80, 0x80));
+    ASSERT_TRUE(p.menuSet[0]);
+    EXPECT_EQ(p.menu[0], QColor(chosen));
+    for (int i = 1; i < 20; ++i) EXPECT_TRUE(p.menuSet[i]) << i;
+    EXPECT_EQ(p.menu[1], QColor(153, 153, 153));   // gray60
+    EXPECT_EQ(p.menu[19], QColor(229, 229, 229));  // gray90
+}
+
 TEST_F(Colorblend_screen, StartErrors) {
     Session x(24);
     ASSERT_TRUE(x.ok());
@@ -198,11 +315,15 @@ TEST_F(Colorblend_screen, StartErrors) {
     };
     std::ofstream(root_ / "bad.cbd") << "NOT A DESCRIPTION\n";
     const std::string p = x_testing::program("colorblend");
+    // The description file that cannot be taken is named, with the system's reason.
+    const std::string missing = "Die Beschreibungsdatei kann nicht gelesen werden: " + (root_ / "missing.cbd").string() +
+                                ": " + std::strerror(ENOENT) + "\n";
+    const std::string bad = "Das ist keine Beschreibungsdatei von colorblend: " + (root_ / "bad.cbd").string() + "\n";
     const Case cases[] = {
         {{p}, 1, "", "Usage: colorblend <description file>\n"},
         {{p, "a", "b", "c"}, 1, "", "Unknown argument: b\nUnknown argument: c\nKnown arguments are:\n"},
-        {{p, (root_ / "missing.cbd").string()}, 1, "error in load colorblend description file\n", ""},
-        {{p, (root_ / "bad.cbd").string()}, 1, "no colorblend description file\n", ""},
+        {{p, (root_ / "missing.cbd").string()}, 1, missing.c_str(), ""},
+        {{p, (root_ / "bad.cbd").string()}, 1, bad.c_str(), ""},
         {{p, "-help", (root_ / "test.cbd").string()}, 0, "", "Known arguments are:\n-help                          - Print this message\n"},
     };
     for (const Case& c : cases) {
@@ -212,6 +333,13 @@ TEST_F(Colorblend_screen, StartErrors) {
         EXPECT_EQ(read_all(root_ / "o.txt").substr(0, std::string(c.out).size()), c.out);
         EXPECT_EQ(read_all(root_ / "e.txt").substr(0, std::string(c.err).size()), c.err);
     }
+    // A display that cannot be opened is said in German, with its name.
+    const pid_t pid = x_testing::spawn({p, (root_ / "test.cbd").string()},
+                                       x_testing::environment({{"DISPLAY", ":4711"}, {"WENDRA", WENDRA_SOURCE_DIR "/data"}}),
+                                       (root_ / "o.txt").string(), (root_ / "e.txt").string());
+    ASSERT_NE(pid, 0);
+    EXPECT_EQ(x_testing::wait_for(pid, 10000), 1);
+    EXPECT_EQ(read_all(root_ / "e.txt"), "colorblend: Die Anzeige kann nicht ge\xc3\xb6" "ffnet werden: :4711\n");
 }
 
 TEST_F(Colorblend_screen, AFifoAsTheResourceFileIsRefusedAtOnce) {

@@ -80,13 +80,13 @@ TEST_F(Qcolormix, TableColoursAndWritingBack) {
     w.setCellColour(0, 0, QColor(0x12, 0x34, 0x56));
     w.verify();
     EXPECT_EQ(read_all(path_),
-              "lumbard.ScreenColor0:\t#123456\r\n"
-              "lumbard.Cursor:\tno colour\r\n"
-              "lumbard.Background:\t#616161\r\n"
-              "lumbard.Menucolor1:\t#ff0000\r\n"
-              "! colours\r\n"
-              "\r\n"
-              "lumbard.FillColor0:\tyellow\r\n");
+              "lumbard.ScreenColor0:\t#123456\n"
+              "lumbard.Cursor:\tno colour\n"
+              "lumbard.Background:\tgray38\n"
+              "lumbard.Menucolor1:\tred\n"
+              "! colours\n"
+              "\n"
+              "lumbard.FillColor0:\tyellow\n");
     EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 
@@ -164,6 +164,9 @@ TEST_F(Qcolormix, PickAColourOnTheScreenAndTakeIt) {
     // A click opens the colour dialog; its HTML field takes the new colour, Enter confirms.
     x.click(px + 2, py + 2);
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // The dialog speaks German: "&Helligkeit:" and "&HTML:" share Alt+H, the second press
+    // reaches the HTML field.
+    x.xdotool({"key", "alt+h"});
     x.xdotool({"key", "alt+h"});
     x.xdotool({"key", "ctrl+a"});
     x.xdotool({"type", "--delay", "20", "#123456"});
@@ -175,8 +178,8 @@ TEST_F(Qcolormix, PickAColourOnTheScreenAndTakeIt) {
     x.xdotool({"key", "Return"});
     EXPECT_EQ(x.finish(pid, 10000), 0);
     const std::string written = read_all(path_);
-    EXPECT_EQ(written.substr(0, 31), "lumbard.ScreenColor0:\t#123456\r\n");
-    EXPECT_NE(written.find("! colours\r\n\r\nlumbard.FillColor0:\tyellow\r\n"), std::string::npos) << written;
+    EXPECT_EQ(written.substr(0, 30), "lumbard.ScreenColor0:\t#123456\n");
+    EXPECT_NE(written.find("! colours\n\nlumbard.FillColor0:\tyellow\n"), std::string::npos) << written;
 }
 
 } // namespace

@@ -148,20 +148,20 @@ TEST(ColourTable, WritesInColumnOrderKeepingEveryOtherLine) {
     EXPECT_TRUE(t.cell(5, 0).label.empty());
     t.cell(8, 1).value = "#616161";   // the editor puts its colours back as "#rrggbb"
     EXPECT_EQ(t.text(),
-              "lumbard.ScreenColor0:\t#fe4133\r\n"
-              "lumbard.Alist1:\t#bbbbbb\r\n"
-              "lumbard.Cursor:\t#ff0000\r\n"
-              "lumbard.Background:\t#616161\r\n"
-              "lumbard.LayerColor1:\taquamarine\r\n"
-              "lumbard.FillColor3:\t\r\n"
-              "lumbard.Menucolor2:\t#000002\r\n"
-              "! a comment\r\n"
-              "\r\n"
-              "lumbard.FillColor0:\tyellow\r\n"
-              "lumbard.Cursor: red\r\n"
-              "lumbard.ScreenColor30:\t#303030\r\n"
-              "lumbard.ScreenNcolors:\t16\r\n"
-              "Abschlu\xdf\r\n");
+              "lumbard.ScreenColor0:\t#fe4133\n"
+              "lumbard.Alist1:\t#bbbbbb\n"
+              "lumbard.Cursor:\t#ff0000\n"
+              "lumbard.Background:\t#616161\n"
+              "lumbard.LayerColor1:\taquamarine\n"
+              "lumbard.FillColor3:\t\n"
+              "lumbard.Menucolor2:\t#000002\n"
+              "! a comment\n"
+              "\n"
+              "lumbard.FillColor0:\tyellow\n"
+              "lumbard.Cursor: red\n"
+              "lumbard.ScreenColor30:\t#303030\n"
+              "lumbard.ScreenNcolors:\t16\n"
+              "Abschlu\xdf\n");
     // Written back and read again, nothing moves.
     EXPECT_EQ(C_colour_table::fromText(t.text()).text(), t.text());
 }

@@ -511,6 +511,49 @@ TEST_F(Editor_test, HandOffToThePictureEditor) {
     EXPECT_EQ(x.templateButton()->data.width, 40);
 }
 
+// A menu file that is there but refused is said in a box with its name and the line at which
+// reading stopped; a control menu that is missing at start is said with its name.
+TEST_F(Editor_test, ARefusedMenuIsSaidWithItsNameAndLine) {
+    std::string badHeader = menu_text({"T"});
+    badHeader.replace(badHeader.find("5.6 A"), 5, "3.9 A");
+    writeMenu("kopf", badHeader);
+    writeMenu("knopf", menu_text({"T", "X"}));
+    writeMenu("fein", menu_text({"T", "G"}));
+    C_menu_editor& e = start();
+    struct Case {
+        const char* name;
+        int number;   // -1: nothing said
+        int line;
+    };
+    const Case cases[] = {{"kopf", 42, 2}, {"knopf", 43, 7}, {"fein", -1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink_.clear();
+        load(0, c.name);
+        const std::vector<int> boxes = sink_.boxNumbers();
+        if (c.number < 0) {
+            EXPECT_TRUE(boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(boxes, std::vector<int>{c.number});
+        const std::string path = (root_ / "user" / "menu" / c.name).string();
+        for (const auto& entry : sink_.log()) {
+            if (entry.event != C_scripted_message_sink::T_event::box) continue;
+            EXPECT_EQ(entry.text.str(), C_menu_editor::messageText(c.number) + "\n" + path + ", " +
+                                            C_menu_editor::messageText(1454) + " " + std::to_string(c.line));
+        }
+        EXPECT_TRUE(e.buttons(e.areaSlot(0)).empty());
+    }
+    // The control menu missing at start.
+    editor_.reset();
+    sink_.clear();
+    C_editor_options options;
+    options.controlMenu = "fehlt";
+    start(options);
+    ASSERT_EQ(sink_.boxNumbers(), std::vector<int>{41});
+    EXPECT_EQ(sink_.log().back().text.str(), C_menu_editor::messageText(41) + "\nfehlt");
+}
+
 TEST_F(Editor_test, TheFatalPictureGoesToTheExchangeFolder) {
     C_menu_editor& e = start();
     e.templateButton()->data.words[0] = 0x0005;

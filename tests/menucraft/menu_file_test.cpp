@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <set>
 #include <sstream>
 #include <string>
@@ -59,35 +60,55 @@ TEST(MenuFile, Statuses) {
         std::string text;
         int status;
         std::size_t records;
+        int line;   // where a refused file stopped
     };
     const Case cases[] = {
-        {"valid", header(1) + record("T"), 0, 1},
-        {"the older first line", header(1, "Gorvaine Menu") + record("T"), 0, 1},
-        {"CR LF line ends", "Wendra Menu\r\n5.6 A\r\n1\r\n676 125\r\nt\r\n" + record("T"), 0, 1},
-        {"another first line", header(1, "Wendra Menue") + record("T"), 42, 0},
-        {"version below 4", header(1, "Wendra Menu", "3.9 A") + record("T"), 42, 0},
-        {"version without A", header(1, "Wendra Menu", "5.6 B") + record("T"), 42, 0},
-        {"no count", "Wendra Menu\n5.6 A\nx\n676 125\nt\n", 42, 0},
-        {"no panel size", "Wendra Menu\n5.6 A\n1\n676\nt\n", 42, 0},
-        {"no title line", "Wendra Menu\n5.6 A\n1\n676 125\n", 42, 0},
-        {"no records", header(1), 43, 0},
-        {"count 0", header(0) + record("T"), 43, 0},
-        {"the count bounds the records", header(2) + record("T") + record("G") + record("T"), 0, 2},
-        {"a kind letter of no button", header(2) + record("T") + record("X"), 43, 1},
-        {"an empty record line", header(2) + record("T") + "\n", 43, 1},
-        {"picture height 0", header(1) + record("T", 2, 0, "=16x0+0+0"), 43, 0},
-        {"picture width 0", header(1) + record("T", 2, 0, "=0x2+0+0"), 43, 0},
-        {"a picture larger than any menu", header(1) + record("T", 2, 0, "=5000x5000+0+0"), 43, 0},
-        {"a record cut before its numbers ends the file", header(3) + record("T") + "T 2\n" + record("T"), 0, 1},
-        {"more records promised than there are", header(9) + record("T") + record("r1-0,0,0,0"), 0, 2},
+        {"valid", header(1) + record("T"), 0, 1, 0},
+        {"the older first line", header(1, "Gorvaine Menu") + record("T"), 0, 1, 0},
+        {"CR LF line ends", "Wendra Menu\r\n5.6 A\r\n1\r\n676 125\r\nt\r\n" + record("T"), 0, 1, 0},
+        {"another first line", header(1, "Wendra Menue") + record("T"), 42, 0, 1},
+        {"version below 4", header(1, "Wendra Menu", "3.9 A") + record("T"), 42, 0, 2},
+        {"version without A", header(1, "Wendra Menu", "5.6 B") + record("T"), 42, 0, 2},
+        {"no count", "Wendra Menu\n5.6 A\nx\n676 125\nt\n", 42, 0, 3},
+        {"no panel size", "Wendra Menu\n5.6 A\n1\n676\nt\n", 42, 0, 4},
+        {"no title line", "Wendra Menu\n5.6 A\n1\n676 125\n", 42, 0, 5},
+        {"no records", header(1), 43, 0, 6},
+        {"count 0", header(0) + record("T"), 43, 0, 3},
+        {"the count bounds the records", header(2) + record("T") + record("G") + record("T"), 0, 2, 0},
+        {"a kind letter of no button", header(2) + record("T") + record("X"), 43, 1, 7},
+        {"an empty record line", header(2) + record("T") + "\n", 43, 1, 7},
+        {"picture height 0", header(1) + record("T", 2, 0, "=16x0+0+0"), 43, 0, 6},
+        {"picture width 0", header(1) + record("T", 2, 0, "=0x2+0+0"), 43, 0, 6},
+        {"a picture larger than any menu", header(1) + record("T", 2, 0, "=5000x5000+0+0"), 43, 0, 6},
+        {"a record cut before its numbers ends the file", header(3) + record("T") + "T 2\n" + record("T"), 0, 1, 0},
+        {"more records promised than there are", header(9) + record("T") + record("r1-0,0,0,0"), 0, 2, 0},
     };
     for (const Case& c : cases) {
         C_menu_file f;
         EXPECT_EQ(read(c.text, f), c.status) << c.what;
         EXPECT_EQ(f.records.size(), c.records) << c.what;
+        EXPECT_EQ(f.refusedLine, c.line) << c.what;
     }
     C_menu_file f;
     EXPECT_EQ(read_menu_file("/no/such/menu", C_menu_read_rules(), nullptr, f), 41);
+}
+
+// Numbers in a menu file are read alike whatever the program's locale: under a German one
+// (a decimal comma) the version "5.6" still reads, in the editors' reader and in the drawing
+// program's.
+TEST(MenuFile, TheVersionReadsUnderAGermanLocale) {
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale";
+    C_menu_file f;
+    const int editors = read(header(1) + record("T"), f);
+    std::istringstream in(header(1) + record("T"));
+    int count = 0, width = 0, height = 0;
+    const bool drawingProgram = C_menu::readHeader(in, count, width, height);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(editors, 0);
+    EXPECT_EQ(f.records.size(), 1u);
+    EXPECT_TRUE(drawingProgram);
+    EXPECT_EQ(height, 125);
 }
 
 TEST(MenuFile, KindWords) {

@@ -76,7 +76,10 @@ protected:
                 {"WDN_USERDIR", (root_ / "user").string()},
                 {"WENDRA_TEMP", (root_ / "temp").string()},
                 {"HOME", root_.string()},
-                {"PATH", bin + ":" + (path ? path : "/usr/bin:/bin")}};
+                {"PATH", bin + ":" + (path ? path : "/usr/bin:/bin")},
+                {"LANG", lang_},
+                {"LC_ALL", ""},
+                {"LC_NUMERIC", ""}};
     }
     bool open(int depth = 24) {
         session_ = std::make_unique<Session>(depth);
@@ -117,6 +120,16 @@ protected:
     fs::path root_;
     std::unique_ptr<Session> session_;
     QImage shot_;
+    std::string lang_ = "C";   // the programs' locale
+};
+
+// The screen tests run in the C locale and in a German one (numbers in files read alike).
+class Locale_screen_test : public Screen_test, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        Screen_test::SetUp();
+        lang_ = GetParam();
+    }
 };
 
 // The control buttons of the user menu: row 1 holds 1 2 3 4 5 10 11 6 ..., row 2 7 8 16 ...
@@ -127,7 +140,7 @@ constexpr Control load1{1, 0}, save1{2, 0}, edit_picture{7, 0}, end_editor{0, 0}
 
 } // namespace
 
-TEST_F(Screen_test, MenucraftEditsAndSaves) {
+TEST_P(Locale_screen_test, MenucraftEditsAndSaves) {
     ASSERT_TRUE(open());
     const pid_t pid = session_->start({x_testing::program("menucraft")}, env());
     const unsigned long win = session_->window("Menucraft");
@@ -239,6 +252,23 @@ TEST_F(Screen_test, HandOffToIconpaintAndBack) {
     EXPECT_EQ(session_->finish(pid), 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(Locales, Locale_screen_test, ::testing::Values("C", "de_DE.UTF-8"));
+
+// An unknown option: both editors say so in German, with their usage, and end with 2.
+TEST_F(Screen_test, AnUnknownOptionIsSaidInGerman) {
+    for (const char* program : {"menucraft", "xmenucraft"}) {
+        SCOPED_TRACE(program);
+        const fs::path out = root_ / "usage.out";
+        const pid_t pid = x_testing::spawn({x_testing::program(program), "-unbekannt"}, x_testing::environment(env()),
+                                           out.string());
+        ASSERT_NE(pid, 0);
+        EXPECT_EQ(x_testing::wait_for(pid, 10000), 2);
+        std::ifstream in(out, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+                  "menucraft: unbekannte Option\nAufruf: menucraft [-d] [-noline] [-menue BREITExH\xc3\x96HE]\n");
+    }
+}
+
 class X_screen_test : public Screen_test {
 protected:
     pid_t startX(const std::vector<std::string>& args) {
@@ -258,7 +288,10 @@ protected:
     void click(std::pair<int, int> p, int button = 1) { session_->click(p.first, p.second, button); }
 };
 
-TEST_F(X_screen_test, XmenucraftEditsSavesAndDrawsTheGuideLine) {
+class X_locale_test : public X_screen_test, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(X_locale_test, XmenucraftEditsSavesAndDrawsTheGuideLine) {
+    lang_ = GetParam();
     ASSERT_TRUE(open());
     const pid_t pid = startX({});
     ASSERT_NE(session_->window("menucraft"), 0u);
@@ -301,6 +334,8 @@ TEST_F(X_screen_test, XmenucraftEditsSavesAndDrawsTheGuideLine) {
 }
 
 // The menu colours of the colour file, on a screen of 24 planes and on one of a single plane.
+INSTANTIATE_TEST_SUITE_P(Locales, X_locale_test, ::testing::Values("C", "de_DE.UTF-8"));
+
 class X_colour_test : public X_screen_test, public ::testing::WithParamInterface<int> {};
 
 TEST_P(X_colour_test, NoLineAndMenuColoursByScreenDepth) {

@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QLibraryInfo>
+#include <QListView>
 #include <QTimer>
+#include <QTranslator>
+#include <QTreeView>
 
 #include <unistd.h>
 
@@ -173,6 +178,39 @@ TEST_F(Drawing_dialog, HeaderPanelAndPreviews) {
     EXPECT_TRUE(control_files(root_ / "x").empty());
     EXPECT_EQ(directory.toStdString(), (root_ / "d").string());
     EXPECT_EQ(name, "");   // not accepted: the proposed name
+}
+
+// Beside the header panel the file list shows at least ten rows, and the type column is as
+// wide as a drawing's type text, in the list and in the details.
+TEST_F(Drawing_dialog, TheFileListShowsItsRowsAndWholeTypes) {
+    // In German, as the program shows it.
+    QTranslator german;
+    if (german.load(QStringLiteral("qt_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&german);
+    CDrawingFileDialog dialog(1, "Zeichnungen|*.wdn|Alle|*.*|", texts_);
+    dialog.setStart(QString::fromStdString((root_ / "d").string()), "", "Titel");
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.show();
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(tree, nullptr);
+    QModelIndex drawing;
+    for (int i = 0; i < 200 && !drawing.isValid(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        const QAbstractItemModel* model = tree->model();
+        for (int r = 0; r < model->rowCount(tree->rootIndex()); ++r)
+            if (model->index(r, 0, tree->rootIndex()).data().toString() == QStringLiteral("a902.wdn"))
+                drawing = model->index(r, 2, tree->rootIndex());
+    }
+    ASSERT_TRUE(drawing.isValid());
+    QApplication::processEvents();
+    const QString type = drawing.data().toString();
+    ASSERT_FALSE(type.isEmpty());
+    EXPECT_GE(tree->header()->sectionSize(2), tree->fontMetrics().horizontalAdvance(type)) << type.toStdString();
+    EXPECT_GE(tree->viewport()->height(), 10 * tree->fontMetrics().lineSpacing());
+    auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_GE(list->minimumHeight(), 10 * list->fontMetrics().lineSpacing());
+    QApplication::removeTranslator(&german);
 }
 
 TEST_F(Drawing_dialog, DirectoryButtonTakesTheFolderShown) {

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <QApplication>
 
 #include "display/recording_display.h"
@@ -55,10 +59,12 @@ TEST(ColourFile, CountsAndDefaults) {
 TEST(ColourFile, LookupRules) {
     const C_colour_file f = C_colour_file::fromText(
         "x lumbard.Background:\t#102030\tcomment\n"   // the pattern anywhere in the line
-        "lumbard.Foreground: no tab\n"                 // a matching line without TAB: invalid
+        "lumbard.Foreground: no tab\n"                 // a matching line without TAB: the default
         "lumbard.ScreenEcho:\tMedium Turquoise\n");    // X11 names in any case and spacing
     EXPECT_EQ(palette_lookup(f, "Background", "gray38"), QColor(0x10, 0x20, 0x30));
-    EXPECT_FALSE(palette_lookup(f, "Foreground", "white").isValid());
+    std::string report;
+    EXPECT_EQ(palette_lookup(f, "Foreground", "white", &report), QColor(255, 255, 255));
+    EXPECT_EQ(report, "lumbard.Foreground: \"\"\n");
     EXPECT_EQ(palette_lookup(f, "ScreenEcho", "white"), QColor(72, 209, 204));
     EXPECT_EQ(palette_lookup(f, "SubBackground", "black"), QColor(0, 0, 0));
 }
@@ -73,11 +79,64 @@ TEST(ColourFile, MenuColours) {
     screen_palette = p;
     C_main_window* none = nullptr;
     (void)none;
-    EXPECT_TRUE(p.menuSet[3]);
-    EXPECT_FALSE(p.menu[3].isValid());   // only the first word: "slate"
+    EXPECT_FALSE(p.menuSet[3]);   // only the first word, "slate", which is no colour: undefined
     EXPECT_EQ(p.menu[4], QColor(0, 0, 255));
     EXPECT_TRUE(p.menuSet[0]);
     screen_palette = C_screen_palette();
+}
+
+// Every value that is no colour - a CR or its escape written into it, a cut name, no value
+// at all - gives the default and a line of the report; the values that are colours are taken.
+TEST(ColourFile, ValuesThatAreNoColoursTakeTheirDefaultsAndAreReported) {
+    struct Case {
+        const char* line;
+        const char* reported;   // nullptr: a colour, taken
+    };
+    const Case cases[] = {
+        {"lumbard.Background:\t#616161\\015", "lumbard.Background: \"#616161\\015\""},
+        {"lumbard.Foreground:\tmedium turquoise\x01", "lumbard.Foreground: \"medium turquoise\\001\""},
+        {"lumbard.SubBackground:\t", "lumbard.SubBackground: \"\""},
+        {"lumbard.ScreenEcho:\t#12345", "lumbard.ScreenEcho: \"#12345\""},
+        {"lumbard.ScreenColor2:\tno colour", "lumbard.ScreenColor2: \"no colour\""},
+        {"lumbard.LayerColor0:\t#zzzzzz", "lumbard.LayerColor0: \"#zzzzzz\""},
+        {"lumbard.FillColor1:\tgrey200", "lumbard.FillColor1: \"grey200\""},
+        {"lumbard.Menucolor5:\t#ab", "lumbard.Menucolor5: \"#ab\""},
+        {"lumbard.Alist1:\t#abcdef", nullptr},
+        {"lumbard.Menucolor6:\tred", nullptr},
+    };
+    std::string file, expected;
+    for (const Case& c : cases) {
+        file += std::string(c.line) + "\r\n";   // a CR before the line end is nothing
+        if (c.reported) expected += std::string(c.reported) + "\n";
+    }
+    C_screen_palette p;
+    const std::string report = read_screen_palette(C_colour_file::fromText(file), p);
+    // The report's lines come in the order of reading; compared as a whole set.
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+            end = text.find('\n', at);
+            if (end == std::string::npos) end = text.size();
+            out.push_back(text.substr(at, end - at));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(lines(report), lines(expected));
+    const C_screen_palette defaults;
+    EXPECT_EQ(p.background, defaults.background);
+    EXPECT_EQ(p.foreground, defaults.foreground);
+    EXPECT_EQ(p.subBackground, defaults.subBackground);
+    EXPECT_EQ(p.screenEcho, defaults.screenEcho);
+    EXPECT_EQ(p.screen[2], defaults.screen[2]);
+    EXPECT_EQ(p.screen[16], QColor(0xab, 0xcd, 0xef));
+    EXPECT_EQ(p.screen[19], defaults.screen[19]);   // layer colour 0
+    EXPECT_EQ(p.fill[1], defaults.fill[1]);
+    EXPECT_FALSE(p.menuSet[5]);
+    EXPECT_TRUE(p.menuSet[6]);
+    EXPECT_EQ(p.menu[6], QColor(255, 0, 0));
+    // A file whose values are all colours has nothing to report.
+    EXPECT_EQ(read_screen_palette(C_colour_file::fromText("lumbard.Background:\tgray38\r\n"), p), "");
 }
 
 TEST(MainWindowLayout, ScreenSizes) {

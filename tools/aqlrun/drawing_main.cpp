@@ -27,6 +27,7 @@
 #include "database/drawing_file.h"
 #include "core/error.h"
 #include "core/platform.h"
+#include "core/user_locale.h"
 #include "tools/aqlrun/aqlrun_report.h"
 
 namespace {
@@ -106,8 +107,8 @@ int import_into_drawing(const char* out, const char* config, const char* script)
 } // namespace
 
 int main(int argc, char** argv) {
-    // The user's locale; the interpreter's own number formats do not depend on it.
-    std::setlocale(LC_ALL, "");
+    // The user's locale for the system's texts; numbers in the C locale.
+    use_user_locale();
     sys_set_message_sink(aqlrun::report);
     aql_end_program_on_out_of_memory(255);
     if (argc < 4 || std::strcmp(argv[1], "--drawing") != 0) return aqlrun::usage();

@@ -16,6 +16,7 @@
 #include "aql/aql.h"
 #include "aql/sys.h"
 #include "core/platform.h"
+#include "core/user_locale.h"
 #include "core/process.h"
 #include "tools/aqlrun/aqlrun_report.h"
 
@@ -41,8 +42,8 @@ int run_drawing_import(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc < 2) return aqlrun::usage();
     if (std::strcmp(argv[1], "--drawing") == 0) return run_drawing_import(argc, argv);
-    // The user's locale; the interpreter's own number formats do not depend on it.
-    std::setlocale(LC_ALL, "");
+    // The user's locale for the system's texts; numbers in the C locale.
+    use_user_locale();
     sys_set_message_sink(aqlrun::report);
     // Memory that runs out ends the run as a run-time error does (-1).
     aql_end_program_on_out_of_memory(255);

@@ -9,6 +9,7 @@
 
 #include "core/file_stream.h"
 #include "core/platform.h"
+#include "core/user_locale.h"
 #include "tools/areacalc/math_catalogue.h"
 #include "tools/areacalc/math_results.h"
 
@@ -20,6 +21,8 @@ constexpr int exit_no_input = 2;
 } // namespace
 
 int main(int argc, char** argv) {
+    // The system's reasons (a missing input file) in the user's language; numbers in the C locale.
+    use_user_locale();
     MathResults results;
     (void)load_math_catalogue();
 

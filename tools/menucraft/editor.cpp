@@ -248,6 +248,11 @@ int C_menu_editor::loadMenuFile(int x, int y, int width, int height, const std::
     rules.maxPanelHeight = variant_.screenHeight;
     C_menu_file file;
     const int status = read_menu_file(found.text(), rules, &counters_, file);
+    if (status == menu_file_bad_header || status == menu_file_refused) {
+        // The file is there but refused: say which and where.
+        showBox(status, messageText(status) + "\n" + native_path(found.text()) + ", " + messageText(1454) + " " +
+                            std::to_string(file.refusedLine));
+    }
     if (status != menu_file_ok) return status;
     for (const C_menu_record& r : file.records) createButton(slot, kind_word(r), r);
     return menu_file_ok;
@@ -288,8 +293,11 @@ void C_menu_editor::clampToArea(int& x, int& y, int w, int h) const {
 // --- start -------------------------------------------------------------------------------------
 
 void C_menu_editor::start() {
-    // The control menu's load status is not checked: without it no command can be given.
-    loadMenuFile(-1, -1, options_.controlWidth + 1, control_height, options_.controlMenu, controlSlot_);
+    // Without the control menu no command can be given: a missing one is said with its name
+    // (a refused one has been said by the reading).
+    if (loadMenuFile(-1, -1, options_.controlWidth + 1, control_height, options_.controlMenu, controlSlot_) ==
+        menu_file_not_found)
+        showBox(menu_file_not_found, messageText(menu_file_not_found) + "\n" + options_.controlMenu);
     for (int a = 0; a < 2; ++a) loadMenuFile(-1, areaY(a), options_.areaWidth, options_.areaHeight, "", areas_[a].slot);
     fe_.showText(T_text_box::title, messageText(933));
     const std::string ten(10, ' ');

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/format.h"
 #include "core/platform.h"
 
 // --- counters --------------------------------------------------------------------------------
@@ -198,7 +199,14 @@ int read_menu_text(std::string_view text, const C_menu_read_rules& rules, C_subc
                    C_menu_file& out) {
     out = C_menu_file();
     std::size_t pos = 0;
+    int number = 0;
+    // A refusal names the line it stopped at: the one read last, or the missing one after it.
+    auto refuse = [&](int status) {
+        out.refusedLine = number;
+        return status;
+    };
     auto nextLine = [&](std::string_view& line) {
+        ++number;
         if (pos >= text.size()) return false;
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
@@ -207,36 +215,36 @@ int read_menu_text(std::string_view text, const C_menu_read_rules& rules, C_subc
         return true;
     };
     std::string_view line;
-    if (!nextLine(line)) return menu_file_bad_header;
+    if (!nextLine(line)) return refuse(menu_file_bad_header);
     line = chomp(line);
-    if (line != "Wendra Menu" && line != "Gorvaine Menu") return menu_file_bad_header;
+    if (line != "Wendra Menu" && line != "Gorvaine Menu") return refuse(menu_file_bad_header);
     // Line 2: the version number and, after blanks, the letter A.
-    if (!nextLine(line)) return menu_file_bad_header;
+    if (!nextLine(line)) return refuse(menu_file_bad_header);
     {
         std::string l(line.substr(0, 64));
         char* end = nullptr;
-        const double version = std::strtod(l.c_str(), &end);
-        if (end == l.c_str()) return menu_file_bad_header;
+        const double version = c_strtod(l.c_str(), &end);
+        if (end == l.c_str()) return refuse(menu_file_bad_header);
         while (*end == ' ' || *end == '\t') ++end;
-        if (!(version >= 4.0) || *end != 'A') return menu_file_bad_header;
+        if (!(version >= 4.0) || *end != 'A') return refuse(menu_file_bad_header);
     }
-    if (!nextLine(line)) return menu_file_bad_header;
+    if (!nextLine(line)) return refuse(menu_file_bad_header);
     C_field_cursor c3{line};
-    if (!c3.integer(out.count)) return menu_file_bad_header;
-    if (!nextLine(line)) return menu_file_bad_header;
+    if (!c3.integer(out.count)) return refuse(menu_file_bad_header);
+    if (!nextLine(line)) return refuse(menu_file_bad_header);
     C_field_cursor c4{line};
-    if (!c4.integer(out.panelWidth) || !c4.integer(out.panelHeight)) return menu_file_bad_header;
-    if (rules.maxPanelWidth > 0 && out.panelWidth > rules.maxPanelWidth) return menu_file_bad_header;
-    if (rules.maxPanelHeight > 0 && out.panelHeight > rules.maxPanelHeight) return menu_file_bad_header;
+    if (!c4.integer(out.panelWidth) || !c4.integer(out.panelHeight)) return refuse(menu_file_bad_header);
+    if (rules.maxPanelWidth > 0 && out.panelWidth > rules.maxPanelWidth) return refuse(menu_file_bad_header);
+    if (rules.maxPanelHeight > 0 && out.panelHeight > rules.maxPanelHeight) return refuse(menu_file_bad_header);
     // Line 5, the title, must be there.
-    if (!nextLine(line)) return menu_file_bad_header;
+    if (!nextLine(line)) return refuse(menu_file_bad_header);
 
     if (counters) counters->startReading();
     while (static_cast<int>(out.records.size()) < out.count && nextLine(line)) {
         C_field_cursor c{line};
         C_menu_record r;
         parse_kind_word(c.field(' ', 19), r, rules.colourDefined);
-        if (r.kind != 'T' && r.kind != 'G' && r.kind != 'R' && r.kind != 'r') return menu_file_refused;
+        if (r.kind != 'T' && r.kind != 'G' && r.kind != 'R' && r.kind != 'r') return refuse(menu_file_refused);
         // A record cut short before its numbers ends the file.
         if (!c.integer(r.function) || !c.integer(r.subcode)) break;
         if (c.pos < line.size() && line[c.pos] == ' ') ++c.pos;
@@ -251,7 +259,7 @@ int read_menu_text(std::string_view text, const C_menu_read_rules& rules, C_subc
         if (rules.signedGeometry) parse_x_geometry(geometry, parts);
         else parse_plain_geometry(geometry, parts);
         if (r.width < 1 || r.height < 1 || r.width > max_picture_side || r.height > max_picture_side)
-            return menu_file_refused;
+            return refuse(menu_file_refused);
         // Missing words of a picture cut short are blank.
         r.words.assign(static_cast<std::size_t>(r.height * r.wordsPerRow()), 0);
         for (std::uint16_t& w : r.words) {
@@ -264,7 +272,12 @@ int read_menu_text(std::string_view text, const C_menu_read_rules& rules, C_subc
         if (counters) counters->count(r.function, r.subcode);
         out.records.push_back(std::move(r));
     }
-    return out.records.empty() ? menu_file_refused : menu_file_ok;
+    if (out.records.empty()) {
+        // No record promised: the count is at fault.
+        if (out.count < 1) number = 3;
+        return refuse(menu_file_refused);
+    }
+    return menu_file_ok;
 }
 
 int read_menu_file(const char* path, const C_menu_read_rules& rules, C_subcode_counters* counters,

@@ -94,6 +94,7 @@ struct C_menu_file {
     int panelWidth = 0;       ///< line 4
     int panelHeight = 0;
     std::vector<C_menu_record> records;   ///< in file order
+    int refusedLine = 0;      ///< a refused file: the line (from 1) at which reading stopped
 };
 
 /// Reads a menu file's bytes: 0; 42 for a bad header; 43 for a refused record (a kind other

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "core/message.h"
+
 namespace {
 
 bool starts(const std::string& word, const char* prefix) {
@@ -105,4 +107,8 @@ bool parse_x_geometry_text(const std::string& text, C_x_geometry& out) {
     if (i != text.size()) return false;
     out = g;
     return true;
+}
+
+std::string editor_usage_text() {
+    return std::string("menucraft: ") + C_message(1467).text() + "\n" + C_message(1468).text() + "\n";
 }

@@ -28,8 +28,9 @@ struct C_editor_options {
 };
 
 /// The usage text both editors print on standard output for a bad option.
-inline constexpr const char* editor_usage_text =
-    "menucraft: unknown option:\nUsage: menucraft [-d] [-noline] [-menue WIDTHxHIGHT]\n";
+/// What an unknown option shows (catalogue messages 1467 and 1468, Latin-1): "menucraft: ",
+/// the note that the option is unknown, and the usage line; each line ended.
+std::string editor_usage_text();
 
 /// Reads the options after the program name, left to right; xEditor adds "-display" and makes
 /// "-noline" and "-geometry" take effect. 0, or 2 for an unknown option or a missing value

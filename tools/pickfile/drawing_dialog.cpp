@@ -2,14 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/pickfile/drawing_dialog.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 
 #include <unistd.h>
 
@@ -29,6 +32,9 @@ constexpr int first_recent_preview_version = 901;
 QString text_of(const C_text_table& t, const char* key) {
     return QString::fromLatin1(t.get(key).c_str());
 }
+
+// The file model's columns: name, size, type, date.
+constexpr int type_column = 2;
 
 QString latin1(const std::string& s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
@@ -67,6 +73,16 @@ CDrawingFileDialog::CDrawingFileDialog(int mode, const QString& filterText, cons
     }
     grid->addWidget(header, 1, 0, 1, 3);
     if (auto* own = qobject_cast<QGridLayout*>(layout())) own->addWidget(panel, own->rowCount(), 0, 1, own->columnCount());
+
+    // Beside the header panel the file list keeps a dozen rows, and the type column is as wide
+    // as its widest entry (a drawing's type is "unbekannt").
+    for (QAbstractItemView* view : findChildren<QAbstractItemView*>()) {
+        if (view->objectName() != QStringLiteral("listView") && view->objectName() != QStringLiteral("treeView"))
+            continue;
+        view->setMinimumHeight(view->fontMetrics().lineSpacing() * 12 + 2 * view->frameWidth());
+    }
+    if (auto* tree = findChild<QTreeView*>(QStringLiteral("treeView")))
+        tree->header()->setSectionResizeMode(type_column, QHeaderView::ResizeToContents);
 
     connect(directoryButton, &QPushButton::clicked, this, &CDrawingFileDialog::OnDirectoryButton);
     connect(this, &QFileDialog::currentChanged, this, &CDrawingFileDialog::showDrawingInfo);

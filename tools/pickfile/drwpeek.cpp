@@ -22,6 +22,7 @@
 #include "core/process.h"
 #include "database/drawing_peek.h"
 #include "tools/pickfile/preview_place.h"
+#include "tools/qt_program_start.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
     // Without a control file nothing would ever end the preview.
     if (control.empty()) return 0;
     QApplication app(argc, argv);
+    qt_program_start(app);
     PreviewWidget preview(control);
     preview.setup();
     // The preview never takes the keyboard from the selector (Return still confirms there),

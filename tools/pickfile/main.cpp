@@ -21,6 +21,7 @@
 #include "core/process.h"
 #include "tools/pickfile/drawing_dialog.h"
 #include "tools/pickfile/texts.h"
+#include "tools/qt_program_start.h"
 
 namespace {
 
@@ -44,9 +45,7 @@ bool write_answer(const std::string& path, const std::string& text) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // Qt's own file dialog speaks German, as the drawing program does.
-    QTranslator translator;
-    if (translator.load(QStringLiteral("qt_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&translator);
+    qt_program_start(app);
     C_text_table texts;
     texts.load(join_path(install_directory().str(), "lib/pickfile.txt").c_str());
 

@@ -5,9 +5,11 @@
 #include <QFont>
 
 #include "tools/zivazodiver/title_block_window.h"
+#include "tools/qt_program_start.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    qt_program_start(app);
     Window window;
     window.setRecords(read_title_block_file(title_block_request));
     window.initChoices();

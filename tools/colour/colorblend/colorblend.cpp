@@ -5,6 +5,7 @@
 #include "core/message.h"
 #include "core/path.h"
 #include "core/platform.h"
+#include "core/user_locale.h"
 
 #include <X11/Intrinsic.h>
 #include <X11/IntrinsicP.h>
@@ -19,6 +20,7 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -155,6 +157,7 @@ private:
     Pixmap pictures_[5] = {};
     Widget swframe_ = nullptr, helpframe_ = nullptr, cbframe_ = nullptr, buframe_ = nullptr, blankframe_ = nullptr;
     XrmDatabase db_ = nullptr;
+    std::string loadedText_;   // the resource file read last, as it is written back
     std::vector<Pixel> privateCells_;
 };
 
@@ -313,7 +316,7 @@ EntryPanel::EntryPanel(Widget form, Widget listframe, Widget titel) {
         std::fclose(f);
         exists = true;
     }
-    if (!exists) std::fputs("error in load colorblend description file\n", stdout);
+    if (!exists) std::printf("%s %s: %s\n", message(9), description_path.c_str(), std::strerror(errno));
     else description_ = parse_description(text);
 
     swframe_ = XtVaCreateManagedWidget("swframe", viewportWidgetClass, form, XtNfromVert, titel, XtNvertDistance, 0,
@@ -455,7 +458,9 @@ void EntryPanel::load() {
     // an empty one.
     const std::string native = native_path(app_resources.xdefFile ? app_resources.xdefFile : "");
     auto text = read_regular_file(native.c_str());
-    db_ = text.ok() ? XrmGetStringDatabase(text.value().c_str()) : nullptr;
+    // A CR before a line end is no part of a value: a file written with CR LF reads as with LF.
+    loadedText_ = text.ok() ? resource_text_without_cr(text.value()) : std::string();
+    db_ = text.ok() ? XrmGetStringDatabase(loadedText_.c_str()) : nullptr;
     if (!text.ok() && file_exists(native))
         std::fprintf(stderr, "colorblend: %s: %s\n", native.c_str(), text.error().message.c_str());
     freeCells();
@@ -503,17 +508,18 @@ void EntryPanel::load() {
 
 void EntryPanel::save() {
     const std::string target = app_resources.targetAppl ? app_resources.targetAppl : "";
+    std::vector<C_resource_setting> settings;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const ColorEntry& e = entries_[i];
         const std::string value = saved_colour_value(e.name ? &*e.name : nullptr, e.red, e.green, e.blue);
-        const std::string specifier = target + "." + description_.entries[i].resource;
-        XrmPutStringResource(&db_, specifier.c_str(), value.c_str());
+        settings.push_back({target + "." + description_.entries[i].resource, value});
     }
-    for (const C_resource_pair& p : description_.pairs) {
-        const std::string specifier = target + "." + p.name;
-        XrmPutStringResource(&db_, specifier.c_str(), p.value.c_str());
-    }
-    if (!write_resource_file(app_resources.xdefFile, db_))
+    for (const C_resource_pair& p : description_.pairs) settings.push_back({target + "." + p.name, p.value});
+    for (const C_resource_setting& r : settings) XrmPutStringResource(&db_, r.specifier.c_str(), r.value.c_str());
+    // The file read last with these resources set in it: its comments, its order and every
+    // value not set here stay as they were.
+    loadedText_ = updated_resource_text(loadedText_, settings);
+    if (!write_resource_text(app_resources.xdefFile, loadedText_))
         std::fprintf(stderr, "colorblend: cannot write \"%s\"; the old file stays\n", app_resources.xdefFile);
 }
 
@@ -730,6 +736,9 @@ void set_icon(Widget shell) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The catalogue's texts are Latin-1; the system's reasons in the user's language.
+    show_console_in_utf8();
+    use_user_locale();
     default_database = expand_name("$lib\\colorblend\\rgb.txt");
     // Debian's colour names when the installation carries none of its own.
     if (!file_exists(default_database) && file_exists("/usr/share/X11/rgb.txt")) default_database = "/usr/share/X11/rgb.txt";
@@ -750,9 +759,17 @@ int main(int argc, char** argv) {
         const_cast<char*>("colorblend*Font:\t\t\t\t\t8x13"),
         nullptr,
     };
-    XtAppContext app;
-    Widget shell = XtOpenApplication(&app, "Colorblend", options, XtNumber(options), &argc, argv, fallback,
-                                     applicationShellWidgetClass, nullptr, 0);
+    // The texts first: every message of the start names what it could not take.
+    load_catalogue();
+    XtToolkitInitialize();
+    XtAppContext app = XtCreateApplicationContext();
+    XtAppSetFallbackResources(app, fallback);
+    Display* display = XtOpenDisplay(app, nullptr, nullptr, "Colorblend", options, XtNumber(options), &argc, argv);
+    if (!display) {
+        std::fprintf(stderr, "%s %s\n", message(11), XDisplayName(nullptr));
+        return 1;
+    }
+    Widget shell = XtAppCreateShell(nullptr, "Colorblend", applicationShellWidgetClass, display, nullptr, 0);
     if (argc == 1) {
         std::fputs("Usage: colorblend <description file>\n", stderr);
         return 1;
@@ -769,14 +786,14 @@ int main(int argc, char** argv) {
     description_path = expand_name(argv[1]);
     std::FILE* f = open_file(description_path, "rb");
     if (!f) {
-        std::fputs("error in load colorblend description file\n", stdout);
+        std::printf("%s %s: %s\n", message(9), description_path.c_str(), std::strerror(errno));
         return 1;
     }
     std::string head;
     for (int c; (c = std::fgetc(f)) != EOF && head.size() < 4096;) head += static_cast<char>(c);
     std::fclose(f);
     if (!is_description(head)) {
-        std::fputs("no colorblend description file\n", stdout);
+        std::printf("%s %s\n", message(10), description_path.c_str());
         return 1;
     }
     {
@@ -802,7 +819,6 @@ int main(int argc, char** argv) {
         print_known_arguments();
         return 0;
     }
-    load_catalogue();
     MainForm* form = new MainForm(shell);
     XtRealizeWidget(shell);
     set_icon(shell);

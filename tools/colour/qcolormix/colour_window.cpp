@@ -104,8 +104,7 @@ void Window::readFile() {
 void Window::setCellColour(int row, int column, const QColor& colour) {
     colours_[row * colour_table_columns + column] = colour;
     if (QStandardItem* item = model_->item(row, column)) item->setData(colour, Qt::DecorationRole);
-    // Changed cells go back as "#rrggbb"; a cell the user never changed keeps its text when
-    // it could not be read as a colour.
+    // Changed cells go back as "#rrggbb"; a cell the user never changed keeps its text.
     file_.cell(row, column).value = colour_to_text(colour);
 }
 
@@ -118,9 +117,8 @@ std::string Window::fileText() const {
                 cell.label.clear();
                 continue;
             }
+            // A cell keeps the text it was read with until the user picks a colour for it.
             cell.label = model_->item(r, c)->text().toStdString();
-            const QColor& colour = colours_[r * colour_table_columns + c];
-            if (colour.isValid()) cell.value = colour_to_text(colour);
         }
     return out.text();
 }

@@ -9,14 +9,12 @@
 #include "core/path.h"
 #include "core/platform.h"
 #include "tools/colour/qcolormix/colour_window.h"
+#include "tools/qt_program_start.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    // Qt's own texts (the colour dialog) in German when the installation carries them.
-    auto* translator = new QTranslator(&app);
-    const char* wendra = std::getenv("WENDRA");
-    const std::string translation = native_path(std::string(wendra ? wendra : "") + "\\lib\\qt_de");
-    if (translator->load(QString::fromLocal8Bit(translation.c_str()))) QApplication::installTranslator(translator);
+    // Qt's own texts (the colour dialog) in German.
+    qt_program_start(app);
     Window window(native_path(home_path("~\\defaults\\wendra_colors.cfg")));
     window.show();
     return app.exec();

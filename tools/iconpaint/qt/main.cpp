@@ -8,6 +8,7 @@
 #include <QSessionManager>
 
 #include "tools/iconpaint/qt/icon_window.h"
+#include "tools/qt_program_start.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void out_of_memory() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    qt_program_start(app);
     std::set_new_handler(out_of_memory);
     C_icon_window window(font_file());
     // The system's end-task request takes the exit flow; "Abbruch" refuses it.

@@ -14,8 +14,10 @@
 #include "core/error.h"
 #include "core/message.h"
 #include "core/path.h"
+#include "core/platform.h"
 #include "dialogs/qt_message_sink.h"
 #include "tools/menucraft/qt/editor_window.h"
+#include "tools/qt_program_start.h"
 
 namespace {
 
@@ -42,17 +44,16 @@ int main(int argc, char** argv) {
     for (int n : {933, 934, 935, 936}) (void)C_message(n).text();
 
     QApplication app(argc, argv);
-    QTranslator translator;
-    // The standard dialogs in the editor's German, whatever the locale says.
-    if (translator.load(QStringLiteral("qt_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&translator);
+    // The standard dialogs in the editor's German, whatever the locale says; numbers in files
+    // in the C locale.
+    qt_program_start(app);
     init_user_dir();
 
     C_editor_options options;
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
     if (parse_editor_options(words, false, options) != 0) {
-        std::fputs(editor_usage_text, stdout);
+        std::fputs(shown_utf8(editor_usage_text()).c_str(), stdout);
         return 2;
     }
 

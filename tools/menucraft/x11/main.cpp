@@ -7,6 +7,7 @@
 #include "core/error.h"
 #include "core/message.h"
 #include "core/path.h"
+#include "core/platform.h"
 #include "tools/menucraft/x11/x_editor.h"
 
 namespace {
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     init_user_dir();
     C_editor_options options;
     if (parse_editor_options(split_command_words(argc, argv), true, options) != 0) {
-        std::fputs(editor_usage_text, stdout);
+        std::fputs(shown_utf8(editor_usage_text()).c_str(), stdout);
         return 2;
     }
     C_x_editor_window window(options);
