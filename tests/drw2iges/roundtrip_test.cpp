@@ -100,21 +100,21 @@ TEST_F(Drw2igesRoundTrip, TextsAndDimensions) {
     std::unique_ptr<C_database> back = roundTrip();
     ASSERT_TRUE(back);
     std::vector<C_geometric*> result = leaves_of(*back->rootGroup());
-    // The text: one text element per line, at the line's place.
+    // The text: one text of its two lines, in its place.
     std::vector<CTEXT*> texts = of_type<CTEXT>(result, 14);
     int found = 0;
     for (CTEXT* x : texts) {
         const C_text_data& d = x->textData();
-        if (str(d.text) != "Zwei\n" && str(d.text) != "Zeilen\n") continue;
+        if (str(d.text).find("Zwei") == std::string::npos && str(d.text).find("Zeilen") == std::string::npos) continue;
         ++found;
+        EXPECT_EQ(str(d.text), "Zwei\nZeilen\n");
+        EXPECT_EQ(d.lines, 2);
         EXPECT_NEAR(d.height, 5, 1e-6);
         EXPECT_NEAR(d.angle, 0.5, 1e-9);
         EXPECT_EQ(str(d.font), "DIN1");
-        if (str(d.text) == "Zeilen\n") {
-            EXPECT_TRUE(near_point(d.position, 100, 200, 1e-6)) << d.position.x << " " << d.position.y;
-        }
+        EXPECT_TRUE(near_point(d.position, 100, 200, 1e-5)) << d.position.x << " " << d.position.y;
     }
-    EXPECT_EQ(found, 2);
+    EXPECT_EQ(found, 1);
     // The linear dimensions, the diameter written as one of them, and the radius: the same
     // measured points, values, dimension lines and texts.
     struct Expected {

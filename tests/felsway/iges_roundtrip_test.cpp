@@ -155,10 +155,10 @@ TEST(IgesRoundTrip, LayersComeBackWithTheirNamesAndStates) {
   }
 }
 
-// The filled and hatched planes of the drawing of every kind: in the file each boundary composite
-// is the area's and also a member of the plane's named group beside its lines. It reads back
-// without errors, each plane once on its own contour, each boundary line once.
-TEST(IgesRoundTrip, PlaneBoundariesInNamedGroupsReadBackOnce) {
+// The filled and hatched planes of the drawing of every kind: in the file each is its sectioned area
+// with its boundary composite, in no group. It reads back without errors, each plane once on its
+// own contour, each boundary line once, no group wrapping it.
+TEST(IgesRoundTrip, PlaneBoundariesReadBackOnceInNoGroup) {
   TempDir dir;
   RunResult made = runFelsway({dir / "drawing.txt", "road"}, "", "", DRWTEXT_BINARY);
   ASSERT_EQ(made.code, 0) << made.err;
@@ -186,23 +186,8 @@ TEST(IgesRoundTrip, PlaneBoundariesInNamedGroupsReadBackOnce) {
   for (const auto& [contour, uses] : contourUses) EXPECT_EQ(uses, 1) << contour;
   for (const auto& [line, uses] : lineUses) EXPECT_EQ(uses, 1) << line;
   EXPECT_EQ(lineUses.size(), 8u);
-  // The named group of each plane holds the plane and its boundary lines, once each.
-  int named = 0;
-  for (const Element* g : s.ofKind("group")) {
-    if (g->name.rfind("plane.", 0) != 0) continue;
-    ++named;
-    std::map<int, int> held;
-    for (int m : g->members) ++held[m];
-    for (const auto& [m, n] : held) EXPECT_EQ(n, 1) << g->name;
-    int planesHeld = 0;
-    for (const Element* p : planes)
-      if (held.count(static_cast<int>(p - s.elements.data()))) {
-        ++planesHeld;
-        for (int l : s.elements[static_cast<size_t>(p->members[0])].members) EXPECT_EQ(held.count(l), 1u) << g->name;
-      }
-    EXPECT_EQ(planesHeld, 1) << g->name << "\n" << text;
-  }
-  EXPECT_EQ(named, 2) << text;
+  // No group of a made-up name wraps a plane: its area stands on its own, as the plane did.
+  for (const Element* g : s.ofKind("group")) EXPECT_NE(g->name.rfind("plane.", 0), 0u) << g->name << "\n" << text;
 }
 
 // The area enclosed by a contour of lines: its lines chained into closed loops, the largest loop

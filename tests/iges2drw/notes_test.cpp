@@ -3,6 +3,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/iges2drw/iges2drw_testing.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include "elements/text/text.h"
 
 namespace {
@@ -55,6 +59,54 @@ TEST_F(Iges2drwNotes, NotesBecomeTexts) {
         if (std::string(c.name) == "two strings") {
             EXPECT_EQ(t[1]->textData().text, "CD\n");
         }
+    }
+}
+
+// The strings of a note that stand one line pitch below each other, in one font, size and
+// direction, are the lines of one text (as the drawing's texts leave, a string a line): they come
+// back as that text, its line spacing from the pitch, placed by its last line; strings placed
+// otherwise stay texts of their own.
+TEST_F(Iges2drwNotes, StringsALinePitchApartAreOneText) {
+    const double h = 5, a = pi / 6;
+    // String k's start: k pitches of 1.5 heights below the first, at (10, 40), turned by `turn`;
+    // each character 3.5 wide.
+    auto below = [&](const char* text, int k, double turn, double height = 5, double shift = 0) {
+        const double d = 1.5 * h * k, cs = std::cos(turn), sn = std::sin(turn);
+        return note_string(text, 3.5 * static_cast<double>(std::strlen(text)), height, 1, pi / 2, turn, 0, 0,
+                           10 + d * sn + shift * cs, 40 - d * cs + shift * sn);
+    };
+    const struct {
+        const char* name;
+        std::string strings;
+        std::vector<std::string> texts;
+        double turn;
+    } cases[] = {
+        {"two lines", "2," + below("Zeile 1", 0, 0) + "," + below("Zeile 2", 1, 0), {"Zeile 1\nZeile 2\n"}, 0},
+        {"three lines turned", "3," + below("A", 0, a) + "," + below("BB", 1, a) + "," + below("C", 2, a),
+         {"A\nBB\nC\n"}, a},
+        {"beside", "2," + below("A", 0, 0) + "," + below("B", 1, 0, 5, 2), {"A\n", "B\n"}, 0},
+        {"above", "2," + below("A", 0, 0) + "," + below("B", -1, 0), {"A\n", "B\n"}, 0},
+        {"another height", "2," + below("A", 0, 0) + "," + below("B", 1, 0, 4), {"A\n", "B\n"}, 0},
+    };
+    for (const auto& x : cases) {
+        SCOPED_TRACE(x.name);
+        iges_test_file f;
+        f.add(212, x.strings);
+        ASSERT_EQ(convert(f, "map:drawing_to_0=0"), 0);
+        std::vector<CTEXT*> t = texts_of(leaves());
+        std::vector<std::string> got;
+        for (const CTEXT* e : t) got.push_back(e->textData().text.text());
+        EXPECT_EQ(got, x.texts);
+        if (x.texts.size() != 1 || t.size() != 1) continue;
+        const C_text_data& d = t[0]->textData();
+        const int n = static_cast<int>(std::count(x.texts[0].begin(), x.texts[0].end(), '\n'));
+        EXPECT_EQ(d.lines, n);
+        EXPECT_NEAR(d.lineSpacing, 0.5, 1e-6);
+        EXPECT_NEAR(std::remainder(d.angle - x.turn, 2 * pi), 0, 1e-9);
+        // The last line stands one line spacing above the text's place.
+        const double last = 1.5 * h * (n - 1) + 0.5 * h;
+        EXPECT_TRUE(near_point(d.position, 10 + last * std::sin(x.turn), 40 - last * std::cos(x.turn), 1e-6))
+            << d.position.x << " " << d.position.y;
     }
 }
 

@@ -229,7 +229,7 @@ TEST_F(PlusRoad, GroupNamesLeaveAsNamePropertiesAndComeBack) {
 // Hatches whose boundary is a rectangle, a rectangle with a rectangular island, and three sides
 // with a spline edge on top: each leaves as a sectioned area whose boundary and islands are curves
 // of their own, each a chain in order, of which Open CASCADE makes every edge; each comes back from
-// felsway -iges2drw as a hatch of the same members.
+// felsway -iges2drw as a hatch of the same members, on its own as drawn (no group wraps it).
 TEST_F(PlusRoad, SectionedAreasLeaveWithTheirBoundaryAndIslandsInOrder) {
     layer(4, "Schraffur", 3);
     C_hatch_params f;
@@ -287,7 +287,13 @@ TEST_F(PlusRoad, SectionedAreasLeaveWithTheirBoundaryAndIslandsInOrder) {
 #endif
     std::unique_ptr<C_database> back = readBack(true);
     ASSERT_TRUE(back);
-    std::vector<CHATCH*> hatches = of_type<CHATCH>(leaves_of(*back->rootGroup()), 18);
+    // The hatches stand on their own as drawn, in no group.
+    std::vector<CHATCH*> hatches;
+    C_member_iter it(*back->rootGroup());
+    while (C_geometric* e = it.next()) {
+        EXPECT_NE(e->getType(), 15) << "a group " << (e->name().text() ? e->name().text() : "");
+        if (e->getType() == 18) hatches.push_back(static_cast<CHATCH*>(e));
+    }
     ASSERT_EQ(hatches.size(), drawn.size());
     for (const Drawn& d : drawn) {
         SCOPED_TRACE(d.name);

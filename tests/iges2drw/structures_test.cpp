@@ -241,4 +241,24 @@ TEST_F(Iges2drwStructures, NestedInstancesAndDefinitionsThatPlaceThemselves) {
     }
 }
 
+// A drawing away from the origin is moved to it; the protocol and the program's output say the
+// extent before and after the move in full precision, so the shift can be read exactly.
+TEST_F(Iges2drwStructures, TheShiftToTheOriginIsLoggedInFullPrecision) {
+    iges_test_file f;
+    f.add(110, "-3.2512345678,-1.0000001,0.,96.7487654322,51.5,0.");
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(convert(f, "map:drawing_to_0=1"), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::vector<CLINE*> lines = of_type<CLINE>(leaves(), 11);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(near_point(lines[0]->startPoint(), 0, 0, 1e-12));
+    const std::string log = read(path("out.wdn.log"));
+    EXPECT_NE(log.find("Zeichnungsgrenzen: x von -3.2512345678 bis 96.7487654322, y von -1.0000001 bis 51.5"),
+              std::string::npos)
+        << log;
+    const std::string moved = "Zeichnung zum Nullpunkt verschoben: x von 0 bis 100, y von 0 bis 52.5000001";
+    EXPECT_NE(log.find(moved), std::string::npos) << log;
+    EXPECT_NE(out.find(moved), std::string::npos) << out;
+}
+
 } // namespace

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "elements/arc/arc.h"
 #include "elements/group/group.h"
@@ -118,6 +120,13 @@ int C_iges_converter::convertGeneralNote(iges_record* r, const C_iges_chain& cha
     if (!r || r->kind != iges_general_note || !annotationEntry(r)) return 0;
     C_iges_chain own = chain;
     own.insert(own.begin(), r);
+    // Each string's text data and its carried start point.
+    struct Placed {
+        C_text_data d;
+        C_point start;
+        bool horizontal;
+    };
+    std::vector<Placed> placed;
     for (const iges_note_text& t : r->iges.general_note().note_lst) {
         double boxWidth = 0, boxHeight = 0;
         C_text_data d = string_data(*this, t, boxWidth, boxHeight);
@@ -136,8 +145,41 @@ int C_iges_converter::convertGeneralNote(iges_record* r, const C_iges_chain& cha
             d.widthFactor = -d.widthFactor;
             d.height = -d.height;
         }
+        placed.push_back({d, xy(start), t.rotate != 1});
+    }
+    // The lines of one text (as the drawing's texts leave, one string a line): a string that
+    // starts one line pitch below the one before it, in the same font, height, slant, spacing and
+    // direction, continues its text. The pitch gives the line spacing.
+    std::vector<Placed> texts;
+    for (Placed& p : placed) {
+        if (!texts.empty() && p.horizontal && texts.back().horizontal) {
+            Placed& q = texts.back();
+            const C_text_data &a = q.d, &b = p.d;
+            const double h = a.height, c = std::cos(a.angle), sn = std::sin(a.angle);
+            const double dx = p.start.x - q.start.x, dy = p.start.y - q.start.y;
+            const double along = dx * c + dy * sn, across = -(-dx * sn + dy * c);  // downwards, as seen by the text
+            const bool same = a.font == b.font && a.height == b.height && a.slant == b.slant && a.charSpacing == b.charSpacing &&
+                              std::fabs(std::remainder(a.angle - b.angle, 2 * iges_pi)) < 1e-9;
+            const double pitch = across / h;  // in heights: 1 + the line spacing
+            if (same && h != 0 && std::fabs(along) <= 1e-6 * std::max(1.0, std::fabs(h)) && pitch >= 1.0 - 1e-9 &&
+                pitch <= 3.0 && (q.d.lines == 1 || std::fabs(pitch - 1.0 - q.d.lineSpacing) < 1e-5)) {
+                q.d.text = (std::string(q.d.text.text()) + b.text.text()).c_str();
+                q.d.lines = static_cast<std::int16_t>(q.d.lines + 1);
+                q.d.longestLine = std::max(q.d.longestLine, b.longestLine);
+                q.d.lineSpacing = static_cast<float>(pitch - 1.0);
+                // A writer that gives every line the block's width makes a short line look wide:
+                // the block's width factor is that of its narrowest line.
+                q.d.widthFactor = std::min(q.d.widthFactor, b.widthFactor);
+                q.start = p.start;  // the last line's start places the block
+                continue;
+            }
+        }
+        texts.push_back(p);
+    }
+    for (Placed& p : texts) {
+        C_text_data& d = p.d;
         double down = d.height * d.lineSpacing;
-        d.position = C_point(start.x + down * std::sin(d.angle), start.y - down * std::cos(d.angle));
+        d.position = C_point(p.start.x + down * std::sin(d.angle), p.start.y - down * std::cos(d.angle));
         auto* text = new CTEXT(attributes, d);
         lastText = text;
         C_group* target = insertionMode == insert_associativity ? assocGroup

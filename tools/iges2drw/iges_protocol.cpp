@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/iges2drw/iges_protocol.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
@@ -25,7 +26,7 @@ void put(std::string& out, const char* format, ...) {
 }
 
 /// A catalogue text used as a format for four doubles: only %g, %f, %e and their widths and
-/// precisions are taken; anything else is copied as it stands.
+/// precisions are taken (a bare %g in full precision); anything else is copied as it stands.
 void put_format4(std::string& out, const std::string& format, const double (&v)[4]) {
     int used = 0;
     for (std::size_t i = 0; i < format.size(); ++i) {
@@ -46,7 +47,15 @@ void put_format4(std::string& out, const std::string& format, const double (&v)[
             std::string clean;
             for (char s : spec)
                 if (s != 'l') clean.push_back(s);
-            put(out, clean.c_str(), v[used++]);
+            if (clean == "%g") {
+                // A bare %g says the value in full: the shortest text that reads back as it (the
+                // drawing's extent and how far it was moved, exactly).
+                char text[64];
+                const auto r = std::to_chars(text, text + sizeof text, v[used++], std::chars_format::general);
+                out.append(text, r.ptr);
+            } else {
+                put(out, clean.c_str(), v[used++]);
+            }
             i = j;
         } else {
             out.push_back(c);

@@ -419,6 +419,10 @@ int dpe421(int i, IgsSectionedArea& area, const IgsSubEntity* boundary, int coun
     long start = sectionRecord.p;
     vds410(area, boundary, count);
     EntryFields f = dpe_fields(230, entityTable.valid(i) ? entityTable[i].form : 0, area.attributes);
+    // The area of a plane, which leaves without a group of its own, is independent.
+    for (EntityLink* p = entityTable.valid(i) ? entityTable[i].fathers : nullptr; p; p = p->next)
+      if (entityTable.valid(p->index) && entityTable[p->index].groupFlag != 0 && entityTable[p->index].type != 230)
+        f.status.subordinate = 0;
     dpe_write_entry(i, start, f);
   }
   trc_exit();

@@ -169,9 +169,18 @@ int dpe640(int i, int position, IgsGroup& group, int* counter) {
   // On the kit road a group is a block and its reference; a plane's members stay in place.
   bool kit = dwg_road_writing() && entityTable[i].groupFlag == 0;
   DwgBlock block = kit ? dwg_road().beginBlock(group.name, group.attributes) : DwgBlock();
-  dpe150(sons.walk(i, counter, 0, 2, 0, 0));
+  // So on the IGES road: a plane (a hatch or a filled area and its boundary) is its sectioned
+  // area, which holds the boundary, standing on its own; no group of a made-up name wraps it.
+  // Its members are the area's own: physically dependent, the area itself stands on its own.
+  const bool plane = iges && entityTable[i].groupFlag != 0;
+  dpe150(sons.walk(i, counter, 0, plane ? 1 : 2, 0, 0));
   if (kit) dwg_road().endBlock(block);
-  if (iges && !referenced) {
+  if (plane) {
+    if (sons.count == 0) {
+      mfa110("dpe640", 230, 1);
+      return trc_exit(), -1;
+    }
+  } else if (iges && !referenced) {
     if (sons.count == 0) {
       mfa110("dpe640", 230, 1);
       return trc_exit(), -1;
