@@ -278,8 +278,9 @@ protected:
         return session_->start(argv, env(), (root_ / "x.out").string(), (root_ / "x.err").string());
     }
     void useColours() {
+        // Lines ended by CR LF, as an older colour editor wrote them: the CR is no part of a value.
         std::ofstream(root_ / "user" / "defaults" / "wendra_colors.cfg")
-            << "lumbard.Menucolor1:\tred\nlumbard.Menucolor2:\tyellow\n";
+            << "lumbard.Menucolor1:\tred\r\nlumbard.Menucolor2:\tyellow\r\n";
         std::ofstream(root_ / "user" / "menu" / "farbig") << three_buttons("T1,2,2,1");
     }
     // The window's inner origin: the border of 2 pixels at 0, 0.
