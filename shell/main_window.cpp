@@ -70,11 +70,15 @@ C_main_window::C_main_window() {
     fixedFont_ = QFont("Courier", 10);
     mainFont_ = QFont("Helvetica", 10);
     smallFont_ = QFont("Helvetica", 9);
-    const std::string unreadable = read_screen_palette(C_colour_file(colourFile.c_str()), screen_palette);
-    if (!unreadable.empty())
-        C_message_copy(format_string("%s %s:\n%s", C_message(1466).text(), colourFile.c_str(), unreadable.c_str()))
-            .showLongBox();
+    colourFile_ = colourFile;
+    unreadableColours_ = read_screen_palette(C_colour_file(colourFile.c_str()), screen_palette);
     loadCursors();
+}
+
+void C_main_window::reportUnreadableColours() const {
+    if (unreadableColours_.empty()) return;
+    C_message_copy(format_string("%s %s:\n%s", C_message(1466).text(), colourFile_.c_str(), unreadableColours_.c_str()))
+        .showLongBox();
 }
 
 C_main_window::~C_main_window() {

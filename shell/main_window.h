@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include <QBasicTimer>
 #include <QColor>
@@ -76,6 +77,10 @@ public:
     void setMainScreen(C_main_screen* screen) { mainScreen_ = screen; }
     C_main_screen* mainScreen() const { return mainScreen_; }
 
+    /// Says which values of the colour file are no colours (their defaults are shown); nothing
+    /// when every value was read. For the start, once the program's message boxes are there.
+    void reportUnreadableColours() const;
+
 private:
     void loadCursors();
 
@@ -83,6 +88,8 @@ private:
     QBasicTimer autosave_;
     QBasicTimer reminder_;
     std::unique_ptr<QCursor> cross_, crossH_, null_, input_, menu_, upperLeft_, lowerRight_;
+    std::string colourFile_;
+    std::string unreadableColours_;   ///< the report of read_screen_palette
     int screens_ = 1;
     int primary_ = 0;
     short twoScreens_ = 0;

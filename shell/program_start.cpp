@@ -335,6 +335,7 @@ int WinMain(int argc, char** argv) {
     start_self_test(window);
     if (startMessage) report_start_drawing(start.drawing, startMessage);
     if (!partlyRead.empty()) C_message(2, start.drawing.c_str(), 2, ":\n", 2, partlyRead.c_str()).showBox();
+    window->reportUnreadableColours();
     // What an earlier run saved when it ended by a fault or a signal.
     if (const std::string notice = crash_saves_notice(waiting_crash_saves()); !notice.empty()) {
         const C_string text(notice.c_str());

@@ -261,9 +261,21 @@ TEST_F(Colorblend_screen, TheColourEditorsInTurnKeepTheColourFileWhole) {
     auto form = children(x.x(), top[0].first);
     ASSERT_EQ(form.size(), 12u);
     const Box save = form[3].second, end = form[4].second, tri = form[10].second, cbox = form[11].second;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const QRgb before = x.grab().pixel(cbox.cx(), cbox.cy());
     x.drag(tri.x + 180, tri.y + 200, tri.x + 180, tri.y + 40);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const QRgb chosen = x.grab().pixel(cbox.cx(), cbox.cy());
+    QRgb chosen = before;
+    for (int i = 0; i < 100 && chosen == before; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        chosen = x.grab().pixel(cbox.cx(), cbox.cy());
+    }
+    ASSERT_NE(chosen, before) << "the mix did not change the colour box";
+    // The drag's last motion settles the mix: the box keeps its colour.
+    for (QRgb last = 0; last != chosen;) {
+        last = chosen;
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        chosen = x.grab().pixel(cbox.cx(), cbox.cy());
+    }
     x.click(save.cx(), save.cy());
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     x.click(end.cx(), end.cy());

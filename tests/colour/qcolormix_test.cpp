@@ -4,7 +4,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
@@ -22,6 +24,7 @@
 
 #include "tests/core/env_fixture.h"
 #include "tools/colour/qcolormix/colour_window.h"
+#include "tools/qt_program_start.h"
 
 namespace fs = std::filesystem;
 
@@ -132,6 +135,19 @@ TEST_F(Qcolormix, KeysAndLabelsThroughTheDialogsFunctions) {
     EXPECT_EQ(colour_from_text("#fff"), QColor(255, 255, 255));
     EXPECT_FALSE(colour_from_text("nonsense").isValid());
     EXPECT_EQ(colour_to_text(QColor(1, 2, 255)), "#0102ff");
+}
+
+// Qt's own texts come in German, as the program starts them: the colour dialog's title and
+// buttons (the installation carries no translation of its own: Qt's is taken).
+TEST_F(Qcolormix, TheColourDialogSpeaksGerman) {
+    wendra_testing::Scoped_env wendra("WENDRA", WENDRA_SOURCE_DIR "/data");
+    qt_program_start(app());
+    QColorDialog dialog;
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(buttons->button(QDialogButtonBox::Cancel), nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Farbauswahl"));
 }
 
 // --- on a real screen ------------------------------------------------------------------------------

@@ -475,13 +475,17 @@ TEST_F(Icon_test, SavingOpeningAndThePrompt) {
     // Opening reads it into a new document that replaces the active one.
     ASSERT_EQ(IconFile_Open(exchange_pic_file), 1);
     EXPECT_EQ(ink(), (std::set<std::pair<int, int>>{{2, 0}}));
-    EXPECT_EQ(rt_.title, std::string("Icon Editor - ") + exchange_pic_file);
+    // The title names the exchange file where it lies on the disk.
+    EXPECT_EQ(rt_.title, "Icon Editor - " + exchangeFile());
     EXPECT_FALSE(file()->undoAvailable);
     // A missing file: the message, the active document stays.
     IconFile* kept = file();
     EXPECT_EQ(IconFile_Open("/no/such/me_bm.pic"), 0);
     EXPECT_EQ(file(), kept);
-    EXPECT_NE(rt_.messages.back().find("An error occurred while trying to load '/no/such/me_bm.pic'."), std::string::npos);
+    EXPECT_EQ(rt_.messages.back(), "Die Datei '/no/such/me_bm.pic' kann nicht geladen werden.\n\nSie ist vielleicht "
+                                   "besch\xe4" "digt oder enth\xe4lt kein Bild, das der Icon-Editor kennt.");
+    EXPECT_EQ(IconFile_Open(exchange_pic_file + std::string("x")), 0);
+    EXPECT_NE(rt_.messages.back().find("'" + exchangeFile() + "x'"), std::string::npos) << rt_.messages.back();
 
     // The exit flow: unmodified ends at once; "Nein" ends without writing; "Abbruch" stays.
     rt_.messages.clear();
@@ -493,7 +497,7 @@ TEST_F(Icon_test, SavingOpeningAndThePrompt) {
     rt_.answer = 2;
     EXPECT_TRUE(ExitFlow());
     EXPECT_EQ(read_all(exchangeFile()), before);
-    EXPECT_EQ(rt_.messages.back(), "\xc4nderungen speichern in c:\\temp\\me_bm.pic?");
+    EXPECT_EQ(rt_.messages.back(), "\xc4nderungen speichern in " + exchangeFile() + "?");
     rt_.answer = 3;
     EXPECT_FALSE(ExitFlow());
     // "Ja" with a place that cannot be written: the message, the program stays, nothing lost.

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(Icon_window_test, StartsOnTheExchangeFile) {
     start(" 0x01, 0x00, 0x80,");
-    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Icon Editor - c:\\temp\\me_bm.pic"));
+    EXPECT_EQ(window_->windowTitle(), QString::fromStdString("Icon Editor - " + exchangeFile()));
     ASSERT_NE(SelectedIcon(), nullptr);
     EXPECT_EQ(SelectedIcon()->current(0, 0), 0);
     EXPECT_EQ(SelectedIcon()->current(23, 0), 0);
@@ -73,7 +73,8 @@ TEST_F(Icon_window_test, StartsOnTheExchangeFile) {
 TEST_F(Icon_window_test, StartsWithoutTheExchangeFile) {
     start();
     ASSERT_EQ(window_->messages().size(), 1u);
-    EXPECT_NE(window_->messages()[0].find("An error occurred while trying to load"), std::string::npos);
+    EXPECT_EQ(window_->messages()[0].rfind("Die Datei '" + exchangeFile() + "' kann nicht geladen werden.", 0), 0u)
+        << window_->messages()[0];
     EXPECT_EQ(SelectedIcon(), nullptr);
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Icon Editor - [Untitled]"));
     SaveCallback();
@@ -141,5 +142,5 @@ TEST_F(Icon_window_test, TextWithTheProgramsFont) {
     QCloseEvent close;
     QCoreApplication::sendEvent(window_.get(), &close);
     EXPECT_FALSE(close.isAccepted());
-    EXPECT_NE(window_->messages().back().find("speichern in c:\\temp\\me_bm.pic?"), std::string::npos);
+    EXPECT_NE(window_->messages().back().find("speichern in " + exchangeFile() + "?"), std::string::npos);
 }

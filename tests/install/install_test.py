@@ -91,7 +91,7 @@ class Installation(unittest.TestCase):
         for program in ('menucraft', 'xmenucraft'):
             code, out, err = run([os.path.join(self.bin, program), '-x'], self.work)
             self.assertEqual(code, 2, program + err)
-            self.assertIn('Usage: menucraft [-d] [-noline] [-menue WIDTHxHIGHT]', out)
+            self.assertIn('menucraft: unbekannte Option\nAufruf: menucraft [-d] [-noline] [-menue BREITEx', out)
         folder, copy = self.copy_elsewhere('menucraft')
         code, _, err = run([copy, '-x'], self.work)
         self.assertEqual(code, 1)

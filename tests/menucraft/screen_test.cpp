@@ -225,7 +225,8 @@ TEST_F(Screen_test, HandOffToIconpaintAndBack) {
     int wx = 0, wy = 0, ww = 0, wh = 0;
     ASSERT_TRUE(session_->geometry(win, wx, wy, ww, wh));
     session_->click(wx - 1 + 25 * edit_picture.column + 13, wy - 1 + 13);
-    const unsigned long paint = session_->window("Icon Editor - c:\\\\temp\\\\me_bm.pic");
+    // Its title names the exchange file where it lies.
+    const unsigned long paint = session_->window("Icon Editor - " + (root_ / "temp" / "me_bm.pic").string());
     ASSERT_NE(paint, 0u);
     EXPECT_TRUE(fs::exists(root_ / "temp" / "me_bm.pic"));
     int px = 0, py = 0, pw = 0, ph = 0;
@@ -277,8 +278,9 @@ protected:
         return session_->start(argv, env(), (root_ / "x.out").string(), (root_ / "x.err").string());
     }
     void useColours() {
+        // Lines ended by CR LF, as an older colour editor wrote them: the CR is no part of a value.
         std::ofstream(root_ / "user" / "defaults" / "wendra_colors.cfg")
-            << "lumbard.Menucolor1:\tred\nlumbard.Menucolor2:\tyellow\n";
+            << "lumbard.Menucolor1:\tred\r\nlumbard.Menucolor2:\tyellow\r\n";
         std::ofstream(root_ / "user" / "menu" / "farbig") << three_buttons("T1,2,2,1");
     }
     // The window's inner origin: the border of 2 pixels at 0, 0.

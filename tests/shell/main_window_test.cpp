@@ -220,4 +220,31 @@ TEST_F(Main_window_test, BuildsTheWorkingArea) {
     EXPECT_EQ(main_screen, nullptr);
 }
 
+// The user's colour file with values that are no colours (a CR written into them as its
+// escape, as a colour editor once did): the window shows the defaults, and says so once the
+// program's boxes are there, naming the file and each value.
+TEST_F(Main_window_test, SaysWhichColoursOfTheColourFileAreNoColours) {
+    C_image_display qt(1, 1);
+    writeUserFile("defaults/wendra_colors.cfg", "lumbard.Background:\t#102030\\015\nlumbard.Foreground:\tred\n");
+    auto* window = new C_main_window;
+    EXPECT_EQ(screen_palette.background, QColor(97, 97, 97));   // gray38, the default
+    EXPECT_EQ(screen_palette.foreground, QColor(255, 0, 0));
+    EXPECT_TRUE(sink_.boxNumbers().empty());                   // nothing before the program's boxes
+    window->reportUnreadableColours();
+    ASSERT_EQ(sink_.log().size(), 1u);
+    const std::string path = (user() / "defaults" / "wendra_colors.cfg").string();
+    EXPECT_EQ(sink_.log().back().text.str(),
+              std::string(C_message(1466).text()) + " " + path + ":\nlumbard.Background: \"#102030\\015\"\n");
+    delete window;
+    screen_palette = C_screen_palette();
+    // A file whose values are all colours: nothing to say.
+    writeUserFile("defaults/wendra_colors.cfg", "lumbard.Background:\tgray38\r\n");
+    sink_.clear();
+    window = new C_main_window;
+    window->reportUnreadableColours();
+    EXPECT_TRUE(sink_.log().empty());
+    delete window;
+    screen_palette = C_screen_palette();
+}
+
 } // namespace

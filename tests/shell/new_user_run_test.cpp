@@ -37,11 +37,24 @@ std::string point_prompt(int message) {
 
 class New_user_run : public X_session_test {};
 
+// The program under the C locale and under a German one (a decimal comma): what it reads and
+// shows does not change.
+class New_user_locale_run : public X_session_test, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::map<std::string, std::string> localeEnv() {
+        std::map<std::string, std::string> e = env();
+        e["LANG"] = GetParam();
+        e["LC_ALL"] = "";
+        e["LC_NUMERIC"] = "";
+        return e;
+    }
+};
+
 // Every menu file shown in its place at the default window size: each shown button's picture
 // lies inside its panel and each panel inside the menu area; a screenshot of each is kept.
-TEST_F(New_user_run, EveryMenuOnARealScreen) {
-    const fs::path shots = screen_artefacts("menus");
-    Session s({}, env(), root_);
+TEST_P(New_user_locale_run, EveryMenuOnARealScreen) {
+    const fs::path shots = screen_artefacts(std::string("menus-") + GetParam());
+    Session s({}, localeEnv(), root_);
     ASSERT_TRUE(s.started());
     s.send("wait 300\n");
     std::vector<std::string> names;
@@ -76,6 +89,8 @@ TEST_F(New_user_run, EveryMenuOnARealScreen) {
     s.send("quit\n");
     EXPECT_EQ(s.wait(10000), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, New_user_locale_run, ::testing::Values("C", "de_DE.UTF-8"));
 
 // The window manager's close: without changes the program ends at once; with changes it asks
 // the quit question; "Abbrechen" keeps the program and the drawing, "Verwerfen" ends it.

@@ -207,10 +207,12 @@ TEST_F(Converters, EachExitCodeOfTheReadmeTables) {
     } colourRows[] = {
         {{}, 1, "Usage: colorblend <description file>"},
         {{"a", "b"}, 1, "Unknown argument: b"},
-        {{(dir_ / "missing.cbd").string()}, 1, "error in load colorblend description file"},
-        {{(dir_ / "none.cbd").string()}, 1, "no colorblend description file"},
+        {{(dir_ / "missing.cbd").string()},
+         1,
+         "Die Beschreibungsdatei kann nicht gelesen werden: " + (dir_ / "missing.cbd").string()},
+        {{(dir_ / "none.cbd").string()}, 1, "Das ist keine Beschreibungsdatei von colorblend: " + (dir_ / "none.cbd").string()},
         {{"-help", (dir_ / "good.cbd").string()}, 0, "Known arguments are:"},
-        {{(dir_ / "good.cbd").string()}, 1, "", false},
+        {{(dir_ / "good.cbd").string()}, 1, "colorblend: Die Anzeige kann nicht ge\xc3\xb6" "ffnet werden: :1999", false},
     };
     for (const Colour_row& row : colourRows) {
         std::string trace;

@@ -310,6 +310,8 @@ void TextColor_HandleColorChange();
 
 /// The exchange file of the menu editor.
 inline constexpr const char* exchange_pic_file = "c:\\temp\\me_bm.pic";
+/// The name of a new document that no file holds yet.
+inline constexpr const char* untitled_icon_file = "[Untitled]";
 
 struct IconFile {
     bool redoAvailable = false;
@@ -318,7 +320,7 @@ struct IconFile {
     bool modified = false;
     std::vector<std::unique_ptr<Icon>> icons;
     Icon* selected = nullptr;
-    std::string path = "[Untitled]";
+    std::string path = untitled_icon_file;
 };
 
 IconFile* IconFile_New();

@@ -19,8 +19,16 @@ constexpr const char* message_title = "Icon Editor Message";
 constexpr std::size_t read_limit = 1000;
 constexpr int pic_values = 72;
 
+// A document's file as the user finds it on the disk: the exchange file's program form
+// ("c:\temp\me_bm.pic") in the system's form; a new document's name as it is.
+std::string shown_name(const std::string& path) {
+    if (path == untitled_icon_file) return path;
+    const std::string native = native_path(path);
+    return native.empty() ? path : native;
+}
+
 std::string window_title(const IconFile* file) {
-    return "Icon Editor - " + file->path;
+    return "Icon Editor - " + shown_name(file->path);
 }
 
 } // namespace
@@ -158,12 +166,10 @@ int IconFile_Load(IconFile* file, const std::string& name) {
 int IconFile_Open(const std::string& name) {
     IconFile* file = IconFile_New();
     if (!IconFile_Load(file, name)) {
-        char buf[600];
-        std::snprintf(buf, sizeof buf,
-                      "An error occurred while trying to load '%s'.\n\nThis file may be corrupted or may not contain "
-                      "any supported icon types.",
-                      name.c_str());
-        runTime().message(message_title, buf);
+        // The texts are Windows-1252, as the prompt's.
+        runTime().message(message_title, "Die Datei '" + shown_name(name) +
+                                             "' kann nicht geladen werden.\n\nSie ist vielleicht besch\xe4" "digt oder "
+                                             "enth\xe4lt kein Bild, das der Icon-Editor kennt.");
         IconFile_Dispose(file);
         return 0;
     }
@@ -195,12 +201,13 @@ void SaveCallback() {
     IconFile* file = active_file;
     if (!file || !file->modified) return;
     int opened = 0;
-    if (!IconFile_Save(file, &opened)) runTime().message(message_title, "An error occurred while trying to save the file.");
+    if (!IconFile_Save(file, &opened))
+        runTime().message(message_title, "Die Datei " + shown_name(exchange_pic_file) + " kann nicht gespeichert werden.");
 }
 
 int IconFile_PromptToSave(IconFile* file) {
     // The texts are Windows-1252: "\xc4" is the A with diaeresis.
-    const std::string question = "\xc4nderungen speichern in " + file->path + "?";
+    const std::string question = "\xc4nderungen speichern in " + shown_name(file->path) + "?";
     switch (runTime().threeButtons(message_title, question, "__Ja", "__Nein", "Abbruch")) {
     case 1: {
         int opened = 0;

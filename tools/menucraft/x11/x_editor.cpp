@@ -219,10 +219,13 @@ void C_x_editor_window::loadMenuColours() {
     const Colormap map = DefaultColormap(d_, screen_);
     for (int n = 1; n < 20; ++n) {
         const std::string option = "Menucolor" + std::to_string(n);
-        const char* value = XGetDefault(d_, "lumbard", option.c_str());
-        if (!value) continue;
+        const char* found = XGetDefault(d_, "lumbard", option.c_str());
+        if (!found) continue;
+        // The X library keeps a CR before the line end in the value: it is no part of it.
+        std::string value = found;
+        if (!value.empty() && value.back() == '\r') value.pop_back();
         XColor c;
-        if (!XParseColor(d_, map, value, &c) || !XAllocColor(d_, map, &c)) continue;
+        if (!XParseColor(d_, map, value.c_str(), &c) || !XAllocColor(d_, map, &c)) continue;
         menuPixels_[static_cast<std::size_t>(n)] = c.pixel;
         menuDefined_[static_cast<std::size_t>(n)] = true;
     }
