@@ -312,6 +312,14 @@ Result<std::string> converter_protocol_path(std::string_view path) {
     return exchange_path(std::string(path.substr(slash)) + ".log");
 }
 
+Result<std::string> protocol_beside_output(std::string_view path) {
+    const std::string native = native_path(path);
+    struct stat st {};
+    if (!native.empty() && ::stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return converter_protocol_path(path);
+    return std::string(path) + ".log";
+}
+
 bool is_absolute_path(std::string_view path) {
     if (path.empty()) return false;
     if (is_path_separator(path[0])) return true;

@@ -97,6 +97,11 @@ wendra::Result<std::string> exchange_path(std::string_view name);
 /// so that no protocol lands in the user's (perhaps read-only) source folder.
 wendra::Result<std::string> converter_protocol_path(std::string_view path);
 
+/// The protocol that lies beside the output at path: "<path>.log", or, for an output that is
+/// a device or another file that is no regular file (/dev/null), converter_protocol_path, so
+/// that nothing is ever made beside a device.
+wendra::Result<std::string> protocol_beside_output(std::string_view path);
+
 // --- path forms --------------------------------------------------------------------------
 
 inline bool is_path_separator(char c) { return c == '/' || c == '\\'; }

@@ -222,6 +222,28 @@ TEST_F(Exchange, OverrideIsCreatedPrivateOrTakenAsItIs) {
     EXPECT_FALSE(exchange_dir().ok());
 }
 
+TEST_F(Exchange, AProtocolBesideADeviceGoesToTheExchangeFolder) {
+    // A converter writing to /dev/null made /dev/null.log beside it.
+    base.touch("drawing.wdn");
+    base.mkdirs("folder");
+    struct Case {
+        std::string output;
+        std::string protocol;
+    } cases[] = {
+        {base.sub("drawing.wdn"), base.sub("drawing.wdn") + ".log"},  // a file written over
+        {base.sub("new.igs"), base.sub("new.igs") + ".log"},          // a file not there yet
+        {base.sub("folder"), base.sub("folder") + ".log"},            // refused elsewhere, as before
+        {"/dev/null", expected + "/null.log"},
+        {"/dev/full", expected + "/full.log"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        auto p = protocol_beside_output(c.output);
+        ASSERT_TRUE(p.ok()) << p.error().message;
+        EXPECT_EQ(p.value(), c.protocol);
+    }
+}
+
 TEST_F(Exchange, ASharedOverrideGetsAPrivateFolderInside) {
     // A WENDRA_TEMP that others could write was taken without a word: they could plant links
     // under the fixed exchange names.

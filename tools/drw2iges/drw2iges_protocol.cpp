@@ -61,4 +61,7 @@ std::string C_iges_export::protocolText() const {
     return out;
 }
 
-bool C_iges_export::writeProtocol() const { return iges_atomic_write(igesPath + ".log", protocolText()); }
+bool C_iges_export::writeProtocol() const {
+    auto path = protocol_beside_output(igesPath);
+    return path && iges_atomic_write(path.value(), protocolText());
+}

@@ -140,5 +140,6 @@ std::string C_iges_protocol::text(const int (&stats)[4][iges_kind_count], const 
 
 int C_iges_protocol::write(const int (&stats)[4][iges_kind_count], const std::string& configPath) const {
     std::string content = text(stats, configPath);
-    return iges_atomic_write(native_path(drawingPath + ".log"), content) ? 1 : 0;
+    auto path = protocol_beside_output(drawingPath);
+    return path && iges_atomic_write(native_path(path.value()), content) ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 
 #include "core/file_stream.h"
 #include "core/format.h"
+#include "core/platform.h"
 #include "tools/dxf/common/catalogue.h"
 #include "tools/dxf/drw2dxf/converter.h"
 
@@ -58,7 +59,9 @@ std::string DxfStatistics::logText(const std::tm& now) const {
 bool DxfStatistics::writeLog(const std::tm& now) const {
     std::string t = logText(now);
     int status = 0;
-    C_output_file out((destination_ + ".log").c_str(), &status);
+    auto path = protocol_beside_output(destination_);
+    if (!path) return false;
+    C_output_file out(path.value().c_str(), &status);
     if (status != 0) return false;
     out.write(t.data(), static_cast<unsigned>(t.size()), 0);
     out.close();
