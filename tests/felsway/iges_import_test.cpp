@@ -273,6 +273,52 @@ TEST_F(Import, ACompositeCurveTakesCurvesOnlyAsMembers) {
   EXPECT_EQ(kinds, (std::vector<std::string>{"line", "line"})) << script;
 }
 
+// An arc lies at its depth ZT: a matrix that tilts its plane moves it by the depth as well.
+TEST_F(Import, AnArcTiltedOutOfItsPlaneMovesByItsDepth) {
+  const double c = std::cos(M_PI / 3), s = std::sin(M_PI / 3);
+  for (double depth : {0.0, 5.0, -8.0}) {
+    SCOPED_TRACE(depth);
+    IgesBuilder b;
+    char m[200];
+    // Turned by 60 degrees about the x axis: (x, y, z) to (x, y c - z s, y s + z c).
+    std::snprintf(m, sizeof m, "1.,0.,0.,0.,0.,%.15f,%.15f,0.,0.,%.15f,%.15f,0.;", c, -s, s, c);
+    IgesBuilder::Fields own;
+    own.matrix = b.add(124, m);
+    char arc[200];
+    std::snprintf(arc, sizeof arc, "%.3f,0.,0.,10.,0.,10.,0.;", depth);
+    b.add(100, arc, own);
+    Script sc = convert(b.text(), {"-iges2drw", "-plus"});
+    ASSERT_EQ(run.code, 0) << run.out;
+    std::vector<const Element*> curves = sc.ofKind("ellipse");
+    for (const Element* e : sc.ofKind("ellipsearc")) curves.push_back(e);
+    ASSERT_EQ(curves.size(), 1u) << script;
+    EXPECT_TRUE(nearPoint(curves[0]->points[0], 0, -depth * s, 1e-6)) << script;
+  }
+}
+
+// A conic is the same curve whichever sign its equation is written with.
+TEST_F(Import, AConicWrittenWithEitherSignIsTheSameCurve) {
+  std::string first;
+  for (double sign : {1.0, -1.0}) {
+    SCOPED_TRACE(sign);
+    IgesBuilder b;
+    char p[300];
+    // x² / 25 + y² / 9 = 1 from (5, 0) to (0, 3), and a hyperbola x² - y² = 1 from (1, 0) to (√5, 2).
+    std::snprintf(p, sizeof p, "%.1f,0.,%.1f,0.,0.,%.1f,0.,5.,0.,0.,3.;", 9 * sign, 25 * sign, -225 * sign);
+    b.add(104, p, {1});
+    std::snprintf(p, sizeof p, "%.1f,0.,%.1f,0.,0.,%.1f,0.,1.,0.,%.15f,2.;", sign, -sign, -sign, std::sqrt(5.0));
+    b.add(104, p, {2});
+    Script sc = convert(b.text(), {"-iges2drw", "-plus"});
+    ASSERT_EQ(run.code, 0) << run.out;
+    const std::string statements = script.substr(std::min(script.find("\nE1="), script.size()));
+    if (sign == 1.0) first = statements;
+    else EXPECT_EQ(statements, first);
+    std::vector<const Element*> curves = sc.ofKind("ellipsearc");
+    ASSERT_EQ(curves.size(), 1u) << script;
+    EXPECT_TRUE(nearPoint(curves[0]->points[0], 0, 0)) << script;
+  }
+}
+
 TEST_F(Import, GroupsHoldTheirMembers) {
   IgesBuilder b;
   int l1 = b.add(110, "0.,0.,0.,5.,0.,0.;");
