@@ -182,6 +182,22 @@ TEST_F(Import, SplinesBecomeSplineStatements) {
       << script;
 }
 
+// With splines switched off a parametric spline becomes a polygon of lines along its curve.
+TEST_F(Import, SplinesSwitchedOffBecomeLines) {
+  extra = "TR_SPLI nein\n";
+  IgesBuilder b;
+  b.add(112, "3,1,2,1,0.,1.,0.,1.,0.,0.,0.,0.,0.,1.,0.,0.,0.,0.,1.,0.,0.,0.,1.,3.,0.,0.,0.,0.,0.,0.,0.,0.;");
+  Script s = convert(b.text());
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_TRUE(s.ofKind("spline").empty()) << script;
+  auto lines = s.ofKind("line");
+  ASSERT_GE(lines.size(), 2u) << script;
+  EXPECT_TRUE(nearPoint(lines.front()->points[0], 0, 0)) << script;
+  EXPECT_TRUE(nearPoint(lines.back()->points[1], 1, 1)) << script;
+  for (const Element* l : lines)
+    for (const auto& p : l->points) EXPECT_NEAR(p.second, std::pow(p.first, 3), 1e-9) << script;
+}
+
 TEST_F(Import, NotesBecomeTexts) {
   IgesBuilder b;
   b.add(212, "1,5,10.,2.5,1,,0.,0,0,4.,6.,0.,5HHello;");
@@ -332,6 +348,24 @@ TEST_F(Import, GroupsHoldTheirMembers) {
   ASSERT_EQ(groups[0]->members.size(), 2u);
   for (int m : groups[0]->members) EXPECT_EQ(s.elements[static_cast<size_t>(m)].kind, "line");
   EXPECT_EQ(s.ofKind("line").size(), 2u);  // each line once
+}
+
+// Groups of the forms 1, 7, 14 and 15 alike hold their members.
+TEST_F(Import, GroupsOfEveryGroupFormHoldTheirMembers) {
+  for (int form : {1, 7, 14, 15}) {
+    SCOPED_TRACE(form);
+    IgesBuilder b;
+    int l1 = b.add(110, "0.,0.,0.,5.,0.,0.;");
+    int l2 = b.add(110, "5.,0.,0.,5.,5.,0.;");
+    b.add(402, "2," + std::to_string(l1) + "," + std::to_string(l2) + ";", {form});
+    Script s = convert(b.text());
+    ASSERT_EQ(run.code, 0) << run.out;
+    auto groups = s.ofKind("group");
+    ASSERT_EQ(groups.size(), 1u) << script;
+    ASSERT_EQ(groups[0]->members.size(), 2u) << script;
+    for (int m : groups[0]->members) EXPECT_EQ(s.elements[static_cast<size_t>(m)].kind, "line");
+    EXPECT_EQ(s.ofKind("line").size(), 2u);
+  }
 }
 
 TEST_F(Import, DissolvedSubfiguresArePlacedByTheirInstances) {
