@@ -289,6 +289,27 @@ TEST_F(Import, ACompositeCurveTakesCurvesOnlyAsMembers) {
   EXPECT_EQ(kinds, (std::vector<std::string>{"line", "line"})) << script;
 }
 
+// A flash of form 1 is one circle of its first size about its reference point; one of form 2
+// has a second circle of its second size; other forms draw nothing.
+TEST_F(Import, FlashesAreCirclesOfTheirSizes) {
+  struct Case {
+    int form;
+    std::vector<double> radii;
+  } cases[] = {{1, {3}}, {2, {3, 5}}, {3, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    IgesBuilder b;
+    b.add(125, "10.,20.,3.,5.,0.,0;", {c.form});
+    Script sc = convert(b.text(), {"-iges2drw", "-plus"});
+    std::vector<double> radii;
+    for (const Element* e : sc.ofKind("circle")) {
+      EXPECT_TRUE(nearPoint(e->points[0], 10, 20)) << script;
+      radii.push_back(e->radius);
+    }
+    EXPECT_EQ(radii, c.radii) << script;
+  }
+}
+
 // An arc lies at its depth ZT: a matrix that tilts its plane moves it by the depth as well.
 TEST_F(Import, AnArcTiltedOutOfItsPlaneMovesByItsDepth) {
   const double c = std::cos(M_PI / 3), s = std::sin(M_PI / 3);
@@ -428,6 +449,8 @@ TEST_F(Import, LibrarySubfiguresAreModelsCalledByInstances) {
   ASSERT_EQ(instances.size(), 1u) << script;
   EXPECT_EQ(instances[0]->name, "A_B_C");
   EXPECT_TRUE(nearPoint(instances[0]->points[0], 10, 10));
+  // The definition's line is written once, into its model; the drawing calls the model.
+  EXPECT_EQ(s.ofKind("line").size(), 1u) << script;
 }
 
 TEST_F(Import, SectionedAreasBecomePlanesOfTheirContour) {
