@@ -310,6 +310,24 @@ TEST_F(Import, FlashesAreCirclesOfTheirSizes) {
   }
 }
 
+// The property that steers visibility by z level (406 form 6731) is collected: the protocol's
+// statistics count it converted, with its lines, and nothing ignored.
+TEST_F(Import, TheZLevelPropertyCountsAsConverted) {
+  IgesBuilder b;
+  int l1 = b.add(110, "0.,0.,0.,5.,0.,0.;");
+  int l2 = b.add(110, "5.,0.,0.,5.,5.,0.;");
+  b.add(406, "2," + std::to_string(l1) + "," + std::to_string(l2) + ";", {6731});
+  convert(b.text(), {"-iges2drw", "-plus"});
+  ASSERT_EQ(run.code, 0) << run.out;
+  std::string protocol;
+  for (const std::string& f : listDir(dir.path()))
+    if (f.size() > 4 && f.compare(f.size() - 4, 4, ".pro") == 0) protocol += readFile(dir / f);
+  ASSERT_FALSE(protocol.empty());
+  EXPECT_NE(protocol.find("converted                       :       3\n"), std::string::npos) << protocol;
+  EXPECT_EQ(protocol.find("ignored                         :"), std::string::npos) << protocol;
+  EXPECT_NE(protocol.find("406  6731  :     1      1      0      0      0"), std::string::npos) << protocol;
+}
+
 // An arc lies at its depth ZT: a matrix that tilts its plane moves it by the depth as well.
 TEST_F(Import, AnArcTiltedOutOfItsPlaneMovesByItsDepth) {
   const double c = std::cos(M_PI / 3), s = std::sin(M_PI / 3);
