@@ -469,6 +469,12 @@ TEST_F(Import, LibrarySubfiguresAreModelsCalledByInstances) {
   EXPECT_TRUE(nearPoint(instances[0]->points[0], 10, 10));
   // The definition's line is written once, into its model; the drawing calls the model.
   EXPECT_EQ(s.ofKind("line").size(), 1u) << script;
+  // The protocol counts the definition, its line and the instance converted.
+  std::string protocol;
+  for (const std::string& f : listDir(dir.path()))
+    if (f.size() > 4 && f.compare(f.size() - 4, 4, ".pro") == 0) protocol += readFile(dir / f);
+  EXPECT_NE(protocol.find("converted                       :       3\n"), std::string::npos) << protocol;
+  EXPECT_EQ(protocol.find("ignored                         :"), std::string::npos) << protocol;
 }
 
 TEST_F(Import, SectionedAreasBecomePlanesOfTheirContour) {
