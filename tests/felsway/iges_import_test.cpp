@@ -328,6 +328,30 @@ TEST_F(Import, TheZLevelPropertyCountsAsConverted) {
   EXPECT_NE(protocol.find("406  6731  :     1      1      0      0      0"), std::string::npos) << protocol;
 }
 
+// A general label with its note and leader is converted at PLUS; below PLUS it is refused (exit
+// code 4, the label left in the protocol's rest).
+TEST_F(Import, AGeneralLabelNeedsPlus) {
+  struct Case {
+    const char* level;
+    int code;
+    const char* labelRow;   // count, converted, special, ignored, rest
+  } cases[] = {{"-g1b1", 4, "210     0  :     1      0      0      0      1"},
+               {"-plus", 0, "210     0  :     1      1      0      0      0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    IgesBuilder b;
+    int note = b.add(212, "1,5,10.,2.5,1,,0.,0,0,4.,6.,0.,5HHello;");
+    int leader = b.add(214, "1,3.,1.,0.,0.,0.,4.,6.;", {3});
+    b.add(210, std::to_string(note) + ",1," + std::to_string(leader) + ";");
+    convert(b.text(), {"-iges2drw", c.level});
+    EXPECT_EQ(run.code, c.code) << run.out;
+    std::string protocol;
+    for (const std::string& f : listDir(dir.path()))
+      if (f.size() > 4 && f.compare(f.size() - 4, 4, ".pro") == 0) protocol += readFile(dir / f);
+    EXPECT_NE(protocol.find(c.labelRow), std::string::npos) << protocol;
+  }
+}
+
 // An arc lies at its depth ZT: a matrix that tilts its plane moves it by the depth as well.
 TEST_F(Import, AnArcTiltedOutOfItsPlaneMovesByItsDepth) {
   const double c = std::cos(M_PI / 3), s = std::sin(M_PI / 3);
