@@ -137,7 +137,8 @@ row(lambda: ("DXF R12 import, 200,000 entities",
              "`build/bench/import_road_bench --benchmark_filter='dxf_road/200000'`"))
 row(lambda: ("peak memory of that import, against ezdxf reading the same file",
              f"{span(values(dxf, 'peak_MB'), 0, 'MiB')} against {span(values(dxf, 'ezdxf_peak_MB'), 0, 'MiB')} "
-             f"({span(values(dxf, 'peak_x_ezdxf'), 2)} times ezdxf's)", "(same)"))
+             f"({span(values(dxf, 'peak_x_ezdxf'), 2)} times ezdxf's; {span(values(dxf, 'peak_before_save_MB'), 0, 'MiB')} "
+             f"when the save began)", "(same)"))
 row(lambda: ("save of 1,000,000 lines against a plain write with fsync",
              span(values("BM_SaveAgainstPlainWrite/1000000/", "ratio"), 2) + " times",
              "`build/bench/drawing_file_bench --benchmark_filter='SaveAgainst.*1000000'`"))

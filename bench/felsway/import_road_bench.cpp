@@ -1,7 +1,8 @@
 // bench/felsway/import_road_bench.cpp - the whole import road, file to saved drawing: felsway
 // turns a DXF R12 or IGES file of lines, arcs and texts (a third each) into a script,
 // aqlrun --drawing runs the script into a drawing and saves it. Both programs run as they are
-// installed; each stage's time and peak memory (its maximum resident size) are counters, and
+// installed; each stage's time and peak memory (its maximum resident size) are counters, the
+// peak the road had reached when the save began too (peak_before_save_MB), and
 // so are the peers' figures of the same file in the same run: Debian's libdxflib parsing the
 // DXF, ezdxf reading the DXF file into its document (time and peak memory, a process of its
 // own), Open CASCADE reading the IGES file (ReadFile) and translating it (TransferRoots). A DXF
@@ -117,14 +118,40 @@ fs::path work_dir() {
 struct stage {
     double seconds = -1;
     double peak_mb = 0;
+    double peak_before_save_mb = -1;   ///< when asked and seen
 };
 
+// The child's peak resident size so far (VmHWM), in MiB; -1 when it cannot be read.
+double resident_peak_mb(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    return -1;
+}
+
+// Whether a file named like the drawing (the save's temporary beside it, or the drawing) is in
+// its folder: the save has begun.
+bool save_begun(const fs::path& drawing) {
+    std::error_code error;
+    const std::string name = drawing.filename().string();
+    for (const auto& entry : fs::directory_iterator(drawing.parent_path(), error))
+        if (entry.path().filename().string().find(name) != std::string::npos) return true;
+    return false;
+}
+
 // Runs the word list with its output discarded; the seconds and the peak resident size, or
-// seconds -1 when it failed (exit codes 0 and 4, "parts not converted", count as done).
-stage run(const std::vector<std::string>& words) {
+// seconds -1 when it failed (exit codes 0 and 4, "parts not converted", count as done). With
+// the drawing it saves, also the peak it had reached when the save began (watched every
+// millisecond).
+stage run(const std::vector<std::string>& words, const fs::path* saved = nullptr) {
     std::vector<char*> argv;
     for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
     argv.push_back(nullptr);
+    if (saved) {
+        std::error_code error;
+        fs::remove(*saved, error);
+    }
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -134,10 +161,17 @@ stage run(const std::vector<std::string>& words) {
         execv(argv[0], argv.data());
         _exit(127);
     }
+    if (pid < 0) return {};
     int status = 0;
     struct rusage usage {};
-    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return {};
     stage s;
+    for (;;) {
+        const pid_t done = wait4(pid, &status, saved ? WNOHANG : 0, &usage);
+        if (done == pid) break;
+        if (done < 0) return {};
+        if (s.peak_before_save_mb < 0 && save_begun(*saved)) s.peak_before_save_mb = resident_peak_mb(pid);
+        usleep(1000);
+    }
     if (WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 4))
         s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     s.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
@@ -246,12 +280,13 @@ void BM_import_road(benchmark::State& state, road_file kind) {
     std::ofstream(config) << "TR_PROT " << dir.string() << "\nTR_TEMP " << dir.string()
                           << "\nTR_LANG english\nTR_UNIT mm\n";
     const fs::path bin = bin_dir();
-    double translate = 0, import = 0, peak = 0;
+    double translate = 0, import = 0, peak = 0, beforeSave = 0;
     for (auto _ : state) {
         const stage a = run({(bin / "felsway").string(), iges ? "-iges2drw" : kind == road_file::dxf2000 ? "-dxf2drw" : "-dxf12in", file.string(), script.string(),
                              config.string()});
         const stage b = run({(bin / "aqlrun").string(), "--drawing", drawing.string(), "--config", config.string(),
-                             script.string()});
+                             script.string()},
+                            &drawing);
         if (a.seconds < 0 || b.seconds < 0) {
             state.SkipWithError(a.seconds < 0 ? "felsway failed" : "aqlrun --drawing failed");
             break;
@@ -259,6 +294,7 @@ void BM_import_road(benchmark::State& state, road_file kind) {
         translate += a.seconds;
         import += b.seconds;
         peak = std::max({peak, a.peak_mb, b.peak_mb});
+        beforeSave = std::max({beforeSave, a.peak_mb, b.peak_before_save_mb});
         state.SetIterationTime(a.seconds + b.seconds);
     }
     const double runs = static_cast<double>(state.iterations());
@@ -268,6 +304,9 @@ void BM_import_road(benchmark::State& state, road_file kind) {
     state.counters["drawing_s"] = import / runs;
     state.counters["total_s"] = total;
     state.counters["peak_MB"] = peak;
+    // The peak the road had reached when the drawing's save began: what the save adds is the
+    // difference.
+    state.counters["peak_before_save_MB"] = beforeSave;
     state.counters["us_per_entity"] = total * 1e6 / n;
     state.counters["bytes_per_entity"] = peak * 1024 * 1024 / n;
     if (kind == road_file::dxf && !ezdxf_python().empty()) {

@@ -106,6 +106,33 @@ TEST_F(Plant_layout, CrossPointsCountEachArmFromTheFirstCross) {
     EXPECT_DOUBLE_EQ(settings.scale(), 2.0);
 }
 
+// The angle of the grid is offered in the user's angle unit and taken back from it.
+TEST_F(Plant_layout, TheCrossAngleIsAskedInTheUsersUnit) {
+    struct Case {
+        int unit;
+        double shown;
+    } cases[] = {{360, 30.0}, {400, 100.0 / 3}};
+    const int unit = settings.angleUnit();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        settings.setAngleUnit(c.unit);
+        settings.setCrossPointAngle(pi / 6);
+        h.clearLogs();
+        h.messages().answerOffered();
+        h.messages().answerOffered();
+        start(131);
+        std::vector<double> offered;
+        for (const auto& e : h.messages().log())
+            if (e.event == C_scripted_message_sink::T_event::ask_text && e.number == 624)
+                offered.push_back(std::stod(e.offered.str()));
+        ASSERT_EQ(offered.size(), 1u);
+        EXPECT_NEAR(offered[0], c.shown, 0.005);   // shown to two places
+        EXPECT_NEAR(settings.crossPointAngle(), pi / 6, 1e-4);
+        h.manager().cancelAction();
+    }
+    settings.setAngleUnit(unit);
+}
+
 // --- 132 ------------------------------------------------------------------------------------------
 
 TEST_F(Plant_layout, AStraightPipeIsTwoWallsAndItsAxis) {
@@ -152,6 +179,17 @@ TEST_F(Plant_layout, APipeStartedOnAWallContinuesStraight) {
     h.catchButton(49, 1);
     h.point(50, 40);
     EXPECT_TRUE(hasLine(C_point(50, 0), C_point(50, 40))) << "the axis from the caught end";
+}
+
+// A pipe caught at the end of an arc of an earlier pipe goes on along the arc's tangent there.
+TEST_F(Plant_layout, APipeStartedOnAnArcWallContinuesAlongItsTangent) {
+    add(new CARC(C_arc_data(C_point(0, 0), 50, 0, pi / 2)));   // ends at (0, 50), heading -x
+    begin(132);
+    h.catchButton(1, 49.9);
+    h.point(-70, 37);
+    EXPECT_TRUE(hasLine(C_point(0, 55), C_point(-70, 55)));
+    EXPECT_TRUE(hasLine(C_point(0, 50), C_point(-70, 50)));
+    EXPECT_TRUE(hasLine(C_point(0, 60), C_point(-70, 60)));
 }
 
 // --- 133 ------------------------------------------------------------------------------------------
@@ -205,6 +243,26 @@ TEST_F(Plant_layout, ABendOnAWallNeedsTwoPointsAndATypedAngleTurnsOnce) {
             EXPECT_NEAR(arc->arcData().span, std::atan2(15.0, 30.0) + pi / 2, 1e-9);
         }
     EXPECT_EQ(arcs().size(), 6u);
+}
+
+// A bend caught at the start of a wall leaves the wall backwards, away from the pipe it ends.
+TEST_F(Plant_layout, ABendOnTheStartOfAWallLeavesItBackwards) {
+    add(new CLINE(C_point(0, 0), C_point(50, 0)));
+    begin(133);
+    h.catchButton(1, 1);
+    EXPECT_EQ(h.step(), 2);
+    h.messages().answerNumber(90);
+    h.pressKey('w', -70, 40);
+    EXPECT_EQ(h.step(), 0);
+    const CARC* axis = nullptr;
+    for (CARC* arc : arcs())
+        if (arc->lineType() == 2) axis = arc;
+    ASSERT_NE(axis, nullptr);
+    EXPECT_NEAR(std::fabs(axis->arcData().span), pi / 2, 1e-12);
+    EXPECT_TRUE(near(axis->arcData().cp, C_point(0, 20)));
+    // Both ends of the quarter: on the wall's end at (0, 5), and up at (-15, 20).
+    for (const C_point& end : {axis->startPoint(), axis->endPoint()})
+        EXPECT_TRUE(near(end, C_point(0, 5)) || near(end, C_point(-15, 20))) << end.x << " " << end.y;
 }
 
 // --- 135 and 136 ------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -366,6 +367,168 @@ TEST_F(Screw_test, A_blind_hole_checks_its_thread_and_core_depths) {
     EXPECT_DOUBLE_EQ(p.holeData().threadHole, 10.2);
 }
 
+// Built-in 55: centre lines on and off by "1" and "0" only, a view of subcode 4 ends a blind
+// hole.
+TEST_F(Screw_test, The_selection_switches_centre_lines_by_their_digit_and_a_view_ends_a_blind_hole) {
+    C_screw_selection_function f55;
+    struct Switch {
+        const char* argument;
+        int lines;
+    };
+    for (const Switch& c : {Switch{"1", 1}, Switch{"x", 1}, Switch{"0", 0}, Switch{"", 0}, Switch{"1", 1}}) {
+        f55.execute(5, c.argument);
+        EXPECT_EQ(screw_part().centreLines(), c.lines) << c.argument;
+    }
+    f55.execute(6, "");
+    ASSERT_EQ(screw_part().blindHole(), 1);
+    f55.execute(4, "SEITENRISS");
+    EXPECT_EQ(screw_part().blindHole(), 0);
+    EXPECT_EQ(screw_part().viewName().str(), "SEITENRISS");
+}
+
+// The size is the largest listed one not above 0.975 times the through hole.
+TEST_F(Screw_test, The_size_is_the_largest_listed_within_the_hole_less_its_play) {
+    struct Case {
+        double hole, size;
+    } cases[] = {{12.4, 12}, {12.31, 12}, {12.3, 10}, {11, 10}, {10.26, 10}, {10.25, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hole);
+        C_screw_builder b;
+        for (double size : {8.0, 10.0, 12.0}) b.sizes[b.sizeCount++] = size;
+        screw_part().holeData().throughHole = c.hole;
+        ASSERT_TRUE(b.chooseSize());
+        EXPECT_DOUBLE_EQ(b.size, c.size);
+    }
+}
+
+// A blind hole whose core is shallower than the default is refused with 446, as is a thread
+// deeper than the core.
+TEST_F(Screw_test, A_blind_hole_refuses_a_core_shallower_than_its_default) {
+    struct Case {
+        const char* name;
+        double thread, core;   // 0: as offered (23.5 and 26.5)
+        int box;               // 0: accepted
+    } cases[] = {{"as offered", 0, 0, 0},     {"a deeper core", 0, 30, 0},     {"a core below 26.5", 0, 26, 446},
+                 {"thread below core", 24, 25, 446}, {"thread deeper than core", 28, 27, 446}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        C_screw_part& p = screw_part();
+        p.setView("SACKLOCH");
+        p.setBlindHole(1);
+        p.holeData().clampLength = 10;
+        p.uniteHeadStack(C_box(-10, 0, 10, 2));
+        C_screw_builder b;
+        for (double l : {20.0, 25.0}) b.savedLengths[b.savedLengthCount++] = l;
+        b.pitch = 1.5;
+        b.size = 10;
+        b.requestedLength = 25;
+        b.partName = "schraubeDIN933";
+        h.clearLogs();
+        if (c.thread) h.messages().answerNumber(c.thread); else h.messages().answerOffered();
+        if (c.core) h.messages().answerNumber(c.core); else h.messages().answerOffered();
+        C_asm_data data;
+        const bool built = b.buildScrew(&data, 4);
+        const std::vector<int> boxes = h.messages().boxNumbers();
+        if (c.box) {
+            EXPECT_FALSE(built);
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_EQ(boxes.front(), c.box);
+        } else {
+            EXPECT_TRUE(std::find(boxes.begin(), boxes.end(), 446) == boxes.end());
+            EXPECT_TRUE(std::find(boxes.begin(), boxes.end(), 447) == boxes.end());
+        }
+        b.deleteElements();
+    }
+}
+
+// Without a pitch the screw stands out by 5 at least.
+TEST_F(Screw_test, Without_a_pitch_the_screw_stands_out_by_five) {
+    struct Case {
+        std::vector<double> lengths;
+        double length;
+    } cases[] = {{{26, 27, 28}, 27}, {{26.9, 27.1}, 27.1}, {{26, 26.9}, 0}};
+    for (const Case& c : cases) {
+        reset();
+        screw_part().holeData().clampLength = 20;
+        screw_part().uniteHeadStack(C_box(-10, 20, 10, 21));
+        screw_part().uniteNutStack(C_box(-10, -1, 10, 0));   // 1 + 20 + 1 + 5 = 27
+        C_screw_builder b;
+        for (double l : c.lengths) b.savedLengths[b.savedLengthCount++] = l;
+        b.pitch = 0;
+        b.size = 10;
+        b.partName = "schraubeDIN933";
+        EXPECT_EQ(b.chooseLength(), c.length != 0);
+        if (c.length != 0) {
+            EXPECT_DOUBLE_EQ(b.length, c.length);
+        }
+        EXPECT_DOUBLE_EQ(screw_part().holeData().minProtrusion, 5.0);
+    }
+}
+
+// A plan view keeps a head-side part only when it covers more than the outline so far: a part
+// of the screw's own size is dropped, a larger one stays.
+TEST_F(Screw_test, A_plan_view_keeps_the_parts_larger_than_what_lies_above_them) {
+    struct Case {
+        const char* name;
+        double first, second;   // half sizes of the two parts; the screw's is 2
+        std::vector<std::string> kept;
+    } cases[] = {{"equal to the screw", 2, 3, {"second", "screw"}},
+                 {"larger, then smaller", 5, 3, {"first", "screw"}},
+                 {"growing", 3, 4, {"first", "second", "screw"}},
+                 {"the same twice", 3, 3, {"first", "screw"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        C_screw_part& p = screw_part();
+        p.setView("GRUNDRISS");
+        for (const char* o : {"a", "b"}) p.addParameter(o);
+        C_screw_builder b;
+        auto square = [](double r, const char* name) {
+            auto* g = new C_group;
+            (new CLINE(C_point(-r, -r), C_point(r, r)))->link(*g);
+            g->setName(name);
+            return g;
+        };
+        b.groups.append(square(c.first, "first"));
+        b.groups.append(square(c.second, "second"));
+        b.groups.append(square(2, "screw"));
+        b.finishScrew();
+        std::vector<std::string> names;
+        while (C_geometric* g = b.groups.get()) {
+            names.push_back(g->name().str());
+            delete g;
+        }
+        EXPECT_EQ(names, c.kept);
+    }
+}
+
+// With orthogonal input the clamp length is the projection of the second clamp point onto the
+// nearest axis through the first.
+TEST_F(Screw_test, With_orthogonal_input_the_clamp_length_is_along_an_axis) {
+    const int ortho = settings.orthoOn();
+    const double angle = settings.orthoAngle();
+    struct Case {
+        int on;
+        C_point p2;
+        double clamp;
+    } cases[] = {{1, C_point(3, 0), 20}, {1, C_point(-4, 5), 15}, {0, C_point(15, 0), 25}};
+    for (const Case& c : cases) {
+        reset();
+        settings.setOrthoOn(c.on);
+        settings.setOrthoAngle(0);
+        screw_part().setScrewName("schraubeDINnone");   // nothing is built
+        screw_requests().threadDiameter = 10;
+        C_asm_data data;
+        for (const C_point& q : {C_point(0, 20), c.p2, C_point(0, 20), C_point(0, -50)}) data.pushPoint(q);   // P1 to P4
+        A_screw_place place;
+        (void)place.DoIt(&data, C_point(0, -50), 1004);
+        EXPECT_NEAR(screw_part().holeData().clampLength, c.clamp, 1e-9) << c.p2.x << " " << c.p2.y;
+    }
+    settings.setOrthoOn(ortho);
+    settings.setOrthoAngle(angle);
+}
+
 // --- placing --------------------------------------------------------------------------------------
 
 struct View_case {
@@ -490,6 +653,35 @@ TEST_F(Screw_test, M10_through_bolts_stack_their_washers_and_nut_in_every_view) 
         EXPECT_NEAR(width(n), std::string(v.view) == "AUFRISS" ? 2 * nut[1] : 2 * nut[3], 1e-6);
         EXPECT_NEAR(screw->getBox().min.y, 22 - 40.0, 1e-6);
         EXPECT_EQ(screw->getAttribute("ST").str(), "1 1  DIN 933 - M10 x 40");
+    }
+}
+
+// A partly threaded bolt (DIN 931 M10 x 45: thread 26) must reach into the nut with its thread:
+// 45 - 26 = 19 of shank fit a clamp length of 19.1, not of 18.9 (message 473, nothing built).
+TEST_F(Screw_test, The_thread_must_reach_beyond_the_clamped_parts) {
+    struct Case {
+        double clamp;
+        bool built;
+    } cases[] = {{18.9, false}, {19.1, true}, {30, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clamp);
+        while (C_geometric* e = h.database().rootGroup()->first()) h.database().deleteElement(e);
+        reset();
+        start(2);
+        C_screw_selection_function f55;
+        f55.execute(3, "schraubeDIN931");
+        f55.execute(4, "AUFRISS");
+        start(87);
+        h.point(0, c.clamp);
+        h.messages().answerNumber(10);
+        h.messages().answerNumber(0);
+        h.point(0, 0);
+        h.clearLogs();
+        h.point(0, c.clamp);
+        h.point(0, -50);
+        const std::vector<int> boxes = h.messages().boxNumbers();
+        EXPECT_EQ(std::find(boxes.begin(), boxes.end(), 473) != boxes.end(), !c.built) << ::testing::PrintToString(boxes);
+        EXPECT_EQ(elements().size(), c.built ? 1u : 0u);
     }
 }
 

@@ -592,6 +592,26 @@ TEST_F(Export, FramePartsOfCountedRecordsPlaceTheirLeadersAndWitnessPoints) {
   }
 }
 
+// A filled arc and a dimension circle are full circles: start and end at the centre plus the
+// radius along x.
+TEST_F(Export, FilledArcsAndDimensionCirclesAreFullCircles) {
+  for (const char* keyword : {"d_fill_arc", "d_circle"}) {
+    SCOPED_TRACE(keyword);
+    Writer w;
+    w.record(keyword, "5");
+    w.head();
+    w.point({10, 20});
+    w.value(3.0);
+    w.style();
+    IgesFile f = iges(w);
+    ASSERT_EQ(run.code, 0) << run.out;
+    auto circles = f.ofType(100);
+    ASSERT_EQ(circles.size(), 1u) << output;
+    const double expected[] = {0, 10, 20, 13, 20, 13, 20};   // ZT, centre, start, end
+    for (size_t i = 0; i < std::size(expected); ++i) EXPECT_DOUBLE_EQ(circles[0]->real(i), expected[i]) << i << output;
+  }
+}
+
 TEST_F(Export, HatchWithIslandAsSectionedAreaOfItsContours) {
   Writer w;
   square(w, "10.1.1.", 0, 0, 40, 30);

@@ -197,6 +197,34 @@ TEST_F(DxfImport, InsertsPlaceTheirBlockScaledRotatedMirroredAndInArrays) {
   EXPECT_EQ(s.ofKind("group").size(), 6u);
 }
 
+// With library models an insert of a named block calls the block's model; an anonymous block
+// (flag 1) is dissolved into the drawing all the same.
+TEST_F(DxfImport, AnonymousBlocksAreDissolvedEvenWithLibraryModels) {
+  extra += "TR_USER neu\n";
+  Dxf d;
+  d.section("BLOCKS");
+  d(0, "BLOCK")(8, "0")(2, "PIN")(70, 0).point(0, 0, 0);
+  d.entity("LINE").point(0, 0, 0).point(1, 2, 0);
+  d(0, "ENDBLK")(8, "0");
+  d(0, "BLOCK")(8, "0")(2, "*U1")(70, 1).point(0, 0, 0);
+  d.entity("LINE").point(0, 0, 0).point(1, 0, 5);
+  d(0, "ENDBLK")(8, "0");
+  d.end();
+  d.section("ENTITIES");
+  d.entity("INSERT")(2, "PIN").point(0, 10, 10);
+  d.entity("INSERT")(2, "*U1").point(0, 20, 20);
+  d.end().eof();
+  Script s = convert(d.text());
+  ASSERT_EQ(run.code, 0) << run.out;
+  auto instances = s.ofKind("instance");
+  ASSERT_EQ(instances.size(), 1u) << script;
+  EXPECT_EQ(instances[0]->name, "PIN");
+  bool dissolved = false;
+  for (const Element* l : s.ofKind("line")) dissolved = dissolved || sameLine(*l, 20, 20, 20, 25);
+  EXPECT_TRUE(dissolved) << script;
+  EXPECT_EQ(script.find("input_new(true,\"*U1\")"), std::string::npos) << script;
+}
+
 TEST_F(DxfImport, AttributesAndBlocksInsideBlocks) {
   Dxf d;
   d.section("BLOCKS");

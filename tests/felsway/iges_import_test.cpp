@@ -182,6 +182,22 @@ TEST_F(Import, SplinesBecomeSplineStatements) {
       << script;
 }
 
+// With splines switched off a parametric spline becomes a polygon of lines along its curve.
+TEST_F(Import, SplinesSwitchedOffBecomeLines) {
+  extra = "TR_SPLI nein\n";
+  IgesBuilder b;
+  b.add(112, "3,1,2,1,0.,1.,0.,1.,0.,0.,0.,0.,0.,1.,0.,0.,0.,0.,1.,0.,0.,0.,1.,3.,0.,0.,0.,0.,0.,0.,0.,0.;");
+  Script s = convert(b.text());
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_TRUE(s.ofKind("spline").empty()) << script;
+  auto lines = s.ofKind("line");
+  ASSERT_GE(lines.size(), 2u) << script;
+  EXPECT_TRUE(nearPoint(lines.front()->points[0], 0, 0)) << script;
+  EXPECT_TRUE(nearPoint(lines.back()->points[1], 1, 1)) << script;
+  for (const Element* l : lines)
+    for (const auto& p : l->points) EXPECT_NEAR(p.second, std::pow(p.first, 3), 1e-9) << script;
+}
+
 TEST_F(Import, NotesBecomeTexts) {
   IgesBuilder b;
   b.add(212, "1,5,10.,2.5,1,,0.,0,0,4.,6.,0.,5HHello;");
@@ -273,6 +289,115 @@ TEST_F(Import, ACompositeCurveTakesCurvesOnlyAsMembers) {
   EXPECT_EQ(kinds, (std::vector<std::string>{"line", "line"})) << script;
 }
 
+// A flash of form 1 is one circle of its first size about its reference point; one of form 2
+// has a second circle of its second size; other forms draw nothing.
+TEST_F(Import, FlashesAreCirclesOfTheirSizes) {
+  struct Case {
+    int form;
+    std::vector<double> radii;
+  } cases[] = {{1, {3}}, {2, {3, 5}}, {3, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    IgesBuilder b;
+    b.add(125, "10.,20.,3.,5.,0.,0;", {c.form});
+    Script sc = convert(b.text(), {"-iges2drw", "-plus"});
+    std::vector<double> radii;
+    for (const Element* e : sc.ofKind("circle")) {
+      EXPECT_TRUE(nearPoint(e->points[0], 10, 20)) << script;
+      radii.push_back(e->radius);
+    }
+    EXPECT_EQ(radii, c.radii) << script;
+  }
+}
+
+// The property that steers visibility by z level (406 form 6731) is collected: the protocol's
+// statistics count it converted, with its lines, and nothing ignored.
+TEST_F(Import, TheZLevelPropertyCountsAsConverted) {
+  IgesBuilder b;
+  int l1 = b.add(110, "0.,0.,0.,5.,0.,0.;");
+  int l2 = b.add(110, "5.,0.,0.,5.,5.,0.;");
+  b.add(406, "2," + std::to_string(l1) + "," + std::to_string(l2) + ";", {6731});
+  convert(b.text(), {"-iges2drw", "-plus"});
+  ASSERT_EQ(run.code, 0) << run.out;
+  std::string protocol;
+  for (const std::string& f : listDir(dir.path()))
+    if (f.size() > 4 && f.compare(f.size() - 4, 4, ".pro") == 0) protocol += readFile(dir / f);
+  ASSERT_FALSE(protocol.empty());
+  EXPECT_NE(protocol.find("converted                       :       3\n"), std::string::npos) << protocol;
+  EXPECT_EQ(protocol.find("ignored                         :"), std::string::npos) << protocol;
+  EXPECT_NE(protocol.find("406  6731  :     1      1      0      0      0"), std::string::npos) << protocol;
+}
+
+// A general label with its note and leader is converted at PLUS; below PLUS it is refused (exit
+// code 4, the label left in the protocol's rest).
+TEST_F(Import, AGeneralLabelNeedsPlus) {
+  struct Case {
+    const char* level;
+    int code;
+    const char* labelRow;   // count, converted, special, ignored, rest
+  } cases[] = {{"-g1b1", 4, "210     0  :     1      0      0      0      1"},
+               {"-plus", 0, "210     0  :     1      1      0      0      0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    IgesBuilder b;
+    int note = b.add(212, "1,5,10.,2.5,1,,0.,0,0,4.,6.,0.,5HHello;");
+    int leader = b.add(214, "1,3.,1.,0.,0.,0.,4.,6.;", {3});
+    b.add(210, std::to_string(note) + ",1," + std::to_string(leader) + ";");
+    convert(b.text(), {"-iges2drw", c.level});
+    EXPECT_EQ(run.code, c.code) << run.out;
+    std::string protocol;
+    for (const std::string& f : listDir(dir.path()))
+      if (f.size() > 4 && f.compare(f.size() - 4, 4, ".pro") == 0) protocol += readFile(dir / f);
+    EXPECT_NE(protocol.find(c.labelRow), std::string::npos) << protocol;
+  }
+}
+
+// An arc lies at its depth ZT: a matrix that tilts its plane moves it by the depth as well.
+TEST_F(Import, AnArcTiltedOutOfItsPlaneMovesByItsDepth) {
+  const double c = std::cos(M_PI / 3), s = std::sin(M_PI / 3);
+  for (double depth : {0.0, 5.0, -8.0}) {
+    SCOPED_TRACE(depth);
+    IgesBuilder b;
+    char m[200];
+    // Turned by 60 degrees about the x axis: (x, y, z) to (x, y c - z s, y s + z c).
+    std::snprintf(m, sizeof m, "1.,0.,0.,0.,0.,%.15f,%.15f,0.,0.,%.15f,%.15f,0.;", c, -s, s, c);
+    IgesBuilder::Fields own;
+    own.matrix = b.add(124, m);
+    char arc[200];
+    std::snprintf(arc, sizeof arc, "%.3f,0.,0.,10.,0.,10.,0.;", depth);
+    b.add(100, arc, own);
+    Script sc = convert(b.text(), {"-iges2drw", "-plus"});
+    ASSERT_EQ(run.code, 0) << run.out;
+    std::vector<const Element*> curves = sc.ofKind("ellipse");
+    for (const Element* e : sc.ofKind("ellipsearc")) curves.push_back(e);
+    ASSERT_EQ(curves.size(), 1u) << script;
+    EXPECT_TRUE(nearPoint(curves[0]->points[0], 0, -depth * s, 1e-6)) << script;
+  }
+}
+
+// A conic is the same curve whichever sign its equation is written with.
+TEST_F(Import, AConicWrittenWithEitherSignIsTheSameCurve) {
+  std::string first;
+  for (double sign : {1.0, -1.0}) {
+    SCOPED_TRACE(sign);
+    IgesBuilder b;
+    char p[300];
+    // x² / 25 + y² / 9 = 1 from (5, 0) to (0, 3), and a hyperbola x² - y² = 1 from (1, 0) to (√5, 2).
+    std::snprintf(p, sizeof p, "%.1f,0.,%.1f,0.,0.,%.1f,0.,5.,0.,0.,3.;", 9 * sign, 25 * sign, -225 * sign);
+    b.add(104, p, {1});
+    std::snprintf(p, sizeof p, "%.1f,0.,%.1f,0.,0.,%.1f,0.,1.,0.,%.15f,2.;", sign, -sign, -sign, std::sqrt(5.0));
+    b.add(104, p, {2});
+    Script sc = convert(b.text(), {"-iges2drw", "-plus"});
+    ASSERT_EQ(run.code, 0) << run.out;
+    const std::string statements = script.substr(std::min(script.find("\nE1="), script.size()));
+    if (sign == 1.0) first = statements;
+    else EXPECT_EQ(statements, first);
+    std::vector<const Element*> curves = sc.ofKind("ellipsearc");
+    ASSERT_EQ(curves.size(), 1u) << script;
+    EXPECT_TRUE(nearPoint(curves[0]->points[0], 0, 0)) << script;
+  }
+}
+
 TEST_F(Import, GroupsHoldTheirMembers) {
   IgesBuilder b;
   int l1 = b.add(110, "0.,0.,0.,5.,0.,0.;");
@@ -345,6 +470,24 @@ TEST_F(Import, ALocatedWarningLeavesTheProtocolSpeaking) {
   EXPECT_NE(protocol.find(std::to_string(printed) + " warnings"), std::string::npos) << protocol;
 }
 
+// Groups of the forms 1, 7, 14 and 15 alike hold their members.
+TEST_F(Import, GroupsOfEveryGroupFormHoldTheirMembers) {
+  for (int form : {1, 7, 14, 15}) {
+    SCOPED_TRACE(form);
+    IgesBuilder b;
+    int l1 = b.add(110, "0.,0.,0.,5.,0.,0.;");
+    int l2 = b.add(110, "5.,0.,0.,5.,5.,0.;");
+    b.add(402, "2," + std::to_string(l1) + "," + std::to_string(l2) + ";", {form});
+    Script s = convert(b.text());
+    ASSERT_EQ(run.code, 0) << run.out;
+    auto groups = s.ofKind("group");
+    ASSERT_EQ(groups.size(), 1u) << script;
+    ASSERT_EQ(groups[0]->members.size(), 2u) << script;
+    for (int m : groups[0]->members) EXPECT_EQ(s.elements[static_cast<size_t>(m)].kind, "line");
+    EXPECT_EQ(s.ofKind("line").size(), 2u);
+  }
+}
+
 TEST_F(Import, DissolvedSubfiguresArePlacedByTheirInstances) {
   IgesBuilder b;
   IgesBuilder::Fields def;
@@ -405,6 +548,14 @@ TEST_F(Import, LibrarySubfiguresAreModelsCalledByInstances) {
   ASSERT_EQ(instances.size(), 1u) << script;
   EXPECT_EQ(instances[0]->name, "A_B_C");
   EXPECT_TRUE(nearPoint(instances[0]->points[0], 10, 10));
+  // The definition's line is written once, into its model; the drawing calls the model.
+  EXPECT_EQ(s.ofKind("line").size(), 1u) << script;
+  // The protocol counts the definition, its line and the instance converted.
+  std::string protocol;
+  for (const std::string& f : listDir(dir.path()))
+    if (f.size() > 4 && f.compare(f.size() - 4, 4, ".pro") == 0) protocol += readFile(dir / f);
+  EXPECT_NE(protocol.find("converted                       :       3\n"), std::string::npos) << protocol;
+  EXPECT_EQ(protocol.find("ignored                         :"), std::string::npos) << protocol;
 }
 
 TEST_F(Import, SectionedAreasBecomePlanesOfTheirContour) {
