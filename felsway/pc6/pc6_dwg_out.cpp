@@ -311,12 +311,8 @@ int DwgOut::createEllipsePolyline(IgsConicArc& c) {
 }
 
 namespace {
-std::vector<AdPoint> fitPoints(const IgsParametricSpline& sp) {
-  std::vector<AdPoint> p;
-  for (int i = 0; i < sp.segmentCount; ++i) p.push_back(AdPoint{sp.xCoefficients[4 * i], sp.yCoefficients[4 * i], 0});
-  p.push_back(ap2(sp.endPoint));
-  return p;
-}
+// The most chords one spline segment is cut into.
+constexpr int kMostSplineChords = 20000;
 }  // namespace
 
 int DwgOut::createSpline(IgsParametricSpline& sp) {
@@ -365,9 +361,28 @@ int DwgOut::createSpline(IgsParametricSpline& sp) {
 }
 
 int DwgOut::createSplinePolyline(IgsParametricSpline& sp) {
-  if (sp.segmentCount < 1 || !sp.xCoefficients || !sp.yCoefficients) return -1;
-  bool closed = distance(sp.startPoint, sp.endPoint) < ALLG_SYST_EPSL;
-  return polyline(closed ? 5 : 4, fitPoints(sp), nullptr, sp.attributes) == 0 ? -88 : -1;
+  const int n = sp.segmentCount;
+  if (n < 1 || !sp.xCoefficients || !sp.yCoefficients) return -1;
+  const bool closed = distance(sp.startPoint, sp.endPoint) < ALLG_SYST_EPSL;
+  // A release without splines: chords along each segment within the tolerance, as the kit road
+  // writes them (a spline-fit polyline of the segments' ends would be drawn as their chords).
+  std::vector<AdPoint> points;
+  for (int i = 0; i < n; ++i) {
+    const double h = sp.breakpoints && sp.breakpoints[i + 1] - sp.breakpoints[i] > 0
+                         ? sp.breakpoints[i + 1] - sp.breakpoints[i]
+                         : 1.0;
+    const double* cx = &sp.xCoefficients[4 * i];
+    const double* cy = &sp.yCoefficients[4 * i];
+    const double bend = std::hypot(2 * std::fabs(cx[2]) + 6 * std::fabs(cx[3]) * h,
+                                   2 * std::fabs(cy[2]) + 6 * std::fabs(cy[3]) * h);
+    const int k = chord_count(h, bend, 1, kMostSplineChords);
+    for (int j = i == 0 ? 0 : 1; j <= k; ++j) {
+      const double u = h * j / k;
+      points.push_back(AdPoint{cx[0] + u * (cx[1] + u * (cx[2] + u * cx[3])), cy[0] + u * (cy[1] + u * (cy[2] + u * cy[3])), 0});
+    }
+  }
+  if (closed && points.size() > 2) points.pop_back();
+  return polyline(closed ? 1 : 0, points, nullptr, sp.attributes) == 0 ? -88 : -1;
 }
 
 int DwgOut::createText(IgsGeneralNote& n) {

@@ -863,6 +863,58 @@ TEST_F(IgesWayBack, TheDiameterSignStaysTheDimensionsOwnOnEveryKitRelease) {
     }
 }
 
+// The road drawing's splines and ellipses through felsway_pc6's DXF R12 and the kit's: felsway_pc6
+// writes the polylines of chords the kit writes (a smooth piece of a spline as chords within
+// 0.0005 mm, not as a spline-fit polyline of its two ends), vertex for vertex.
+TEST_F(IgesWayBack, Pc6R12CurvesAreTheKitsChords) {
+#if defined(FELSWAY_PC6_BINARY)
+  const std::string text = path("road.txt");
+  program_run m = run({DRWTEXT_BINARY, text, "road"});
+  ASSERT_EQ(m.status, 0) << m.err;
+  write("out.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") + "/\nTR_LANG english\nTR_MASS ja\n");
+  // Each POLYLINE of the file: its flags and vertices.
+  auto polylines = [&](const std::string& program, const std::string& name) {
+    const std::string dxf = path(name + ".dxf");
+    program_run e = run({program, "-drw2dxf", "-acad12", dxf, text, path("out.cfg")});
+    EXPECT_EQ(e.status, 0) << e.out;
+    std::vector<std::pair<int, std::vector<C_point>>> out;
+    std::ifstream in(dxf);
+    std::string entity;
+    double x = 0;
+    for (std::string code, value; std::getline(in, code) && std::getline(in, value);) {
+      const int c = std::stoi(code);
+      value.erase(0, value.find_first_not_of(' '));
+      if (c == 0) {
+        entity = value;
+        if (entity == "POLYLINE") out.push_back({0, {}});
+        if (entity == "VERTEX" && !out.empty()) out.back().second.emplace_back(0, 0);
+      } else if (entity == "POLYLINE" && c == 70) {
+        out.back().first = std::stoi(value);
+      } else if (entity == "VERTEX" && !out.empty() && !out.back().second.empty() && (c == 10 || c == 20)) {
+        (c == 10 ? x : out.back().second.back().y) = std::stod(value);
+        if (c == 10) out.back().second.back().x = x;
+      }
+    }
+    return out;
+  };
+  const auto kit = polylines(FELSWAY_BINARY, "kit"), pc6 = polylines(FELSWAY_PC6_BINARY, "pc6");
+  ASSERT_GE(kit.size(), 4u);
+  ASSERT_EQ(pc6.size(), kit.size());
+  for (std::size_t i = 0; i < kit.size(); ++i) {
+    SCOPED_TRACE("polyline " + std::to_string(i));
+    EXPECT_EQ(pc6[i].first & 4, 0);  // no curve fitting: the chords are the curve
+    EXPECT_EQ(pc6[i].first & 1, kit[i].first & 1);
+    ASSERT_EQ(pc6[i].second.size(), kit[i].second.size());
+    double off = 0;
+    for (std::size_t k = 0; k < kit[i].second.size(); ++k)
+      off = std::max(off, std::hypot(pc6[i].second[k].x - kit[i].second[k].x, pc6[i].second[k].y - kit[i].second[k].y));
+    EXPECT_LT(off, 1e-6);
+  }
+#else
+  GTEST_SKIP() << "felsway_pc6 is not built";
+#endif
+}
+
 // The dimension drawing through the kit's DXF R12, which holds a dimension's deviations after its
 // value ("<> +0.1/-0.2") and draws them in its block, and back by every DXF import of the
 // translator: each dimension with its text and deviations, the others without any.
