@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <numbers>
@@ -863,52 +864,55 @@ TEST_F(IgesWayBack, TheDiameterSignStaysTheDimensionsOwnOnEveryKitRelease) {
     }
 }
 
-// The road drawing's splines and ellipses through felsway_pc6's DXF R12 and the kit's: felsway_pc6
-// writes the polylines of chords the kit writes (a smooth piece of a spline as chords within
-// 0.0005 mm, not as a spline-fit polyline of its two ends), vertex for vertex.
-TEST_F(IgesWayBack, Pc6R12CurvesAreTheKitsChords) {
+// The road and area drawings through felsway_pc6's DXF R12 and the kit's: felsway_pc6 writes the
+// lines, polylines and SOLIDs the kit writes, point for point: a smooth piece of a spline as chords
+// within 0.0005 mm (not as a spline-fit polyline of its two ends), a solid hatch and a filled plane
+// as the block of their boundary filled by SOLIDs, no hatch lines beside it.
+TEST_F(IgesWayBack, Pc6R12WritesWhatTheKitsR12Writes) {
 #if defined(FELSWAY_PC6_BINARY)
-  const std::string text = path("road.txt");
-  program_run m = run({DRWTEXT_BINARY, text, "road"});
-  ASSERT_EQ(m.status, 0) << m.err;
   write("out.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") + "/\nTR_LANG english\nTR_MASS ja\n");
-  // Each POLYLINE of the file: its flags and vertices.
-  auto polylines = [&](const std::string& program, const std::string& name) {
+  // Every LINE, POLYLINE (its flags), VERTEX and SOLID of the file, in its blocks too, by its points.
+  auto entities = [&](const std::string& program, const std::string& text, const std::string& name) {
     const std::string dxf = path(name + ".dxf");
     program_run e = run({program, "-drw2dxf", "-acad12", dxf, text, path("out.cfg")});
     EXPECT_EQ(e.status, 0) << e.out;
-    std::vector<std::pair<int, std::vector<C_point>>> out;
+    std::vector<std::string> out;
     std::ifstream in(dxf);
-    std::string entity;
-    double x = 0;
+    std::string entity, row;
+    auto close = [&] {
+      if (entity == "LINE" || entity == "POLYLINE" || entity == "VERTEX" || entity == "SOLID") out.push_back(row);
+    };
     for (std::string code, value; std::getline(in, code) && std::getline(in, value);) {
       const int c = std::stoi(code);
       value.erase(0, value.find_first_not_of(' '));
       if (c == 0) {
+        close();
         entity = value;
-        if (entity == "POLYLINE") out.push_back({0, {}});
-        if (entity == "VERTEX" && !out.empty()) out.back().second.emplace_back(0, 0);
-      } else if (entity == "POLYLINE" && c == 70) {
-        out.back().first = std::stoi(value);
-      } else if (entity == "VERTEX" && !out.empty() && !out.back().second.empty() && (c == 10 || c == 20)) {
-        (c == 10 ? x : out.back().second.back().y) = std::stod(value);
-        if (c == 10) out.back().second.back().x = x;
+        row = value;
+      } else if ((c >= 10 && c <= 13) || (c >= 20 && c <= 23) || (entity == "POLYLINE" && c == 70)) {
+        char v[64];
+        std::snprintf(v, sizeof v, " %d:%.6f", c, std::stod(value) + 0.0);
+        row += v;
       }
     }
+    close();
+    std::sort(out.begin(), out.end());
     return out;
   };
-  const auto kit = polylines(FELSWAY_BINARY, "kit"), pc6 = polylines(FELSWAY_PC6_BINARY, "pc6");
-  ASSERT_GE(kit.size(), 4u);
-  ASSERT_EQ(pc6.size(), kit.size());
-  for (std::size_t i = 0; i < kit.size(); ++i) {
-    SCOPED_TRACE("polyline " + std::to_string(i));
-    EXPECT_EQ(pc6[i].first & 4, 0);  // no curve fitting: the chords are the curve
-    EXPECT_EQ(pc6[i].first & 1, kit[i].first & 1);
-    ASSERT_EQ(pc6[i].second.size(), kit[i].second.size());
-    double off = 0;
-    for (std::size_t k = 0; k < kit[i].second.size(); ++k)
-      off = std::max(off, std::hypot(pc6[i].second[k].x - kit[i].second[k].x, pc6[i].second[k].y - kit[i].second[k].y));
-    EXPECT_LT(off, 1e-6);
+  for (const char* what : {"road", "areas"}) {
+    SCOPED_TRACE(what);
+    const std::string text = path(std::string(what) + ".txt");
+    program_run m = run({DRWTEXT_BINARY, text, what});
+    ASSERT_EQ(m.status, 0) << m.err;
+    const std::vector<std::string> kit = entities(FELSWAY_BINARY, text, "kit"), pc6 = entities(FELSWAY_PC6_BINARY, text, "pc6");
+    ASSERT_GT(kit.size(), 50u);
+    std::vector<std::string> missing, extra;
+    std::set_difference(kit.begin(), kit.end(), pc6.begin(), pc6.end(), std::back_inserter(missing));
+    std::set_difference(pc6.begin(), pc6.end(), kit.begin(), kit.end(), std::back_inserter(extra));
+    EXPECT_EQ(missing.size(), 0u) << (missing.empty() ? "" : missing.front());
+    EXPECT_EQ(extra.size(), 0u) << (extra.empty() ? "" : extra.front());
+    const auto solids = std::count_if(kit.begin(), kit.end(), [](const std::string& r) { return r.rfind("SOLID", 0) == 0; });
+    EXPECT_GT(solids, 0);
   }
 #else
   GTEST_SKIP() << "felsway_pc6 is not built";
