@@ -174,6 +174,8 @@ struct DwgOut {
   /// The path's end; members: the elements written into it, when known (else the announced count counts).
   static int endBoundaryPath(int members = -1);
   static int CreateHatch(IgsSectionedArea& area, AdHandle block);
+  /// The SOLIDs that fill a solid area written as the block of its boundary (R12), into the current block.
+  static int fillHatchBlock(const IgsSectionedArea& area);
   static int endHatch();
   static bool boundaryMode();
   static void hideFilledHiddenHatchLayer();

@@ -1,9 +1,11 @@
 // felsway/pc6/pc6_dwg_out.cpp - felsway_pc6's DwgOut: the elements as toolkit entities with release-dependent replacements, blocks, hatches, the save.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "classlib/oxu_msg.h"
 #include "driver/config.h"
@@ -31,6 +33,9 @@ struct OutState {
   AdDataStream stream;
   size_t countOffset = 0;
   int announced = 0, written = 0, unwritten = 0;
+  // The boundary of a hatch written as a block (R12), kept for the fill of a solid one.
+  bool fillCollect = false;
+  std::vector<kit::HatchEdge> fillEdges;
 };
 
 OutState& out() {
@@ -62,6 +67,24 @@ int add(const IgsAttributes& a, AdEntityHeader& h, AdEntityRecord& r, int kind =
 void start(int type, AdEntityHeader& h, AdEntityRecord& r) { adInitEntity(out().drawing.get(), type, h, r); }
 
 int polyline(int flag, const std::vector<AdPoint>& points, const double* bulges, const IgsAttributes& a) {
+  OutState& s = out();
+  if (s.fillCollect) {
+    const size_t n = points.size(), sides = (flag & 1) && n > 2 ? n : n - (n > 0 ? 1 : 0);
+    for (size_t i = 0; i < sides; ++i) {
+      const AdPoint p = points[i], q = points[(i + 1) % n];
+      const double b = bulges ? bulges[i] : 0;
+      if (std::fabs(b) < 1e-12) {
+        s.fillEdges.push_back(kit::HatchEdge::line(kit::Point2(p.x, p.y), kit::Point2(q.x, q.y)));
+        continue;
+      }
+      // The arc of the bulge (the tangent of a quarter of its angle), counter-clockwise for a positive one.
+      const double dx = q.x - p.x, dy = q.y - p.y, k = (1 / b - b) / 4;
+      const kit::Point2 c((p.x + q.x) / 2 - dy * k, (p.y + q.y) / 2 + dx * k);
+      const double r = std::hypot(p.x - c.x, p.y - c.y);
+      const double a1 = std::atan2(p.y - c.y, p.x - c.x), a2 = std::atan2(q.y - c.y, q.x - c.x);
+      s.fillEdges.push_back(b > 0 ? kit::HatchEdge::arc(c, r, a1, a2, true) : kit::HatchEdge::arc(c, r, -a1, -a2, false));
+    }
+  }
   AdEntityHeader h;
   AdEntityRecord r;
   start(AdPolyline, h, r);
@@ -182,6 +205,9 @@ int DwgOut::createPoint(IgsPoint& p) {
 
 int DwgOut::createLine(IgsLine& l) {
   OutState& s = out();
+  if (s.fillCollect)
+    s.fillEdges.push_back(kit::HatchEdge::line(kit::Point2(l.line.start.x, l.line.start.y),
+                                               kit::Point2(l.line.end.x, l.line.end.y)));
   if (s.boundary) {
     s.stream.write16(1);
     s.stream.write2d(l.line.start.x, l.line.start.y);
@@ -232,6 +258,7 @@ int DwgOut::createArc(IgsCircularArc& a) {
     if (negative) a1 += kTurn;
     if (a2 < 0 || negative) a2 += kTurn;
   }
+  if (s.fillCollect) s.fillEdges.push_back(kit::HatchEdge::arc(kit::Point2(g.centre.x, g.centre.y), radius, a1, a2, true));
   if (s.boundary) {
     s.stream.write16(2);
     s.stream.write2d(g.centre.x, g.centre.y);
@@ -311,12 +338,8 @@ int DwgOut::createEllipsePolyline(IgsConicArc& c) {
 }
 
 namespace {
-std::vector<AdPoint> fitPoints(const IgsParametricSpline& sp) {
-  std::vector<AdPoint> p;
-  for (int i = 0; i < sp.segmentCount; ++i) p.push_back(AdPoint{sp.xCoefficients[4 * i], sp.yCoefficients[4 * i], 0});
-  p.push_back(ap2(sp.endPoint));
-  return p;
-}
+// The most chords one spline segment is cut into.
+constexpr int kMostSplineChords = 20000;
 }  // namespace
 
 int DwgOut::createSpline(IgsParametricSpline& sp) {
@@ -365,9 +388,28 @@ int DwgOut::createSpline(IgsParametricSpline& sp) {
 }
 
 int DwgOut::createSplinePolyline(IgsParametricSpline& sp) {
-  if (sp.segmentCount < 1 || !sp.xCoefficients || !sp.yCoefficients) return -1;
-  bool closed = distance(sp.startPoint, sp.endPoint) < ALLG_SYST_EPSL;
-  return polyline(closed ? 5 : 4, fitPoints(sp), nullptr, sp.attributes) == 0 ? -88 : -1;
+  const int n = sp.segmentCount;
+  if (n < 1 || !sp.xCoefficients || !sp.yCoefficients) return -1;
+  const bool closed = distance(sp.startPoint, sp.endPoint) < ALLG_SYST_EPSL;
+  // A release without splines: chords along each segment within the tolerance, as the kit road
+  // writes them (a spline-fit polyline of the segments' ends would be drawn as their chords).
+  std::vector<AdPoint> points;
+  for (int i = 0; i < n; ++i) {
+    const double h = sp.breakpoints && sp.breakpoints[i + 1] - sp.breakpoints[i] > 0
+                         ? sp.breakpoints[i + 1] - sp.breakpoints[i]
+                         : 1.0;
+    const double* cx = &sp.xCoefficients[4 * i];
+    const double* cy = &sp.yCoefficients[4 * i];
+    const double bend = std::hypot(2 * std::fabs(cx[2]) + 6 * std::fabs(cx[3]) * h,
+                                   2 * std::fabs(cy[2]) + 6 * std::fabs(cy[3]) * h);
+    const int k = chord_count(h, bend, 1, kMostSplineChords);
+    for (int j = i == 0 ? 0 : 1; j <= k; ++j) {
+      const double u = h * j / k;
+      points.push_back(AdPoint{cx[0] + u * (cx[1] + u * (cx[2] + u * cx[3])), cy[0] + u * (cy[1] + u * (cy[2] + u * cy[3])), 0});
+    }
+  }
+  if (closed && points.size() > 2) points.pop_back();
+  return polyline(closed ? 1 : 0, points, nullptr, sp.attributes) == 0 ? -88 : -1;
 }
 
 int DwgOut::createText(IgsGeneralNote& n) {
@@ -596,6 +638,8 @@ int DwgOut::createLeaderArrow(IgsLeader& l) {
 
 int DwgOut::beginHatch() {
   OutState& s = out();
+  s.fillEdges.clear();
+  s.fillCollect = s.hatch == 1;
   if (s.hatch != 0) return 0;
   s.hatchActive = true;
   s.stream.clear();
@@ -670,8 +714,29 @@ int DwgOut::CreateHatch(IgsSectionedArea& area, AdHandle block) {
   return add(area.attributes, h, r, kind);
 }
 
+int DwgOut::fillHatchBlock(const IgsSectionedArea& area) {
+  OutState& s = out();
+  if (!s.fillCollect || area.patternCode != 0 || s.fillEdges.empty()) return 0;
+  // Filled by SOLIDs in the area's fill colour, inside the block of its boundary, as the kit road fills it.
+  std::vector<std::vector<kit::Point2>> polygons;
+  for (const std::vector<kit::HatchEdge>& loop : kit::chain_edges(s.fillEdges, 100 * ALLG_SYST_EPSL))
+    polygons.push_back(dwg_out::loop_polygon(loop, 0.0005));
+  int answer = 0;
+  for (const std::array<kit::Point2, 4>& q : dwg_out::fill_quads(polygons)) {
+    AdEntityHeader h;
+    AdEntityRecord r;
+    start(AdSolid, h, r);
+    r.pt0 = AdPoint{q[0].x, q[0].y, 0}, r.pt1 = AdPoint{q[1].x, q[1].y, 0};
+    r.pt2 = AdPoint{q[2].x, q[2].y, 0}, r.pt3 = AdPoint{q[3].x, q[3].y, 0};
+    if (add(area.attributes, h, r, 0, dwg_graph_attr().exportFillIndex(area.attributes.colour)) != 0) answer = -1;
+  }
+  return answer;
+}
+
 int DwgOut::endHatch() {
   OutState& s = out();
+  s.fillCollect = false;
+  s.fillEdges.clear();
   s.hatchActive = false;
   s.boundary = false;
   s.stream.clear();

@@ -60,6 +60,8 @@ int ToolkitRoad::texts(IgsGeneralNote& n) { return DwgOut::createText(n); }
 int ToolkitRoad::leader(IgsLeader& l) { return DwgOut::createLeader(l); }
 
 int ToolkitRoad::copious(IgsCopiousData& d, int form, bool hatchMember) {
+  // The lines of a solid area that SOLIDs fill (they follow its boundary) are not drawn.
+  if (hatchMember && solidFilled_ && form != 11 && form != 63) return 0;
   if (form == 11 || form == 63) return DwgOut::createCopiousChain(d);
   if (form == 40) {
     // Witness lines: the pairs after the first point.
@@ -97,6 +99,7 @@ void ToolkitRoad::layerRecord(IgsLayer& layer) {
 
 int ToolkitRoad::hatchBegin(IgsSectionedArea& area) {
   hatchBlock_ = DwgBlock();
+  solidFilled_ = DwgOut::hatchMode() == 1 && area.patternCode == 0;
   DwgOut::beginHatch();
   if (DwgOut::hatchMode() == 1) {
     area.attributes.layerName.set("no_layer");
@@ -116,6 +119,7 @@ void ToolkitRoad::loopEnd(int members) {
 }
 
 int ToolkitRoad::hatchEnd(IgsSectionedArea& area) {
+  if (hatchBlock_.block) DwgOut::fillHatchBlock(area);
   endBlock(hatchBlock_);
   int r = DwgOut::CreateHatch(area, hatchBlock_.block);
   DwgOut::endHatch();

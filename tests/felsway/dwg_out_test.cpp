@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "kit_road/dwg_base.h"
 #include "kit_road/dwg_graph_attr.h"
 #include "kit_road/dwg_out.h"
+#include "kit_road/dwg_out_impl.h"
 #include "kit_road/kit_road.h"
 
 using felsway_testing::TempDir;
@@ -678,4 +680,38 @@ TEST(DwgBaseAngles, DirectionOfAPoint) {
     double y, x, want;
   } rows[] = {{1, 0, M_PI / 2}, {-1, 0, -M_PI / 2}, {0, 0, 0}, {0, -1, M_PI}, {1, 1, M_PI / 4}};
   for (const Row& r : rows) EXPECT_NEAR(DwgBase::angleOf(r.y, r.x), r.want, 1e-12) << r.y << " " << r.x;
+}
+
+// The polygon an R12 fill is cut from keeps within 0.0005 mm of a spline edge of its loop, a curve
+// that bends tightly as well as one that is nearly straight: the chords of a fixed number of points
+// along it would leave a sliver of the area unfilled.
+TEST(DwgOutFill, ASplineEdgesPolygonKeepsWithinTheTolerance) {
+  // Cubic arches over a span of 100 mm, their inner control points (x1, h) and (x2, h): high, flat and
+  // one whose inner points cross over, which makes a tight bend.
+  const struct {
+    double x1, x2, height;
+  } arches[] = {{0, 100, 100}, {0, 100, 10}, {0, 100, 1}, {400, -300, 300}, {1000, -900, 50}};
+  for (const auto& a : arches) {
+    SCOPED_TRACE(std::to_string(a.x1) + " " + std::to_string(a.x2) + " " + std::to_string(a.height));
+    kit::HatchEdge e;
+    e.kind = kit::HatchEdge::SplineEdge;
+    e.degree = 3;
+    e.knots = {0, 0, 0, 0, 1, 1, 1, 1};
+    e.controlPoints = {kit::Point2(0, 0), kit::Point2(a.x1, a.height), kit::Point2(a.x2, a.height), kit::Point2(100, 0)};
+    const std::vector<kit::Point2> polygon = dwg_out::loop_polygon({e, kit::HatchEdge::line(kit::Point2(100, 0), kit::Point2(0, 0))}, 0.0005);
+    ASSERT_GT(polygon.size(), 3u);
+    // Every point of the curve near the polygon's sides.
+    double worst = 0;
+    for (const kit::Point2& p : kit::spline_edge_points(e, 20000)) {
+      double nearest = 1e9;
+      for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const kit::Point2 s = polygon[i], t = polygon[(i + 1) % polygon.size()];
+        const double dx = t.x - s.x, dy = t.y - s.y, l2 = dx * dx + dy * dy;
+        const double u = l2 > 0 ? std::clamp(((p.x - s.x) * dx + (p.y - s.y) * dy) / l2, 0.0, 1.0) : 0;
+        nearest = std::min(nearest, std::hypot(p.x - s.x - u * dx, p.y - s.y - u * dy));
+      }
+      worst = std::max(worst, nearest);
+    }
+    EXPECT_LE(worst, 0.0005) << polygon.size() << " corners";
+  }
 }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <numbers>
@@ -358,9 +359,12 @@ bool kit_block_form_of(const std::string& got, std::string drawn) {
   return got == drawn || got == drawn + "_2";
 }
 
-// A dimension's text as it reads: the diameter sign before it, a symmetric tolerance after it.
+// A dimension's text as it reads: the diameter sign before it, a symmetric tolerance after it. A
+// diameter sign in the value's text itself is not the dimension's sign: it reads "(sign in the text)".
 std::string dimension_reads(const C_dim_params& p) {
-  std::string t = (p.ps == 1 ? "%%c" : "") + signed_text(str(p.text));
+  std::string value = signed_text(str(p.text));
+  for (std::size_t at; (at = value.find("%%c")) != std::string::npos;) value.replace(at, 3, "(sign in the text)");
+  std::string t = (p.ps == 1 ? "%%c" : "") + value;
   if (p.toleranced == 1) {
     std::string u = signed_text(str(p.upper));
     if (!u.empty() && u[0] == '~') u.erase(0, 1);
@@ -826,6 +830,142 @@ TEST_F(IgesWayBack, DimensionsComeBackWithTheirTolerances) {
         EXPECT_NEAR(found->measure(0), r.measure, 1e-6);
       }
     }
+}
+
+// The sign drawing's diameter, its sign the dimension's own, through the kit's DXF and DWG of every
+// release and back: the sign stays the dimension's, the value's text is the number alone (a release
+// that reads its texts as Unicode gives the sign as a letter, which leads the value as "%%c" does).
+TEST_F(IgesWayBack, TheDiameterSignStaysTheDimensionsOwnOnEveryKitRelease) {
+  const std::string text = path("signs.txt");
+  program_run m = run({DRWTEXT_BINARY, text, "signs"});
+  ASSERT_EQ(m.status, 0) << m.err;
+  write("out.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") + "/\nTR_LANG english\nTR_MASS ja\n");
+  write("in.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") +
+                      "/\nTR_LANG english\nTR_LAYR orig\nTR_MASS ja\nTR_UNIT mm\n");
+  for (const char* release : {"2000", "2004", "2007", "2010", "2013", "2018"})
+    for (const bool dwg : {false, true}) {
+      SCOPED_TRACE(std::string(dwg ? "DWG " : "DXF ") + release);
+      std::filesystem::remove(path("back.wdn"));
+      settings.layerTable().resetAll();
+      settings.layerTable().clearNames();
+      ASSERT_TRUE(throughTranslator(FELSWAY_BINARY, {dwg ? "-dwgout" : "-drw2dxf", std::string("-acad") + release},
+                                    {dwg ? "-dwgin" : "-dxf2drw", "-plus"}, text));
+      std::unique_ptr<C_database> db = reload(path("back.wdn"));
+      ASSERT_TRUE(db);
+      int diameters = 0;
+      for (const CDIMENSION* d : of_type<CDIMENSION>(leaves_of(*db->rootGroup()), 7)) {
+        const C_dim_params& p = d->params();
+        if (signed_text(str(p.text)).find("50") == std::string::npos) continue;
+        ++diameters;
+        EXPECT_EQ(p.ps & 1, 1);
+        EXPECT_EQ(signed_text(str(p.text)), "50");
+      }
+      EXPECT_EQ(diameters, 1);
+    }
+}
+
+// The road and area drawings through felsway_pc6's DXF R12 and the kit's: felsway_pc6 writes the
+// lines, polylines and SOLIDs the kit writes, point for point: a smooth piece of a spline as chords
+// within 0.0005 mm (not as a spline-fit polyline of its two ends), a solid hatch and a filled plane
+// as the block of their boundary filled by SOLIDs, no hatch lines beside it.
+TEST_F(IgesWayBack, Pc6R12WritesWhatTheKitsR12Writes) {
+#if defined(FELSWAY_PC6_BINARY)
+  write("out.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") + "/\nTR_LANG english\nTR_MASS ja\n");
+  // Every LINE, POLYLINE (its flags), VERTEX and SOLID of the file, in its blocks too, by its points.
+  auto entities = [&](const std::string& program, const std::string& text, const std::string& name) {
+    const std::string dxf = path(name + ".dxf");
+    program_run e = run({program, "-drw2dxf", "-acad12", dxf, text, path("out.cfg")});
+    EXPECT_EQ(e.status, 0) << e.out;
+    std::vector<std::string> out;
+    std::ifstream in(dxf);
+    std::string entity, row;
+    auto close = [&] {
+      if (entity == "LINE" || entity == "POLYLINE" || entity == "VERTEX" || entity == "SOLID") out.push_back(row);
+    };
+    for (std::string code, value; std::getline(in, code) && std::getline(in, value);) {
+      const int c = std::stoi(code);
+      value.erase(0, value.find_first_not_of(' '));
+      if (c == 0) {
+        close();
+        entity = value;
+        row = value;
+      } else if ((c >= 10 && c <= 13) || (c >= 20 && c <= 23) || (entity == "POLYLINE" && c == 70)) {
+        char v[64];
+        std::snprintf(v, sizeof v, " %d:%.6f", c, std::stod(value) + 0.0);
+        row += v;
+      }
+    }
+    close();
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  for (const char* what : {"road", "areas"}) {
+    SCOPED_TRACE(what);
+    const std::string text = path(std::string(what) + ".txt");
+    program_run m = run({DRWTEXT_BINARY, text, what});
+    ASSERT_EQ(m.status, 0) << m.err;
+    const std::vector<std::string> kit = entities(FELSWAY_BINARY, text, "kit"), pc6 = entities(FELSWAY_PC6_BINARY, text, "pc6");
+    ASSERT_GT(kit.size(), 50u);
+    std::vector<std::string> missing, extra;
+    std::set_difference(kit.begin(), kit.end(), pc6.begin(), pc6.end(), std::back_inserter(missing));
+    std::set_difference(pc6.begin(), pc6.end(), kit.begin(), kit.end(), std::back_inserter(extra));
+    EXPECT_EQ(missing.size(), 0u) << (missing.empty() ? "" : missing.front());
+    EXPECT_EQ(extra.size(), 0u) << (extra.empty() ? "" : extra.front());
+    const auto solids = std::count_if(kit.begin(), kit.end(), [](const std::string& r) { return r.rfind("SOLID", 0) == 0; });
+    EXPECT_GT(solids, 0);
+  }
+#else
+  GTEST_SKIP() << "felsway_pc6 is not built";
+#endif
+}
+
+// The dimension drawing through the kit's DXF R12, which holds a dimension's deviations after its
+// value ("<> +0.1/-0.2") and draws them in its block, and back by every DXF import of the
+// translator: each dimension with its text and deviations, the others without any.
+TEST_F(IgesWayBack, KitR12DimensionsKeepTheirDeviations) {
+#if defined(FELSWAY_PC6_BINARY)
+  const std::string text = path("dims.txt"), dxf = path("dims.dxf");
+  program_run m = run({DRWTEXT_BINARY, text, "dims"});
+  ASSERT_EQ(m.status, 0) << m.err;
+  write("out.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") + "/\nTR_LANG english\nTR_MASS ja\n");
+  write("in.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") +
+                      "/\nTR_LANG english\nTR_LAYR orig\nTR_MASS ja\nTR_UNIT mm\n");
+  program_run e = run({FELSWAY_BINARY, "-drw2dxf", "-acad12", dxf, text, path("out.cfg")});
+  ASSERT_EQ(e.status, 0) << e.out;
+  const struct {
+    const char* road;
+    const char* program;
+    std::vector<std::string> mode;
+  } readers[] = {{"-dxf12in", FELSWAY_BINARY, {"-dxf12in"}},
+                 {"kit road", FELSWAY_BINARY, {"-dxf2drw", "-plus"}},
+                 {"felsway_pc6", FELSWAY_PC6_BINARY, {"-dxf2drw", "-plus"}}};
+  for (const auto& r : readers) {
+    SCOPED_TRACE(r.road);
+    const std::string drawing = path("dims.wdn");
+    std::filesystem::remove(drawing);
+    settings.layerTable().resetAll();
+    settings.layerTable().clearNames();
+    ASSERT_TRUE(translatorImport(r.program, r.mode, dxf, path("dims.aql"), drawing));
+    std::unique_ptr<C_database> db = reload(drawing);
+    ASSERT_TRUE(db);
+    // Text, upper and lower deviation of each dimension, by its first point.
+    std::map<std::pair<long, long>, std::vector<std::string>> got;
+    for (const CDIMENSION* d : of_type<CDIMENSION>(leaves_of(*db->rootGroup()), 7)) {
+      const C_dim_params& p = d->params();
+      got[{std::lround(p.p1.x), std::lround(p.p1.y)}] = {signed_text(str(p.text)), signed_text(str(p.upper)),
+                                                         signed_text(str(p.lower))};
+    }
+    using V = std::vector<std::string>;
+    EXPECT_EQ(got[std::make_pair(0L, 0L)], (V{"40", "+0.1", "-0.2"}));
+    for (const auto& [at, t] : got) {
+      if (at == std::make_pair(0L, 0L)) continue;
+      EXPECT_EQ(t.size() == 3 ? t[1] + t[2] : "?", "") << at.first << " " << at.second;
+    }
+    EXPECT_GE(got.size(), 6u);
+  }
+#else
+  GTEST_SKIP() << "felsway_pc6 is not built";
+#endif
 }
 
 // The drawing the translator's import made, written again by drw2iges and read back by both

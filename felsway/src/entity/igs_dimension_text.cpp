@@ -21,7 +21,11 @@ namespace {
 
 bool isLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+// The diameter sign as a text read from a Unicode file gives it (Latin-1's capital and small
+// letter o with stroke) leads the value like "%%c".
+bool isDiameterSign(unsigned char c) { return c == 0xD8 || c == 0xF8; }
 bool startsWith(const std::string& s, const char* p) { return s.compare(0, std::strlen(p), p) == 0; }
+
 
 // Appends t between double quotes (two quotes for a missing text). Built with append: the
 // operator+ chains draw a false -Wrestrict from GCC 12.
@@ -434,7 +438,7 @@ int DimensionText::fromNote(const IgsGeneralNote* note, int valueTextAfter) {
     std::size_t k2 = p;
     while (k2 < scratch.size()) {
       unsigned char ch = static_cast<unsigned char>(scratch[k2]);
-      if (isLetter(ch) || ch == ' ' || ch == '%') break;
+      if (isLetter(ch) || ch == ' ' || ch == '%' || isDiameterSign(ch)) break;
       ++k2;
     }
     std::string candidate;
@@ -442,7 +446,7 @@ int DimensionText::fromNote(const IgsGeneralNote* note, int valueTextAfter) {
       std::size_t run = 0;
       while (run < scratch.size()) {
         unsigned char ch = static_cast<unsigned char>(scratch[run]);
-        if (!(isLetter(ch) || ch == ' ' || ch == '_' || ch == '=' || ch == '%')) break;
+        if (!(isLetter(ch) || ch == ' ' || ch == '_' || ch == '=' || ch == '%' || isDiameterSign(ch))) break;
         ++run;
       }
       appendPrefix(scratch.substr(0, run).c_str());
@@ -503,6 +507,36 @@ int DimensionText::fromNote(const IgsGeneralNote* note, int valueTextAfter) {
   return result;
 }
 
+bool dimension_trailing_deviations(const std::string& text, std::string& before, std::string& upper, std::string& lower) {
+  const std::size_t blank = text.rfind(' '), slash = text.rfind('/');
+  if (blank == std::string::npos || slash == std::string::npos || slash < blank) return false;
+  auto number = [](const std::string& t, std::string& out) {
+    std::size_t i = 0, digits = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    for (; i < t.size(); ++i) {
+      if (isDigit(static_cast<unsigned char>(t[i]))) ++digits;
+      else if (t[i] != '.' && t[i] != ',') return false;
+    }
+    if (digits == 0) return false;
+    std::string n = t;
+    std::replace(n.begin(), n.end(), ',', '.');
+    const double v = std::strtod(n.c_str(), nullptr);
+    if (std::fabs(v) <= ALLG_SYST_EPSL) {
+      out = "0";
+      return true;
+    }
+    char b[64];
+    std::snprintf(b, sizeof b, "%+f", v);
+    out = b;
+    while (out.size() > 2 && out.back() == '0') out.pop_back();
+    if (out.size() > 2 && out.back() == '.') out.pop_back();
+    return true;
+  };
+  if (!number(text.substr(blank + 1, slash - blank - 1), upper) || !number(text.substr(slash + 1), lower)) return false;
+  before = text.substr(0, blank);
+  return true;
+}
+
 int DimensionText::fromDimension(const IgsDimension& dimension, const DxfDimStyleEntry& dimStyle) {
   const EntityModelServices& svc = entityModelServices;
   const double eps = ALLG_SYST_EPSL;
@@ -510,6 +544,14 @@ int DimensionText::fromDimension(const IgsDimension& dimension, const DxfDimStyl
   if (dimStyle.dimscale > 0) h *= dimStyle.dimscale;
   std::unique_ptr<IgsGeneralNote> note(svc.ses506 ? svc.ses506(dimension) : nullptr);
   const char* over = dimension.ownText.get();
+  // Deviations written after the value, as DXF R12 holds them.
+  std::string ownBefore, ownUpper, ownLower;
+  const bool ownDeviations = over && dimension_trailing_deviations(over, ownBefore, ownUpper, ownLower);
+  if (ownDeviations) {
+    over = ownBefore.c_str();
+    // The block draws the deviations as strings of their own after the value.
+    if (note && note->textCount > 1) note->textCount = 1;
+  }
   std::size_t firstLength =
       note && note->textCount > 0 && note->texts ? static_cast<std::size_t>(note->texts[0].length) : 0;
   if (over && std::strlen(over) > firstLength) {
@@ -528,7 +570,11 @@ int DimensionText::fromDimension(const IgsDimension& dimension, const DxfDimStyl
 
   char symmetric[256] = "", upper[256] = "", lower[256] = "", joined[256] = "";
   bool produced = false;
-  if (dimStyle.dimtol || dimStyle.dimlim) {
+  if (ownDeviations) {
+    std::snprintf(upper, sizeof upper, "%s", ownUpper.c_str());
+    std::snprintf(lower, sizeof lower, "%s", ownLower.c_str());
+    produced = true;
+  } else if (dimStyle.dimtol || dimStyle.dimlim) {
     if (std::fabs(dimStyle.dimtp - dimStyle.dimtm) >= eps) {
       std::snprintf(upper, sizeof upper, "@%+f", dimStyle.dimtp);
       std::snprintf(lower, sizeof lower, "@%+f", -dimStyle.dimtm);

@@ -109,3 +109,9 @@ struct ArrowList {
 
 /// Script name of an arrow block name ("" for null or unknown names).
 const char* arrow_script_name(const char* blockName);
+
+/// Deviations of the form "UPPER/LOWER" at the end of a dimension's own text, after a blank (DXF
+/// R12 has no stacked text: "<> +0.1/-0.2", "%%c<> +0.02/0"): the two numbers, each with its sign
+/// (none for 0), and the text before the blank; false when the text ends otherwise.
+bool dimension_trailing_deviations(const std::string& text, std::string& before, std::string& upper,
+                                   std::string& lower);

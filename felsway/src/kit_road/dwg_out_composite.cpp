@@ -403,8 +403,24 @@ std::vector<kit::Point2> loop_polygon(const std::vector<kit::HatchEdge>& loop, d
         break;
       }
       default: {
-        const int samples = std::max<int>(64, 64 * static_cast<int>(e.controlPoints.size() + e.fitPoints.size()));
+        // Twice as many points along the curve until the points halfway lie within the
+        // tolerance of the chords between them.
+        int samples = std::max<int>(64, 64 * static_cast<int>(e.controlPoints.size() + e.fitPoints.size()));
         std::vector<kit::Point2> p = kit::spline_edge_points(e, samples);
+        while (p.size() == static_cast<size_t>(samples) + 1 && samples < (1 << 20)) {
+          std::vector<kit::Point2> finer = kit::spline_edge_points(e, 2 * samples);
+          if (finer.size() != 2 * p.size() - 1) break;
+          double worst = 0;
+          for (size_t i = 0; i + 1 < p.size(); ++i) {
+            const kit::Point2 a = p[i], b = p[i + 1], m = finer[2 * i + 1];
+            const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+            const double d = len > 0 ? std::fabs((m.x - a.x) * dy - (m.y - a.y) * dx) / len : std::hypot(m.x - a.x, m.y - a.y);
+            worst = std::max(worst, d);
+          }
+          if (worst <= tolerance) break;
+          p = std::move(finer);
+          samples *= 2;
+        }
         if (!p.empty()) p.pop_back();  // the next edge starts there
         out.insert(out.end(), p.begin(), p.end());
       }

@@ -129,6 +129,14 @@ void kitPreparation(IgsDimension& d, const TransformMatrix* m, DimensionParts& p
                     size_t ownLength, bool secondArrow) {
   ses506_kit(d, m, parts, true);
   const char* own = d.ownText.get();
+  // Deviations after the value, as DXF R12 holds them: the block draws them as strings of their own.
+  std::string ownBefore, upper, lower;
+  const bool deviations = own && dimension_trailing_deviations(own, ownBefore, upper, lower);
+  if (deviations) {
+    own = ownBefore.c_str();
+    ownLength = ownBefore.size();
+    if (parts.note && parts.note->textCount > 1) parts.note->textCount = 1;
+  }
   if (!parts.note) {
     parts.note = new (std::nothrow) IgsGeneralNote();
     if (parts.note) parts.note->addText(own && *own ? own : " ", nullptr, Vector3d(), 0, 0, 0, 1.0, 0);
@@ -145,6 +153,11 @@ void kitPreparation(IgsDimension& d, const TransformMatrix* m, DimensionParts& p
   d.text.release();
   if (parts.note) d.text.fromNote(parts.note, placeholder);
   keepOwnWords(d);
+  if (deviations && d.text.upperDeviation.empty() && d.text.lowerDeviation.empty()) {
+    const double h = d.text.valueHeight > 0 ? d.text.valueHeight * 2 / 3 : 0;
+    d.text.setUpperDeviation(upper.c_str(), h);
+    d.text.setLowerDeviation(lower.c_str(), h);
+  }
   if (parts.leader1 && parts.leader1->attributes.colour != 0) d.arrows.setCode(1, parts.leader1->attributes.colour);
   if (secondArrow && parts.leader2 && parts.leader2->attributes.colour != 0)
     d.arrows.setCode(2, parts.leader2->attributes.colour);
