@@ -70,6 +70,55 @@ void abandon_output_files() {
         if (temp_slot_used[i]) ::unlink(temp_slots[i]);
 }
 
+namespace {
+
+volatile sig_atomic_t stop_exit_code = -1;
+void (*volatile stop_also)() = nullptr;
+volatile sig_atomic_t stops_held = 0;
+volatile sig_atomic_t stop_pending = 0;
+
+void on_stop_signal(int number) {
+    if (stop_signal_held_back(number)) return;
+    if (void (*also)() = stop_also) also();
+    abandon_output_files();
+    const int code = stop_exit_code;
+    ::_exit(code >= 0 ? code : 128 + number);
+}
+
+constexpr int stop_signals[] = {SIGTERM, SIGHUP, SIGINT};
+
+} // namespace
+
+void end_cleanly_on_stop_signals(int exit_code, void (*also)()) {
+    stop_exit_code = exit_code;
+    stop_also = also;
+    struct sigaction stop {};
+    stop.sa_handler = on_stop_signal;
+    // One handler at a time: a second signal waits for the first to end the process.
+    ::sigfillset(&stop.sa_mask);
+    for (int s : stop_signals) ::sigaction(s, &stop, nullptr);
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
+void hold_stop_signals(bool hold) {
+    if (hold) {
+        stops_held = 1;
+        return;
+    }
+    stops_held = 0;
+    // One that came meanwhile acts now, through the handler that noted it.
+    if (const int pending = stop_pending) {
+        stop_pending = 0;
+        ::raise(pending);
+    }
+}
+
+bool stop_signal_held_back(int number) {
+    if (!stops_held || (number != SIGTERM && number != SIGHUP && number != SIGINT)) return false;
+    stop_pending = number;
+    return true;
+}
+
 // --- C_file_stream ------------------------------------------------------------------------
 
 C_file_stream::C_file_stream() = default;

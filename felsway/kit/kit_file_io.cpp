@@ -121,9 +121,19 @@ int openTarget(const char* path, std::string& target, std::string& temporary, in
   return fd;
 }
 
+volatile sig_atomic_t outputInPlace = 0;
+
 bool finishTarget(const Replacing& r, bool keep) {
   bool ok = keep;
-  if (ok && rename(r.temporary.c_str(), r.target.c_str()) != 0) ok = false;
+  if (ok) {
+    // Noted before the rename: a signal handler that sees it leaves the file in place.
+    const sig_atomic_t before = outputInPlace;
+    outputInPlace = 1;
+    if (rename(r.temporary.c_str(), r.target.c_str()) != 0) {
+      ok = false;
+      outputInPlace = before;
+    }
+  }
   if (!ok) {
     int error = errno;
     unlink(r.temporary.c_str());
@@ -237,8 +247,12 @@ FILE* create_in_place(const char* path, const char* mode) {
   if (path && *path && lstat(path, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode) && !S_ISDIR(st.st_mode)) {
     fd = openTarget(path, target, temporary, slot);   // a device or a FIFO: as it is
   } else if (path && *path && !(lstat(path, &st) == 0 && S_ISDIR(st.st_mode))) {
-    // Made beside it and put in its place at once; a link there is replaced, not followed.
+    // Made beside it and put in its place at once; a link there is replaced, not followed. No
+    // signal comes in between.
     temporary = temporaryBeside(path);
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
     fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd >= 0) {
       fchmod(fd, lstat(path, &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : newFileMode());
@@ -250,6 +264,9 @@ FILE* create_in_place(const char* path, const char* mode) {
         fd = -1;
       }
     }
+    const int error = errno;
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = error;
   } else {
     errno = path && *path ? EISDIR : ENOENT;
   }
@@ -258,6 +275,8 @@ FILE* create_in_place(const char* path, const char* mode) {
   if (!f) close(fd);
   return f;
 }
+
+bool output_in_place() { return outputInPlace != 0; }
 
 void abandon_replacing() {
   for (int i = 0; i < kSlotCount; ++i)

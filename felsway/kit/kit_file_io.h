@@ -43,5 +43,8 @@ Status write_replacing(const std::string& path, std::string_view bytes);
 FILE* create_in_place(const char* path, const char* mode);
 /// Removes the temporaries of the files being written; safe in a signal handler.
 void abandon_replacing();
+/// True from the moment a file of open_replacing is about to take its target's place (safe in a
+/// signal handler): a run whose output is in place ends with its own code, not a signal's.
+bool output_in_place();
 
 }  // namespace kit

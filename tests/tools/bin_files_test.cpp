@@ -264,6 +264,32 @@ TEST_F(BinFiles, ALinkPlantedInASharedExchangeFolderIsNotFollowed) {
     }
 }
 
+TEST_F(BinFiles, AHomePastThePathLimitIsSaidAndTheProtocolGoesToTheWorkingFolder) {
+    // felsway's protocol went silently into the working folder at 4,090 characters of HOME, and
+    // from 4,100 on into a folder literally named "~" there ("./~/.felsway/NAME.pro").
+    const std::string config = source + "/data/felsway/iges_post.config";
+    const std::string dxf = source + "/tests/corpus/dxf/ezdxf_basic.dxf";
+    for (std::size_t length : {4090u, 4100u, 5000u}) {
+        SCOPED_TRACE(std::to_string(length) + " characters of HOME");
+        std::map<std::string, std::string> env = env_;
+        env["HOME"] = "/" + std::string(length - 1, 'h');
+        const Outcome got = run(dir_, {bin + "/felsway", "-dxf12in", dxf, "out.aql", config}, env);
+        EXPECT_EQ(got.code, 0) << got.output;
+        EXPECT_FALSE(fs::exists(dir_ / "~")) << "a folder named ~";
+        // Warning 870 names the folder (as far as a message holds), and the protocol is named.
+        EXPECT_NE(got.output.find("WARNUNG (870)"), std::string::npos) << got.output;
+        EXPECT_NE(got.output.find("Das Verzeichnis /hhhh"), std::string::npos) << got.output;
+        EXPECT_NE(got.output.find(": ./dxf2drw_ezdxf_basic_1.pro"), std::string::npos) << got.output;
+        bool protocol = false;
+        for (const auto& e : fs::directory_iterator(dir_)) protocol = protocol || e.path().extension() == ".pro";
+        EXPECT_TRUE(protocol) << "no protocol in the working folder";
+        std::error_code ignored;
+        fs::remove_all(dir_ / "~", ignored);
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.path().extension() == ".pro" || e.path().filename() == "out.aql") fs::remove(e.path());
+    }
+}
+
 TEST_F(BinFiles, EveryWriterTakesTheLongestNamesTheFolderTakes) {
     // Output names of 249 characters and more were refused (iges2drw and drw2iges 1, dxf2drw 2,
     // aqlrun --drawing 3, drw2dxf 4 "Der Dateiname ist zu lang"): the temporary beside the

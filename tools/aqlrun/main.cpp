@@ -22,13 +22,14 @@
 namespace {
 
 // Starts aqlrun_drawing with the same arguments and answers its exit status; 3 (nothing was
-// saved) when it cannot be started.
+// saved) when it cannot be started. A stop signal to us is passed on to it and we wait for it
+// to end: nothing is written after we have ended.
 int run_drawing_import(int argc, char** argv) {
     const std::string program = executable_directory() + "/aqlrun_drawing";
     std::vector<std::string> words{program};
     for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
     std::fflush(stdout);
-    const int status = spawn_argv(words, spawn_wait);
+    const int status = spawn_passing_stop_signals(words);
     if (status < 0) {
         std::fprintf(stderr, "aqlrun: cannot start %s\n", program.c_str());
         return 3;
