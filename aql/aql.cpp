@@ -864,6 +864,8 @@ void aql_leave_interrupt_to_program(bool left) { interrupt_left_to_program = lef
 
 void aql_end_program_on_out_of_memory(int exit_code) {
     out_of_memory_exit = exit_code;
+    // Only the message a user can act on: the pool's notes ask to go on, which the end forbids.
+    mem_set_shortage_notes(exit_code == 0);
     std::set_new_handler(exit_code ? new_failed : nullptr);
 }
 

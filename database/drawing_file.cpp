@@ -669,7 +669,10 @@ wendra::Status save_drawing_file(const char* path, C_database& db, int outputMod
         else
             out = std::make_unique<C_output_file>(path, &status);
         if (status != 0) {
-            result = file_error(drawing_error_open, "the file cannot be created", path ? path : "");
+            const int error = errno;
+            result = file_error(drawing_error_open,
+                                std::string("the file cannot be created") + (error ? std::string(": ") + std::strerror(error) : ""),
+                                path ? path : "");
         } else {
             result = write_drawing(*out, db, nullptr);
             // Only a complete file replaces the previous one. The system's reason of the first

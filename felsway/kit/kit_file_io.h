@@ -6,7 +6,8 @@
 // files here. Reading takes only a regular file and never waits: a folder, a device or a FIFO is
 // refused at once. Writing a file goes to a new temporary in the target's folder that is renamed
 // over the target when it is whole, so that a failure (a full disk) leaves the old file; the new
-// file keeps the old one's mode, a link of the user's own is written through, a link someone
+// file keeps the old one's mode, a link of the user's own is written through (also one that
+// names no file yet; links in a loop are refused with ELOOP), a link someone
 // else planted (a shared exchange folder) is replaced and never followed, and a device or a
 // FIFO is written as it is.
 #pragma once

@@ -264,6 +264,41 @@ TEST_F(BinFiles, ALinkPlantedInASharedExchangeFolderIsNotFollowed) {
     }
 }
 
+TEST_F(BinFiles, ALinkOfOnesOwnIsAlwaysWrittenThroughAndALoopIsRefused) {
+    // A live link was followed, but a dangling or looping one was replaced by a file.
+    write_file(dir_ / "user" / "Modul_in.math", read_file(source + "/tests/corpus/math_input/annulus.math"));
+    write_file(dir_ / "file.aql", "file \"out.txt\"\n`new content` nl\n");
+    for (const Writer& w : writers) {
+        if (std::string(w.name) == "areacalc" || std::string(w.name) == "aqlrun file") continue;
+        const fs::path out = dir_ / w.output;
+        {
+            SCOPED_TRACE(std::string(w.name) + ", a dangling link");
+            ASSERT_EQ(symlink("folder/named.out", out.c_str()), 0);
+            const Outcome got = run(dir_, words_for(w.words, "", dir_), env_);
+            EXPECT_EQ(got.code, 0) << got.output;
+            EXPECT_TRUE(fs::is_symlink(out)) << "the link was replaced";
+            EXPECT_GT(fs::exists(dir_ / "folder" / "named.out") ? fs::file_size(dir_ / "folder" / "named.out") : 0u, 0u);
+            fs::remove(out);
+            fs::remove(dir_ / "folder" / "named.out");
+        }
+        {
+            SCOPED_TRACE(std::string(w.name) + ", a link to itself");
+            ASSERT_EQ(symlink(w.output, out.c_str()), 0);
+            const Outcome got = run(dir_, words_for(w.words, "", dir_), env_);
+            EXPECT_NE(got.code, 0) << got.output;
+            EXPECT_TRUE(fs::is_symlink(out)) << "the link was replaced";
+            EXPECT_EQ(fs::read_symlink(out), w.output);
+            for (const auto& e : fs::directory_iterator(dir_)) {
+                const std::string n = e.path().filename().string();
+                // The protocol beside the output may be there; a temporary may not.
+                EXPECT_TRUE(n.rfind(w.output, 0) != 0 || n == w.output || n == std::string(w.output) + ".log")
+                    << "left behind: " << n;
+            }
+            fs::remove(out);
+        }
+    }
+}
+
 TEST_F(BinFiles, AHomePastThePathLimitIsSaidAndTheProtocolGoesToTheWorkingFolder) {
     // felsway's protocol went silently into the working folder at 4,090 characters of HOME, and
     // from 4,100 on into a folder literally named "~" there ("./~/.felsway/NAME.pro").
