@@ -322,19 +322,22 @@ TEST_F(StopSignals, EveryWriterStoppedAtManyMomentsLeavesNothingAndKeepsTheOldFi
                 const int s = stop_signals[m % 3];
                 // From the first moments of the start to the end of the whole run.
                 const double delay = whole.seconds * (m * m) / ((moments - 1.0) * (moments - 1.0));
+                // Every other three moments without an old file: a stopped run leaves none.
+                const bool absent = (m / 3) % 2 == 1;
                 const std::string what = std::string(w.name) + ", " + signal_name(s) + " after " +
-                                         std::to_string(delay) + " s: ";
-                write_file(out, "old");
+                                         std::to_string(delay) + " s" + (absent ? ", no old file" : "") + ": ";
+                if (absent) fs::remove(out);
+                else write_file(out, "old");
                 const Ended got = run_in(dir, words_for(w, dir, out.string()), env, {s, delay});
                 const int stopped = w.signalCode >= 0 ? w.signalCode : 128 + s;
-                const bool old = read_file(out) == "old";
+                const bool old = absent ? !fs::exists(fs::symlink_status(out)) : read_file(out) == "old";
                 const bool unstarted = got.code == -s && delay < 3 * usage.seconds && old;
                 if (got.killed) fault(what + "did not end");
                 else if (unstarted) {
                 }
-                else if (got.code == stopped && !old) fault(what + "stopped, but the file was replaced");
+                else if (got.code == stopped && !old) fault(what + "stopped, but the file was replaced or made");
                 else if (got.code != stopped && (got.code != whole.code || old))
-                    fault(what + "ended with " + std::to_string(got.code) + (old ? ", the old file in place" : "") +
+                    fault(what + "ended with " + std::to_string(got.code) + (old ? ", the old file (or none) in place" : "") +
                           ": " + got.output);
                 for (const std::string& n : left_behind(dir, w.output)) fault(what + "left " + n);
                 for (const std::string& p : processes_in(dir)) fault(what + "left the process " + p);
@@ -353,14 +356,18 @@ TEST_F(StopSignals, AStoppedDrawingImportStopsAndWritesNothingAfterItsEnd) {
     const fs::path dir = prepare(root_ / "drawing_import");
     const fs::path out = dir / "out.wdn";
     const std::string script = (root_ / "in" / "big.aql").string();
+    const std::vector<std::string> words{bin + "/aqlrun", "--drawing", out.string(), script};
+    // The signal comes at a third of the whole import's time, long before its save.
+    const Ended whole = run_in(dir, words, environment(dir));
+    ASSERT_EQ(whole.code, 0) << whole.output;
     for (int s : stop_signals) {
         SCOPED_TRACE(signal_name(s));
         write_file(out, "old");
-        const Ended got = run_in(dir, {bin + "/aqlrun", "--drawing", out.string(), script}, environment(dir), {s, 0.3});
+        const Ended got = run_in(dir, words, environment(dir), {s, whole.seconds / 3});
         EXPECT_EQ(got.code, 128 + s) << got.output;
         EXPECT_EQ(processes_in(dir), std::vector<std::string>{});
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        EXPECT_EQ(read_file(out), "old");
+        EXPECT_TRUE(read_file(out) == "old") << "the drawing was replaced";
         EXPECT_EQ(left_behind(dir, "out.wdn"), std::vector<std::string>{});
     }
 }
