@@ -98,9 +98,9 @@ public:
     /// that fails or the path is a folder, else 0. A file that is replaced keeps its mode, a
     /// new one gets 0666 less umask. A link of the user's own (or root's) is written through,
     /// also one that names no file yet (the file is made where it points); links that lead in
-    /// a loop are refused (ELOOP); a link someone else owns is replaced, never followed. A device or a FIFO is written as
-    /// it is. A path in the program's own form ('\', drive letters) is taken to its
-    /// file-system form first.
+    /// a loop are refused (ELOOP); a link someone else owns is replaced, never followed. A
+    /// device or a FIFO is written as it is. A path in the program's own form ('\', drive
+    /// letters) is taken to its file-system form first.
     C_output_file(const char* path, int* status);
     /// Writes into sink (appending); more than capacity bytes in all fail like a full disk.
     explicit C_output_file(std::vector<unsigned char>& sink, std::size_t capacity = SIZE_MAX);

@@ -670,16 +670,16 @@ wendra::Status save_drawing_file(const char* path, C_database& db, int outputMod
             out = std::make_unique<C_output_file>(path, &status);
         if (status != 0) {
             const int error = errno;
-            result = file_error(drawing_error_open,
-                                std::string("the file cannot be created") + (error ? std::string(": ") + std::strerror(error) : ""),
-                                path ? path : "");
+            const std::string reason = error ? std::string(": ") + std::strerror(error) : std::string();
+            result = file_error(drawing_error_open, "the file cannot be created" + reason, path ? path : "");
         } else {
             result = write_drawing(*out, db, nullptr);
             // Only a complete file replaces the previous one. The system's reason of the first
             // failure (a full disk, the file-size limit) is said with it.
             const bool closed = out->close() != 0;
             if (!result.ok() && result.error().code == drawing_error_write && out->failure())
-                result = file_error(drawing_error_write, result.error().message + ": " + std::strerror(out->failure()), path);
+                result = file_error(drawing_error_write, result.error().message + ": " + std::strerror(out->failure()),
+                                    path);
             else if (!closed && result.ok())
                 result = file_error(drawing_error_write,
                                     std::string("the drawing could not be written") +
