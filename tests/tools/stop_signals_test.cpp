@@ -391,6 +391,18 @@ TEST_F(StopSignals, AFileSizeLimitIsAWriteErrorOfEveryWriter) {
     }
 }
 
+TEST_F(StopSignals, AFileSizeLimitIsAWriteErrorOfAreacalc) {
+    // Its output is a few hundred bytes: a limit of 64 bytes meets it.
+    const fs::path dir = prepare(root_ / "areacalc");
+    write_file(dir / "user" / "Modul_in.math", read_file(source + "/tests/corpus/math_input/annulus.math"));
+    write_file(dir / "user" / "Modul_out.math", "old");
+    const Ended got = run_in(dir, {bin + "/areacalc", "f"}, environment(dir), {0, 0, 64});
+    EXPECT_EQ(got.code, 255) << got.output;
+    EXPECT_NE(got.output.find("can't write on Mathout"), std::string::npos) << got.output;
+    EXPECT_EQ(read_file(dir / "user" / "Modul_out.math"), "old");
+    EXPECT_EQ(names_in(dir / "user"), (std::vector<std::string>{"Modul_in.math", "Modul_out.math", "defaults"}));
+}
+
 TEST_F(StopSignals, EveryWriterWritesADeviceAsItIs) {
     // iges2drw and drw2iges refused /dev/null and /dev/full with "Keine Berechtigung": their
     // probe made a temporary beside the target, in /dev.
