@@ -168,6 +168,8 @@ struct Writer {
     int signalCode;
     int writeFailure;
     int fullDevice = -1;
+    bool named = true;      // OUT is among the words (a script names its own file)
+    int interrupted = -1;   // the code of a run SIGINT interrupts instead of stopping it
 };
 
 const Writer writers[] = {
@@ -191,6 +193,9 @@ const Writer writers[] = {
     {"felsway_pc6 -dxf2drw", {"felsway_pc6", "-dxf2drw", "IN/big.dxf", "OUT", "CFG"}, "out.aql", -1, 37},
     {"felsway_pc6 -dwgin", {"felsway_pc6", "-dwgin", "IN/big.dwg", "OUT", "CFG"}, "out.aql", -1, 37},
     {"felsway_pc6 -dwgout", {"felsway_pc6", "-dwgout", "OUT", "IN/big.txt", "CFG"}, "out.dwg", -1, 24},
+    // A script's "file" statement; SIGINT interrupts the script at its next statement, which
+    // ends the run as a run-time error does (its files closed as at its end).
+    {"aqlrun file", {"aqlrun", "IN/write.aql"}, "out.txt", -1, 255, -1, false, 255},
 };
 
 // The files a run may leave besides its output: protocols and the error files of the script's
@@ -221,6 +226,7 @@ protected:
         fs::create_directories(in);
         write_file(in / "big.dxf", lines_dxf(120000));
         write_file(in / "big.txt", lines_text_export(40000));
+        write_file(in / "write.aql", "file \"out.txt\"\ni = 0\nwhile i < 3000000 do `a line of the file` nl\n i = i + 1 end\n");
         const fs::path work = prepare(root_ / "making");
         auto make = [&](std::vector<std::string> words, const char* result) {
             words[0] = bin + "/" + words[0];
@@ -332,8 +338,9 @@ TEST_F(StopSignals, EveryWriterStoppedAtManyMomentsLeavesNothingAndKeepsTheOldFi
                 const int stopped = w.signalCode >= 0 ? w.signalCode : 128 + s;
                 const bool old = absent ? !fs::exists(fs::symlink_status(out)) : read_file(out) == "old";
                 const bool unstarted = got.code == -s && delay < 3 * usage.seconds && old;
+                const bool interrupted = s == SIGINT && got.code == w.interrupted;
                 if (got.killed) fault(what + "did not end");
-                else if (unstarted) {
+                else if (unstarted || interrupted) {
                 }
                 else if (got.code == stopped && !old) fault(what + "stopped, but the file was replaced or made");
                 else if (got.code != stopped && (got.code != whole.code || old))
@@ -377,6 +384,7 @@ TEST_F(StopSignals, AFileSizeLimitIsAWriteErrorOfEveryWriter) {
     // message "Die Datei ist zu groß".
     for (std::size_t i = 0; i < std::size(writers); ++i) {
         const Writer& w = writers[i];
+        if (!w.named) continue;
         SCOPED_TRACE(w.name);
         const fs::path dir = prepare(root_ / ("limit" + std::to_string(i)));
         const fs::path out = dir / w.output;
@@ -407,6 +415,7 @@ TEST_F(StopSignals, EveryWriterWritesADeviceAsItIs) {
     // iges2drw and drw2iges refused /dev/null and /dev/full with "Keine Berechtigung": their
     // probe made a temporary beside the target, in /dev.
     for (const Writer& w : writers) {
+        if (!w.named) continue;
         const fs::path dir = prepare(root_ / "devices");
         {
             SCOPED_TRACE(std::string(w.name) + " /dev/null");

@@ -1,7 +1,9 @@
 // tools/aqlrun/main.cpp - aqlrun SCRIPT [WORD...]: runs an aql script with its words as the
 // argument group (the script's name first); output on standard output, error reports on
 // standard error (or on the file a script redirected them to), the result code as exit code;
-// memory that runs out is reported ("out of memory") and ends the program with 255.
+// memory that runs out is reported ("out of memory") and ends the program with 255; SIGTERM
+// and SIGHUP end it with 128 + the signal's number, no temporary left; SIGINT interrupts the
+// script at its next statement (255).
 //
 // aqlrun --drawing ...: the import into a drawing, run by aqlrun_drawing beside this program
 // (drawing_main.cpp). This program links the interpreter and the base alone, no GUI library,
@@ -15,6 +17,7 @@
 
 #include "aql/aql.h"
 #include "aql/sys.h"
+#include "core/file_stream.h"
 #include "core/platform.h"
 #include "core/process.h"
 #include "tools/aqlrun/aqlrun_report.h"
@@ -44,6 +47,9 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "--drawing") == 0) return run_drawing_import(argc, argv);
     // The user's locale; the interpreter's own number formats do not depend on it.
     std::setlocale(LC_ALL, "");
+    // SIGTERM and SIGHUP end the run and leave no temporary of a file the script writes; SIGINT
+    // stays the interpreter's interruption of the script while one runs.
+    end_cleanly_on_stop_signals();
     sys_set_message_sink(aqlrun::report);
     // Memory that runs out ends the run as a run-time error does (-1).
     aql_end_program_on_out_of_memory(255);
