@@ -29,6 +29,7 @@ volatile std::sig_atomic_t aql_signal_pending_flag = 0;
 
 namespace {
 
+bool interrupt_left_to_program = false;
 volatile std::sig_atomic_t pending_interrupt = 0;
 volatile std::sig_atomic_t pending_second_interrupt = 0;
 volatile std::sig_atomic_t pending_fault = 0;
@@ -117,7 +118,10 @@ void aql_install_handlers(struct sigaction* old_int, struct sigaction* old_fpe) 
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     sa.sa_handler = on_interrupt;
-    sigaction(SIGINT, &sa, old_int);
+    if (interrupt_left_to_program)
+        sigaction(SIGINT, nullptr, old_int);
+    else
+        sigaction(SIGINT, &sa, old_int);
     sa.sa_handler = on_fault;
     sigaction(SIGFPE, &sa, old_fpe);
 }
@@ -856,8 +860,12 @@ struct library_cleanup {
 
 } // namespace
 
+void aql_leave_interrupt_to_program(bool left) { interrupt_left_to_program = left; }
+
 void aql_end_program_on_out_of_memory(int exit_code) {
     out_of_memory_exit = exit_code;
+    // Only the message a user can act on: the pool's notes ask to go on, which the end forbids.
+    mem_set_shortage_notes(exit_code == 0);
     std::set_new_handler(exit_code ? new_failed : nullptr);
 }
 

@@ -139,8 +139,12 @@ bool aql_refuse_output_links(bool refused);
 /// For programs that run one script and end: memory that cannot be had (a pool, a string, a
 /// group, the C++ heap) is reported as the run-time error "out of memory" and the program
 /// ends at once with the exit code, its output flushed; no caller goes on without the memory.
-/// Installs the C++ heap's handler too. Off (0) by default: the error then ends the script.
+/// Installs the C++ heap's handler too, and silences the pool's notes of the shortage. Off (0)
+/// by default: the error then ends the script.
 void aql_end_program_on_out_of_memory(int exit_code);
+/// With true, a running script no longer takes SIGINT as its interruption: the signal is left
+/// to the program's own handler (a run that saves its result must not save it interrupted).
+void aql_leave_interrupt_to_program(bool left);
 
 // --- libraries ---------------------------------------------------------------------------------
 

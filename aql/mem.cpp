@@ -56,6 +56,7 @@ fixed_mem_pool* all_fixed_pools = nullptr;
 bool analysing = false;
 mem_failure_hook failure_hook = nullptr;
 std::size_t request_limit = 0;
+bool shortage_notes = true;
 
 // The heap, as far as the request limit lets it. Large blocks (the pools' chunks among them)
 // are where a big run's memory grows: the heap's fresh part is advised there.
@@ -240,12 +241,14 @@ void mem_release_reserve() {
     reserve_block = nullptr;
 }
 
+void mem_set_shortage_notes(bool on) { shortage_notes = on; }
+
 void* mem_out_of_memory(std::size_t size) {
     mem_release_reserve();
-    sys_message("running out of memory - press continue and save your model");
+    if (shortage_notes) sys_message("running out of memory - press continue and save your model");
     void* p = heap_alloc(size);
     if (!p) {
-        sys_message("still out of memory - what a mess");
+        if (shortage_notes) sys_message("still out of memory - what a mess");
         mem_fail(size);
     }
     return p;

@@ -24,6 +24,7 @@
 #include "aql/aql_impl.h"
 #include "aql/sys.h"
 #include "aql/version.h"
+#include "core/process.h"
 
 extern const aql_version_info aql_version_parser = {__FILE__, __DATE__, __TIME__};
 
@@ -928,6 +929,7 @@ private:
         stop_.store(false);
         running_ = true;
         try {
+            const C_stop_signals_held_back helpers;
             while (static_cast<int>(threads_.size()) < workers_) threads_.emplace_back([this] { work(); });
         } catch (const std::system_error&) {
             workers_ = 0;  // the reader scans alone where no thread has noted

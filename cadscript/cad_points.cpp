@@ -186,7 +186,9 @@ void ZVCreateLayer(aql_value*, aql_value* args, int count, aql_value*) {
         return;
     }
     if (!__get_string(&args[1], status)) return;
-    int n = choose_layer(layer, name);
+    // A name beyond the drawing's last layer is named once at the end of the run, as a
+    // sub-layer's is, not in a line of every call.
+    int n = choose_layer(layer, name, true);
     if (n) choose(layer, n, std::strcmp(status, "active") == 0);
 }
 

@@ -11,6 +11,7 @@
 #include "cadscript/cad_functions.h"
 #include "cadscript/cad_impl.h"
 #include "core/file_stream.h"
+#include "core/process.h"
 
 namespace {
 
@@ -199,6 +200,7 @@ C_world_prescan::C_world_prescan(const char* path, bool beside) : scan_(new Scan
     if (!scan_->in) return;
     if (beside) {
         try {
+            const C_stop_signals_held_back helper;
             scan_->thread = std::thread([scan = scan_.get()] { scan->run(); });
             return;
         } catch (const std::system_error&) {

@@ -70,6 +70,55 @@ void abandon_output_files() {
         if (temp_slot_used[i]) ::unlink(temp_slots[i]);
 }
 
+namespace {
+
+volatile sig_atomic_t stop_exit_code = -1;
+void (*volatile stop_also)() = nullptr;
+volatile sig_atomic_t stops_held = 0;
+volatile sig_atomic_t stop_pending = 0;
+
+void on_stop_signal(int number) {
+    if (stop_signal_held_back(number)) return;
+    if (void (*also)() = stop_also) also();
+    abandon_output_files();
+    const int code = stop_exit_code;
+    ::_exit(code >= 0 ? code : 128 + number);
+}
+
+constexpr int stop_signals[] = {SIGTERM, SIGHUP, SIGINT};
+
+} // namespace
+
+void end_cleanly_on_stop_signals(int exit_code, void (*also)()) {
+    stop_exit_code = exit_code;
+    stop_also = also;
+    struct sigaction stop {};
+    stop.sa_handler = on_stop_signal;
+    // One handler at a time: a second signal waits for the first to end the process.
+    ::sigfillset(&stop.sa_mask);
+    for (int s : stop_signals) ::sigaction(s, &stop, nullptr);
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
+void hold_stop_signals(bool hold) {
+    if (hold) {
+        stops_held = 1;
+        return;
+    }
+    stops_held = 0;
+    // One that came meanwhile acts now, through the handler that noted it.
+    if (const int pending = stop_pending) {
+        stop_pending = 0;
+        ::raise(pending);
+    }
+}
+
+bool stop_signal_held_back(int number) {
+    if (!stops_held || (number != SIGTERM && number != SIGHUP && number != SIGINT)) return false;
+    stop_pending = number;
+    return true;
+}
+
 // --- C_file_stream ------------------------------------------------------------------------
 
 C_file_stream::C_file_stream() = default;
@@ -109,6 +158,26 @@ int C_file_stream::write(const void* data, unsigned n, short reverse) {
 
 namespace {
 
+// The file a path names through the links of our own (or the system's) on it, one after the
+// other, also when that file does not exist yet: a link of ours is always written through,
+// dangling or not. A link someone else planted (in a shared exchange folder, say) is not
+// followed: it is the file to replace. False (errno ELOOP) for links that lead in a loop.
+bool follow_own_links(std::string& target) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat link {};
+        if (::lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
+        if (link.st_uid != ::geteuid() && link.st_uid != 0) return true;
+        std::string text(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(target.c_str(), text.data(), text.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= text.size()) return true;
+        text.resize(static_cast<std::size_t>(n));
+        const std::size_t slash = target.rfind('/');
+        target = text[0] == '/' || slash == std::string::npos ? text : target.substr(0, slash + 1) + text;
+    }
+    errno = ELOOP;
+    return false;
+}
+
 // The place an output file on a path is written: the target in file-system form and, unless it
 // is a device or a FIFO written as it is, a new temporary beside it with the mode the file is to
 // have (tracked for abandon_output_files). The descriptor, or -1 (errno set; a folder: EISDIR).
@@ -120,6 +189,7 @@ int open_output_target(const char* path, std::string& target, std::string& tempo
         errno = path && *path ? EACCES : ENOENT;
         return -1;
     }
+    if (!follow_own_links(target)) return -1;
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) {
@@ -132,19 +202,6 @@ int open_output_target(const char* path, std::string& target, std::string& tempo
         const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         return fd;
-    }
-    if (exists) {
-        // Through a link of our own (or the system's): the file it names is replaced, the
-        // link stays. A link someone else planted, in a shared exchange folder say, is never
-        // followed: the new file takes the link's place.
-        struct stat link {};
-        if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
-            (link.st_uid == ::geteuid() || link.st_uid == 0)) {
-            if (char* real = ::realpath(target.c_str(), nullptr)) {
-                target = real;
-                std::free(real);
-            }
-        }
     }
     std::string name = temporary_template_beside(target);
     // Made and tracked with the signals held back: a signal in between would leave it behind.

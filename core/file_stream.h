@@ -99,10 +99,11 @@ class C_output_file : public C_file_stream {
 public:
     /// Opens the file for writing by creating a new temporary file next to it; status -1 when
     /// that fails or the path is a folder, else 0. A file that is replaced keeps its mode, a
-    /// new one gets 0666 less umask. A link of the user's own (or root's) is written through;
-    /// a link someone else owns is replaced, never followed. A device or a FIFO is written as
-    /// it is. A path in the program's own form ('\', drive letters) is taken to its
-    /// file-system form first.
+    /// new one gets 0666 less umask. A link of the user's own (or root's) is written through,
+    /// also one that names no file yet (the file is made where it points); links that lead in
+    /// a loop are refused (ELOOP); a link someone else owns is replaced, never followed. A
+    /// device or a FIFO is written as it is. A path in the program's own form ('\', drive
+    /// letters) is taken to its file-system form first.
     C_output_file(const char* path, int* status);
     /// Writes into sink (appending); more than capacity bytes in all fail like a full disk.
     explicit C_output_file(std::vector<unsigned char>& sink, std::size_t capacity = SIZE_MAX);
@@ -369,6 +370,19 @@ bool close_replacing_stream(std::FILE* f, bool keep = true);
 /// Removes the temporaries of the output files being written, so that a program ended by a
 /// signal leaves none behind; safe in a signal handler.
 void abandon_output_files();
+/// Catches SIGTERM, SIGHUP and SIGINT so that they end the program without leaving a temporary:
+/// the handler runs also (when given; it must be safe in a handler), removes the temporaries of
+/// abandon_output_files and ends the process with exit_code, or with 128 + the signal's number
+/// when exit_code is negative. A write beyond the file-size limit (SIGXFSZ) from then on fails
+/// as a full disk does instead of ending the program.
+void end_cleanly_on_stop_signals(int exit_code = -1, void (*also)() = nullptr);
+/// Holds SIGTERM, SIGHUP and SIGINT back (true) or lets them in again (false: one that came
+/// meanwhile acts then). Held back to the exit, one that came is passed over. The handlers of
+/// end_cleanly_on_stop_signals ask stop_signal_held_back, and so must a program's own.
+void hold_stop_signals(bool hold);
+/// For a signal handler: true when the signal is a stop signal that came while they are held
+/// back; it is noted, and acts when hold_stop_signals(false) lets them in.
+bool stop_signal_held_back(int number);
 /// Adds a temporary of the caller's own to those abandon_output_files removes; the slot for
 /// untrack_output_temporary, -1 when none is free (or the path is too long).
 int track_output_temporary(const std::string& path);

@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <sched.h>
 #include <semaphore.h>
@@ -26,6 +28,7 @@
 
 #include "core/file_names.h"
 #include "core/format.h"
+#include "core/process.h"
 
 using wendra::Error;
 using wendra::Result;
@@ -544,22 +547,30 @@ int create_replacing(std::string_view path) {
         return ::open(p.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
     }
     std::string name = temporary_template_beside(p);
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return -1;
-    mode_t mode = old.st_mode & 07777;
-    if (!exists || !S_ISREG(old.st_mode)) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+    // Made and put in place with the signals held back: a signal in between would leave it.
+    sigset_t all, before;
+    ::sigfillset(&all);
+    ::pthread_sigmask(SIG_BLOCK, &all, &before);
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) {
+        mode_t mode = old.st_mode & 07777;
+        if (!exists || !S_ISREG(old.st_mode)) {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        ::fchmod(fd, mode);
+        if (::rename(name.c_str(), p.c_str()) != 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(name.c_str());
+            errno = error;
+            fd = -1;
+        }
     }
-    ::fchmod(fd, mode);
-    if (::rename(name.c_str(), p.c_str()) != 0) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(name.c_str());
-        errno = error;
-        return -1;
-    }
+    const int error = errno;
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = error;
     return fd;
 }
 
@@ -798,6 +809,7 @@ public:
                 return;
             }
             try {
+                const C_stop_signals_held_back helper;
                 std::thread([this] { run(); }).detach();
             } catch (const std::system_error&) {
                 failed_ = true;

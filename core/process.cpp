@@ -7,6 +7,8 @@
 #include <cstdarg>
 #include <ctime>
 #include <fcntl.h>
+#include <iterator>
+#include <pthread.h>
 #include <spawn.h>
 #include <string_view>
 #include <sys/wait.h>
@@ -206,6 +208,64 @@ int spawn_argv(const std::vector<std::string>& argv, int mode) {
     for (const std::string& a : argv) list.push_back(a.c_str());
     list.push_back(nullptr);
     return spawn_argv(list.data(), mode);
+}
+
+namespace {
+
+// The program whose stop signals we pass on, 0 when none.
+volatile std::sig_atomic_t passed_child = 0;
+
+void pass_stop_signal(int number) {
+    const int saved = errno;
+    if (const pid_t pid = passed_child; pid > 0) kill(pid, number);
+    errno = saved;
+}
+
+constexpr int passed_signals[] = {SIGTERM, SIGHUP, SIGINT};
+
+} // namespace
+
+C_stop_signals_held_back::C_stop_signals_held_back() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int s : passed_signals) sigaddset(&stops, s);
+    pthread_sigmask(SIG_BLOCK, &stops, &before_);
+}
+
+C_stop_signals_held_back::~C_stop_signals_held_back() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
+int spawn_passing_stop_signals(const std::vector<std::string>& argv) {
+    if (argv.empty() || argv[0].empty()) return -1;
+    std::vector<const char*> list;
+    list.reserve(argv.size() + 1);
+    for (const std::string& a : argv) list.push_back(a.c_str());
+    list.push_back(nullptr);
+    std::vector<std::string> env = child_environment();
+    std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    // Held back until the program's id is known: a signal that comes during the start is
+    // passed on as soon as it can be (the program itself starts with none held back).
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    for (int s : passed_signals) sigaddset(&stops, s);
+    pthread_sigmask(SIG_BLOCK, &stops, &before);
+    struct sigaction pass {}, old[std::size(passed_signals)];
+    pass.sa_handler = pass_stop_signal;
+    sigemptyset(&pass.sa_mask);
+    pass.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < std::size(passed_signals); ++i) sigaction(passed_signals[i], &pass, &old[i]);
+    pid_t pid = -1;
+    const bool started = spawn_now(list.data(), envp.data(), &pid) == 0;
+    if (started) passed_child = pid;
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    const int status = started ? wait_status(pid) : -1;
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+    passed_child = 0;
+    for (std::size_t i = 0; i < std::size(passed_signals); ++i) sigaction(passed_signals[i], &old[i], nullptr);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return status;
 }
 
 int run_program_output_to(const std::vector<std::string>& argv, const std::string& output, const std::string& errors) {

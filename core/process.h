@@ -32,6 +32,10 @@ int start_program(const char* program, ...) __attribute__((sentinel));
 /// spawn_wait answers as run_program, spawn_no_wait as start_program; an empty list gives -1.
 int spawn_argv(const char* const* argv, int mode);
 int spawn_argv(const std::vector<std::string>& argv, int mode);
+/// Starts the list and waits as spawn_argv with spawn_wait, passing on every SIGTERM, SIGHUP and
+/// SIGINT that reaches us meanwhile and waiting on: we stop when it stops, and its status is
+/// ours (-1 when it cannot be started). Our handlers of those signals are put back afterwards.
+int spawn_passing_stop_signals(const std::vector<std::string>& argv);
 /// Starts the list and waits, its standard output written into the file `output` (made or
 /// emptied, 0600), and its standard error into `errors` the same way unless that is empty;
 /// answers as run_program, -1 also when a file cannot be opened.
@@ -43,6 +47,20 @@ int run_program_output_to(const std::vector<std::string>& argv, const std::strin
 /// here ends that program (SIGTERM, SIGKILL after a second) and runs `fatal_crash_save` at
 /// once instead of after the program has ended.
 extern volatile std::sig_atomic_t pending_fatal_signal;
+
+/// Holds SIGTERM, SIGHUP and SIGINT back in the calling thread while it lives: a helper thread
+/// started meanwhile never takes them, so that they reach the main thread, whose handlers know
+/// the files being written.
+class C_stop_signals_held_back {
+public:
+    C_stop_signals_held_back();
+    ~C_stop_signals_held_back();
+    C_stop_signals_held_back(const C_stop_signals_held_back&) = delete;
+    C_stop_signals_held_back& operator=(const C_stop_signals_held_back&) = delete;
+
+private:
+    sigset_t before_;
+};
 
 /// Gives every program started from now on the variable in its environment (replacing one of
 /// ours of that name); an empty value leaves it out. Our own environment stays as it is.

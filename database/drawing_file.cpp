@@ -4,6 +4,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "database/drawing_file.h"
 
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -831,12 +832,22 @@ wendra::Status save_drawing_file(const char* path, C_database& db, int outputMod
         else
             out = std::make_unique<C_output_file>(path, &status);
         if (status != 0) {
-            result = file_error(drawing_error_open, "the file cannot be created", path ? path : "");
+            const int error = errno;
+            const std::string reason = error ? std::string(": ") + std::strerror(error) : std::string();
+            result = file_error(drawing_error_open, "the file cannot be created" + reason, path ? path : "");
         } else {
             result = write_drawing(*out, db, nullptr);
-            // Only a complete file replaces the previous one.
-            if (!out->close() && result.ok())
-                result = file_error(drawing_error_write, "the drawing could not be written", path);
+            // Only a complete file replaces the previous one. The system's reason of the first
+            // failure (a full disk, the file-size limit) is said with it.
+            const bool closed = out->close() != 0;
+            if (!result.ok() && result.error().code == drawing_error_write && out->failure())
+                result = file_error(drawing_error_write, result.error().message + ": " + std::strerror(out->failure()),
+                                    path);
+            else if (!closed && result.ok())
+                result = file_error(drawing_error_write,
+                                    std::string("the drawing could not be written") +
+                                        (out->failure() ? std::string(": ") + std::strerror(out->failure()) : ""),
+                                    path);
         }
     }
     if (!result.ok()) {

@@ -75,6 +75,25 @@ std::string temporaryBeside(const std::string& target) {
   return name + ".XXXXXX";
 }
 
+// The file a path names through the links of our own (or root's) on it, also when that file
+// does not exist yet: a link of ours is always written through, dangling or not; one someone
+// else planted is the file to replace. False (errno ELOOP) for links that lead in a loop.
+bool followOwnLinks(std::string& target) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat link;
+    if (lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
+    if (link.st_uid != geteuid() && link.st_uid != 0) return true;
+    std::string text(static_cast<size_t>(link.st_size > 0 ? link.st_size : 4096) + 1, '\0');
+    const ssize_t n = readlink(target.c_str(), text.data(), text.size());
+    if (n <= 0 || static_cast<size_t>(n) >= text.size()) return true;
+    text.resize(static_cast<size_t>(n));
+    const size_t slash = target.rfind('/');
+    target = text[0] == '/' || slash == std::string::npos ? text : target.substr(0, slash + 1) + text;
+  }
+  errno = ELOOP;
+  return false;
+}
+
 int openTarget(const char* path, std::string& target, std::string& temporary, int& slot) {
   temporary.clear();
   slot = -1;
@@ -83,24 +102,18 @@ int openTarget(const char* path, std::string& target, std::string& temporary, in
     return -1;
   }
   target = path;
+  if (!followOwnLinks(target)) return -1;
   struct stat st;
-  const bool exists = stat(path, &st) == 0;
+  const bool exists = stat(target.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) {
     errno = EISDIR;
     return -1;
   }
   if (exists && !S_ISREG(st.st_mode)) {
     // Renaming over a device or a FIFO would replace it; written as it is, without waiting.
-    int fd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
-  }
-  struct stat link;
-  if (exists && lstat(path, &link) == 0 && S_ISLNK(link.st_mode) && (link.st_uid == geteuid() || link.st_uid == 0)) {
-    if (char* real = realpath(path, nullptr)) {
-      target = real;
-      free(real);
-    }
   }
   std::string name = temporaryBeside(target);
   // Made and tracked with the signals held back, so that no signal comes in between.
@@ -121,9 +134,19 @@ int openTarget(const char* path, std::string& target, std::string& temporary, in
   return fd;
 }
 
+volatile sig_atomic_t outputInPlace = 0;
+
 bool finishTarget(const Replacing& r, bool keep) {
   bool ok = keep;
-  if (ok && rename(r.temporary.c_str(), r.target.c_str()) != 0) ok = false;
+  if (ok) {
+    // Noted before the rename: a signal handler that sees it leaves the file in place.
+    const sig_atomic_t before = outputInPlace;
+    outputInPlace = 1;
+    if (rename(r.temporary.c_str(), r.target.c_str()) != 0) {
+      ok = false;
+      outputInPlace = before;
+    }
+  }
   if (!ok) {
     int error = errno;
     unlink(r.temporary.c_str());
@@ -237,8 +260,12 @@ FILE* create_in_place(const char* path, const char* mode) {
   if (path && *path && lstat(path, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode) && !S_ISDIR(st.st_mode)) {
     fd = openTarget(path, target, temporary, slot);   // a device or a FIFO: as it is
   } else if (path && *path && !(lstat(path, &st) == 0 && S_ISDIR(st.st_mode))) {
-    // Made beside it and put in its place at once; a link there is replaced, not followed.
+    // Made beside it and put in its place at once; a link there is replaced, not followed. No
+    // signal comes in between.
     temporary = temporaryBeside(path);
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
     fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd >= 0) {
       fchmod(fd, lstat(path, &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : newFileMode());
@@ -250,6 +277,9 @@ FILE* create_in_place(const char* path, const char* mode) {
         fd = -1;
       }
     }
+    const int error = errno;
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = error;
   } else {
     errno = path && *path ? EISDIR : ENOENT;
   }
@@ -258,6 +288,8 @@ FILE* create_in_place(const char* path, const char* mode) {
   if (!f) close(fd);
   return f;
 }
+
+bool output_in_place() { return outputInPlace != 0; }
 
 void abandon_replacing() {
   for (int i = 0; i < kSlotCount; ++i)

@@ -6,7 +6,8 @@
 // files here. Reading takes only a regular file and never waits: a folder, a device or a FIFO is
 // refused at once. Writing a file goes to a new temporary in the target's folder that is renamed
 // over the target when it is whole, so that a failure (a full disk) leaves the old file; the new
-// file keeps the old one's mode, a link of the user's own is written through, a link someone
+// file keeps the old one's mode, a link of the user's own is written through (also one that
+// names no file yet; links in a loop are refused with ELOOP), a link someone
 // else planted (a shared exchange folder) is replaced and never followed, and a device or a
 // FIFO is written as it is.
 #pragma once
@@ -43,5 +44,8 @@ Status write_replacing(const std::string& path, std::string_view bytes);
 FILE* create_in_place(const char* path, const char* mode);
 /// Removes the temporaries of the files being written; safe in a signal handler.
 void abandon_replacing();
+/// True from the moment a file of open_replacing is about to take its target's place (safe in a
+/// signal handler): a run whose output is in place ends with its own code, not a signal's.
+bool output_in_place();
 
 }  // namespace kit

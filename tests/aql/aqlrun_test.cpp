@@ -226,6 +226,9 @@ TEST(Aqlrun, MemoryThatRunsOutEndsWith255AndTheMessage) {
         run_result r = run_aqlrun(dir.path(), c.words, {}, 0, 120000, rlim_t{384} << 20);
         EXPECT_EQ(r.code, 255) << r.err.substr(0, 400);
         EXPECT_NE(r.err.find("out of memory"), std::string::npos) << r.err.substr(0, 400);
+        // Only the message a user can act on: the pool's notes asked to continue and save.
+        EXPECT_EQ((r.out + r.err).find("running out of memory"), std::string::npos) << r.err.substr(0, 400);
+        EXPECT_EQ((r.out + r.err).find("what a mess"), std::string::npos) << r.err.substr(0, 400);
         EXPECT_EQ(r.out.find("not reached"), std::string::npos);
         EXPECT_FALSE(fs::exists(dir.path() / "out.wdn"));
     }

@@ -1,5 +1,8 @@
 // tests/cadscript/cad_points_test.cpp - lengths, angles, points and layers.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <set>
+#include <string>
+
 #include "cad_fixture.h"
 
 using namespace cad_testing;
@@ -100,14 +103,21 @@ TEST_F(Points, LayersOutsideOneToTwoHundredFiftyFiveAreRefused) {
               0);
     EXPECT_STREQ(settings.layerTable().layerName(6).text(), "first");
     EXPECT_EQ(cad_state().current_layer, 6);
+    // Names beyond the last one go to the current layer and are counted for the one line at the
+    // end of the run, as those of sub-layers are: a line for each of them gave 99,749 lines for
+    // 100,000 layers.
+    const int before = reports();
     ASSERT_EQ(run("L=ZVCreateLayer(\"253\", \"active\", {0})\nA=ZVCreateLayer(\"last\", \"active\", {0})\n"
-                  "B=ZVCreateLayer(\"beyond\", \"active\", {0})\n"),
+                  "B=ZVCreateLayer(\"beyond\", \"active\", {0})\nC=ZVCreateLayer(\"further\", \"active\", {0})\n"
+                  "D=ZVCreateSubLayer(\"deeper\", top, \"active\", 0, 0)\nE=ZVCreateLayer(\"beyond\", \"active\", {0})\n"),
               0);
     EXPECT_STREQ(settings.layerTable().layerName(254).text(), "last");
     EXPECT_STREQ(settings.layerTable().layerName(255).text(), "");
     EXPECT_EQ(cad_state().highest_layer, 254);
     EXPECT_EQ(cad_state().current_layer, 0);
-    EXPECT_NE(lastReport().find("ZVCreateLayer"), std::string::npos);
+    EXPECT_EQ(reports(), before);
+    EXPECT_EQ(cad_state().mergedLayers, (std::set<std::string>{"beyond", "deeper", "further"}));
+    cad_state().mergedLayers.clear();
 }
 
 } // namespace

@@ -207,6 +207,59 @@ TEST(Dxf2drwNewerKinds, InABlockDefinition) {
     EXPECT_EQ(kinds, (std::vector<int>{type_group, -3, type_ellipse, type_group, -1, type_text, type_group, -3}));
 }
 
+TEST(Dxf2drwNewerKinds, AHatchWhoseCountsClaimMoreThanItListsIsLeftOutAndNamed) {
+    // A boundary path claiming 10^9 edges (group 93) that lists one arrived as a group of one
+    // line with exit 0; the path count (91) was caught. Every count of a path, told true and
+    // told too high.
+    dxf_testing::use_shipped_data();
+    using Pairs = std::initializer_list<std::pair<int, const char*>>;
+    auto hatch = [](const char* paths, const char* edges, const char* vertices) {
+        // Path 1: edges, one line; path 2: a polyline of three vertices.
+        const Pairs head{{0, "HATCH"}, {8, "0"}, {2, "SOLID"}, {70, "1"}, {71, "0"}, {91, paths}};
+        const Pairs edgePath{{92, "1"}, {93, edges}, {72, "1"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {97, "0"}};
+        const Pairs polylinePath{{92, "2"}, {72, "0"}, {73, "1"}, {93, vertices}, {10, "0"}, {20, "0"},
+                                 {10, "1"},  {20, "0"}, {10, "1"}, {20, "1"}, {97, "0"}};
+        const Pairs tail{{75, "1"}, {76, "1"}, {98, "0"}};
+        return pairs(head) + pairs(edgePath) + pairs(polylinePath) + pairs(tail);
+    };
+    struct Case {
+        const char* what;
+        const char* paths;
+        const char* edges;
+        const char* vertices;
+        const char* leftOut;
+        const char* claim;   // the line on standard error
+    } cases[] = {
+        {"counts true", "2", "1", "3", "", ""},
+        {"paths claimed", "1000000000", "1", "3", "1 HATCH", "(91: 1000000000, 2)"},
+        {"edges claimed", "2", "1000000000", "3", "1 HATCH", "(93: 1000000000, 1)"},
+        {"two edges claimed", "2", "2", "3", "1 HATCH", "(93: 2, 1)"},
+        {"vertices claimed", "2", "1", "1000000000", "1 HATCH", "(93: 1000000000, 3)"},
+        {"four vertices claimed", "2", "1", "4", "1 HATCH", "(93: 4, 3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = pairs({{0, "SECTION"}, {2, "ENTITIES"}}) + hatch(c.paths, c.edges, c.vertices) +
+                           pairs({{0, "ENDSEC"}, {0, "EOF"}});
+        C_dxf_source source(text.data(), text.size());
+        C_import_config config;
+        C_captured out, err;
+        C_dxf_importer importer(0, config, source, out.file(), err.file());
+        importer.readEntities();
+        EXPECT_EQ(importer.leftOut(), c.leftOut);
+        if (*c.claim) {
+            EXPECT_NE(err.text().find(c.claim), std::string::npos) << err.text();
+            EXPECT_EQ(importer.drawing().root().count(), 0);
+        } else {
+            // The line of the first path and the three sides of the second.
+            ASSERT_EQ(importer.drawing().root().count(), 1);
+            const C_group* group = importer.drawing().root().first()->asGroup();
+            ASSERT_NE(group, nullptr);
+            EXPECT_EQ(group->count(), 4);
+        }
+    }
+}
+
 TEST(Dxf2drwNewerKinds, AnMtextBeyondTheRecordArrivesCutAndSaysSo) {
     dxf_testing::use_shipped_data();
     const std::string chunk(249, 'x');

@@ -213,4 +213,22 @@ TEST(ParseCommandLine, OptionsInTheirOrder) {
   EXPECT_EQ(parse_command_line(1, 1, only, none), 1);
 }
 
+TEST(ParseCommandLine, AfterTwoDashesEveryWordIsAFileName) {
+  // A file name beginning with "-" was taken for an option (exit 2: fewer than three names).
+  CommandLine c = parsed({"-dxf12in", "--", "-part.dxf", "--", "-v"});
+  EXPECT_EQ(c.modeCode, "DXFI");
+  EXPECT_EQ(c.versionRequest, 0);
+  ASSERT_EQ(c.nameCount, 3);
+  EXPECT_EQ(c.fileNames[0], "-part.dxf");
+  EXPECT_EQ(c.fileNames[1], "--");
+  EXPECT_EQ(c.fileNames[2], "-v");
+  // Options before the two dashes, names after them, and names before them too.
+  c = parsed({"a.dxf", "-dxf2drw", "-plus", "--", "-b.aql", "c.cfg"});
+  EXPECT_EQ(c.kitRoad, 1);
+  EXPECT_EQ(c.levelWord, "plus");
+  ASSERT_EQ(c.nameCount, 3);
+  EXPECT_EQ(c.fileNames[0], "a.dxf");
+  EXPECT_EQ(c.fileNames[1], "-b.aql");
+}
+
 }  // namespace

@@ -264,6 +264,67 @@ TEST_F(BinFiles, ALinkPlantedInASharedExchangeFolderIsNotFollowed) {
     }
 }
 
+TEST_F(BinFiles, ALinkOfOnesOwnIsAlwaysWrittenThroughAndALoopIsRefused) {
+    // A live link was followed, but a dangling or looping one was replaced by a file.
+    write_file(dir_ / "user" / "Modul_in.math", read_file(source + "/tests/corpus/math_input/annulus.math"));
+    write_file(dir_ / "file.aql", "file \"out.txt\"\n`new content` nl\n");
+    for (const Writer& w : writers) {
+        if (std::string(w.name) == "areacalc" || std::string(w.name) == "aqlrun file") continue;
+        const fs::path out = dir_ / w.output;
+        {
+            SCOPED_TRACE(std::string(w.name) + ", a dangling link");
+            ASSERT_EQ(symlink("folder/named.out", out.c_str()), 0);
+            const Outcome got = run(dir_, words_for(w.words, "", dir_), env_);
+            EXPECT_EQ(got.code, 0) << got.output;
+            EXPECT_TRUE(fs::is_symlink(out)) << "the link was replaced";
+            EXPECT_GT(fs::exists(dir_ / "folder" / "named.out") ? fs::file_size(dir_ / "folder" / "named.out") : 0u, 0u);
+            fs::remove(out);
+            fs::remove(dir_ / "folder" / "named.out");
+        }
+        {
+            SCOPED_TRACE(std::string(w.name) + ", a link to itself");
+            ASSERT_EQ(symlink(w.output, out.c_str()), 0);
+            const Outcome got = run(dir_, words_for(w.words, "", dir_), env_);
+            EXPECT_NE(got.code, 0) << got.output;
+            EXPECT_TRUE(fs::is_symlink(out)) << "the link was replaced";
+            EXPECT_EQ(fs::read_symlink(out), w.output);
+            for (const auto& e : fs::directory_iterator(dir_)) {
+                const std::string n = e.path().filename().string();
+                // The protocol beside the output may be there; a temporary may not.
+                EXPECT_TRUE(n.rfind(w.output, 0) != 0 || n == w.output || n == std::string(w.output) + ".log")
+                    << "left behind: " << n;
+            }
+            fs::remove(out);
+        }
+    }
+}
+
+TEST_F(BinFiles, AHomePastThePathLimitIsSaidAndTheProtocolGoesToTheWorkingFolder) {
+    // felsway's protocol went silently into the working folder at 4,090 characters of HOME, and
+    // from 4,100 on into a folder literally named "~" there ("./~/.felsway/NAME.pro").
+    const std::string config = source + "/data/felsway/iges_post.config";
+    const std::string dxf = source + "/tests/corpus/dxf/ezdxf_basic.dxf";
+    for (std::size_t length : {4090u, 4100u, 5000u}) {
+        SCOPED_TRACE(std::to_string(length) + " characters of HOME");
+        std::map<std::string, std::string> env = env_;
+        env["HOME"] = "/" + std::string(length - 1, 'h');
+        const Outcome got = run(dir_, {bin + "/felsway", "-dxf12in", dxf, "out.aql", config}, env);
+        EXPECT_EQ(got.code, 0) << got.output;
+        EXPECT_FALSE(fs::exists(dir_ / "~")) << "a folder named ~";
+        // Warning 870 names the folder (as far as a message holds), and the protocol is named.
+        EXPECT_NE(got.output.find("WARNUNG (870)"), std::string::npos) << got.output;
+        EXPECT_NE(got.output.find("Das Verzeichnis /hhhh"), std::string::npos) << got.output;
+        EXPECT_NE(got.output.find(": ./dxf2drw_ezdxf_basic_1.pro"), std::string::npos) << got.output;
+        bool protocol = false;
+        for (const auto& e : fs::directory_iterator(dir_)) protocol = protocol || e.path().extension() == ".pro";
+        EXPECT_TRUE(protocol) << "no protocol in the working folder";
+        std::error_code ignored;
+        fs::remove_all(dir_ / "~", ignored);
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.path().extension() == ".pro" || e.path().filename() == "out.aql") fs::remove(e.path());
+    }
+}
+
 TEST_F(BinFiles, EveryWriterTakesTheLongestNamesTheFolderTakes) {
     // Output names of 249 characters and more were refused (iges2drw and drw2iges 1, dxf2drw 2,
     // aqlrun --drawing 3, drw2dxf 4 "Der Dateiname ist zu lang"): the temporary beside the

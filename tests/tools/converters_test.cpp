@@ -228,6 +228,38 @@ TEST_F(Converters, EachExitCodeOfTheReadmeTables) {
     }
 }
 
+TEST_F(Converters, LayersBeyondTheDrawingsLastAreNamedOnceOnEveryRoadInUtf8) {
+    // The own DXF road's script gave one line "Argument von falscher Art in ZVCreateLayer" for
+    // each layer beyond the drawing's last (99,749 for 100,000 layers), the kit road's one line
+    // in Latin-1 ("h\xe4lt") on a UTF-8 terminal.
+    std::string dxf = "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1000\n";
+    for (int i = 0; i < 1000; ++i) dxf += "  0\nLAYER\n  2\nLY" + std::to_string(i) + "\n 70\n0\n 62\n1\n  6\nCONTINUOUS\n";
+    dxf += "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n";
+    for (int i = 0; i < 1000; ++i)
+        dxf += "  0\nLINE\n  8\nLY" + std::to_string(i) + "\n 10\n0\n 20\n0\n 11\n1\n 21\n" + std::to_string(i + 1) + "\n";
+    write_file(dir_ / "layers.dxf", dxf + "  0\nENDSEC\n  0\nEOF\n");
+    write_file(dir_ / "c.cfg", "TR_PROT " + dir_.string() + "/\nTR_TEMP " + dir_.string() + "/\nTR_LANG english\n");
+    std::map<std::string, std::string> env = env_;
+    env["LANG"] = "C.UTF-8";
+    for (const char* road : {"-dxf12in", "-dxf2drw"}) {
+        SCOPED_TRACE(road);
+        const Outcome script = run(dir_, {bin + "/felsway", road, (dir_ / "layers.dxf").string(), "l.aql", "c.cfg"}, env);
+        ASSERT_EQ(script.code, 0) << script.output;
+        const Outcome got = run(dir_, {bin + "/aqlrun", "--drawing", "l.wdn", "l.aql"}, env);
+        EXPECT_EQ(got.code, 4) << got.output;
+        EXPECT_EQ(got.output.find("Argument von falscher Art"), std::string::npos) << got.output;
+        // The line and the summary's line of it.
+        std::size_t lines = 0;
+        for (std::size_t at = got.output.find("Mehr Layer"); at != std::string::npos; at = got.output.find("Mehr Layer", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 2u) << got.output;
+        EXPECT_NE(got.output.find("Mehr Layer, als die Zeichnung h\xc3\xa4lt: h\xc3\xb6" "chstens 254 benannte Layer; 74"),
+                  std::string::npos)
+            << got.output;
+        EXPECT_EQ(got.output.find('\xe4'), std::string::npos) << "Latin-1 on a UTF-8 terminal";
+    }
+}
+
 TEST_F(Converters, AnOutputThatNamesTheInputIsRefusedAndTheInputStays) {
     // iges2drw and drw2iges compared the names only: "./name" replaced the input.
     struct Program {

@@ -9,7 +9,8 @@
 // cannot be written), 4 when it was saved but CAD script functions refused elements, else 0;
 // 255, nothing saved, when memory ran out ("out of memory");
 // before anything is run, 6 when the configuration cannot be read and 7 when OUT is the script
-// or the configuration itself (another name of it, a link to it).
+// or the configuration itself (another name of it, a link to it). SIGTERM, SIGHUP or SIGINT
+// before the save ends it with 128 + the signal's number, nothing saved and no temporary left.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <clocale>
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "core/error.h"
+#include "core/file_stream.h"
 #include "core/platform.h"
 #include "core/user_locale.h"
 #include "tools/aqlrun/aqlrun_report.h"
@@ -90,7 +92,11 @@ int import_into_drawing(const char* out, const char* config, const char* script)
         C_database::instance = nullptr;
         return load;
     }
+    // A stop signal during the save waits for it: ended by a signal, the import has saved nothing;
+    // once the drawing is in place, the run ends with its own code.
+    hold_stop_signals(true);
     wendra::Status saved = save_drawing_file(out, db);
+    if (!saved.ok()) hold_stop_signals(false);
     C_database::instance = nullptr;
     const int refusals = summarise_refusals();
     if (!saved.ok()) {
@@ -109,6 +115,11 @@ int import_into_drawing(const char* out, const char* config, const char* script)
 int main(int argc, char** argv) {
     // The user's locale for the system's texts; numbers in the C locale.
     use_user_locale();
+    show_console_in_utf8();   // the reports of the CAD script functions are Latin-1
+    // Before anything is made: a stop signal leaves no temporary beside OUT. SIGINT stops the
+    // import as the others do: a script it only interrupted would be saved half made.
+    end_cleanly_on_stop_signals();
+    aql_leave_interrupt_to_program(true);
     sys_set_message_sink(aqlrun::report);
     aql_end_program_on_out_of_memory(255);
     if (argc < 4 || std::strcmp(argv[1], "--drawing") != 0) return aqlrun::usage();

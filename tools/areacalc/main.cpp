@@ -3,7 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // Exit codes: 0 written (or the usage case); 2 the input file is missing or unreadable;
-// 255 (-1) the input file is malformed or the output file cannot be written.
+// 255 (-1) the input file is malformed or the output file cannot be written (the file-size
+// limit included); 128 + N stopped by signal N, the old output in place.
 #include <cstdio>
 #include <string>
 
@@ -23,6 +24,8 @@ constexpr int exit_no_input = 2;
 int main(int argc, char** argv) {
     // The system's reasons (a missing input file) in the user's language; numbers in the C locale.
     use_user_locale();
+    // A stop signal leaves no temporary beside the output; the file-size limit is a write error.
+    end_cleanly_on_stop_signals();
     MathResults results;
     (void)load_math_catalogue();
 

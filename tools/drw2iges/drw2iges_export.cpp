@@ -127,7 +127,10 @@ int C_iges_export::run() {
     }
     if (damaged) std::fprintf(stderr, "%s", message_line(113, drawingPath).c_str());
     convert();
+    // Once the IGES file is in place a stop signal waits: the run ends with its own code.
+    hold_stop_signals(true);
     if (!iges_atomic_write(igesPath, fileText())) {
+        hold_stop_signals(false);
         std::fprintf(stderr, "%s", message_line(114, igesPath + ": " + german_system_reason(errno)).c_str());
         return 1;
     }

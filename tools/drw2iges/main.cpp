@@ -23,6 +23,8 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is made: a signal leaves no temporary.
+    iges_atomic_abandon_on_signals();
     if (argc == 2 && (argv[1][0] == 'v' || argv[1][0] == 'V')) {
         std::fprintf(stderr, "ZUDIDAZU: Version %s\n", drw2iges_version);
         return 1;
@@ -41,7 +43,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s", error.text.c_str());
         return error.exitCode;
     }
-    iges_atomic_abandon_on_signals();
     std::printf("%s\n", iges_msg(152));
     std::fflush(stdout);
     int result = converter->run();

@@ -293,7 +293,10 @@ std::string C_iges_converter::drawingBytes() {
 int C_iges_converter::writeDrawing() {
     std::string bytes = drawingBytes();
     const bool built = !C_file_stream::writeFailed;
+    // Once the drawing is in place a stop signal waits: the run ends with its own code.
+    hold_stop_signals(true);
     if (!built || !iges_atomic_write(native_path(drawingPath), bytes)) {
+        hold_stop_signals(false);
         const std::string reason = built ? german_system_reason(errno) : std::string();
         C_file_stream::writeFailed = 0;
         std::fprintf(stderr, "%s", message_line(106, drawingPath + (reason.empty() ? "" : ": " + reason)).c_str());

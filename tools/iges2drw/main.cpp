@@ -25,6 +25,8 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is made: a signal leaves no temporary.
+    iges_atomic_abandon_on_signals();
     if (argc > 3 || argc < 2) return usage();
     if (argc == 2) {
         const char* w = argv[1];
@@ -48,7 +50,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s", error.text.c_str());
         return error.exitCode;
     }
-    iges_atomic_abandon_on_signals();
     std::printf("%s\n", iges_msg(150));
     std::fflush(stdout);
     int result = converter->run();

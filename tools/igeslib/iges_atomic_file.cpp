@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,12 +39,29 @@ int make_temp(const std::string& target, std::string& name) {
 } // namespace
 
 bool iges_atomic_probe(const std::string& target) {
+    // A device or a FIFO is written as it is, no temporary beside it: it must take writing.
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            return false;
+        }
+        return ::access(target.c_str(), W_OK) == 0;
+    }
     std::string name;
+    // Made and removed with the signals held back: a signal in between would leave it.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
     int fd = make_temp(target, name);
-    if (fd < 0) return false;
-    close(fd);
-    unlink(name.c_str());
-    return true;
+    const int error = errno;
+    if (fd >= 0) {
+        close(fd);
+        unlink(name.c_str());
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = error;
+    return fd >= 0;
 }
 
 bool iges_atomic_write(const std::string& target, const std::string& bytes, std::string* error) {
@@ -58,7 +76,7 @@ void iges_atomic_abandon() {
 namespace {
 
 void on_signal(int number) {
-    if (number == 0) return;
+    if (number == 0 || stop_signal_held_back(number)) return;
     iges_atomic_abandon();
     char text[64];
     int n = 0;
@@ -79,5 +97,11 @@ void on_signal(int number) {
 } // namespace
 
 void iges_atomic_abandon_on_signals() {
-    for (int s : {SIGHUP, SIGINT, SIGSEGV, SIGPIPE, SIGTERM}) std::signal(s, on_signal);
+    struct sigaction caught {};
+    caught.sa_handler = on_signal;
+    // One handler at a time: a second signal waits for the first to end the program.
+    sigfillset(&caught.sa_mask);
+    for (int s : {SIGHUP, SIGINT, SIGSEGV, SIGPIPE, SIGTERM}) sigaction(s, &caught, nullptr);
+    // A write beyond the file-size limit fails as a full disk does.
+    std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -167,13 +167,18 @@ struct RawValues {
 // Expands a path prefix through the path class.
 std::string resolvePath(const std::string& value, const TranslatorSession& session) {
   if (!oxuPath::hasPrefix(value.c_str())) return value;
-  std::vector<char> buffer(value.size() + 4096, 0);
-  memcpy(buffer.data(), value.c_str(), value.size());
-  oxuPath path;
-  path.setRootDirectory(session.programFile.empty() ? "./" : session.programFile.c_str());
-  path.setPath(buffer.data(), static_cast<int>(buffer.size()));
-  path.resolve();
-  return buffer.data();
+  // Room for the whole expansion, a home past the path limit included: a path that stayed
+  // "~/..." would make a folder named "~" in the working folder. Whether the system takes the
+  // long path is for the folder checks to find out.
+  for (size_t room = value.size() + 4096; room <= (size_t{1} << 20); room *= 2) {
+    std::vector<char> buffer(room, 0);
+    memcpy(buffer.data(), value.c_str(), value.size());
+    oxuPath path;
+    path.setRootDirectory(session.programFile.empty() ? "./" : session.programFile.c_str());
+    path.setPath(buffer.data(), static_cast<int>(buffer.size()));
+    if (path.resolve() != 2) return buffer.data();
+  }
+  return std::string();
 }
 
 // mkdir -p with mode 0700 for the folders that are missing.
@@ -681,6 +686,8 @@ int stt500(ConfigRecord& record, TranslatorSession& session) {
       }
     // 10. Section temporaries, created exclusively so that no other user's file is taken.
     if (!kit) {
+      // Made and registered for the signal handler with the stop signals held back.
+      trc_hold_stop_signals(true);
       const char* iges[] = {"strt", "glob", "dirc", "parm", "term"};
       const char* dxf[] = {"start", "header", "tables", "blocks", "entities"};
       for (int i = 0; i < 5; ++i)
@@ -688,6 +695,7 @@ int stt500(ConfigRecord& record, TranslatorSession& session) {
       const char* names[5];
       for (int i = 0; i < 5; ++i) names[i] = session.sectionNames[i].c_str();
       trc_remove_on_fault(names, 5);
+      trc_hold_stop_signals(false);
     }
     // 11. Input name; an export's output file must be writable.
     session.inputName = record.foreignFileName;
@@ -695,8 +703,12 @@ int stt500(ConfigRecord& record, TranslatorSession& session) {
       std::vector<char> name(session.inputName.begin(), session.inputName.end());
       name.push_back(0);
       oxuPath check;
+      // An output made here is the run's own until it is written: a stop signal removes it.
+      trc_hold_stop_signals(true);
       int r = check.checkFile(name.data(), 2);
       session.outputCreated = r == 2;
+      if (r == 2) trc_remove_on_stop(name.data());
+      trc_hold_stop_signals(false);
       if (r == 0 || r == -2) {
         messageArgs.setText(session.inputName.c_str());
         mfa110(kModule, 156, 0);

@@ -16,6 +16,8 @@
 #include <system_error>
 #include <thread>
 
+#include "messages/trc_trace.h"
+
 namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kPage = 4096;
@@ -61,6 +63,7 @@ private:
         return false;
       }
       try {
+        const TrcStopSignalsHeldBack helper;
         std::thread([this] { run(); }).detach();
       } catch (const std::system_error&) {
         failed_ = true;

@@ -13,6 +13,7 @@
 #include "classlib/oxu_string.h"
 #include "script/ses_writer.h"
 #include "driver/stt_driver.h"
+#include "messages/trc_trace.h"
 
 namespace {
 
@@ -42,9 +43,16 @@ bool releaseWord(const char* w) {
 }
 
 void parseList(int first, int argc, const char* const* argv, CommandLine& c) {
+  bool options = true;
   for (int i = first; i < argc; ++i) {
     const char* a = argv[i];
     if (!a) continue;
+    // After "--" every word is a file name, one beginning with '-' too.
+    if (!options || strcmp(a, "--") == 0) {
+      if (options) options = false;
+      else if (c.nameCount < 3) c.fileNames[c.nameCount++] = unquoted(a);
+      continue;
+    }
     if (prefix(a, "-ver") || strcmp(a, "-v") == 0) ++c.versionRequest;
     else if (strcmp(a, "-help") == 0) ++c.helpRequest;
     else if (strcmp(a, "-?") == 0) ++c.versionRequest, ++c.helpRequest;
@@ -220,6 +228,8 @@ void print_version(const std::string& language, FILE* out) {
 
 int felsway_main(int argc, const char* const* argv) {
   setlocale(LC_ALL, "C");
+  // Before anything is made: a stop signal leaves no temporary behind.
+  trc_stop_signals();
   stt_set_system_text("(WINDOWS)");
   fon_reset();
   hse_reader_start();

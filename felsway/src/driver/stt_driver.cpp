@@ -102,22 +102,29 @@ void closeSectionFiles() {
 // The temporaries are the run's own files; whatever is left of them goes.
 void removeTemporaries() {
   closeSectionFiles();
-  trc_remove_on_fault(nullptr, 0);
-  for (std::string& name : translatorSession.sectionNames) {
+  // Forgotten by the signal handler only once they are gone.
+  for (std::string& name : translatorSession.sectionNames)
     if (!name.empty()) unlink(name.c_str());
-    name.clear();
-  }
+  trc_remove_on_fault(nullptr, 0);
+  for (std::string& name : translatorSession.sectionNames) name.clear();
 }
 
-// Flushes and closes the section files; false when any of them could not be written.
-bool sectionFilesWritten() {
+// Flushes and closes the section files; false when any of them could not be written, the first
+// of them named in failed with the system's reason (0 when the system gave none).
+bool sectionFilesWritten(std::string& failed, int& reason) {
   TranslatorSession& s = translatorSession;
   bool ok = true;
   for (int i = 0; i < 5; ++i) {
     FILE* f = s.sectionFiles[i];
     if (!f) continue;
-    if (fflush(f) != 0 || ferror(f)) ok = false;
-    if (fclose(f) != 0) ok = false;
+    errno = 0;
+    bool written = fflush(f) == 0 && !ferror(f);
+    if (fclose(f) != 0) written = false;
+    if (!written && ok) {
+      failed = s.sectionNames[i];
+      reason = errno;
+    }
+    if (!written) ok = false;
     if (f == s.workFile) s.workFile = nullptr;
     s.sectionFiles[i] = nullptr;
   }
@@ -135,6 +142,7 @@ void removeCreatedOutput(int result) {
   if (s.outputCreated && result != 0 && scl250(configRecord.foreignFileName.c_str()) == 0)
     unlink(configRecord.foreignFileName.c_str());
   s.outputCreated = false;
+  trc_remove_on_stop(nullptr);
 }
 
 // The way out of a failed set-up step.
@@ -618,8 +626,14 @@ int stt100() {
       // Seven columns hold no sequence number above 9,999,999.
       if (r == 0 && iges_overflow()) r = fail(320, -2);
     }
-    // A section file that could not be written fails the export before anything is joined.
-    if (r == 0 && !kitRoad() && !sectionFilesWritten()) r = fail(320, -2);
+    // A section file that could not be written fails the export before anything is joined; the
+    // file is named with the system's reason (a full disk or the file-size limit in TR_TEMP).
+    std::string failedSection;
+    int sectionError = 0;
+    if (r == 0 && !kitRoad() && !sectionFilesWritten(failedSection, sectionError)) {
+      notWritten("stt100", failedSection, sectionError, 0);
+      r = fail(320, -2);
+    }
     if (r != 0) return trc_exit(), r;
     closeSectionFiles();
     const std::string& output = configRecord.foreignFileName;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "messages/trc_trace.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -12,6 +13,7 @@
 #include "driver/config.h"
 #include "messages/mfa_messages.h"
 #include "driver/scl_utils.h"
+#include "kit/kit_file_io.h"
 
 RunTimeRecord runTimes[2];
 int stageNumber = 0;
@@ -210,6 +212,57 @@ void trc_remove_on_fault(const char* const* names, int count) {
   }
   faultFileCount = n;
 }
+
+namespace {
+
+char createdOutput[4096];
+volatile sig_atomic_t createdOutputSet = 0;
+
+void onStopSignal(int sig) {
+  // The output is in place: the run ends with its own code.
+  if (kit::output_in_place()) return;
+  for (int i = 0; i < faultFileCount; ++i)
+    if (faultFiles[i][0]) unlink(faultFiles[i]);
+  if (createdOutputSet) unlink(createdOutput);
+  kit::abandon_replacing();
+  _exit(128 + sig);
+}
+
+constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+}  // namespace
+
+void trc_remove_on_stop(const char* path) {
+  createdOutputSet = 0;
+  if (!path || !*path || strlen(path) >= sizeof createdOutput) return;
+  memcpy(createdOutput, path, strlen(path) + 1);
+  createdOutputSet = 1;
+}
+
+void trc_stop_signals() {
+  struct sigaction sa;
+  memset(&sa, 0, sizeof sa);
+  sa.sa_handler = onStopSignal;
+  sigfillset(&sa.sa_mask);
+  for (int s : kStopSignals) sigaction(s, &sa, nullptr);
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+void trc_hold_stop_signals(bool hold) {
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (int s : kStopSignals) sigaddset(&stops, s);
+  pthread_sigmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &stops, nullptr);
+}
+
+TrcStopSignalsHeldBack::TrcStopSignalsHeldBack() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (int s : kStopSignals) sigaddset(&stops, s);
+  pthread_sigmask(SIG_BLOCK, &stops, &before_);
+}
+
+TrcStopSignalsHeldBack::~TrcStopSignalsHeldBack() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
 
 void trc_prepare_signal_texts() {
   time_t now = time(nullptr);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <csignal>
 #include <ctime>
 
 /// Called on entry of every module function with its trace name; empty hook (inline: the
@@ -52,5 +53,29 @@ void trc_set_protocol_fd(int fd);
 /// here, so that the handler needs no allocation); nullptr or empty names are skipped, a
 /// later call replaces the list, count 0 clears it.
 void trc_remove_on_fault(const char* const* names, int count);
+/// Catches SIGTERM, SIGHUP and SIGINT: the run's temporaries (those of trc_remove_on_fault and
+/// the files being replaced) are removed and the process ends with 128 + the signal's number,
+/// the old files in place; once the run's output has taken its place the signal is passed
+/// over and the run ends with its own code. A write beyond the file-size limit fails as a
+/// full disk does.
+void trc_stop_signals();
+/// An output the run made empty before writing it (no old file was there), removed by the stop
+/// handler as well; nullptr forgets it.
+void trc_remove_on_stop(const char* path);
+/// Holds SIGTERM, SIGHUP and SIGINT back (true) or lets them in again (false).
+void trc_hold_stop_signals(bool hold);
+/// Holds SIGTERM, SIGHUP and SIGINT back in the calling thread while it lives: a helper thread
+/// started meanwhile never takes them, so that they reach the main thread, which holds them
+/// back where a file is being made or put in place.
+class TrcStopSignalsHeldBack {
+ public:
+  TrcStopSignalsHeldBack();
+  ~TrcStopSignalsHeldBack();
+  TrcStopSignalsHeldBack(const TrcStopSignalsHeldBack&) = delete;
+  TrcStopSignalsHeldBack& operator=(const TrcStopSignalsHeldBack&) = delete;
+
+ private:
+  sigset_t before_;
+};
 /// Exit code with which a fault signal ends the process.
 constexpr int kFaultExitCode = 50;

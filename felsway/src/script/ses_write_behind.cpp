@@ -6,6 +6,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "messages/trc_trace.h"
+
 bool ses_write_expanded(std::FILE* stream, const char* text, std::size_t n, const ScriptValue* values,
                         std::size_t count, char* buffer, std::size_t room) {
   bool ok = true;
@@ -44,6 +46,7 @@ char* ScriptWriteBehind::start(std::FILE* stream) {
   stop_ = failed_ = false;
   error_ = 0;
   try {
+    const TrcStopSignalsHeldBack helper;
     thread_ = std::thread([this] { run(); });
   } catch (const std::system_error&) {
     // Written at once instead.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "core/file_stream.h"
 #include "tools/dxf/common/safe_file.h"
 
 namespace dxf_common {
@@ -15,7 +16,7 @@ namespace {
 void (*volatile signal_also)() = nullptr;
 
 void on_signal(int number) {
-    if (number == 0) return;
+    if (number == 0 || stop_signal_held_back(number)) return;
     char text[48] = "... Signal ";
     std::size_t n = std::strlen(text);
     char digits[12];
@@ -38,7 +39,13 @@ void on_signal(int number) {
 
 void catch_signals(void (*also)()) {
     signal_also = also;
-    for (int s : {SIGHUP, SIGINT, SIGSEGV, SIGPIPE, SIGTERM}) std::signal(s, on_signal);
+    struct sigaction caught {};
+    caught.sa_handler = on_signal;
+    // One handler at a time: a second signal waits for the first to end the program.
+    sigfillset(&caught.sa_mask);
+    for (int s : {SIGHUP, SIGINT, SIGSEGV, SIGPIPE, SIGTERM}) sigaction(s, &caught, nullptr);
+    // A write beyond the file-size limit fails as a full disk does.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 std::string base_name(const std::string& path) {

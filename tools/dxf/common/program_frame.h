@@ -9,7 +9,8 @@ namespace dxf_common {
 
 /// Catches SIGHUP, SIGINT, SIGSEGV, SIGPIPE and SIGTERM: the handler writes "... Signal N" to
 /// standard error, calls `also` (when given; it must be async-signal-safe), removes the
-/// temporary files and ends the program with exit code 20.
+/// temporary files and ends the program with exit code 20. A write beyond the file-size limit
+/// (SIGXFSZ) fails from then on as a full disk does.
 void catch_signals(void (*also)() = nullptr);
 
 /// The last part of a path (either separator).

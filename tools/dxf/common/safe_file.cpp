@@ -72,7 +72,11 @@ bool C_safe_file::commit() {
     if (!out_) return false;
     C_flag_guard guard;
     if (failed_) C_file_stream::writeFailed = 1;
+    // From here on a stop signal waits to the end: a run whose file is in place ends with its
+    // own code, not with a signal's.
+    hold_stop_signals(true);
     const bool ok = out_->close() != 0 && !C_file_stream::writeFailed;
+    if (!ok) hold_stop_signals(false);
     out_.reset();
     return ok;
 }

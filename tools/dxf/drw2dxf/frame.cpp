@@ -3,10 +3,12 @@
 // TABLES (with the block pass before it) and BLOCKS.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 #include "core/format.h"
 #include "core/platform.h"
+#include "core/system_reason.h"
 #include "tools/dxf/common/catalogue.h"
 #include "tools/dxf/drw2dxf/converter.h"
 
@@ -185,7 +187,9 @@ bool DxfConverter::endTable() {
 }
 
 void DxfConverter::reportWriteFailure(const char* section) {
-    std::fprintf(io_.err, "%s %s\n", message_text(139), section);
+    // The system's reason, a full disk or the file-size limit, while the failed write's errno holds.
+    const int error = errno;
+    std::fprintf(io_.err, "%s %s: %s\n", message_text(139), section, german_system_reason(error ? error : EIO).c_str());
     errorExit(20);
 }
 

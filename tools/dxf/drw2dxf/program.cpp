@@ -13,6 +13,7 @@
 #include "core/format.h"
 #include "core/path.h"
 #include "core/platform.h"
+#include "core/system_reason.h"
 #include "tools/dxf/common/catalogue.h"
 #include "tools/dxf/common/program_frame.h"
 #include "tools/dxf/common/safe_file.h"
@@ -38,6 +39,8 @@ long file_size(const std::string& path) {
 
 // The protocol of a normal-mode run: a private fixed-name file in the exchange folder.
 std::FILE* protocol_file = nullptr;
+// Its descriptor for the signal handler, -1 while there is none.
+volatile sig_atomic_t protocol_fd = -1;
 
 void protocol_line(const std::string& text) {
     if (!protocol_file) return;
@@ -47,9 +50,10 @@ void protocol_line(const std::string& text) {
 
 // Async-signal-safe: the signal handler's last protocol line.
 void protocol_signal_line() {
-    if (!protocol_file) return;
+    const int fd = protocol_fd;
+    if (fd < 0) return;
     static const char line[] = "aufgetretener Fehler: 20\n";
-    ssize_t ignored = ::write(fileno(protocol_file), line, sizeof line - 1);
+    ssize_t ignored = ::write(fd, line, sizeof line - 1);
     (void)ignored;
 }
 
@@ -130,15 +134,15 @@ void DxfConverter::run() {
     skipLayerRecords(second);
     skipDuplicateLinks(second);
     writeEntitiesSection();
-    if (!line("  0") || !line("EOF") || !io_.output->flush()) {
-        std::fprintf(io_.out, "%s\n", message_text(136));
+    auto failed = [&] {
+        const int error = errno;
+        std::fprintf(io_.out, "%s %s\n", message_text(136), german_system_reason(error ? error : EIO).c_str());
         errorExit(20);
-    }
+    };
+    errno = 0;
+    if (!line("  0") || !line("EOF") || !io_.output->flush()) failed();
     // Finish: the DXF file replaces its target, the temporaries go, the log is written.
-    if (!io_.output->commit()) {
-        std::fprintf(io_.out, "%s\n", message_text(136));
-        errorExit(20);
-    }
+    if (!io_.output->commit()) failed();
     releaseTemporaries();
 }
 
@@ -175,6 +179,8 @@ C_command parse_command_line(const std::vector<std::string>& words) {
 }
 
 int run_drw2dxf(const std::vector<std::string>& words) {
+    // Before anything is made: a signal leaves no temporary.
+    dxf_common::catch_signals(protocol_signal_line);
     C_command cmd = parse_command_line(words);
     const char* word0 = words.empty() ? normal_program : words[0].c_str();
     bool titleBlock = cmd.mode == 2;
@@ -196,9 +202,11 @@ int run_drw2dxf(const std::vector<std::string>& words) {
         // exchange folder is replaced, never written through.
         const int fd = path.ok() ? create_replacing(path.value()) : -1;
         if (fd >= 0 && !(protocol_file = ::fdopen(fd, "w"))) ::close(fd);
+        if (protocol_file) protocol_fd = fd;
         io.protocol = protocol_line;
     }
     auto leave = [&](int code) {
+        protocol_fd = -1;
         if (protocol_file) std::fclose(protocol_file);
         protocol_file = nullptr;
         return code;
@@ -251,7 +259,6 @@ int run_drw2dxf(const std::vector<std::string>& words) {
         converter.statistics().setPaths(cmd.source, cmd.destination);
         for (char letter : cmd.letters) converter.selectLineTypeNames(letter);
         converter.openTempFiles();
-        dxf_common::catch_signals(protocol_signal_line);
         if (!titleBlock) std::printf("%s\n", message_text(152));
         std::fflush(stdout);
         converter.run();

@@ -203,13 +203,16 @@ bool C_temp_text::makeName() {
         failure_ = to_text(dir.error());
         return false;
     }
+    // Made and tracked with the stop signals held back: one in between would leave it.
+    hold_stop_signals(true);
     auto name = make_temp_file(join_path(dir.value(), "DXFXXXXXX"));
+    if (name.ok()) slot_ = dxf_common::track_temporary(name.value());
+    hold_stop_signals(false);
     if (!name.ok()) {
         failure_ = to_text(name.error());
         return false;
     }
     path_ = name.value();
-    slot_ = dxf_common::track_temporary(path_);
     return true;
 }
 

@@ -455,7 +455,11 @@ void C_dxf_importer::convertHatch(bool block) {
             if (const C_pair* p = next(72)) hasBulge = p->integer != 0;
             if (const C_pair* p = next(73)) closed = p->integer != 0;
             int count = 0;
-            if (const C_pair* p = next(93)) count = p->integer;
+            long claimedVertices = 0;
+            if (const C_pair* p = next(93)) {
+                count = p->integer;
+                claimedVertices = std::strtol(p->text.c_str(), nullptr, 10);
+            }
             std::vector<C_point> points;
             std::vector<double> bulges;
             for (int k = 0; k < count && i < n; ++k) {
@@ -467,16 +471,23 @@ void C_dxf_importer::convertHatch(bool block) {
                     if (const C_pair* b = next(42)) bulges.back() = 4.0 * std::atan(b->real);
             }
             const std::size_t m = points.size();
+            if (claimsMore("HATCH", 93, claimedVertices, static_cast<long>(m))) return;
             // A path is a closed loop: its last vertex joins the first also when not flagged.
             (void)closed;
             for (std::size_t k = 0; k < m && m > 1; ++k)
                 if (auto s = polyline_segment(a, points[k], points[(k + 1) % m], bulges[k])) group->link(std::move(s));
         } else {
             int edges = 0;
-            if (const C_pair* p = next(93)) edges = p->integer;
+            long claimedEdges = 0;
+            if (const C_pair* p = next(93)) {
+                edges = p->integer;
+                claimedEdges = std::strtol(p->text.c_str(), nullptr, 10);
+            }
+            long listedEdges = 0;
             for (int e = 0; e < edges && i < n; ++e) {
                 const C_pair* kindPair = next(72);
                 if (!kindPair) break;
+                ++listedEdges;
                 const int kind = kindPair->integer;
                 if (kind == 1) {
                     const C_pair* p = next(10);
@@ -555,6 +566,7 @@ void C_dxf_importer::convertHatch(bool block) {
                     addChain(*group, a, flatten(s, chain_tolerance));
                 }
             }
+            if (claimsMore("HATCH", 93, claimedEdges, listedEdges)) return;
         }
         // The handles of the boundary's source objects follow each path.
         if (const C_pair* p = next(97))

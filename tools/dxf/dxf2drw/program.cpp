@@ -104,6 +104,8 @@ C_command parse_command_line(const std::vector<std::string>& words, const std::s
 }
 
 int run_dxf2drw(const std::vector<std::string>& words) {
+    // Before anything is made: a signal leaves no temporary.
+    dxf_common::catch_signals();
     init_user_dir();
     C_command cmd = parse_command_line(words, expand_path("~dxf-"));
     bool titleBlock = cmd.mode == 2;
@@ -147,7 +149,6 @@ int run_dxf2drw(const std::vector<std::string>& words) {
     C_dxf_importer importer(cmd.mode, config, *source, stdout, stderr);
     importer.protocol().setFileNames(cmd.input, cmd.output);
     importer.setByBlockWord(by_block_letter(config));
-    dxf_common::catch_signals();
     if (!titleBlock) std::printf("%s\n", message_text(150));
     std::fflush(stdout);
     std::vector<unsigned char> bytes;
