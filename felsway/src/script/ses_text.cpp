@@ -210,16 +210,10 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
     const std::string style = vertical ? std::string("0,1") : styleArguments(s, placed.widthScale);
     // The numbers are formatted here only for the statements built as strings; the plain text
     // statement leaves them to the stream's writer.
+    // A block stands at its point in the current world: a world of its own (the drawing turns
+    // none) would move every element written after it by the text's point, as the script
+    // remembers one world only to return to.
     const double turn = angle * 180 / 3.14159265;
-    if ((form == 6 || (form == 0 && vertical)) && (angle != 0 || vertical)) {
-      const std::string degrees = ses_format_real(turn);
-      int w = ses_next_element();
-      int o = ses_next_element();
-      ses_line(E(w) + "=ZVCreateWorldRotaScale(" + E(p) + "," + degrees + ",1,1,1)");
-      ses_line(E(o) + "=ZVCreatePointOrigin(" + E(w) + ",\"\")");
-      p = o;
-      ++scriptState.statementCounter;
-    }
     bool joined = false;
     if (form == 2) {
       ses_convert_note_text(s);
@@ -338,13 +332,6 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
       const std::string height = ses_format_real(f * h), width = ses_format_real(wdt),
                         offset = ses_format_real(1.5 * f * h), degrees = ses_format_real(turn);
       const std::string colour(tailText + 3, colourLength), tail(tailText, tailLength);
-      if (angle != 0 || vertical) {
-        int w = ses_next_element();
-        int o = ses_next_element();
-        ses_line(E(w) + "=ZVCreateWorldRotaScale(" + E(p) + "," + degrees + ",1,1,1)");
-        ses_line(E(o) + "=ZVCreatePointOrigin(" + E(w) + ",\"\")");
-        p = o;
-      }
       int q = ses_next_element();
       ses_line(E(q) + "=ZVCreatePointSameX(" + E(p) + "," + offset + ",0," + colour + ",{})");
       p = q;
