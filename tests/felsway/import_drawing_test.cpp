@@ -413,6 +413,54 @@ TEST(ImportDrawing, ElementsAfterATurnedMultiLineTextStayWhereTheyWereDrawn) {
   }
 }
 
+// The strings of a note come back as one text of their lines only when they are the lines of one
+// text: upright, in one font, height and direction, each an equal pitch of 1 to 3 heights below the
+// one before; any other note keeps its strings as texts of their own.
+TEST(ImportDrawing, TheStringsOfANoteJoinOnlyAsTheLinesOfOneText) {
+  struct Row {
+    const char* name;
+    const char* strings;  // the note's parameters after its string count
+    int count;
+    std::vector<std::string> texts;
+  };
+  const Row rows[] = {
+      {"lines", "2,10.,2.5,1,,0.,0,0,10.,20.,0.,2HAb,2,10.,2.5,1,,0.,0,0,10.,15.,0.,2HCd", 2, {"Ab\nCd"}},
+      {"turned lines", "2,10.,2.5,1,,0.5,0,0,10.,20.,0.,2HAb,2,10.,2.5,1,,0.5,0,0,12.39712769,15.61208719,0.,2HCd", 2,
+       {"Ab\nCd"}},
+      {"three lines", "1,5.,2.5,1,,0.,0,0,0.,9.,0.,1HA,1,5.,2.5,1,,0.,0,0,0.,4.75,0.,1HB,1,5.,2.5,1,,0.,0,0,0.,0.5,0.,1HC",
+       3, {"A\nB\nC"}},
+      {"side by side", "2,10.,2.5,1,,0.,0,0,10.,20.,0.,2HAb,2,10.,2.5,1,,0.,0,0,30.,20.,0.,2HCd", 2, {"Ab", "Cd"}},
+      {"heights", "2,10.,2.5,1,,0.,0,0,10.,20.,0.,2HAb,2,10.,3.5,1,,0.,0,0,10.,15.,0.,2HCd", 2, {"Ab", "Cd"}},
+      {"far apart", "2,10.,2.5,1,,0.,0,0,10.,20.,0.,2HAb,2,10.,2.5,1,,0.,0,0,10.,10.,0.,2HCd", 2, {"Ab", "Cd"}},
+      {"upwards", "2,10.,2.5,1,,0.,0,0,10.,20.,0.,2HAb,2,10.,2.5,1,,0.,0,0,10.,25.,0.,2HCd", 2, {"Ab", "Cd"}},
+      {"directions", "2,10.,2.5,1,,0.,0,0,10.,20.,0.,2HAb,2,10.,2.5,1,,0.5,0,0,10.,15.,0.,2HCd", 2, {"Ab", "Cd"}},
+      {"uneven pitch",
+       "1,5.,2.5,1,,0.,0,0,0.,9.,0.,1HA,1,5.,2.5,1,,0.,0,0,0.,4.75,0.,1HB,1,5.,2.5,1,,0.,0,0,0.,-1.,0.,1HC", 3,
+       {"A", "B", "C"}},
+      {"mirrored", "2,10.,2.5,1,,0.,1,0,10.,20.,0.,2HAb,2,10.,2.5,1,,0.,1,0,10.,15.,0.,2HCd", 2, {"Ab", "Cd"}},
+  };
+  for (const Row& r : rows) {
+    TempDir dir;
+    IgesBuilder b;
+    b.add(212, std::to_string(r.count) + "," + r.strings + ";");
+    writeFile(dir / "note.igs", b.text());
+    Road road = throughTheRoad(dir, "-iges2drw", dir / "note.igs");
+    EXPECT_EQ(road.translatorCode, 0) << r.name << road.translator;
+    EXPECT_EQ(road.importCode, 0) << r.name << road.messages;
+    // The dump shows a text's further lines on lines of their own.
+    std::vector<std::string> got;
+    for (const std::string& e : elementsOf(road.dump)) {
+      const size_t at = e.find("\ntext = ");
+      if (at == std::string::npos) continue;
+      got.push_back(e.substr(at + 8));
+    }
+    std::vector<std::string> want = r.texts;
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want) << r.name << "\n" << road.dump;
+  }
+}
+
 // Subfigures kept as model files (TR_USER neu or vorh) are written as subfigure files only: a
 // block or subfigure named like a hidden file, a device or nothing gets a name of its own, and a
 // name like that of another file writes the subfigure's file beside it.
