@@ -133,8 +133,8 @@ double stackedSpacing(const IgsGeneralNote& note) {
     const NoteText& t = note.texts[u];
     if (!t.text.isSet() || t.value1 != 0 || (t.flags & 3) != 0 || std::fabs(t.slant - 3.14159265) < ALLG_SYST_EPSL)
       return -1;
-    if (std::strcmp(t.style.fontName.c_str(), first.style.fontName.c_str()) != 0 || t.fontCode != first.fontCode || t.charHeight != h ||
-        t.slant != first.slant || std::fabs(std::remainder(t.rotation - first.rotation, 2 * M_PI)) > 1e-9)
+    if (std::strcmp(t.style.fontName.c_str(), first.style.fontName.c_str()) != 0 || t.fontCode != first.fontCode ||
+        t.charHeight != h || t.slant != first.slant || std::fabs(std::remainder(t.rotation - first.rotation, 2 * M_PI)) > 1e-9)
       return -1;
     if (u == 0) continue;
     const Vector3d& from = note.texts[u - 1].start;
@@ -243,10 +243,10 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
     const std::string style = vertical ? std::string("0,1") : styleArguments(s, placed.widthScale);
     // The numbers are formatted here only for the statements built as strings; the plain text
     // statement leaves them to the stream's writer.
-    // A block stands at its point in the current world: a world of its own (the drawing turns
-    // none) would move every element written after it by the text's point, as the script
-    // remembers one world only to return to.
     const double turn = angle * 180 / 3.14159265;
+    // A turned or standing block is placed at its point in the current world, as every text is:
+    // a world of its own would turn nothing (the drawing's worlds move and scale) and would move
+    // every element after it by the text's point, the script remembering one world only.
     bool joined = false;
     if (form == 2) {
       ses_convert_note_text(s);
