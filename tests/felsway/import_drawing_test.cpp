@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "dxf_text.h"
@@ -215,6 +216,250 @@ TEST(ImportDrawing, KitRoadMultiLineTextHangsFromItsPoint) {
     ASSERT_EQ(sscanf(road.dump.c_str() + at, "position = (%lf,%lf)", &x, &y), 2);
     EXPECT_NEAR(x, r.x, 1e-3) << r.rotation;
     EXPECT_NEAR(y, r.y, 1e-3) << r.rotation;
+  }
+}
+
+// The elements of a drawing dump, each as its class and the lines that describe it (its address
+// left out), in order.
+std::vector<std::string> elementsOf(const std::string& dump) {
+  std::vector<std::string> elements;
+  const std::string mark = "I am a ";
+  for (size_t at = dump.find(mark); at != std::string::npos;) {
+    const size_t next = dump.find(mark, at + 1);
+    std::string e = dump.substr(at + mark.size(), (next == std::string::npos ? dump.size() : next) - at - mark.size());
+    const size_t address = e.find(" (ADDR="), eol = e.find('\n');
+    if (address != std::string::npos && eol != std::string::npos && address < eol) e.erase(address, eol - address);
+    // The layer's number goes by the order the layers are made in, not by the element.
+    for (size_t layer = e.find("\nEbene = "); layer != std::string::npos; layer = e.find("\nEbene = "))
+      e.erase(layer, e.find('\n', layer + 1) == std::string::npos ? std::string::npos : e.find('\n', layer + 1) - layer);
+    while (!e.empty() && (e.back() == '\n' || e.back() == ' ')) e.pop_back();
+    elements.push_back(e);
+    at = next;
+  }
+  return elements;
+}
+
+// What came back against what was meant: each element of `expected` matched once; what is left
+// of either side is missing or extra, and a missing and an extra element of one class count as
+// one changed element.
+struct Tally {
+  std::vector<std::string> missing, extra;
+  int changed = 0;
+  std::string report() const {
+    std::string r = "changed " + std::to_string(changed) + ", missing " + std::to_string(missing.size()) + ", extra " +
+                    std::to_string(extra.size());
+    for (const std::string& m : missing) r += "\n- " + m;
+    for (const std::string& e : extra) r += "\n+ " + e;
+    return r;
+  }
+  bool whole() const { return missing.empty() && extra.empty(); }
+};
+
+Tally tally(const std::vector<std::string>& expected, std::vector<std::string> got) {
+  Tally t;
+  for (const std::string& e : expected) {
+    auto at = std::find(got.begin(), got.end(), e);
+    if (at == got.end()) {
+      t.missing.push_back(e);
+    } else {
+      got.erase(at);
+    }
+  }
+  t.extra = got;
+  std::vector<std::string> left = t.extra;
+  for (const std::string& m : t.missing) {
+    const std::string kind = m.substr(0, m.find('\n'));
+    auto at = std::find_if(left.begin(), left.end(), [&](const std::string& e) { return e.substr(0, e.find('\n')) == kind; });
+    if (at != left.end()) ++t.changed, left.erase(at);
+  }
+  return t;
+}
+
+// A text of each placement, each followed by a line and a circle, and an upright text at the
+// end: every element lands where it was drawn, a text where it lands when it stands alone in its
+// file, and nothing is added. A text block turned or standing on end once moved every element
+// after it by its own point.
+TEST(ImportDrawing, ElementsAfterEveryTextPlacementStayWhereTheyWereDrawn) {
+  struct Placement {
+    const char* name;
+    int form;        // 0 a note, 6 a stack of its strings
+    double angle;    // radians
+    int mirror;      // 0 none, 1 across the base line's normal, 2 about the base line
+    int vertical;
+  };
+  const Placement placements[] = {
+      {"horizontal", 0, 0, 0, 0},         {"turned", 0, 0.5, 0, 0},          {"vertical", 0, 0, 0, 1},
+      {"turned vertical", 0, 0.5, 0, 1},  {"upside down", 0, 3.14159265, 0, 0}, {"mirrored", 0, 0.3, 1, 0},
+      {"mirrored about its base", 0, 0, 2, 0}, {"stack", 6, 0, 0, 0},       {"turned stack", 6, 0.5, 0, 0},
+      {"vertical stack", 6, 0, 0, 1},     {"upside-down stack", 6, 3.14159265, 0, 0},
+      {"mirrored stack", 6, 0.4, 2, 0},
+  };
+  auto note = [](const Placement& p, double x, double y, const std::string& word) {
+    const int strings = p.form == 6 ? 2 : 1;
+    std::string s = std::to_string(strings);
+    for (int k = 0; k < strings; ++k) {
+      const std::string text = word + std::to_string(k);
+      char string[256];
+      snprintf(string, sizeof string, ",%zu,10.,2.5,1,,%.8f,%d,%d,%.4f,%.4f,0.,%zuH%s", text.size(), p.angle, p.mirror,
+               p.vertical, x + 4.25 * k * std::sin(p.angle), y - 4.25 * k * std::cos(p.angle), text.size(), text.c_str());
+      s += string;
+    }
+    return s + ";";
+  };
+  auto line = [](double x, double y) {
+    char t[128];
+    snprintf(t, sizeof t, "%.4f,%.4f,0.,%.4f,%.4f,0.;", x, y, x + 10, y + 5);
+    return std::string(t);
+  };
+  auto expectedLine = [](double x, double y) {
+    char t[160];
+    snprintf(t, sizeof t, "CLINE\np1(%g, %g)\np2(%g, %g)", x, y, x + 10, y + 5);
+    return std::string(t);
+  };
+  TempDir dir;
+  IgesBuilder all;
+  std::vector<std::string> expected;
+  int n = 0;
+  for (const Placement& p : placements) {
+    const double x = 20 + 40 * n, y = 30;
+    IgesBuilder::Fields f;
+    f.form = p.form;
+    all.add(212, note(p, x, y, "T" + std::to_string(n)), f);
+    all.add(110, line(x, y + 20));
+    all.add(100, "0.," + std::to_string(x) + "," + std::to_string(y + 40) + "," + std::to_string(x + 3) + "," +
+                     std::to_string(y + 40) + "," + std::to_string(x + 3) + "," + std::to_string(y + 40) + ";");
+    // The text standing alone.
+    IgesBuilder alone;
+    alone.add(212, note(p, x, y, "T" + std::to_string(n)), f);
+    writeFile(dir / "alone.igs", alone.text());
+    Road r = throughTheRoad(dir, "-iges2drw", dir / "alone.igs");
+    const std::vector<std::string> texts = elementsOf(r.dump);
+    ASSERT_EQ(texts.size(), 1u) << p.name << "\n" << r.dump;
+    expected.push_back(texts[0]);
+    expected.push_back(expectedLine(x, y + 20));
+    ++n;
+  }
+  const Placement upright = placements[0];
+  all.add(212, note(upright, 5, 5, "Ende"));
+  writeFile(dir / "all.igs", all.text());
+  Road r = throughTheRoad(dir, "-iges2drw", dir / "all.igs");
+  EXPECT_EQ(r.translatorCode, 0) << r.translator;
+  EXPECT_EQ(r.importCode, 0) << r.messages;
+  // The circles stand where they were drawn; the last text as it does alone.
+  std::vector<std::string> got;
+  int circles = 0;
+  for (const std::string& e : elementsOf(r.dump)) {
+    if (e.rfind("CCIRCLE", 0) == 0 || e.rfind("CARC", 0) == 0) {
+      ++circles;
+      const double x = 20 + 40 * (circles - 1);
+      char centre[64];
+      snprintf(centre, sizeof centre, "cp = (%g,%g)\nrad = 3\n", x, 70.0);
+      EXPECT_NE(e.find(centre), std::string::npos) << e;
+      continue;
+    }
+    got.push_back(e);
+  }
+  EXPECT_EQ(circles, n) << r.dump;
+  IgesBuilder last;
+  last.add(212, note(upright, 5, 5, "Ende"));
+  writeFile(dir / "alone.igs", last.text());
+  const std::vector<std::string> ende = elementsOf(throughTheRoad(dir, "-iges2drw", dir / "alone.igs").dump);
+  ASSERT_EQ(ende.size(), 1u);
+  expected.push_back(ende[0]);
+  const Tally t = tally(expected, got);
+  EXPECT_TRUE(t.whole()) << t.report();
+}
+
+// A turned text of several lines on the DXF roads, followed by a line: the line stays where it
+// was drawn, and the text stands where it stands alone.
+TEST(ImportDrawing, ElementsAfterATurnedMultiLineTextStayWhereTheyWereDrawn) {
+  auto dxf = [](const std::vector<double>& rotations, bool lines, size_t first) {
+    std::string d;
+    auto pair = [&d](int code, const std::string& value) {
+      char t[16];
+      snprintf(t, sizeof t, "%3d\n", code);
+      d += t + value + "\n";
+    };
+    pair(0, "SECTION"), pair(2, "ENTITIES");
+    for (size_t i = 0; i < rotations.size(); ++i) {
+      const std::string x = std::to_string(20 + 40 * (first + i));
+      pair(0, "MTEXT"), pair(8, "0"), pair(10, x), pair(20, "30"), pair(30, "0"), pair(40, "2.5"), pair(71, "7");
+      pair(50, std::to_string(rotations[i])), pair(1, "Oben" + std::to_string(first + i) + "\\PUnten");
+      if (lines) {
+        pair(0, "LINE"), pair(8, "0"), pair(10, x), pair(20, "60"), pair(30, "0"), pair(11, x), pair(21, "70"),
+            pair(31, "0");
+      }
+    }
+    pair(0, "ENDSEC"), pair(0, "EOF");
+    return d;
+  };
+  const std::vector<double> rotations = {0, 30, 90, 180, 270};
+  for (const char* mode : {"-dxf2drw", "-dxf12in"}) {
+    TempDir dir;
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < rotations.size(); ++i) {
+      writeFile(dir / "alone.dxf", dxf({rotations[i]}, false, i));
+      std::vector<std::string> texts = elementsOf(throughTheRoad(dir, mode, dir / "alone.dxf").dump);
+      ASSERT_EQ(texts.size(), 1u) << mode << " " << rotations[i];
+      expected.push_back(texts[0]);
+      char l[128];
+      snprintf(l, sizeof l, "CLINE\np1(%g, 60)\np2(%g, 70)", 20.0 + 40 * i, 20.0 + 40 * i);
+      expected.push_back(l);
+    }
+    writeFile(dir / "all.dxf", dxf(rotations, true, 0));
+    Road r = throughTheRoad(dir, mode, dir / "all.dxf");
+    EXPECT_EQ(r.translatorCode, 0) << r.translator;
+    EXPECT_EQ(r.importCode, 0) << r.messages;
+    const Tally t = tally(expected, elementsOf(r.dump));
+    EXPECT_TRUE(t.whole()) << mode << "\n" << t.report();
+  }
+}
+
+// The strings of a note come back as one text of their lines only when they are the lines of one
+// text: upright, in one font, height and direction, each an equal pitch of 1 to 3 heights below the
+// one before; any other note keeps its strings as texts of their own.
+TEST(ImportDrawing, TheStringsOfANoteJoinOnlyAsTheLinesOfOneText) {
+  struct Row {
+    const char* name;
+    const char* strings;  // the note's parameters after its string count
+    int count;
+    std::vector<std::string> texts;
+  };
+  const Row rows[] = {
+      {"lines", "2,10.,2.5,1,,0.,0,0,10.,20.,0.,2HAb,2,10.,2.5,1,,0.,0,0,10.,15.,0.,2HCd", 2, {"Ab\nCd"}},
+      {"turned lines", "2,10.,2.5,1,,0.5,0,0,10.,20.,0.,2HAb,2,10.,2.5,1,,0.5,0,0,12.39712769,15.61208719,0.,2HCd", 2,
+       {"Ab\nCd"}},
+      {"three lines", "1,5.,2.5,1,,0.,0,0,0.,9.,0.,1HA,1,5.,2.5,1,,0.,0,0,0.,4.75,0.,1HB,1,5.,2.5,1,,0.,0,0,0.,0.5,0.,1HC",
+       3, {"A\nB\nC"}},
+      {"side by side", "2,10.,2.5,1,,0.,0,0,10.,20.,0.,2HAb,2,10.,2.5,1,,0.,0,0,30.,20.,0.,2HCd", 2, {"Ab", "Cd"}},
+      {"heights", "2,10.,2.5,1,,0.,0,0,10.,20.,0.,2HAb,2,10.,3.5,1,,0.,0,0,10.,15.,0.,2HCd", 2, {"Ab", "Cd"}},
+      {"far apart", "2,10.,2.5,1,,0.,0,0,10.,20.,0.,2HAb,2,10.,2.5,1,,0.,0,0,10.,10.,0.,2HCd", 2, {"Ab", "Cd"}},
+      {"upwards", "2,10.,2.5,1,,0.,0,0,10.,20.,0.,2HAb,2,10.,2.5,1,,0.,0,0,10.,25.,0.,2HCd", 2, {"Ab", "Cd"}},
+      {"directions", "2,10.,2.5,1,,0.,0,0,10.,20.,0.,2HAb,2,10.,2.5,1,,0.5,0,0,10.,15.,0.,2HCd", 2, {"Ab", "Cd"}},
+      {"uneven pitch",
+       "1,5.,2.5,1,,0.,0,0,0.,9.,0.,1HA,1,5.,2.5,1,,0.,0,0,0.,4.75,0.,1HB,1,5.,2.5,1,,0.,0,0,0.,-1.,0.,1HC", 3,
+       {"A", "B", "C"}},
+      {"mirrored", "2,10.,2.5,1,,0.,1,0,10.,20.,0.,2HAb,2,10.,2.5,1,,0.,1,0,10.,15.,0.,2HCd", 2, {"Ab", "Cd"}},
+  };
+  for (const Row& r : rows) {
+    TempDir dir;
+    IgesBuilder b;
+    b.add(212, std::to_string(r.count) + "," + r.strings + ";");
+    writeFile(dir / "note.igs", b.text());
+    Road road = throughTheRoad(dir, "-iges2drw", dir / "note.igs");
+    EXPECT_EQ(road.translatorCode, 0) << r.name << road.translator;
+    EXPECT_EQ(road.importCode, 0) << r.name << road.messages;
+    // The dump shows a text's further lines on lines of their own.
+    std::vector<std::string> got;
+    for (const std::string& e : elementsOf(road.dump)) {
+      const size_t at = e.find("\ntext = ");
+      if (at == std::string::npos) continue;
+      got.push_back(e.substr(at + 8));
+    }
+    std::vector<std::string> want = r.texts;
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want) << r.name << "\n" << road.dump;
   }
 }
 

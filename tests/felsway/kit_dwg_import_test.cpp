@@ -4,6 +4,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -386,6 +388,76 @@ TEST(DwgImportScripts, LayerSwitchesGiveTheDrawingOfTheLayerFunctionAtEverySwitc
   }
   EXPECT_GT(dumps[0].size(), 200u) << dumps[0];
   EXPECT_EQ(dumps[0], dumps[1]);
+}
+
+// Turned texts of two lines, each followed by a line, through -dwgin into a drawing: every line
+// lands where it was drawn, and each text where it lands when it stands alone in its file.
+TEST(DwgImportScripts, ElementsAfterATurnedMultiLineTextStayWhereTheyWereDrawn) {
+  const double degrees[] = {0, 30, 90, 180, 270};
+  auto dwgOf = [&](size_t from, size_t to, bool lines) {
+    auto db = kit::Database::create();
+    for (size_t i = from; i < to; ++i) {
+      const double x = 20 + 40 * static_cast<double>(i), a = degrees[i] * M_PI / 180;
+      auto mtext = std::make_unique<kit::MText>();
+      mtext->setDatabaseDefaults(*db);
+      mtext->location = {x, 30, 0};
+      mtext->direction = {std::cos(a), std::sin(a), 0};
+      mtext->contents = "Oben" + std::to_string(i) + "\\PUnten";
+      EXPECT_TRUE(db->appendEntity(db->modelSpace(), std::move(mtext)).ok());
+      if (!lines) continue;
+      auto line = std::make_unique<kit::Line>();
+      line->setDatabaseDefaults(*db);
+      line->start = {x, 60, 0};
+      line->end = {x + 10, 70, 0};
+      EXPECT_TRUE(db->appendEntity(db->modelSpace(), std::move(line)).ok());
+    }
+    std::string dwg;
+    EXPECT_TRUE(kit::dwg::write(*db, kit::kVersionAC1015, dwg).ok());
+    return dwg;
+  };
+  TempDir dir;
+  const std::string config = writeConfig(dir);
+  // The drawing's elements, each its dump's lines without its address, in order.
+  auto elements = [&](const std::string& dwg) {
+    writeFile(dir / "in.dwg", dwg);
+    RunResult made = runFelsway({"-dwgin", dir / "in.dwg", dir / "in.aql", config});
+    EXPECT_EQ(made.code, 0) << made.err;
+    RunResult ran = runFelsway({"--drawing", dir / "in.wdn", "--config", config, dir / "in.aql"}, "", "", AQLRUN_BINARY);
+    EXPECT_EQ(ran.code, 0) << ran.out << ran.err;
+    const std::string dump = runFelsway({dir / "in.wdn"}, "", "", DRWDUMP_BINARY).out;
+    std::vector<std::string> out;
+    std::stringstream in(dump);
+    bool inElement = false;
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("I am a ", 0) == 0) {
+        out.push_back(line.substr(7, line.find(" (ADDR=") - 7));
+        inElement = true;
+      } else if (inElement && !line.empty() && line.rfind("Ebene = ", 0) != 0) {
+        out.back() += "\n" + line;
+      }
+    }
+    return out;
+  };
+  std::vector<std::string> expected;
+  for (size_t i = 0; i < std::size(degrees); ++i) {
+    const std::vector<std::string> alone = elements(dwgOf(i, i + 1, false));
+    ASSERT_EQ(alone.size(), 1u) << degrees[i];
+    expected.push_back(alone[0]);
+    char l[96];
+    snprintf(l, sizeof l, "CLINE\np1(%g, 60)\np2(%g, 70)", 20 + 40.0 * i, 30 + 40.0 * i);
+    expected.push_back(l);
+  }
+  std::vector<std::string> got = elements(dwgOf(0, std::size(degrees), true));
+  std::vector<std::string> missing;
+  for (const std::string& e : expected) {
+    auto at = std::find(got.begin(), got.end(), e);
+    if (at == got.end()) missing.push_back(e);
+    else got.erase(at);
+  }
+  std::string report;
+  for (const std::string& m : missing) report += "\n- " + m;
+  for (const std::string& e : got) report += "\n+ " + e;
+  EXPECT_TRUE(missing.empty() && got.empty()) << "missing " << missing.size() << ", extra " << got.size() << report;
 }
 #endif
 

@@ -1,6 +1,6 @@
 // tests/iges2drw/text_blocks_test.cpp - texts of more than one line through the IGES roads into
-// iges2drw (from the translator's export at both levels and from drw2iges): each comes back as one
-// text of its lines, in its place, nothing more.
+// iges2drw and into the translator's import (from the translator's export at both levels and from
+// drw2iges): each comes back as one text of its lines, in its place, nothing more.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/iges2drw/iges2drw_testing.h"
 
@@ -99,8 +99,11 @@ TEST_F(TextBlocks, ATextOfSeveralLinesComesBackAsOneText) {
         std::ofstream(path("user/iges/drw2iges.cfg")) << installed("drw2iges.cfg");
         return ran({DRW2IGES_BINARY, path("saved.wdn"), igs});
     };
-    // The translator's import of such a note is not among them: it places the block its own
-    // export writes elsewhere and reads drw2iges's lines as texts of their own.
+    auto translatorIn = [&] {
+        const std::string script = path("back.aql");
+        return ran({FELSWAY_BINARY, "-iges2drw", igs, script, path("in.cfg")}) &&
+               ran({AQLRUN_BINARY, "--drawing", back, "--config", path("in.cfg"), script});
+    };
     const struct {
         const char* name;
         std::function<bool()> carry;
@@ -108,6 +111,9 @@ TEST_F(TextBlocks, ATextOfSeveralLinesComesBackAsOneText) {
         {"felsway -drw2iges -plus, iges2drw", [&] { return translatorOut("-plus") && converterIn(); }},
         {"felsway -drw2iges -g1b1, iges2drw", [&] { return translatorOut("-g1b1") && converterIn(); }},
         {"drw2iges, iges2drw", [&] { return drw2iges() && converterIn(); }},
+        {"felsway -drw2iges -plus, felsway -iges2drw", [&] { return translatorOut("-plus") && translatorIn(); }},
+        {"felsway -drw2iges -g1b1, felsway -iges2drw", [&] { return translatorOut("-g1b1") && translatorIn(); }},
+        {"drw2iges, felsway -iges2drw", [&] { return drw2iges() && translatorIn(); }},
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.name);

@@ -118,11 +118,41 @@ bool losesCharacters(const char* t) {
   return false;
 }
 
+// The line spacing (in heights, beside the height of a line) when the note's strings are the lines
+// of one text, as a drawing's text of several lines leaves: two or more upright, unmirrored strings
+// in one font, height, slant and direction, each starting one equal pitch of 1 to 3 heights below
+// the one before it; -1 otherwise.
+double stackedSpacing(const IgsGeneralNote& note) {
+  if (settings.kitRoad || note.textCount < 2 || !note.texts) return -1;
+  const NoteText& first = note.texts[0];
+  const double h = first.charHeight;
+  if (!(h > ALLG_SYST_EPSL) || !std::isfinite(h)) return -1;
+  const double c = std::cos(first.rotation), sn = std::sin(first.rotation);
+  double pitch = -1;
+  for (int u = 0; u < note.textCount; ++u) {
+    const NoteText& t = note.texts[u];
+    if (!t.text.isSet() || t.value1 != 0 || (t.flags & 3) != 0 || std::fabs(t.slant - 3.14159265) < ALLG_SYST_EPSL)
+      return -1;
+    if (std::strcmp(t.style.fontName.c_str(), first.style.fontName.c_str()) != 0 || t.fontCode != first.fontCode ||
+        t.charHeight != h || t.slant != first.slant || std::fabs(std::remainder(t.rotation - first.rotation, 2 * M_PI)) > 1e-9)
+      return -1;
+    if (u == 0) continue;
+    const Vector3d& from = note.texts[u - 1].start;
+    const double dx = t.start.x - from.x, dy = t.start.y - from.y;
+    const double along = dx * c + dy * sn, down = dx * sn - dy * c;
+    if (std::fabs(along) > 1e-6 * std::max(1.0, h)) return -1;
+    const double p = down / h;
+    if (p < 1 - 1e-9 || p > 3 || (pitch >= 0 && std::fabs(p - pitch) > 1e-5)) return -1;
+    if (pitch < 0) pitch = p;
+  }
+  return pitch - 1;
+}
+
 }  // namespace
 
 bool ses440_changes(const IgsGeneralNote& note, int entry) {
   int form = entityTable.valid(entry) ? entityTable[entry].form : 0;
-  if (form == 2 || form == 6 || ses_classic()) return true;
+  if (form == 2 || form == 6 || ses_classic() || stackedSpacing(note) >= 0) return true;
   for (int u = 0; u < note.textCount && note.texts; ++u)
     if (note.texts[u].formatted) return true;
   return false;
@@ -134,6 +164,9 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
   const IgsAttributes& a = note.attributes;
   ses_point_prefetch(ses_transformed(note.texts[0].start, m));  // while the tail is made
   int form = entityTable.valid(entry) ? entityTable[entry].form : 0;
+  // The lines of one text leave as one block of them, whatever the note's form says.
+  const double spacing = form == 2 ? -1 : stackedSpacing(note);
+  if (spacing >= 0) form = 6;
   // The tail ",<blank>,<colour>,<source>)" of the text statements.
   char tailText[2 * kAttributeChars + 8];
   tailText[0] = tailText[2] = ',';
@@ -211,15 +244,9 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
     // The numbers are formatted here only for the statements built as strings; the plain text
     // statement leaves them to the stream's writer.
     const double turn = angle * 180 / 3.14159265;
-    if ((form == 6 || (form == 0 && vertical)) && (angle != 0 || vertical)) {
-      const std::string degrees = ses_format_real(turn);
-      int w = ses_next_element();
-      int o = ses_next_element();
-      ses_line(E(w) + "=ZVCreateWorldRotaScale(" + E(p) + "," + degrees + ",1,1,1)");
-      ses_line(E(o) + "=ZVCreatePointOrigin(" + E(w) + ",\"\")");
-      p = o;
-      ++scriptState.statementCounter;
-    }
+    // A turned or standing block is placed at its point in the current world, as every text is:
+    // a world of its own would turn nothing (the drawing's worlds move and scale) and would move
+    // every element after it by the text's point, the script remembering one world only.
     bool joined = false;
     if (form == 2) {
       ses_convert_note_text(s);
@@ -291,7 +318,17 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
       const std::string height = ses_format_real(f * h), width = ses_format_real(wdt),
                         offset = ses_format_real(1.5 * f * h), degrees = ses_format_real(turn);
       const std::string colour(tailText + 3, colourLength), tail(tailText, tailLength);
-      if (!settings.kitRoad) {
+      if (spacing >= 0) {
+        // The block's point goes where the text's was: its last line's base line lies one line
+        // spacing above it, and the drawing's block stands half its own spacing of 0.7 below
+        // the point given.
+        const double lines = note.textCount - u;
+        const double up = (0.35 - (lines - 1) * (1 + spacing) - spacing) * f * h;
+        int q = ses_next_element();
+        ses_line(E(q) + "=ZVCreatePointRelative(" + E(p) + "," + ses_format_real(-std::sin(angle) * up) + "," +
+                 ses_format_real(std::cos(angle) * up) + ",0," + colour + ",{})");
+        p = q;
+      } else if (!settings.kitRoad) {
         int q = ses_next_element();
         ses_line(E(q) + "=ZVCreatePointSameX(" + E(p) + "," + offset + ",0," + colour + ",{})");
         p = q;
@@ -338,13 +375,6 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
       const std::string height = ses_format_real(f * h), width = ses_format_real(wdt),
                         offset = ses_format_real(1.5 * f * h), degrees = ses_format_real(turn);
       const std::string colour(tailText + 3, colourLength), tail(tailText, tailLength);
-      if (angle != 0 || vertical) {
-        int w = ses_next_element();
-        int o = ses_next_element();
-        ses_line(E(w) + "=ZVCreateWorldRotaScale(" + E(p) + "," + degrees + ",1,1,1)");
-        ses_line(E(o) + "=ZVCreatePointOrigin(" + E(w) + ",\"\")");
-        p = o;
-      }
       int q = ses_next_element();
       ses_line(E(q) + "=ZVCreatePointSameX(" + E(p) + "," + offset + ",0," + colour + ",{})");
       p = q;
