@@ -89,6 +89,7 @@ TEST_F(Program_test, ConversionsOfAFolderTree) {
     noDisplay["QT_QPA_PLATFORM"] = "";
     noDisplay["DISPLAY"] = "";
     noDisplay["WAYLAND_DISPLAY"] = "";
+    noDisplay["XDG_RUNTIME_DIR"] = "";
     for (const auto& [option, skipped] : {std::pair{"-pdf_convert", "1 "}, std::pair{"-tiff_convert", "3 "}}) {
         const auto r = program_testing::run({option, tree.string()}, noDisplay, root_);
         EXPECT_EQ(r.status, 0) << option << r.err << "\n" << Program_runner_log(root_ / "temp" / "tifflog.txt");
@@ -98,6 +99,7 @@ TEST_F(Program_test, ConversionsOfAFolderTree) {
         EXPECT_EQ(r.out.find("VM Used"), std::string::npos) << "the converters' own output: " << r.out;
         EXPECT_EQ(r.err.find("VM Used"), std::string::npos) << "the converters' own output: " << r.err;
         EXPECT_EQ(r.err.find("hp2xx"), std::string::npos) << "the converters' own output: " << r.err;
+        EXPECT_EQ(r.err.find("XDG_RUNTIME_DIR"), std::string::npos) << "Qt's note on the runtime folder: " << r.err;
     }
     for (const char* name : {"Grundplatte Ma\xc3\x9f.pdf", "Unter Ordner/Flansch.pdf", "Grundplatte Ma\xc3\x9f.tif",
                              "Unter Ordner/Flansch.tif"})
