@@ -131,11 +131,21 @@ std::string latin1_to_utf8(std::string_view text) {
     return out;
 }
 
+std::string folder_count_text(int count, int message, bool utf8) {
+    int shown = message;
+    if (count == 1)
+        shown = message == folder_converted_message ? folder_converted_one_message
+                : message == folder_skipped_message ? folder_skipped_one_message
+                : message == folder_failed_message  ? folder_failed_one_message
+                                                    : message;
+    return std::to_string(count) + " " + catalogue_text(shown, utf8);
+}
+
 std::string C_folder_run::summary(const std::string& folder, bool forTerminal) const {
     std::string text = catalogue_text(folder_summary_message, forTerminal) + " " + folder + "\n";
-    text += std::to_string(converted_) + " " + catalogue_text(folder_converted_message, forTerminal) + "\n";
-    text += std::to_string(skipped_) + " " + catalogue_text(folder_skipped_message, forTerminal) + "\n";
-    text += std::to_string(failedCount()) + " " + catalogue_text(folder_failed_message, forTerminal);
+    text += folder_count_text(converted_, folder_converted_message, forTerminal) + "\n";
+    text += folder_count_text(skipped_, folder_skipped_message, forTerminal) + "\n";
+    text += folder_count_text(failedCount(), folder_failed_message, forTerminal);
     for (const Failure& f : failures_) {
         text += "\n" + f.source + ": " + catalogue_text(f.message, forTerminal);
         if (!f.detail.empty()) text += " " + f.detail;

@@ -26,6 +26,10 @@ constexpr int folder_failed_message = 1483;
 constexpr int folder_collision_message = 1484;     ///< two files of the run, one target
 constexpr int folder_target_exists_message = 1485; ///< the target is another file that exists
 constexpr int folder_not_a_file_message = 1486;    ///< skipped: a device, a FIFO, a link to nowhere
+/// The three counts' texts for a count of one ("1 Datei umgewandelt").
+constexpr int folder_converted_one_message = 1313;
+constexpr int folder_skipped_one_message = 1314;
+constexpr int folder_failed_one_message = 1315;
 
 /// The last part of a path: after its last '/' or '\'; the whole text when it has neither.
 std::string last_name_part(std::string_view path);
@@ -49,6 +53,9 @@ bool is_drawing_file(const std::string& path);
 std::string latin1_to_utf8(std::string_view text);
 /// The shown text of a catalogue message, as UTF-8 when asked.
 std::string catalogue_text(int message, bool utf8);
+/// One count line of a run's summary: the number and the text of the count (the converted,
+/// skipped or failed message), its own text for a count of one.
+std::string folder_count_text(int count, int message, bool utf8);
 
 /// One folder run: while it lasts message boxes and questions are off and the output mode is
 /// the native drawing; end() (or the destructor) puts both back.

@@ -372,7 +372,7 @@ COMMANDS = {
     20: "Auswahl kopieren", 21: "Gruppe betreten", 22: "Abrunden", 23: "Text setzen (aktueller Text)",
     24: "Plotfenster in eine Datei", 25: "Fase", 26: "Abrunden (2)", 27: "Kreis tangential an zwei Kreise",
     28: "Linie tangential an Kreis", 29: "Gruppe löschen", 30: "Tangente von einem Punkt an Kreis",
-    31: "Tangente an zwei Kreise", 32: "Teilbild öffnen", 33: IDLE, 34: "Strecken (Fenster)",
+    31: "Tangente an zwei Kreise", 32: "Teilbild öffnen", 33: "Gruppe auflösen", 34: "Strecken (Fenster)",
     35: "Strecken (Polygon)", 36: "Elementdaten ausgeben", 37: "Endpunkt verschieben",
     38: "Länge absolut ändern", 39: "Rasterursprung setzen", 40: "Kreis bemaßen",
     41: "Abstand zweier Punkte bemaßen", 42: "Nullpunkt setzen", 43: "Kontur wählen",
@@ -872,7 +872,7 @@ def main():
                  C(163, "Füllfarbe|wechseln"), F(10, 124, "Schraffur-|winkel", "Schraffurwinkel"),
                  C(161, "Element|nach vorn"), C(162, "Reihenfolge|tauschen"), C(164, "In die aktuelle|Gruppe"),
                  C(296, "Element um-|gruppieren"), C(298, "Element in|eine Gruppe"), C(299, "Auswahl in|eine Gruppe"),
-                 C(297, "Auswahl in|Gruppe am Punkt"), C(60, "Gruppe als|Teil speichern"), C(29), C(134),
+                 C(297, "Auswahl in|Gruppe am Punkt"), C(60, "Gruppe als|Teil speichern"), C(29), C(33), C(134),
                  F(4, 1, "Gruppe aus|der Auswahl", "Neue Gruppe aus der Auswahl"),
                  F(4, 7, "3D-Gruppe aus|der Auswahl", "Neue 3D-Gruppe aus der Auswahl"),
                  F(4, 10, "Aktuelle|Gruppe zeigen", "Aktuelle Gruppe zeigen"),
@@ -1009,7 +1009,7 @@ def main():
                  F(104, 2, "Ankerart 2", "Ankerart der Beschriftung 2"), F(104, 3, "Ankerart 3", "Ankerart der Beschriftung 3"),
                  F(105, 0, "Blech-|abwicklung", "Blechabwicklung"),
                  F(115, 0, "Keine Funktion|(Anwendung)", "Keine Funktion der Anwendungen"),
-                 F(119, 0, "Plotbefehl", "Plotbefehl (ohne Wirkung)"),
+                 F(7, 0, "Plotbefehl", FUNCTIONS[7]),
                  F(122, 0, "PDM-Zeich-|nungsrahmen", "PDM-Zeichnungsrahmen"), F(110, 0, "ISO-Passung|H7", "ISO-Passung H7 vorwählen", "H7"),
                  TG(111, 0, "Passungs-|tabelle", "Passungstabelle ein/aus"),
                  TG(111, 1, "Passung als|Abmaße", "Passung als Abmaße ein/aus"),
@@ -1019,7 +1019,8 @@ def main():
                  F(130, 0, "Schriftfeld|ausfüllen", FUNCTIONS[130]), F(134, 0, "Schriftfeld|(Variante)", FUNCTIONS[134]),
                  F(132, 0, "Schriftfeld-|Editor", FUNCTIONS[132]),
                  F(13, 110, "DIN-Schrift-|feld einfügen", "DIN-Schriftfeld einfügen"), F(135, 0, "PDM-Kopplung", FUNCTIONS[135]),
-                 F(55, 0, "Bohrbilder"), F(56, 0, "Bohrbild-|Untermenü", FUNCTIONS[56]), F(54, 0, "NC", FUNCTIONS[54]),
+                 F(56, 1, "Bohrbilder", "Bohrbilder: Schrauben, Scheiben und Muttern", "schrauben"),
+                 F(56, 1, "Bohrbild-|Untermenü", FUNCTIONS[56], "schrauben"), F(54, 0, "NC", FUNCTIONS[54]),
                  F(72, 0, "NC-Bohren 1", FUNCTIONS[72]), F(73, 0, "NC-Bohren 2", FUNCTIONS[73]),
                  F(74, 0, "NC-Bohren 3", FUNCTIONS[74]), F(75, 0, "NC-Bohren 4", FUNCTIONS[75]),
                  F(76, 0, "NC-Bohren 5", FUNCTIONS[76]), F(77, 0, "NC-Bohren 6", FUNCTIONS[77]),
@@ -1028,6 +1029,31 @@ def main():
                  C(128, "NC-Ansicht:|Startpunkt"), C(129, "NC-Ansicht:|Bewegung"), C(273, "NC-Rahmen|übergeben"),
                  C(274, "Nummer des|NC-Rahmens")]
     menus.append(("anwendung", "Anwendungen und Schriftfeld", anwendung))
+
+    # The fastener menu of "Bohrbilder": the screw, the parts under its head and at the nut, the
+    # view, and the placing (built-in function 55).
+    schrauben = [F(55, 3, "Sechskant-|schraube DIN 933", "Sechskantschraube DIN 933", "schraubeDIN933"),
+                 F(55, 3, "Sechskant-|schraube DIN 931", "Sechskantschraube DIN 931", "schraubeDIN931"),
+                 F(55, 3, "Zylinder-|schraube DIN 912", "Zylinderschraube DIN 912", "schraubeDIN912"),
+                 F(55, 3, "Senk-|schraube DIN 7991", "Senkschraube DIN 7991", "schraubeDIN7991"),
+                 F(55, 3, "Sechskant-|schraube DIN 601", "Sechskantschraube DIN 601", "schraubeDIN601"),
+                 F(55, 7, "Bohrbild neu|beginnen", "Die Punkte des Bohrbilds vergessen"),
+                 F(55, 2, "Scheibe DIN 125|unter dem Kopf", "Scheibe DIN 125 unter dem Kopf", "1schraubeDIN125"),
+                 F(55, 2, "ohne Scheibe|unter dem Kopf", "Keine Scheibe unter dem Kopf", "0schraubeDIN125"),
+                 F(55, 2, "Federring DIN|127 am Kopf", "Federring DIN 127 unter dem Kopf", "1schraubeDIN127"),
+                 F(55, 2, "ohne Feder-|ring am Kopf", "Kein Federring unter dem Kopf", "0schraubeDIN127"),
+                 F(55, 1, "Scheibe DIN 125|an der Mutter", "Scheibe DIN 125 an der Mutter", "1schraubeDIN125"),
+                 F(55, 1, "ohne Scheibe|an der Mutter", "Keine Scheibe an der Mutter", "0schraubeDIN125"),
+                 F(55, 1, "Mutter|DIN 555", "Mutter DIN 555", "1schraubeDIN555"),
+                 F(55, 1, "ohne Mutter", "Keine Mutter", "0schraubeDIN555"),
+                 F(55, 5, "Mittellinien|ein", "Mittellinien zeichnen", "1"),
+                 F(55, 5, "Mittellinien|aus", "Keine Mittellinien", "0"),
+                 F(55, 4, "Aufriss", "Ansicht: Aufriss", "AUFRISS"), F(55, 4, "Seitenriss", "Ansicht: Seitenriss", "SEITENRISS"),
+                 F(55, 4, "Grundriss", "Ansicht: Grundriss", "GRUNDRISS"),
+                 F(55, 4, "Mutterriss", "Ansicht: Mutterriss", "MUTTERRISS"),
+                 F(55, 6, "Sackloch", "Ansicht: Sackloch"),
+                 F(55, 8, "Bohrbild|setzen", "Das Bohrbild setzen (Schraube an ihren Platz)")]
+    menus.append(("schrauben", "Bohrbilder: Schrauben, Scheiben und Muttern", schrauben))
 
     for name, title, buttons in menus:
         write_menu(name, title, buttons)

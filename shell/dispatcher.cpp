@@ -18,6 +18,7 @@
 #include "core/format.h"
 #include "core/message.h"
 #include "filecmds/file_commands.h"
+#include "filecmds/folder_runs.h"
 #include "shell/main_screen.h"
 #include "settings/settings.h"
 
@@ -230,6 +231,8 @@ int C_dispatcher::call(int function, int subcode, const char* argument) {
         if (C_asm* current = manager_.currentAction()) current->showPrompt();
         return r;
     }
+    // A folder run that failed in part has said so in its summary window: no second box.
+    if (function == 13 && r == folder_run_failed_status) return r;
     if ((function == 13 || function == 119 || function == 122) && r > 1000) {
         const int k = r / 1000;
         const C_string name = file_commands ? file_commands->statusFileName(k) : C_string("");

@@ -199,12 +199,26 @@ void report(const char* what, const std::string& detail) {
     std::fprintf(stderr, "wendra: %s%s%s\n", latin1_to_utf8(what).c_str(), detail.empty() ? "" : ": ", detail.c_str());
 }
 
+QtMessageHandler qt_messages_before = nullptr;
+
+// A batch run under cron or env -i has no runtime folder: Qt's note that it took one of its
+// own is no news on the terminal, where the run's summary goes. Every other message passes.
+void quiet_runtime_folder_note(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    if (qt_messages_before) {
+        qt_messages_before(type, context, text);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
 // A batch conversion opens no window, so it needs no display: where none is set and the user
 // chose no platform, Qt's offscreen platform carries the run.
 void choose_batch_platform(int argc, char** argv) {
     if (argc < 3) return;
     const std::string option = argv[1];
     if (option != "-pdf_convert" && option != "-tiff_convert") return;
+    qt_messages_before = qInstallMessageHandler(quiet_runtime_folder_note);
     auto set = [](const char* name) {
         const char* value = std::getenv(name);
         return value && *value;

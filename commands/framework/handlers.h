@@ -67,6 +67,8 @@ inline constexpr int buttons_at_cursor = 1430;
 /// The same for the picks whose do-it tells the two main buttons apart.
 inline constexpr int pick_buttons_left_catches = 1433;
 inline constexpr int pick_buttons_middle_catches = 1434;
+/// The picks that take an element with either button.
+inline constexpr int pick_buttons_either = 1316;
 
 
 class C_echo {

@@ -10,7 +10,9 @@
 #include "commands/handlers/handler_support.h"
 #include "commands/handlers/point_input.h"
 #include "display/display.h"
+#include "commands/framework/handlers.h"
 #include "core/message.h"
+#include "core/message_sink.h"
 #include "core/transform.h"
 #include "elements/arc/arc.h"
 #include "elements/base/geometric.h"
@@ -28,6 +30,17 @@ C_attributes echo_attributes;
 void (*view_cursor_hook)(int which) = nullptr;
 
 namespace {
+
+// The radius question the circle echoes show while the pointer moves, with the buttons and
+// keys of the point question, as the step's own prompt names them.
+void show_radius_prompt() {
+    const C_message question(settings.fullCircleMode() ? 1107 : 1106);
+    C_string text(question.shownText());
+    text += "   (";
+    text += C_message(settings.catchButton() != 0 ? buttons_middle_catches : buttons_left_catches).shownText();
+    text += ")";
+    current_message_sink().showPrompt(question.number(), text.text());
+}
 
 constexpr double axis_overhang = 1.3;
 constexpr int centre_line_type = 2;
@@ -248,7 +261,7 @@ void C_circle_echo::echo(C_asm_data* data, C_point cursor, int flags) {
     const C_point centre = *data->point(0);
     d->drawArc(full_circle(centre, cursor.distance(centre)), current_copy(), echo_mode);
     mark_points(data, d);
-    C_message(settings.fullCircleMode() ? 1107 : 1106).show();
+    show_radius_prompt();
 }
 
 void C_axis_circle_echo::echo(C_asm_data* data, C_point cursor, int flags) {
@@ -258,7 +271,7 @@ void C_axis_circle_echo::echo(C_asm_data* data, C_point cursor, int flags) {
     const double r = cursor.distance(centre);
     d->drawArc(full_circle(centre, r), current_copy(), echo_mode);
     draw_centre_lines(d, centre, axis_overhang * r, axis_overhang * r, settings.orthoAngle());
-    C_message(settings.fullCircleMode() ? 1107 : 1106).show();
+    show_radius_prompt();
 }
 
 void C_axo_circle_echo::echo(C_asm_data* data, C_point cursor, int flags) {

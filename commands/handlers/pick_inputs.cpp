@@ -71,7 +71,16 @@ bool drop_hidden(C_tslist<C_geometric>& list) {
 std::int16_t C_element_pick_base::input(C_asm_data* data, C_point* cursor, std::int16_t) {
     C_database* db = drawing();
     if (rules_ & cursor_first) data->pushPoint(*cursor);
-    C_geometric* e = db ? db->findElementsAt(*cursor, depth_, db->hotGroup(), types_) : nullptr;
+    C_geometric* e = nullptr;
+    if (db) {
+        // A pick of group-like elements at the top takes the group whole, also while the
+        // drawing's groups are open for picking their members.
+        const bool whole = depth_ == 0 && types_.contains(15) && !types_.contains(11);
+        const std::uint8_t open = db->groupsOpen();
+        if (whole) db->setGroupsOpen(0);
+        e = db->findElementsAt(*cursor, depth_, db->hotGroup(), types_);
+        if (whole) db->setGroupsOpen(open);
+    }
     if (!e) return 1;
     if ((rules_ & hidden_refused) && !e->isLayerShown()) {
         C_message(23).showBox();

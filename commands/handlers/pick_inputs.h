@@ -154,6 +154,7 @@ public:
 class C_contour_pick_input : public C_element_pick_base {
 public:
     C_contour_pick_input();
+    int buttonsMessage() const override { return pick_buttons_either; }
 };
 class C_shape_pick_input : public C_element_pick_base {
 public:
@@ -166,6 +167,7 @@ public:
 class C_group_like_pick_input : public C_element_pick_base {
 public:
     C_group_like_pick_input();
+    int buttonsMessage() const override { return pick_buttons_either; }
 };
 /// A group-like element whose attribute MORLEX_TAG begins with "XXXX"; else message 1033.
 class C_tagged_group_pick_input : public C_element_pick_base {

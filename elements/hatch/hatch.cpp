@@ -243,8 +243,31 @@ void CHATCH::drawLines(C_display* display, T_drawmode mode, int colour) {
     }
 }
 
+void CHATCH::drawSolidAsLines(C_display* display, T_drawmode mode, int colour) {
+    const C_layer_table& layers = settings.layerTable();
+    for (const C_hatch_params& f : families_) {
+        if (!layers.visibilityState(f.layer) && !layers.isShowAll()) continue;
+        if (colour != 0 && f.colour != colour) continue;
+        C_hatch_params dense = f;
+        dense.distance = raster_solid_distance;
+        std::vector<C_segment> segments;
+        familyLines(segments, dense);
+        C_attributes a;
+        a.pen = familyPen(f);
+        a.lineType = 0;
+        a.colour = f.colour;
+        a.layer = f.layer;
+        display->drawLines(segments.data(), static_cast<int>(segments.size()), a, mode);
+    }
+}
+
 void CHATCH::drawHatch(C_display* display, T_drawmode mode) {
     if (!display) return;
+    // The raster exports' converter fills no polygons: the area is covered with lines.
+    if (solid_ && raster_export_switch != 0) {
+        drawSolidAsLines(display, mode, 0);
+        return;
+    }
     if (solid_) {
         if (hatch_regenerate) clearPlanes();
         if (planeCache_.empty()) buildPlanes();
@@ -260,6 +283,10 @@ void CHATCH::drawHatchInColour(C_display* display, T_drawmode mode, int colour) 
         if (hatch_regenerate) clearPlanes();
         if (planeCache_.empty()) buildPlanes();
         for (CPLANE* p : planeCache_) p->drawPen(display, mode, colour);
+        return;
+    }
+    if (solid_) {
+        drawSolidAsLines(display, mode, colour);
         return;
     }
     drawLines(display, mode, colour);

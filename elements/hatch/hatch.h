@@ -23,8 +23,10 @@ constexpr unsigned char hatch_type_code = 18;
 /// 1 while the settings command switching hatching around texts redraws the drawing, so
 /// that hatches rebuild their lines and planes.
 extern std::int16_t hatch_regenerate;
-/// Held at 1 by the raster export commands while they draw: solid hatches are drawn as lines.
+/// Held at 1 by the raster export commands while they draw: solid hatches are drawn as lines,
+/// so close (raster_solid_distance, the plotter pens' width) that they cover the area.
 extern std::int16_t raster_export_switch;
+constexpr double raster_solid_distance = 0.1;
 
 /// What a hatch needs of the drawing and of element classes it does not know. The database
 /// side and the dimension element fill their entries; a null entry skips the step (no
@@ -176,6 +178,8 @@ private:
     CHATCH* transformedHatch(const C_transform& t, bool clone);
     void storeExport(C_output_file& out) const;
     void drawLines(C_display* display, T_drawmode mode, int colour);
+    /// A solid hatch for the raster exports: each family's lines raster_solid_distance apart.
+    void drawSolidAsLines(C_display* display, T_drawmode mode, int colour);
 
     std::vector<C_hatch_params> families_;
     std::vector<std::vector<C_segment>> lineCache_;

@@ -40,6 +40,9 @@ TEST_F(Circle_commands, CircleByCentreAndPointWithTheRadiusStep) {
     EXPECT_EQ(h.lastPrompt(), 1107);
     h.move(4, 5);
     EXPECT_EQ(h.lastPrompt(), 1107);   // the echo keeps the radius prompt
+    // ... with the buttons and keys of the point question, whichever button catches.
+    EXPECT_EQ(h.promptText(), std::string(C_message(1107).shownText()) + "   (" +
+                                  C_message(settings.catchButton() ? 1422 : 1421).shownText() + ")");
     EXPECT_GT(h.display().count("drawArc"), 0);
     h.point(4, 5);
     ASSERT_EQ(ofType(12).size(), 1u);

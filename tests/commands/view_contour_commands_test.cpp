@@ -21,6 +21,7 @@
 #include "display/display.h"
 #include "core/process.h"
 #include "core/screen_colours.h"
+#include "commands/handlers/pick_inputs.h"
 #include "elements/group/group.h"
 #include "elements/hatch/plane.h"
 #include "elements/line/line.h"
@@ -285,6 +286,22 @@ TEST_F(View_contour_commands, GroupsAreEnteredDeletedAndDissolvedAfterTheQuestio
         h.point(5, 0);
         EXPECT_EQ(ofType(15).size(), 0u);
         EXPECT_EQ(ofType(11).size(), 0u);
+
+        // A command picking a group with its pick input (134, "Gruppe wählen") takes the group
+        // at its edge too, and its prompt names the buttons.
+        C_group* picked = make(20);
+        start(134);
+        EXPECT_NE(h.promptText().find(C_message(1316).shownText()), std::string::npos) << h.promptText();
+        h.cancel();
+        {
+            C_group_like_pick_input pick;
+            C_asm_data data;
+            C_point at(5, 20);
+            EXPECT_EQ(pick.input(&data, &at, event_catch_button), 0);
+            EXPECT_EQ(data.takeElement(), picked);
+        }
+        h.database().unlink(picked);   // out with its members
+        h.database().deleteElement(picked);
 
         // Dissolved: the members stay, in the drawing's root, the group is gone.
         make(50);

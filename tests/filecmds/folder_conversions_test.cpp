@@ -88,7 +88,8 @@ TEST_F(Folder_runs, DrawingsToDxfInOneFolder) {
     EXPECT_EQ(read_text(target / "x.wdn.dxf"), "exported by drw2dxf\n");
     const std::string summary = lastBox();
     EXPECT_NE(summary.find("3 " + std::string(C_message(folder_converted_message).text())), std::string::npos);
-    EXPECT_NE(summary.find("1 " + std::string(C_message(folder_skipped_message).text())), std::string::npos);
+    EXPECT_NE(summary.find(folder_count_text(1, folder_skipped_message, false)), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("1 Dateien"), std::string::npos) << summary;
     EXPECT_NE(summary.find((src / "x.wdn").string() + ": " + C_message(folder_collision_message).text()),
               std::string::npos)
         << summary;
@@ -379,7 +380,7 @@ TEST_F(Folder_runs, AnUnreadableDrawingIsAFailureNeverSkipped) {
             EXPECT_EQ(summary.find(failedLine) != std::string::npos, c.fails) << summary;
             // The second run also skips the first run's picture.
             const int skipped = (c.fails ? 0 : 1) + (format == 12 ? 1 : 0);
-            EXPECT_NE(summary.find(std::to_string(skipped) + " " + catalogue_text(folder_skipped_message, true)),
+            EXPECT_NE(summary.find(folder_count_text(skipped, folder_skipped_message, true)),
                       std::string::npos)
                 << summary;
         }

@@ -267,6 +267,52 @@ TEST_F(Picture_export, TheDrawingsLinesInTiffJpgAndPdf) {
     EXPECT_TRUE(fs::exists(File_environment::root / "exchange" / "tifflog.txt"));
 }
 
+// A solid fill is solid in the TIFF and the PDF (the converter fills no polygons: the area is
+// covered with lines as close as the pens are wide), not hatched with lines 0.5 mm apart.
+TEST_F(Picture_export, ASolidFillIsSolidInTiffAndPdf) {
+    if (!tools_here()) GTEST_SKIP() << "hp2xx, ps2pdf, pdftoppm or gs missing";
+    crossDrawing();
+    C_tslist<C_geometric> edge;
+    for (const auto& [a, b] : {std::pair{C_point(120, 20), C_point(180, 20)}, std::pair{C_point(180, 20), C_point(180, 80)},
+                               std::pair{C_point(180, 80), C_point(120, 80)}, std::pair{C_point(120, 80), C_point(120, 20)}})
+        edge.append(new CLINE(a, b, C_attributes()));
+    C_hatch_params fill;
+    fill.distance = 0.5;
+    fill.angle = 0.25 * M_PI;
+    fill.pen = 1;
+    fill.colour = 1;   // drawn in the pass of pen 1, the only one without a screen
+    auto* hatch = new CHATCH(fill, edge, 1);
+    edge.clear();
+    h.database().insert(hatch);
+    hatch->recomputeBox();
+    for (const char* name : {"tiff.cfg", "pdf.cfg"}) config(name, "-t -d 100\npen Stift 1 -> 1\n");
+    const fs::path tiff = folder / "Fill.tif", pdf = folder / "Fill.pdf";
+    ASSERT_TRUE(files->writeRaster(C_string(tiff.c_str()), 0, 12, false).ok());
+    ASSERT_TRUE(files->writeRaster(C_string(pdf.c_str()), 0, 14, false).ok());
+    // The share of dark pixels in the middle of the fill (120..180 x 20..80 of the 200 x 100
+    // drawing): 0.75 .. 0.85 across, 0.3 .. 0.7 down, away from the cross's lines.
+    auto darkShare = [](const QImage& image) {
+        int dark = 0, all = 0;
+        for (int y = static_cast<int>(0.3 * image.height()); y < static_cast<int>(0.45 * image.height()); ++y)
+            for (int x = static_cast<int>(0.62 * image.width()); x < static_cast<int>(0.72 * image.width()); ++x) {
+                ++all;
+                dark += qGray(image.pixel(x, y)) < 128;
+            }
+        return all ? static_cast<double>(dark) / all : 0.0;
+    };
+    const QImage tiffImage(QString::fromStdString(tiff.string()));
+    ASSERT_FALSE(tiffImage.isNull());
+    EXPECT_GT(darkShare(tiffImage), 0.95) << "TIFF";
+    const QImage pdfImage = render_pdf_with_pdftoppm(pdf, folder / "fill.png");
+    ASSERT_FALSE(pdfImage.isNull());
+    fs::create_directories(WENDRA_ARTEFACT_DIR "/picture-export");
+    pdfImage.save(WENDRA_ARTEFACT_DIR "/picture-export/solid-fill-pdf.png");
+    tiffImage.save(WENDRA_ARTEFACT_DIR "/picture-export/solid-fill-tiff.png");
+    EXPECT_GT(darkShare(pdfImage), 0.95) << "PDF";
+    // The paper beside the fill stays white.
+    EXPECT_FALSE(dark_near(tiffImage, 0.25, 0.25, 2));
+}
+
 // The menu's folder runs on a tree with blanks, umlauts and a sub-folder, through the real
 // hp2xx, ps2pdf and drw2dxf: every drawing's cross is in its TIFF, JPG and PDF, its lines are
 // in its DXF file, and the DXF file reads back as a drawing with those lines.

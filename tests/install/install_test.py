@@ -305,7 +305,7 @@ class New_user(unittest.TestCase):
         shutil.copy(os.path.join(SOURCE, 'data', 'samples', 'sample.wdn'), folder)
         code, out, err = self.program([os.path.join(self.bin, 'wendra'), '-pdf_convert', folder])
         self.assertEqual(code, 0, out + err)
-        self.assertIn('1 Dateien umgewandelt', out)
+        self.assertIn('1 Datei umgewandelt', out)
         self.assertNotIn('c:\\', out + err)
         pdf = os.path.join(folder, 'sample.pdf')
         self.assertTrue(os.path.isfile(pdf), out + err)

@@ -118,6 +118,8 @@ TEST_F(Dispatcher_test, StatusesBecomeMessages) {
         {13, 1093, 93, {93}, "eins.wdn:\n"},
         {13, 9093, 1093, {1093}, "neun.wdn:\n"},
         {13, 12003, 4003, {0}, ":\n"},
+        {13, 996, 996, {}, ""},    // a folder run's summary named the failures already
+        {25, 996, 996, {996}, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.function) + " " + std::to_string(row.status));

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -558,6 +559,17 @@ TEST_F(File_session_run, ANewDrawingGetsTheTitleBlockFromTheMenusAndBothRoadsFil
     std::ofstream(shots_ / "Kopf.dump.txt") << dump;
     EXPECT_NE(dump.find("Antriebswelle"), std::string::npos) << dump;
     EXPECT_NE(dump.find("Wendra Konstruktion"), std::string::npos);
+    // Today's date stands once among the texts, beside "Gezeichnet": the date the editor puts
+    // into its own revision date is no field of the sheet's, so the drafter's cell did not take
+    // it, and the editor wrote back only the name typed into it.
+    char today[48];
+    const std::time_t now = std::time(nullptr);
+    const std::tm* t = std::localtime(&now);
+    std::snprintf(today, sizeof today, "%02d.%02d.%02d", t->tm_mday, t->tm_mon + 1, t->tm_year - 100);
+    const std::string dated = std::string("text = ") + today;   // a text, not the header's dates
+    int dates = 0;
+    for (std::size_t at = dump.find(dated); at != std::string::npos; at = dump.find(dated, at + 1)) ++dates;
+    EXPECT_EQ(dates, 1) << dump;
 }
 
 } // namespace

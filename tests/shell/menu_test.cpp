@@ -448,7 +448,7 @@ TEST_F(Menu_test, EveryFunctionAndCommandIsInAMenu) {
     }
     const int empty[] = {0, 24, 25, 26, 27, 28, 29, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 45, 46, 47, 48,
                          57, 58, 59, 66, 79, 80, 81, 82, 83, 89, 90, 91, 94, 98, 103, 106, 108, 112, 131,
-                         136, 137, 138, 139};
+                         119, 136, 137, 138, 139};
     for (int f = 1; f < 140; ++f) {
         if (std::find(std::begin(empty), std::end(empty), f) != std::end(empty)) continue;
         bool found = false;

@@ -89,15 +89,21 @@ TEST_F(Program_test, ConversionsOfAFolderTree) {
     noDisplay["QT_QPA_PLATFORM"] = "";
     noDisplay["DISPLAY"] = "";
     noDisplay["WAYLAND_DISPLAY"] = "";
+    noDisplay["XDG_RUNTIME_DIR"] = "";
+    // Qt then takes a runtime folder of its own in the temporary folder: the test's.
+    fs::create_directories(root_ / "tmp");
+    noDisplay["TMPDIR"] = (root_ / "tmp").string();
     for (const auto& [option, skipped] : {std::pair{"-pdf_convert", "1 "}, std::pair{"-tiff_convert", "3 "}}) {
+        const int skippedText = skipped[0] == '1' ? 1314 : 1482;   // "1 Datei übersprungen"
         const auto r = program_testing::run({option, tree.string()}, noDisplay, root_);
         EXPECT_EQ(r.status, 0) << option << r.err << "\n" << Program_runner_log(root_ / "temp" / "tifflog.txt");
         EXPECT_NE(r.out.find("2 " + terminal_text(1481)), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find(skipped + terminal_text(1482)), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("Dateien \xc3\xbc" "bersprungen"), std::string::npos) << "UTF-8 on the terminal: " << r.out;
+        EXPECT_NE(r.out.find(skipped + terminal_text(skippedText)), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(" \xc3\xbc" "bersprungen"), std::string::npos) << "UTF-8 on the terminal: " << r.out;
         EXPECT_EQ(r.out.find("VM Used"), std::string::npos) << "the converters' own output: " << r.out;
         EXPECT_EQ(r.err.find("VM Used"), std::string::npos) << "the converters' own output: " << r.err;
         EXPECT_EQ(r.err.find("hp2xx"), std::string::npos) << "the converters' own output: " << r.err;
+        EXPECT_EQ(r.err.find("XDG_RUNTIME_DIR"), std::string::npos) << "Qt's note on the runtime folder: " << r.err;
     }
     for (const char* name : {"Grundplatte Ma\xc3\x9f.pdf", "Unter Ordner/Flansch.pdf", "Grundplatte Ma\xc3\x9f.tif",
                              "Unter Ordner/Flansch.tif"})
@@ -140,7 +146,7 @@ TEST_F(Program_test, EntriesThatAreNoFilesAreSkippedCountedAndNamed) {
         SCOPED_TRACE(option);
         const auto r = program_testing::run({option, tree.string()}, env(), root_);
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_NE(r.out.find("1 " + terminal_text(1481)), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("1 " + terminal_text(1313)), std::string::npos) << r.out;
         EXPECT_NE(r.out.find(std::to_string(others.size()) + " " + terminal_text(1482)), std::string::npos) << r.out;
         for (const std::string& name : others) {
             EXPECT_NE(r.out.find((tree / name).string() + ": " + terminal_text(folder_not_a_file_message)), std::string::npos)
@@ -164,7 +170,7 @@ TEST_F(Program_test, AnUnreadableDrawingFailsTheConversion) {
         const auto r = program_testing::run({option, tree.string()}, env(), root_);
         EXPECT_EQ(r.status, 1) << option << r.out;
         EXPECT_NE(r.err.find((tree / "zerstoert.wdn").string() + ": " + terminal_text(93)), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("1 " + terminal_text(1483)), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("1 " + terminal_text(1315)), std::string::npos) << r.err;
     }
 }
 
