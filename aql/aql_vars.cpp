@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "aql/aql_impl.h"
@@ -352,8 +353,28 @@ bool aql_set_text_binding(bool on) {
 
 namespace {
 
-bool letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool name_char(char c) { return letter(c) || (c >= '0' && c <= '9') || c == '_'; }
+// 1: a letter, 2: a digit or "_" (the other characters of names), 0: anything else.
+struct name_char_table {
+    std::uint8_t kind[256] = {};
+    constexpr name_char_table() {
+        for (int c = 'a'; c <= 'z'; ++c) kind[c] = 1;
+        for (int c = 'A'; c <= 'Z'; ++c) kind[c] = 1;
+        for (int c = '0'; c <= '9'; ++c) kind[c] = 2;
+        kind[static_cast<unsigned char>('_')] = 2;
+    }
+};
+constexpr name_char_table name_chars;
+
+inline std::uint8_t char_kind(char c) { return name_chars.kind[static_cast<unsigned char>(c)]; }
+
+// Whether the entry's name is the prefix ("$" or none) followed by the n characters at at.
+inline bool entry_named(const aql_global_entry* e, bool dollar, const char* at, std::size_t n) {
+    const char* name = e->name;
+    if (dollar && *name++ != '$') return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (name[i] != at[i]) return false;
+    return name[n] == 0;
+}
 
 } // namespace
 
@@ -362,16 +383,26 @@ void aql_last_global_mentions(const char* begin, const char* end, std::vector<aq
         return;
     const aql_hash_table& t = aql_current->globals;
     const std::size_t first = out ? out->size() : 0;
-    // Every entry of the name (the scanner keeps a name's first 31 characters).
+    // Every entry of the name (the scanner keeps a name's first 31 characters), hashed where it
+    // stands in the text.
     auto mention = [&](const char* at, const char* stop, bool dollar) {
-        char name[32];
-        std::size_t n = 0;
-        if (dollar) name[n++] = '$';
-        for (const char* c = at; c < stop && n < 31; ++c) name[n++] = *c;
-        name[n] = 0;
-        const std::uint32_t h = aql_global_hash(name);
+        std::size_t n = static_cast<std::size_t>(stop - at);
+        const std::size_t kept = dollar ? 30 : 31;
+        if (n > kept) n = kept;
+        aql_global_hasher hasher;
+        if (dollar) hasher.add('$');
+        for (std::size_t i = 0; i < n; ++i) hasher.add(at[i]);
+        std::uint32_t h;
+        if (!hasher.hash(&h)) {
+            char name[32];
+            std::size_t k = 0;
+            if (dollar) name[k++] = '$';
+            std::memcpy(name + k, at, n);
+            name[k + n] = 0;
+            h = aql_global_hash(name);
+        }
         for (aql_global_entry* e = t.buckets[bucket_of(t, h)]; e; e = e->next) {
-            if (e->hash != h || !same_name(e->name, name)) continue;
+            if (e->hash != h || !entry_named(e, dollar, at, n)) continue;
             if (!out) {
                 e->marks |= aql_global_pinned;
             } else if (!(e->marks & aql_global_seen)) {
@@ -383,17 +414,17 @@ void aql_last_global_mentions(const char* begin, const char* end, std::vector<aq
     // From the end backwards: the first time an entry is met is its last mention.
     const char* p = end;
     while (p > begin) {
-        if (!name_char(p[-1])) {
+        if (!char_kind(p[-1])) {
             --p;
             continue;
         }
         const char* q = p - 1;
-        while (q > begin && name_char(q[-1])) --q;
+        while (q > begin && char_kind(q[-1])) --q;
         // A name may start at the run's start or at a letter after a digit or "_" (a number
         // followed at once by a name), the last first.
         for (const char* r = p; r > q;) {
             --r;
-            if (letter(*r) && (r == q || !letter(r[-1]))) {
+            if (char_kind(*r) == 1 && (r == q || char_kind(r[-1]) != 1)) {
                 mention(r, p, false);
                 if (r == q && q > begin && q[-1] == '$') mention(r, p, true);
             }

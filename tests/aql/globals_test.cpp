@@ -1,10 +1,14 @@
 // tests/aql/globals_test.cpp - the table of a program's globals: names of every form found after
 // each growth of the buckets, the view's limit across a growth, and everything the table holds
-// given back with the program.
+// given back with the program, and the last mentions of globals in a script's text.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -124,6 +128,171 @@ TEST(Globals, EverythingIsGivenBackWithTheProgram) {
         if (round == 0) before = mem_check();
     }
     EXPECT_EQ(mem_check(), before);
+}
+
+// The last mentions as a plain second reading finds them: every run of name characters copied
+// out, from each place a name can start in it, and looked up by its name.
+class plain_mentions {
+public:
+    explicit plain_mentions(const aql_hash_table& t) {
+        for (int i = 0; i < t.size; ++i)
+            for (aql_global_entry* e = t.buckets[i]; e; e = e->next) entries_[e->name].push_back(e);
+    }
+    void find(const char* begin, const char* end, std::vector<aql_global_mention>* out) const {
+        std::vector<aql_global_entry*> seen;
+        const std::size_t first = out ? out->size() : 0;
+        auto mention = [&](const char* at, const char* stop, bool dollar) {
+            std::string name = dollar ? "$" : "";
+            for (const char* c = at; c < stop && name.size() < 31; ++c) name += *c;
+            const auto found = entries_.find(name);
+            if (found == entries_.end()) return;
+            for (aql_global_entry* e : found->second) {
+                if (!out) {
+                    e->marks |= aql_global_pinned;
+                } else if (std::find(seen.begin(), seen.end(), e) == seen.end()) {
+                    seen.push_back(e);
+                    out->push_back({dollar ? at - 1 : at, e});
+                }
+            }
+        };
+        auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+        auto name_char = [&](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '_'; };
+        const char* p = end;
+        while (p > begin) {
+            if (!name_char(p[-1])) {
+                --p;
+                continue;
+            }
+            const char* q = p - 1;
+            while (q > begin && name_char(q[-1])) --q;
+            for (const char* r = p; r > q;) {
+                --r;
+                if (letter(*r) && (r == q || !letter(r[-1]))) {
+                    mention(r, p, false);
+                    if (r == q && q > begin && q[-1] == '$') mention(r, p, true);
+                }
+            }
+            p = q;
+        }
+        if (out) std::reverse(out->begin() + static_cast<std::ptrdiff_t>(first), out->end());
+    }
+
+private:
+    std::map<std::string, std::vector<aql_global_entry*>> entries_;
+};
+
+// The entries whose mark is set, the mark cleared.
+std::vector<const aql_global_entry*> marked(const aql_hash_table& t, std::uint8_t mark) {
+    std::vector<const aql_global_entry*> found;
+    for (int i = 0; i < t.size; ++i)
+        for (aql_global_entry* e = t.buckets[i]; e; e = e->next)
+            if (e->marks & mark) {
+                found.push_back(e);
+                e->marks &= static_cast<std::uint8_t>(~mark);
+            }
+    return found;
+}
+
+// Both readings of [begin, end): the mentions (place and entry, in order) and the entries
+// pinned are the same, nothing missing, changed or extra, and no entry is left marked seen.
+void expect_same_mentions(const plain_mentions& reference, const aql_hash_table& t, const char* begin,
+                          const char* end, const std::string& what) {
+    std::vector<aql_global_mention> expected{{nullptr, nullptr}}, got{{nullptr, nullptr}};
+    reference.find(begin, end, &expected);
+    aql_last_global_mentions(begin, end, &got);
+    std::size_t same = 0;
+    while (same < expected.size() && same < got.size() && expected[same].at == got[same].at &&
+           expected[same].entry == got[same].entry)
+        ++same;
+    ASSERT_TRUE(same == expected.size() && same == got.size())
+        << what << ": " << expected.size() - 1 << " expected, " << got.size() - 1 << " found, the first "
+        << same - 1 << " the same";
+    ASSERT_TRUE(marked(t, aql_global_seen).empty()) << what;
+    marked(t, aql_global_pinned);  // those the declarations pinned
+    reference.find(begin, end, nullptr);
+    const std::vector<const aql_global_entry*> pinned_expected = marked(t, aql_global_pinned);
+    aql_last_global_mentions(begin, end, nullptr);
+    ASSERT_EQ(marked(t, aql_global_pinned), pinned_expected) << what;
+}
+
+// Names of the forms the scan must find or pass over: numbered, "$" names, names after digits
+// and inside runs, underscores, more than nine digits, 30 to 32 characters (31 are kept), and
+// names of the same hash as others (leading zeros of the number: "x" and "x0", "E1" and "E01").
+std::vector<std::string> mentioned_names() {
+    std::vector<std::string> names;
+    for (int i = 1; i <= 3000; ++i) names.push_back("E" + std::to_string(i));  // past the first growth
+    for (int i = 1; i <= 20; ++i) names.push_back("$D" + std::to_string(i));
+    for (const char* n : {"e5", "x", "x_1", "x_1_", "A1B2", "B2", "n12x", "L12345678901", "L1234567890", "abc_",
+                          "line", "print", "$E8", "$x", "a", "x0", "x00", "E01", "E001", "e50", "$x0", "$D01"})
+        names.push_back(n);
+    names.push_back(std::string(30, 'b'));
+    names.push_back(std::string(31, 'b'));
+    names.push_back(std::string(32, 'b'));
+    names.push_back(std::string(31, 'c') + "1");
+    names.push_back(std::string(30, 'c') + "12");
+    names.push_back("$" + std::string(29, 'd'));
+    names.push_back("$" + std::string(30, 'd'));
+    names.push_back("$" + std::string(31, 'd'));
+    names.push_back(std::string(20, 'f') + "12345678901");  // 31 characters, 11 digits
+    return names;
+}
+
+TEST(Globals, LastMentionsAreThoseOfEveryRunOfNameCharacters) {
+    current_program p;
+    for (const std::string& n : mentioned_names()) aql_declare_global(n.c_str());
+    const aql_hash_table& t = p.table();
+    const plain_mentions reference(t);
+    const std::vector<std::string> scripts = {
+        "E1=line(1.5,2.5,E2,E3)\nE2=print(E1)\n",
+        "s=\"E4 E5 $D1\"\nt=\'E6\'\n",
+        "# E7 and E8\n// E9\n/* E10 */ E11\n",
+        "1e5 3E12x n12x 2A1B2 10x_1 7x_1_ 0x1F 1.5e5E13",
+        "$D1=1\nprint($D2)\n$$D3 a$D4 $E8 $x_1 $ x $1x 1$x",
+        "E14 E15 E14 E14 E16\nE15",
+        "_E17 E18_ x_1_ __x abc_ abc__ E19_E20",
+        "\xc3\xa4" "E21\xff" "E22\x80x\x7f",
+        std::string(40, 'b') + " " + std::string(31, 'b') + "9 " + std::string(32, 'c') + "12 $" + std::string(35, 'd') +
+            " $" + std::string(29, 'd') + " " + std::string(20, 'f') + "12345678901 L12345678901 L1234567890",
+        "E23",
+        "",
+    };
+    for (const std::string& script : scripts) {
+        // From every place to every place: the scan may begin or end inside a name.
+        const char* text = script.c_str();
+        const auto n = static_cast<std::ptrdiff_t>(script.size());
+        for (std::ptrdiff_t b = 0; b <= n; ++b)
+            for (std::ptrdiff_t e = b; e <= n; ++e)
+                expect_same_mentions(reference, t, text + b, text + e,
+                                     "[" + std::to_string(b) + ", " + std::to_string(e) + ") of \"" + script + "\"");
+    }
+}
+
+TEST(Globals, LastMentionsOfALargeScript) {
+    current_program p;
+    for (const std::string& n : mentioned_names()) aql_declare_global(n.c_str());
+    const aql_hash_table& t = p.table();
+    const plain_mentions reference(t);
+    // Statements as import scripts write them, mixed with strings, comments, numbers with letters
+    // and "$" names, over many 64 KiB chunks; every name mentioned once or many times.
+    std::mt19937 random(109);
+    const std::vector<std::string> names = mentioned_names();
+    auto any = [&] { return names[random() % names.size()]; };
+    std::string script;
+    for (int line = 0; script.size() < (std::size_t{1} << 20); ++line) {
+        switch (random() % 6) {
+        case 0: script += "E" + std::to_string(line % 3000 + 1) + "=line(" + std::to_string(line) + ".5,1e5," + any() + ")\n"; break;
+        case 1: script += "s=\"" + any() + " " + any() + "\"\n"; break;
+        case 2: script += "# " + any() + "\n"; break;
+        case 3: script += std::to_string(line) + any() + " $" + any() + "\n"; break;
+        case 4: script += any() + any() + "_" + any() + "\n"; break;
+        default: script += "print(" + any() + ")\n"; break;
+        }
+    }
+    script += "E2999 E3000\n";
+    const char* text = script.c_str();
+    for (std::size_t b : {std::size_t{0}, std::size_t{1}, std::size_t{65535}, std::size_t{65536}, std::size_t{65537},
+                          script.size() / 2, script.size() - 3})
+        expect_same_mentions(reference, t, text + b, text + script.size(), "from " + std::to_string(b));
 }
 
 } // namespace
