@@ -677,6 +677,7 @@ TEST_F(Screw_test, The_thread_must_reach_beyond_the_clamped_parts) {
         h.messages().answerNumber(0);
         h.point(0, 0);
         h.clearLogs();
+        if (c.built) h.messages().answerOffered();   // the size built is asked for: confirmed
         h.point(0, c.clamp);
         h.point(0, -50);
         const std::vector<int> boxes = h.messages().boxNumbers();

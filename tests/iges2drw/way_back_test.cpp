@@ -114,17 +114,9 @@ const Tolerance tolerances[] = {
     {Reader::dxf, "converter", "extra group", "drw2dxf writes an ellipse and a hatch's lines as blocks: groups"},
     {Reader::dxf, "converter", "extra line", "a hatch saved for drw2dxf is its lines"},
     {Reader::translator, "drw2iges", "extra group", "felsway -iges2drw makes drw2iges's view (410) a group of what it shows"},
-    // Known, and mended with the IGES export: at PLUS it wraps each hatch and plane in a group
-    // "plane.N" that lists its boundary too.
-    {Reader::translator, "-plus", "extra plane group", "the IGES PLUS export's group \"plane.N\" about each hatch and plane"},
-    {Reader::translator, "-plus", "extra plane group's line", "the boundary that the group \"plane.N\" lists beside its hatch"},
-    {Reader::translator, "-plus", "extra plane group's spline", "the boundary that the group \"plane.N\" lists beside its hatch"},
-    {Reader::translator, "drw2iges", "extra plane group", "the IGES PLUS export's group \"plane.N\" about each hatch and plane"},
-    {Reader::translator, "drw2iges", "extra plane group's line", "the boundary that the group \"plane.N\" lists beside its hatch"},
-    {Reader::translator, "drw2iges", "extra plane group's spline", "the boundary that the group \"plane.N\" lists beside its hatch"},
-    {Reader::converter, "drw2iges", "extra plane group", "the IGES PLUS export's group \"plane.N\" about each hatch and plane"},
-    {Reader::converter, "drw2iges", "extra plane group's line", "the boundary that the group \"plane.N\" lists beside its hatch"},
-    {Reader::converter, "drw2iges", "extra plane group's spline", "the boundary that the group \"plane.N\" lists beside its hatch"},
+    // drw2iges writes a plane as its boundary, which both imports give back as loose lines.
+    {Reader::translator, "drw2iges", "extra line", "saved for drw2iges a plane is its boundary: its lines"},
+    {Reader::converter, "drw2iges", "extra line", "saved for drw2iges a plane is its boundary: its lines"},
     // A diameter drawn without its sign leaves DXF and DWG as "<>", which a diameter shows with the
     // sign: it comes back with it.
     {Reader::kit, "", "unsigned diameter", "a diameter drawn without its sign comes back with it (\"<>\")"},
