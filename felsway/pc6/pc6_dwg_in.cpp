@@ -772,6 +772,12 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
         break;
     }
     if (spaceEntity) dwg_in::count_kind(kind(), F > before && s.leftCount == leftBefore);
+    if (spaceEntity && e && F > before) {
+      // Named by its kind and handle, should its conversion fail.
+      char handle[24];
+      std::snprintf(handle, sizeof handle, " %llX", static_cast<unsigned long long>(h.handle));
+      ldv_set_source(L, kind() + handle);
+    }
     if (!countMode && F > before && !e) entry(table, L);  // reports the refused write
     // The plane of an entity that made its entry (after the kind's record: the attributes,
     // vertices and sequence ends make none and must not give theirs to the next entry).
