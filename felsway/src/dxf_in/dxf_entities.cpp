@@ -124,7 +124,7 @@ int ldv800(int index, long line, int father) {
   }
   if (std::fabs(g.thickness) > ALLG_SYST_EPSL || std::fabs(g.points[8].z) > ALLG_SYST_EPSL) {
     locateLine(line);
-    mfa100("ldv800", 940, 1);
+    mfa_with_consequence(mfa100, "ldv800", 940, 944, 1);
   }
   std::memcpy(d.status, "00000001", 9);
   if (inBlock) {
