@@ -3,6 +3,7 @@
 //
 // Both passes answer the same number of entries for every entity: the count is what the
 // filling pass writes, and no entry is written at an index the count did not reserve.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -445,8 +446,11 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
             // The record's text is 8-bit already: a fixed space is the byte 0xA0.
             if (!r.text.empty()) lines = dxf_mtext_lines(r.text, "\xA0");
             const double rotation = Vector3d(r.pt1.x, r.pt1.y, 0).angleXY();
+            // An empty paragraph after the first words is an empty line; one before them keeps a blank.
+            bool words = false;
             for (std::string& line : lines) {
-              if (line.empty()) line.assign(1, ' ');
+              if (!line.empty()) words = true;
+              else if (!words) line.assign(1, ' ');
               double height = r.height, width = r.width;
               if (s.insideDimension && !s.paperSpace && height > 10) height *= s.viewportScale, width *= s.viewportScale;
               if (x->addText(line.c_str(), nullptr, v3(r.pt0), height, rotation, 0.0, 1.0, 0) != 0) break;
