@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "aql/mem.h"
 #include "aql/version.h"
@@ -202,25 +203,19 @@ bool fut_normalize_dirname(const char* name, aql_string* result, bool is_directo
 bool fut_match(const char* name, const char* pattern, aql_string* capture) {
     // A star followed by more pattern takes one or more bytes; when the name is used up,
     // stars left at the end of the pattern take nothing. Back-tracking goes to the last star
-    // only (giving it one more byte), which keeps the match linear in practice.
+    // only (giving it one more byte), which keeps the match linear in practice. Every star
+    // is kept, however many the pattern has.
     struct star {
         const char* pattern;
         const char* start;
         std::size_t length;
     };
-    std::string captured;
-    star stars[64];
-    int star_count = 0;
+    std::vector<star> stars;
     const char* n = name;
     const char* p = pattern;
-    int last = -1;
     while (*n) {
         if (*p == '*') {
-            if (star_count < 64) {
-                stars[star_count] = {p, n, 1};
-                last = star_count;
-                ++star_count;
-            }
+            stars.push_back({p, n, 1});
             ++n;
             ++p;
             continue;
@@ -230,18 +225,17 @@ bool fut_match(const char* name, const char* pattern, aql_string* capture) {
             ++n;
             continue;
         }
-        if (last < 0) return false;
-        star& s = stars[last];
+        if (stars.empty()) return false;
+        star& s = stars.back();
         ++s.length;
-        star_count = last + 1;
         n = s.start + s.length;
         p = s.pattern + 1;
     }
     while (*p == '*') ++p;
     if (*p) return false;
     if (capture) {
-        int count = star_count < 64 ? star_count : 64;
-        for (int i = 0; i < count; ++i) captured.append(stars[i].start, stars[i].length);
+        std::string captured;
+        for (const star& s : stars) captured.append(s.start, s.length);
         capture->copy_text(captured.c_str());
     }
     return true;

@@ -3,6 +3,7 @@
 //
 // Both passes answer the same number of entries for every entity: the count is what the
 // filling pass writes, and no entry is written at an index the count did not reserve.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -445,8 +446,11 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
             // The record's text is 8-bit already: a fixed space is the byte 0xA0.
             if (!r.text.empty()) lines = dxf_mtext_lines(r.text, "\xA0");
             const double rotation = Vector3d(r.pt1.x, r.pt1.y, 0).angleXY();
+            // An empty paragraph after the first words is an empty line; one before them keeps a blank.
+            bool words = false;
             for (std::string& line : lines) {
-              if (line.empty()) line.assign(1, ' ');
+              if (!line.empty()) words = true;
+              else if (!words) line.assign(1, ' ');
               double height = r.height, width = r.width;
               if (s.insideDimension && !s.paperSpace && height > 10) height *= s.viewportScale, width *= s.viewportScale;
               if (x->addText(line.c_str(), nullptr, v3(r.pt0), height, rotation, 0.0, 1.0, 0) != 0) break;
@@ -772,6 +776,12 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
         break;
     }
     if (spaceEntity) dwg_in::count_kind(kind(), F > before && s.leftCount == leftBefore);
+    if (spaceEntity && e && F > before) {
+      // Named by its kind and handle, should its conversion fail.
+      char handle[24];
+      std::snprintf(handle, sizeof handle, " %llX", static_cast<unsigned long long>(h.handle));
+      ldv_set_source(L, kind() + handle);
+    }
     if (!countMode && F > before && !e) entry(table, L);  // reports the refused write
     // The plane of an entity that made its entry (after the kind's record: the attributes,
     // vertices and sequence ends make none and must not give theirs to the next entry).

@@ -311,6 +311,15 @@ TEST(Futils, PatternsAndNames) {
     aql_string capture;
     EXPECT_TRUE(fut_match("report-2024.txt", "report-*.txt", &capture));
     EXPECT_STREQ(capture.text(), "2024");
+    // However many stars come before it, a star takes as many bytes as it must.
+    for (int stars : {1, 63, 64, 65, 200}) {
+        const std::string many = std::string(static_cast<std::size_t>(stars), '*') + "x*y";
+        const std::string matching = std::string(static_cast<std::size_t>(stars), 'a') + "xbby";
+        aql_string taken;
+        EXPECT_TRUE(fut_match(matching.c_str(), many.c_str(), &taken)) << stars;
+        EXPECT_EQ(std::string(taken.text()), std::string(static_cast<std::size_t>(stars), 'a') + "bb") << stars;
+        EXPECT_FALSE(fut_match((matching + "z").c_str(), many.c_str())) << stars;
+    }
     // Many stars over a long name stay fast.
     std::string name(5000, 'a');
     EXPECT_FALSE(fut_match(name.c_str(), "*a*a*a*a*a*b"));

@@ -33,8 +33,9 @@ struct road_case {
 const road_case cases[] = {
     {"dxf/ezdxf_basic.dxf", 0, 0, 0x47bf12ff7de7b525ull},
     {"dxf/ezdxf_blocks.dxf", 0, 0, 0x537d069038ba8fa3ull},
-    {"dxf/ezdxf_dimension_text.dxf", 0, 0, 0xef3b647ee433f444ull},
-    {"dxf/ezdxf_dimensions.dxf", 0, 0, 0x375d73d6a07608baull},
+    // The arrowheads of their dimensions' blocks since inside the dimensions' groups.
+    {"dxf/ezdxf_dimension_text.dxf", 0, 0, 0x475414aea2669452ull},
+    {"dxf/ezdxf_dimensions.dxf", 0, 0, 0x1d830878b20cc086ull},
     // Entities without a layer name are on layer "0".
     {"dxf/ezdxf_r2000.dxf", 4, 0, 0x4c1ce6ae50060fd3ull},
     // Its "R = 5" and an ohm sign the drawing's Latin-1 cannot hold: replaced, the import not whole.

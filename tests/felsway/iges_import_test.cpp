@@ -488,6 +488,27 @@ TEST_F(Import, GroupsOfEveryGroupFormHoldTheirMembers) {
   }
 }
 
+// Messages 521 and 940 say what became of the entity: a form left out, a spline read on in x and
+// y, a spline refused, a note laid into z = 0.
+TEST_F(Import, MessagesSayWhatBecameOfTheEntity) {
+  IgesBuilder b;
+  const std::string segment = "0.,10.,0.,0.,0.,0.,0.,0.,";
+  const std::string ends = "10.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.;";
+  b.add(112, "3,1,3,1,0.,1.," + segment + "0.,0.,0.,0.," + ends);  // NDIM 3, no z terms
+  b.add(112, "3,1,2,1,0.,1.," + segment + "1.,0.,0.,0.," + ends);  // a z term
+  b.add(212, "1,2,4.,2.5,1,,0.,0,0,0.,5.,1.,2HXY;");
+  int l = b.add(110, "0.,0.,0.,1.,0.,0.;");
+  b.add(402, "1," + std::to_string(l) + ";", {5});
+  convert(b.text(), {"-iges2drw", "-plus"});
+  const std::string protocol = readFile(dir / "iges2drw_in_1.pro");
+  for (const char* said : {"The geometry is not two-dimensional: the parametric spline's dimension is not 2; only x and y",
+                           "The geometry is not two-dimensional: the parametric spline has z terms and is not converted.",
+                           "The geometry is not two-dimensional: the text does not lie at z = 0 and is placed there.",
+                           "Form 5 of entity type 402 is not converted."})
+    EXPECT_NE(protocol.find(said), std::string::npos) << said << "\n" << protocol;
+  EXPECT_EQ(protocol.find("points to an entity of the wrong type"), std::string::npos) << protocol;
+}
+
 TEST_F(Import, DissolvedSubfiguresArePlacedByTheirInstances) {
   IgesBuilder b;
   IgesBuilder::Fields def;

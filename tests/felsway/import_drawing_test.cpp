@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 #include "dxf_text.h"
 #include "felsway_testing.h"
@@ -596,6 +597,38 @@ TEST(ImportDrawing, DimensionTextsInWordsArriveAsWrittenOnEveryRoad) {
     }
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, expected) << road.name << "\n" << dump;
+  }
+}
+
+// An empty paragraph of a multi-line text after its first words is an empty line of the drawing's
+// text (no line holding one blank), on every reading road of the translator.
+TEST(ImportDrawing, EmptyParagraphsAreEmptyLines) {
+  struct Row {
+    const char* contents;
+    const char* shown;  // the drawing's text
+  } rows[] = {{"Erste\\P\\PDritte", "text = Erste\n\nDritte\n"},
+              {"Erste\\P", "text = Erste\n\n"}};
+  for (const Row& row : rows) {
+    TempDir dir;
+    Dxf d;
+    d(0, "SECTION")(2, "ENTITIES");
+    d.entity("MTEXT").point(0, 0, 50)(40, 2.5)(71, 1.0)(1, row.contents);
+    d(0, "ENDSEC")(0, "EOF");
+    writeFile(dir / "mtext.dxf", d.file());
+    const std::string config = writeConfig(dir, "TR_UNIT mm\n");
+    for (const auto& [name, program, mode] :
+         {std::tuple<const char*, std::string, const char*>{"kit road", FELSWAY_BINARY, "-dxf2drw"},
+          {"felsway_pc6", FELSWAY_PC6_BINARY, "-dxf2drw"},
+          {"-dxf12in", FELSWAY_BINARY, "-dxf12in"}}) {
+      SCOPED_TRACE(std::string(name) + " " + row.contents);
+      const std::string script = dir / "mtext.aql", drawing = dir / "mtext.wdn";
+      RunResult made = runFelsway({mode, dir / "mtext.dxf", script, config}, "", dir.path(), program);
+      EXPECT_EQ(made.code, 0) << made.out << made.err;
+      RunResult ran = runFelsway({"--drawing", drawing, "--config", config, script}, "", dir.path(), AQLRUN_BINARY);
+      EXPECT_EQ(ran.code, 0) << ran.out << ran.err;
+      const std::string dump = runFelsway({drawing}, "", "", DRWDUMP_BINARY).out;
+      EXPECT_NE(dump.find(row.shown), std::string::npos) << dump;
+    }
   }
 }
 

@@ -207,6 +207,67 @@ TEST_F(KitRoad, PointsAndThreeDimensionalPolylinesArrive) {
   EXPECT_TRUE(nearPoint(lines[1]->points[0], 10, 0) && nearPoint(lines[1]->points[1], 10, 10));
 }
 
+// The reading roads of a DXF file: the kit road, felsway_pc6 and the own R12 reader.
+struct ReadingRoad {
+  const char* name;
+  std::string program;
+  const char* mode;
+};
+const ReadingRoad kReadingRoads[] = {{"kit road", FELSWAY_BINARY, "-dxf2drw"},
+                                     {"felsway_pc6", FELSWAY_PC6_BINARY, "-dxf2drw"},
+                                     {"-dxf12in", FELSWAY_BINARY, "-dxf12in"}};
+
+// An ordinate dimension whose file gives it no block arrives as its leader and its text: the
+// ordinate along x (a leader running up) or y (one running sideways), or its own text.
+TEST_F(KitRoad, OrdinateDimensionsWithoutABlockArriveAsLeaderAndText) {
+  writeFile(dir / "in.dxf", dxf_file(
+                                [](Dxf& d) {
+                                  d.entity("DIMENSION").point(0, 0, 0).point(3, 60, 5).point(4, 60, 15)(70, 70.0);
+                                  d.entity("DIMENSION").point(0, 0, 0).point(3, 20, 30).point(4, 35, 30)(70, 6.0)(1, "<> mm");
+                                },
+                                nullptr, nullptr));
+  const std::string config = writeConfig(dir, "TR_UNIT mm\nTR_MASS ja\nTR_VIEW nein\n");
+  for (const ReadingRoad& road : kReadingRoads) {
+    SCOPED_TRACE(road.name);
+    run = runFelsway({road.mode, dir / "in.dxf", dir / "out.aql", config}, "", "", road.program);
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    script = readFile(dir / "out.aql");
+    Script s(script);
+    auto lines = s.ofKind("line");
+    ASSERT_EQ(lines.size(), 2u) << script;
+    EXPECT_TRUE(nearPoint(lines[0]->points[0], 60, 5) && nearPoint(lines[0]->points[1], 60, 15)) << script;
+    EXPECT_TRUE(nearPoint(lines[1]->points[0], 20, 30) && nearPoint(lines[1]->points[1], 35, 30)) << script;
+    std::vector<std::string> texts;
+    for (const Element* t : s.ofKind("text")) texts.push_back(t->text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"60", "30 mm"})) << script;
+  }
+}
+
+// An entity the conversion refuses (a radius dimension of no radius, without a block) is counted
+// as not converted in its kind's row and named: by its kind and handle, or its line.
+TEST_F(KitRoad, ARefusedEntityIsCountedAsRefusedAndNamed) {
+  writeFile(dir / "in.dxf", dxf_file(
+                                [](Dxf& d) {
+                                  d.entity("DIMENSION")(5, "2A").point(0, 0, 0).point(5, 0, 0)(70, 4.0);
+                                  d.line(0, 0, 10, 0);
+                                },
+                                nullptr, nullptr));
+  const std::string config = writeConfig(dir, "TR_UNIT mm\nTR_MASS ja\nTR_VIEW nein\nTR_STAT ja\n");
+  for (const ReadingRoad& road : kReadingRoads) {
+    SCOPED_TRACE(road.name);
+    run = runFelsway({road.mode, dir / "in.dxf", dir / "out.aql", config}, "", "", road.program);
+    EXPECT_EQ(run.code, 4) << run.out << run.err;
+    const std::string said = run.out + run.err;
+    if (std::string(road.mode) == "-dxf12in") {
+      EXPECT_NE(said.find("Not converted: 1 Radius Dimension (222, line "), std::string::npos) << said;
+    } else {
+      EXPECT_NE(said.find("Not converted: DIMENSION 2A"), std::string::npos) << said;
+      EXPECT_NE(said.find("DIMENSION                  :     1      0      0      0      1"), std::string::npos) << said;
+    }
+    EXPECT_NE(said.find("converted                       :       1\n"), std::string::npos) << said;
+  }
+}
+
 TEST_F(KitRoad, AnImportThatLeavesEntitiesBehindEndsWithFourAndNamesThem) {
   struct Row {
     const char* name;

@@ -280,6 +280,7 @@ TEST(MessageCatalogues, EveryNumberTheTranslatorIssuesHasATextInBothLanguages) {
       std::regex(R"(cee_located\(\s*[^,()]+,\s*[^,;?]*\?\s*(\d+)\s*:\s*(\d+))"),
       std::regex(R"(withText\w*\([^;]*?,\s*(?:mfa1[0-2]0\s*,\s*)?(\d+)\s*[,)])"),
       std::regex(R"(mfa(?:_text|051|050)\((\d+)\s*[,)])"),
+      std::regex(R"(mfa_with_consequence\(\s*\w+,\s*[^,()]+,\s*(\d+)\s*,\s*(\d+)\s*,)"),
   };
   std::set<int> numbers;
   const std::string root = std::string(WENDRA_SOURCE_DIR) + "/felsway/src";

@@ -121,7 +121,7 @@ int cee360(int entry, IgsParametricSpline* out, std::unique_ptr<IgsTransformMatr
   return readGeometry("cee360", "cee360", entry, out, matrix, true, [](IgsParametricSpline& r, ParamCursor& c) {
     int ndim = 0, n = 0;
     if (!need(c.integer(r.splineType)) || !need(c.integer(r.continuity)) || !need(c.integer(ndim))) return -1;
-    if (ndim != 2) mfa100("cee360", 940, 1);
+    if (ndim != 2) mfa_with_consequence(mfa100, "cee360", 940, 941, 1);
     r.dimensions = ndim;
     // Each segment has twelve coefficients: a count the text cannot hold is damage.
     if (!need(c.integer(n)) || n < 1 || !c.fits(n, 13)) return -1;
@@ -139,7 +139,7 @@ int cee360(int entry, IgsParametricSpline* out, std::unique_ptr<IgsTransformMatr
         for (int j = 1; j < 4; ++j)
           if (!need(axis == 2 ? c.real(a[j]) : c.realFine(a[j]))) return -1;
         if (axis == 2 && std::abs(a[0]) > ALLG_SYST_EPSL) {
-          mfa100("cee360", 940, 1);
+          mfa_with_consequence(mfa100, "cee360", 940, 942, 1);
           return -1;
         }
       }
@@ -148,7 +148,7 @@ int cee360(int entry, IgsParametricSpline* out, std::unique_ptr<IgsTransformMatr
       int got = (j % 4 == 0 || j >= 8) ? c.real(r.terminal[j]) : c.realFine(r.terminal[j]);
       if (!(j == 11 ? optional(got) : need(got))) return -1;
       if (j == 8 && std::abs(r.terminal[8]) > ALLG_SYST_EPSL) {
-        mfa100("cee360", 940, 1);
+        mfa_with_consequence(mfa100, "cee360", 940, 942, 1);
         return -1;
       }
     }
@@ -218,7 +218,7 @@ int cee440(int entry, IgsGeneralNote* out, std::unique_ptr<IgsTransformMatrix>* 
       s.flags = mirror;
       s.value1 = rotate;
       if (s.start.z != 0) {
-        mfa110("cee440", 940, 1);
+        mfa_with_consequence(mfa110, "cee440", 940, 943, 1);
         s.start.z = 0;
       }
       char* text = nullptr;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -663,12 +664,16 @@ namespace {
 // are left out of the drawing, and the import ends with exit code 4.
 void reportFailedEntities() {
   std::vector<std::pair<int, int>> failed;  // type, count, in the order first met
+  std::map<int, std::string> lines;          // by type: the DXF lines of the objects
+  const bool dxf = modeFlags.has(ModeFlags::DXF);
   for (int i = 1; i <= entityTable.entityCount; ++i) {
     if (!entityTable.valid(i) || entityTable[i].state != 'e') continue;
     const int type = entityTable[i].type;
     auto it = std::find_if(failed.begin(), failed.end(), [type](const auto& f) { return f.first == type; });
     if (it == failed.end()) failed.emplace_back(type, 1);
     else ++it->second;
+    if (const int line = entityTable[i].directory.parameterPointer; dxf && line > 0)
+      lines[type] += (lines[type].empty() ? "" : " ") + std::to_string(line);
   }
   if (failed.empty() && importCounters.readFailures == 0) return;
   std::string list;
@@ -677,7 +682,8 @@ void reportFailedEntities() {
     for (TypeCount* t = sta_first_type(statistics); t; t = t->right)
       if (t->type == type && t->name) name = t->name;
     if (!list.empty()) list += ", ";
-    list += std::to_string(n) + " " + (name.empty() ? std::string("entity") : name) + " (" + std::to_string(type) + ")";
+    list += std::to_string(n) + " " + (name.empty() ? std::string("entity") : name) + " (" + std::to_string(type) +
+            (lines.count(type) ? ", line " + lines[type] : std::string()) + ")";
     importCounters.notConverted += n;
   }
   if (const int n = importCounters.readFailures; n > 0) {
@@ -685,6 +691,33 @@ void reportFailedEntities() {
     list += std::to_string(n) + (n == 1 ? " object" : " objects") + " of the file (790)";
     importCounters.notConverted += n;
   }
+  messageArgs.setText(list.c_str());
+  mfa110("stt200", 978, 2);
+  messageArgs.clear();
+}
+
+// The kit road's entities whose conversion failed, each named by its kind and handle in one
+// line (warning 978), and counted in their kind's row as not converted.
+void reportFailedKitEntities() {
+  std::string list;
+  int n = 0;
+  for (int i = 1; i <= entityTable.entityCount; ++i) {
+    if (!entityTable.valid(i) || entityTable[i].state != 'e') continue;
+    const std::string source = ldv_source(i);
+    if (source.empty()) continue;
+    const std::string kind = source.substr(0, source.find(' '));
+    for (TypeCount* t = sta_first_type(statistics); t; t = t->right)
+      if (t->name && kind == t->name && t->converted > 0) {
+        --t->converted;
+        --statistics.converted;
+        ++statistics.failed;
+        break;
+      }
+    list += (list.empty() ? "" : ", ") + source;
+    ++n;
+  }
+  if (n == 0) return;
+  importCounters.notConverted += n;
   messageArgs.setText(list.c_str());
   mfa110("stt200", 978, 2);
   messageArgs.clear();
@@ -798,6 +831,7 @@ int start(const char* modeCode, const char* levelWord, const char* foreignFile) 
     statistics.pCount = lines(sectionRecord.p);
     // A kit road's import counted the file's entities by kind while it read them.
     if (kitRoad() && importRun()) sta600(statistics, s.entityTableName.c_str());
+    if (kitRoad() && importRun()) reportFailedKitEntities();
     else if (!statistics.types) sta151(statistics, s.entityTableName.c_str());
     else if (kitRoad()) sta600(statistics, s.entityTableName.c_str());
     sta510(s.protocolFile, statistics, igesRun() ? 1 : 0);

@@ -1,5 +1,6 @@
 // felsway/src/dxf_in/dxf_entities.cpp - ldv800, ldv820: attributes and object coordinates; ldv801-ldv813: geometry, texts, polylines.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
@@ -124,7 +125,7 @@ int ldv800(int index, long line, int father) {
   }
   if (std::fabs(g.thickness) > ALLG_SYST_EPSL || std::fabs(g.points[8].z) > ALLG_SYST_EPSL) {
     locateLine(line);
-    mfa100("ldv800", 940, 1);
+    mfa_with_consequence(mfa100, "ldv800", 940, 944, 1);
   }
   std::memcpy(d.status, "00000001", 9);
   if (inBlock) {
@@ -257,8 +258,12 @@ int noteEntry(const char* module, int type, bool font, int* slot, bool mtext = f
     // The lines' plain text as the kit road reads it (the file's bytes: a fixed space is 0xA0);
     // what stays is the text of a TEXT entity ("\U+XXXX", "%%d").
     // A long text comes in pieces of 250 bytes (code 3) before its last one (code 1).
-    for (std::string& line : dxf_mtext_lines(g.continued + g.text(1), "\xA0")) {
-      if (line.empty()) line.assign(1, ' ');
+    std::vector<std::string> lines = dxf_mtext_lines(g.continued + g.text(1), "\xA0");
+    // An empty paragraph after the first words is an empty line; one before them keeps a blank.
+    bool words = false;
+    for (std::string& line : lines) {
+      if (!line.empty()) words = true;
+      else if (!words) line.assign(1, ' ');
       if (r->addText(line.c_str(), font_, g.points[0], g.reals[0], rotation, 90 * kDegree, 1.0, 0) != 0) {
         mfa100(module, 370, 2);
         return -1;

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -441,9 +443,25 @@ constexpr bool kSanitized = false;
 
 }  // namespace
 
+namespace {
+// What a reader that makes entries from another file's objects names them by ("DIMENSION 1F").
+std::map<int, std::string>& sources() {
+  static std::map<int, std::string> s;
+  return s;
+}
+}  // namespace
+
+void ldv_set_source(int entry, const std::string& name) { sources()[entry] = name; }
+
+std::string ldv_source(int entry) {
+  auto it = sources().find(entry);
+  return it == sources().end() ? std::string() : it->second;
+}
+
 int ldv130(int n, bool deferred) {
   TraceScope trace("ldv130");
   EntityTable& t = entityTable;
+  sources().clear();
   keptEntries.reset();
   t.entries.reset();
   outputIdBlocks().clear();  // no entry holds ids of them now
@@ -490,6 +508,7 @@ int ldv125() {
 int ldv135() {
   TraceScope trace("ldv135");
   EntityTable& t = entityTable;
+  sources().clear();
   keptEntries.reset();
   t.entries.reset();
   outputIdBlocks().clear();

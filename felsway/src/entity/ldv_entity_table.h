@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "driver/scl_memory.h"
@@ -269,6 +270,10 @@ int ldv131();
 int ldv125();
 /// Ends a run: the entries are released and the counters zeroed.
 int ldv135();
+/// The object of another file an entry was made from, as a reader names it (kind and handle);
+/// forgotten with the table.
+void ldv_set_source(int entry, const std::string& name);
+std::string ldv_source(int entry);
 /// Ends a run as ldv135 does, but keeps the entries' memory as it is until the next table is
 /// made or ldv135 is called: a process that ends after the run gives it back at once, without
 /// taking the entries apart one by one. Release reports come as ldv135 gives them. Under a

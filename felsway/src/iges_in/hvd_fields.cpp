@@ -614,7 +614,7 @@ const char* hvd910(int followOn, int kind, const char* position, Vector3d* point
     return p != nullptr;
   };
   auto zero = [&](double v) {
-    if (v != 0) mfa110("hvd910", 940, 1);
+    if (v != 0) mfa_with_consequence(mfa110, "hvd910", 940, 945, 1);
   };
   double x = 0, y = 0, z = 0;
   switch (kind) {

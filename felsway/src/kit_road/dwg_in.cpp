@@ -818,6 +818,12 @@ int DwgIn::ConvertBlock(const kit::BlockTableRecord& record, int mode, IgsEntity
       }
     };
     if (spaceEntity) count_kind(kind_name(*e), count > before && s.leftCount == leftBefore);
+    if (spaceEntity && rec && count > before) {
+      // Named by its kind and handle, should its conversion fail.
+      char handle[24];
+      std::snprintf(handle, sizeof handle, " %llX", static_cast<unsigned long long>(e->id().handle));
+      ldv_set_source(index, kind_name(*e) + handle);
+    }
     if (mode == kDwgFill && count > before && !rec) entry_at(table, index);  // reports the refused write
     if (mode == kDwgFill && count > before && rec) scaled(rec, *e);
     if (converted && mode == kDwgFill && count > before) {

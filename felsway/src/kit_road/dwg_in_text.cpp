@@ -1,5 +1,6 @@
 // felsway/src/kit_road/dwg_in_text.cpp - DwgIn: texts and multi-line texts as general notes, viewports as the drawing and its views.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -68,8 +69,11 @@ bool DwgIn::convertMText(const kit::MText& m, IgsEntity* entry, const IgsStatus&
   std::vector<std::string> lines = mtext_paragraphs(m.contents);
   for (std::string& l : lines) l = text_8bit(l);
   const kit::Point3 loc = m.location;
+  // An empty paragraph after the first words is an empty line; one before them keeps a blank.
+  bool words = false;
   for (std::string& line : lines) {
-    if (line.empty()) line.assign(1, ' ');
+    if (!line.empty()) words = true;
+    else if (!words) line.assign(1, ' ');
     double h = 0, w = 0;
     scaleTextSize(m.height, textWidth(m, 1), h, w);
     if (note->addText(line.c_str(), nullptr, Vector3d(loc.x, loc.y, loc.z), h, rotation, 0.0, 1.0, 0) != 0) break;

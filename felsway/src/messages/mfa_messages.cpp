@@ -234,7 +234,7 @@ const char* mfa800(int number) {
   int intCount = 0;
   const char* text = nullptr;
   static const int kTextNumbers[] = {116, 117, 118, 121, 122, 123, 124, 126, 127, 150, 156, 157, 158, 461, 860, 870,
-                                     891, 892, 895, 896, 897, 935, 955, 965, 978, 980};
+                                     891, 892, 895, 896, 897, 935, 940, 955, 965, 978, 980};
   bool takesText = false;
   for (int t : kTextNumbers)
     if (t == number) takesText = true;
@@ -261,6 +261,14 @@ const char* mfa800(int number) {
          &status);
   trc_exit();
   return formatted;
+}
+
+int mfa_with_consequence(int (*send)(const char*, int, int), const char* module, int number, int consequence,
+                         int destination) {
+  messageArgs.setText(mfa_text(consequence).c_str());
+  const int r = send(module, number, destination);
+  messageArgs.clear();
+  return r;
 }
 
 int mfa100(const char* module, int number, int destination) { return issue(module, number, destination, 1); }

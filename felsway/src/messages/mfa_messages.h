@@ -66,6 +66,10 @@ const char* mfa800(int number);
 /// Issue an error / warning / information; the new counter value.
 int mfa100(const char* module, int number, int destination);
 int mfa110(const char* module, int number, int destination);
+/// Message number sent by send (mfa100, mfa110, mfa120) with the catalogue text of consequence as
+/// its text: what became of the entity the message is about.
+int mfa_with_consequence(int (*send)(const char*, int, int), const char* module, int number, int consequence,
+                         int destination);
 int mfa120(const char* module, int number, int destination);
 /// Message with its arguments given; kind 1 error, 2 warning, 3 information; location may be null.
 void mfa126(const char* module, int number, int destination, int kind, int intCount, const int* ints,

@@ -620,6 +620,12 @@ int ses505(int entry, IgsDimension& dimension, const TransformMatrix* first, con
     case 206: r = ses530(entry, dimension, &M, ids); break;
     case 216: r = ses510(entry, dimension, &M, ids); break;
     case 222: r = ses520(entry, dimension, &M, ids); break;
+    case 218:
+      if (ses570(entry, dimension, &M, ids) == 0) {
+        ldv701(entry, 'd');
+        return 0;
+      }
+      break;
     default: r = -1; break;
   }
   if (r > 0) {

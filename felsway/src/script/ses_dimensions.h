@@ -102,6 +102,8 @@ int ses510(int entry, IgsDimension& dimension, const TransformMatrix* m, IdList&
 int ses520(int entry, IgsDimension& dimension, const TransformMatrix* m, IdList& ids);
 int ses530(int entry, IgsDimension& dimension, const TransformMatrix* m, IdList& ids);
 int ses540(int entry, IgsDimension& dimension, const TransformMatrix* m, IdList& ids);
+/// An ordinate dimension without parts drawn from its points; 0, or -1 when it has parts.
+int ses570(int entry, IgsDimension& dimension, const TransformMatrix* m, IdList& ids);
 
 /// Registers the writer's services with the entity model.
 void ses_register_dimension_services();

@@ -14,6 +14,7 @@
 #include "dxf_in/dxf_mtext.h"
 #include "dxf_in/dxf_reader.h"
 #include "entity/egr_geometry.h"
+#include "messages/mfa_messages.h"
 #include "script/ses_dimensions.h"
 #include "script/ses_impl.h"
 
@@ -352,6 +353,52 @@ void leaderLine(const IgsLeader& l1, const IgsLeader& l2, Vector3d& p1, Vector3d
 }
 
 }  // namespace
+
+// ---- Ordinate --------------------------------------------------------------------------------------------
+
+// An ordinate dimension has no statement of its own: it arrives as its block's parts. One without
+// parts (a file that gives no block, or an empty one) is drawn from its points: the leader from the
+// feature to the leader's end and the ordinate's text there, in a group of the dimension.
+int ses570(int entry, IgsDimension& d, const TransformMatrix* m, IdList& ids) {
+  if (!(kitRoad() || dxfRoad()) || d.partCount > 0) return -1;
+  const auto* k = d.kindData.as<OrdinateDimensionData>();
+  if (!k) return -1;
+  const Vector3d& origin = k->firstPoint;
+  const Vector3d& feature = k->secondPoint;
+  const Vector3d& end = k->thirdPoint;
+  // A leader running up or down measures along x, one running sideways along y.
+  const bool alongX = std::fabs(end.y - feature.y) >= std::fabs(end.x - feature.x);
+  char measured[64];
+  std::snprintf(measured, sizeof measured, "%.2f", std::fabs(alongX ? feature.x - origin.x : feature.y - origin.y));
+  std::string value = measured;
+  while (value.find('.') != std::string::npos && (value.back() == '0' || value.back() == '.')) value.pop_back();
+  std::string text = d.ownText.empty() ? value : d.ownText.c_str();
+  if (size_t at = text.find("<>"); at != std::string::npos) text.replace(at, 2, value);
+  const DxfDimStyleEntry& style = styleOf(d);
+  const double height = style.dimtxt > ALLG_SYST_EPSL ? style.dimtxt : 2.5;
+  IdList members(2);
+  if (!members.ids) {
+    mfa100("ses570", 370, 2);
+    return -1;
+  }
+  IgsLine leader;
+  leader.attributes.copyFrom(&d.attributes);
+  leader.line.start = feature;
+  leader.line.end = end;
+  if (point_distance(feature, end) > ALLG_SYST_EPSL) ses240(entry, leader, m, members);
+  IgsGeneralNote note;
+  note.attributes.copyFrom(&d.attributes);
+  if (note.addText(text.c_str(), nullptr, end, height, 0, 1.5707963267948966, 1.0, 0) != 0) {
+    mfa100("ses570", 370, 2);
+    return -1;
+  }
+  ses440(entry, note, m, members);
+  if (members.count == 0) return -1;
+  IgsGroup group;
+  cee841(entry, &group, "MASS");
+  group.attributes.copyFrom(&d.attributes);
+  return ses500(entry, group, m, members.ids, members.count, ids) == 0 ? 0 : -1;
+}
 
 // ---- Linear ----------------------------------------------------------------------------------------------
 
