@@ -413,7 +413,16 @@ TEST_F(StopSignals, AFileSizeLimitIsAWriteErrorOfAreacalc) {
 
 TEST_F(StopSignals, EveryWriterWritesADeviceAsItIs) {
     // iges2drw and drw2iges refused /dev/null and /dev/full with "Keine Berechtigung": their
-    // probe made a temporary beside the target, in /dev.
+    // probe made a temporary beside the target, in /dev. A protocol that lies beside its output
+    // goes to the exchange folder for a device: drw2dxf, iges2drw and drw2iges made
+    // /dev/null.log and /dev/full.log.
+    const auto beside_in_dev = [](const std::string& device) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator("/dev"))
+            if (entry.path().filename().string().rfind(device + ".", 0) == 0) names.push_back(entry.path().string());
+        return names;
+    };
+    const std::vector<std::string> before_null = beside_in_dev("null"), before_full = beside_in_dev("full");
     for (const Writer& w : writers) {
         if (!w.named) continue;
         const fs::path dir = prepare(root_ / "devices");
@@ -421,7 +430,9 @@ TEST_F(StopSignals, EveryWriterWritesADeviceAsItIs) {
             SCOPED_TRACE(std::string(w.name) + " /dev/null");
             const Ended got = run_in(dir, words_for(w, dir, "/dev/null"), environment(dir));
             EXPECT_TRUE(got.code == 0 || got.code == 4) << got.code << ": " << got.output;
+            fs::remove(dir / "exchange" / "null.log");   // its protocol, where one is written
             EXPECT_EQ(left_behind(dir, ""), std::vector<std::string>{});
+            EXPECT_EQ(beside_in_dev("null"), before_null);
         }
         {
             SCOPED_TRACE(std::string(w.name) + " /dev/full");
@@ -430,7 +441,9 @@ TEST_F(StopSignals, EveryWriterWritesADeviceAsItIs) {
             EXPECT_TRUE(got.output.find("kein Speicherplatz") != std::string::npos ||
                         got.output.find("No space left on device") != std::string::npos)
                 << got.output;
+            fs::remove(dir / "exchange" / "full.log");
             EXPECT_EQ(left_behind(dir, ""), std::vector<std::string>{});
+            EXPECT_EQ(beside_in_dev("full"), before_full);
         }
     }
 }
