@@ -404,6 +404,7 @@ int C_database::retrieveDupEntries(C_input_file& in, C_pointer_map& map, unsigne
         if (!ok || e->hasInvalidNumber()) {
             // Still named by the load's map until the re-linking is done.
             element_factory::discard(e);
+            element_factory::takeBackRefused(in, at, code);
             element_factory::noteRefused(at, code);
             whole = 0;
             continue;
@@ -527,8 +528,10 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
         int read = element->retrieve(in, map);
         if (element_factory::elementCounting) ++element_factory::elementsRead;
         // A group-like that stopped at damage before the end of the file (a symbol hatch without
-        // its pattern) goes as a record does; one cut by the end keeps what it read.
-        if (in.failed() && (!as_group(element) || !at_stream_end(in)) && element_factory::resumeAfterDamage(in, at)) {
+        // its pattern), or whose own record read past the end, goes as a record does: its members
+        // are read at the top. One cut by the end keeps what it read.
+        if (in.failed() && (!as_group(element) || !at_stream_end(in) || as_group(element)->isEmpty()) &&
+            element_factory::resumeAfterDamage(in, at)) {
             // A damaged record with records after it: they are read from the next marker on.
             element_factory::discard(element);
             element_factory::noteRefused(at, code);
@@ -562,6 +565,7 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
                 return file_error(drawing_error_elements, "a group's members could not be read", where());
             }
             element_factory::discard(element);
+            element_factory::takeBackRefused(in, at, code);
             element_factory::noteRefused(at, code);
             continue;
         }
@@ -576,9 +580,13 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
         }
         if (element->hasInvalidNumber()) {
             element_factory::discard(element);
+            if (!as_group(element)) element_factory::takeBackRefused(in, at, code);
+            element_factory::noteRefused(at, code);
+        } else if (!as_group(element) && element_factory::takeBackRecords(in, at, code)) {
+            // Its values were read from the records after it: it is not the drawing's.
+            element_factory::discard(element);
             element_factory::noteRefused(at, code);
         } else {
-            if (!as_group(element)) element_factory::takeBackRecords(in, at, code);
             linkToRoot(element);
             ++linked;
             relinker.memberRead(element);

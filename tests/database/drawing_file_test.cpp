@@ -517,7 +517,8 @@ TEST_F(DrawingFileTest, AnEndRecordAtTheTopIsReportedAndReadingGoesOn) {
     stray.u32(0xCCCCCCCC).u8(30).append(line_record(1, 0, 0, 0, 1, 0)).u32(0xCCCCCCCC).u8(0xAA);
     stray.append(line_record(2, 0, 0, 1, 1, 1));
     // A line 8 bytes short takes the group's marker and type as its last number: the reading
-    // goes back to the marker it took, and the group is read whole.
+    // goes back to the marker it took, and the group is read whole. The line, whose last value
+    // is not its own, is left out.
     Bytes cut = line_record(1, 0, 0, 0, 1, 0);
     cut.resize(cut.size() - 8);
     shortRecord.u32(0xCCCCCCCC).u8(30).append(cut).append(group_with_line()).append(line_record(3, 0, 0, 2, 1, 2));
@@ -525,7 +526,7 @@ TEST_F(DrawingFileTest, AnEndRecordAtTheTopIsReportedAndReadingGoesOn) {
     two.u32(0xCCCCCCCC).u8(0xAA).append(line_record(2, 0, 0, 1, 1, 1));
     const Row rows[] = {
         {"a stray end record", stray.b, 2, "after 1 element "},
-        {"a record 8 bytes short before a group", shortRecord.b, 3, "took in the records after it"},
+        {"a record 8 bytes short before a group", shortRecord.b, 2, "took in the records after it"},
         {"two end records", two.b, 2, "after 0 elements (the records after it were read as well), 2 such records"},
     };
     for (const Row& row : rows) {
@@ -2202,8 +2203,8 @@ TEST_F(DrawingFileTest, SkippedBytesAndLeftOutRecordsAreReportedAndReadingGoesOn
          std::to_string(second.size()) + " bytes skipped at byte " + std::to_string(secondAt)},
         {"a record longer than it reads", tail(longer, second, third), 3,
          "8 bytes skipped at byte " + std::to_string(secondAt)},
-        // The reading goes back to the marker the record took in.
-        {"a record shorter than it reads", tail(shorter, second, third), 3, "took in the records after it"},
+        // The reading goes back to the marker the record took in; the record goes.
+        {"a record shorter than it reads", tail(shorter, second, third), 2, "took in the records after it"},
         {"a coordinate that is not a number", tail(first, nan.b, third), 2,
          "the record of element type 11 at byte " + std::to_string(secondAt + 4) + " left out"},
         {"bytes after the last record", tail(first, second, garbage), 2,
@@ -2274,9 +2275,9 @@ TEST_F(DrawingFileTest, OnlyARecordThatTookInWholeRecordsIsSaid) {
         EXPECT_EQ(std::memcmp(&static_cast<CLINE*>(members(*db.rootGroup())[0])->endPoint().y, &c[3], 8), 0);
     }
 
-    // The first line's name claims the 64 bytes of the line after it: its values are read from
-    // that line's end, and the line taken in is read again as what it is. The same for a group's
-    // name and its first member.
+    // The first line's name claims the 64 bytes of the line after it: its values would be read
+    // from that line's end, so it is left out, and the line taken in is read again as what it
+    // is. The same for a group's name and its first member.
     auto swallowing_line = [](std::uint32_t id) {
         Builder r;
         r.u32(0xCCCCCCCC).u8(11).u32(id).u32(0).u16(0).str("").u8(0x0b).u16(64);
@@ -2292,8 +2293,9 @@ TEST_F(DrawingFileTest, OnlyARecordThatTookInWholeRecordsIsSaid) {
         ASSERT_FALSE(r.ok());
         EXPECT_NE(r.error().message.find("the record of element type 11 at byte "), std::string::npos) << r.error().message;
         EXPECT_NE(r.error().message.find(" took in the records after it"), std::string::npos) << r.error().message;
-        ASSERT_EQ(tree_count(db), 3);
-        const auto* taken = static_cast<CLINE*>(members(*db.rootGroup())[1]);
+        EXPECT_NE(r.error().message.find(" left out"), std::string::npos) << r.error().message;
+        ASSERT_EQ(tree_count(db), 2);
+        const auto* taken = static_cast<CLINE*>(members(*db.rootGroup())[0]);
         EXPECT_EQ(taken->startPoint().x, 5.0);
         EXPECT_EQ(taken->endPoint().y, 6.0);
     }
@@ -2797,7 +2799,10 @@ void damage_sweep(const std::vector<Bytes>& bases, T_sweep sweep) {
             const std::multiset<Sweep_element> read = sweep_elements(db);
             const std::size_t lost = sweep_missing(original, read), added = sweep_missing(read, original);
             std::string fault;
-            if (sweep_missing(original, read, false) > allowed || added > allowed)
+            // Values changed in place read as other values, unseen, and may move the elements
+            // linked to the one they belong to.
+            const bool changedValues = r.ok() && lost == added && !mustSay;
+            if (!changedValues && (sweep_missing(original, read, false) > allowed || added > allowed))
                 fault = std::to_string(lost) + " elements lost, " + std::to_string(added) + " added (" +
                         std::to_string(allowed) + " allowed)";
             else if (r.ok() && (lost != added || (mustSay && read != original)))
@@ -2859,6 +2864,13 @@ TEST_F(DrawingFileTest, TheDamageSweepPassesOverDamagedTypesAndTheDuplicateLinkS
     reset_path_state_for_testing();
     damage_sweep(damage_bases([this](C_database& db) { return save(db); }, {1, 2, 3, 4, 7, 8}, {1, 2, 3, 4, 7, 8}),
                  T_sweep::types_and_section);
+}
+
+TEST_F(DrawingFileTest, TheDamageSweepEndsARecordWithADamagedLengthAtTheNextRecord) {
+    if (const char* data = std::getenv("WENDRA_TEST_DATA")) setenv("WENDRA", data, 1);
+    reset_path_state_for_testing();
+    damage_sweep(damage_bases([this](C_database& db) { return save(db); }, {1, 2, 3, 4, 7, 8}, {1, 2, 3, 4, 7, 8}),
+                 T_sweep::fields);
 }
 
 // A header that does not read (its first line, its date, preview or printer block damaged) is
