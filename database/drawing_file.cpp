@@ -273,16 +273,16 @@ bool marker_bytes(const unsigned char* p) {
 // an entry's opening record followed by an element record, or the end record followed by a
 // record or the end of the file. The entry then took in what follows it through a damaged
 // length; -1 when it did not.
-long section_framing_in(const unsigned char* b, long n, bool atEnd) {
-    for (long i = 0; i + 5 <= n; ++i) {
+long section_framing_in(const unsigned char* b, long n, long after, bool atEnd) {
+    for (long i = 0; i < n && i + 5 <= n + after; ++i) {
         if (!marker_bytes(b + i) || b[i + 4] == 0xCC) continue;
         const unsigned char code = b[i + 4];
         if (code != dup_entry_code && code != dup_end_code) continue;
-        if (i + 5 == n) {
+        if (i + 5 == n + after) {
             if (code == dup_end_code && atEnd) return i;
             continue;
         }
-        if (i + 10 <= n && marker_bytes(b + i + 5) && element_factory::find(b[i + 9])) return i;
+        if (i + 10 <= n + after && marker_bytes(b + i + 5) && element_factory::find(b[i + 9])) return i;
     }
     return -1;
 }
@@ -310,14 +310,29 @@ bool section_framing_ahead(C_input_file& in) {
     return section;
 }
 
+// Where the bytes of an entry just read (n of them, the buffer holding `after` more) hold the
+// marker of the element stream's first record (the identifier 1); -1 when they do not.
+long stream_start_in(const unsigned char* b, long n, long after) {
+    for (long i = 4; i < n && i + 9 <= n + after; ++i)
+        if (marker_bytes(b + i) && b[i + 4] != 0xCC && element_factory::find(b[i + 4]) &&
+            C_input_file::valueAt<std::uint32_t>(b + i + 5) == 1)
+            return i;
+    return -1;
+}
+
 // Whether the record whose identifier the stream stands at is the first of the element stream:
 // the store numbers the drawing's records from 1 on in the order it writes them, the entries of
 // the section after them. After an entry's opening record, one whose identifier was damaged to
 // 1 is told by what follows it: the section's framing, where the stream's second record would
 // carry 2.
-bool stream_record_follows(C_input_file& in, bool afterEntryCode) {
+bool stream_record_follows(C_input_file& in, bool afterEntryCode, std::uint32_t lastEntry = 0) {
     const unsigned char* p = in.peek(4);
-    if (!p || C_input_file::valueAt<std::uint32_t>(p) != 1) return false;
+    if (!p) return false;
+    const std::uint32_t id = C_input_file::valueAt<std::uint32_t>(p);
+    // The entries' identifiers ascend: one below the last entry's without an opening record of
+    // its own is the drawing's.
+    if (!afterEntryCode && lastEntry != 0 && id < lastEntry) return true;
+    if (id != 1) return false;
     if (!afterEntryCode) return true;
     const long at = in.offset();
     unsigned char c = 0;
@@ -354,6 +369,7 @@ int C_database::retrieveDupEntries(C_input_file& in, C_pointer_map& map, unsigne
         first = true;
     }
     unsigned char previous = code;
+    std::uint32_t lastEntry = 0;
     for (;;) {
         const long before = in.offset();
         if (!element_factory::nextRecordCode(in, code)) return whole;
@@ -373,7 +389,7 @@ int C_database::retrieveDupEntries(C_input_file& in, C_pointer_map& map, unsigne
             element_factory::passUnknownRecord(in, at, code);
             continue;
         }
-        if (stream_record_follows(in, afterEntryCode)) {
+        if (stream_record_follows(in, afterEntryCode, lastEntry)) {
             // The end record is lost: the element stream starts at this record's marker.
             in.seekBack(at - 4);
             return 0;
@@ -391,7 +407,8 @@ int C_database::retrieveDupEntries(C_input_file& in, C_pointer_map& map, unsigne
         const long n = in.offset() - at - 1;
         const unsigned char* bytes = n > 0 ? in.bytesSince(at + 1) : nullptr;
         const long framing =
-            bytes ? section_framing_in(bytes, n, element_factory::recordEndAt(in) == element_factory::T_record_end::stream_end)
+            bytes ? section_framing_in(bytes, n, static_cast<long>(in.buffered()),
+                                       element_factory::recordEndAt(in) == element_factory::T_record_end::stream_end)
                   : -1;
         if (framing >= 0) {
             // A damaged length took in the section's framing: the entry ends there.
@@ -400,6 +417,13 @@ int C_database::retrieveDupEntries(C_input_file& in, C_pointer_map& map, unsigne
             whole = 0;
             in.seekBack(at + 1 + framing);
             continue;
+        }
+        if (const long first = bytes ? stream_start_in(bytes, n, static_cast<long>(in.buffered())) : -1; first >= 0) {
+            // It took in the start of the element stream, its end record with it.
+            element_factory::discard(e);
+            element_factory::noteRefused(at, code);
+            in.seekBack(at + 1 + first);
+            return 0;
         }
         if (!ok || e->hasInvalidNumber()) {
             // Still named by the load's map until the re-linking is done.
@@ -410,6 +434,7 @@ int C_database::retrieveDupEntries(C_input_file& in, C_pointer_map& map, unsigne
             continue;
         }
         dupRead_.push_back(e);
+        lastEntry = static_cast<std::uint32_t>(e->symbolicPointer());
     }
 }
 

@@ -2439,6 +2439,112 @@ TEST_F(DrawingFileTest, AFilletReplacedByItsArcKeepsItsPlace) {
     EXPECT_EQ(member_types(*back.rootGroup()), (std::vector<unsigned char>{11, 11, 12, 11}));
 }
 
+std::size_t find_bytes(const Bytes& b, const Bytes& what, std::size_t from = 0) {
+    auto at = std::search(b.begin() + static_cast<long>(from), b.end(), what.begin(), what.end());
+    return at == b.end() ? std::string::npos : static_cast<std::size_t>(at - b.begin());
+}
+
+// An element as a reader sees it: its kind and its box, in a multiset of the whole tree.
+struct Sweep_element {
+    unsigned char type = 0;
+    double box[4] = {0, 0, 0, 0};
+    bool operator<(const Sweep_element& o) const {
+        if (type != o.type) return type < o.type;
+        for (int k = 0; k < 4; ++k)
+            if (box[k] != o.box[k]) return box[k] < o.box[k];
+        return false;
+    }
+    bool operator==(const Sweep_element& o) const { return !(*this < o) && !(o < *this); }
+};
+
+std::multiset<Sweep_element> sweep_elements(const C_database& db) {
+    std::multiset<Sweep_element> out;
+    C_tree_iter it(*db.rootGroup(), true);
+    while (C_geometric* e = it.next()) {
+        Sweep_element s;
+        // A fillet that lost an element it rounds is read as its arc, and said: it is no loss.
+        s.type = e->getType() == fillet_type_code ? arc_type_code : e->getType();
+        C_box b;
+        e->getBox(b);
+        s.box[0] = b.min.x;
+        s.box[1] = b.min.y;
+        s.box[2] = b.max.x;
+        s.box[3] = b.max.y;
+        // The arc of a fillet that lost a partner need not have the fillet's box.
+        if (s.type == arc_type_code) s.box[0] = s.box[1] = s.box[2] = s.box[3] = 0;
+        out.insert(s);
+    }
+    return out;
+}
+
+// How many of a are not in b (as multisets). A dimension goes with the element it measures: it
+// is not counted when dimensions are left out.
+std::size_t sweep_missing(const std::multiset<Sweep_element>& a, const std::multiset<Sweep_element>& b,
+                          bool dimensions = true) {
+    std::vector<Sweep_element> d;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(d));
+    if (!dimensions)
+        d.erase(std::remove_if(d.begin(), d.end(), [](const Sweep_element& e) { return e.type == dimension_type_code; }),
+                d.end());
+    return d.size();
+}
+
+bool marker_at(const Bytes& b, std::size_t i) {
+    return i + 4 < b.size() && b[i] == 0xCC && b[i + 1] == 0xCC && b[i + 2] == 0xCC && b[i + 3] == 0xCC &&
+           b[i + 4] != 0xCC && (i == 0 || b[i - 1] != 0xCC);
+}
+
+// A record of the element stream: where it starts, where the next marker is, and how many
+// records hold it (group-likes open levels, end records close them).
+struct Sweep_record {
+    std::size_t at, end;
+    int depth;
+    bool groupEnd = false;   // a group's end record: damage there touches the group
+};
+
+// Where the element stream starts (after the layer section and the duplicate-link section), and
+// whether the file has that section.
+std::size_t sweep_stream_start(const Bytes& b, std::size_t& layersEnd, bool& section) {
+    const std::size_t layers = find_bytes(b, {0xCC, 0xCC, 0xCC, 0xCC, 0x06});
+    layersEnd = layers == std::string::npos ? b.size() : layers + 5;
+    section = b.size() > layersEnd + 4 && (b[layersEnd + 4] == 0x1D || b[layersEnd + 4] == 0x1E);
+    if (!section) return layersEnd;
+    const std::size_t end = find_bytes(b, {0xCC, 0xCC, 0xCC, 0xCC, 0x1E}, layersEnd);
+    return end == std::string::npos ? b.size() : end + 5;
+}
+
+std::vector<Sweep_record> sweep_records(const Bytes& b, std::size_t stream) {
+    std::vector<Sweep_record> records;
+    int depth = 0;
+    std::vector<std::size_t> marks;
+    for (std::size_t k = stream; k < b.size(); ++k)
+        if (marker_at(b, k)) marks.push_back(k);
+    for (std::size_t m = 0; m < marks.size(); ++m) {
+        const unsigned char code = b[marks[m] + 4];
+        const std::size_t end = m + 1 < marks.size() ? marks[m + 1] : b.size();
+        if (code == group_end_code) {
+            if (depth > 0) --depth;
+            records.push_back({marks[m], end, depth, true});
+            continue;
+        }
+        const C_element_class* entry = element_factory::find(code);
+        if (!entry) continue;
+        records.push_back({marks[m], end, depth});
+        std::unique_ptr<C_geometric> probe(entry->create());
+        if (probe->asGroup()) depth += code == symbol_hatch_type_code ? 2 : 1;
+    }
+    return records;
+}
+
+// How many elements a damage of the bytes from lo to hi may cost: each record it touches, and
+// the records that hold it.
+std::size_t sweep_allowed(const std::vector<Sweep_record>& records, std::size_t lo, std::size_t hi) {
+    std::size_t allowed = 0;
+    for (const Sweep_record& r : records)
+        if (r.at < hi && r.end > lo) allowed += 1 + static_cast<std::size_t>(r.depth);
+    return allowed;
+}
+
 // The drawings the damage is done to: every record kind that frames itself differently (groups
 // in groups, a dimension with marker bytes in its values, a fillet with its partners, texts,
 // arcs, points), as the native file and for the converter programs (short and full records).
@@ -2511,6 +2617,9 @@ TEST_F(DrawingFileTest, DamagedDrawingsNeverLoseElementsWithoutAWord) {
         std::vector<unsigned char> types;
         std::vector<std::size_t> markers;   // where the record markers start
         std::vector<std::size_t> ends;      // where a record ends (a marker start or the end)
+        std::multiset<Sweep_element> elements_read;
+        std::vector<Sweep_record> records;
+        std::size_t layersEnd = 0;
     };
     auto prepare = [](const std::vector<Bytes>& bases) {
         std::vector<Base> prepared;
@@ -2528,6 +2637,9 @@ TEST_F(DrawingFileTest, DamagedDrawingsNeverLoseElementsWithoutAWord) {
                     base.markers.push_back(i);
             base.ends = base.markers;
             base.ends.push_back(b.size());
+            base.elements_read = sweep_elements(db);
+            bool section = false;
+            base.records = sweep_records(b, sweep_stream_start(b, base.layersEnd, section));
             prepared.push_back(base);
         }
         return prepared;
@@ -2542,22 +2654,26 @@ TEST_F(DrawingFileTest, DamagedDrawingsNeverLoseElementsWithoutAWord) {
         const char* kinds[] = {"bit flip", "byte change", "cut", "bytes inserted", "bytes deleted", "marker edit",
                                "record length edit"};
         int silent = 0, reported = 0, unchanged = 0;
-        std::string examples;
+        std::size_t undamagedLost = 0;
+        std::string examples, lostExamples;
         for (int i = 0; i < count; ++i) {
             const Base& base = prepared[static_cast<std::size_t>(i) % prepared.size()];
             Bytes f = base.bytes;
             const int kind = static_cast<int>(random() % 7);
             std::size_t at = below(f.size());
             bool invisible = false;
+            std::size_t lo = at, hi = at + 1;   // the bytes of the drawing the damage touched
             switch (kind) {
             case 0: f[at] = static_cast<unsigned char>(f[at] ^ (1u << below(8))); break;
             case 1: f[at] = static_cast<unsigned char>(random()); break;
             case 2:
                 f.resize(at);
                 invisible = at_record_start(base.bytes, at);
+                hi = base.bytes.size();
                 break;
             case 3: {
                 const std::size_t n = 1 + below(8);
+                lo = at ? at - 1 : 0;
                 for (std::size_t k = 0; k < n; ++k) f.insert(f.begin() + static_cast<long>(at), static_cast<unsigned char>(random()));
                 break;
             }
@@ -2565,12 +2681,15 @@ TEST_F(DrawingFileTest, DamagedDrawingsNeverLoseElementsWithoutAWord) {
                 const std::size_t n = std::min<std::size_t>(1 + below(8), f.size() - at);
                 f.erase(f.begin() + static_cast<long>(at), f.begin() + static_cast<long>(at + n));
                 if (at + n == base.bytes.size()) invisible = at_record_start(base.bytes, at);
+                hi = at + n;
                 break;
             }
             case 5: {
                 // One of the four marker bytes or the type byte after them.
                 at = base.markers[below(base.markers.size())] + below(5);
                 f[at] = static_cast<unsigned char>(random());
+                lo = at;
+                hi = at + 1;
                 break;
             }
             default: {
@@ -2579,16 +2698,46 @@ TEST_F(DrawingFileTest, DamagedDrawingsNeverLoseElementsWithoutAWord) {
                 const std::size_t n = 1 + below(16);
                 if (random() % 2) {
                     for (std::size_t k = 0; k < n; ++k) f.insert(f.begin() + static_cast<long>(at), static_cast<unsigned char>(random()));
+                    lo = at ? at - 1 : 0;
+                    hi = at + 1;
                 } else {
                     const std::size_t m = std::min(n, at);
                     f.erase(f.begin() + static_cast<long>(at - m), f.begin() + static_cast<long>(at));
                     at -= m;
+                    lo = at;
+                    hi = at + m;
                 }
                 break;
             }
             }
             C_database db;
             wendra::Result<int> r = read_drawing_buffer(f.data(), f.size(), db);
+            // Elements whose records the damage did not touch are read, wherever it hit after the
+            // layer section (the duplicate-link section included). Values changed in place read
+            // as other values, unseen.
+            // A type byte changed to that of a group-like makes the records after it its members,
+            // up to the end of the file: not counted.
+            bool groupLikeType = false;
+            if ((kind <= 1 || kind == 5) && std::binary_search(base.markers.begin(), base.markers.end(), at - 4))
+                if (const C_element_class* c = element_factory::find(f[at])) {
+                    std::unique_ptr<C_geometric> probe(c->create());
+                    groupLikeType = probe->asGroup() != nullptr;
+                }
+            if (lo >= base.layersEnd && !groupLikeType) {
+                const std::multiset<Sweep_element> read = sweep_elements(db);
+                const std::size_t lost = sweep_missing(base.elements_read, read);
+                const std::size_t counted = sweep_missing(base.elements_read, read, false);
+                const std::size_t allowed = sweep_allowed(base.records, lo, hi);
+                if (!(r.ok() && lost == sweep_missing(read, base.elements_read)) && counted > allowed) {
+                    undamagedLost += counted - allowed;
+                    if (lostExamples.size() < 1500)
+                        lostExamples += std::string("\n  ") + kinds[kind] + " at byte " + std::to_string(at) +
+                                        " of base " + std::to_string(static_cast<std::size_t>(i) % prepared.size()) +
+                                        ": " + std::to_string(counted) + " lost, " + std::to_string(allowed) +
+                                        " touched";
+
+                }
+            }
             if (!r.ok()) {
                 ++reported;
                 // The file as written is never reported.
@@ -2609,6 +2758,7 @@ TEST_F(DrawingFileTest, DamagedDrawingsNeverLoseElementsWithoutAWord) {
                                 first_other_type(tree_types(db), base.types);
             }
         }
+        EXPECT_EQ(undamagedLost, 0u) << "elements lost whose records the damage did not touch:" << lostExamples;
         EXPECT_EQ(silent, 0) << "loads with other elements and no message:" << examples;
         EXPECT_EQ(unchanged, 0) << examples;
         // The damage is real: most of it is seen.
@@ -2667,11 +2817,6 @@ std::vector<std::size_t> element_markers(const Bytes& b, std::size_t from = 0) {
     return out;
 }
 
-std::size_t find_bytes(const Bytes& b, const Bytes& what, std::size_t from = 0) {
-    auto at = std::search(b.begin() + static_cast<long>(from), b.end(), what.begin(), what.end());
-    return at == b.end() ? std::string::npos : static_cast<std::size_t>(at - b.begin());
-}
-
 // Where the layer section of a written file starts: the layer records or their end record,
 // right before the duplicate-link section's end.
 std::size_t layer_section_start(const Bytes& b) {
@@ -2691,54 +2836,6 @@ std::size_t layer_section_start(const Bytes& b) {
 } // namespace
 
 namespace {
-
-// An element as a reader sees it: its kind and its box, in a multiset of the whole tree.
-struct Sweep_element {
-    unsigned char type = 0;
-    double box[4] = {0, 0, 0, 0};
-    bool operator<(const Sweep_element& o) const {
-        if (type != o.type) return type < o.type;
-        for (int k = 0; k < 4; ++k)
-            if (box[k] != o.box[k]) return box[k] < o.box[k];
-        return false;
-    }
-    bool operator==(const Sweep_element& o) const { return !(*this < o) && !(o < *this); }
-};
-
-std::multiset<Sweep_element> sweep_elements(const C_database& db) {
-    std::multiset<Sweep_element> out;
-    C_tree_iter it(*db.rootGroup(), true);
-    while (C_geometric* e = it.next()) {
-        Sweep_element s;
-        // A fillet that lost an element it rounds is read as its arc, and said: it is no loss.
-        s.type = e->getType() == fillet_type_code ? arc_type_code : e->getType();
-        C_box b;
-        e->getBox(b);
-        s.box[0] = b.min.x;
-        s.box[1] = b.min.y;
-        s.box[2] = b.max.x;
-        s.box[3] = b.max.y;
-        out.insert(s);
-    }
-    return out;
-}
-
-// How many of a are not in b (as multisets). A dimension goes with the element it measures: it
-// is not counted when dimensions are left out.
-std::size_t sweep_missing(const std::multiset<Sweep_element>& a, const std::multiset<Sweep_element>& b,
-                          bool dimensions = true) {
-    std::vector<Sweep_element> d;
-    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(d));
-    if (!dimensions)
-        d.erase(std::remove_if(d.begin(), d.end(), [](const Sweep_element& e) { return e.type == dimension_type_code; }),
-                d.end());
-    return d.size();
-}
-
-bool marker_at(const Bytes& b, std::size_t i) {
-    return i + 4 < b.size() && b[i] == 0xCC && b[i + 1] == 0xCC && b[i + 2] == 0xCC && b[i + 3] == 0xCC &&
-           b[i + 4] != 0xCC && (i == 0 || b[i - 1] != 0xCC);
-}
 
 // The damages of a sweep: every record's type byte changed to a code no class reads and every
 // byte of the duplicate-link section damaged, or one of every record's 16-bit fields (its lengths
@@ -2763,35 +2860,11 @@ void damage_sweep(const std::vector<Bytes>& bases, T_sweep sweep) {
             std::ofstream(std::string(dump) + "/base" + std::to_string(base) + ".wdn", std::ios::binary)
                 .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
         }
-        // The element stream starts after the layer section and the duplicate-link section.
-        const std::size_t layersEnd = find_bytes(b, {0xCC, 0xCC, 0xCC, 0xCC, 0x06}) + 5;
-        ASSERT_NE(layersEnd, std::string::npos + 5);
-        std::size_t stream = layersEnd;
-        const bool section = b.size() > layersEnd + 4 && (b[layersEnd + 4] == 0x1D || b[layersEnd + 4] == 0x1E);
-        if (section) stream = find_bytes(b, {0xCC, 0xCC, 0xCC, 0xCC, 0x1E}, layersEnd) + 5;
-        // The records and how many records hold each (group-likes open levels, end records close them).
-        struct Record {
-            std::size_t at, end;
-            int depth;
-        };
-        std::vector<Record> records;
-        int depth = 0;
-        std::vector<std::size_t> marks;
-        for (std::size_t k = stream; k < b.size(); ++k)
-            if (marker_at(b, k)) marks.push_back(k);
-        for (std::size_t m = 0; m < marks.size(); ++m) {
-            const unsigned char code = b[marks[m] + 4];
-            const std::size_t end = m + 1 < marks.size() ? marks[m + 1] : b.size();
-            if (code == group_end_code) {
-                if (depth > 0) --depth;
-                continue;
-            }
-            const C_element_class* entry = element_factory::find(code);
-            if (!entry) continue;
-            records.push_back({marks[m], end, depth});
-            std::unique_ptr<C_geometric> probe(entry->create());
-            if (probe->asGroup()) depth += code == symbol_hatch_type_code ? 2 : 1;
-        }
+        std::size_t layersEnd = 0;
+        bool section = false;
+        const std::size_t stream = sweep_stream_start(b, layersEnd, section);
+        ASSERT_LT(layersEnd, b.size());
+        const std::vector<Sweep_record> records = sweep_records(b, stream);
         auto check = [&](const Bytes& f, std::size_t allowed, const std::string& what, bool mustSay = false) {
             ++files;
             C_database db;
@@ -2812,7 +2885,8 @@ void damage_sweep(const std::vector<Bytes>& bases, T_sweep sweep) {
                 examples += "\n  base " + std::to_string(base) + ", " + what + ": " + fault +
                             (r.ok() ? std::string() : " - " + r.error().message.substr(0, 200));
         };
-        for (const Record& rec : records) {
+        for (const Sweep_record& rec : records) {
+            if (rec.groupEnd) continue;
             const std::string where = "record of type " + std::to_string(b[rec.at + 4]) + " at byte " + std::to_string(rec.at);
             const std::size_t allowed = 1 + static_cast<std::size_t>(rec.depth);
             for (unsigned char code : {0x00, 0x14, 0x1F, 0xFE}) {
