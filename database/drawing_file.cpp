@@ -682,8 +682,16 @@ wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet, bo
                 }
             } else if (!in.readValue(code)) {
                 read = 1;
-            } else if (code == dup_entry_code || code == dup_end_code) {
+            } else if ((code == dup_end_code && element_factory::recordEndAt(in) != element_factory::T_record_end::none) ||
+                       (code == dup_entry_code &&
+                        (element_factory::recordEndAt(in) == element_factory::T_record_end::marker ||
+                         section_framing_ahead(in)))) {
                 read = retrieveDupEntries(in, map, code);
+            } else if (code == dup_entry_code || (code == dup_end_code && !section_framing_ahead(in))) {
+                // Neither a record right after it nor the section's framing further on: an
+                // element stream whose first type byte is damaged.
+                in.seekBack(in.offset() - 5);
+                readLayout = stream_layout;
             } else if (element_factory::find(code) && stream_record_follows(in, false)) {
                 readLayout = stream_layout;
                 firstCode = code;

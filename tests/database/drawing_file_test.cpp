@@ -2718,7 +2718,8 @@ TEST_F(DrawingFileTest, DamagedDrawingsNeverLoseElementsWithoutAWord) {
             // A type byte changed to that of a group-like makes the records after it its members,
             // up to the end of the file: not counted.
             bool groupLikeType = false;
-            if ((kind <= 1 || kind == 5) && std::binary_search(base.markers.begin(), base.markers.end(), at - 4))
+            if (at >= 4 && at < f.size() && f[at - 4] == 0xCC && f[at - 3] == 0xCC && f[at - 2] == 0xCC &&
+                f[at - 1] == 0xCC && f[at] != base.bytes[at])
                 if (const C_element_class* c = element_factory::find(f[at])) {
                     std::unique_ptr<C_geometric> probe(c->create());
                     groupLikeType = probe->asGroup() != nullptr;
