@@ -404,10 +404,11 @@ int C_database::retrieveDupEntries(C_input_file& in, C_pointer_map& map, unsigne
             if (!element_factory::resumeAfterDamage(in, at)) return whole;
             continue;
         }
-        const long n = in.offset() - at - 1;
-        const unsigned char* bytes = n > 0 ? in.bytesSince(at + 1) : nullptr;
+        const element_factory::C_record_bytes taken(in, at + 1);
+        const long n = taken.size();
+        const unsigned char* bytes = n > 0 ? taken.data() : nullptr;
         const long framing =
-            bytes ? section_framing_in(bytes, n, static_cast<long>(in.buffered()),
+            bytes ? section_framing_in(bytes, n, taken.after(),
                                        element_factory::recordEndAt(in) == element_factory::T_record_end::stream_end)
                   : -1;
         if (framing >= 0) {
@@ -418,7 +419,7 @@ int C_database::retrieveDupEntries(C_input_file& in, C_pointer_map& map, unsigne
             in.seekBack(at + 1 + framing);
             continue;
         }
-        if (const long first = bytes ? stream_start_in(bytes, n, static_cast<long>(in.buffered())) : -1; first >= 0) {
+        if (const long first = bytes ? stream_start_in(bytes, n, taken.after()) : -1; first >= 0) {
             // It took in the start of the element stream, its end record with it.
             element_factory::discard(e);
             element_factory::noteRefused(at, code);

@@ -387,8 +387,9 @@ long first_marker_before(const unsigned char* b, long limit) {
 
 // Back to the first record marker before the offset of a record found taken in.
 bool take_back_to(C_input_file& in, long at, long first) {
-    const unsigned char* b = in.bytesSince(at + 1);
-    if (b && first > at + 1) first = at + 1 + first_marker_before(b, first - at - 1);
+    const C_record_bytes bytes(in, at + 1);
+    if (bytes.data() && first > at + 1 && first - at - 1 <= bytes.size())
+        first = at + 1 + first_marker_before(bytes.data(), first - at - 1);
     return in.seekBack(first);
 }
 
@@ -414,10 +415,11 @@ long inner_record_with(const unsigned char* b, long n, long after, std::uint32_t
 // record is followed by that record itself.
 bool take_back_next_record(C_input_file& in, long at, int code, bool refused = false) {
     if (!loadNotes || at < 0 || in.failed()) return false;
-    const long n = in.offset() - at - 1;
-    const unsigned char* b = n > 0 ? in.bytesSince(at + 1) : nullptr;
+    const C_record_bytes bytes(in, at + 1);
+    const long n = bytes.size();
+    const unsigned char* b = bytes.data();
     if (!b || n < 13) return false;
-    const long after = static_cast<long>(in.buffered());
+    const long after = bytes.after();
     std::uint32_t next = C_input_file::valueAt<std::uint32_t>(b) + 1;
     long inner = inner_record_with(b, n, after, next);
     // The holder's own identifier may be the damaged part: the record before it tells.
@@ -457,8 +459,9 @@ bool takeBackOverrun(C_input_file& in, long at, int code) {
             p[4] != record_byte)
             return false;
     if (recordEndAt(in) != T_record_end::none) return false;
-    const long n = in.offset() - at - 1;
-    const unsigned char* b = n > 0 ? in.bytesSince(at + 1) : nullptr;
+    const C_record_bytes bytes(in, at + 1);
+    const long n = bytes.size();
+    const unsigned char* b = n > 0 ? bytes.data() : nullptr;
     if (!b) return false;
     // The next record starts at a marker inside (its last four 0xCC bytes): the first whose
     // record carries the identifier after the holder's, as the store numbers them, else the last.
@@ -739,6 +742,37 @@ void passUnknownRecord(C_input_file& in, long at, int code) {
         in.seekBack(end);
     }
     if (loadNotes) loadNotes->unknown.push_back({at, code, end - at - 1});
+}
+
+C_record_bytes::C_record_bytes(C_input_file& in, long from) {
+    const long to = in.offset();
+    if (from < 0 || from > to) return;
+    if ((data_ = in.bytesSince(from))) {
+        size_ = to - from;
+        after_ = static_cast<long>(in.buffered());
+        return;
+    }
+    // A file whose buffer was filled since: the bytes are read again, and a few after them.
+    constexpr long more = 80;
+    const bool failed = in.failed();
+    in.clearFailed();
+    if (in.seekBack(from)) {
+        copy_.resize(static_cast<std::size_t>(to - from + more));
+        if (in.read(copy_.data(), static_cast<unsigned>(to - from), 0)) {
+            long extra = 0;
+            while (extra < more && in.read(copy_.data() + (to - from) + extra, 1, 0)) ++extra;
+            data_ = copy_.data();
+            size_ = to - from;
+            after_ = extra;
+        }
+    }
+    in.clearFailed();
+    if (!in.seekBack(to)) {
+        // Not reached for a file that could be read again; a device cannot go back at all.
+        data_ = nullptr;
+        size_ = after_ = 0;
+    }
+    if (failed) in.setFailed();
 }
 
 bool resumeAfterDamage(C_input_file& in, long at) {

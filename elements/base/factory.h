@@ -180,6 +180,25 @@ extern bool trialReading;
 /// Starts and ends a load's notes.
 C_load_notes* collectNotes(C_load_notes* notes);
 
+/// The bytes a record's reader took from the offset given up to the stream's offset, and what
+/// the buffer holds after them: straight from the buffer, or read again when the buffer was
+/// filled anew meanwhile. The stream stays where it is, its failed state too.
+class C_record_bytes {
+public:
+    C_record_bytes(C_input_file& in, long from);
+    const unsigned char* data() const { return data_; }
+    /// The bytes taken (0 when they cannot be had).
+    long size() const { return size_; }
+    /// How many bytes after them data() holds as well.
+    long after() const { return after_; }
+
+private:
+    std::vector<unsigned char> copy_;
+    const unsigned char* data_ = nullptr;
+    long size_ = 0;
+    long after_ = 0;
+};
+
 /// The record search of the element stream: the type code is the first byte after a run of at
 /// least four 0xCC bytes. Bytes before the run are noted as skipped. False at the end of the
 /// stream; cut is set when the stream ends inside a marker run or after skipped bytes.

@@ -2941,6 +2941,46 @@ TEST_F(DrawingFileTest, TheDamageSweepPassesOverDamagedTypesAndTheDuplicateLinkS
                  T_sweep::types_and_section);
 }
 
+// A damaged drawing read from the disk reads as from memory: a record whose reader tried two
+// layouts (a dimension of the converter modes) went back in the file, which fills its buffer
+// anew, and what it took in is found all the same.
+TEST_F(DrawingFileTest, ADamagedFileReadsFromTheDiskAsFromMemory) {
+    if (const char* data = std::getenv("WENDRA_TEST_DATA")) setenv("WENDRA", data, 1);
+    reset_path_state_for_testing();
+    const std::string dir = temp_dir(), path = dir + "/damaged.wdb";
+    int files = 0, differ = 0;
+    std::string examples;
+    for (const Bytes& b : damage_bases([this](C_database& db) { return save(db); }, {1, 2}, {1, 2, 4})) {
+        std::size_t layersEnd = 0;
+        bool section = false;
+        for (const Sweep_record& rec : sweep_records(b, sweep_stream_start(b, layersEnd, section))) {
+            if (rec.groupEnd) continue;
+            for (std::size_t k = rec.at + 5; k < rec.end; k += 3) {
+                Bytes f = b;
+                f.insert(f.begin() + static_cast<long>(k), 4, 0);
+                {
+                    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+                    out.write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
+                }
+                ++files;
+                C_database fromFile, fromMemory;
+                wendra::Result<int> rf = read_drawing_file(path.c_str(), fromFile, nullptr);
+                wendra::Result<int> rm = read_drawing_buffer(f.data(), f.size(), fromMemory);
+                const std::string said = rf.ok() ? "" : rf.error().message, saidMemory = rm.ok() ? "" : rm.error().message;
+                if (sweep_elements(fromFile) != sweep_elements(fromMemory) || said != saidMemory) {
+                    if (++differ <= 5)
+                        examples += "\n  record of type " + std::to_string(b[rec.at + 4]) + ", 4 bytes at " +
+                                    std::to_string(k) + ": \"" + said.substr(0, 160) + "\" from the disk, \"" +
+                                    saidMemory.substr(0, 160) + "\" from memory";
+                }
+            }
+        }
+    }
+    std::filesystem::remove_all(dir);
+    EXPECT_GT(files, 500);
+    EXPECT_EQ(differ, 0) << differ << " of " << files << " files:" << examples;
+}
+
 TEST_F(DrawingFileTest, TheDamageSweepEndsARecordWithADamagedLengthAtTheNextRecord) {
     if (const char* data = std::getenv("WENDRA_TEST_DATA")) setenv("WENDRA", data, 1);
     reset_path_state_for_testing();
