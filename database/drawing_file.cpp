@@ -579,7 +579,7 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
             return wendra::Status::success();
         }
         if (!read) {
-            if (as_group(element)) {
+            if (as_group(element) && !as_group(element)->isEmpty()) {
                 // A member record the group could not read: what it read stays, reading stops.
                 if (element->hasInvalidNumber()) {
                     element_factory::discard(element);
@@ -591,7 +591,7 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
                 return file_error(drawing_error_elements, "a group's members could not be read", where());
             }
             element_factory::discard(element);
-            element_factory::takeBackRefused(in, at, code);
+            if (!as_group(element)) element_factory::takeBackRefused(in, at, code);
             element_factory::noteRefused(at, code);
             continue;
         }

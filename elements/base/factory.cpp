@@ -927,9 +927,9 @@ wendra::Status C_group::restoreElement(C_input_file& in, C_pointer_map& map) {
             // A record cut by the end of the file, or damaged: it does not enter the drawing. The
             // members behind a damaged one are read from the next marker on.
             element_factory::discard(element);
-            if (!in.failed())
-                element_factory::takeBackRefused(in, at, code);
-            else if (!element_factory::resumeAfterDamage(in, at))
+            if (!in.failed()) {
+                if (!element->asGroup()) element_factory::takeBackRefused(in, at, code);
+            } else if (!element_factory::resumeAfterDamage(in, at))
                 return fail(restore_error("the record of element type " + std::to_string(code) +
                                               " is cut off or damaged at byte " + std::to_string(in.offset()),
                                           group_error_truncated));

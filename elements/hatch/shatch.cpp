@@ -306,5 +306,8 @@ int CSHATCH::retrieve(C_input_file& in, C_pointer_map& map) {
         in.setFailed();
         return 0;
     }
-    return restoreMembers(in, map).ok() ? 1 : 0;
+    if (!restoreMembers(in, map).ok()) return 0;
+    // Without a boundary it writes nothing: a drawing that kept it would lose it at its next
+    // save. It is refused here, where that is said.
+    return isEmpty() ? 0 : 1;
 }

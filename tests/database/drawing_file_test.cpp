@@ -3064,6 +3064,56 @@ TEST_F(DrawingFileTest, ADamagedHeaderIsPassedOverAndTheDrawingRead) {
 
 // The writer writes one pattern record: a second one before the pattern's end record is a
 // boundary record whose end record moved, and it is read as what it is.
+// A symbol hatch whose boundary records are gone writes nothing: the load leaves it out and says
+// so, and the drawing read saves as it was read, in a group or at the top, save after save.
+TEST_F(DrawingFileTest, ASymbolHatchWithoutItsBoundaryIsLeftOutAndTheDrawingSavesAsRead) {
+    for (bool inGroup : {false, true}) {
+        SCOPED_TRACE(inGroup ? "in a group" : "at the top");
+        C_database db;
+        C_group* g = nullptr;
+        if (inGroup) {
+            g = new C_group;
+            db.insert(g);
+            db.group_hot(g);
+        }
+        C_tslist<C_geometric> list;
+        rectangle_list(list, 25, 12);
+        db.insert(new CSHATCH(list, new CLINE(C_point(100, 100), C_point(110, 105))));
+        list.clear();
+        db.insert(new CLINE(C_point(0, 50), C_point(10, 50)));
+        if (g) db.resetHotGroup();
+        const Bytes clean = save(db);
+        // The boundary records (after the pattern's end record and the box) taken out.
+        const std::size_t hatch = find_bytes(clean, {0xCC, 0xCC, 0xCC, 0xCC, symbol_hatch_type_code});
+        ASSERT_NE(hatch, std::string::npos);
+        const std::size_t patternEnd = find_bytes(clean, {0xCC, 0xCC, 0xCC, 0xCC, 0xAA}, hatch);
+        const std::size_t boundary = patternEnd + 5 + 32;
+        const std::size_t hatchEnd = find_bytes(clean, {0xCC, 0xCC, 0xCC, 0xCC, 0xAA}, boundary);
+        ASSERT_NE(hatchEnd, std::string::npos);
+        Bytes f(clean.begin(), clean.begin() + static_cast<long>(boundary));
+        f.insert(f.end(), clean.begin() + static_cast<long>(hatchEnd), clean.end());
+        C_database back;
+        wendra::Result<int> r = read_drawing_buffer(f.data(), f.size(), back);
+        ASSERT_FALSE(r.ok()) << "the symbol hatch went without a word";
+        EXPECT_NE(r.error().message.find("the record of element type 19 at byte " + std::to_string(hatch + 4) +
+                                         " left out"),
+                  std::string::npos)
+            << r.error().message;
+        const std::vector<unsigned char> types = tree_types(back);
+        EXPECT_EQ(types, inGroup ? (std::vector<unsigned char>{15, 11}) : (std::vector<unsigned char>{11}));
+        // Saved and read again, twice: the same elements, no damage.
+        C_database* from = &back;
+        C_database again[2];
+        for (C_database& next : again) {
+            const Bytes saved = save(*from);
+            wendra::Result<int> r2 = read_drawing_buffer(saved.data(), saved.size(), next);
+            EXPECT_TRUE(r2.ok()) << wendra::to_text(r2.error());
+            EXPECT_EQ(tree_types(next), types);
+            from = &next;
+        }
+    }
+}
+
 TEST_F(DrawingFileTest, ASymbolHatchWithASecondPatternRecordKeepsItAsItsBoundary) {
     C_database db;
     C_tslist<C_geometric> list;
