@@ -3064,6 +3064,33 @@ TEST_F(DrawingFileTest, ADamagedHeaderIsPassedOverAndTheDrawingRead) {
 
 // The writer writes one pattern record: a second one before the pattern's end record is a
 // boundary record whose end record moved, and it is read as what it is.
+// A fillet that lost an element it rounds is read as its arc, and said with the file's name in
+// front, no empty place after it.
+TEST_F(DrawingFileTest, AFilletWithoutItsElementsIsSaidWithTheFilesName) {
+    settings.setOutputMode(1);
+    C_database db;
+    add_fillet(db);
+    Bytes f = save(db);
+    // The fillet's first link names no element (identifier 0): the entry is dropped unsaid.
+    const std::size_t fillet = find_bytes(f, {0xCC, 0xCC, 0xCC, 0xCC, fillet_type_code});
+    ASSERT_NE(fillet, std::string::npos);
+    ASSERT_NE(f[fillet + 13] | f[fillet + 14], 0);   // a link's role
+    for (std::size_t k = fillet + 15; k < fillet + 19; ++k) f[k] = 0;
+    const std::string dir = temp_dir(), path = dir + "/fillet.wdb";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
+    }
+    C_database back;
+    wendra::Result<int> r = read_drawing_file(path.c_str(), back, nullptr);
+    std::filesystem::remove_all(dir);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message.find("fillet without the elements it rounds read as an arc"), std::string::npos)
+        << r.error().message;
+    EXPECT_EQ(r.error().where.rfind(path, 0), 0u) << r.error().where;
+    EXPECT_EQ(wendra::to_text(r.error()).find(": : "), std::string::npos) << wendra::to_text(r.error());
+}
+
 // A symbol hatch whose boundary records are gone writes nothing: the load leaves it out and says
 // so, and the drawing read saves as it was read, in a group or at the top, save after save.
 TEST_F(DrawingFileTest, ASymbolHatchWithoutItsBoundaryIsLeftOutAndTheDrawingSavesAsRead) {
