@@ -812,12 +812,20 @@ void C_group::readBox(C_input_file& in) {
     box_.min.set(repaired(v[0], 0.0), repaired(v[1], 0.0));
     box_.max.set(repaired(v[2], 0.1), repaired(v[3], 0.1));
     element_factory::takeBackGroupRecords(in, getType());
+    // Every group-like written holds a member, whose record follows its box at once: other bytes
+    // there are the rest of a record whose type byte was damaged into a group-like's.
+    if (!in.failed() && element_factory::loadNotes &&
+        element_factory::recordEndAt(in) == element_factory::T_record_end::none)
+        in.setFailed();
     if (name() == "pmt" && group_services().setFitTablePosition)
         group_services().setFitTablePosition(C_point(box_.min.x, box_.max.y));
 }
 
 wendra::Status C_group::restoreMembers(C_input_file& in, C_pointer_map& map) {
     readBox(in);
+    if (in.failed())
+        return restore_error("the record of element type " + std::to_string(getType()) + " is damaged",
+                             group_error_truncated);
     wendra::Status status = restoreElement(in, map);
     if (!status.ok()) pending_error = status.error();
     return status;
@@ -892,6 +900,17 @@ wendra::Status C_group::restoreElement(C_input_file& in, C_pointer_map& map) {
             auto* sub = static_cast<C_group*>(element);
             if (sub->retrieveHeader(in, map)) {
                 sub->readBox(in);
+                if (in.failed()) {
+                    // Not a group's record: the records after its type byte are read here.
+                    if (element_factory::elementCounting) ++element_factory::elementsRead;
+                    element_factory::discard(element);
+                    if (!element_factory::resumeAfterDamage(in, at))
+                        return fail(restore_error("the record of element type " + std::to_string(code) +
+                                                      " is cut off or damaged at byte " + std::to_string(in.offset()),
+                                                  group_error_truncated));
+                    element_factory::noteRefused(at, code);
+                    continue;
+                }
                 open.push_back(sub);
                 if (!element_factory::elementCounting) element_factory::elementsRead = 0;
                 continue;

@@ -2896,6 +2896,15 @@ void damage_sweep(const std::vector<Bytes>& bases, T_sweep sweep) {
                 f[rec.at + 4] = code;
                 check(f, allowed, where + ", type byte " + std::to_string(code), true);
             }
+            // A type byte one bit off a group's (0x0B, a line, is 0x0F with a bit cleared): the
+            // rest of the record is no group's, and the records after it are not its members.
+            // A symbol hatch read as a group holds its pattern's record: that one comes to light.
+            if (sweep == T_sweep::types_and_section && b[rec.at + 4] != group_type_code) {
+                Bytes f = b;
+                f[rec.at + 4] = group_type_code;
+                check(f, allowed + (b[rec.at + 4] == symbol_hatch_type_code ? 1 : 0), where + ", type byte of a group",
+                      true);
+            }
             // Every 16-bit field of the record's first 48 bytes after its type byte: the
             // identifiers, the lengths of its links, tag and name, and the first counts of its data.
             for (std::size_t k = rec.at + 5; sweep == T_sweep::fields && k + 1 < rec.end && k < rec.at + 5 + 48; ++k) {
