@@ -310,6 +310,16 @@ bool section_framing_ahead(C_input_file& in) {
     return section;
 }
 
+// Whether the element writes a record when the drawing is saved in the current output mode.
+bool writes_record(const C_geometric& e) {
+    std::vector<unsigned char> bytes;
+    {
+        C_output_file scratch(bytes);
+        e.store(scratch);
+    }
+    return !bytes.empty();
+}
+
 // Where the bytes of an entry just read (n of them, the buffer holding `after` more) hold the
 // marker of the element stream's first record (the identifier 1); -1 when they do not.
 long stream_start_in(const unsigned char* b, long n, long after) {
@@ -426,7 +436,9 @@ int C_database::retrieveDupEntries(C_input_file& in, C_pointer_map& map, unsigne
             in.seekBack(at + 1 + first);
             return 0;
         }
-        if (!ok || e->hasInvalidNumber()) {
+        // An entry that would write no record (a line of no length, from damaged values) would
+        // be gone at the next save, and with it what it partners: it is refused now.
+        if (!ok || e->hasInvalidNumber() || !writes_record(*e)) {
             // Still named by the load's map until the re-linking is done.
             element_factory::discard(e);
             element_factory::takeBackRefused(in, at, code);

@@ -3073,6 +3073,35 @@ TEST_F(DrawingFileTest, ADamagedHeaderIsPassedOverAndTheDrawingRead) {
 
 // The writer writes one pattern record: a second one before the pattern's end record is a
 // boundary record whose end record moved, and it is read as what it is.
+// A partner record damaged into a line of no length, which writes no record, is left out when it
+// is read: the fillet it partners is read as its arc at once, and the drawing saves as it was read.
+TEST_F(DrawingFileTest, APartnerThatWouldWriteNoRecordIsLeftOutAndTheDrawingSavesAsRead) {
+    settings.setOutputMode(1);
+    C_database db;
+    add_fillet(db);
+    Bytes f = save(db);
+    const std::size_t entry = find_bytes(f, {0xCC, 0xCC, 0xCC, 0xCC, 0x1D, 0xCC, 0xCC, 0xCC, 0xCC, 11});
+    ASSERT_NE(entry, std::string::npos);
+    const std::size_t next = find_bytes(f, {0xCC, 0xCC, 0xCC, 0xCC}, entry + 10);
+    ASSERT_NE(next, std::string::npos);
+    // The line's end point made its start point.
+    std::copy(f.begin() + static_cast<long>(next - 32), f.begin() + static_cast<long>(next - 16),
+              f.begin() + static_cast<long>(next - 16));
+    C_database first;
+    wendra::Result<int> r = read_drawing_buffer(f.data(), f.size(), first);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message.find("the record of element type 11 at byte " + std::to_string(entry + 9) + " left out"),
+              std::string::npos)
+        << r.error().message;
+    const std::vector<unsigned char> types = tree_types(first);
+    EXPECT_EQ(std::count(types.begin(), types.end(), fillet_type_code), 0);
+    const Bytes saved = save(first);
+    C_database back;
+    wendra::Result<int> r2 = read_drawing_buffer(saved.data(), saved.size(), back);
+    EXPECT_TRUE(r2.ok()) << wendra::to_text(r2.error());
+    EXPECT_EQ(tree_types(back), types);
+}
+
 // A fillet that lost an element it rounds is read as its arc, and said with the file's name in
 // front, no empty place after it.
 TEST_F(DrawingFileTest, AFilletWithoutItsElementsIsSaidWithTheFilesName) {
