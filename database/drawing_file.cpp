@@ -283,16 +283,16 @@ bool marker_bytes(const unsigned char* p) {
 // an entry's opening record followed by an element record, or the end record followed by a
 // record or the end of the file. The entry then took in what follows it through a damaged
 // length; -1 when it did not.
-long section_framing_in(const unsigned char* b, long n, bool atEnd) {
-    for (long i = 0; i + 5 <= n; ++i) {
+long section_framing_in(const unsigned char* b, long n, long after, bool atEnd) {
+    for (long i = 0; i < n && i + 5 <= n + after; ++i) {
         if (!marker_bytes(b + i) || b[i + 4] == 0xCC) continue;
         const unsigned char code = b[i + 4];
         if (code != dup_entry_code && code != dup_end_code) continue;
-        if (i + 5 == n) {
+        if (i + 5 == n + after) {
             if (code == dup_end_code && atEnd) return i;
             continue;
         }
-        if (i + 10 <= n && marker_bytes(b + i + 5) && element_factory::find(b[i + 9])) return i;
+        if (i + 10 <= n + after && marker_bytes(b + i + 5) && element_factory::find(b[i + 9])) return i;
     }
     return -1;
 }
@@ -320,14 +320,39 @@ bool section_framing_ahead(C_input_file& in) {
     return section;
 }
 
+// Whether the element writes a record when the drawing is saved in the current output mode.
+bool writes_record(const C_geometric& e) {
+    std::vector<unsigned char> bytes;
+    {
+        C_output_file scratch(bytes);
+        e.store(scratch);
+    }
+    return !bytes.empty();
+}
+
+// Where the bytes of an entry just read (n of them, the buffer holding `after` more) hold the
+// marker of the element stream's first record (the identifier 1); -1 when they do not.
+long stream_start_in(const unsigned char* b, long n, long after) {
+    for (long i = 4; i < n && i + 9 <= n + after; ++i)
+        if (marker_bytes(b + i) && b[i + 4] != 0xCC && element_factory::find(b[i + 4]) &&
+            C_input_file::valueAt<std::uint32_t>(b + i + 5) == 1)
+            return i;
+    return -1;
+}
+
 // Whether the record whose identifier the stream stands at is the first of the element stream:
 // the store numbers the drawing's records from 1 on in the order it writes them, the entries of
 // the section after them. After an entry's opening record, one whose identifier was damaged to
 // 1 is told by what follows it: the section's framing, where the stream's second record would
 // carry 2.
-bool stream_record_follows(C_input_file& in, bool afterEntryCode) {
+bool stream_record_follows(C_input_file& in, bool afterEntryCode, std::uint32_t lastEntry = 0) {
     const unsigned char* p = in.peek(4);
-    if (!p || C_input_file::valueAt<std::uint32_t>(p) != 1) return false;
+    if (!p) return false;
+    const std::uint32_t id = C_input_file::valueAt<std::uint32_t>(p);
+    // The entries' identifiers ascend: one below the last entry's without an opening record of
+    // its own is the drawing's.
+    if (!afterEntryCode && lastEntry != 0 && id < lastEntry) return true;
+    if (id != 1) return false;
     if (!afterEntryCode) return true;
     const long at = in.offset();
     unsigned char c = 0;
@@ -364,6 +389,7 @@ int C_database::retrieveDupEntries(C_input_file& in, C_pointer_map& map, unsigne
         first = true;
     }
     unsigned char previous = code;
+    std::uint32_t lastEntry = 0;
     for (;;) {
         const long before = in.offset();
         if (!element_factory::nextRecordCode(in, code)) return whole;
@@ -383,7 +409,7 @@ int C_database::retrieveDupEntries(C_input_file& in, C_pointer_map& map, unsigne
             element_factory::passUnknownRecord(in, at, code);
             continue;
         }
-        if (stream_record_follows(in, afterEntryCode)) {
+        if (stream_record_follows(in, afterEntryCode, lastEntry)) {
             // The end record is lost: the element stream starts at this record's marker.
             in.seekBack(at - 4);
             return 0;
@@ -398,10 +424,12 @@ int C_database::retrieveDupEntries(C_input_file& in, C_pointer_map& map, unsigne
             if (!element_factory::resumeAfterDamage(in, at)) return whole;
             continue;
         }
-        const long n = in.offset() - at - 1;
-        const unsigned char* bytes = n > 0 ? in.bytesSince(at + 1) : nullptr;
+        const element_factory::C_record_bytes taken(in, at + 1);
+        const long n = taken.size();
+        const unsigned char* bytes = n > 0 ? taken.data() : nullptr;
         const long framing =
-            bytes ? section_framing_in(bytes, n, element_factory::recordEndAt(in) == element_factory::T_record_end::stream_end)
+            bytes ? section_framing_in(bytes, n, taken.after(),
+                                       element_factory::recordEndAt(in) == element_factory::T_record_end::stream_end)
                   : -1;
         if (framing >= 0) {
             // A damaged length took in the section's framing: the entry ends there.
@@ -411,14 +439,25 @@ int C_database::retrieveDupEntries(C_input_file& in, C_pointer_map& map, unsigne
             in.seekBack(at + 1 + framing);
             continue;
         }
-        if (!ok || e->hasInvalidNumber()) {
+        if (const long first = bytes ? stream_start_in(bytes, n, taken.after()) : -1; first >= 0) {
+            // It took in the start of the element stream, its end record with it.
+            element_factory::discard(e);
+            element_factory::noteRefused(at, code);
+            in.seekBack(at + 1 + first);
+            return 0;
+        }
+        // An entry that would write no record (a line of no length, from damaged values) would
+        // be gone at the next save, and with it what it partners: it is refused now.
+        if (!ok || e->hasInvalidNumber() || !writes_record(*e)) {
             // Still named by the load's map until the re-linking is done.
             element_factory::discard(e);
+            element_factory::takeBackRefused(in, at, code);
             element_factory::noteRefused(at, code);
             whole = 0;
             continue;
         }
         dupRead_.push_back(e);
+        lastEntry = static_cast<std::uint32_t>(e->symbolicPointer());
     }
 }
 
@@ -537,8 +576,10 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
         int read = element->retrieve(in, map);
         if (element_factory::elementCounting) ++element_factory::elementsRead;
         // A group-like that stopped at damage before the end of the file (a symbol hatch without
-        // its pattern) goes as a record does; one cut by the end keeps what it read.
-        if (in.failed() && (!as_group(element) || !at_stream_end(in)) && element_factory::resumeAfterDamage(in, at)) {
+        // its pattern), or whose own record read past the end, goes as a record does: its members
+        // are read at the top. One cut by the end keeps what it read.
+        if (in.failed() && (!as_group(element) || !at_stream_end(in) || as_group(element)->isEmpty()) &&
+            element_factory::resumeAfterDamage(in, at)) {
             // A damaged record with records after it: they are read from the next marker on.
             element_factory::discard(element);
             element_factory::noteRefused(at, code);
@@ -560,7 +601,7 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
             return wendra::Status::success();
         }
         if (!read) {
-            if (as_group(element)) {
+            if (as_group(element) && !as_group(element)->isEmpty()) {
                 // A member record the group could not read: what it read stays, reading stops.
                 if (element->hasInvalidNumber()) {
                     element_factory::discard(element);
@@ -572,6 +613,7 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
                 return file_error(drawing_error_elements, "a group's members could not be read", where());
             }
             element_factory::discard(element);
+            if (!as_group(element)) element_factory::takeBackRefused(in, at, code);
             element_factory::noteRefused(at, code);
             continue;
         }
@@ -586,9 +628,13 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
         }
         if (element->hasInvalidNumber()) {
             element_factory::discard(element);
+            if (!as_group(element)) element_factory::takeBackRefused(in, at, code);
+            element_factory::noteRefused(at, code);
+        } else if (!as_group(element) && element_factory::takeBackRecords(in, at, code)) {
+            // Its values were read from the records after it: it is not the drawing's.
+            element_factory::discard(element);
             element_factory::noteRefused(at, code);
         } else {
-            if (!as_group(element)) element_factory::takeBackRecords(in, at, code);
             linkToRoot(element);
             ++linked;
             relinker.memberRead(element);
@@ -659,8 +705,16 @@ wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet, bo
                 }
             } else if (!in.readValue(code)) {
                 read = 1;
-            } else if (code == dup_entry_code || code == dup_end_code) {
+            } else if ((code == dup_end_code && element_factory::recordEndAt(in) != element_factory::T_record_end::none) ||
+                       (code == dup_entry_code &&
+                        (element_factory::recordEndAt(in) == element_factory::T_record_end::marker ||
+                         section_framing_ahead(in)))) {
                 read = retrieveDupEntries(in, map, code);
+            } else if (code == dup_entry_code || (code == dup_end_code && !section_framing_ahead(in))) {
+                // Neither a record right after it nor the section's framing further on: an
+                // element stream whose first type byte is damaged.
+                in.seekBack(in.offset() - 5);
+                readLayout = stream_layout;
             } else if (element_factory::find(code) && stream_record_follows(in, false)) {
                 readLayout = stream_layout;
                 firstCode = code;

@@ -367,23 +367,102 @@ long noteRecordHoldingRecords(const C_input_file& in, long at, int code) {
     return at + 1 + (taken - b);
 }
 
-void takeBackRecords(C_input_file& in, long at, int code) {
-    const long first = noteRecordHoldingRecords(in, at, code);
-    if (first >= 0 && in.seekBack(first)) return;
-    takeBackOverrun(in, at, code);
+namespace {
+
+// The first record marker (an element's or an end record's) in a record's bytes from its
+// identifier on, before the offset given; that offset when there is none before it.
+long first_marker_before(const unsigned char* b, long limit) {
+    for (long i = 4; i < limit;) {
+        if (b[i] != record_byte) {
+            ++i;
+            continue;
+        }
+        long run = i;
+        while (run < limit && b[run] == record_byte) ++run;
+        if (run - i >= 4 && run < limit && (find(b[run]) || b[run] == group_end_code)) return run - 4;
+        i = run;
+    }
+    return limit;
 }
 
-void takeBackOverrun(C_input_file& in, long at, int code) {
-    if (!loadNotes || at < 0) return;
+// Back to the first record marker before the offset of a record found taken in.
+bool take_back_to(C_input_file& in, long at, long first) {
+    const C_record_bytes bytes(in, at + 1);
+    if (bytes.data() && first > at + 1 && first - at - 1 <= bytes.size())
+        first = at + 1 + first_marker_before(bytes.data(), first - at - 1);
+    return in.seekBack(first);
+}
+
+} // namespace
+
+namespace {
+
+// The first marker inside a record's n bytes (from its identifier on) whose element record
+// carries the identifier given, which may lie in the bytes after them (of which the buffer holds
+// `after`); -1 when there is none.
+long inner_record_with(const unsigned char* b, long n, long after, std::uint32_t id) {
+    for (long i = 4; i < n && i + 9 <= n + after; ++i)
+        if (b[i] == record_byte && b[i + 1] == record_byte && b[i + 2] == record_byte && b[i + 3] == record_byte &&
+            b[i + 4] != record_byte && find(b[i + 4]) && C_input_file::valueAt<std::uint32_t>(b + i + 5) == id)
+            return i;
+    return -1;
+}
+
+// A record just read (its type byte at the offset) whose bytes hold the start of the record the
+// store wrote after it (the next identifier), while the record that follows it is another one:
+// a damaged length made it read on into the records after it. The stream goes back to that
+// record, and the holder is noted. A sound record whose values happen to hold a copy of the next
+// record is followed by that record itself.
+bool take_back_next_record(C_input_file& in, long at, int code, bool refused = false) {
+    if (!loadNotes || at < 0 || in.failed()) return false;
+    const C_record_bytes bytes(in, at + 1);
+    const long n = bytes.size();
+    const unsigned char* b = bytes.data();
+    if (!b || n < 13) return false;
+    const long after = bytes.after();
+    std::uint32_t next = C_input_file::valueAt<std::uint32_t>(b) + 1;
+    long inner = inner_record_with(b, n, after, next);
+    // The holder's own identifier may be the damaged part: the record before it tells.
+    if (inner < 0 && recent_ids.lastAt == at && next != recent_ids.before + 2) {
+        next = recent_ids.before + 2;
+        inner = inner_record_with(b, n, after, next);
+    }
+    if (inner < 0) return false;
+    // Records of elements numbered apart (written for the write alone) may come between, and end
+    // records that close the groups the holder stands in: the first record marker counts.
+    inner = first_marker_before(b, inner);
+    if (refused) return in.seekBack(at + 1 + inner);
+    if (const unsigned char* follower = following_identifier(in))
+        if (C_input_file::valueAt<std::uint32_t>(follower) == next) return false;
+    loadNotes->holding.push_back({at, code});
+    return in.seekBack(at + 1 + inner);
+}
+
+} // namespace
+
+void takeBackRefused(C_input_file& in, long at, int code) {
+    take_back_next_record(in, at, code, true);
+}
+
+bool takeBackRecords(C_input_file& in, long at, int code) {
+    const long first = noteRecordHoldingRecords(in, at, code);
+    if (first >= 0 && take_back_to(in, at, first)) return true;
+    if (take_back_next_record(in, at, code)) return true;
+    return takeBackOverrun(in, at, code);
+}
+
+bool takeBackOverrun(C_input_file& in, long at, int code) {
+    if (!loadNotes || at < 0) return false;
     // Nearly always the next record's marker follows at once.
     if (const unsigned char* p = in.peek(5))
         if (p[0] == record_byte && p[1] == record_byte && p[2] == record_byte && p[3] == record_byte &&
             p[4] != record_byte)
-            return;
-    if (recordEndAt(in) != T_record_end::none) return;
-    const long n = in.offset() - at - 1;
-    const unsigned char* b = n > 0 ? in.bytesSince(at + 1) : nullptr;
-    if (!b) return;
+            return false;
+    if (recordEndAt(in) != T_record_end::none) return false;
+    const C_record_bytes bytes(in, at + 1);
+    const long n = bytes.size();
+    const unsigned char* b = n > 0 ? bytes.data() : nullptr;
+    if (!b) return false;
     // The next record starts at a marker inside (its last four 0xCC bytes): the first whose
     // record carries the identifier after the holder's, as the store numbers them, else the last.
     const std::uint32_t next = C_input_file::valueAt<std::uint32_t>(b) + 1;
@@ -394,13 +473,20 @@ void takeBackOverrun(C_input_file& in, long at, int code) {
             found = i;
             if (i + 9 <= n && C_input_file::valueAt<std::uint32_t>(b + i + 5) == next) break;
         }
-    if (found < 0) return;
+    if (found < 0) return false;
     loadNotes->holding.push_back({at, code});
-    in.seekBack(at + 1 + found);
+    return take_back_to(in, at, at + 1 + found);
 }
 
-void noteGroupHoldingRecords(const C_input_file& in, int code) {
-    noteRecordHoldingRecords(in, header_at, code);
+void takeBackGroupRecords(C_input_file& in, int code) {
+    const long at = header_at;
+    const long first = noteRecordHoldingRecords(in, at, code);
+    if (first >= 0) {
+        take_back_to(in, at, first);
+        return;
+    }
+    // The store numbers a group's first member after the group itself.
+    take_back_next_record(in, at, code);
 }
 
 C_load_notes* collectNotes(C_load_notes* notes) {
@@ -658,6 +744,37 @@ void passUnknownRecord(C_input_file& in, long at, int code) {
     if (loadNotes) loadNotes->unknown.push_back({at, code, end - at - 1});
 }
 
+C_record_bytes::C_record_bytes(C_input_file& in, long from) {
+    const long to = in.offset();
+    if (from < 0 || from > to) return;
+    if ((data_ = in.bytesSince(from))) {
+        size_ = to - from;
+        after_ = static_cast<long>(in.buffered());
+        return;
+    }
+    // A file whose buffer was filled since: the bytes are read again, and a few after them.
+    constexpr long more = 80;
+    const bool failed = in.failed();
+    in.clearFailed();
+    if (in.seekBack(from)) {
+        copy_.resize(static_cast<std::size_t>(to - from + more));
+        if (in.read(copy_.data(), static_cast<unsigned>(to - from), 0)) {
+            long extra = 0;
+            while (extra < more && in.read(copy_.data() + (to - from) + extra, 1, 0)) ++extra;
+            data_ = copy_.data();
+            size_ = to - from;
+            after_ = extra;
+        }
+    }
+    in.clearFailed();
+    if (!in.seekBack(to)) {
+        // Not reached for a file that could be read again; a device cannot go back at all.
+        data_ = nullptr;
+        size_ = after_ = 0;
+    }
+    if (failed) in.setFailed();
+}
+
 bool resumeAfterDamage(C_input_file& in, long at) {
     const long failedAt = in.offset();
     in.clearFailed();
@@ -694,13 +811,21 @@ void C_group::readBox(C_input_file& in) {
     for (double& d : v) in.readValue(d);
     box_.min.set(repaired(v[0], 0.0), repaired(v[1], 0.0));
     box_.max.set(repaired(v[2], 0.1), repaired(v[3], 0.1));
-    element_factory::noteGroupHoldingRecords(in, getType());
+    element_factory::takeBackGroupRecords(in, getType());
+    // Every group-like written holds a member, whose record follows its box at once: other bytes
+    // there are the rest of a record whose type byte was damaged into a group-like's.
+    if (!in.failed() && element_factory::loadNotes &&
+        element_factory::recordEndAt(in) == element_factory::T_record_end::none)
+        in.setFailed();
     if (name() == "pmt" && group_services().setFitTablePosition)
         group_services().setFitTablePosition(C_point(box_.min.x, box_.max.y));
 }
 
 wendra::Status C_group::restoreMembers(C_input_file& in, C_pointer_map& map) {
     readBox(in);
+    if (in.failed())
+        return restore_error("the record of element type " + std::to_string(getType()) + " is damaged",
+                             group_error_truncated);
     wendra::Status status = restoreElement(in, map);
     if (!status.ok()) pending_error = status.error();
     return status;
@@ -714,9 +839,12 @@ wendra::Status C_group::restoreElement(C_input_file& in, C_pointer_map& map) {
     // instead of a call of its own, so that any depth the program writes reads back. A level is
     // linked into its holder once its end record is read, as a member read whole.
     std::vector<C_group*> open{this};
+    // A level whose group record was lost holds its members in the level around it: it is that
+    // level's group again.
     auto close_level = [&open]() {
         C_group* done = open.back();
         open.pop_back();
+        if (done == open.back()) return;
         if (element_factory::elementCounting) ++element_factory::elementsRead;
         done->link(*open.back());
     };
@@ -730,6 +858,7 @@ wendra::Status C_group::restoreElement(C_input_file& in, C_pointer_map& map) {
         while (open.size() > 1) {
             C_group* done = open.back();
             open.pop_back();
+            if (done == open.back()) continue;
             if (element_factory::elementCounting) ++element_factory::elementsRead;
             if (done->isEmpty() || done->hasInvalidNumber())
                 element_factory::discard(done);
@@ -771,17 +900,30 @@ wendra::Status C_group::restoreElement(C_input_file& in, C_pointer_map& map) {
             auto* sub = static_cast<C_group*>(element);
             if (sub->retrieveHeader(in, map)) {
                 sub->readBox(in);
+                if (in.failed()) {
+                    // Not a group's record: the records after its type byte are read here.
+                    if (element_factory::elementCounting) ++element_factory::elementsRead;
+                    element_factory::discard(element);
+                    if (!element_factory::resumeAfterDamage(in, at))
+                        return fail(restore_error("the record of element type " + std::to_string(code) +
+                                                      " is cut off or damaged at byte " + std::to_string(in.offset()),
+                                                  group_error_truncated));
+                    element_factory::noteRefused(at, code);
+                    continue;
+                }
                 open.push_back(sub);
                 if (!element_factory::elementCounting) element_factory::elementsRead = 0;
                 continue;
             }
             if (element_factory::elementCounting) ++element_factory::elementsRead;
             element_factory::discard(element);
-            if (in.failed())
+            if (in.failed() && !element_factory::resumeAfterDamage(in, at))
                 return fail(restore_error("the record of element type " + std::to_string(code) +
                                               " is cut off or damaged at byte " + std::to_string(in.offset()),
                                           group_error_truncated));
             element_factory::noteRefused(at, code);
+            // Its members are read into the group that holds it, up to its end record.
+            open.push_back(group);
             continue;
         }
 
@@ -804,7 +946,9 @@ wendra::Status C_group::restoreElement(C_input_file& in, C_pointer_map& map) {
             // A record cut by the end of the file, or damaged: it does not enter the drawing. The
             // members behind a damaged one are read from the next marker on.
             element_factory::discard(element);
-            if (in.failed() && !element_factory::resumeAfterDamage(in, at))
+            if (!in.failed()) {
+                if (!element->asGroup()) element_factory::takeBackRefused(in, at, code);
+            } else if (!element_factory::resumeAfterDamage(in, at))
                 return fail(restore_error("the record of element type " + std::to_string(code) +
                                               " is cut off or damaged at byte " + std::to_string(in.offset()),
                                           group_error_truncated));
@@ -824,9 +968,13 @@ wendra::Status C_group::restoreElement(C_input_file& in, C_pointer_map& map) {
 
         if (element->hasInvalidNumber()) {
             element_factory::discard(element);
+            if (!element->asGroup()) element_factory::takeBackRefused(in, at, code);
+            element_factory::noteRefused(at, code);
+        } else if (!element->asGroup() && element_factory::takeBackRecords(in, at, code)) {
+            // Its values were read from the records after it: it is not the drawing's.
+            element_factory::discard(element);
             element_factory::noteRefused(at, code);
         } else {
-            if (!element->asGroup()) element_factory::takeBackRecords(in, at, code);
             element->link(*group);
         }
     }

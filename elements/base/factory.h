@@ -154,19 +154,27 @@ bool noteRemark(std::string text);
 /// values. Marker bytes inside the values of a sound record are never taken for a record: the
 /// records they would start must read to the record's end. Records that hold members
 /// (group-likes) are not given here; their prefix and own data are looked at when their box is
-/// read (noteGroupHoldingRecords).
+/// read (takeBackGroupRecords).
 /// The answer is the offset of the first record taken in, -1 when none was.
 long noteRecordHoldingRecords(const C_input_file& in, long at, int code);
 /// A record just read (its type byte at the offset) that is followed by no record took in the
 /// start of the next one (it read more bytes than it holds): the stream goes back to a marker
 /// inside it (the first whose record carries the identifier after the holder's, else the last),
 /// and the record is noted.
-void takeBackOverrun(C_input_file& in, long at, int code);
+bool takeBackOverrun(C_input_file& in, long at, int code);
 /// Both of the above for a plain record just read: the stream goes back to the first record it
-/// took in, or to the start of the one it overran, so that those records are read as what they are.
-void takeBackRecords(C_input_file& in, long at, int code);
-/// The same for a group-like whose own data up to its box were just read.
-void noteGroupHoldingRecords(const C_input_file& in, int code);
+/// took in, or to the start of the one it overran, so that those records are read as what they
+/// are; a record inside that carries the identifier after the holder's while another record
+/// follows the holder counts too. The answer tells whether the stream went back: the holder's
+/// values are then not all its own.
+bool takeBackRecords(C_input_file& in, long at, int code);
+/// A record just read and refused (its reader found it damaged) whose bytes hold the start of the
+/// record the store wrote after it: the stream goes back to the first record marker before it.
+void takeBackRefused(C_input_file& in, long at, int code);
+/// The same for a group-like whose own data up to its box were just read: the stream goes back
+/// to the first record taken in, or, when no record follows, to the first marker inside whose
+/// record carries the identifier after the group's (its first member).
+void takeBackGroupRecords(C_input_file& in, int code);
 /// Called by the record prefix reader with the offset of the record's type byte.
 void noteHeaderStart(long at);
 /// Set while a record's tail is read on trial: readers then load no other file (a reference
@@ -174,6 +182,25 @@ void noteHeaderStart(long at);
 extern bool trialReading;
 /// Starts and ends a load's notes.
 C_load_notes* collectNotes(C_load_notes* notes);
+
+/// The bytes a record's reader took from the offset given up to the stream's offset, and what
+/// the buffer holds after them: straight from the buffer, or read again when the buffer was
+/// filled anew meanwhile. The stream stays where it is, its failed state too.
+class C_record_bytes {
+public:
+    C_record_bytes(C_input_file& in, long from);
+    const unsigned char* data() const { return data_; }
+    /// The bytes taken (0 when they cannot be had).
+    long size() const { return size_; }
+    /// How many bytes after them data() holds as well.
+    long after() const { return after_; }
+
+private:
+    std::vector<unsigned char> copy_;
+    const unsigned char* data_ = nullptr;
+    long size_ = 0;
+    long after_ = 0;
+};
 
 /// The record search of the element stream: the type code is the first byte after a run of at
 /// least four 0xCC bytes. Bytes before the run are noted as skipped. False at the end of the

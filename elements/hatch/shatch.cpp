@@ -278,6 +278,8 @@ int CSHATCH::retrieve(C_input_file& in, C_pointer_map& map) {
     const long at = in.offset() - 1;
     if (!retrieveHeader(in, map)) return 0;
     if (!in.readValue(layer_)) return 0;
+    // A damaged length in the prefix may have taken in the pattern's record.
+    element_factory::takeBackGroupRecords(in, symbol_hatch_type_code);
     C_group holder;
     // Every symbol hatch written holds its pattern: one without it lost the pattern's record.
     const bool read = holder.restoreElement(in, map).ok() && holder.first();
@@ -304,5 +306,8 @@ int CSHATCH::retrieve(C_input_file& in, C_pointer_map& map) {
         in.setFailed();
         return 0;
     }
-    return restoreMembers(in, map).ok() ? 1 : 0;
+    if (!restoreMembers(in, map).ok()) return 0;
+    // Without a boundary it writes nothing: a drawing that kept it would lose it at its next
+    // save. It is refused here, where that is said.
+    return isEmpty() ? 0 : 1;
 }

@@ -114,6 +114,60 @@ TEST_F(Damaged_sample, NineBytesInThePreviewCostNoElement) {
     EXPECT_EQ(db.header()->titleLine().str(), "Flansch");
 }
 
+// Over the sample's elements: every record's type byte made unknown, and 2, 17 and 200 bytes of
+// 0x00 or 0xFF laid over every 97th byte. Every element whose record the damage did not touch is
+// read, nothing that is not in the drawing comes in, and the damage is said.
+TEST_F(Damaged_sample, DamageOverTheElementsCostsOnlyTheRecordsItTouches) {
+    struct Damage {
+        std::size_t at, count;
+        unsigned char value;
+    };
+    std::vector<Damage> damages;
+    for (std::size_t start : starts_) damages.push_back({start + 4, 1, 0x00});
+    for (std::size_t at = starts_.front(); at < bytes_.size(); at += 97)
+        for (std::size_t n : {2u, 17u, 200u})
+            for (unsigned char v : {0x00, 0xFF}) damages.push_back({at, n, v});
+    int failures = 0;
+    std::string examples;
+    for (const Damage& d : damages) {
+        Bytes f = bytes_;
+        const std::size_t end = std::min(d.at + d.count, f.size());
+        for (std::size_t i = d.at; i < end; ++i) f[i] = d.value;
+        C_database db;
+        wendra::Result<int> r = read_drawing_buffer(f.data(), f.size(), db);
+        const std::vector<Element> read = all_elements(db);
+        std::string fault;
+        // A value changed in place reads as another value, unseen: an element fewer is said,
+        // unless the damage covers whole records (their place in the file is then not seen).
+        bool wholeRecord = false;
+        for (std::size_t i = 0; i < starts_.size(); ++i)
+            if (starts_[i] >= d.at && (i + 1 < starts_.size() ? starts_[i + 1] : bytes_.size()) <= end) wholeRecord = true;
+        if (r.ok() && read.size() != elements_.size() && !wholeRecord) fault = "other elements without a word";
+        // The records the damage touched: from the last record start at or before it to its end.
+        std::size_t touchedRecords = 0;
+        for (std::size_t i = 0; fault.empty() && i < elements_.size(); ++i) {
+            const std::size_t recordEnd = i + 1 < starts_.size() ? starts_[i + 1] : bytes_.size();
+            const bool touched = starts_[i] < end && recordEnd > d.at;
+            if (touched) ++touchedRecords;
+            // A group's record holds its members: only its own bytes count, and its box goes
+            // with any of them.
+            if (touched || elements_[i].type == group_type_code) continue;
+            if (std::find(read.begin(), read.end(), elements_[i]) == read.end())
+                fault = "untouched element " + std::to_string(i) + " lost";
+        }
+        // A touched record may read with other values; nothing else comes in.
+        std::size_t added = 0;
+        for (const Element& e : read)
+            if (e.type != group_type_code && std::find(elements_.begin(), elements_.end(), e) == elements_.end()) ++added;
+        if (fault.empty() && added > touchedRecords)
+            fault = std::to_string(added) + " elements that are not in the drawing";
+        if (!fault.empty() && ++failures <= 10)
+            examples += "\n  " + std::to_string(d.count) + " bytes of " + std::to_string(d.value) + " at byte " +
+                        std::to_string(d.at) + ": " + fault + (r.ok() ? std::string() : " - " + r.error().message.substr(0, 200));
+    }
+    EXPECT_EQ(failures, 0) << failures << " of " << damages.size() << ":" << examples;
+}
+
 TEST_F(Damaged_sample, DamageAtEvery512thByteIsReadAsFarAsItGoesAndSaid) {
     enum Kind { insert, erase, overwrite };
     // A changed value reads as the other value, and bytes of a whole record's length taken out

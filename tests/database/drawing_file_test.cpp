@@ -517,7 +517,8 @@ TEST_F(DrawingFileTest, AnEndRecordAtTheTopIsReportedAndReadingGoesOn) {
     stray.u32(0xCCCCCCCC).u8(30).append(line_record(1, 0, 0, 0, 1, 0)).u32(0xCCCCCCCC).u8(0xAA);
     stray.append(line_record(2, 0, 0, 1, 1, 1));
     // A line 8 bytes short takes the group's marker and type as its last number: the reading
-    // goes back to the marker it took, and the group is read whole.
+    // goes back to the marker it took, and the group is read whole. The line, whose last value
+    // is not its own, is left out.
     Bytes cut = line_record(1, 0, 0, 0, 1, 0);
     cut.resize(cut.size() - 8);
     shortRecord.u32(0xCCCCCCCC).u8(30).append(cut).append(group_with_line()).append(line_record(3, 0, 0, 2, 1, 2));
@@ -525,7 +526,7 @@ TEST_F(DrawingFileTest, AnEndRecordAtTheTopIsReportedAndReadingGoesOn) {
     two.u32(0xCCCCCCCC).u8(0xAA).append(line_record(2, 0, 0, 1, 1, 1));
     const Row rows[] = {
         {"a stray end record", stray.b, 2, "after 1 element "},
-        {"a record 8 bytes short before a group", shortRecord.b, 3, "took in the records after it"},
+        {"a record 8 bytes short before a group", shortRecord.b, 2, "took in the records after it"},
         {"two end records", two.b, 2, "after 0 elements (the records after it were read as well), 2 such records"},
     };
     for (const Row& row : rows) {
@@ -2202,8 +2203,8 @@ TEST_F(DrawingFileTest, SkippedBytesAndLeftOutRecordsAreReportedAndReadingGoesOn
          std::to_string(second.size()) + " bytes skipped at byte " + std::to_string(secondAt)},
         {"a record longer than it reads", tail(longer, second, third), 3,
          "8 bytes skipped at byte " + std::to_string(secondAt)},
-        // The reading goes back to the marker the record took in.
-        {"a record shorter than it reads", tail(shorter, second, third), 3, "took in the records after it"},
+        // The reading goes back to the marker the record took in; the record goes.
+        {"a record shorter than it reads", tail(shorter, second, third), 2, "took in the records after it"},
         {"a coordinate that is not a number", tail(first, nan.b, third), 2,
          "the record of element type 11 at byte " + std::to_string(secondAt + 4) + " left out"},
         {"bytes after the last record", tail(first, second, garbage), 2,
@@ -2274,9 +2275,9 @@ TEST_F(DrawingFileTest, OnlyARecordThatTookInWholeRecordsIsSaid) {
         EXPECT_EQ(std::memcmp(&static_cast<CLINE*>(members(*db.rootGroup())[0])->endPoint().y, &c[3], 8), 0);
     }
 
-    // The first line's name claims the 64 bytes of the line after it: its values are read from
-    // that line's end, and the line taken in is read again as what it is. The same for a group's
-    // name and its first member.
+    // The first line's name claims the 64 bytes of the line after it: its values would be read
+    // from that line's end, so it is left out, and the line taken in is read again as what it
+    // is. The same for a group's name and its first member.
     auto swallowing_line = [](std::uint32_t id) {
         Builder r;
         r.u32(0xCCCCCCCC).u8(11).u32(id).u32(0).u16(0).str("").u8(0x0b).u16(64);
@@ -2292,8 +2293,9 @@ TEST_F(DrawingFileTest, OnlyARecordThatTookInWholeRecordsIsSaid) {
         ASSERT_FALSE(r.ok());
         EXPECT_NE(r.error().message.find("the record of element type 11 at byte "), std::string::npos) << r.error().message;
         EXPECT_NE(r.error().message.find(" took in the records after it"), std::string::npos) << r.error().message;
-        ASSERT_EQ(tree_count(db), 3);
-        const auto* taken = static_cast<CLINE*>(members(*db.rootGroup())[1]);
+        EXPECT_NE(r.error().message.find(" left out"), std::string::npos) << r.error().message;
+        ASSERT_EQ(tree_count(db), 2);
+        const auto* taken = static_cast<CLINE*>(members(*db.rootGroup())[0]);
         EXPECT_EQ(taken->startPoint().x, 5.0);
         EXPECT_EQ(taken->endPoint().y, 6.0);
     }
@@ -2437,6 +2439,112 @@ TEST_F(DrawingFileTest, AFilletReplacedByItsArcKeepsItsPlace) {
     EXPECT_EQ(member_types(*back.rootGroup()), (std::vector<unsigned char>{11, 11, 12, 11}));
 }
 
+std::size_t find_bytes(const Bytes& b, const Bytes& what, std::size_t from = 0) {
+    auto at = std::search(b.begin() + static_cast<long>(from), b.end(), what.begin(), what.end());
+    return at == b.end() ? std::string::npos : static_cast<std::size_t>(at - b.begin());
+}
+
+// An element as a reader sees it: its kind and its box, in a multiset of the whole tree.
+struct Sweep_element {
+    unsigned char type = 0;
+    double box[4] = {0, 0, 0, 0};
+    bool operator<(const Sweep_element& o) const {
+        if (type != o.type) return type < o.type;
+        for (int k = 0; k < 4; ++k)
+            if (box[k] != o.box[k]) return box[k] < o.box[k];
+        return false;
+    }
+    bool operator==(const Sweep_element& o) const { return !(*this < o) && !(o < *this); }
+};
+
+std::multiset<Sweep_element> sweep_elements(const C_database& db) {
+    std::multiset<Sweep_element> out;
+    C_tree_iter it(*db.rootGroup(), true);
+    while (C_geometric* e = it.next()) {
+        Sweep_element s;
+        // A fillet that lost an element it rounds is read as its arc, and said: it is no loss.
+        s.type = e->getType() == fillet_type_code ? arc_type_code : e->getType();
+        C_box b;
+        e->getBox(b);
+        s.box[0] = b.min.x;
+        s.box[1] = b.min.y;
+        s.box[2] = b.max.x;
+        s.box[3] = b.max.y;
+        // The arc of a fillet that lost a partner need not have the fillet's box.
+        if (s.type == arc_type_code) s.box[0] = s.box[1] = s.box[2] = s.box[3] = 0;
+        out.insert(s);
+    }
+    return out;
+}
+
+// How many of a are not in b (as multisets). A dimension goes with the element it measures: it
+// is not counted when dimensions are left out.
+std::size_t sweep_missing(const std::multiset<Sweep_element>& a, const std::multiset<Sweep_element>& b,
+                          bool dimensions = true) {
+    std::vector<Sweep_element> d;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(d));
+    if (!dimensions)
+        d.erase(std::remove_if(d.begin(), d.end(), [](const Sweep_element& e) { return e.type == dimension_type_code; }),
+                d.end());
+    return d.size();
+}
+
+bool marker_at(const Bytes& b, std::size_t i) {
+    return i + 4 < b.size() && b[i] == 0xCC && b[i + 1] == 0xCC && b[i + 2] == 0xCC && b[i + 3] == 0xCC &&
+           b[i + 4] != 0xCC && (i == 0 || b[i - 1] != 0xCC);
+}
+
+// A record of the element stream: where it starts, where the next marker is, and how many
+// records hold it (group-likes open levels, end records close them).
+struct Sweep_record {
+    std::size_t at, end;
+    int depth;
+    bool groupEnd = false;   // a group's end record: damage there touches the group
+};
+
+// Where the element stream starts (after the layer section and the duplicate-link section), and
+// whether the file has that section.
+std::size_t sweep_stream_start(const Bytes& b, std::size_t& layersEnd, bool& section) {
+    const std::size_t layers = find_bytes(b, {0xCC, 0xCC, 0xCC, 0xCC, 0x06});
+    layersEnd = layers == std::string::npos ? b.size() : layers + 5;
+    section = b.size() > layersEnd + 4 && (b[layersEnd + 4] == 0x1D || b[layersEnd + 4] == 0x1E);
+    if (!section) return layersEnd;
+    const std::size_t end = find_bytes(b, {0xCC, 0xCC, 0xCC, 0xCC, 0x1E}, layersEnd);
+    return end == std::string::npos ? b.size() : end + 5;
+}
+
+std::vector<Sweep_record> sweep_records(const Bytes& b, std::size_t stream) {
+    std::vector<Sweep_record> records;
+    int depth = 0;
+    std::vector<std::size_t> marks;
+    for (std::size_t k = stream; k < b.size(); ++k)
+        if (marker_at(b, k)) marks.push_back(k);
+    for (std::size_t m = 0; m < marks.size(); ++m) {
+        const unsigned char code = b[marks[m] + 4];
+        const std::size_t end = m + 1 < marks.size() ? marks[m + 1] : b.size();
+        if (code == group_end_code) {
+            if (depth > 0) --depth;
+            records.push_back({marks[m], end, depth, true});
+            continue;
+        }
+        const C_element_class* entry = element_factory::find(code);
+        if (!entry) continue;
+        records.push_back({marks[m], end, depth});
+        std::unique_ptr<C_geometric> probe(entry->create());
+        if (probe->asGroup()) depth += code == symbol_hatch_type_code ? 2 : 1;
+    }
+    return records;
+}
+
+// How many elements a damage of the bytes from lo to hi may cost: each record it touches, and
+// the records that hold it.
+std::size_t sweep_allowed(const std::vector<Sweep_record>& records, std::size_t lo, std::size_t hi) {
+    std::size_t allowed = 0;
+    for (const Sweep_record& r : records)
+        if (r.at < hi && r.end > lo) allowed += 1 + static_cast<std::size_t>(r.depth);
+    return allowed;
+}
+
 // The drawings the damage is done to: every record kind that frames itself differently (groups
 // in groups, a dimension with marker bytes in its values, a fillet with its partners, texts,
 // arcs, points), as the native file and for the converter programs (short and full records).
@@ -2509,6 +2617,9 @@ TEST_F(DrawingFileTest, DamagedDrawingsNeverLoseElementsWithoutAWord) {
         std::vector<unsigned char> types;
         std::vector<std::size_t> markers;   // where the record markers start
         std::vector<std::size_t> ends;      // where a record ends (a marker start or the end)
+        std::multiset<Sweep_element> elements_read;
+        std::vector<Sweep_record> records;
+        std::size_t layersEnd = 0;
     };
     auto prepare = [](const std::vector<Bytes>& bases) {
         std::vector<Base> prepared;
@@ -2526,6 +2637,9 @@ TEST_F(DrawingFileTest, DamagedDrawingsNeverLoseElementsWithoutAWord) {
                     base.markers.push_back(i);
             base.ends = base.markers;
             base.ends.push_back(b.size());
+            base.elements_read = sweep_elements(db);
+            bool section = false;
+            base.records = sweep_records(b, sweep_stream_start(b, base.layersEnd, section));
             prepared.push_back(base);
         }
         return prepared;
@@ -2540,22 +2654,26 @@ TEST_F(DrawingFileTest, DamagedDrawingsNeverLoseElementsWithoutAWord) {
         const char* kinds[] = {"bit flip", "byte change", "cut", "bytes inserted", "bytes deleted", "marker edit",
                                "record length edit"};
         int silent = 0, reported = 0, unchanged = 0;
-        std::string examples;
+        std::size_t undamagedLost = 0;
+        std::string examples, lostExamples;
         for (int i = 0; i < count; ++i) {
             const Base& base = prepared[static_cast<std::size_t>(i) % prepared.size()];
             Bytes f = base.bytes;
             const int kind = static_cast<int>(random() % 7);
             std::size_t at = below(f.size());
             bool invisible = false;
+            std::size_t lo = at, hi = at + 1;   // the bytes of the drawing the damage touched
             switch (kind) {
             case 0: f[at] = static_cast<unsigned char>(f[at] ^ (1u << below(8))); break;
             case 1: f[at] = static_cast<unsigned char>(random()); break;
             case 2:
                 f.resize(at);
                 invisible = at_record_start(base.bytes, at);
+                hi = base.bytes.size();
                 break;
             case 3: {
                 const std::size_t n = 1 + below(8);
+                lo = at ? at - 1 : 0;
                 for (std::size_t k = 0; k < n; ++k) f.insert(f.begin() + static_cast<long>(at), static_cast<unsigned char>(random()));
                 break;
             }
@@ -2563,12 +2681,15 @@ TEST_F(DrawingFileTest, DamagedDrawingsNeverLoseElementsWithoutAWord) {
                 const std::size_t n = std::min<std::size_t>(1 + below(8), f.size() - at);
                 f.erase(f.begin() + static_cast<long>(at), f.begin() + static_cast<long>(at + n));
                 if (at + n == base.bytes.size()) invisible = at_record_start(base.bytes, at);
+                hi = at + n;
                 break;
             }
             case 5: {
                 // One of the four marker bytes or the type byte after them.
                 at = base.markers[below(base.markers.size())] + below(5);
                 f[at] = static_cast<unsigned char>(random());
+                lo = at;
+                hi = at + 1;
                 break;
             }
             default: {
@@ -2577,16 +2698,47 @@ TEST_F(DrawingFileTest, DamagedDrawingsNeverLoseElementsWithoutAWord) {
                 const std::size_t n = 1 + below(16);
                 if (random() % 2) {
                     for (std::size_t k = 0; k < n; ++k) f.insert(f.begin() + static_cast<long>(at), static_cast<unsigned char>(random()));
+                    lo = at ? at - 1 : 0;
+                    hi = at + 1;
                 } else {
                     const std::size_t m = std::min(n, at);
                     f.erase(f.begin() + static_cast<long>(at - m), f.begin() + static_cast<long>(at));
                     at -= m;
+                    lo = at;
+                    hi = at + m;
                 }
                 break;
             }
             }
             C_database db;
             wendra::Result<int> r = read_drawing_buffer(f.data(), f.size(), db);
+            // Elements whose records the damage did not touch are read, wherever it hit after the
+            // layer section (the duplicate-link section included). Values changed in place read
+            // as other values, unseen.
+            // A type byte changed to that of a group-like makes the records after it its members,
+            // up to the end of the file: not counted.
+            bool groupLikeType = false;
+            if (at >= 4 && at < f.size() && f[at - 4] == 0xCC && f[at - 3] == 0xCC && f[at - 2] == 0xCC &&
+                f[at - 1] == 0xCC && f[at] != base.bytes[at])
+                if (const C_element_class* c = element_factory::find(f[at])) {
+                    std::unique_ptr<C_geometric> probe(c->create());
+                    groupLikeType = probe->asGroup() != nullptr;
+                }
+            if (lo >= base.layersEnd && !groupLikeType) {
+                const std::multiset<Sweep_element> read = sweep_elements(db);
+                const std::size_t lost = sweep_missing(base.elements_read, read);
+                const std::size_t counted = sweep_missing(base.elements_read, read, false);
+                const std::size_t allowed = sweep_allowed(base.records, lo, hi);
+                if (!(r.ok() && lost == sweep_missing(read, base.elements_read)) && counted > allowed) {
+                    undamagedLost += counted - allowed;
+                    if (lostExamples.size() < 1500)
+                        lostExamples += std::string("\n  ") + kinds[kind] + " at byte " + std::to_string(at) +
+                                        " of base " + std::to_string(static_cast<std::size_t>(i) % prepared.size()) +
+                                        ": " + std::to_string(counted) + " lost, " + std::to_string(allowed) +
+                                        " touched";
+
+                }
+            }
             if (!r.ok()) {
                 ++reported;
                 // The file as written is never reported.
@@ -2607,6 +2759,7 @@ TEST_F(DrawingFileTest, DamagedDrawingsNeverLoseElementsWithoutAWord) {
                                 first_other_type(tree_types(db), base.types);
             }
         }
+        EXPECT_EQ(undamagedLost, 0u) << "elements lost whose records the damage did not touch:" << lostExamples;
         EXPECT_EQ(silent, 0) << "loads with other elements and no message:" << examples;
         EXPECT_EQ(unchanged, 0) << examples;
         // The damage is real: most of it is seen.
@@ -2665,11 +2818,6 @@ std::vector<std::size_t> element_markers(const Bytes& b, std::size_t from = 0) {
     return out;
 }
 
-std::size_t find_bytes(const Bytes& b, const Bytes& what, std::size_t from = 0) {
-    auto at = std::search(b.begin() + static_cast<long>(from), b.end(), what.begin(), what.end());
-    return at == b.end() ? std::string::npos : static_cast<std::size_t>(at - b.begin());
-}
-
 // Where the layer section of a written file starts: the layer records or their end record,
 // right before the duplicate-link section's end.
 std::size_t layer_section_start(const Bytes& b) {
@@ -2689,54 +2837,6 @@ std::size_t layer_section_start(const Bytes& b) {
 } // namespace
 
 namespace {
-
-// An element as a reader sees it: its kind and its box, in a multiset of the whole tree.
-struct Sweep_element {
-    unsigned char type = 0;
-    double box[4] = {0, 0, 0, 0};
-    bool operator<(const Sweep_element& o) const {
-        if (type != o.type) return type < o.type;
-        for (int k = 0; k < 4; ++k)
-            if (box[k] != o.box[k]) return box[k] < o.box[k];
-        return false;
-    }
-    bool operator==(const Sweep_element& o) const { return !(*this < o) && !(o < *this); }
-};
-
-std::multiset<Sweep_element> sweep_elements(const C_database& db) {
-    std::multiset<Sweep_element> out;
-    C_tree_iter it(*db.rootGroup(), true);
-    while (C_geometric* e = it.next()) {
-        Sweep_element s;
-        // A fillet that lost an element it rounds is read as its arc, and said: it is no loss.
-        s.type = e->getType() == fillet_type_code ? arc_type_code : e->getType();
-        C_box b;
-        e->getBox(b);
-        s.box[0] = b.min.x;
-        s.box[1] = b.min.y;
-        s.box[2] = b.max.x;
-        s.box[3] = b.max.y;
-        out.insert(s);
-    }
-    return out;
-}
-
-// How many of a are not in b (as multisets). A dimension goes with the element it measures: it
-// is not counted when dimensions are left out.
-std::size_t sweep_missing(const std::multiset<Sweep_element>& a, const std::multiset<Sweep_element>& b,
-                          bool dimensions = true) {
-    std::vector<Sweep_element> d;
-    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(d));
-    if (!dimensions)
-        d.erase(std::remove_if(d.begin(), d.end(), [](const Sweep_element& e) { return e.type == dimension_type_code; }),
-                d.end());
-    return d.size();
-}
-
-bool marker_at(const Bytes& b, std::size_t i) {
-    return i + 4 < b.size() && b[i] == 0xCC && b[i + 1] == 0xCC && b[i + 2] == 0xCC && b[i + 3] == 0xCC &&
-           b[i + 4] != 0xCC && (i == 0 || b[i - 1] != 0xCC);
-}
 
 // The damages of a sweep: every record's type byte changed to a code no class reads and every
 // byte of the duplicate-link section damaged, or one of every record's 16-bit fields (its lengths
@@ -2761,35 +2861,11 @@ void damage_sweep(const std::vector<Bytes>& bases, T_sweep sweep) {
             std::ofstream(std::string(dump) + "/base" + std::to_string(base) + ".wdn", std::ios::binary)
                 .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
         }
-        // The element stream starts after the layer section and the duplicate-link section.
-        const std::size_t layersEnd = find_bytes(b, {0xCC, 0xCC, 0xCC, 0xCC, 0x06}) + 5;
-        ASSERT_NE(layersEnd, std::string::npos + 5);
-        std::size_t stream = layersEnd;
-        const bool section = b.size() > layersEnd + 4 && (b[layersEnd + 4] == 0x1D || b[layersEnd + 4] == 0x1E);
-        if (section) stream = find_bytes(b, {0xCC, 0xCC, 0xCC, 0xCC, 0x1E}, layersEnd) + 5;
-        // The records and how many records hold each (group-likes open levels, end records close them).
-        struct Record {
-            std::size_t at, end;
-            int depth;
-        };
-        std::vector<Record> records;
-        int depth = 0;
-        std::vector<std::size_t> marks;
-        for (std::size_t k = stream; k < b.size(); ++k)
-            if (marker_at(b, k)) marks.push_back(k);
-        for (std::size_t m = 0; m < marks.size(); ++m) {
-            const unsigned char code = b[marks[m] + 4];
-            const std::size_t end = m + 1 < marks.size() ? marks[m + 1] : b.size();
-            if (code == group_end_code) {
-                if (depth > 0) --depth;
-                continue;
-            }
-            const C_element_class* entry = element_factory::find(code);
-            if (!entry) continue;
-            records.push_back({marks[m], end, depth});
-            std::unique_ptr<C_geometric> probe(entry->create());
-            if (probe->asGroup()) depth += code == symbol_hatch_type_code ? 2 : 1;
-        }
+        std::size_t layersEnd = 0;
+        bool section = false;
+        const std::size_t stream = sweep_stream_start(b, layersEnd, section);
+        ASSERT_LT(layersEnd, b.size());
+        const std::vector<Sweep_record> records = sweep_records(b, stream);
         auto check = [&](const Bytes& f, std::size_t allowed, const std::string& what, bool mustSay = false) {
             ++files;
             C_database db;
@@ -2797,7 +2873,10 @@ void damage_sweep(const std::vector<Bytes>& bases, T_sweep sweep) {
             const std::multiset<Sweep_element> read = sweep_elements(db);
             const std::size_t lost = sweep_missing(original, read), added = sweep_missing(read, original);
             std::string fault;
-            if (sweep_missing(original, read, false) > allowed || added > allowed)
+            // Values changed in place read as other values, unseen, and may move the elements
+            // linked to the one they belong to.
+            const bool changedValues = r.ok() && lost == added && !mustSay;
+            if (!changedValues && (sweep_missing(original, read, false) > allowed || added > allowed))
                 fault = std::to_string(lost) + " elements lost, " + std::to_string(added) + " added (" +
                         std::to_string(allowed) + " allowed)";
             else if (r.ok() && (lost != added || (mustSay && read != original)))
@@ -2807,7 +2886,8 @@ void damage_sweep(const std::vector<Bytes>& bases, T_sweep sweep) {
                 examples += "\n  base " + std::to_string(base) + ", " + what + ": " + fault +
                             (r.ok() ? std::string() : " - " + r.error().message.substr(0, 200));
         };
-        for (const Record& rec : records) {
+        for (const Sweep_record& rec : records) {
+            if (rec.groupEnd) continue;
             const std::string where = "record of type " + std::to_string(b[rec.at + 4]) + " at byte " + std::to_string(rec.at);
             const std::size_t allowed = 1 + static_cast<std::size_t>(rec.depth);
             for (unsigned char code : {0x00, 0x14, 0x1F, 0xFE}) {
@@ -2815,6 +2895,15 @@ void damage_sweep(const std::vector<Bytes>& bases, T_sweep sweep) {
                 Bytes f = b;
                 f[rec.at + 4] = code;
                 check(f, allowed, where + ", type byte " + std::to_string(code), true);
+            }
+            // A type byte one bit off a group's (0x0B, a line, is 0x0F with a bit cleared): the
+            // rest of the record is no group's, and the records after it are not its members.
+            // A symbol hatch read as a group holds its pattern's record: that one comes to light.
+            if (sweep == T_sweep::types_and_section && b[rec.at + 4] != group_type_code) {
+                Bytes f = b;
+                f[rec.at + 4] = group_type_code;
+                check(f, allowed + (b[rec.at + 4] == symbol_hatch_type_code ? 1 : 0), where + ", type byte of a group",
+                      true);
             }
             // Every 16-bit field of the record's first 48 bytes after its type byte: the
             // identifiers, the lengths of its links, tag and name, and the first counts of its data.
@@ -2859,6 +2948,53 @@ TEST_F(DrawingFileTest, TheDamageSweepPassesOverDamagedTypesAndTheDuplicateLinkS
     reset_path_state_for_testing();
     damage_sweep(damage_bases([this](C_database& db) { return save(db); }, {1, 2, 3, 4, 7, 8}, {1, 2, 3, 4, 7, 8}),
                  T_sweep::types_and_section);
+}
+
+// A damaged drawing read from the disk reads as from memory: a record whose reader tried two
+// layouts (a dimension of the converter modes) went back in the file, which fills its buffer
+// anew, and what it took in is found all the same.
+TEST_F(DrawingFileTest, ADamagedFileReadsFromTheDiskAsFromMemory) {
+    if (const char* data = std::getenv("WENDRA_TEST_DATA")) setenv("WENDRA", data, 1);
+    reset_path_state_for_testing();
+    const std::string dir = temp_dir(), path = dir + "/damaged.wdb";
+    int files = 0, differ = 0;
+    std::string examples;
+    for (const Bytes& b : damage_bases([this](C_database& db) { return save(db); }, {1, 2}, {1, 2, 4})) {
+        std::size_t layersEnd = 0;
+        bool section = false;
+        for (const Sweep_record& rec : sweep_records(b, sweep_stream_start(b, layersEnd, section))) {
+            if (rec.groupEnd) continue;
+            for (std::size_t k = rec.at + 5; k < rec.end; k += 3) {
+                Bytes f = b;
+                f.insert(f.begin() + static_cast<long>(k), 4, 0);
+                {
+                    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+                    out.write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
+                }
+                ++files;
+                C_database fromFile, fromMemory;
+                wendra::Result<int> rf = read_drawing_file(path.c_str(), fromFile, nullptr);
+                wendra::Result<int> rm = read_drawing_buffer(f.data(), f.size(), fromMemory);
+                const std::string said = rf.ok() ? "" : rf.error().message, saidMemory = rm.ok() ? "" : rm.error().message;
+                if (sweep_elements(fromFile) != sweep_elements(fromMemory) || said != saidMemory) {
+                    if (++differ <= 5)
+                        examples += "\n  record of type " + std::to_string(b[rec.at + 4]) + ", 4 bytes at " +
+                                    std::to_string(k) + ": \"" + said.substr(0, 160) + "\" from the disk, \"" +
+                                    saidMemory.substr(0, 160) + "\" from memory";
+                }
+            }
+        }
+    }
+    std::filesystem::remove_all(dir);
+    EXPECT_GT(files, 500);
+    EXPECT_EQ(differ, 0) << differ << " of " << files << " files:" << examples;
+}
+
+TEST_F(DrawingFileTest, TheDamageSweepEndsARecordWithADamagedLengthAtTheNextRecord) {
+    if (const char* data = std::getenv("WENDRA_TEST_DATA")) setenv("WENDRA", data, 1);
+    reset_path_state_for_testing();
+    damage_sweep(damage_bases([this](C_database& db) { return save(db); }, {1, 2, 3, 4, 7, 8}, {1, 2, 3, 4, 7, 8}),
+                 T_sweep::fields);
 }
 
 // A header that does not read (its first line, its date, preview or printer block damaged) is
@@ -2937,6 +3073,112 @@ TEST_F(DrawingFileTest, ADamagedHeaderIsPassedOverAndTheDrawingRead) {
 
 // The writer writes one pattern record: a second one before the pattern's end record is a
 // boundary record whose end record moved, and it is read as what it is.
+// A partner record damaged into a line of no length, which writes no record, is left out when it
+// is read: the fillet it partners is read as its arc at once, and the drawing saves as it was read.
+TEST_F(DrawingFileTest, APartnerThatWouldWriteNoRecordIsLeftOutAndTheDrawingSavesAsRead) {
+    settings.setOutputMode(1);
+    C_database db;
+    add_fillet(db);
+    Bytes f = save(db);
+    const std::size_t entry = find_bytes(f, {0xCC, 0xCC, 0xCC, 0xCC, 0x1D, 0xCC, 0xCC, 0xCC, 0xCC, 11});
+    ASSERT_NE(entry, std::string::npos);
+    const std::size_t next = find_bytes(f, {0xCC, 0xCC, 0xCC, 0xCC}, entry + 10);
+    ASSERT_NE(next, std::string::npos);
+    // The line's end point made its start point.
+    std::copy(f.begin() + static_cast<long>(next - 32), f.begin() + static_cast<long>(next - 16),
+              f.begin() + static_cast<long>(next - 16));
+    C_database first;
+    wendra::Result<int> r = read_drawing_buffer(f.data(), f.size(), first);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message.find("the record of element type 11 at byte " + std::to_string(entry + 9) + " left out"),
+              std::string::npos)
+        << r.error().message;
+    const std::vector<unsigned char> types = tree_types(first);
+    EXPECT_EQ(std::count(types.begin(), types.end(), fillet_type_code), 0);
+    const Bytes saved = save(first);
+    C_database back;
+    wendra::Result<int> r2 = read_drawing_buffer(saved.data(), saved.size(), back);
+    EXPECT_TRUE(r2.ok()) << wendra::to_text(r2.error());
+    EXPECT_EQ(tree_types(back), types);
+}
+
+// A fillet that lost an element it rounds is read as its arc, and said with the file's name in
+// front, no empty place after it.
+TEST_F(DrawingFileTest, AFilletWithoutItsElementsIsSaidWithTheFilesName) {
+    settings.setOutputMode(1);
+    C_database db;
+    add_fillet(db);
+    Bytes f = save(db);
+    // The fillet's first link names no element (identifier 0): the entry is dropped unsaid.
+    const std::size_t fillet = find_bytes(f, {0xCC, 0xCC, 0xCC, 0xCC, fillet_type_code});
+    ASSERT_NE(fillet, std::string::npos);
+    ASSERT_NE(f[fillet + 13] | f[fillet + 14], 0);   // a link's role
+    for (std::size_t k = fillet + 15; k < fillet + 19; ++k) f[k] = 0;
+    const std::string dir = temp_dir(), path = dir + "/fillet.wdb";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
+    }
+    C_database back;
+    wendra::Result<int> r = read_drawing_file(path.c_str(), back, nullptr);
+    std::filesystem::remove_all(dir);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message.find("fillet without the elements it rounds read as an arc"), std::string::npos)
+        << r.error().message;
+    EXPECT_EQ(r.error().where.rfind(path, 0), 0u) << r.error().where;
+    EXPECT_EQ(wendra::to_text(r.error()).find(": : "), std::string::npos) << wendra::to_text(r.error());
+}
+
+// A symbol hatch whose boundary records are gone writes nothing: the load leaves it out and says
+// so, and the drawing read saves as it was read, in a group or at the top, save after save.
+TEST_F(DrawingFileTest, ASymbolHatchWithoutItsBoundaryIsLeftOutAndTheDrawingSavesAsRead) {
+    for (bool inGroup : {false, true}) {
+        SCOPED_TRACE(inGroup ? "in a group" : "at the top");
+        C_database db;
+        C_group* g = nullptr;
+        if (inGroup) {
+            g = new C_group;
+            db.insert(g);
+            db.group_hot(g);
+        }
+        C_tslist<C_geometric> list;
+        rectangle_list(list, 25, 12);
+        db.insert(new CSHATCH(list, new CLINE(C_point(100, 100), C_point(110, 105))));
+        list.clear();
+        db.insert(new CLINE(C_point(0, 50), C_point(10, 50)));
+        if (g) db.resetHotGroup();
+        const Bytes clean = save(db);
+        // The boundary records (after the pattern's end record and the box) taken out.
+        const std::size_t hatch = find_bytes(clean, {0xCC, 0xCC, 0xCC, 0xCC, symbol_hatch_type_code});
+        ASSERT_NE(hatch, std::string::npos);
+        const std::size_t patternEnd = find_bytes(clean, {0xCC, 0xCC, 0xCC, 0xCC, 0xAA}, hatch);
+        const std::size_t boundary = patternEnd + 5 + 32;
+        const std::size_t hatchEnd = find_bytes(clean, {0xCC, 0xCC, 0xCC, 0xCC, 0xAA}, boundary);
+        ASSERT_NE(hatchEnd, std::string::npos);
+        Bytes f(clean.begin(), clean.begin() + static_cast<long>(boundary));
+        f.insert(f.end(), clean.begin() + static_cast<long>(hatchEnd), clean.end());
+        C_database back;
+        wendra::Result<int> r = read_drawing_buffer(f.data(), f.size(), back);
+        ASSERT_FALSE(r.ok()) << "the symbol hatch went without a word";
+        EXPECT_NE(r.error().message.find("the record of element type 19 at byte " + std::to_string(hatch + 4) +
+                                         " left out"),
+                  std::string::npos)
+            << r.error().message;
+        const std::vector<unsigned char> types = tree_types(back);
+        EXPECT_EQ(types, inGroup ? (std::vector<unsigned char>{15, 11}) : (std::vector<unsigned char>{11}));
+        // Saved and read again, twice: the same elements, no damage.
+        C_database* from = &back;
+        C_database again[2];
+        for (C_database& next : again) {
+            const Bytes saved = save(*from);
+            wendra::Result<int> r2 = read_drawing_buffer(saved.data(), saved.size(), next);
+            EXPECT_TRUE(r2.ok()) << wendra::to_text(r2.error());
+            EXPECT_EQ(tree_types(next), types);
+            from = &next;
+        }
+    }
+}
+
 TEST_F(DrawingFileTest, ASymbolHatchWithASecondPatternRecordKeepsItAsItsBoundary) {
     C_database db;
     C_tslist<C_geometric> list;
