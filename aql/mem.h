@@ -25,9 +25,9 @@ void* mem_calloc(std::size_t n, std::size_t size);
 void* mem_realloc(void* block, std::size_t n);
 /// The heap's last resort: gives the reserve back and tries once more.
 void* mem_out_of_memory(std::size_t size);
-/// With false, mem_out_of_memory gives no notes ("running out of memory - press continue and
-/// save your model", "still out of memory - what a mess"): a program that ends at once when
-/// memory runs out offers nothing to continue with, its "out of memory" says all. On by default.
+/// With false, mem_out_of_memory shows neither of its two shortage notes: a program that ends
+/// at once when memory runs out offers nothing to continue with, its "out of memory" says all.
+/// On by default.
 void mem_set_shortage_notes(bool on);
 /// Gives the reserve back to the heap when it is still held (for the report of a failure
 /// that did not come through mem_out_of_memory).

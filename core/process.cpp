@@ -178,6 +178,32 @@ std::vector<const char*> collect_arguments(const char* program, va_list args) {
     return argv;
 }
 
+// The environment vector of a program start, pointing into the strings it holds.
+class C_child_environment {
+public:
+    C_child_environment() {
+        pointers_.reserve(strings_.size() + 1);
+        for (std::string& e : strings_) pointers_.push_back(e.data());
+        pointers_.push_back(nullptr);
+    }
+    C_child_environment(const C_child_environment&) = delete;
+    C_child_environment& operator=(const C_child_environment&) = delete;
+    char* const* data() const { return pointers_.data(); }
+
+private:
+    std::vector<std::string> strings_ = child_environment();
+    std::vector<char*> pointers_;
+};
+
+// The argument vector of a program start, pointing into argv's strings.
+std::vector<const char*> argument_list(const std::vector<std::string>& argv) {
+    std::vector<const char*> list;
+    list.reserve(argv.size() + 1);
+    for (const std::string& a : argv) list.push_back(a.c_str());
+    list.push_back(nullptr);
+    return list;
+}
+
 } // namespace
 
 void set_child_variable(const std::string& name, const std::string& value) {
@@ -191,11 +217,7 @@ void set_child_variable(const std::string& name, const std::string& value) {
 
 int spawn_argv(const char* const* argv, int mode) {
     if (!argv || !argv[0] || !*argv[0]) return -1;
-    std::vector<std::string> env = child_environment();
-    std::vector<char*> envp;
-    envp.reserve(env.size() + 1);
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    const C_child_environment envp;
     if (mode == spawn_no_wait) return spawn_detached(argv, envp.data());
     pid_t pid = -1;
     if (spawn_now(argv, envp.data(), &pid) != 0) return -1;
@@ -203,11 +225,7 @@ int spawn_argv(const char* const* argv, int mode) {
 }
 
 int spawn_argv(const std::vector<std::string>& argv, int mode) {
-    std::vector<const char*> list;
-    list.reserve(argv.size() + 1);
-    for (const std::string& a : argv) list.push_back(a.c_str());
-    list.push_back(nullptr);
-    return spawn_argv(list.data(), mode);
+    return spawn_argv(argument_list(argv).data(), mode);
 }
 
 namespace {
@@ -236,15 +254,8 @@ C_stop_signals_held_back::~C_stop_signals_held_back() { pthread_sigmask(SIG_SETM
 
 int spawn_passing_stop_signals(const std::vector<std::string>& argv) {
     if (argv.empty() || argv[0].empty()) return -1;
-    std::vector<const char*> list;
-    list.reserve(argv.size() + 1);
-    for (const std::string& a : argv) list.push_back(a.c_str());
-    list.push_back(nullptr);
-    std::vector<std::string> env = child_environment();
-    std::vector<char*> envp;
-    envp.reserve(env.size() + 1);
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    const std::vector<const char*> list = argument_list(argv);
+    const C_child_environment envp;
     // Held back until the program's id is known: a signal that comes during the start is
     // passed on as soon as it can be (the program itself starts with none held back).
     sigset_t stops, before;
@@ -270,15 +281,8 @@ int spawn_passing_stop_signals(const std::vector<std::string>& argv) {
 
 int run_program_output_to(const std::vector<std::string>& argv, const std::string& output, const std::string& errors) {
     if (argv.empty() || argv[0].empty() || output.empty()) return -1;
-    std::vector<const char*> list;
-    list.reserve(argv.size() + 1);
-    for (const std::string& a : argv) list.push_back(a.c_str());
-    list.push_back(nullptr);
-    std::vector<std::string> env = child_environment();
-    std::vector<char*> envp;
-    envp.reserve(env.size() + 1);
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    const std::vector<const char*> list = argument_list(argv);
+    const C_child_environment envp;
     pid_t pid = -1;
     if (spawn_now(list.data(), envp.data(), &pid, output.c_str(), errors.empty() ? nullptr : errors.c_str()) != 0)
         return -1;

@@ -189,8 +189,8 @@ C_geometric* C_group::insertDrawing(const C_string& fileName, C_display* display
             bool opening = !current || current->elementCount() <= 1;
             if (!layers->retrieve(source, version, opening)) return nullptr;
         }
-        // Without a layer table the layer records are not consumed: the element reading stops
-        // at the first of them.
+        // Without a layer table nothing reads the layer records, so the elements are read only
+        // when none follows.
         if (layers || !layer_record_follows(in)) read_elements(*this, in, header.versionLine());
         repairFillets(C_database::instance);
     } else {

@@ -17,7 +17,8 @@ C_display* screen() {
     return C_database_view::current ? C_database_view::current->mainDisplay() : nullptr;
 }
 
-// As the transformation reached them: members on shown layers only, inside groups too.
+} // namespace
+
 void transform_shown(C_geometric* e, const C_transform& m) {
     if (e->getType() != type_group) {
         if (e->isLayerShown()) e->transform(m);
@@ -29,8 +30,6 @@ void transform_shown(C_geometric* e, const C_transform& m) {
     for (C_geometric* member : members) transform_shown(member, m);
     e->recomputeBox();
 }
-
-} // namespace
 
 void C_construction::setParameters(const C_transform& matrix, std::vector<C_geometric*> first,
                                    std::vector<C_geometric*> second, std::vector<C_geometric*> third, int kind) {

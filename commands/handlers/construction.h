@@ -55,3 +55,7 @@ private:
 
 /// The one construction record of the program.
 C_construction& construction();
+
+/// Transforms e as a transformation of the selection reaches it: an element on a shown layer,
+/// a group's members on shown layers, inside groups too.
+void transform_shown(C_geometric* e, const C_transform& m);

@@ -394,20 +394,7 @@ int DwgOut::createSplinePolyline(IgsParametricSpline& sp) {
   // A release without splines: chords along each segment within the tolerance, as the kit road
   // writes them (a spline-fit polyline of the segments' ends would be drawn as their chords).
   std::vector<AdPoint> points;
-  for (int i = 0; i < n; ++i) {
-    const double h = sp.breakpoints && sp.breakpoints[i + 1] - sp.breakpoints[i] > 0
-                         ? sp.breakpoints[i + 1] - sp.breakpoints[i]
-                         : 1.0;
-    const double* cx = &sp.xCoefficients[4 * i];
-    const double* cy = &sp.yCoefficients[4 * i];
-    const double bend = std::hypot(2 * std::fabs(cx[2]) + 6 * std::fabs(cx[3]) * h,
-                                   2 * std::fabs(cy[2]) + 6 * std::fabs(cy[3]) * h);
-    const int k = chord_count(h, bend, 1, kMostSplineChords);
-    for (int j = i == 0 ? 0 : 1; j <= k; ++j) {
-      const double u = h * j / k;
-      points.push_back(AdPoint{cx[0] + u * (cx[1] + u * (cx[2] + u * cx[3])), cy[0] + u * (cy[1] + u * (cy[2] + u * cy[3])), 0});
-    }
-  }
+  for (const Vector3d& p : spline_chords(sp, kMostSplineChords)) points.push_back(AdPoint{p.x, p.y, 0});
   if (closed && points.size() > 2) points.pop_back();
   return polyline(closed ? 1 : 0, points, nullptr, sp.attributes) == 0 ? -88 : -1;
 }

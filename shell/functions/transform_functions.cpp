@@ -31,19 +31,6 @@ std::vector<C_geometric*> take_selection(C_database& db) {
     return out;
 }
 
-// The transformation that reaches only members on shown layers inside groups.
-void transform_shown(C_geometric* e, const C_transform& m) {
-    if (e->getType() != type_group) {
-        if (e->isLayerShown()) e->transform(m);
-        return;
-    }
-    std::vector<C_geometric*> members;
-    C_member_iter it(static_cast<C_group&>(*e));
-    while (C_geometric* member = it.next()) members.push_back(member);
-    for (C_geometric* member : members) transform_shown(member, m);
-    e->recomputeBox();
-}
-
 void record(const C_transform& m, std::vector<C_geometric*> first, std::vector<C_geometric*> third, int kind) {
     construction().setParameters(m, std::move(first), {}, std::move(third), kind);
     construction().setMode(1);

@@ -710,8 +710,8 @@ TEST(Drw2dxfDimensions, HorizontalDimension) {
         << r.section("ENTITIES");
 }
 
-// The DIMENSION entity's text point (11) lies the text's share of the way from the first point to
-// the second, wherever the dimension stands and whichever way it runs.
+// The DIMENSION entity's text point (11) stands between the dimension's two points at the text's
+// share, wherever the dimension lies and whichever way it runs.
 TEST(Drw2dxfDimensions, TheTextPointStandsAtTheDimension) {
     const struct {
         double p1x, p2x, f, x;

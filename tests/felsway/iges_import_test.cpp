@@ -242,8 +242,8 @@ TEST_F(Import, StatementsAsTheScriptHasThem) {
   EXPECT_EQ(all, readFile(WENDRA_SOURCE_DIR "/tests/felsway/script_statements.txt"));
 }
 
-// A note whose first text holds the markers CO=, NR=, FLG= and TEXT= four times in all is a
-// marker note and left out; any other count keeps it.
+// A note is a marker note, and left out, when its first text counts four of the markers CO=,
+// NR=, FLG= and TEXT= together; any other count keeps it.
 TEST_F(Import, NotesHoldingFourMarkersInAllAreLeftOut) {
   struct Case {
     std::string text;

@@ -377,22 +377,7 @@ int DwgOut::createSpline(IgsParametricSpline& sp) {
   bool closed = distance(sp.startPoint, sp.endPoint) < ALLG_SYST_EPSL;
   if (s.splineAsPolyline == 1) {
     // A release without splines: chords along each segment within the tolerance.
-    std::vector<Vector3d> points;
-    for (int i = 0; i < n; ++i) {
-      const double h = sp.breakpoints && sp.breakpoints[i + 1] - sp.breakpoints[i] > 0
-                           ? sp.breakpoints[i + 1] - sp.breakpoints[i]
-                           : 1.0;
-      const double* cx = &sp.xCoefficients[4 * i];
-      const double* cy = &sp.yCoefficients[4 * i];
-      const double bend = std::hypot(2 * std::fabs(cx[2]) + 6 * std::fabs(cx[3]) * h,
-                                     2 * std::fabs(cy[2]) + 6 * std::fabs(cy[3]) * h);
-      const int k = chord_count(h, bend, 1, kMostChords);
-      for (int j = i == 0 ? 0 : 1; j <= k; ++j) {
-        const double u = h * j / k;
-        points.emplace_back(cx[0] + u * (cx[1] + u * (cx[2] + u * cx[3])), cy[0] + u * (cy[1] + u * (cy[2] + u * cy[3])),
-                            0);
-      }
-    }
+    std::vector<Vector3d> points = spline_chords(sp, kMostChords);
     if (closed && points.size() > 2) points.pop_back();
     int r = polylineSubstitute(kit::Polyline2d::Simple, closed, points.data(), nullptr, static_cast<int>(points.size()),
                                sp.attributes);

@@ -86,6 +86,15 @@ int writeNameProperty(const std::string& text, const IgsAttributes& owner) {
   return k;
 }
 
+// The directory sequence of a named group's name property, written first; 0 for a group without
+// a name, -1 without memory.
+int groupNameProperty(const IgsGroup& group) {
+  const std::string text = vds_name_text(group.name ? group.name : "");
+  if (text.empty()) return 0;
+  const int k = writeNameProperty(text, group.attributes);
+  return k < 0 ? -1 : entityTable[k].directory.sequence;
+}
+
 }  // namespace
 
 void dpe_subfigures_clear() { subfigureList.clear(); }
@@ -118,12 +127,8 @@ int dpe600(int i, int position, IgsGroup& group, int* counter) {
   } else if (dpe_iges()) {
     // A named group carries its name as a name property, written first, through the group's
     // property pointer.
-    int name = 0;
-    if (const std::string text = vds_name_text(group.name ? group.name : ""); !text.empty()) {
-      const int k = writeNameProperty(text, group.attributes);
-      if (k < 0) return trc_exit(), -1;
-      name = entityTable[k].directory.sequence;
-    }
+    const int name = groupNameProperty(group);
+    if (name < 0) return trc_exit(), -1;
     long start = sectionRecord.p;
     vds600(group, sons.data, sons.count, name);
     EntryFields f = dpe_fields(402, 7, group.attributes);
@@ -185,12 +190,8 @@ int dpe640(int i, int position, IgsGroup& group, int* counter) {
       mfa110("dpe640", 230, 1);
       return trc_exit(), -1;
     }
-    int name = 0;
-    if (const std::string text = vds_name_text(group.name ? group.name : ""); !text.empty()) {
-      const int k = writeNameProperty(text, group.attributes);
-      if (k < 0) return trc_exit(), -1;
-      name = entityTable[k].directory.sequence;
-    }
+    const int name = groupNameProperty(group);
+    if (name < 0) return trc_exit(), -1;
     long start = sectionRecord.p;
     vds600(group, sons.data, sons.count, name);
     EntryFields f = dpe_fields(402, entityTable[i].form, group.attributes);

@@ -257,8 +257,8 @@ void DxfConverter::writeDimensionBlock() {
 }
 
 std::vector<std::string> dimension_definition(const C_dimension_record& r) {
-    // The text's middle point (11) lies the text position's share of the way from the first point
-    // to the second. The points from which a reader measures: a linear dimension horizontal (0), turned upright by
+    // The text's middle point (11) stands between the first point and the second at the text
+    // position's share. The points from which a reader measures: a linear dimension horizontal (0), turned upright by
     // 90 degrees or aligned (1) from its two points (13, 14), a radius (4) from the centre (10) to the
     // arc (15), a diameter (3) from one end (10) to the other (15).
     auto real = [](double v) {
