@@ -3,7 +3,7 @@
 // colour definitions (314) of their own, and named groups, as groups (402) named by a name property
 // (406 form 15), leave and come back as drawn.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/iges2drw/iges2drw_testing.h"
+#include "tests/iges2drw/road_sheet_testing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,25 +36,13 @@ struct Listed_colour {
 const Listed_colour listed_colours[] = {{1, 0, 0, 0},       {2, 255, 0, 0},   {3, 0, 255, 0},   {4, 0, 0, 255},
                                         {5, 255, 255, 0},   {6, 255, 0, 255}, {7, 0, 255, 255}, {8, 255, 255, 255}};
 
-class PlusRoad : public Iges2drwTest {
+class PlusRoad : public Iges2drwRoadTest {
 protected:
     void SetUp() override {
 #if !defined(FELSWAY_BINARY) || !defined(AQLRUN_BINARY)
         GTEST_SKIP() << "the translator is not built";
 #endif
-        Iges2drwTest::SetUp();
-        useUserFolder();
-        settings.setDrawingArea(C_box(0, 0, 420, 297));
-        settings.setOrigin(C_point(0, 0));
-        settings.layerTable().endShowAll();
-        write("out.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") + "/\nTR_LANG english\nTR_MASS ja\n");
-        write("in.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") +
-                            "/\nTR_LANG english\nTR_LAYR orig\nTR_MASS ja\nTR_UNIT mm\n");
-    }
-    void TearDown() override {
-        settings.layerTable().resetAll();
-        settings.layerTable().clearNames();
-        Iges2drwTest::TearDown();
+        setUpSheet("TR_MASS ja\n");
     }
 
     void layer(int n, const char* name, int colour) {
@@ -66,15 +54,8 @@ protected:
 
     // The drawing through felsway -drw2iges -plus into plus.igs.
     void exportPlus(C_database& db) {
-        export_group_records = 1;
-        export_record_counter = 1;
-        settings.setOutputMode(9);
-        {
-            int status = 0;
-            C_output_file out(path("drawing.txt").c_str(), &status);
-            ASSERT_EQ(status, 0);
-            db.store(out);
-        }
+        storeTextExport(db);
+        if (HasFatalFailure()) return;
 #ifdef FELSWAY_BINARY
         program_run e = run({FELSWAY_BINARY, "-drw2iges", "-plus", path("plus.igs"), path("drawing.txt"), path("out.cfg")});
         ASSERT_EQ(e.status, 0) << e.out << e.err;

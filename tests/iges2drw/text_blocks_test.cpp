@@ -2,7 +2,7 @@
 // iges2drw and into the translator's import (from the translator's export at both levels and from
 // drw2iges): each comes back as one text of its lines, in its place, nothing more.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/iges2drw/iges2drw_testing.h"
+#include "tests/iges2drw/road_sheet_testing.h"
 
 #include <cmath>
 #include <filesystem>
@@ -31,18 +31,14 @@ const Drawn_text drawn_texts[] = {
     {"Eins\nZwei\n", 200, 40, 3.5, 30},
 };
 
-class TextBlocks : public Iges2drwTest {
+class TextBlocks : public Iges2drwRoadTest {
 protected:
     void SetUp() override {
 #if !defined(FELSWAY_BINARY) || !defined(AQLRUN_BINARY) || !defined(DRW2IGES_BINARY) || !defined(IGES2DRW_BINARY)
         GTEST_SKIP() << "the translator or the converters are not built";
 #endif
-        Iges2drwTest::SetUp();
-        useUserFolder();
-        settings.setDrawingArea(C_box(0, 0, 420, 297));
-        settings.setOrigin(C_point(0, 0));
+        setUpSheet("");
         C_layer_table& t = settings.layerTable();
-        t.endShowAll();
         t.setLayerName(4, "Texte");
         t.setState(4, layer_used | layer_editable | layer_drawable);
         C_database db;
@@ -59,23 +55,9 @@ protected:
             db.insert(e);
             kept.push_back(d);
         }
-        export_group_records = 1;
-        export_record_counter = 1;
-        settings.setOutputMode(9);
-        {
-            int status = 0;
-            C_output_file out(path("drawing.txt").c_str(), &status);
-            ASSERT_EQ(status, 0);
-            db.store(out);
-        }
+        storeTextExport(db);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(save_drawing_file(path("saved.wdn").c_str(), db, 3).ok());
-        write("out.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") + "/\nTR_LANG english\n");
-        write("in.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") + "/\nTR_LANG english\nTR_LAYR orig\nTR_UNIT mm\n");
-    }
-    void TearDown() override {
-        settings.layerTable().resetAll();
-        settings.layerTable().clearNames();
-        Iges2drwTest::TearDown();
     }
 
     bool ran(const std::vector<std::string>& args, bool four = false) {

@@ -3,7 +3,7 @@
 // drawing program's dimensions take to IGES, DXF and DWG and back: the same text, tolerance kind
 // and deviations come back, nothing more and nothing less.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/iges2drw/iges2drw_testing.h"
+#include "tests/iges2drw/road_sheet_testing.h"
 
 #include <cmath>
 #include <filesystem>
@@ -80,29 +80,17 @@ struct Drawn {
     unsigned char toleranced;
 };
 
-class DimensionTolerances : public Iges2drwTest {
+class DimensionTolerances : public Iges2drwRoadTest {
 protected:
     void SetUp() override {
 #if !defined(FELSWAY_BINARY) || !defined(AQLRUN_BINARY) || !defined(DRW2IGES_BINARY)
         GTEST_SKIP() << "the translator or drw2iges is not built";
 #endif
-        Iges2drwTest::SetUp();
-        useUserFolder();
-        settings.setDrawingArea(C_box(0, 0, 420, 297));
-        settings.setOrigin(C_point(0, 0));
+        setUpSheet("TR_MASS ja\n");
         C_layer_table& t = settings.layerTable();
-        t.endShowAll();
         t.setLayerName(4, "Masse");
         t.setState(4, layer_used | layer_editable | layer_drawable);
         makeDrawing();
-        write("out.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") + "/\nTR_LANG english\nTR_MASS ja\n");
-        write("in.cfg", "TR_PROT " + path("") + "/\nTR_TEMP " + path("") +
-                            "/\nTR_LANG english\nTR_LAYR orig\nTR_MASS ja\nTR_UNIT mm\n");
-    }
-    void TearDown() override {
-        settings.layerTable().resetAll();
-        settings.layerTable().clearNames();
-        Iges2drwTest::TearDown();
     }
 
     // The drawing in the text export (drawing.txt, the translator's input) and saved for the
@@ -142,15 +130,8 @@ protected:
             }
             y += 60;
         }
-        export_group_records = 1;
-        export_record_counter = 1;
-        settings.setOutputMode(9);
-        {
-            int status = 0;
-            C_output_file out(path("drawing.txt").c_str(), &status);
-            ASSERT_EQ(status, 0);
-            db.store(out);
-        }
+        storeTextExport(db);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(save_drawing_file(path("saved.wdn").c_str(), db, 3).ok());
     }
 
