@@ -182,7 +182,7 @@ void ZVCreatePlaneOfContour(aql_value*, aql_value* args, int count, aql_value* r
     // The contour's members, those of its sub-groups one by one (a union of contours, a boundary
     // with islands, gives the hatch its elements, not groups of them).
     C_tslist<C_geometric> boundary;
-    if (contour) static_cast<C_group*>(contour)->flatten(boundary);
+    if (contour) static_cast<C_group*>(contour)->flatten(boundary, true);
     const bool solid = std::strcmp(word, "hatch_no") == 0;
     auto* hatch = new CHATCH(family(distance, angle), boundary, solid ? 1 : 0);
     if (solid) hatch->setPen(static_cast<unsigned char>(is_fill_colour(colour) ? colour : 1));

@@ -13,7 +13,7 @@
 
 namespace {
 
-// Lines of a text: each ends at LF (a CR before it dropped); a last line without LF counts
+// Lines of a text: each ends at LF (the CRs before it dropped); a last line without LF counts
 // unless it is empty.
 std::vector<std::string> split_lines(std::string_view text) {
     std::vector<std::string> lines;
@@ -23,7 +23,7 @@ std::vector<std::string> split_lines(std::string_view text) {
         const bool last = end == std::string_view::npos;
         if (last) end = text.size();
         std::string line(text.substr(start, end - start));
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        while (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(std::move(line));
         start = end + 1;
     }

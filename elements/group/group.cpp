@@ -460,13 +460,14 @@ void C_group::extendBox(const C_box& b) {
 
 // --- tree operations -------------------------------------------------------------------------------
 
-void C_group::flatten(C_tslist<C_geometric>& out) {
+void C_group::flatten(C_tslist<C_geometric>& out, bool deleteEmptied) {
     std::vector<C_group*> levels{this};
     while (!levels.empty()) {
         C_geometric* m = levels.back()->takeFirst();
-        if (!m)
+        if (!m) {
+            if (deleteEmptied && levels.back() != this) delete levels.back();
             levels.pop_back();
-        else if (C_group* sub = plain(m))
+        } else if (C_group* sub = plain(m))
             levels.push_back(sub);
         else
             out.append(m);

@@ -99,8 +99,9 @@ public:
     // --- tree operations ---------------------------------------------------------------------
 
     /// Takes every member out; sub-groups are flattened into out recursively and stay behind
-    /// empty, other members are appended to out.
-    void flatten(C_tslist<C_geometric>& out);
+    /// empty, other members are appended to out. With deleteEmptied the emptied sub-groups,
+    /// which no group holds any more, are deleted instead of being left to the caller.
+    void flatten(C_tslist<C_geometric>& out, bool deleteEmptied = false);
     /// e is a member of this group or of a plain group nested in it.
     bool containsRecursive(const C_geometric* e) const;
     /// Appends each element of the tree to lists[k] by its type code (22 lists).

@@ -406,6 +406,25 @@ TEST_F(GroupTest, FlattenTakesEveryLeafOut) {
     delete sub;
 }
 
+TEST_F(GroupTest, FlattenCanDeleteTheGroupsItEmpties) {
+    // The emptied sub-groups belong to no group any more: asked to, flattening deletes them
+    // (the sanitizer build sees a leak or a double delete), the flattened group itself stays.
+    C_group root;
+    auto* outer = new C_group;
+    auto* inner = new C_group;
+    Probe* a = probe(0, 0, 1, 0);
+    Probe* b = probe(0, 1, 1, 1);
+    a->link(*inner);
+    inner->link(*outer);
+    b->link(*outer);
+    outer->link(root);
+    C_tslist<C_geometric> out;
+    root.flatten(out, true);
+    EXPECT_TRUE(root.isEmpty());
+    EXPECT_EQ(out.count(), 2);
+    out.deleteAll();
+}
+
 TEST_F(GroupTest, CountsAndNeutralAnswersOfAnEmptyGroup) {
     C_group g;
     EXPECT_EQ(g.countElements(), 1);
