@@ -717,23 +717,25 @@ T_record_end recordEndAt(C_input_file& in) {
     return end;
 }
 
-void passUnknownRecord(C_input_file& in, long at, int code) {
-    long end = -1;
-    if (in.seekBack(at + 1)) {
-        unsigned char c = 0;
-        int run = 0;
-        while (in.read(&c, 1, 0)) {
-            if (c == record_byte) {
-                ++run;
-                continue;
-            }
-            if (run >= 4 && is_record_code(c)) {
-                end = in.offset() - 1 - 4;
-                break;
-            }
-            run = 0;
+// The offset of the first record marker after at (the last four bytes of a run of marker bytes,
+// then a record code); -1 when none follows.
+static long next_marker(C_input_file& in, long at) {
+    if (!in.seekBack(at + 1)) return -1;
+    unsigned char c = 0;
+    int run = 0;
+    while (in.read(&c, 1, 0)) {
+        if (c == record_byte) {
+            ++run;
+            continue;
         }
+        if (run >= 4 && is_record_code(c)) return in.offset() - 1 - 4;
+        run = 0;
     }
+    return -1;
+}
+
+void passUnknownRecord(C_input_file& in, long at, int code) {
+    long end = next_marker(in, at);
     if (end < 0) {
         // No record after it: the bytes up to the end go with it.
         in.clearFailed();
@@ -778,21 +780,10 @@ C_record_bytes::C_record_bytes(C_input_file& in, long from) {
 bool resumeAfterDamage(C_input_file& in, long at) {
     const long failedAt = in.offset();
     in.clearFailed();
-    if (in.seekBack(at + 1)) {
-        unsigned char c = 0;
-        int run = 0;
-        while (in.read(&c, 1, 0)) {
-            if (c == record_byte) {
-                ++run;
-                continue;
-            }
-            // The last four bytes of a run are the marker.
-            if (run >= 4 && is_record_code(c) && in.seekBack(in.offset() - 1 - 4)) return true;
-            run = 0;
-        }
-        in.clearFailed();
-        in.seekBack(failedAt);
-    }
+    const long marker = next_marker(in, at);
+    if (marker >= 0 && in.seekBack(marker)) return true;
+    in.clearFailed();
+    in.seekBack(failedAt);
     in.setFailed();
     return false;
 }

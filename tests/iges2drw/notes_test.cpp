@@ -15,7 +15,7 @@ constexpr double pi = 3.141592653589793;
 
 using Iges2drwNotes = Iges2drwTest;
 
-/// One string of a 212: NC, WT, HT, FC, SL, A, M, VH, XS, YS, ZS, text.
+/// The parameters of one string of a general note, in the order a 212 record lists them.
 std::string note_string(const std::string& text, double width, double height, int font = 1, double slant = pi / 2,
                         double angle = 0, int mirror = 0, int vertical = 0, double x = 0, double y = 0) {
     char b[300];
