@@ -257,7 +257,10 @@ std::string C_colour_table::text() const {
             if (cell.label.empty()) continue;
             out += colour_cell_to_key(cell.label);
             out += ":\t";
-            out += cell.value;
+            // A CR before the line end reads as nothing: a value that ends in one is written without.
+            std::string_view value = cell.value;
+            while (!value.empty() && value.back() == '\r') value.remove_suffix(1);
+            out += value;
             out += '\n';
         }
     for (const std::string& line : others_) {
