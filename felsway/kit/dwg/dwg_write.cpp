@@ -421,10 +421,11 @@ private:
     const char* name;
     const std::string* data;
     std::uint32_t id;
+    std::uint32_t pageSize;  // the most a page of it holds
     struct Page { std::uint32_t number, size; std::uint64_t start; };
     std::vector<Page> pages;
   };
-  struct Small { std::string summary, preview, revisions, templ, freeSpace, deps, aux; };
+  struct Small { std::string summary, preview, appInfo, revisions, templ, freeSpace, deps, aux; };
   Small smallSections() const;
   Status container2004(std::string& out, const std::string& header, const std::string& classes, const std::string& map);
   Status container2007(std::string& out, const std::string& header, const std::string& classes, const std::string& map);
@@ -629,7 +630,7 @@ std::string Writer::headerSection() {
   w.bd(0.5);                            // FACETRES
   w.bd(1.0);                            // CMLSCALE
   w.bd(1.0);                            // CELTSCALE
-  if (v_ < R2007) text("acad");         // MENUNAME
+  text("acad");                         // MENUNAME
   w.bl(day); w.bl(ms);                  // TDCREATE
   w.bl(day); w.bl(ms);                  // TDUPDATE
   if (v_ >= R2004) w.bl(0), w.bl(0), w.bl(0);
@@ -849,7 +850,13 @@ void put64(std::string& s, std::uint64_t v) {
 Writer::Small Writer::smallSections() const {
   Small k;
   std::string& summary = k.summary;
-  for (int i = 0; i < 8; ++i) put16(summary, 1), summary += '\0';  // title ... hyperlink base: empty
+  // Title ... hyperlink base, empty: a length counting the closing zero, in bytes before 2007, in
+  // UTF-16 units from then on.
+  for (int i = 0; i < 8; ++i) {
+    put16(summary, 1);
+    if (v_ >= R2007) put16(summary, 0);
+    else summary += '\0';
+  }
   for (int i = 0; i < 6; ++i) put32(summary, 0);                     // editing time, creation, update
   put16(summary, 0);                                                // no properties
   put32(summary, 0);
@@ -859,21 +866,49 @@ Writer::Small Writer::smallSections() const {
   put32(preview, 1);
   preview += '\0';  // no pictures
   putBytes(preview, kImageEnd, 16);
+  // The writing program: before 2007 its name and three texts (their lengths counting the closing
+  // zero, one byte a character), from then on a class version, the name and two texts in UTF-16,
+  // each text behind a check value (none).
+  std::string& app = k.appInfo;
+  auto appText = [&](const char* t) {
+    const std::size_t n = std::strlen(t) + 1;
+    put16(app, static_cast<unsigned>(n));
+    for (std::size_t i = 0; i < n; ++i) v_ >= R2007 ? put16(app, static_cast<unsigned char>(t[i])) : void(app += t[i]);
+  };
+  if (v_ >= R2007) {
+    put32(app, 3);
+    appText("AppInfoDataList");
+    put32(app, 2);
+    app.append(16, '\0');
+    appText("1.0");
+    app.append(16, '\0');
+    appText("wendra felsway");
+  } else {
+    appText("AppInfoDataList");
+    put32(app, 2);
+    appText("wendra felsway");
+    appText("<ProductInformation name =\"felsway\"/>");
+    appText("1.0");
+  }
   std::string& revisions = k.revisions;
   revisions.assign(16, '\0');
   revisions[8] = 1;
   std::string& templ = k.templ;
   put16(templ, 0);  // no description
   put16(templ, static_cast<unsigned>(db_.header.measurement));
+  // The free space of the objects: a zero, the number of handles, the update time (none), before
+  // 2010 the objects' offset, then four limits of two halves each, 32-bit halves before 2010 and
+  // 64-bit ones from then on.
   std::string& freeSpace = k.freeSpace;
+  const bool wide = v_ >= R2010;
+  auto putWide = [&](std::uint64_t v) { wide ? put64(freeSpace, v) : put32(freeSpace, static_cast<std::uint32_t>(v)); };
+  putWide(0);
+  putWide(map_.size());
   put32(freeSpace, 0);
-  put32(freeSpace, static_cast<std::uint32_t>(map_.size()));
   put32(freeSpace, 0);
-  put32(freeSpace, 0);
-  put32(freeSpace, 0);
-  put32(freeSpace, static_cast<std::uint32_t>(objects_.size()));
+  if (!wide) put32(freeSpace, 0);
   freeSpace += '\x04';
-  for (int i = 0; i < 8; ++i) put32(freeSpace, 0);
+  for (std::uint64_t v : {0x32ull, 0ull, 0x64ull, 0ull, 0x200ull, 0ull, 0xFFFFFFFFull, 0ull}) putWide(v);
   std::string& deps = k.deps;
   put32(deps, 0);  // no features
   put32(deps, 0);  // no files
@@ -898,7 +933,7 @@ Writer::Small Writer::smallSections() const {
   for (int i = 0; i < 3; ++i) put32(aux, 0);
   put32(aux, 1);
   for (int i = 0; i < 3; ++i) put32(aux, 0);
-  aux.resize(123, '\0');
+  aux.resize(v_ >= R2018 ? 129 : 123, '\0');  // from 2018 on three more zero shorts
   return k;
 }
 
@@ -924,21 +959,24 @@ void Writer::fileStart(std::string& out) const {
 
 Status Writer::container2004(std::string& out, const std::string& header, const std::string& classes,
                              const std::string& map) {
-  constexpr std::size_t kPage = 0x7400;
+  constexpr std::uint32_t kPage = 0x7400;
   Small k = smallSections();
   std::string &summary = k.summary, &preview = k.preview, &revisions = k.revisions, &templ = k.templ,
               &freeSpace = k.freeSpace, &deps = k.deps, &aux = k.aux;
-  std::vector<Section> sections = {{"AcDb:Header", &header, 1, {}},
-                                   {"AcDb:Classes", &classes, 2, {}},
-                                   {"AcDb:Handles", &map, 3, {}},
-                                   {"AcDb:AcDbObjects", &objects_, 4, {}},
-                                   {"AcDb:SummaryInfo", &summary, 5, {}},
-                                   {"AcDb:Preview", &preview, 6, {}},
-                                   {"AcDb:RevHistory", &revisions, 7, {}},
-                                   {"AcDb:Template", &templ, 8, {}},
-                                   {"AcDb:ObjFreeSpace", &freeSpace, 9, {}},
-                                   {"AcDb:FileDepList", &deps, 10, {}},
-                                   {"AcDb:AuxHeader", &aux, 11, {}}};
+  // The small descriptive sections have small pages (readers refuse a summary in pages of more
+  // than 0x100 bytes); the others pages of 0x7400.
+  std::vector<Section> sections = {{"AcDb:Header", &header, 1, kPage, {}},
+                                   {"AcDb:Classes", &classes, 2, kPage, {}},
+                                   {"AcDb:Handles", &map, 3, kPage, {}},
+                                   {"AcDb:AcDbObjects", &objects_, 4, kPage, {}},
+                                   {"AcDb:SummaryInfo", &summary, 5, 0x100, {}},
+                                   {"AcDb:Preview", &preview, 6, 0x400, {}},
+                                   {"AcDb:AppInfo", &k.appInfo, 12, 0x300, {}},
+                                   {"AcDb:RevHistory", &revisions, 7, kPage, {}},
+                                   {"AcDb:Template", &templ, 8, kPage, {}},
+                                   {"AcDb:ObjFreeSpace", &freeSpace, 9, kPage, {}},
+                                   {"AcDb:FileDepList", &deps, 10, 0x80, {}},
+                                   {"AcDb:AuxHeader", &aux, 11, kPage, {}}};
   struct PageAt { std::uint32_t number, size; };
   std::vector<PageAt> pageMap;
   std::string body;  // the pages from 0x100 on, each compressed into it behind the room for its head
@@ -952,7 +990,7 @@ Status Writer::container2004(std::string& out, const std::string& header, const 
     const std::string& d = *sec.data;
     // Page bounds: every page (the last too) holds at least four bytes.
     std::vector<std::size_t> starts;
-    for (std::size_t at = 0; at < d.size(); at += kPage) starts.push_back(at);
+    for (std::size_t at = 0; at < d.size(); at += sec.pageSize) starts.push_back(at);
     if (starts.size() > 1 && d.size() - starts.back() < 4) starts.back() = d.size() - 4;
     for (std::size_t k = 0; k < starts.size(); ++k) {
       const std::size_t from = starts[k], to = k + 1 < starts.size() ? starts[k + 1] : d.size();
@@ -1013,7 +1051,7 @@ Status Writer::container2004(std::string& out, const std::string& header, const 
   for (const Section& sec : sections) {
     put64(smap, sec.data->size());
     put32(smap, static_cast<std::uint32_t>(sec.pages.size()));
-    put32(smap, static_cast<std::uint32_t>(kPage));
+    put32(smap, sec.pageSize);
     put32(smap, 1);
     put32(smap, 2);  // compressed
     put32(smap, sec.id);
@@ -1127,14 +1165,15 @@ Status Writer::container2007(std::string& out, const std::string& header, const 
                              const std::string& map) {
   constexpr std::size_t kPage = 0xF800;
   const Small k = smallSections();
-  // The sections with the hash of their name that the section map carries.
-  const struct { const char* name; const std::string* data; std::uint32_t hash; } sections[] = {
-      {"AcDb:Header", &header, 0x32B803D9},        {"AcDb:Classes", &classes, 0x3F54045F},
-      {"AcDb:Handles", &map, 0x3F6E0450},          {"AcDb:AcDbObjects", &objects_, 0x674C05A9},
-      {"AcDb:SummaryInfo", &k.summary, 0x717A060F}, {"AcDb:Preview", &k.preview, 0x40AA0473},
-      {"AcDb:RevHistory", &k.revisions, 0x60A205B3}, {"AcDb:Template", &k.templ, 0x4A1404CE},
-      {"AcDb:ObjFreeSpace", &k.freeSpace, 0x77E2061F}, {"AcDb:FileDepList", &k.deps, 0x6C4205CA},
-      {"AcDb:AuxHeader", &k.aux, 0x54F0050A}};
+  // The sections with the hash of their name that the section map carries, and the most a page of
+  // each holds: small pages for the small descriptive sections (as in the container of 2004).
+  const struct { const char* name; const std::string* data; std::uint32_t hash; std::size_t pageSize; } sections[] = {
+      {"AcDb:Header", &header, 0x32B803D9, kPage},          {"AcDb:Classes", &classes, 0x3F54045F, kPage},
+      {"AcDb:Handles", &map, 0x3F6E0450, kPage},            {"AcDb:AcDbObjects", &objects_, 0x674C05A9, kPage},
+      {"AcDb:SummaryInfo", &k.summary, 0x717A060F, 0x80},   {"AcDb:Preview", &k.preview, 0x40AA0473, 0x400},
+      {"AcDb:AppInfo", &k.appInfo, 0x3FA0043E, 0x300},      {"AcDb:RevHistory", &k.revisions, 0x60A205B3, kPage},
+      {"AcDb:Template", &k.templ, 0x4A1404CE, kPage},       {"AcDb:ObjFreeSpace", &k.freeSpace, 0x77E2061F, kPage},
+      {"AcDb:FileDepList", &k.deps, 0x6C4205CA, 0x80},      {"AcDb:AuxHeader", &k.aux, 0x54F0050A, kPage}};
   struct PageAt { std::uint64_t id, size; };
   std::vector<PageAt> pageMap;
   std::string body;  // everything from 0x480 on
@@ -1162,7 +1201,7 @@ Status Writer::container2007(std::string& out, const std::string& header, const 
     // Readers decompress every page whatever its sizes say: a last page that would not come out
     // shorter gets zeros behind the section's end (which readers pass over) until it does.
     if (!data->empty()) {
-      const std::size_t last = (data->size() - 1) / kPage * kPage;
+      const std::size_t page = sec.pageSize, last = (data->size() - 1) / page * page;
       auto shrinks = [&](const std::string& x) {
         packed.clear();
         compress_r2007(reinterpret_cast<const std::uint8_t*>(x.data()) + last, x.size() - last, packed);
@@ -1171,17 +1210,18 @@ Status Writer::container2007(std::string& out, const std::string& header, const 
       if (!shrinks(*data)) {
         padded = *data;
         do padded.append(64, '\0');
-        while (!shrinks(padded) && padded.size() - last + 64 <= kPage);
+        while (!shrinks(padded) && padded.size() - last + 64 <= page);
         data = &padded;
       }
     }
     const std::string& d = *data;
-    const std::uint64_t pages = (d.size() + kPage - 1) / kPage;
+    const std::size_t page = sec.pageSize;
+    const std::uint64_t pages = (d.size() + page - 1) / page;
     std::vector<std::uint16_t> name;
     for (const char* c = sec.name; *c; ++c) name.push_back(static_cast<std::uint16_t>(*c));
     name.push_back(0);
     put64(smap, d.size());
-    put64(smap, kPage);
+    put64(smap, page);
     put64(smap, 0);  // not encrypted
     put64(smap, sec.hash);
     put64(smap, name.size() * 2);
@@ -1190,7 +1230,7 @@ Status Writer::container2007(std::string& out, const std::string& header, const 
     put64(smap, pages);
     for (std::uint16_t c : name) put16(smap, c);
     for (std::uint64_t p = 0; p < pages; ++p) {
-      const std::size_t from = static_cast<std::size_t>(p) * kPage, n = std::min(kPage, d.size() - from);
+      const std::size_t from = static_cast<std::size_t>(p) * page, n = std::min(page, d.size() - from);
       const auto* src = reinterpret_cast<const std::uint8_t*>(d.data()) + from;
       // Compressed where that makes it shorter, else stored as it is.
       packed.clear();

@@ -3,13 +3,13 @@
 //
 // One file per process: a second read in the same module is not reliable. Usage:
 //   node read_one.mjs FILE.dwg
-// prints {"error": code, "ms": time of the read, "entities": [...], "layers": [...], "lineTypes": [...],
+// prints {"error": the library's error code, "ms": time of the read, "entities": [...], "layers": [...], "lineTypes": [...],
 // "blocks": [...], "layouts": [...]}
 // as one line on standard output.
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
-import { Dwg_File_Type, Dwg_Object_Type, LibreDwg } from '@mlightcad/libredwg-web';
+import { Dwg_Object_Type, LibreDwg } from '@mlightcad/libredwg-web';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const file = process.argv[2];
@@ -35,15 +35,21 @@ function layerStates(data) {
 const bytes = readFileSync(file);
 const lib = await LibreDwg.create(path.join(here, 'node_modules/@mlightcad/libredwg-web/wasm/'));
 const t0 = process.hrtime.bigint();
-const dwg = lib.dwg_read_data(bytes, Dwg_File_Type.DWG);
+// The library's own reading, for its error code (the wrapper's dwg_read_data only warns of one):
+// a sum of its error bits, 0 for a file read without fault.
+const wasm = lib.wasmInstance;
+wasm.FS.writeFile('judged.dwg', new Uint8Array(bytes));
+const read = wasm.dwg_read_file('judged.dwg');
+wasm.FS.unlink('judged.dwg');
+const dwg = read.data;
 let out;
-if (!dwg) {
-  out = { error: -1 };
+if (!dwg || read.error >= 128) {
+  out = { error: dwg ? read.error : -1 };
 } else {
   const db = lib.convert(dwg);
   const t1 = process.hrtime.bigint();
   out = {
-    error: 0,
+    error: read.error,
     ms: Number(t1 - t0) / 1e6,
     entities: db.entities,
     layers: db.tables.LAYER.entries.map((l) => ({ name: l.name, colorIndex: l.colorIndex, off: l.off, frozen: l.frozen,

@@ -105,8 +105,8 @@ def main():
         if ours["error"]:
             failures.append("%s: the kit refused it: %s" % (f, ours["error"]))
             continue
-        if judge.get("error"):
-            print("%s: the judge refused it (error %s); the kit read %s" % (f, judge["error"], ours["counts"]))
+        if "entities" not in judge:
+            print("%s: the judge refused it (error %s); the kit read %s" % (f, judge.get("error"), ours["counts"]))
             continue
         theirs = {}
         for e in judge.get("entities", []):

@@ -243,8 +243,13 @@ for program, name, release in RUNS:
         judged = subprocess.run([node, os.path.join(judge_dir, "read_one.mjs"), dwg], capture_output=True, text=True,
                                 timeout=120)
         answer = next((json.loads(l) for l in judged.stdout.splitlines() if l.startswith("{")), None)
-        if not check(answer is not None and answer.get("error") == 0, "%s %s %s: the judge refused the file: %s" %
-                     (name, release, stem, (judged.stdout + judged.stderr)[-400:])):
+        # The judge's error code: 0, every release without a fault found, even a non-critical one
+        # (values out of bounds in the small sections were one, 64); for 2007 a non-critical one
+        # is still reported and only a refusal (128 on) counted.
+        error = answer.get("error") if answer is not None else None
+        clean = error == 0 or (release == "2007" and error is not None and 0 <= error < 128)
+        if not check(clean and "entities" in answer, "%s %s %s: the judge refused the file (error %s): %s" %
+                     (name, release, stem, error, (judged.stdout + judged.stderr)[-400:])):
             continue
         # The two layouts as the release holds them: their names, tab orders, blocks and limits.
         layouts = sorted((l["name"], l["tabOrder"], bool(l["block"]), [(p["x"], p["y"]) for p in l["limits"]])
