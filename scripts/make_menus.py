@@ -1085,7 +1085,7 @@ def main():
         F(43, 0, "Neu", FUNCTIONS[43]), F(13, 48, "Speichern", "Zeichnung speichern"),
         C(2), C(3), C(4), C(5, "Kreis"), C(8, "Bogen 3 Punkte"), C(148),
         C(70, "Parallele"), C(22), C(25), C(28, "Tangente"), C(48), C(10),
-        C(64, "Verschieben"), C(65, "Kopieren"), C(66, "Drehen"), C(248, "Spiegeln"), C(45, "Löschen"), C(34, "Strecken"),
+        C(64, "Verschieben|und drehen"), C(65, "Kopieren|und drehen"), C(66, "Drehen"), C(248, "Spiegeln"), C(45, "Löschen"), C(34, "Strecken"),
         C(41, "Maß"), C(57, "Kettenmaß"), C(40, "Kreismaß"), C(104, "Winkelmaß"), C(63, "Text"), C(114, "Positionsnummer"),
         C(12, "Zoomfenster"), F(2, 0, "Ganzes Blatt", "Ganzes Zeichenblatt zeigen"),
         F(2, 1, "Vorherige Ansicht", "Vorherige Ansicht"), F(21, 0, "Neu zeichnen", FUNCTIONS[21]),
