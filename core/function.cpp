@@ -8,6 +8,7 @@ void C_event_sink::event(std::int16_t, C_point) {}
 int C_event_sink::callNamed(const char*, const char*) { return 0; }
 int C_event_sink::call(int, int, const char*) { return 0; }
 void C_event_sink::reserved(int, int) {}
+void C_event_sink::endCommand() { (void)call(20, 0, "arg"); }
 
 C_function::~C_function() = default;
 

@@ -34,6 +34,9 @@ public:
     virtual int call(int function, int subcode, const char* argument);
     /// Holds its place in the order; does nothing.
     virtual void reserved(int a, int b);
+    /// The Escape key ends the running command: the base starts command 0 (function 20), as
+    /// a menu's reset does.
+    virtual void endCommand();
 };
 
 /// A built-in function with a number. execute answers a status: 0 or 1 when finished, otherwise

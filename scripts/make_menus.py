@@ -631,6 +631,43 @@ def write_menu(name, title, buttons):
     return names
 
 
+# --- line types: the devices draw 0 to 3 and 61 themselves; a line-style file (data/lib/linestyles,
+# its number the type less 3 below 40) names and draws each of the others ----------------------------
+
+DEVICE_LINE_TYPES = {0: "Volllinie", 1: "Strichlinie", 2: "Strichpunktlinie", 3: "Freihandlinie (Bruchlinie)",
+                     61: "Strich-Zweipunktlinie"}
+
+
+def line_style_description(line_type):
+    """The second line of the type's line-style file ("Linientyp N: name (details)"), or None."""
+    number = line_type - 3 if line_type < 40 else line_type
+    path = os.path.join(LIB_DIR, "linestyles", str(number))
+    if not os.path.exists(path):
+        return None
+    with open(path, encoding="latin-1") as f:
+        lines = f.read().split("\n")
+    if len(lines) < 2 or not lines[1].startswith("Linientyp %d: " % line_type):
+        raise SystemExit("make_menus: %s does not name line type %d" % (path, line_type))
+    return lines[1].rstrip("\r")
+
+
+def line_type_button(subcode, line_type):
+    """The button of the settings function that makes the line type current: its name as the
+    label, the number and the description as the tooltip."""
+    if line_type in DEVICE_LINE_TYPES:
+        name = DEVICE_LINE_TYPES[line_type]
+        return F(10, subcode, name, "Linientyp %d: %s" % (line_type, name))
+    description = line_style_description(line_type)
+    if description is None:
+        # No file is shipped: the type is free for a line style of the user's own, and until
+        # there is one it is drawn solid.
+        return F(10, subcode, "Eigener|Linienstil %d" % line_type,
+                 "Linientyp %d: eigener Linienstil (Datei %d in ~lib/linestyles), sonst Volllinie"
+                 % (line_type, line_type - 3 if line_type < 40 else line_type))
+    name = description.split(": ", 1)[1].split(" (")[0]
+    return F(10, subcode, name, description)
+
+
 # --- the menus -------------------------------------------------------------------------------------
 
 def settings_menus():
@@ -643,10 +680,10 @@ def settings_menus():
               + [F(10, 205, "Farbmodus 0"), F(10, 206, "Farbmodus 1"), F(10, 207, "Farbmodus 2"),
                  TG(10, 208, "Hervorhebungs-|farbe", "Hervorhebungsfarbe umschalten")]
               + [F(10, n, "Schraffur-|farbe %d" % (n - 168), "Schraffurfarbe %d" % (n - 168)) for n in range(169, 173)])
-    linien = ([F(10, n, "Linientyp %d" % (n - 96)) for n in range(96, 100)] + [F(10, 100, "Linientyp 61")]
-              + [F(10, n, "Linientyp %d" % (n - 226)) for n in range(230, 245)]
-              + [F(10, n, "Linientyp %d" % (n - 227)) for n in range(246, 266)]
-              + [F(10, n, "Linientyp %d" % (n - 274)) for n in range(313, 335)])
+    linien = ([line_type_button(n, n - 96) for n in range(96, 100)] + [line_type_button(100, 61)]
+              + [line_type_button(n, n - 226) for n in range(230, 245)]
+              + [line_type_button(n, n - 227) for n in range(246, 266)]
+              + [line_type_button(n, n - 274) for n in range(313, 335)])
     texte = [F(10, 101, "Texthöhe"), F(10, 102, "Breitenfaktor"), F(10, 103, "Zeilenabstand"),
              F(10, 104, "Zeichenabstand"), F(10, 109, "Textwinkel"), F(10, 110, "Neigung", "Neigung der Schrift"),
              F(10, 105, "Linksbündig", "Text linksbündig"), F(10, 106, "Zentriert", "Text zentriert"),
@@ -1085,7 +1122,7 @@ def main():
         F(43, 0, "Neu", FUNCTIONS[43]), F(13, 48, "Speichern", "Zeichnung speichern"),
         C(2), C(3), C(4), C(5, "Kreis"), C(8, "Bogen 3 Punkte"), C(148),
         C(70, "Parallele"), C(22), C(25), C(28, "Tangente"), C(48), C(10),
-        C(64, "Verschieben"), C(65, "Kopieren"), C(66, "Drehen"), C(248, "Spiegeln"), C(45, "Löschen"), C(34, "Strecken"),
+        C(64, "Verschieben|und drehen"), C(65, "Kopieren|und drehen"), C(66, "Drehen"), C(248, "Spiegeln"), C(45, "Löschen"), C(34, "Strecken"),
         C(41, "Maß"), C(57, "Kettenmaß"), C(40, "Kreismaß"), C(104, "Winkelmaß"), C(63, "Text"), C(114, "Positionsnummer"),
         C(12, "Zoomfenster"), F(2, 0, "Ganzes Blatt", "Ganzes Zeichenblatt zeigen"),
         F(2, 1, "Vorherige Ansicht", "Vorherige Ansicht"), F(21, 0, "Neu zeichnen", FUNCTIONS[21]),

@@ -92,7 +92,7 @@ void C_canvas_display::keyPressEvent(QKeyEvent* event) {
     }
     if (k == Qt::Key_Escape && settings.escapeEndsCommand() != 0) {
         // The running command ends: interactive command 0 starts, as after a menu's reset.
-        if (sink_) sink_->call(20, 0, "arg");
+        if (sink_) sink_->endCommand();
         update();
         return;
     }

@@ -206,6 +206,11 @@ void C_dispatcher::setFunction(int n, C_function* function) {
     if (n > 0 && n < builtin_function_count) table_[n] = function;
 }
 
+void C_dispatcher::endCommand() {
+    manager_.concludeAction();
+    (void)call(20, 0, "arg");
+}
+
 int C_dispatcher::call(int function, int subcode, const char* argument) {
     C_action_manager::Busy busy(manager_);
     // Any other function may change elements in place anywhere in the drawing.

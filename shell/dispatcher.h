@@ -35,6 +35,8 @@ public:
     /// Runs built-in function `function`: 49 (and message 49) for a number outside the table
     /// or an empty slot; another status than 0 and 1 is shown as its message.
     int call(int function, int subcode, const char* argument) override;
+    /// The running command finishes what it can without its last point, then command 0 starts.
+    void endCommand() override;
 
     /// Makes the command current (null: nothing); the dispatcher owns it from then on. 0.
     int startAction(C_asm* command);

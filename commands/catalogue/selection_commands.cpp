@@ -141,14 +141,14 @@ public:
                 })) {}
 };
 
-class move_selection : public C_asm {
+class move_selection : public C_place_and_turn {
 public:
-    move_selection() : C_asm(action_repeating, 3, move_steps(167, 168, 358, new A_move_selection)) {}
+    move_selection() : C_place_and_turn(action_repeating, 3, move_steps(167, 168, 358, new A_move_selection)) {}
 };
 
-class copy_selection : public C_asm {
+class copy_selection : public C_place_and_turn {
 public:
-    copy_selection() : C_asm(action_repeating, 3, move_steps(26, 27, 357, new A_copy_selection)) {
+    copy_selection() : C_place_and_turn(action_repeating, 3, move_steps(26, 27, 357, new A_copy_selection)) {
         warn_copy_without_groups();
     }
 };

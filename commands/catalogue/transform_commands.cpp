@@ -15,10 +15,10 @@
 
 namespace catalogue {
 
-class move_rotate : public C_asm {
+class move_rotate : public C_place_and_turn {
 public:
     move_rotate()
-        : C_asm(action_repeating, 4,
+        : C_place_and_turn(action_repeating, 4,
                 steps_last_first({
                     make_step(2, 2, new C_ortho_ref_input, new C_move_rotate_element_echo, new A_move_element, new C_message(356)),
                     make_step(3, 3, new C_ref_pop_input, new C_move_element_echo, new C_action, new C_message(274)),
@@ -27,10 +27,10 @@ public:
                 })) {}
 };
 
-class copy_rotate : public C_asm {
+class copy_rotate : public C_place_and_turn {
 public:
     copy_rotate()
-        : C_asm(action_repeating, 4,
+        : C_place_and_turn(action_repeating, 4,
                 steps_last_first({
                     make_step(2, 2, new C_ortho_ref_input, new C_move_rotate_element_echo, new A_copy_element, new C_message(355)),
                     make_step(3, 3, new C_ref_pop_input, new C_move_element_echo, new C_action, new C_message(277)),

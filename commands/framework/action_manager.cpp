@@ -79,6 +79,14 @@ void C_action_manager::cancelAction() {
     current_->reset();
 }
 
+void C_action_manager::concludeAction() {
+    if (!current_) return;
+    Busy busy(*this);
+    std::optional<C_edit_scope> edit;
+    if (current_->changesDrawing()) edit.emplace();
+    current_->conclude();
+}
+
 int C_action_manager::event(std::int16_t code, C_point point) {
     if (!current_) return -1;
     Busy busy(*this);

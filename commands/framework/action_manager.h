@@ -58,6 +58,9 @@ public:
     void resumeAction();
     /// Erases the current command's echo and resets it.
     void cancelAction();
+    /// The current command ends by the Escape key: it finishes what it can (C_asm::conclude)
+    /// before the caller starts the next one.
+    void concludeAction();
     /// An event for the current command (the dispatcher keeps its own keys): the command's
     /// handleEvent; a one-shot command back at step 0 over a suspended one gives way to it.
     /// Then the prompt line is refreshed (showPrompt). Answers what handleEvent answered, -1

@@ -189,6 +189,30 @@ int C_asm::handleEvent(std::int16_t code, C_point cursor) {
     return current_;
 }
 
+void C_asm::finishStep(C_point point) {
+    if (checkData()) return;
+    C_asm_step* s = step(current_);
+    if (!s || !s->action) return;
+    data_.stopWatching();
+    callEcho(point, echo_erase);
+    data_.pushPoint(point);
+    const std::int16_t answer = s->action->DoIt(&data_, point, event_other_button);
+    if (data_.faults()) {
+        showFaults();
+        reset();
+    } else if ((answer == 0 || answer == 1) && step(answer == 0 ? s->nextOn0 : s->nextOn1)) {
+        current_ = answer == 0 ? s->nextOn0 : s->nextOn1;
+        if (current_ == 0) data_.clear();
+    }
+    data_.watchElements();
+}
+
+void C_place_and_turn::conclude() {
+    // At the direction step the target point is on top: taking it again as the direction
+    // point places without a turn.
+    if (current() == stepCount() - 1 && data().pointCount() > 0) finishStep(*data().point(0));
+}
+
 void C_asm::echo(C_point point, std::uint8_t flags) {
     lastPoint_ = point;
     checkData();

@@ -78,6 +78,9 @@ public:
     void help();
     /// Puts the prompt of the step now current into the prompt line.
     void showPrompt() const;
+    /// The command is about to end by the Escape key: a step that can do without its last
+    /// point finishes here. The base finishes nothing.
+    virtual void conclude() {}
     int kind() const { return kind_; }
     /// Whether the command's steps may change the drawing (most do); one that only changes the
     /// view answers false, and its events keep the index the drawing keeps for redraws.
@@ -97,6 +100,11 @@ public:
     int current() const { return current_; }
     const C_point& lastPoint() const { return lastPoint_; }
 
+protected:
+    /// Runs the current step's do-it as if its input had taken the point (the echo erased
+    /// first), and moves on to the step its answer names.
+    void finishStep(C_point point);
+
 private:
     void callEcho(C_point cursor, int flags);
     void showFaults();
@@ -107,4 +115,12 @@ private:
     int current_ = 0;
     int kind_;
     C_point lastPoint_{0.0, 0.0};
+};
+
+/// A command that places something by a base and a target point and then turns it towards a
+/// direction point: Escape at the direction keeps the placement, unturned.
+class C_place_and_turn : public C_asm {
+public:
+    using C_asm::C_asm;
+    void conclude() override;
 };

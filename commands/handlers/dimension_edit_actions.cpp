@@ -336,6 +336,18 @@ std::int16_t A_apply_dimension_arrow::DoIt(C_asm_data* data, C_point, std::int16
 
 // --- moving ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// Erasing paints the background over the old place, and with it the element lines that ran
+// under the dimension: what lies in that box is drawn again.
+void redraw_wiped(const C_box& box) {
+    C_database* db = drawing();
+    C_display* d = display();
+    if (db && d && !box.isEmpty()) db->redrawWindow(d, box);
+}
+
+} // namespace
+
 A_pick_dimension_for_move::A_pick_dimension_for_move() = default;
 A_pick_dimension_for_move::~A_pick_dimension_for_move() = default;
 
@@ -356,11 +368,15 @@ std::int16_t A_move_dimension_line::DoIt(C_asm_data* data, C_point cursor, std::
     if (!d) return 0;
     if (!d->isLayerShown()) return 0;
     C_update_list dependants(C_update_list::any_start, d);
+    C_box wiped = d->getBox();
+    for (const C_update_list::Entry& e : dependants.entries())
+        if (e.element) wiped.unite(e.element->getBox());
     draw_element(d, highlight_mode);
     dependants.redraw(display(), highlight_mode);
     d->compute(cursor);
     place_line_text(*d, cursor, real_element(d->params().e1));
     dependants.execute();
+    redraw_wiped(wiped);
     draw_element(d, normal_mode);
     dependants.redraw(display(), normal_mode);
     return 0;
@@ -369,8 +385,10 @@ std::int16_t A_move_dimension_line::DoIt(C_asm_data* data, C_point cursor, std::
 std::int16_t A_move_dimension_text::DoIt(C_asm_data* data, C_point cursor, std::int16_t) {
     CDIMENSION* d = second_picked(data);
     if (!d) return 0;
+    const C_box wiped = d->getBox();
     draw_element(d, highlight_mode);
     place_text_at(*d, cursor);
+    redraw_wiped(wiped);
     draw_element(d, normal_mode);
     return 0;
 }

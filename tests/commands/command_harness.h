@@ -72,6 +72,8 @@ public:
     C_database& database() { return database_; }
     C_tslist<C_geometric>& selection() { return *database_.selection(); }
     C_recording_display& display() { return *display_; }
+    /// Makes the device the main display the handlers draw on (null: the recording display).
+    void setMainDisplay(C_display* d) { view_.display = d ? d : display_.get(); }
     C_scripted_message_sink& messages() { return sink_; }
     C_action_manager& manager() { return *manager_; }
 

@@ -1,12 +1,14 @@
 // tests/commands/dimension_edit_commands_test.cpp - the commands that change or delete existing
 // dimensions: deleting with the running-row question and the fit table, rewriting the value,
 // taking the style, the unit factors and the arrow kind, the refusals of hidden layers and
-// variable dimensions, moving the dimension line and the text (and leaving between the steps),
-// and the dimension dialog accepted and cancelled.
+// variable dimensions, moving the dimension line and the text (and leaving between the steps;
+// the edge under the old place drawn again), and the dimension dialog accepted and cancelled.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QWidget>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -18,6 +20,8 @@
 #include "settings/settings.h"
 #include "dialogs/dimension_info_dialog.h"
 #include "dimension/vardim.h"
+#include "elements/line/line.h"
+#include "shell/canvas.h"
 #include "tests/commands/dimension_fixture.h"
 
 namespace {
@@ -401,6 +405,40 @@ TEST_F(Dimension_edit_commands, TheDialogWritesBackOnlyWhenAccepted) {
         }
     }
     run_dimension_dialog = saved;
+}
+
+// Moving the dimension line (and the text) paints the old place over with the background: the
+// edge that ran under it is drawn again, as "Neu zeichnen" would.
+TEST_F(Dimension_edit_commands, MovingTheLineOrTheTextDrawsAgainTheEdgeUnderIt) {
+    for (int command : {88, 115}) {
+        SCOPED_TRACE(command);
+        C_geometric* edge = add(new CLINE(C_point(-10, 10), C_point(50, 10)));
+        CDIMENSION* d = linear(C_point(0, 0), C_point(40, 0), C_point(20, 10));
+        QWidget parent;
+        C_canvas_display canvas(nullptr, 0, 0, 400, 300, &parent);
+        canvas.resetView(C_box(-20, -20, 60, 40));
+        h.setMainDisplay(&canvas);
+        h.database().redrawAll(&canvas);
+        const QRgb background = canvas.image().pixel(2, 2);
+        auto edgeInked = [&](double x) {
+            const QImage& picture = canvas.image();
+            std::int16_t px = 0, py = 0;
+            canvas.toPixel(C_point(x, 10), px, py);
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (picture.valid(px, py + dy) && picture.pixel(px, py + dy) != background) return true;
+            }
+            return false;
+        };
+        for (double x = -8; x <= 48; x += 2) ASSERT_TRUE(edgeInked(x)) << "before, at " << x;
+        start(command);
+        pickDimension(*d);
+        h.point(20, 28);
+        for (double x = -8; x <= 48; x += 2) EXPECT_TRUE(edgeInked(x)) << "after, at " << x;
+        h.cancel();
+        h.setMainDisplay(nullptr);
+        discard(d);
+        h.database().remove(edge);
+    }
 }
 
 }  // namespace

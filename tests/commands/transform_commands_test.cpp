@@ -1,8 +1,8 @@
 // tests/commands/transform_commands_test.cpp - the single-element transformations driven from
 // their start: moving (twice, without turning, a fillet left alone), chained copies, copy
 // series in a row and turned about the base point, rotation (typed angle, zero angle),
-// mirroring, the repeat of the pending transformation, the element scale and regrouping
-// (never into the element itself).
+// mirroring, the repeat of the pending transformation, the element scale, regrouping (never
+// into the element itself), and Escape at the direction of a move or copy (of the selection too).
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
@@ -376,6 +376,46 @@ TEST_F(Transform_commands, CopiesGoToTheCurrentLayerOnlyWithCopyLayerMode207) {
         EXPECT_EQ(ofType(11).back()->getLayer(), 3) << mode;
     }
     settings.setInsertCommand(207);
+}
+
+// Escape at the direction step keeps the move or the copy as placed, unturned; earlier it
+// leaves the drawing as it was. The selection commands as the element commands.
+TEST_F(Transform_commands, EscapeAtTheDirectionKeepsThePlacementWithoutATurn) {
+    struct Case {
+        int command;
+        bool selection;   // the selected line, no element picked
+        bool copies;
+    } const cases[] = {{64, false, false}, {65, false, true}, {15, true, false}, {20, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        for (bool atDirection : {true, false}) {
+            h.database().clearSelection();
+            for (C_geometric* e : ofType(11)) h.database().remove(e);
+            C_geometric* line = add(new CLINE(C_point(0, 0), C_point(10, 0)));
+            if (c.selection) h.database().select(line);
+            start(c.command);
+            if (!c.selection) h.point(5, 0);
+            h.point(0, 0);
+            if (atDirection) h.point(40, 30);
+            h.move(40, 60);   // the preview turns towards the cursor
+            h.manager().concludeAction();
+            const auto lines = ofType(11);
+            if (!atDirection) {
+                // Escape at the target: nothing placed, nothing moved.
+                ASSERT_EQ(lines.size(), 1u);
+                EXPECT_TRUE(same_segment(segment_of(line), C_point(0, 0), C_point(10, 0)));
+                continue;
+            }
+            ASSERT_EQ(lines.size(), c.copies ? 2u : 1u);
+            C_geometric* placed = lines.back();
+            EXPECT_TRUE(same_segment(segment_of(placed), C_point(40, 30), C_point(50, 30)))
+                << segment_of(placed).start << " " << segment_of(placed).end;
+            if (c.copies) {
+                EXPECT_TRUE(same_segment(segment_of(line), C_point(0, 0), C_point(10, 0)));
+            }
+            EXPECT_EQ(pending_transform.mode(), c.copies ? 2 : 1);
+        }
+    }
 }
 
 }  // namespace

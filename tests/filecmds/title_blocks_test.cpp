@@ -1,7 +1,8 @@
 // tests/filecmds/title_blocks_test.cpp - title blocks: the replacement table and the DXF
 // template converted by the real dxf2drw into one "XX_HEAD" group; the title fields edited in
 // the two dialogs, through zivazodiver's exchange files (byte for byte, with a fake editor) and
-// from the PDM system's information file; a field that gains lines keeps its upper-left corner.
+// from the PDM system's information file; a field that gains lines keeps its upper-left corner;
+// the shipped sample's title block with every text inside its cell.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
@@ -9,10 +10,14 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <ctime>
 #include <map>
+#include <sstream>
 
 #include "database/drawing_file.h"
+#include "geometry/segment.h"
+#include "display/recording_display.h"
 #include "dialogs/title_block_dialogs.h"
 #include "elements/group/group_utils.h"
 #include "elements/text/text.h"
@@ -262,6 +267,62 @@ TEST_F(Title_blocks, TheSampleDrawingHoldsAFilledTitleBlock) {
     EXPECT_EQ(C_title_block_exchange_command(&dispatcher).execute(0, ""), 0);
     EXPECT_EQ(h.boxes(), std::vector<int>{});
     EXPECT_EQ(read_text(folder / "request.dat").substr(0, 2 + 7 + 2 + 7), record("Flansch") + record("WD-1001"));
+}
+
+// Every text of the sample's title block lies inside its cell, measured by the strokes the
+// program draws it with (its stroke font): sideways it keeps clear of the borders by half a
+// millimetre, the width of a wide line, upwards and downwards by half that. The cell is the one
+// the lines of the block frame round the middle of the text.
+TEST_F(Title_blocks, EveryTextOfTheSampleTitleBlockFitsItsCell) {
+    const fs::path sample = File_environment::installation / "samples" / "sample.wdn";
+    ASSERT_TRUE(read_drawing_file(sample.c_str(), h.database(), nullptr).ok());
+    std::vector<C_segment> lines;
+    std::vector<CTEXT*> texts;
+    C_tree_iter it(*h.database().rootGroup());
+    while (C_geometric* e = it.next()) {
+        if (!e->owner() || e->owner()->name() != "XX_HEAD") continue;
+        if (e->getType() == 11) lines.push_back(*static_cast<C_segment*>(e->getDataPoi()));
+        if (auto* t = dynamic_cast<CTEXT*>(e)) texts.push_back(t);
+    }
+    ASSERT_GT(lines.size(), 10u);
+    ASSERT_GT(texts.size(), 20u);
+    constexpr double eps = 1e-6, sideways = 0.5, upright = 0.25;
+    int measured = 0;
+    for (CTEXT* t : texts) {
+        const std::string what = t->textData().text.text();
+        // The ink: every point the strokes of the text pass through.
+        C_recording_display strokes;
+        t->draw(&strokes, normal_mode);
+        C_box ink('i');
+        for (const std::string& line : strokes.lines()) {
+            std::istringstream in(line);
+            std::string word;
+            double x = 0, y = 0;
+            if (in >> word && (word == "moveTo" || word == "lineTo") && in >> x >> y) ink.unite(C_box(x, y, x, y));
+        }
+        if (ink.isEmpty()) continue;   // an empty field
+        const C_point at((ink.min.x + ink.max.x) / 2.0, (ink.min.y + ink.max.y) / 2.0);
+        // The frame lines nearest the middle on each side.
+        double left = -1e9, right = 1e9, bottom = -1e9, top = 1e9;
+        for (const C_segment& s : lines) {
+            const double x0 = std::min(s.start.x, s.end.x), x1 = std::max(s.start.x, s.end.x);
+            const double y0 = std::min(s.start.y, s.end.y), y1 = std::max(s.start.y, s.end.y);
+            if (x1 - x0 < eps && y0 - eps <= at.y && at.y <= y1 + eps) {
+                if (x0 <= at.x) left = std::max(left, x0);
+                else right = std::min(right, x0);
+            } else if (y1 - y0 < eps && x0 - eps <= at.x && at.x <= x1 + eps) {
+                if (y0 <= at.y) bottom = std::max(bottom, y0);
+                else top = std::min(top, y0);
+            }
+        }
+        ASSERT_TRUE(left > -1e9 && right < 1e9 && bottom > -1e9 && top < 1e9) << what;
+        EXPECT_GE(ink.min.x, left + sideways) << what;
+        EXPECT_LE(ink.max.x, right - sideways) << what << ": " << ink.max.x << ", the border at " << right;
+        EXPECT_GE(ink.min.y, bottom + upright) << what;
+        EXPECT_LE(ink.max.y, top - upright) << what << ": " << ink.max.y << ", the border at " << top;
+        ++measured;
+    }
+    EXPECT_GT(measured, 20);
 }
 
 TEST_F(Title_blocks, TitleBlockFailuresInsertNothing) {

@@ -1,6 +1,6 @@
 // tests/shell/dispatcher_test.cpp - the dispatcher: statuses and their messages, the function
-// table, the echo around calls, coordinate locks, its own keys, and commands replaced while
-// their handler runs.
+// table, the echo around calls, coordinate locks, its own keys, commands replaced while their
+// handler runs, and the end of a command by Escape.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/dispatcher.h"
 
@@ -22,6 +22,7 @@
 #include "database/drawing_file.h"
 #include "elements/text/valuetext.h"
 #include "elements/line/line.h"
+#include "geometry/segment.h"
 #include "elements/point/refdrawing.h"
 #include "filecmds/file_commands.h"
 #include "tests/shell/shell_fixture.h"
@@ -340,6 +341,29 @@ TEST_F(Dispatcher_test, ACommandReplacedInItsOwnHandlerGoesAfterTheHandler) {
     EXPECT_FALSE(deletedInside);
     EXPECT_TRUE(tracked_deleted);
     EXPECT_EQ(dispatcher_->manager().pendingDeletions(), 0);
+}
+
+TEST_F(Dispatcher_test, EscapeAtTheDirectionOfACopyKeepsTheCopyAndEndsTheCommand) {
+    C_asm* idle = dispatcher_->currentAction();
+    const int before = database_.elementCount();
+    auto* line = new CLINE(C_point(0, 0), C_point(10, 0));
+    database_.insert(line);
+    database_.select(line);
+    ASSERT_EQ(dispatcher_->call(20, 20, "arg"), 0);   // copy the selection
+    ASSERT_NE(dispatcher_->currentAction(), idle);
+    dispatcher_->event(1002, C_point(0, 0));
+    dispatcher_->event(1002, C_point(20, 5));
+    dispatcher_->motion(C_point(20, 50));
+    dispatcher_->endCommand();
+    EXPECT_EQ(database_.elementCount(), before + 2);
+    EXPECT_EQ(dispatcher_->currentAction()->stepCount(), 1) << "the idle command is current";
+    bool copied = false;
+    C_tslist_iter<C_geometric> it(*database_.selection());
+    while (C_geometric* e = it.next()) {
+        const C_segment* s = static_cast<const C_segment*>(e->getDataPoi());
+        copied = copied || (s->start.x == 20 && s->start.y == 5 && s->end.x == 30 && s->end.y == 5);
+    }
+    EXPECT_TRUE(copied) << "the copy lies at the target, unturned";
 }
 
 TEST_F(Dispatcher_test, DrawingInformationWithoutAPath) {

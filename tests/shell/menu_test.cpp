@@ -1,6 +1,7 @@
 // tests/shell/menu_test.cpp - the menu file reader (header, kind words, geometry, pictures,
 // counts, faults of the file), the slots, the button-state registry, the push, toggle and
-// radio buttons with their states, tooltips and placement, the pictogram menus of "std", and
+// radio buttons with their states, tooltips and placement, the pictogram menus of "std", the
+// shipped menus (every command in one, every menu in its place, every line type named), and
 // the menu requests of the main screen that wait for the end of the event.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/menu/menu.h"
@@ -456,6 +457,54 @@ TEST_F(Menu_test, EveryFunctionAndCommandIsInAMenu) {
         EXPECT_TRUE(found) << "function " << f;
     }
     for (int n = 0; n <= 306; ++n) EXPECT_TRUE(seen.count({20, n})) << "command " << n;
+}
+
+// Every button that makes a line type current names the type, in its label and its tooltip;
+// a type drawn by a line-style file carries the name that file gives it. Every type has a button.
+TEST_F(Menu_test, EveryLineTypeButtonNamesItsType) {
+    auto lineType = [](int s) {
+        if (s >= 96 && s <= 99) return s - 96;
+        if (s == 100) return 61;
+        if (s >= 230 && s <= 244) return s - 226;
+        if (s >= 246 && s <= 265) return s - 227;
+        if (s >= 313 && s <= 334) return s - 274;
+        return -1;
+    };
+    auto bare = [](const std::string& text) {
+        // Nothing but "Linientyp" and a number (or a number alone).
+        std::string rest = text.rfind("Linientyp", 0) == 0 ? text.substr(9) : text;
+        return rest.find_first_not_of(" 0123456789|:") == std::string::npos;
+    };
+    std::set<int> named;
+    for (const std::string& name : list_regular_files(WENDRA_SOURCE_DIR "/data/menu")) {
+        C_menu m(1);
+        m.makeSlotWidget(0, 0, 0, 10, 10);
+        m.setMenuHeight(151);
+        std::ifstream in(std::string(WENDRA_SOURCE_DIR "/data/menu/") + name, std::ios::binary);
+        ASSERT_EQ(m.readButtons(0, in, 0), 0) << name;
+        for (C_picture* b : m.buttons(0)) {
+            const int type = b->function() == 10 ? lineType(b->subcode()) : -1;
+            if (type < 0) continue;
+            const std::string tip = b->label()->toolTip().toStdString();
+            EXPECT_FALSE(bare(b->name())) << name << ": " << b->name();
+            EXPECT_FALSE(bare(tip)) << name << ": " << tip;
+            EXPECT_EQ(tip.rfind("Linientyp " + std::to_string(type) + ": ", 0), 0u) << name << ": " << tip;
+            const int file = type < 40 ? type - 3 : type;
+            std::ifstream style(std::string(WENDRA_SOURCE_DIR "/data/lib/linestyles/") + std::to_string(file),
+                                std::ios::binary);
+            std::string first, second;
+            if (type > 3 && type != 61 && std::getline(style, first) && std::getline(style, second)) {
+                // "Linientyp N: name (how it is drawn)": the label is the name.
+                const std::string given = second.substr(second.find(": ") + 2);
+                // (The record's name field keeps the blank after the subcode.)
+                const std::string label = b->name().substr(b->name().find_first_not_of(' '));
+                EXPECT_EQ(given.substr(0, given.find(" (")), label) << name;
+                EXPECT_EQ(QString::fromLatin1(second.c_str()).toStdString(), tip) << name;
+            }
+            named.insert(type);
+        }
+    }
+    for (int type = 0; type <= 61; ++type) EXPECT_TRUE(named.count(type)) << "no button for line type " << type;
 }
 
 // At the window size of a 1280 x 1024 screen every shipped menu in its place of the menu area:

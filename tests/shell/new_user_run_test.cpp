@@ -1,8 +1,8 @@
 // tests/shell/new_user_run_test.cpp - the drawing program under a real X server (Xvfb) driven
 // from outside with xdotool as a new user drives it: every menu on the screen with its
-// pictures inside their panels, the window manager's close asking before changes are lost, and
-// a day's first drawing from the start to the reopened file. The screenshots of every step are
-// kept in build/test-artefacts.
+// pictures inside their panels, the window manager's close asking before changes are lost, a
+// day's first drawing from the start to the reopened file, and Escape at the turn of a copy.
+// The screenshots of every step are kept in build/test-artefacts.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
@@ -283,6 +283,50 @@ TEST_F(New_user_run, ADraftersFirstDrawingFromStartToTheReopenedFile) {
     std::ofstream(shots / "drwdump.txt") << listed;
     for (const char* kind : {"I am a CLINE", "I am a CARC", "I am a CDIMENSION"}) EXPECT_NE(listed.find(kind), std::string::npos) << kind << "\n" << listed;
     EXPECT_EQ(listed.find("I am a CTEXT"), std::string::npos) << listed;
+}
+
+// "Kopieren und drehen" from the main menu: a line picked, a base and a target clicked, then
+// Escape at the direction: the copy stays where it was placed, and the command has ended.
+TEST_F(New_user_run, EscapeAtTheDirectionOfACopyKeepsTheCopy) {
+    const fs::path drawing = root_ / "kopie.wdn";
+    Session s({drawing.string()}, env(), root_);
+    ASSERT_TRUE(s.started());
+    s.send("wait 400\nmodal\n");
+    ASSERT_TRUE(answerModal(s, "OK"));   // the drawing is new
+    s.send("wait 200\n");
+    const int empty = number_after(s.send("elements\n"), "elements");
+    auto menu = parse_buttons(s.send("buttons\n"));
+    const Button* draw = shown_button(menu, "Zeichnen", 0);
+    ASSERT_NE(draw, nullptr);
+    clickButton(*draw);
+    menu = parse_buttons(s.send("wait 300\nbuttons\n"));
+    const Button* lineButton = shown_button(menu, "Linie", 2);
+    ASSERT_NE(lineButton, nullptr);
+    clickButton(*lineButton);
+    const auto a = screenOf(s, 50, 150), b = screenOf(s, 150, 150);
+    clickAt(a.first, a.second, 2);
+    clickAt(b.first, b.second, 2);
+    ASSERT_EQ(number_after(s.send("wait 150\nelements\n"), "elements"), empty + 1);
+
+    const Button* copy = shown_function(menu, 20, 65);   // "Kopieren und drehen"
+    ASSERT_NE(copy, nullptr);
+    clickButton(*copy);
+    const auto on = screenOf(s, 100, 150), target = screenOf(s, 100, 220), turn = screenOf(s, 60, 260);
+    clickAt(on.first, on.second, 2);   // the line
+    clickAt(a.first, a.second, 2);     // base point
+    clickAt(target.first, target.second, 2);
+    EXPECT_EQ(line_after(s.send("wait 200\nprompt\n"), "prompt"), point_prompt(355));
+    xdotool({"mousemove", std::to_string(turn.first), std::to_string(turn.second)});
+    s.send("wait 100\n");
+    xdotool({"key", "Escape"});
+    EXPECT_EQ(number_after(s.send("wait 200\nelements\n"), "elements"), empty + 2) << "the copy was lost";
+    EXPECT_NE(line_after(s.send("prompt\n"), "prompt"), point_prompt(355)) << "the command still runs";
+    const unsigned long window = windowOf(s);
+    ASSERT_TRUE(close_window(xvfb_->display(), window));
+    if (s.send("wait 300\nmodal\n").find("modal SaveQuestionDialog") != std::string::npos) {
+        ASSERT_TRUE(answerModal(s, "Verwerfen"));
+    }
+    EXPECT_EQ(s.wait(10000), 0) << s.err();
 }
 
 // A folder tree to TIFF pictures from the file menu: the button, the two folder questions
