@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "core/file_names.h"
@@ -65,9 +66,66 @@ void untrack_output_temporary(int slot) {
     if (slot >= 0) temp_slot_used[slot] = 0;
 }
 
+namespace {
+
+// The work folders of started converters, for abandon_output_files: each holds files alone.
+constexpr int folder_slot_count = 4;
+char folder_slots[folder_slot_count][temp_slot_size];
+volatile sig_atomic_t folder_slot_used[folder_slot_count];
+
+struct T_dirent64 {
+    ino64_t ino;
+    off64_t off;
+    unsigned short reclen;
+    unsigned char type;
+    char name[1];
+};
+
+// The folder's files and then the folder, with system calls alone (no allocation).
+void remove_flat_folder(const char* path) {
+    const int dir = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (dir < 0) return;
+    alignas(8) char entries[4096];
+    for (;;) {
+        const long n = ::syscall(SYS_getdents64, dir, entries, sizeof entries);
+        if (n <= 0) break;
+        bool removed = false;
+        for (long at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const T_dirent64*>(entries + at);
+            at += e->reclen;
+            if (e->name[0] == '.' && (e->name[1] == '\0' || (e->name[1] == '.' && e->name[2] == '\0'))) continue;
+            if (::unlinkat(dir, e->name, 0) == 0) removed = true;
+        }
+        // Removing changes what is left to read: start over until a pass removes nothing.
+        if (removed) ::lseek(dir, 0, SEEK_SET);
+        else break;
+    }
+    ::close(dir);
+    ::rmdir(path);
+}
+
+} // namespace
+
+int track_work_folder(const std::string& path) {
+    if (path.size() >= temp_slot_size) return -1;
+    for (int i = 0; i < folder_slot_count; ++i) {
+        if (folder_slot_used[i]) continue;
+        std::memcpy(folder_slots[i], path.c_str(), path.size() + 1);
+        folder_slot_used[i] = 1;
+        return i;
+    }
+    return -1;
+}
+
+void untrack_work_folder(int slot) {
+    if (slot >= 0) folder_slot_used[slot] = 0;
+}
+
 void abandon_output_files() {
     for (int i = 0; i < temp_slot_count; ++i)
         if (temp_slot_used[i]) ::unlink(temp_slots[i]);
+    for (int i = 0; i < folder_slot_count; ++i)
+        if (folder_slot_used[i]) remove_flat_folder(folder_slots[i]);
 }
 
 namespace {

@@ -367,8 +367,8 @@ std::FILE* open_replacing_stream(const char* path);
 /// stream is closed with fclose: false when that fails or keep was false.
 bool close_replacing_stream(std::FILE* f, bool keep = true);
 
-/// Removes the temporaries of the output files being written, so that a program ended by a
-/// signal leaves none behind; safe in a signal handler.
+/// Removes the temporaries of the output files being written and the tracked work folders, so
+/// that a program ended by a signal leaves none behind; safe in a signal handler.
 void abandon_output_files();
 /// Catches SIGTERM, SIGHUP and SIGINT so that they end the program without leaving a temporary:
 /// the handler runs also (when given; it must be safe in a handler), removes the temporaries of
@@ -387,4 +387,8 @@ bool stop_signal_held_back(int number);
 /// untrack_output_temporary, -1 when none is free (or the path is too long).
 int track_output_temporary(const std::string& path);
 void untrack_output_temporary(int slot);
+/// Adds a work folder (of files alone, no folders) to what abandon_output_files removes; the
+/// slot for untrack_work_folder, -1 when none is free (or the path is too long).
+int track_work_folder(const std::string& path);
+void untrack_work_folder(int slot);
 

@@ -232,10 +232,14 @@ namespace {
 
 // The program whose stop signals we pass on, 0 when none.
 volatile std::sig_atomic_t passed_child = 0;
+volatile std::sig_atomic_t passed_number = 0;
 
 void pass_stop_signal(int number) {
     const int saved = errno;
-    if (const pid_t pid = passed_child; pid > 0) kill(pid, number);
+    if (const pid_t pid = passed_child; pid > 0) {
+        kill(pid, number);
+        passed_number = number;
+    }
     errno = saved;
 }
 
@@ -252,7 +256,8 @@ C_stop_signals_held_back::C_stop_signals_held_back() {
 
 C_stop_signals_held_back::~C_stop_signals_held_back() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
 
-int spawn_passing_stop_signals(const std::vector<std::string>& argv) {
+int spawn_passing_stop_signals(const std::vector<std::string>& argv, int* passed) {
+    if (passed) *passed = 0;
     if (argv.empty() || argv[0].empty()) return -1;
     const std::vector<const char*> list = argument_list(argv);
     const C_child_environment envp;
@@ -269,11 +274,13 @@ int spawn_passing_stop_signals(const std::vector<std::string>& argv) {
     for (std::size_t i = 0; i < std::size(passed_signals); ++i) sigaction(passed_signals[i], &pass, &old[i]);
     pid_t pid = -1;
     const bool started = spawn_now(list.data(), envp.data(), &pid) == 0;
+    passed_number = 0;
     if (started) passed_child = pid;
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     const int status = started ? wait_status(pid) : -1;
     pthread_sigmask(SIG_BLOCK, &stops, nullptr);
     passed_child = 0;
+    if (passed) *passed = passed_number;
     for (std::size_t i = 0; i < std::size(passed_signals); ++i) sigaction(passed_signals[i], &old[i], nullptr);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     return status;

@@ -34,8 +34,9 @@ int spawn_argv(const char* const* argv, int mode);
 int spawn_argv(const std::vector<std::string>& argv, int mode);
 /// Starts the list and waits as spawn_argv with spawn_wait, passing on every SIGTERM, SIGHUP and
 /// SIGINT that reaches us meanwhile and waiting on: we stop when it stops, and its status is
-/// ours (-1 when it cannot be started). Our handlers of those signals are put back afterwards.
-int spawn_passing_stop_signals(const std::vector<std::string>& argv);
+/// ours (-1 when it cannot be started). Our handlers of those signals are put back afterwards;
+/// passed, when given, gets the last signal passed on (0: none).
+int spawn_passing_stop_signals(const std::vector<std::string>& argv, int* passed = nullptr);
 /// Starts the list and waits, its standard output written into the file `output` (made or
 /// emptied, 0600), and its standard error into `errors` the same way unless that is empty;
 /// answers as run_program, -1 also when a file cannot be opened.

@@ -239,12 +239,14 @@ C_converter_folder::C_converter_folder() {
         name.push_back('\0');
         if (::mkdtemp(name.data())) {
             path_ = name.data();
+            slot_ = track_work_folder(path_);
             return;
         }
     }
 }
 
 C_converter_folder::~C_converter_folder() {
+    untrack_work_folder(slot_);
     if (!path_.empty()) (void)remove_tree(path_);
 }
 

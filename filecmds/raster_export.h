@@ -94,6 +94,7 @@ public:
 private:
     std::string path_;
     std::string notes_;
+    int slot_ = -1;   ///< the folder among those a stop or a crash removes
 };
 
 /// Copies what a converter made over the target (through a temporary beside it, so the old

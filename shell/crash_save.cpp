@@ -18,6 +18,7 @@
 #include "database/drawing_file.h"
 #include "database/drawing_header.h"
 #include "core/error.h"
+#include "core/file_stream.h"
 #include "core/message.h"
 #include "core/path.h"
 #include "core/platform.h"
@@ -120,6 +121,7 @@ void signal_handler(int sig, siginfo_t* info, void*) {
         std::signal(sig, SIG_DFL);
         put(banner);
         put("\n");
+        abandon_output_files();
         _exit(crash_exit_second);
     }
     // Sent by a process (kill, raise): the event loop saves in normal context, unless a sent
@@ -231,9 +233,13 @@ void on_fatal_signal(int sig) {
         if (sig > 0) std::signal(sig, SIG_DFL);
         put(banner);
         put("\n");
+        abandon_output_files();
         _exit(crash_exit_second);
     }
     save_running = 1;
+    // A file the program was writing when the signal came (a save, a picture), and the work
+    // folders of the converters it had started, go; the crash save writes its own file whole.
+    abandon_output_files();
     C_database* db = C_database::instance;
     if (!db || !db->isModified()) _exit(crash_exit_done);
 

@@ -673,6 +673,30 @@ TEST_F(FileStreamTest, AbandonedOutputLeavesNoTemporaryAndTheOldFile) {
     EXPECT_EQ(reason, "No such file or directory");
 }
 
+TEST_F(FileStreamTest, AbandonedOutputRemovesTheTrackedWorkFoldersAlone) {
+    // A work folder of many files (more than one read of the folder's entries) goes whole; one
+    // no longer tracked, and one of a slot given back, stay.
+    TempDir dir;
+    const std::string work = dir.file("conv-a"), done = dir.file("conv-b"), kept = dir.file("conv-c");
+    for (const std::string& f : {work, done, kept}) {
+        ASSERT_EQ(::mkdir(f.c_str(), 0700), 0);
+        for (int i = 0; i < 300; ++i) write_file(f + "/picture-with-a-long-name-" + std::to_string(i), "x");
+    }
+    const int slot = track_work_folder(work);
+    ASSERT_GE(slot, 0);
+    untrack_work_folder(track_work_folder(done));
+    const auto sorted = [&] {
+        std::vector<std::string> names = dir.files();
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    abandon_output_files();
+    untrack_work_folder(slot);
+    EXPECT_EQ(sorted(), (std::vector<std::string>{"conv-b", "conv-c"}));
+    abandon_output_files();
+    EXPECT_EQ(sorted(), (std::vector<std::string>{"conv-b", "conv-c"}));
+}
+
 TEST_F(FileStreamTest, AReplacedFileNamesTheCauseOfAFullDisk) {
     // The reason of a full disk was "Input/output error": the write's errno was lost by the close.
     TempDir dir;

@@ -6,6 +6,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -254,6 +255,37 @@ TEST_F(Screen_test, HandOffToIconpaintAndBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, Locale_screen_test, ::testing::Values("C", "de_DE.UTF-8"));
+
+// A stop signal while the icon editor is open ends both, and the exchange file goes: the menu
+// editor used to end alone, its icon editor stayed open and me_bm.pic stayed behind.
+TEST_F(Screen_test, AStopSignalWhileTheIconEditorIsOpenEndsBoth) {
+    ASSERT_TRUE(open());
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const pid_t pid = session_->start({x_testing::program("menucraft")}, env());
+        const unsigned long win = session_->window("Menucraft");
+        ASSERT_NE(win, 0u);
+        int wx = 0, wy = 0, ww = 0, wh = 0;
+        ASSERT_TRUE(session_->geometry(win, wx, wy, ww, wh));
+        session_->click(wx - 1 + 25 * edit_picture.column + 13, wy - 1 + 13);
+        const std::string title = "Icon Editor - " + (root_ / "temp" / "me_bm.pic").string();
+        ASSERT_NE(session_->window(title), 0u);
+        kill(pid, signal);
+        EXPECT_EQ(session_->finish(pid), 128 + signal);
+        std::string out;
+        for (int i = 0; i < 50; ++i) {
+            out.clear();
+            session_->xdotool({"search", "--onlyvisible", "--name", "^Icon Editor"}, &out);
+            if (out.empty()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_EQ(out, "") << "the icon editor is still open";
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(root_ / "temp")) left.push_back(e.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{});
+    }
+}
+
 
 // An unknown option: both editors say so in German, with their usage, and end with 2.
 TEST_F(Screen_test, AnUnknownOptionIsSaidInGerman) {

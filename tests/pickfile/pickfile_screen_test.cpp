@@ -4,6 +4,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <QGuiApplication>
 
 #include <unistd.h>
@@ -163,6 +165,26 @@ TEST_F(Pickfile_screen, OnePreviewAtATimeAndNoneOutlivesTheDialog) {
     EXPECT_TRUE(control_files().empty());
     EXPECT_TRUE(eventually([&] { return previews(x) == 0; }, 1000));
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ended).count(), 400);
+}
+
+// A selector stopped while a preview is shown ends with 128 + N, and its preview with it: the
+// control file was left, and the preview stayed on the screen.
+TEST_F(Pickfile_screen, AStoppedSelectorEndsItsPreviewToo) {
+    x_testing::Session x(24);
+    ASSERT_TRUE(x.ok());
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const pid_t pid = x.start({x_testing::program("pickfile"), "1", (root_ / "d").string(), "3"}, env());
+        ASSERT_NE(x.window("Wendra - Datei"), 0u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        x.xdotool({"key", "shift+Tab"});
+        x.xdotool({"key", "Home"});   // a902.wdn: its preview
+        ASSERT_TRUE(eventually([&] { return previews(x) == 1; })) << control_files().size();
+        kill(pid, signal);
+        EXPECT_EQ(x.finish(pid), 128 + signal);
+        EXPECT_TRUE(control_files().empty());
+        EXPECT_TRUE(eventually([&] { return previews(x) == 0; }, 1000));
+    }
 }
 
 // Under a window manager the preview stands beside the selector and leaves its buttons free:

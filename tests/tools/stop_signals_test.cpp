@@ -1,7 +1,9 @@
 // tests/tools/stop_signals_test.cpp - every program of bin/ that writes a file, stopped by
 // SIGTERM, SIGHUP and SIGINT at many moments of a large run, met by a file-size limit and
 // writing to a device: no temporary or section file is left (beside the output, in TR_TEMP,
-// in the exchange folder), the old file stays, and the run ends with its documented code.
+// in the exchange folder), the old file stays, and the run ends with its documented code. The
+// drawing program in a save and in its folder runs, and the editors on a private X server
+// (each confirmed by its key, or stopped while it is open), are walked the same way.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
@@ -16,8 +18,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -28,6 +32,7 @@
 
 #include "tests/tmpcheck/temp_folder.h"
 #include "tests/tools/program_run.h"
+#include "tests/tools/xvfb_server.h"
 
 namespace {
 
@@ -44,13 +49,16 @@ struct Ended {
     double seconds = 0;
     bool killed = false;
     std::string output;
+    double after = -1;   ///< when the file of Meeting::after came (-1: never)
 };
 
-// How a run is met from outside: a signal after a delay, a file-size limit.
+// How a run is met from outside: a signal after a delay, a file-size limit. With after the
+// delay counts from the moment that file is there (never sent while it is not).
 struct Meeting {
     int signal = 0;
     double delay = 0;
     long fileLimit = 0;
+    fs::path after = {};
 };
 
 // Runs words in dir with env alone; everything the child does between fork and exec is safe
@@ -89,11 +97,13 @@ Ended run_in(const fs::path& dir, const std::vector<std::string>& words, const s
     Ended r;
     int status = 0;
     bool signalled = meeting.signal == 0;
+    double from = meeting.after.empty() ? 0 : -1;
     for (;;) {
         const pid_t done = waitpid(pid, &status, WNOHANG);
         r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
         if (done == pid) break;
-        if (!signalled && r.seconds >= meeting.delay) {
+        if (from < 0 && fs::exists(meeting.after)) from = r.after = r.seconds;
+        if (!signalled && from >= 0 && r.seconds - from >= meeting.delay) {
             kill(pid, meeting.signal);
             signalled = true;
         }
@@ -129,7 +139,9 @@ std::vector<std::string> processes_in(const fs::path& dir) {
         if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
         std::error_code ignored;
         const fs::path cwd = fs::read_symlink(entry.path() / "cwd", ignored);
-        if (!ignored && cwd == dir) found.push_back(pid + " " + read_file(entry.path() / "comm"));
+        // In the folder or below it (the converters a program starts in a work folder of its own).
+        const std::string there = cwd.string(), here = dir.string() + "/";
+        if (!ignored && (cwd == dir || there.rfind(here, 0) == 0)) found.push_back(pid + " " + read_file(entry.path() / "comm"));
     }
     return found;
 }
@@ -140,6 +152,15 @@ std::string lines_dxf(int n) {
     for (int i = 0; i < n; ++i)
         t += "  0\nLINE\n  8\nL" + std::to_string(i % 5) + "\n 10\n" + std::to_string(i) + "\n 20\n0\n 11\n" +
              std::to_string(i + 1) + "\n 21\n1\n";
+    return t + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+// A DXF R12 file of n lines that lie on an A3 sheet, crossing each other.
+std::string sheet_lines_dxf(int n) {
+    std::string t = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int i = 0; i < n; ++i)
+        t += "  0\nLINE\n  8\nL" + std::to_string(i % 5) + "\n 10\n" + std::to_string(i % 400) + "\n 20\n" +
+             std::to_string(i % 290) + "\n 11\n" + std::to_string((i + 7) % 400) + "\n 21\n" + std::to_string(i * 3 % 290) + "\n";
     return t + "  0\nENDSEC\n  0\nEOF\n";
 }
 
@@ -226,6 +247,7 @@ protected:
         fs::create_directories(in);
         write_file(in / "big.dxf", lines_dxf(120000));
         write_file(in / "big.txt", lines_text_export(40000));
+        write_file(in / "sheet.dxf", sheet_lines_dxf(40000));
         write_file(in / "write.aql", "file \"out.txt\"\ni = 0\nwhile i < 3000000 do `a line of the file` nl\n i = i + 1 end\n");
         const fs::path work = prepare(root_ / "making");
         auto make = [&](std::vector<std::string> words, const char* result) {
@@ -237,6 +259,8 @@ protected:
         make({"felsway", "-dxf12in", (in / "big.dxf").string(), "big.aql", "c.cfg"}, "big.aql");
         make({"aqlrun", "--drawing", "big.wdn", (in / "big.aql").string()}, "big.wdn");
         make({"drw2iges", (in / "big.wdn").string(), "big.igs"}, "big.igs");
+        make({"felsway", "-dxf12in", (in / "sheet.dxf").string(), "sheet.aql", "c.cfg"}, "sheet.aql");
+        make({"aqlrun", "--drawing", "sheet.wdn", (in / "sheet.aql").string()}, "sheet.wdn");
         make({"felsway", "-dwgout", "big.dwg", (in / "big.txt").string(), "c.cfg"}, "big.dwg");
     }
     static void TearDownTestSuite() { fs::remove_all(root_); }
@@ -445,6 +469,321 @@ TEST_F(StopSignals, EveryWriterWritesADeviceAsItIs) {
             EXPECT_EQ(left_behind(dir, ""), std::vector<std::string>{});
             EXPECT_EQ(beside_in_dev("full"), before_full);
         }
+    }
+}
+
+// --- the drawing program and the editors ------------------------------------------------------
+
+// "Wendra<pid>.wdb" and the name file beside it: what a crash save of a changed drawing leaves.
+bool is_crash_save(const std::string& name) {
+    const std::size_t digits = name.find_first_not_of("0123456789", 6);
+    return name.rfind("Wendra", 0) == 0 && digits > 6 && digits != std::string::npos &&
+           (name.substr(digits) == ".wdb" || name.substr(digits) == ".wdb.name");
+}
+
+// The files of the folders a run of the drawing program or an editor may touch: the run's folder
+// (the drawing beside), the user directory, its defaults, TR_TEMP, the exchange folder, and the
+// folder converted.
+struct Folders {
+    fs::path dir;
+    std::vector<fs::path> watched() const {
+        return {dir, dir / "user", dir / "user" / "defaults", dir / "temp", dir / "exchange", dir / "home", dir / "zeichnungen"};
+    }
+    std::map<fs::path, std::vector<std::string>> names() const {
+        std::map<fs::path, std::vector<std::string>> all;
+        for (const fs::path& f : watched()) all[f] = names_in(f);
+        return all;
+    }
+    // What is there beyond what a whole run left (crash saves and files allowed aside); removed.
+    std::vector<std::string> beyond(const std::map<fs::path, std::vector<std::string>>& whole,
+                                    const std::function<bool(const std::string&)>& allowed = {}) const {
+        std::vector<std::string> left;
+        for (const fs::path& f : watched()) {
+            const auto& before = whole.at(f);
+            for (const std::string& n : names_in(f)) {
+                if (std::binary_search(before.begin(), before.end(), n)) continue;
+                if (is_crash_save(n) || (allowed && allowed(n))) {
+                    fs::remove(f / n);
+                    continue;
+                }
+                left.push_back((f / n).lexically_relative(dir).string());
+                fs::remove_all(f / n);
+            }
+        }
+        return left;
+    }
+};
+
+// A private X server for the test's life.
+struct X_server {
+    std::string display;
+    pid_t pid = 0;
+    X_server() { pid = x_testing::start_xvfb(24, display); }
+    ~X_server() { x_testing::stop_xvfb(pid); }
+};
+
+TEST_F(StopSignals, TheDrawingProgramStoppedAtManyMomentsOfASaveKeepsTheOldDrawingOrTheWholeNewOne) {
+    // The drawing of 120,000 lines opened, changed and saved over itself ("Speichern", its title
+    // question answered with Return); the signals come from that answer on, through the save,
+    // to the end.
+    if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+    const X_server x;
+    ASSERT_FALSE(x.display.empty());
+    constexpr int moments = 18;
+    const fs::path dir = prepare(root_ / "wendra_save");
+    const Folders folders{dir};
+    const fs::path drawing = dir / "teil.wdn", ready = dir / "home" / "saving", script = dir / "home" / "script.txt";
+    const std::string old = read_file(root_ / "in" / "big.wdn");
+    write_file(script, "wait 300\nmodify\ncall 13 49 0\nmark asking\ncall 13 48\nwait 300\nquit\n");
+    auto env = environment(dir);
+    env["WENDRA_SELFTEST"] = script.string();
+    env["DISPLAY"] = x.display;
+    env["QT_QPA_PLATFORM"] = "xcb";
+    const std::vector<std::string> words{bin + "/wendra", drawing.string()};
+    // Once the question is asked: "saving" made, then Return.
+    const auto run = [&](Meeting meeting) {
+        fs::remove(ready);
+        std::atomic<bool> ended{false};
+        std::thread driver([&] {
+            while (!ended && read_file(dir / ".output").find("mark asking") == std::string::npos)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            if (ended) return;
+            write_file(ready, "");
+            (void)run_in(dir / "home", {"/usr/bin/xdotool", "key", "Return"}, {{"DISPLAY", x.display}});
+        });
+        meeting.after = ready;
+        const Ended got = run_in(dir, words, env, meeting, 30);
+        ended = true;
+        driver.join();
+        fs::remove(ready);
+        return got;
+    };
+    write_file(drawing, old);
+    const Ended whole = run({});
+    ASSERT_EQ(whole.code, 0) << whole.output;
+    ASSERT_GE(whole.after, 0) << whole.output;
+    const std::string saved = read_file(drawing);
+    ASSERT_NE(saved, old) << whole.output;
+    const auto after_whole = folders.names();
+    for (int m = 0; m < moments; ++m) {
+        const int s = stop_signals[m % 3];
+        const double delay = (whole.seconds - whole.after) * (m * m) / ((moments - 1.0) * (moments - 1.0));
+        const std::string what = std::string("wendra, ") + signal_name(s) + " " + std::to_string(delay) + " s into the save: ";
+        write_file(drawing, old);
+        const Ended got = run({s, delay});
+        const std::string now = read_file(drawing);
+        const bool replaced = now.size() == saved.size() && now != old;
+        if (got.killed) ADD_FAILURE() << what << "did not end";
+        else if (got.code == 0 && !replaced) ADD_FAILURE() << what << "ended with 0, the drawing not saved";
+        else if (got.code != 0 && got.code != 1) ADD_FAILURE() << what << "ended with " << got.code << ": " << got.output;
+        if (now != old && !replaced) ADD_FAILURE() << what << "the drawing is neither the old one nor the whole new one";
+        for (const std::string& n : folders.beyond(after_whole)) ADD_FAILURE() << what << "left " << n;
+        for (const std::string& p : processes_in(dir)) ADD_FAILURE() << what << "left the process " << p;
+    }
+}
+
+// A picture as whole as the one of a run without a signal: a TIFF of its size, a PDF from its
+// head to its end mark (its dates make its size vary by a few bytes).
+bool whole_picture(const std::string& bytes, const std::string& whole) {
+    if (whole.rfind("%PDF-", 0) != 0) return bytes.size() == whole.size();
+    const std::size_t end = bytes.rfind("%%EOF");
+    return bytes.rfind("%PDF-", 0) == 0 && end != std::string::npos && end + 8 >= bytes.size() &&
+           bytes.size() + 64 > whole.size() && bytes.size() < whole.size() + 64;
+}
+
+TEST_F(StopSignals, TheDrawingProgramsFolderRunsStoppedAtManyMomentsLeaveNothing) {
+    // "-pdf_convert" of four drawings of 40,000 lines and "-tiff_convert" of six small ones: each
+    // picture is made by hp2xx (and ps2pdf) in a work folder of the user directory and copied
+    // beside its drawing. The work folder conv-XXXXXX was left when a signal came.
+    if (!fs::exists("/usr/bin/hp2xx") || !fs::exists("/usr/bin/ps2pdf")) GTEST_SKIP() << "hp2xx or ps2pdf missing";
+    constexpr int moments = 12;
+    const struct {
+        const char* option;
+        const char* picture;
+        fs::path drawing;
+        int count;
+    } runs[] = {{"-pdf_convert", ".pdf", root_ / "in" / "sheet.wdn", 4},
+                {"-tiff_convert", ".tif", source + "/data/samples/sample.wdn", 6}};
+    for (const auto& run : runs) {
+        const fs::path dir = prepare(root_ / (std::string("wendra") + run.option));
+        const Folders folders{dir};
+        const fs::path folder = dir / "zeichnungen";
+        fs::create_directories(folder);
+        for (int i = 0; i < run.count; ++i) fs::copy_file(run.drawing, folder / ("teil" + std::to_string(i) + ".wdn"));
+        const std::vector<std::string> words{bin + "/wendra", run.option, folder.string()};
+        const auto env = environment(dir);
+        const Ended whole = run_in(dir, words, env);
+        ASSERT_EQ(whole.code, 0) << run.option << ": " << whole.output;
+        std::map<std::string, std::string> pictures;
+        for (int i = 0; i < run.count; ++i) {
+            const std::string name = "teil" + std::to_string(i) + run.picture;
+            pictures[name] = read_file(folder / name);
+            ASSERT_FALSE(pictures[name].empty()) << run.option << ": no " << name << "\n" << whole.output;
+        }
+        const auto after_whole = folders.names();
+        const auto is_picture = [&](const std::string& n) { return pictures.count(n) > 0; };
+        for (int m = 0; m < moments; ++m) {
+            const int s = stop_signals[m % 3];
+            const double delay = whole.seconds * (m * m) / ((moments - 1.0) * (moments - 1.0));
+            const std::string what = std::string("wendra ") + run.option + ", " + signal_name(s) + " after " +
+                                     std::to_string(delay) + " s: ";
+            for (const auto& [name, bytes] : pictures) fs::remove(folder / name);
+            // The pictures a run made are whole.
+            const Ended got = run_in(dir, words, env, {s, delay});
+            bool all = true;
+            for (const auto& [name, bytes] : pictures) {
+                if (!fs::exists(folder / name)) {
+                    all = false;
+                    continue;
+                }
+                if (!whole_picture(read_file(folder / name), bytes))
+                    ADD_FAILURE() << what << name << " is not whole: " << fs::file_size(folder / name) << " bytes of " << bytes.size();
+            }
+            const bool unstarted = got.code == -s && delay < 0.2;
+            if (got.killed) ADD_FAILURE() << what << "did not end";
+            else if (unstarted) {
+            }
+            else if (got.code == 0 && !all) ADD_FAILURE() << what << "ended with 0, pictures missing";
+            else if (got.code != 0 && got.code != 1) ADD_FAILURE() << what << "ended with " << got.code << ": " << got.output;
+            for (const std::string& n : folders.beyond(after_whole, is_picture)) ADD_FAILURE() << what << "left " << n;
+            for (const std::string& p : processes_in(dir)) ADD_FAILURE() << what << "left the process " << p;
+        }
+    }
+}
+
+// An editor of bin/ on a private X server: how the test finds its window, the key that makes it
+// write its file and end (none: the test stops it while it is open), that file (below the run's
+// folder, with the old one it keeps), and the code a whole run ends with.
+struct Editor {
+    const char* name;
+    std::vector<std::string> words;   // "DIR" the run's folder
+    const char* key;
+    const char* output;
+    int whole = 0;
+    const char* windowClass = nullptr;   // the name when none
+};
+
+// colorblend's description of two colours.
+const char* const colour_description = "COLORBLEND DESCRIPTION FILE\ntestapp\nthe test's colours\nENTRIES 2\n"
+                                       "Textfarbe\ttextColor\tred\tFULL_BOX\nRahmen\tborderColor\t#00ff00\tFRAME_BOX\n"
+                                       "END\nPAIRS 0\n";
+
+const Editor editors[] = {
+    {"zivazodiver", {"zivazodiver"}, "Return", "exchange/wdn_zivazodiver_neu.dat"},
+    {"qcolormix", {"qcolormix"}, "Return", "user/defaults/wendra_colors.cfg"},
+    {"pickfile", {"pickfile", "1", "DIR", "3"}, "Escape", "exchange/dirname.txt", 2},
+    {"iconpaint", {"iconpaint"}, nullptr, "exchange/me_bm.pic"},
+    {"menucraft", {"menucraft"}, nullptr, "user/menu/stopped.men"},
+    {"xmenucraft", {"xmenucraft"}, nullptr, "user/menu/stopped.men"},
+    {"colorblend", {"colorblend", "-file", "DIR/home/Xdefaults", "DIR/home/test.cbd"}, nullptr, "home/Xdefaults", 0, "Colorblend"},
+};
+
+TEST_F(StopSignals, EveryEditorStoppedAtManyMomentsOfItsWriteLeavesNothingAndKeepsTheOldFile) {
+    // Each ended by the signal itself (-15, -1, -2 instead of 128 + N), its temporary left when
+    // the signal met the write.
+    if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+    const X_server x;
+    ASSERT_FALSE(x.display.empty());
+    const std::string& display = x.display;
+    for (const Editor& e : editors) {
+        // An editor stopped while it is open only needs a few moments: nothing is being written.
+        const int moments = e.key ? 8 : 3;
+        const fs::path dir = prepare(root_ / (std::string("editor_") + e.name));
+        const Folders folders{dir};
+        const fs::path out = dir / e.output, keyed = dir / "home" / "keyed";
+        auto env = environment(dir);
+        env["DISPLAY"] = display;
+        env["QT_QPA_PLATFORM"] = "xcb";
+        std::vector<std::string> words;
+        for (const std::string& w : e.words) words.push_back(w.rfind("DIR", 0) == 0 ? dir.string() + w.substr(3) : w);
+        write_file(dir / "home" / "test.cbd", colour_description);
+        words[0] = bin + "/" + words[0];
+        // The window found and given the focus, the file "keyed" made, then the key given.
+        const auto drive = [&] {
+            const std::map<std::string, std::string> x{{"DISPLAY", display}};
+            (void)run_in(dir / "home", {"/usr/bin/timeout", "8", "/usr/bin/xdotool", "search", "--sync", "--onlyvisible",
+                                        "--class", std::string("^") + (e.windowClass ? e.windowClass : e.name) + "$",
+                                        "windowfocus", "--sync"}, x);
+            write_file(keyed, "");
+            if (e.key) (void)run_in(dir / "home", {"/usr/bin/xdotool", "key", e.key}, x);
+        };
+        const auto run = [&](Meeting meeting) {
+            fs::remove(keyed);
+            std::thread driver(drive);
+            meeting.after = keyed;
+            const Ended got = run_in(dir, words, env, meeting, 20);
+            driver.join();
+            fs::remove(keyed);
+            return got;
+        };
+        if (out.has_parent_path()) fs::create_directories(out.parent_path());
+        double span = 1;   // the moments after the key: the rest of the whole run
+        std::string written;
+        write_file(out, "old");
+        if (e.key) {
+            const Ended whole = run({});
+            ASSERT_EQ(whole.code, e.whole) << e.name << ": " << whole.output;
+            ASSERT_GE(whole.after, 0) << e.name << ": the window did not come";
+            written = read_file(out);
+            ASSERT_NE(written, "old") << e.name << ": nothing written";
+            span = std::max(0.05, whole.seconds - whole.after);
+        }
+        const auto after_whole = folders.names();
+        for (int m = 0; m < moments; ++m) {
+            const int s = stop_signals[m % 3];
+            const double delay = span * (m * m) / ((moments - 1.0) * (moments - 1.0));
+            const std::string what = std::string(e.name) + ", " + signal_name(s) + " " + std::to_string(delay) + " s after the key: ";
+            write_file(out, "old");
+            const Ended got = run({s, delay});
+            const std::string now = read_file(out);
+            if (got.killed) ADD_FAILURE() << what << "did not end";
+            else if (got.code == 128 + s && now != "old") ADD_FAILURE() << what << "stopped, but the file was replaced";
+            else if (got.code != 128 + s && (got.code != e.whole || now != written || !e.key))
+                ADD_FAILURE() << what << "ended with " << got.code << ": " << got.output;
+            for (const std::string& n : folders.beyond(after_whole)) ADD_FAILURE() << what << "left " << n;
+            for (const std::string& p : processes_in(dir)) ADD_FAILURE() << what << "left the process " << p;
+        }
+    }
+}
+
+TEST_F(StopSignals, AreacalcStoppedAtManyMomentsKeepsTheOldOutput) {
+    // A contour of 300,000 chords of a circle: the read and the sums take the run, the output
+    // of a few hundred bytes comes at its end.
+    constexpr int moments = 12, chords = 300000;
+    const fs::path dir = prepare(root_ / "areacalc_stopped");
+    const Folders folders{dir};
+    std::string in = "{\nCONTOUR_+\n";
+    const double step = 2 * 3.14159265358979 / chords;
+    auto point = [&](int i) {
+        return std::to_string(50 + 40 * std::cos(i * step)) + " " + std::to_string(50 + 40 * std::sin(i * step));
+    };
+    for (int i = 0; i < chords; ++i) in += "L " + point(i) + " " + point((i + 1) % chords) + "\n";
+    write_file(dir / "user" / "Modul_in.math", in + "}\n");
+    const fs::path out = dir / "user" / "Modul_out.math";
+    const std::vector<std::string> words{bin + "/areacalc", "f"};
+    write_file(out, "old");
+    const Ended whole = run_in(dir, words, environment(dir));
+    ASSERT_EQ(whole.code, 0) << whole.output;
+    const std::string written = read_file(out);
+    ASSERT_NE(written, "old");
+    const auto after_whole = folders.names();
+    const Ended usage = run_in(dir, {bin + "/areacalc"}, environment(dir));
+    for (int m = 0; m < moments; ++m) {
+        const int s = stop_signals[m % 3];
+        const double delay = whole.seconds * (m * m) / ((moments - 1.0) * (moments - 1.0));
+        const std::string what = std::string("areacalc, ") + signal_name(s) + " after " + std::to_string(delay) + " s: ";
+        write_file(out, "old");
+        const Ended got = run_in(dir, words, environment(dir), {s, delay});
+        const std::string now = read_file(out);
+        const bool unstarted = got.code == -s && delay < 3 * usage.seconds && now == "old";
+        if (got.killed) ADD_FAILURE() << what << "did not end";
+        else if (unstarted) {
+        }
+        else if (got.code == 128 + s && now != "old") ADD_FAILURE() << what << "stopped, but the output was replaced";
+        else if (got.code != 128 + s && (got.code != 0 || now != written))
+            ADD_FAILURE() << what << "ended with " << got.code << ": " << got.output;
+        for (const std::string& n : folders.beyond(after_whole)) ADD_FAILURE() << what << "left " << n;
     }
 }
 

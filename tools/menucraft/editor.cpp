@@ -403,13 +403,20 @@ int C_menu_editor::editPicture() {
         showBox(message_picture_not_24, messageText(message_picture_not_24));
         return 1;
     }
+    const std::string native = native_path(exchange_file), backup = native_path(exchange_backup);
+    // A stop signal while the icon editor has them removes the exchange file and its backup.
+    struct Exchange_files {
+        int slots[2];
+        ~Exchange_files() {
+            for (int slot : slots) untrack_output_temporary(slot);
+        }
+    } tracked{{track_output_temporary(native), track_output_temporary(backup)}};
     if (!xbm_write_named(template_->picture(), exchange_identifier, exchange_file)) return 1;
-    const std::string native = native_path(exchange_file);
     fe_.runPictureEditor(native);
     C_xbm_image back;
     const bool read = xbm_read(exchange_file, back) || xbm_read(fatal_picture, back);
     remove_file(native);
-    remove_file(native_path(exchange_backup));
+    remove_file(backup);
     // Nothing readable came back: the template stays as it was.
     if (!read || back.wordCount() == 0) return 0;
     C_edit_button copy = *template_;

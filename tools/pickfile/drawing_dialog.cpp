@@ -18,6 +18,7 @@
 
 #include <cstdio>
 
+#include "core/file_stream.h"
 #include "core/format.h"
 #include "core/platform.h"
 #include "core/process.h"
@@ -117,6 +118,8 @@ QString CDrawingFileDialog::headerField(int number) const {
 
 void CDrawingFileDialog::endPreview() const {
     if (!control_.empty()) remove_file(control_);
+    untrack_output_temporary(controlSlot_);
+    controlSlot_ = -1;
     control_.clear();
 }
 
@@ -190,11 +193,14 @@ void CDrawingFileDialog::showDrawingInfo(const QString& path) {
     ++counter_;
     auto control = exchange_path(format_string("pickfile_ctr_%d_%d.txt", static_cast<int>(getpid()), counter_));
     if (!control.ok()) return;
+    // Known to the stop handler before it is made: a stopped selector ends its preview too.
+    controlSlot_ = track_output_temporary(control.value());
     std::FILE* f = open_file(control.value(), "wb");
-    if (!f) return;
-    std::fprintf(f, "%d", counter_);
-    if (std::fclose(f) != 0) {
+    if (f) std::fprintf(f, "%d", counter_);
+    if (!f || std::fclose(f) != 0) {
         remove_file(control.value());
+        untrack_output_temporary(controlSlot_);
+        controlSlot_ = -1;
         return;
     }
     control_ = control.value();

@@ -66,6 +66,7 @@ private:
     QString proposed_;
     bool directoryChoice_ = false;
     mutable std::string control_;
+    mutable int controlSlot_ = -1;   ///< the control file among those a stop signal removes
     int counter_ = 0;
     std::string recentPreview_ = "drwpeek", olderPreview_ = "oldpeek";
     QLineEdit* fields_[5] = {};   // 1003 .. 1007

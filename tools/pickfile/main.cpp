@@ -95,6 +95,11 @@ int main(int argc, char** argv) {
         QMessageBox::critical(nullptr, " ", QString::fromLatin1(texts.get("ERROR_LINEBREAK").c_str()));
         return 0;
     }
-    if (!write_answer(answer.value(), *text)) return 0;
+    // A stop signal from here on waits to the end: an answer in place ends the run with its code.
+    hold_stop_signals(true);
+    if (!write_answer(answer.value(), *text)) {
+        hold_stop_signals(false);
+        return 0;
+    }
     return result == QDialog::Accepted ? 1 : 2;
 }

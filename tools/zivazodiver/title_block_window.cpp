@@ -12,6 +12,7 @@
 
 #include <ctime>
 
+#include "core/file_stream.h"
 #include "core/path.h"
 #include "core/platform.h"
 
@@ -220,10 +221,14 @@ void Window::takeChoices() {
 
 void Window::verify() {
     takeChoices();
-    if (!write_title_block_answer(answerPath_.c_str(), records()))
+    // A stop signal from here on waits to the end: an answer in place ends the run with 0.
+    hold_stop_signals(true);
+    if (!write_title_block_answer(answerPath_.c_str(), records())) {
+        hold_stop_signals(false);
         QMessageBox::warning(this, windowTitle(),
                              QString::fromUtf8("Die Schriftfeldwerte konnten nicht gespeichert werden; "
                                                "die Zeichnung bleibt unverändert."));
+    }
     accept();
 }
 

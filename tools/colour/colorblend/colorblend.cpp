@@ -2,6 +2,7 @@
 // file: the program frame, the name list, the entry panel and the mixer panel.
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The core headers come first: Xlib defines "Status" as a macro.
+#include "core/file_stream.h"
 #include "core/message.h"
 #include "core/path.h"
 #include "core/platform.h"
@@ -736,6 +737,8 @@ void set_icon(Widget shell) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A stop signal ends the program with 128 + N, the resource file left as it was.
+    end_cleanly_on_stop_signals();
     // The catalogue's texts are Latin-1; the system's reasons in the user's language.
     show_console_in_utf8();
     use_user_locale();

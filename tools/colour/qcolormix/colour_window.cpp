@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/file_stream.h"
 #include "core/format.h"
 #include "core/x11_colours.h"
 
@@ -131,8 +132,11 @@ void Window::verify() {
         accept();
         return;
     }
+    // A stop signal from here on waits to the end: a colour file in place ends the run with 0.
+    hold_stop_signals(true);
     const wendra::Status written = write_colour_file_text(path_.c_str(), fileText());
     if (!written.ok()) {
+        hold_stop_signals(false);
         QMessageBox::warning(this, windowTitle(),
                              QString::fromUtf8("Die Farbdatei %1 konnte nicht geschrieben werden; die alte Datei bleibt.")
                                  .arg(QString::fromLocal8Bit(path_.c_str())));

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/menucraft/qt/editor_window.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include <QApplication>
@@ -298,7 +299,10 @@ void C_menu_editor_window::runPictureEditor(const std::string&) {
     // The icon editor takes no arguments: it always works on the exchange file.
     const std::vector<std::string> argv{pictureEditor_};
     QApplication::setOverrideCursor(cursors_[1]);
-    const int code = spawn_argv(argv, spawn_wait);
+    // A stop signal meanwhile stops the icon editor, then us through our own handler.
+    int stopped = 0;
+    const int code = spawn_passing_stop_signals(argv, &stopped);
+    if (stopped) std::raise(stopped);
     QApplication::restoreOverrideCursor();
     if (code < 0) std::fprintf(stderr, "menucraft: %s cannot be started (not beside menucraft nor along PATH)\n", pictureEditor_.c_str());
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/error.h"
+#include "core/file_stream.h"
 #include "core/message.h"
 #include "core/path.h"
 #include "core/platform.h"
@@ -25,6 +26,8 @@ void fatal_error(const char* place, int code) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A stop signal ends the program with 128 + N, the menu file left as it was.
+    end_cleanly_on_stop_signals();
     core_error_hook = fatal_error;
     for (int n : {933, 934, 935, 936}) (void)C_message(n).text();
     init_user_dir();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -387,7 +388,10 @@ void C_x_editor_window::runPictureEditor(const std::string& exchangeFile) {
     argv.push_back(exchangeFile);
     XDefineCursor(d_, main_, cursors_[1]);
     XFlush(d_);
-    (void)spawn_argv(argv, spawn_wait);
+    // A stop signal meanwhile stops the icon editor, then us through our own handler.
+    int stopped = 0;
+    (void)spawn_passing_stop_signals(argv, &stopped);
+    if (stopped) std::raise(stopped);
     XDefineCursor(d_, main_, cursors_[2]);
 }
 
