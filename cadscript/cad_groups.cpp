@@ -137,9 +137,13 @@ void ZVCreateGroup(aql_value*, aql_value* args, int count, aql_value* result) {
             C_string yp = e->getAttribute("world_yp");
             C_string scale = e->getAttribute("scale");
             e->setAttribute("", "");
-            if (!xp.isEmpty() && !yp.isEmpty() && !scale.isEmpty() && std::strtod(scale.text(), nullptr) == 1.0)
-                e->setWorld(C_point(s.worldX - std::strtod(xp.text(), nullptr), s.worldY - std::strtod(yp.text(), nullptr)),
-                            1.0);
+            // An element placed in a world carries all three in memory; the drawing file leaves
+            // out those that hold their defaults (0, 0, 1), so one read from a file may have fewer.
+            const bool placed = !xp.isEmpty() || !yp.isEmpty() || !scale.isEmpty();
+            const double x = xp.isEmpty() ? 0.0 : std::strtod(xp.text(), nullptr);
+            const double y = yp.isEmpty() ? 0.0 : std::strtod(yp.text(), nullptr);
+            if (placed && (scale.isEmpty() || std::strtod(scale.text(), nullptr) == 1.0))
+                e->setWorld(C_point(s.worldX - x, s.worldY - y), 1.0);
             e->link(*group);
         }
     }

@@ -2,11 +2,12 @@
 // turns a DXF R12 or IGES file of lines, arcs and texts (a third each) into a script,
 // aqlrun --drawing runs the script into a drawing and saves it. Both programs run as they are
 // installed; each stage's time and peak memory (its maximum resident size) are counters, the
-// peak the road had reached when the save began too (peak_before_save_MB), and
-// so are the peers' figures of the same file in the same run: Debian's libdxflib parsing the
-// DXF, ezdxf reading the DXF file into its document (time and peak memory, a process of its
-// own), Open CASCADE reading the IGES file (ReadFile) and translating it (TransferRoots). A DXF
-// file of one polyline of up to 1,000,000 vertices shows the memory on hostile input.
+// peak the road had reached when the save began too (peak_before_save_MB), the size of the saved
+// drawing (drawing_MB), and so are the peers' figures of the same file in the same run:
+// Debian's libdxflib parsing the DXF, ezdxf reading the DXF file into its document (time and
+// peak memory, a process of its own), Open CASCADE reading the IGES file (ReadFile) and
+// translating it (TransferRoots). A DXF file of one polyline of up to 1,000,000 vertices shows
+// the memory on hostile input.
 // Goals: the road under 2 s for 200,000 entities, peak below ezdxf's at 200,000 and 1,000,000
 // (peak_x_ezdxf under 1), at most 1.5 times libdxflib, at least 10 times faster than Open
 // CASCADE, time linear in the entities.
@@ -299,6 +300,9 @@ void BM_import_road(benchmark::State& state, road_file kind) {
     }
     const double runs = static_cast<double>(state.iterations());
     if (runs == 0) return;
+    std::error_code sized;
+    const auto drawingBytes = fs::file_size(drawing, sized);
+    if (!sized) state.counters["drawing_MB"] = static_cast<double>(drawingBytes) / (1024.0 * 1024.0);
     const double total = (translate + import) / runs;
     state.counters["felsway_s"] = translate / runs;
     state.counters["drawing_s"] = import / runs;

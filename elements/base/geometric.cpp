@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -431,6 +432,53 @@ C_string C_geometric::getAttribute(const char* name) const {
         return false;
     });
     return listing.empty() ? C_string() : C_string(std::string_view(listing));
+}
+
+namespace {
+
+// A world record whose value is a number equal to its default.
+bool default_world_record(std::string_view name, std::string_view value) {
+    double fallback;
+    if (name == "world_xp" || name == "world_yp")
+        fallback = 0.0;
+    else if (name == "scale")
+        fallback = 1.0;
+    else
+        return false;
+    const std::string text(value);
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    return end != text.c_str() && *end == '\0' && v == fallback;
+}
+
+} // namespace
+
+const C_string& C_geometric::storedTag() const {
+    if (!tag_ || tag_->isEmpty()) return tag();
+    // Elements of one world share their tag: the last one seen is reduced once.
+    thread_local std::shared_ptr<const C_string> last;
+    thread_local C_string lastStored;
+    if (tag_ == last) return lastStored;
+    const char* t = tag_->text();
+    const std::size_t length = std::strlen(t);
+    std::string kept;
+    bool dropped = false;
+    const bool whole = scan_tag(t, length, [&](std::string_view n, std::string_view v) {
+        if (default_world_record(n, v)) {
+            dropped = true;
+            return false;
+        }
+        kept += n;
+        kept += '@';
+        kept += std::to_string(v.size());
+        kept += '@';
+        kept += v;
+        kept += '@';
+        return false;
+    });
+    lastStored = whole && dropped ? (kept.empty() ? C_string() : C_string(std::string_view(kept))) : *tag_;
+    last = tag_;
+    return lastStored;
 }
 
 void C_geometric::setAttribute(const char* name, const char* value) {

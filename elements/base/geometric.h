@@ -233,6 +233,10 @@ public:
     /// is a listing that becomes the entire tag.
     void setAttribute(const char* name, const char* value);
     const C_string& tag() const { return tag_ ? *tag_ : no_tag; }
+    /// The tag as the drawing file holds it: without the world records of the import scripts
+    /// ("world_xp", "world_yp", "scale") that hold their defaults (0, 0, 1), which every reader
+    /// takes for a missing one. A damaged tag is written as it is.
+    const C_string& storedTag() const;
     /// Replaces the tag as a whole (records as setAttribute writes them): gives an element the
     /// attributes another one was given.
     void setTag(const C_string& tag) { tag_ = tag.isNull() ? nullptr : std::make_shared<const C_string>(tag); }

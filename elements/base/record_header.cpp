@@ -32,7 +32,7 @@ void C_geometric::storeHeader(C_output_file& out, unsigned char type, const unsi
     bool resolved = !unresolved_;
     const int mode = settings.outputMode();
     const bool partnerField = mode >= 1 && mode <= 4;
-    const C_string& tagText = tag();
+    const C_string& tagText = storedTag();
     const std::size_t tagLength = static_cast<std::size_t>(tagText.length());
     const std::size_t nameLength = static_cast<std::size_t>(name_.length());
     // The record so far is composed in a block and written at once when it fits (as nearly

@@ -42,6 +42,38 @@ TEST_F(Groups, GroupsTakeTheirMembersIntoTheCurrentWorld) {
     EXPECT_TRUE(near(members[3]->endPoint(), 102, 50));
 }
 
+// The drawing file leaves out the world records that hold their defaults: a member that has
+// only some of them (as one read from a file) moves as it would with all three; one without any
+// was placed in no world and stays.
+TEST_F(Groups, MembersWithTheWorldRecordsAFileKeepsMoveAsWithAllThree) {
+    ASSERT_EQ(run("C0=ZVGetWorld ()\nO=ZVCreatePointOrigin(C0,\"\")\nA=ZVCreatePointRelative(O,1,0,0,{0},{})\n"
+                  "L1=ZVCreateLine(0,{\"1\" 0.1},O,A,0,{1},{})\n"
+                  "Q=ZVCreatePointRelative(O,30,0,0,{0},{})\nW=ZVCreateWorldFirstRota(Q,0,1)\n"
+                  "L2=ZVCreateLine(0,{\"1\" 0.1},O,A,0,{1},{})\n"
+                  "R=ZVCreatePointRelative(O,-30,20,0,{0},{})\nW=ZVCreateWorldFirstRota(R,0,1)\n"
+                  "L3=ZVCreateLine(0,{\"1\" 0.1},O,A,0,{1},{})\n"),
+              0);
+    const std::string handles = value("L1") + "," + value("L2") + "," + value("L3");
+    auto all = elements();
+    ASSERT_EQ(all.size(), 3u);
+    for (C_geometric* e : all) e->setTag(C_string(e->storedTag()));
+    EXPECT_TRUE(all[0]->tag().isEmpty());
+    EXPECT_EQ(all[1]->tag(), "world_xp@9@30.000000@");
+    EXPECT_EQ(all[2]->tag(), "world_yp@9@20.000000@");
+    ASSERT_EQ(run("C0=ZVGetWorld ()\nO=ZVCreatePointOrigin(C0,\"\")\nQ=ZVCreatePointRelative(O,100,50,0,{0},{})\n"
+                  "W=ZVCreateWorldFirstRota(Q,0,1)\nG=ZVCreateGroup(\"g\",{" + handles + "},0,{1},{})\n"),
+              0);
+    ASSERT_EQ(elements().size(), 1u);
+    std::vector<CLINE*> members;
+    C_member_iter it(*static_cast<C_group*>(elements()[0]));
+    while (C_geometric* e = it.next()) members.push_back(static_cast<CLINE*>(e));
+    ASSERT_EQ(members.size(), 3u);
+    EXPECT_TRUE(near(members[0]->startPoint(), 0, 0));
+    EXPECT_TRUE(near(members[1]->startPoint(), 100, 50));
+    EXPECT_TRUE(near(members[2]->startPoint(), 100, 50));
+    EXPECT_TRUE(near(members[2]->endPoint(), 101, 50));
+}
+
 TEST_F(Groups, APointHandleAddsTheLastElementAgain) {
     ASSERT_EQ(run(std::string(three_lines) + "G=ZVCreateGroup(\"g\",{L1,L2,A},0,{1},{})\n"), 0);
     auto all = elements();

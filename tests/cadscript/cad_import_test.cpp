@@ -13,6 +13,7 @@
 
 #include "../felsway/iges_testing.h"
 #include "cadscript/import_run.h"
+#include "core/file_stream.h"
 #include "core/message.h"
 #include "database/drawing_file.h"
 #include "dimension/dimension.h"
@@ -240,6 +241,55 @@ TEST_F(Programs, AqlrunImportsIntoADrawingFile) {
     EXPECT_EQ(run_program("aqlrun", dir_, {"--drawing", "out.wdn", "bad.aql"}).code, 254);
     EXPECT_EQ(run_program("aqlrun", dir_, {"--drawing", "nowhere/out.wdn", "s.aql"}).code, 3);
     EXPECT_EQ(run_program("aqlrun", dir_, {"--drawing", "out.wdn"}).code, 2);
+}
+
+// The drawing of an import holds no world record at its default: an element of the base world
+// has no tag at all, one of another world keeps exactly the values that differ (and the records
+// a script gave it), read back as they went out. Every export of the drawing gives the same bytes
+// whether its elements carry the default records or not.
+TEST_F(Programs, AnImportedDrawingHoldsNoDefaultWorldRecord) {
+    write("w.aql", "C0=ZVGetWorld ()\nO=ZVCreatePointOrigin(C0,\"\")\nA=ZVCreatePointRelative(O,10,0,0,{0},{})\n"
+                   "E1=ZVCreateLine(0,{\"1\" 0.1},O,A,0,{4},{})\nE2=ZVCreateCircle(0,{\"1\" 0.1},\"no_axes\",O,3,0,{7},{})\n"
+                   "E3=ZVCreateTextAbsolute(\"f\",0,1,\"\",\"beginv\",\"abc\",O,2.5,0,0,{1},{})\n"
+                   "Q=ZVCreatePointRelative(O,100,0,0,{0},{})\nR=ZVCreatePointRelative(O,0,-7.25,0,{0},{})\n"
+                   "C0=ZVCreateWorldFirstRota(Q,0,2)\nE4=ZVCreateLine(0,{\"1\" 0.1},O,A,0,{4},{})\n"
+                   "C0=ZVCreateWorldFirstRota(R,0,1)\nE5=ZVCreateLine(0,{\"1\" 0.1},O,A,0,{4},{})\n");
+    aql_testing::run_result r = run_program("aqlrun", dir_, {"--drawing", "w.wdn", "w.aql"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    load(dir_ / "w.wdn");
+    std::vector<std::string> tags;
+    for (C_geometric* e : elements()) tags.push_back(e->tag().str());
+    const std::vector<std::string> expected = {
+        "", "", "",
+        "world_xp@10@100.000000@scale@8@2.000000@",   // the world at (100, 0) of scale 2
+        "world_xp@10@100.000000@world_yp@9@-7.250000@",   // (100, -7.25) of scale 1
+    };
+    EXPECT_EQ(tags, expected);
+
+    auto exports = [this] {
+        const int saved = settings.outputMode();
+        std::vector<std::string> out;
+        for (int mode : {1, 2, 3, 4, 5, 6, 7, 9, 10, 11}) {
+            settings.setOutputMode(mode);
+            std::vector<unsigned char> sink;
+            {
+                C_output_file file(sink);
+                db_->store(file);
+            }
+            out.emplace_back(sink.begin(), sink.end());
+        }
+        settings.setOutputMode(saved);
+        return out;
+    };
+    const std::vector<std::string> without = exports();
+    for (C_geometric* e : elements())
+        for (auto [name, value] : {std::pair{"world_xp", "0.000000"}, std::pair{"world_yp", "0.000000"},
+                                   std::pair{"scale", "1.000000"}})
+            if (e->getAttribute(name).isEmpty()) e->setAttribute(name, value);
+    EXPECT_EQ(elements()[0]->tag(), "world_xp@8@0.000000@world_yp@8@0.000000@scale@8@1.000000@");
+    const std::vector<std::string> with = exports();
+    ASSERT_EQ(with.size(), without.size());
+    for (std::size_t i = 0; i < with.size(); ++i) EXPECT_TRUE(with[i] == without[i]) << "export " << i;
 }
 
 TEST_F(Programs, IgesFilesConvertedByTheTranslatorGiveTheirGeometry) {

@@ -27,28 +27,29 @@ struct road_case {
 // DXF files since on the script's layer, and since holding their outline alone, without the lines
 // beside them; the groups of named blocks since with their names, and
 // a metric file at its own size; the previews of the files with fills drawn in the fill
-// colours), with the drawing's line types, the layers' colours,
-// the Latin-1 signs and the exit code 4 of an import that leaves entities out (the
-// associativity of dimensions.igs, the subfigure of structure.igs).
+// colours; the world records of the script functions since left out where they hold their
+// defaults), with the drawing's line types, the layers' colours, the Latin-1 signs and the exit
+// code 4 of an import that leaves entities out (the associativity of dimensions.igs, the
+// subfigure of structure.igs).
 const road_case cases[] = {
-    {"dxf/ezdxf_basic.dxf", 0, 0, 0x47bf12ff7de7b525ull},
-    {"dxf/ezdxf_blocks.dxf", 0, 0, 0x537d069038ba8fa3ull},
+    {"dxf/ezdxf_basic.dxf", 0, 0, 0x54f5dd6d470ad3d9ull},
+    {"dxf/ezdxf_blocks.dxf", 0, 0, 0x604665a26c3252fcull},
     // The arrowheads of their dimensions' blocks since inside the dimensions' groups.
-    {"dxf/ezdxf_dimension_text.dxf", 0, 0, 0x475414aea2669452ull},
-    {"dxf/ezdxf_dimensions.dxf", 0, 0, 0x1d830878b20cc086ull},
+    {"dxf/ezdxf_dimension_text.dxf", 0, 0, 0x63aae0e18ee6fe63ull},
+    {"dxf/ezdxf_dimensions.dxf", 0, 0, 0x8f0cd74e232dfe32ull},
     // Entities without a layer name are on layer "0".
-    {"dxf/ezdxf_r2000.dxf", 4, 0, 0x4c1ce6ae50060fd3ull},
+    {"dxf/ezdxf_r2000.dxf", 4, 0, 0x4660a1813fabe0c2ull},
     // Its "R = 5" and an ohm sign the drawing's Latin-1 cannot hold: replaced, the import not whole.
-    {"dxf/ezdxf_real_shapes.dxf", 4, 0, 0x8d01453ccaa573c0ull},
-    {"dxf/ezdxf_truncated.dxf", 4, 0, 0x2c9d2966be5725d4ull},
+    {"dxf/ezdxf_real_shapes.dxf", 4, 0, 0x6baa9f3c7d640743ull},
+    {"dxf/ezdxf_truncated.dxf", 4, 0, 0x8df64ffe922214e3ull},
     // The layers its LAYER table lacks are made under their names: no layer is refused.
     {"dxf/slow_block_of_20000_inserts.dxf", 4, 0, 0x689cfecac2e31a87ull},
-    {"road.dxf", 0, 0, 0xe148a25c43e46ff9ull},
-    {"iges/dimensions.igs", 4, 0, 0x020f8875b40a368eull},
-    {"iges/geometry.igs", 0, 0, 0x3a0b68d2b5213ca8ull},
-    {"iges/occt_curves.igs", 0, 0, 0x315328a08282b23full},
-    {"iges/structure.igs", 4, 0, 0x0635e595ba70b48aull},
-    {"road.igs", 0, 0, 0x5b60373c034c7d23ull},
+    {"road.dxf", 0, 0, 0xa852087804aa76a3ull},
+    {"iges/dimensions.igs", 4, 0, 0x438271f19ad36923ull},
+    {"iges/geometry.igs", 0, 0, 0xa04151caf6411c4bull},
+    {"iges/occt_curves.igs", 0, 0, 0x0eccea7f72a05e7dull},
+    {"iges/structure.igs", 4, 0, 0xfc603fd73d736623ull},
+    {"road.igs", 0, 0, 0x23618ab2ca00da93ull},
 };
 
 TEST(ImportRoad, GivesTheDrawingsItGaveBefore) {

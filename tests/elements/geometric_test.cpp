@@ -555,6 +555,54 @@ TEST_F(GeometricTest, RecordPrefixRoundTrip) {
     EXPECT_TRUE(ra.referencesResolved());
 }
 
+// The world records of the import scripts stay out of the file where they hold their defaults
+// (0, 0, 1): every reader takes a missing one for its default. Any other value, any other record
+// and a damaged tag come back exactly; elements sharing one tag all lose the same records.
+TEST_F(GeometricTest, WorldRecordsHoldingTheirDefaultsStayOutOfTheFile) {
+    VersionHost host;
+    set_element_host(&host);
+    struct Case {
+        const char* tag;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"world_xp@8@0.000000@world_yp@8@0.000000@scale@8@1.000000@", ""},
+        {"world_xp@10@100.000000@world_yp@8@0.000000@scale@8@2.000000@", "world_xp@10@100.000000@scale@8@2.000000@"},
+        {"DB@1@x@world_xp@9@-0.000000@world_yp@9@-2.500000@scale@8@1.000000@ST@2@st@",
+         "DB@1@x@world_yp@9@-2.500000@ST@2@st@"},
+        {"world_xp@1@0@scale@3@1.0@", ""},                                 // any text of the value
+        {"world_xp@8@0.000001@scale@9@1.0000001@", "world_xp@8@0.000001@scale@9@1.0000001@"},
+        {"world_xp@9@0.000000x@world_yp@0@@scale@3@one@", "world_xp@9@0.000000x@world_yp@0@@scale@3@one@"},
+        {"world_yp@0@@world_xp@8@0.000000@A@1@a@", "A@1@a@"},
+        {"xp@8@0.000000@SCALE@8@1.000000@", "xp@8@0.000000@SCALE@8@1.000000@"},   // other names
+        {"world_xp@8@0.000000@scale@x@1.000000@", "world_xp@8@0.000000@scale@x@1.000000@"},   // damaged
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        Probe a, b;
+        a.setTag(C_string(c.tag));
+        b.setTag(a.sharedTag());
+        Bytes sink;
+        {
+            C_output_file out(sink);
+            a.C_geometric::storeHeader(out, 10);
+            b.C_geometric::storeHeader(out, 10);
+        }
+        C_input_file in(sink.data(), sink.size());
+        C_pointer_map map;
+        for (int i = 0; i < 2; ++i) {
+            std::uint32_t marker;
+            unsigned char type;
+            ASSERT_EQ(in.readValue(marker), 1);
+            ASSERT_EQ(in.readValue(type), 1);
+            Probe r;
+            ASSERT_EQ(r.C_geometric::retrieveHeader(in, map), 1);
+            EXPECT_EQ(r.tag().str(), c.stored);
+        }
+        EXPECT_EQ(a.tag(), c.tag) << "the element keeps its tag";
+    }
+}
+
 // Empty records ("C@0@@") that earlier versions wrote for an attribute set to nothing hide none
 // of the records behind them and vanish when the tag is rebuilt; a value behind a length 0 is
 // damage and ends the scan.

@@ -258,6 +258,51 @@ TEST_F(Dimensions, DimensionedGeometryNamesTheMeasuredElements) {
   EXPECT_EQ(dims[0]->name, "pointpointhor");
 }
 
+// In a view, the walk over the sons of a dimensioned-geometry associativity (402 form 13) ends
+// at the first son the view does not show: the sons behind it are converted on their own, each
+// in its view's group, and the dimension measures none of them; the view that shows every son
+// has a dimension measuring both lines.
+TEST_F(Dimensions, DimensionedGeometryEndsAtASonItsViewDoesNotShow) {
+  extra += "TR_VIEW ja\n";
+  IgesBuilder b;
+  int view1 = b.add(410, "1,1.,0,0,0,0,0,0;");
+  int view2 = b.add(410, "2,1.,0,0,0,0,0,0;");
+  IgesBuilder::Fields second;
+  second.view = view2;
+  int a = b.add(110, "0.,0.,0.,0.,30.,0.;", second);
+  int c = b.add(110, "100.,0.,0.,100.,30.,0.;");
+  int note = b.add(212, "1,3,10.,3.5,1,,0.,0,0,45.,21.,0.,3H100;", dependent());
+  int l1 = b.add(214, "1,3.,1.,0.,0.,20.,45.,20.;", dependent(1));
+  int l2 = b.add(214, "1,3.,1.,0.,100.,20.,55.,20.;", dependent(1));
+  int d = b.add(216, p(note) + "," + p(l1) + "," + p(l2) + ",0,0;");
+  b.add(402, "1,3," + p(d) + "," + p(a) + "," + p(c) + ";", {13});
+  b.add(404, "2," + p(view1) + ",0.,0.," + p(view2) + ",500.,0.,0;");
+  Script s = convert(b.text());
+  ASSERT_EQ(run.code, 0) << run.out;
+  // Each view group's members: their kind and first point, a dimension's measured elements after it.
+  std::vector<std::string> views;
+  for (const Element* g : s.ofKind("group")) {
+    std::string v = g->name + ":";
+    auto at = [&](const Element& e) {
+      char t[80];
+      std::snprintf(t, sizeof t, " %s(%g,%g)", e.kind.c_str(), e.points.empty() ? 0.0 : e.points[0].first,
+                    e.points.empty() ? 0.0 : e.points[0].second);
+      return std::string(t);
+    };
+    for (int m : g->members) {
+      const Element& e = s.elements[static_cast<size_t>(m)];
+      v += e.kind == "lineardim" ? " lineardim[" : at(e);
+      if (e.kind != "lineardim") continue;
+      for (int k : e.members) v += at(s.elements[static_cast<size_t>(k)]);
+      v += " ]";
+    }
+    views.push_back(v);
+  }
+  const std::vector<std::string> expected = {"VIEW.1: lineardim[ ] line(100,0)",
+                                             "VIEW.2: lineardim[ line(500,0) line(600,0) ]"};
+  EXPECT_EQ(views, expected) << script;
+}
+
 TEST_F(Dimensions, DimensionModeIgnoreWritesNone) {
   extra = "TR_MASS ignore\n";
   Script s = convert(linear());

@@ -398,6 +398,51 @@ TEST_F(Import, AConicWrittenWithEitherSignIsTheSameCurve) {
   }
 }
 
+// A conic whose equation has F above 0 is read with every coefficient negated (F at most 0):
+// the ellipse's first axis follows that equation. x'^2 / 16 + y'^2 / 4 = 1 about (10, 5) turned
+// by 30 degrees, written with either sign, has its first axis point at the end of the major
+// axis and its second at the end of the minor one.
+TEST_F(Import, AConicEllipseTakesItsAxesFromTheEquationWithFNotAboveZero) {
+  const double A = 1.75, B = -2.598076211353316, C = 3.2500000000000004, D = -22.00961894323342,
+               E = -6.519237886466847, F = 110.34618943233421;
+  const double ex = 13.464101615137755, ey = 7.0;  // where the closed ellipse starts and ends
+  for (double sign : {1.0, -1.0}) {
+    SCOPED_TRACE(sign);
+    IgesBuilder b;
+    char p[400];
+    std::snprintf(p, sizeof p, "%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,0.,%.17g,%.17g,%.17g,%.17g;", sign * A, sign * B,
+                  sign * C, sign * D, sign * E, sign * F, ex, ey, ex, ey);
+    b.add(104, p, {1});
+    Script sc = convert(b.text(), {"-iges2drw", "-plus"});
+    ASSERT_EQ(run.code, 0) << run.out;
+    auto ellipses = sc.ofKind("ellipse");
+    ASSERT_EQ(ellipses.size(), 1u) << script;
+    EXPECT_TRUE(nearPoint(ellipses[0]->points[0], 10, 5, 1e-6)) << script;
+    EXPECT_TRUE(nearPoint(ellipses[0]->points[1], ex, ey, 1e-6)) << script;
+    EXPECT_TRUE(nearPoint(ellipses[0]->points[2], 9, 5 + std::sqrt(3.0), 1e-6)) << script;
+  }
+}
+
+// An empty slant field is the upright slant pi/2: a note of two strings stacked one below the
+// other is one text of two lines (each ended by "|") when the other string's slant is written as
+// pi/2, and two texts when it is written as 0.
+TEST_F(Import, AnEmptySlantFieldIsUpright) {
+  struct Case {
+    const char* slant;  // of the second string
+    std::vector<std::string> texts;
+  } cases[] = {{"1.57079633", {"AB|CD|"}}, {"", {"AB|CD|"}}, {"0.", {"AB", "CD"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slant);
+    IgesBuilder b;
+    b.add(212, std::string("2,2,4.,2.5,1,,0.,0,0,0.,0.,0.,2HAB,2,4.,2.5,1,") + c.slant + ",0.,0,0,0.,-5.,0.,2HCD;");
+    Script sc = convert(b.text(), {"-iges2drw", "-plus"});
+    ASSERT_EQ(run.code, 0) << run.out;
+    std::vector<std::string> texts;
+    for (const Element* t : sc.ofKind("text")) texts.push_back(t->text);
+    EXPECT_EQ(texts, c.texts) << script;
+  }
+}
+
 TEST_F(Import, GroupsHoldTheirMembers) {
   IgesBuilder b;
   int l1 = b.add(110, "0.,0.,0.,5.,0.,0.;");
