@@ -106,7 +106,7 @@ bool C_input_layer_source::read(void* data, std::size_t count) {
 int C_database::renumberIdentifiers(const std::vector<bool>* wrote) {
     std::uint32_t next = 0;
     int numbered = 0;
-    // Elements that write no record (an empty group, a line of no length) are left to the end
+    // Elements that write no record (an empty group, an ellipse of no span) are left to the end
     // with the outsiders: their identifiers would be gaps that a drawing read back closes. Each
     // element is asked by the identifier it wrote before this walk gives it its new one.
     auto writes = [wrote](const C_geometric* e) {
@@ -320,16 +320,6 @@ bool section_framing_ahead(C_input_file& in) {
     return section;
 }
 
-// Whether the element writes a record when the drawing is saved in the current output mode.
-bool writes_record(const C_geometric& e) {
-    std::vector<unsigned char> bytes;
-    {
-        C_output_file scratch(bytes);
-        e.store(scratch);
-    }
-    return !bytes.empty();
-}
-
 // Where the bytes of an entry just read (n of them, the buffer holding `after` more) hold the
 // marker of the element stream's first record (the identifier 1); -1 when they do not.
 long stream_start_in(const unsigned char* b, long n, long after) {
@@ -446,9 +436,9 @@ int C_database::retrieveDupEntries(C_input_file& in, C_pointer_map& map, unsigne
             in.seekBack(at + 1 + first);
             return 0;
         }
-        // An entry that would write no record (a line of no length, from damaged values) would
-        // be gone at the next save, and with it what it partners: it is refused now.
-        if (!ok || e->hasInvalidNumber() || !writes_record(*e)) {
+        // An entry that would write no record (an ellipse of no span, from damaged values)
+        // would be gone at the next save, and with it what it partners: it is refused now.
+        if (!ok || e->hasInvalidNumber() || !element_factory::writesDrawingRecord(*e)) {
             // Still named by the load's map until the re-linking is done.
             element_factory::discard(e);
             element_factory::takeBackRefused(in, at, code);
@@ -634,6 +624,11 @@ wendra::Status C_database::readRootMembers(C_input_file& in, C_pointer_map& map,
             // Its values were read from the records after it: it is not the drawing's.
             element_factory::discard(element);
             element_factory::noteRefused(at, code);
+        } else if (!element_factory::writesDrawingRecord(*element)) {
+            // It would be gone at the next save: a group holding no element is no loss, anything
+            // else is said.
+            element_factory::discard(element);
+            if (element->getType() != group_type_code) element_factory::noteRefused(at, code);
         } else {
             linkToRoot(element);
             ++linked;
@@ -657,6 +652,9 @@ wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet, bo
     dupRead_.clear();
     element_factory::C_discard_scope discards;
     element_factory::C_load_notes notes;
+    // Only the program's own drawing mode writes every record it numbers (the converter modes
+    // write pieces of hatches in their place).
+    notes.numbering.wanted = readLayout == drawing_layout;
     // Given back also when a reader throws (read_drawing catches it).
     struct Notes_guard {
         element_factory::C_load_notes* previous;
@@ -795,6 +793,7 @@ wendra::Status C_database::retrieveRecords(C_input_file& in, bool* sawFillet, bo
     }
 
     // Nothing passed over goes unsaid: where bytes were skipped and which records were left out.
+    element_factory::closeNumbering(notes);
     element_factory::collectNotes(notesGuard.previous);
     // The remarks of a drawing read inside another (a symbol's) are the outer load's too.
     if (notesGuard.previous)

@@ -23,6 +23,7 @@
 #include "elements/ellipse/ellipse.h"
 #include "elements/ellipse/ellipsewc.h"
 #include "elements/arc/fillet.h"
+#include "settings/settings.h"
 #include "elements/group/group.h"
 #include "elements/hatch/hatch.h"
 #include "elements/hatch/plane.h"
@@ -213,7 +214,66 @@ struct Recent_ids {
     std::uint32_t before = 0;
 } recent_ids;
 
+void followNumbering(C_load_notes& notes, long at, std::uint32_t id) {
+    C_load_notes::Numbering& n = notes.numbering;
+    // A record read again (another layout tried, the stream taken back) tells nothing new.
+    if (!n.wanted || at <= n.lastAt) return;
+    n.lastAt = at;
+    if (!n.started) {
+        if (id != 1) return;
+        n.started = n.followed = true;
+        n.next = 2;
+        return;
+    }
+    if (!n.followed) return;
+    if (n.jumpAt >= 0) {
+        // The record after the one that jumped tells which numbering holds: its own, when
+        // records before it were taken out; the old one, when only its identifier was damaged.
+        const long jumpAt = n.jumpAt;
+        n.jumpAt = -1;
+        if (n.jumpId > n.next && id == n.jumpId + 1) {
+            notes.gaps.push_back({jumpAt, n.next, n.jumpId - 1});
+            n.next = id + 1;
+        } else if (id == n.next + 1) {
+            n.next = id + 1;
+        } else {
+            n.followed = false;
+        }
+        return;
+    }
+    if (id == n.next) {
+        ++n.next;
+        return;
+    }
+    n.jumpAt = at;
+    n.jumpId = id;
+}
+
 } // namespace
+
+bool writesDrawingRecord(const C_geometric& element) {
+    if (element.getType() == group_type_code) return !static_cast<const C_group&>(element).isEmptyTree();
+    // A failed write elsewhere (its flag stays set until it is reported) must not silence this one.
+    const int mode = settings.outputMode();
+    const std::int16_t failed = C_file_stream::writeFailed;
+    settings.setOutputMode(1);
+    C_file_stream::writeFailed = 0;
+    // One stream for every element asked, which keeps no byte: only its count tells.
+    static C_output_file scratch{C_discarding_sink{}};
+    const std::uint64_t before = scratch.bytesWritten();
+    element.store(scratch);
+    const bool wrote = scratch.bytesWritten() != before;
+    settings.setOutputMode(mode);
+    C_file_stream::writeFailed = failed;
+    return wrote;
+}
+
+void closeNumbering(C_load_notes& notes) {
+    C_load_notes::Numbering& n = notes.numbering;
+    // The last record jumped: nothing after it continues either numbering.
+    if (n.followed && n.jumpAt >= 0 && n.jumpId > n.next) notes.gaps.push_back({n.jumpAt, n.next, n.jumpId - 1});
+    n.jumpAt = -1;
+}
 
 void noteIdentifier(long at, std::uint32_t id, bool seenBefore) {
     if (!loadNotes) return;
@@ -223,6 +283,7 @@ void noteIdentifier(long at, std::uint32_t id, bool seenBefore) {
     }
     recent_ids.last = id;
     if (seenBefore && id != 0) loadNotes->duplicates.push_back({at, id});
+    followNumbering(*loadNotes, at, id);
 }
 
 void notePatterns(long at) {
@@ -533,6 +594,7 @@ long C_load_notes::firstAt() const {
     for (const Duplicate& d : duplicates) take(d.at);
     for (long at : patterns) take(at);
     for (const Passed& u : unknown) take(u.at);
+    for (const Gap& g : gaps) take(g.at);
     return first;
 }
 
@@ -566,6 +628,16 @@ std::string C_load_notes::text() const {
                          std::to_string(u.at) + " was passed over with " + bytes_text(u.count);
               },
               " more records of unknown element types");
+    list_text(out, gaps,
+              [](const Gap& g) {
+                  const std::uint32_t n = g.last - g.first + 1;
+                  return std::to_string(n) + (n == 1 ? " record" : " records") + " missing before the record at byte " +
+                         std::to_string(g.at) +
+                         (n == 1 ? " (the identifier " + std::to_string(g.first)
+                                 : " (the identifiers " + std::to_string(g.first) + " to " + std::to_string(g.last)) +
+                         ")";
+              },
+              " more places with records missing");
     return out;
 }
 
@@ -632,6 +704,12 @@ std::string C_load_notes::programText() const {
                     said(1369) + " " + std::to_string(u.count) + " " + said(u.count == 1 ? 1371 : 1370);
          },
          1372);
+    list(gaps,
+         [](const Gap& g) {
+             const std::uint32_t n = g.last - g.first + 1;
+             return std::to_string(n) + " " + said(n == 1 ? 1381 : 1382) + " " + std::to_string(g.at);
+         },
+         1383);
     return out;
 }
 
@@ -963,6 +1041,9 @@ wendra::Status C_group::restoreElement(C_input_file& in, C_pointer_map& map) {
             element_factory::noteRefused(at, code);
         } else if (!element->asGroup() && element_factory::takeBackRecords(in, at, code)) {
             // Its values were read from the records after it: it is not the drawing's.
+            element_factory::discard(element);
+            element_factory::noteRefused(at, code);
+        } else if (!element_factory::writesDrawingRecord(*element)) {
             element_factory::discard(element);
             element_factory::noteRefused(at, code);
         } else {

@@ -114,12 +114,32 @@ struct C_load_notes {
         long count = 0;   ///< bytes passed over after the type byte
     };
     std::vector<Passed> unknown;   ///< records of a type code no class reads, passed over
+    /// Records missing between two that were read: the store numbers the records it writes
+    /// from 1 on in the order of the file, so that in a file read in that order so far a jump
+    /// of the identifiers that the next record continues is records taken out.
+    struct Gap {
+        long at = 0;                 ///< offset of the type byte of the record after them
+        std::uint32_t first = 0;     ///< the first identifier missing
+        std::uint32_t last = 0;      ///< the last one
+    };
+    std::vector<Gap> gaps;
+    /// The numbering of the records read so far: it is followed from a record with the
+    /// identifier 1 on, for as long as every identifier is the one after the last.
+    struct Numbering {
+        bool wanted = false;         ///< the file's layout numbers its records so
+        bool started = false;
+        bool followed = false;
+        std::uint32_t next = 0;
+        long lastAt = -1;
+        long jumpAt = -1;            ///< a record whose identifier was not the next one
+        std::uint32_t jumpId = 0;
+    } numbering;
     /// What the load could not take from outside the file (a symbol file that cannot be read):
     /// said to the user, but no damage of the file.
     std::vector<std::string> remarks;
     bool empty() const {
         return skipped.empty() && refused.empty() && holding.empty() && duplicates.empty() && patterns.empty() &&
-               unknown.empty();
+               unknown.empty() && gaps.empty();
     }
     /// The first offset the notes name.
     long firstAt() const;
@@ -144,6 +164,8 @@ void noteRefused(long at, int code);
 /// A record read by the load runs now whose identifier (not 0) an earlier record of the load
 /// carries already; the offset is that of its type byte.
 void noteIdentifier(long at, std::uint32_t id, bool seenBefore);
+/// The load's last record was read: a jump of its identifier is records missing before it.
+void closeNumbering(C_load_notes& notes);
 /// A symbol hatch (its type byte at the offset) that held more than one pattern record.
 void notePatterns(long at);
 /// Adds a remark to the notes of the load running now; false (nothing noted) when no load
@@ -175,6 +197,10 @@ void takeBackRefused(C_input_file& in, long at, int code);
 /// to the first record taken in, or, when no record follows, to the first marker inside whose
 /// record carries the identifier after the group's (its first member).
 void takeBackGroupRecords(C_input_file& in, int code);
+/// Whether the element writes a record into the drawing's own file (output mode 1): one that
+/// writes none (a group holding no element, a symbol hatch without its pattern, an ellipse of
+/// no span) would be gone at the next save, and a load leaves it out.
+bool writesDrawingRecord(const C_geometric& element);
 /// Called by the record prefix reader with the offset of the record's type byte.
 void noteHeaderStart(long at);
 /// Set while a record's tail is read on trial: readers then load no other file (a reference

@@ -682,8 +682,9 @@ void C_geometric::splitInsideOutside(C_group& contour, C_tslist<C_geometric>& in
     constexpr int contour_block = 500;
     C_mglist pieces(contour_block);
     if (getBox().intersects(contour.getBox())) {
+        // The contour's elements, also those its groups hold: a group cuts nothing itself.
         C_mglist cutters(contour_block);
-        C_member_iter it(contour);
+        C_leaf_iter it(contour);
         while (C_geometric* member = it.next()) cutters.append(member);
         explode(cutters, pieces);
     } else if (C_geometric* piece = copy()) {

@@ -115,8 +115,10 @@ CLINE::CLINE(const CLINE& source, C_pointer_map& map)
 // --- records -----------------------------------------------------------------------------------
 
 void CLINE::store(C_output_file& out) const {
-    if (isDegenerate()) return;
     int mode = settings.outputMode();
+    // The drawing's own file keeps a line of no length, as it was drawn or read; the exchange
+    // forms and the converter files leave it out.
+    if (isDegenerate() && mode != 1) return;
     if (mode == 5 || mode == 6) {
         if (!curve3DGroup) return;
         C_segment s = segment_;

@@ -168,12 +168,60 @@ TEST_F(Damaged_sample, DamageOverTheElementsCostsOnlyTheRecordsItTouches) {
     EXPECT_EQ(failures, 0) << failures << " of " << damages.size() << ":" << examples;
 }
 
+// Every member record of the title block's group taken out whole, one at a time and two
+// together: the group reads on as a gap, and the file's numbering of its records tells what is
+// missing before which record. The group's last records are the file's last: without them it is
+// a whole drawing of fewer members, as a file cut after a record is, and nothing tells.
+TEST_F(Damaged_sample, WholeRecordsTakenOutOfTheTitleBlockAreSaid) {
+    std::size_t group = 0;
+    while (group < elements_.size() && elements_[group].type != group_type_code) ++group;
+    ASSERT_LT(group + 1, elements_.size());
+    // The group's end record: after its last member's record.
+    const std::size_t groupEnd =
+        std::string(bytes_.begin(), bytes_.end()).rfind(std::string("\xCC\xCC\xCC\xCC\xAA", 5));
+    ASSERT_NE(groupEnd, std::string::npos);
+    auto recordEnd = [&](std::size_t i) { return i + 1 < starts_.size() ? starts_[i + 1] : groupEnd; };
+    int silent = 0, files = 0;
+    std::string examples;
+    for (std::size_t i = group + 1; i < elements_.size(); ++i) {
+        for (std::size_t n : {1u, 2u}) {
+            if (i + n > elements_.size()) continue;
+            Bytes f = bytes_;
+            f.erase(f.begin() + static_cast<long>(starts_[i]), f.begin() + static_cast<long>(recordEnd(i + n - 1)));
+            C_database db;
+            wendra::Result<int> r = read_drawing_buffer(f.data(), f.size(), db);
+            ++files;
+            const std::size_t read = all_elements(db).size();
+            const bool tail = i + n == elements_.size();
+            const std::string said = std::to_string(n) + (n == 1 ? " record" : " records") +
+                                     " missing before the record at byte " + std::to_string(starts_[i] + 4);
+            std::string fault;
+            if (read + n != elements_.size())
+                fault = std::to_string(read) + " elements read";
+            else if (tail)
+                continue;
+            else if (r.ok())
+                fault = "read without a word";
+            else if (r.error().message.find(said) == std::string::npos)
+                fault = "said otherwise: " + r.error().message.substr(0, 200);
+            if (!fault.empty() && ++silent <= 10)
+                examples += "\n  " + std::to_string(n) + " records from member " + std::to_string(i - group) + ": " +
+                            fault;
+            // In the program's words too.
+            const std::string german = std::string(n == 1 ? "1 Satz fehlt" : " fehlen") + " vor dem Satz bei Byte " +
+                                       std::to_string(starts_[i] + 4);
+            if (fault.empty() && db.loadDamage().find(german) == std::string::npos && ++silent <= 10)
+                examples += "\n  not said in the program's words: " + db.loadDamage().substr(0, 200);
+        }
+    }
+    EXPECT_EQ(silent, 0) << silent << " of " << files << ":" << examples;
+}
+
 TEST_F(Damaged_sample, DamageAtEvery512thByteIsReadAsFarAsItGoesAndSaid) {
     enum Kind { insert, erase, overwrite };
-    // A changed value reads as the other value, and bytes of a whole record's length taken out
-    // leave whole records of the same layout (the sample's records are lines): nothing tells
-    // that the two records that became one were two. Every other loss is said.
-    const std::size_t line_record = 64;
+    // A changed value reads as the other value. Every loss is said: bytes of a whole record's
+    // length taken out leave whole records of the same layout (the sample's records are lines),
+    // but the record that became one with the next one took its identifier along.
     const char* names[] = {"insert", "delete", "overwrite"};
     int failures = 0;
     std::string examples;
@@ -200,7 +248,7 @@ TEST_F(Damaged_sample, DamageAtEvery512thByteIsReadAsFarAsItGoesAndSaid) {
                 std::string fault;
                 if (!r.ok() && (r.error().code == drawing_error_not_drawing || r.error().code == drawing_error_layers))
                     fault = "no drawing: " + wendra::to_text(r.error());
-                else if (r.ok() && read.size() != elements_.size() && !(kind == erase && n % line_record == 0))
+                else if (r.ok() && read.size() != elements_.size())
                     fault = std::to_string(read.size()) + " of " + std::to_string(elements_.size()) +
                             " elements without a word";
                 // Every element whose record lies behind the damage is read.

@@ -28,6 +28,7 @@
 
 #include "database/database.h"
 #include "display/display.h"
+#include "display/recording_display.h"
 #include "display/stroke_font.h"
 #include "database/drawing_header.h"
 #include "core/file_stream.h"
@@ -2848,7 +2849,79 @@ enum class T_sweep { types_and_section, fields };
 // drawing. A damaged record may cost itself and the records that hold it (their boxes change),
 // no more; the duplicate-link section costs no element of the drawing.
 
-void damage_sweep(const std::vector<Bytes>& bases, T_sweep sweep) {
+// An element as a drawing read back must hold it again: its kind, its depth in the tree of
+// groups and its box.
+struct Kept_element {
+    unsigned char type;
+    int depth;
+    double box[4];
+    auto operator<=>(const Kept_element&) const = default;
+};
+
+void kept_elements(const C_group& group, int depth, std::multiset<Kept_element>& out) {
+    C_member_iter it(group);
+    while (C_geometric* m = it.next()) {
+        C_box b;
+        m->getBox(b);
+        out.insert({m->getType(), depth, {b.min.x, b.min.y, b.max.x, b.max.y}});
+        if (const C_group* g = m->asGroup()) kept_elements(*g, depth + 1, out);
+        if (auto* hatch = dynamic_cast<const CSHATCH*>(m); hatch && hatch->pattern()) {
+            const C_geometric* pattern = hatch->pattern();
+            pattern->getBox(b);
+            out.insert({pattern->getType(), depth + 1, {b.min.x, b.min.y, b.max.x, b.max.y}});
+            if (const C_group* g = pattern->asGroup()) kept_elements(*g, depth + 2, out);
+        }
+    }
+}
+
+std::multiset<Kept_element> kept_elements(const C_database& db) {
+    std::multiset<Kept_element> out;
+    kept_elements(*db.rootGroup(), 0, out);
+    return out;
+}
+
+std::size_t kept_missing(const std::multiset<Kept_element>& a, const std::multiset<Kept_element>& b) {
+    std::vector<Kept_element> d;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(d));
+    return d.size();
+}
+
+// The drawing in the program's own mode.
+Bytes saved_native(C_database& db) {
+    const int mode = settings.outputMode();
+    settings.setOutputMode(1);
+    Bytes out;
+    {
+        C_output_file f(out);
+        EXPECT_TRUE(write_drawing(f, db).ok());
+    }
+    settings.setOutputMode(mode);
+    return out;
+}
+
+// What a damaged drawing read, saved and read back gives against its first read: elements
+// missing, changed and extra (a changed one is one missing and one extra), and whether the
+// read-back said any damage. Empty when it is the same drawing, read without a word.
+std::string read_back_differs(const C_database& first, C_database& db) {
+    const std::multiset<Kept_element> before = kept_elements(first);
+    const Bytes saved = saved_native(db);
+    C_database back;
+    wendra::Result<int> r = read_drawing_buffer(saved.data(), saved.size(), back);
+    const std::multiset<Kept_element> after = kept_elements(back);
+    const std::size_t missing = kept_missing(before, after), extra = kept_missing(after, before);
+    const std::size_t changed = std::min(missing, extra);
+    if (r.ok() && missing == 0 && extra == 0) return "";
+    std::string said = "read back with " + std::to_string(missing - changed) + " missing, " +
+                       std::to_string(changed) + " changed, " + std::to_string(extra - changed) + " extra";
+    std::vector<Kept_element> gone;
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(gone));
+    for (std::size_t i = 0; i < gone.size() && i < 3; ++i)
+        said += ", lost type " + std::to_string(gone[i].type) + " at depth " + std::to_string(gone[i].depth);
+    if (!r.ok()) said += " - said: " + r.error().message.substr(0, 160);
+    return said;
+}
+
+void damage_sweep(const std::vector<Bytes>& bases, T_sweep sweep, bool readBack = false) {
     int files = 0, failures = 0;
     std::string examples;
     for (std::size_t base = 0; base < bases.size(); ++base) {
@@ -2870,9 +2943,18 @@ void damage_sweep(const std::vector<Bytes>& bases, T_sweep sweep) {
             ++files;
             C_database db;
             wendra::Result<int> r = read_drawing_buffer(f.data(), f.size(), db);
+            std::string fault;
+            if (readBack) {
+                // The drawing as read is saved and read again: the same elements, no damage.
+                C_database first;
+                (void)read_drawing_buffer(f.data(), f.size(), first);
+                fault = read_back_differs(first, db);
+                if (!fault.empty() && ++failures <= (std::getenv("SWEEP_ALL") ? 100000 : 12))
+                    examples += "\n  base " + std::to_string(base) + ", " + what + ": " + fault;
+                return;
+            }
             const std::multiset<Sweep_element> read = sweep_elements(db);
             const std::size_t lost = sweep_missing(original, read), added = sweep_missing(read, original);
-            std::string fault;
             // Values changed in place read as other values, unseen, and may move the elements
             // linked to the one they belong to.
             const bool changedValues = r.ok() && lost == added && !mustSay;
@@ -2997,6 +3079,181 @@ TEST_F(DrawingFileTest, TheDamageSweepEndsARecordWithADamagedLengthAtTheNextReco
                  T_sweep::fields);
 }
 
+// The records of a drawing file numbered from 1 on, as the store numbers them: a jump that the
+// next record continues is records taken out, said with how many and where; a jump at the last
+// record as well. One identifier off the sequence that the next record goes on from is its own
+// damage, and a file numbered otherwise (another writer's identifiers) is read as it is.
+TEST_F(DrawingFileTest, RecordsMissingFromTheNumberingAreSaid) {
+    struct Row {
+        std::vector<std::uint32_t> ids;
+        std::string said;   // empty: read without a word
+    };
+    const Row rows[] = {
+        {{1, 2, 3, 4, 5}, ""},
+        {{1, 2, 5, 6}, "2 records missing before the record at byte @2 (the identifiers 3 to 4)"},
+        {{1, 3, 4}, "1 record missing before the record at byte @1 (the identifier 2)"},
+        {{1, 2, 3, 7}, "3 records missing before the record at byte @3 (the identifiers 4 to 6)"},
+        {{1, 2, 900, 4, 5}, ""},
+        {{1, 2, 0x00010003u, 4}, ""},
+        {{7, 8, 20, 21}, ""},
+        {{0x5501F0, 0x5502A8, 0x550320}, ""},
+    };
+    for (const Row& row : rows) {
+        Builder t;
+        t.u32(0xCCCCCCCC).u8(30);
+        std::vector<std::size_t> at;
+        for (std::size_t i = 0; i < row.ids.size(); ++i) {
+            at.push_back(file_with(t.b).size() + 4);
+            t.append(line_record(row.ids[i], 0, 0, static_cast<double>(i), 5, static_cast<double>(i)));
+        }
+        const Bytes file = file_with(t.b);
+        C_database db;
+        wendra::Result<int> r = read_drawing_buffer(file.data(), file.size(), db);
+        SCOPED_TRACE(testing::PrintToString(row.ids));
+        EXPECT_EQ(tree_count(db), static_cast<int>(row.ids.size()));
+        if (row.said.empty()) {
+            EXPECT_TRUE(r.ok()) << wendra::to_text(r.error());
+            continue;
+        }
+        std::string said = row.said;
+        const std::size_t mark = said.find('@');
+        said.replace(mark, 2, std::to_string(at[static_cast<std::size_t>(said[mark + 1] - '0')]));
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error().message.find(said), std::string::npos) << r.error().message;
+    }
+}
+
+// Hatches holding groups: a hatch whose boundary is a group of lines, a symbol hatch whose
+// boundary is one and one whose pattern is one, groups nested in them, and the hatch itself in a
+// group. Saved, read back and saved again, each drawing holds the same elements, none missing,
+// changed or extra, read without a word.
+TEST_F(DrawingFileTest, HatchesHoldingGroupsSaveAsTheyWereRead) {
+    auto boundary_group = [](double w, double h, bool nested) {
+        auto* g = new C_group;
+        g->setName("Rand");
+        C_group* into = g;
+        if (nested) {
+            auto* inner = new C_group;
+            inner->link(*g);
+            into = inner;
+            (new CLINE(C_point(1, 1), C_point(2, 2)))->link(*g);
+        }
+        (new CLINE(C_point(0, 0), C_point(w, 0)))->link(*into);
+        (new CLINE(C_point(w, 0), C_point(w, h)))->link(*into);
+        (new CLINE(C_point(w, h), C_point(0, h)))->link(*into);
+        (new CLINE(C_point(0, h), C_point(0, 0)))->link(*into);
+        (new CLINE(C_point(0, 0), C_point(w, h)))->link(*into);
+        return g;
+    };
+    auto pattern_group = []() {
+        auto* g = new C_group;
+        (new CLINE(C_point(0, 0), C_point(1, 1)))->link(*g);
+        (new CARC(C_point(0.5, 0.5), 0.25))->link(*g);
+        return g;
+    };
+    struct Row {
+        const char* name;
+        std::function<void(C_database&)> add;
+    };
+    auto hatch_of = [&](bool nested) {
+        return [&, nested](C_database& db) {
+            C_tslist<C_geometric> list;
+            list.append(boundary_group(20, 10, nested));
+            C_hatch_params f;
+            f.distance = 3.0;
+            db.insert(new CHATCH(f, list, 0));
+            list.clear();
+        };
+    };
+    auto symbol_hatch_of = [&](bool groupBoundary, bool groupPattern, bool nested) {
+        return [&, groupBoundary, groupPattern, nested](C_database& db) {
+            C_tslist<C_geometric> list;
+            if (groupBoundary)
+                list.append(boundary_group(25, 12, nested));
+            else
+                rectangle_list(list, 25, 12);
+            C_geometric* pattern = groupPattern ? static_cast<C_geometric*>(pattern_group())
+                                                : new CLINE(C_point(100, 100), C_point(110, 105));
+            db.insert(new CSHATCH(list, pattern));
+            list.clear();
+        };
+    };
+    const Row rows[] = {
+        {"a hatch whose boundary is a group", hatch_of(false)},
+        {"a hatch whose boundary is a group in a group", hatch_of(true)},
+        {"a symbol hatch whose boundary is a group", symbol_hatch_of(true, false, false)},
+        {"a symbol hatch whose pattern is a group", symbol_hatch_of(false, true, false)},
+        {"a symbol hatch of a group pattern and a nested group boundary", symbol_hatch_of(true, true, true)},
+        {"a hatch of a group inside a group",
+         [&](C_database& db) {
+             auto* outer = new C_group;
+             db.insert(outer);
+             db.group_hot(outer);
+             hatch_of(true)(db);
+             symbol_hatch_of(true, true, false)(db);
+             db.resetHotGroup();
+         }},
+    };
+    // A boundary held in a group cuts the pattern as the same lines do unheld.
+    {
+        C_tslist<C_geometric> plain, held;
+        rectangle_list(plain, 25, 12);
+        auto* g = new C_group;
+        rectangle_list(held, 25, 12);
+        while (C_geometric* e = held.get()) e->link(*g);
+        held.append(g);
+        CSHATCH a(plain, pattern_group()), b(held, pattern_group());
+        plain.clear();
+        held.clear();
+        EXPECT_GT(a.pieceCount(), 0);
+        EXPECT_EQ(b.pieceCount(), a.pieceCount());
+    }
+    for (int mode : {1, 4}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + ", mode " + std::to_string(mode));
+            settings.setOutputMode(mode);
+            C_database db;
+            db.insert(new CLINE(C_point(-5, -5), C_point(-1, -1)));
+            row.add(db);
+            db.insert(new CLINE(C_point(50, 50), C_point(60, 55)));
+            const Bytes file = save(db);
+            settings.setOutputMode(1);
+            C_database first;
+            wendra::Result<int> r = read_drawing_buffer(file.data(), file.size(), first);
+            ASSERT_TRUE(r.ok()) << wendra::to_text(r.error());
+            const std::multiset<Kept_element> read = kept_elements(first);
+            // Drawn on a screen as it is read (its hatch lines made) it is the same drawing.
+            {
+                C_recording_display screen;
+                C_database shown;
+                ASSERT_TRUE(read_drawing_buffer(file.data(), file.size(), shown, &screen).ok());
+                EXPECT_EQ(read_back_differs(shown, shown), "");
+            }
+            // Every group came in, with its members.
+            EXPECT_GT(std::count_if(read.begin(), read.end(), [](const Kept_element& e) { return e.type == group_type_code; }),
+                      0);
+            EXPECT_EQ(read_back_differs(first, first), "");
+            const Bytes saved = save(first);
+            C_database back;
+            ASSERT_TRUE(read_drawing_buffer(saved.data(), saved.size(), back).ok());
+            EXPECT_EQ(kept_elements(back), read);
+            EXPECT_EQ(save(back), saved);
+        }
+    }
+    settings.setOutputMode(1);
+}
+
+// Every damaged file of both sweeps, as far as it reads, saves so that it reads back with the
+// same elements (none missing, changed or extra) and without a word of damage.
+TEST_F(DrawingFileTest, EveryDamagedDrawingReadSavesAsItWasRead) {
+    if (const char* data = std::getenv("WENDRA_TEST_DATA")) setenv("WENDRA", data, 1);
+    reset_path_state_for_testing();
+    const std::vector<Bytes> bases =
+        damage_bases([this](C_database& db) { return save(db); }, {1, 2, 3, 4, 7, 8}, {1, 2, 3, 4, 7, 8});
+    damage_sweep(bases, T_sweep::types_and_section, true);
+    damage_sweep(bases, T_sweep::fields, true);
+}
+
 // A header that does not read (its first line, its date, preview or printer block damaged) is
 // passed over: the layer section behind it is found, every element read, and the damage said.
 // Only a file that holds no drawing at all is none.
@@ -3069,37 +3326,6 @@ TEST_F(DrawingFileTest, ADamagedHeaderIsPassedOverAndTheDrawingRead) {
     wendra::Result<int> b = read_drawing_buffer(brokenLayers.data(), brokenLayers.size(), broken);
     ASSERT_FALSE(b.ok());
     EXPECT_EQ(b.error().code, drawing_error_layers);
-}
-
-// The writer writes one pattern record: a second one before the pattern's end record is a
-// boundary record whose end record moved, and it is read as what it is.
-// A partner record damaged into a line of no length, which writes no record, is left out when it
-// is read: the fillet it partners is read as its arc at once, and the drawing saves as it was read.
-TEST_F(DrawingFileTest, APartnerThatWouldWriteNoRecordIsLeftOutAndTheDrawingSavesAsRead) {
-    settings.setOutputMode(1);
-    C_database db;
-    add_fillet(db);
-    Bytes f = save(db);
-    const std::size_t entry = find_bytes(f, {0xCC, 0xCC, 0xCC, 0xCC, 0x1D, 0xCC, 0xCC, 0xCC, 0xCC, 11});
-    ASSERT_NE(entry, std::string::npos);
-    const std::size_t next = find_bytes(f, {0xCC, 0xCC, 0xCC, 0xCC}, entry + 10);
-    ASSERT_NE(next, std::string::npos);
-    // The line's end point made its start point.
-    std::copy(f.begin() + static_cast<long>(next - 32), f.begin() + static_cast<long>(next - 16),
-              f.begin() + static_cast<long>(next - 16));
-    C_database first;
-    wendra::Result<int> r = read_drawing_buffer(f.data(), f.size(), first);
-    ASSERT_FALSE(r.ok());
-    EXPECT_NE(r.error().message.find("the record of element type 11 at byte " + std::to_string(entry + 9) + " left out"),
-              std::string::npos)
-        << r.error().message;
-    const std::vector<unsigned char> types = tree_types(first);
-    EXPECT_EQ(std::count(types.begin(), types.end(), fillet_type_code), 0);
-    const Bytes saved = save(first);
-    C_database back;
-    wendra::Result<int> r2 = read_drawing_buffer(saved.data(), saved.size(), back);
-    EXPECT_TRUE(r2.ok()) << wendra::to_text(r2.error());
-    EXPECT_EQ(tree_types(back), types);
 }
 
 // A fillet that lost an element it rounds is read as its arc, and said with the file's name in

@@ -12,6 +12,7 @@
 #include "core/file_stream.h"
 #include "database/database.h"
 #include "database/drawing_file.h"
+#include "elements/ellipse/ellipse.h"
 #include "elements/group/group.h"
 #include "elements/line/line.h"
 #include "settings/settings.h"
@@ -64,7 +65,7 @@ namespace {
 
 struct Drawing_case {
     const char* name;
-    int silentEvery;   // an empty group and a line of no length after every so many lines; 0: none
+    int silentEvery;   // an empty group and an ellipse of no size after every so many lines; 0: none
 };
 
 // A drawing of 20,000 lines, a file of more than a megabyte: its store needs no more heap than a
@@ -78,7 +79,7 @@ TEST(SaveMemory, TheNativeStoreNeedsNoHeapThatGrowsWithTheDrawing) {
             db.insert(new CLINE(C_point(i, 0), C_point(i, 10 + i % 7)));
             if (c.silentEvery && i % c.silentEvery == 0) {
                 db.insert(new C_group);
-                db.insert(new CLINE(C_point(i, 5), C_point(i, 5)));
+                db.insert(new CELLIPSE(C_point(i, 5), C_point(i + 4, 5), 0.0, 0.0));
             }
         }
         const int saved = settings.outputMode();
@@ -97,7 +98,7 @@ TEST(SaveMemory, TheNativeStoreNeedsNoHeapThatGrowsWithTheDrawing) {
         }
         settings.setOutputMode(saved);
         EXPECT_EQ(C_file_stream::writeFailed, 0);
-        // The whole file reads back: every line that has a length.
+        // The whole file reads back: every line.
         std::vector<unsigned char> whole;
         {
             C_output_file out(whole);

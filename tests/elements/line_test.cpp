@@ -168,15 +168,29 @@ TEST_F(LineTest, EveryBinaryModeRoundTripsByteIdentical) {
     }
 }
 
-TEST_F(LineTest, DegenerateLineWritesNothingInAnyMode) {
+// The drawing's own file keeps a line of no length (it reads back as itself); every other
+// mode leaves it out and takes no record number for it.
+TEST_F(LineTest, DegenerateLineWritesOnlyTheDrawingsOwnRecord) {
     CLINE line(C_point(1, 1), C_point(1, 1));
     curve3DGroup = 1;   // not even inside a 3D group
     export_record_counter = 40;
-    for (int mode : every_mode) EXPECT_TRUE(store(line, mode).empty()) << "mode " << mode;
+    for (int mode : every_mode) {
+        if (mode == 1) continue;
+        EXPECT_TRUE(store(line, mode).empty()) << "mode " << mode;
+    }
     EXPECT_EQ(export_record_counter, 40);   // no record number taken
     // Points closer than the point tolerance count as equal.
     CLINE almost(C_point(1, 1), C_point(1 + 1e-13, 1));
-    EXPECT_TRUE(store(almost, 1).empty());
+    EXPECT_TRUE(store(almost, 4).empty());
+    for (const CLINE* l : {&line, &almost}) {
+        const Bytes native = store(*l, 1);
+        ASSERT_FALSE(native.empty());
+        CLINE copy;
+        ASSERT_EQ(retrieve(copy, native), 1);
+        EXPECT_EQ(copy.startPoint().x, l->startPoint().x);
+        EXPECT_EQ(copy.endPoint().x, l->endPoint().x);
+        EXPECT_TRUE(copy.isDegenerate());
+    }
 }
 
 // --- the '@' export ---------------------------------------------------------------------------
