@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cerrno>
 #include <cstring>
 #include <cstdint>
@@ -695,6 +696,7 @@ TEST_F(FileStreamTest, AbandonedOutputRemovesTheTrackedWorkFoldersAlone) {
     EXPECT_EQ(sorted(), (std::vector<std::string>{"conv-b", "conv-c"}));
     abandon_output_files();
     EXPECT_EQ(sorted(), (std::vector<std::string>{"conv-b", "conv-c"}));
+    for (const std::string& f : {done, kept}) std::filesystem::remove_all(f);
 }
 
 TEST_F(FileStreamTest, AReplacedFileNamesTheCauseOfAFullDisk) {

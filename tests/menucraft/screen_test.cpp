@@ -267,6 +267,8 @@ TEST_F(Screen_test, AStopSignalWhileTheIconEditorIsOpenEndsBoth) {
         ASSERT_NE(win, 0u);
         int wx = 0, wy = 0, ww = 0, wh = 0;
         ASSERT_TRUE(session_->geometry(win, wx, wy, ww, wh));
+        // Away first: a synced move to where the pointer already is would wait.
+        session_->xdotool({"mousemove", "0", "0"});
         session_->click(wx - 1 + 25 * edit_picture.column + 13, wy - 1 + 13);
         const std::string title = "Icon Editor - " + (root_ / "temp" / "me_bm.pic").string();
         ASSERT_NE(session_->window(title), 0u);

@@ -3,7 +3,8 @@
 // writing to a device: no temporary or section file is left (beside the output, in TR_TEMP,
 // in the exchange folder), the old file stays, and the run ends with its documented code. The
 // drawing program in a save and in its folder runs, and the editors on a private X server
-// (each confirmed by its key, or stopped while it is open), are walked the same way.
+// (each made to write by its key or its clicks, or stopped while it is open), are walked the
+// same way.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
@@ -652,9 +653,9 @@ TEST_F(StopSignals, TheDrawingProgramsFolderRunsStoppedAtManyMomentsLeaveNothing
     }
 }
 
-// An editor of bin/ on a private X server: how the test finds its window, the key that makes it
-// write its file and end (none: the test stops it while it is open), that file (below the run's
-// folder, with the old one it keeps), and the code a whole run ends with.
+// An editor of bin/ on a private X server: how the test finds its window, the key (or the clicks)
+// that make it write its file and end (none: the test stops it while it is open), that file
+// (below the run's folder, with the old one it keeps), and the code a whole run ends with.
 struct Editor {
     const char* name;
     std::vector<std::string> words;   // "DIR" the run's folder
@@ -662,7 +663,16 @@ struct Editor {
     const char* output;
     int whole = 0;
     const char* windowClass = nullptr;   // the name when none
+    std::vector<std::pair<int, int>> clicks = {};   // in the window, in place of the key
+    std::string old = "old";                        // the old file, which the editor may read
 };
+
+// An empty 24 x 24 button picture.
+std::string empty_picture() {
+    std::string bits;
+    for (int i = 0; i < 72; ++i) bits += i ? ", 0x00" : "0x00";
+    return "#define me_bm_width 24\n#define me_bm_height 24\nstatic unsigned char me_bm_bits[] = {\n   " + bits + "};\n";
+}
 
 // colorblend's description of two colours.
 const char* const colour_description = "COLORBLEND DESCRIPTION FILE\ntestapp\nthe test's colours\nENTRIES 2\n"
@@ -673,7 +683,8 @@ const Editor editors[] = {
     {"zivazodiver", {"zivazodiver"}, "Return", "exchange/wdn_zivazodiver_neu.dat"},
     {"qcolormix", {"qcolormix"}, "Return", "user/defaults/wendra_colors.cfg"},
     {"pickfile", {"pickfile", "1", "DIR", "3"}, "Escape", "exchange/dirname.txt", 2},
-    {"iconpaint", {"iconpaint"}, nullptr, "exchange/me_bm.pic"},
+    // A cell inked, "Speichern", then "Beenden".
+    {"iconpaint", {"iconpaint"}, "", "exchange/me_bm.pic", 0, nullptr, {{37, 57}, {530, 74}, {530, 114}}, empty_picture()},
     {"menucraft", {"menucraft"}, nullptr, "user/menu/stopped.men"},
     {"xmenucraft", {"xmenucraft"}, nullptr, "user/menu/stopped.men"},
     {"colorblend", {"colorblend", "-file", "DIR/home/Xdefaults", "DIR/home/test.cbd"}, nullptr, "home/Xdefaults", 0, "Colorblend"},
@@ -702,11 +713,21 @@ TEST_F(StopSignals, EveryEditorStoppedAtManyMomentsOfItsWriteLeavesNothingAndKee
         // The window found and given the focus, the file "keyed" made, then the key given.
         const auto drive = [&] {
             const std::map<std::string, std::string> x{{"DISPLAY", display}};
-            (void)run_in(dir / "home", {"/usr/bin/timeout", "8", "/usr/bin/xdotool", "search", "--sync", "--onlyvisible",
-                                        "--class", std::string("^") + (e.windowClass ? e.windowClass : e.name) + "$",
-                                        "windowfocus", "--sync"}, x);
+            const Ended found =
+                run_in(dir / "home", {"/usr/bin/timeout", "8", "/usr/bin/xdotool", "search", "--sync", "--onlyvisible",
+                                      "--class", std::string("^") + (e.windowClass ? e.windowClass : e.name) + "$",
+                                      "windowfocus", "--sync", "getwindowgeometry", "--shell"}, x);
+            int wx = 0, wy = 0;
+            std::istringstream lines(found.output);
+            for (std::string line; std::getline(lines, line);) {
+                if (line.rfind("X=", 0) == 0) wx = std::atoi(line.c_str() + 2);
+                if (line.rfind("Y=", 0) == 0) wy = std::atoi(line.c_str() + 2);
+            }
             write_file(keyed, "");
-            if (e.key) (void)run_in(dir / "home", {"/usr/bin/xdotool", "key", e.key}, x);
+            if (e.key && *e.key) (void)run_in(dir / "home", {"/usr/bin/xdotool", "key", e.key}, x);
+            for (const auto& [cx, cy] : e.clicks)
+                (void)run_in(dir / "home", {"/usr/bin/xdotool", "mousemove", std::to_string(wx + cx), std::to_string(wy + cy),
+                                            "click", "1"}, x);
         };
         const auto run = [&](Meeting meeting) {
             fs::remove(keyed);
@@ -720,13 +741,13 @@ TEST_F(StopSignals, EveryEditorStoppedAtManyMomentsOfItsWriteLeavesNothingAndKee
         if (out.has_parent_path()) fs::create_directories(out.parent_path());
         double span = 1;   // the moments after the key: the rest of the whole run
         std::string written;
-        write_file(out, "old");
+        write_file(out, e.old);
         if (e.key) {
             const Ended whole = run({});
             ASSERT_EQ(whole.code, e.whole) << e.name << ": " << whole.output;
             ASSERT_GE(whole.after, 0) << e.name << ": the window did not come";
             written = read_file(out);
-            ASSERT_NE(written, "old") << e.name << ": nothing written";
+            ASSERT_NE(written, e.old) << e.name << ": nothing written";
             span = std::max(0.05, whole.seconds - whole.after);
         }
         const auto after_whole = folders.names();
@@ -734,11 +755,13 @@ TEST_F(StopSignals, EveryEditorStoppedAtManyMomentsOfItsWriteLeavesNothingAndKee
             const int s = stop_signals[m % 3];
             const double delay = span * (m * m) / ((moments - 1.0) * (moments - 1.0));
             const std::string what = std::string(e.name) + ", " + signal_name(s) + " " + std::to_string(delay) + " s after the key: ";
-            write_file(out, "old");
+            write_file(out, e.old);
             const Ended got = run({s, delay});
             const std::string now = read_file(out);
             if (got.killed) ADD_FAILURE() << what << "did not end";
-            else if (got.code == 128 + s && now != "old") ADD_FAILURE() << what << "stopped, but the file was replaced";
+            // A save that does not end the editor (the icon editor's) may be in place when the signal comes.
+            else if (got.code == 128 + s && now != e.old && (e.clicks.empty() || now != written))
+                ADD_FAILURE() << what << "stopped, but the file was replaced";
             else if (got.code != 128 + s && (got.code != e.whole || now != written || !e.key))
                 ADD_FAILURE() << what << "ended with " << got.code << ": " << got.output;
             for (const std::string& n : folders.beyond(after_whole)) ADD_FAILURE() << what << "left " << n;
