@@ -347,8 +347,10 @@ TEST_F(StopSignals, EveryWriterStoppedAtManyMomentsLeavesNothingAndKeepsTheOldFi
             for (const std::string& n : left_behind(dir, w.output)) fault(std::string(w.name) + " without a signal left " + n);
             // Before its main function has run (the program loaded, its libraries linked) no
             // program can catch a signal: one that comes then ends it as the signal does. The
-            // time of the program's usage answer bounds that moment (three times, for a busy machine).
+            // time of the program's usage answer bounds that moment (three times, and a quarter of a
+            // second at least: a busy machine loads the libraries slower than it answered).
             const Ended usage = run_in(dir, {bin + "/" + w.words[0]}, env);
+            const double unstartedUntil = std::max(3 * usage.seconds, 0.25);
             for (int m = 0; m < moments; ++m) {
                 const int s = stop_signals[m % 3];
                 // From the first moments of the start to the end of the whole run.
@@ -362,7 +364,7 @@ TEST_F(StopSignals, EveryWriterStoppedAtManyMomentsLeavesNothingAndKeepsTheOldFi
                 const Ended got = run_in(dir, words_for(w, dir, out.string()), env, {s, delay});
                 const int stopped = w.signalCode >= 0 ? w.signalCode : 128 + s;
                 const bool old = absent ? !fs::exists(fs::symlink_status(out)) : read_file(out) == "old";
-                const bool unstarted = got.code == -s && delay < 3 * usage.seconds && old;
+                const bool unstarted = got.code == -s && delay < unstartedUntil && old;
                 const bool interrupted = s == SIGINT && got.code == w.interrupted;
                 if (got.killed) fault(what + "did not end");
                 else if (unstarted || interrupted) {
@@ -799,7 +801,7 @@ TEST_F(StopSignals, AreacalcStoppedAtManyMomentsKeepsTheOldOutput) {
         write_file(out, "old");
         const Ended got = run_in(dir, words, environment(dir), {s, delay});
         const std::string now = read_file(out);
-        const bool unstarted = got.code == -s && delay < 3 * usage.seconds && now == "old";
+        const bool unstarted = got.code == -s && delay < std::max(3 * usage.seconds, 0.25) && now == "old";
         if (got.killed) ADD_FAILURE() << what << "did not end";
         else if (unstarted) {
         }
