@@ -29,7 +29,8 @@ struct road_case {
 // a metric file at its own size; the previews of the files with fills drawn in the fill
 // colours), with the drawing's line types, the layers' colours,
 // the Latin-1 signs and the exit code 4 of an import that leaves entities out (the
-// associativity of dimensions.igs, the subfigure of structure.igs).
+// associativity of dimensions.igs, the subfigure of structure.igs); the leader arcs of
+// dimensions.igs since about their vertex.
 const road_case cases[] = {
     {"dxf/ezdxf_basic.dxf", 0, 0, 0x47bf12ff7de7b525ull},
     {"dxf/ezdxf_blocks.dxf", 0, 0, 0x537d069038ba8fa3ull},
@@ -44,7 +45,7 @@ const road_case cases[] = {
     // The layers its LAYER table lacks are made under their names: no layer is refused.
     {"dxf/slow_block_of_20000_inserts.dxf", 4, 0, 0x689cfecac2e31a87ull},
     {"road.dxf", 0, 0, 0xe148a25c43e46ff9ull},
-    {"iges/dimensions.igs", 4, 0, 0x020f8875b40a368eull},
+    {"iges/dimensions.igs", 4, 0, 0xe02d88ba97f335e1ull},
     {"iges/geometry.igs", 0, 0, 0x3a0b68d2b5213ca8ull},
     {"iges/occt_curves.igs", 0, 0, 0x315328a08282b23full},
     {"iges/structure.igs", 4, 0, 0x0635e595ba70b48aull},
