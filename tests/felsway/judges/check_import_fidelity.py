@@ -740,6 +740,37 @@ class ShortArcsOnEveryDxfRoad(unittest.TestCase):
                 self.assertIsNone(worst[1], "%s: off by %g at %s" % (tag, worst[0], worst[1]))
 
 
+class HatchesSharingAnEdgeOnTheKitRoads(unittest.TestCase):
+    """Two hatches whose boundaries share an edge arrive both, each with its own boundary: a
+    contour holds its elements alone, so the second boundary may not take the first one's edge
+    (felsway_pc6 took it, and the import refused the second contour)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.road = Road(WORK, "shared_edges")
+        doc = ezdxf.new("R2000")
+        msp = doc.modelspace()
+        for corners in (((0, 0), (10, 0), (5, 8)), ((10, 0), (15, 8), (5, 8))):
+            hatch = msp.add_hatch(color=1)
+            path = hatch.paths.add_edge_path()
+            for k in range(3):
+                path.add_line(corners[k], corners[(k + 1) % 3])
+        cls.path = os.path.join(cls.road.dir, "shared_edges.dxf")
+        doc.saveas(cls.path)
+        cls.results = {"kit DXF": cls.road.felsway("-dxf2drw", cls.path)}
+        if FELSWAY_PC6:
+            cls.results["kit DXF pc6"] = cls.road.felsway("-dxf2drw", cls.path, program=FELSWAY_PC6)
+
+    def test_both_hatches_arrive(self):
+        for tag, (code, out, imported, drawing) in sorted(self.results.items()):
+            with self.subTest(road=tag):
+                self.assertEqual(code, 0, out)
+                self.assertEqual(imported, 0)
+                fills = [e for e in drawing[3] if e["type"] in (18, 27)]
+                count(tag, len(fills) == 2)
+                self.assertEqual(len(fills), 2, drawing[3])
+
+
 class WhatLatin1CannotHold(unittest.TestCase):
     """A character the drawing's Latin-1 cannot hold (Cyrillic, the ohm sign) is replaced alike on
     every DXF road, TEXT and MTEXT, in the 8-bit files (written as "\\U+XXXX") and in the UTF-8 ones
