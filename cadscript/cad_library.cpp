@@ -22,6 +22,7 @@
 #include "database/database.h"
 #include "database/drawing_file.h"
 #include "database/drawing_peek.h"
+#include "elements/arc/arc.h"
 #include "elements/group/group.h"
 #include "elements/line/line.h"
 #include "elements/point/marker.h"
@@ -243,7 +244,7 @@ void ZVCreatePointElement(aql_value*, aql_value* args, int count, aql_value* res
 
 // ZVCreateArcCenter (level, line type, "no_axes", start, centre, end, radius, hide, colour, -):
 // the arc from start to end counter-clockwise about the centre; equal start and end give the
-// full circle. Made by ZVCreateArc through the middle of the sweep.
+// full circle.
 void ZVCreateArcCenter(aql_value* descriptor, aql_value* args, int count, aql_value* result) {
     const char* name = "ZVCreateArcCenter";
     if (!script_count_ok(count, 10, name)) return;
@@ -257,17 +258,8 @@ void ZVCreateArcCenter(aql_value* descriptor, aql_value* args, int count, aql_va
     double sweep = a1 - a0;
     while (sweep <= 0.0) sweep += 2 * M_PI;
     if (std::hypot(e.x - s.x, e.y - s.y) <= 1e-9 * r) sweep = 2 * M_PI;
-    auto point = [&](double a) {
-        aql_value h = aql_value_invalid();
-        make_point_handle(&h, add_script_point(c.x + r * std::cos(a), c.y + r * std::sin(a)), c.x + r * std::cos(a),
-                          c.y + r * std::sin(a));
-        return h;
-    };
-    // A full circle is two half arcs' worth: the arc through three points cannot close, so it
-    // is the circle about the centre.
-    std::vector<aql_value> a(static_cast<std::size_t>(count), aql_value_invalid());
-    for (int i = 0; i < count; ++i) aql_value_assign(&a[static_cast<std::size_t>(i)], &args[i]);
     if (sweep >= 2 * M_PI) {
+        // Equal start and end: the circle about the centre.
         // ZVCreateCircle (level, line type, axes word, centre, radius, hide, colour, -).
         std::vector<aql_value> b(8, aql_value_invalid());
         for (int i = 0; i < 3; ++i) aql_value_assign(&b[static_cast<std::size_t>(i)], &args[i]);
@@ -277,16 +269,16 @@ void ZVCreateArcCenter(aql_value* descriptor, aql_value* args, int count, aql_va
         ZVCreateCircle(descriptor, b.data(), 8, result);
         for (aql_value& v : b) aql_value_release(&v);
     } else {
-        aql_value_release(&a[4]);
-        a[4] = point(a0 + sweep / 2);
-        aql_value_assign(&a[3], &args[3]);
-        aql_value_assign(&a[5], &args[5]);
-        // ZVCreateArc (level, line type, axes word, first, middle, last, hide, colour, -): the
-        // radius argument drops out.
-        for (int i = 6; i + 1 < count; ++i) aql_value_assign(&a[static_cast<std::size_t>(i)], &args[i + 1]);
-        ZVCreateArc(descriptor, a.data(), count - 1, result);
+        // The arc itself about the centre: through three points a short arc whose end lies a
+        // little off the circle of its start (a point it shares with another element) would
+        // move its centre by far more, or be refused as a straight one.
+        double level, width;
+        int hide, colour;
+        if (!__get_real(&args[0], level) || !__get_ltype_breite(&args[1], cad_state().lineTypeName, width) ||
+            !__get_int(&args[7], hide) || !__get_color(&args[8], colour))
+            return;
+        finish_script_element(result, colour, hide, new CARC(c, s, e));
     }
-    for (aql_value& v : a) aql_value_release(&v);
 }
 
 // create_attrib (element, name[, value]) and set_attrib (element, name, value): a named

@@ -271,8 +271,12 @@ void ZVCreateTextBlock(aql_value*, aql_value* args, int count, aql_value* result
     t.height = static_cast<float>(h);
     t.text = record_text(a.text);
     t.countLines();
-    t.lineSpacing = 0.7f;
+    // The spacing of the lines beside a line, in heights: a number after the source group (a
+    // multi-line text of a foreign file keeps its file's pitch), the drawing's 0.7 otherwise.
+    double spacing = 0.7;
+    if (double given; count > 13 && script_number(&args[13], given) && given > -1.0 && given <= 10.0) spacing = given;
+    t.lineSpacing = static_cast<float>(spacing);
     map_script_font(t, a.font, a.widthFactor);
-    const C_point reference = a.position - rotated(C_point(0.0, 0.5 * 0.7 * h), t.angle);
+    const C_point reference = a.position - rotated(C_point(0.0, 0.5 * spacing * h), t.angle);
     finish_text(result, t, a, reference, t.blockHeight(), t.angle);
 }

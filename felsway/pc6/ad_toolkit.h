@@ -119,6 +119,7 @@ struct AdEntityRecord {
   AdPoint viewDirection{0, 0, 1};
   double twist = 0;
   int attachment = 1;                  // MTEXT
+  double spacingFactor = 1;            // MTEXT: the pitch of its lines in 5/3 heights
 };
 
 struct AdLayer {

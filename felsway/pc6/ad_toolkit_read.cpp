@@ -235,6 +235,7 @@ bool adGetEntity(AdDrawing* d, AdEntityList& list, AdEntityHeader& h, AdEntityRe
       header(*e, AdMText, paper, h);
       r.pt0 = ap(x->location), r.pt1 = ap(x->direction), r.height = x->height, r.width = x->width;
       r.attachment = x->attachment;
+      r.spacingFactor = x->lineSpacingFactor;
       r.text = bytes(x->contents);
       r.style = x->style.handle;
     } else if (const kit::Polyline2d* x = kit::cast<kit::Polyline2d>(e)) {

@@ -446,6 +446,11 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
             // The record's text is 8-bit already: a fixed space is the byte 0xA0.
             if (!r.text.empty()) lines = dxf_mtext_lines(r.text, "\xA0");
             const double rotation = Vector3d(r.pt1.x, r.pt1.y, 0).angleXY();
+            // What follows the last paragraph break, when empty, is no line (an empty paragraph before it is one).
+            if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+            // An empty last line keeps a blank: a text of the drawing ends in no empty line.
+            if (lines.size() > 1 && lines.back().empty()) lines.back().assign(1, ' ');
+            const double spacing = dxf_mtext_line_spacing(r.spacingFactor);
             // An empty paragraph after the first words is an empty line; one before them keeps a blank.
             bool words = false;
             for (std::string& line : lines) {
@@ -457,6 +462,7 @@ int DwgIn::convertBlockEntities(AdHandle block, bool countMode, IgsEntity* table
               NoteText& t = x->texts[x->textCount - 1];
               t.positionCode = r.attachment;
               t.keepBlanks = 1;
+              t.lineSpacing = spacing;
               t.boxWidth = width;
               readTextStyle(r.style, t.style);
             }

@@ -28,11 +28,12 @@ namespace in {
 struct Made {
   int index = 0;
   int type = 0;  // 110, 100, 104
+  bool bounds = false;  // an edge of a hatch's boundary: a contour holds it
   LineGeometry line;
   ArcGeometry arc;
   ConicGeometry conic;
   Made() = default;
-  Made(Made&& o) noexcept : index(o.index), type(o.type), line(o.line) {
+  Made(Made&& o) noexcept : index(o.index), type(o.type), bounds(o.bounds), line(o.line) {
     arc.copyPoints(o.arc);
     conic.copyFrom(o.conic);
   }

@@ -153,22 +153,26 @@ bool readPaths(AdDataStream& st, int count, std::vector<Path>& out) {
   return true;
 }
 
-// The entry below the upper index that equals the element (lines in either direction), else -1.
+// The entry below the upper index that equals the element (lines in either direction) and is no
+// other hatch's edge (an element is a member of one contour only), else -1. Found, it becomes an
+// edge of this hatch.
 int findMade(int upper, const Element& el) {
-  for (const Made& m : state().made) {
-    if (m.index >= upper) continue;
+  for (Made& m : state().made) {
+    if (m.index >= upper || m.bounds) continue;
+    bool equal = false;
     if (el.kind == 1 && m.type == 110) {
-      if ((same(m.line.start, el.line.start) && same(m.line.end, el.line.end)) ||
-          (same(m.line.start, el.line.end) && same(m.line.end, el.line.start)))
-        return m.index;
+      equal = (same(m.line.start, el.line.start) && same(m.line.end, el.line.end)) ||
+              (same(m.line.start, el.line.end) && same(m.line.end, el.line.start));
     } else if (el.kind == 2 && m.type == 100) {
-      if (same(m.arc.centre, el.arc.centre) && same(m.arc.start, el.arc.start) && same(m.arc.end, el.arc.end))
-        return m.index;
+      equal = same(m.arc.centre, el.arc.centre) && same(m.arc.start, el.arc.start) && same(m.arc.end, el.arc.end);
     } else if (el.kind == 4 && m.type == 104) {
-      if (same(m.conic.centre, el.conic.centre) && same(m.conic.start, el.conic.start) &&
-          same(m.conic.end, el.conic.end) && std::fabs(m.conic.semiAxisA - el.conic.semiAxisA) < ALLG_SYST_EPSL &&
-          std::fabs(m.conic.semiAxisB - el.conic.semiAxisB) < ALLG_SYST_EPSL)
-        return m.index;
+      equal = same(m.conic.centre, el.conic.centre) && same(m.conic.start, el.conic.start) &&
+              same(m.conic.end, el.conic.end) && std::fabs(m.conic.semiAxisA - el.conic.semiAxisA) < ALLG_SYST_EPSL &&
+              std::fabs(m.conic.semiAxisB - el.conic.semiAxisB) < ALLG_SYST_EPSL;
+    }
+    if (equal) {
+      m.bounds = true;
+      return m.index;
     }
   }
   return -1;
@@ -246,6 +250,7 @@ int DwgIn::convertHatch(bool countMode, IgsEntity* table, const AdEntityHeader& 
         if (el.kind == 1) el.line.start = p1, el.line.end = p2;
         note(at, el.kind == 1 ? 110 : 100, el.kind == 1 ? &el.line : nullptr, el.kind == 2 ? &el.arc : nullptr,
              nullptr);
+        state().made.back().bounds = true;
         if (countMode) return;
         if (IgsEntity* e = entry(table, at)) {
           if (el.kind == 1) {
@@ -269,6 +274,7 @@ int DwgIn::convertHatch(bool countMode, IgsEntity* table, const AdEntityHeader& 
       }
       const int at = newSon();
       note(at, el.kind == 1 ? 110 : el.kind == 2 ? 100 : 104, &el.line, &el.arc, &el.conic);
+      state().made.back().bounds = true;
       if (countMode) continue;
       IgsEntity* e = entry(table, at);
       if (!e) continue;

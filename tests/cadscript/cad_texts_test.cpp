@@ -149,6 +149,36 @@ TEST_F(Texts, RotatedTextsAndBlocks) {
     EXPECT_TRUE(near(text->textData().position, 10, 20 - 0.7, 1e-6));
 }
 
+// A line spacing after the source group (a foreign multi-line text's own pitch): the block's
+// spacing, and the point half of it above the last line's place; a number out of reach or none
+// leaves the drawing's 0.7.
+TEST_F(Texts, BlocksTakeTheirLineSpacingAfterTheSourceGroup) {
+    const struct {
+        const char* spacing;   // the argument after the source group
+        float want;
+    } rows[] = {{"", 0.7f},      {",0.6666667", 0.6666667f}, {",2", 2.0f},  {",-0.5", -0.5f},
+                {",-1", 0.7f},   {",10.5", 0.7f},            {",\"x\"", 0.7f}, {",{1}", 0.7f}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.spacing);
+        for (C_geometric* e : elements()) {
+            e->unlink();
+            delete e;
+        }
+        ASSERT_EQ(run(std::string(place) + "T=ZVCreateTextBlock(\"f\",0,1,\"\",\"beginv\",{\"A\",\"BB\",\"C\"},P,2,0,0,0,{1},{}" +
+                      r.spacing + ")\n"),
+                  0);
+        CTEXT* text = only_text();
+        ASSERT_NE(text, nullptr);
+        const C_text_data& t = text->textData();
+        EXPECT_EQ(t.lines, 3);
+        EXPECT_FLOAT_EQ(t.lineSpacing, r.want);
+        // "beginv": the point half the spacing below P, the last line's base line as far above it.
+        EXPECT_TRUE(near(t.position, 10, 20 - 0.5 * r.want * 2, 1e-6));
+        // The first line stands two pitches above the last.
+        EXPECT_NEAR(t.blockHeight(), 3 * 2 * (1 + r.want), 1e-5);
+    }
+}
+
 // The record's text as countLines leaves it: a line feed after a last line that has none, none
 // added to an empty text or after an empty last line; lines and the longest line counted.
 TEST_F(Texts, RecordTextsEndAsCountingTheLinesEndsThem) {

@@ -30,7 +30,7 @@ struct road_case {
 // colours; the world records of the script functions since left out where they hold their
 // defaults), with the drawing's line types, the layers' colours, the Latin-1 signs and the exit
 // code 4 of an import that leaves entities out (the associativity of dimensions.igs, the
-// subfigure of structure.igs).
+// subfigure of structure.igs); the leader arcs of dimensions.igs since about their vertex.
 const road_case cases[] = {
     {"dxf/ezdxf_basic.dxf", 0, 0, 0x54f5dd6d470ad3d9ull},
     {"dxf/ezdxf_blocks.dxf", 0, 0, 0x604665a26c3252fcull},

@@ -336,7 +336,8 @@ private:
     if (v.kind == Value::Element && f.rfind("ZVCreate", 0) == 0 && a.size() >= 3) {
       Element& e = elements[static_cast<size_t>(v.element)];
       if (a[1].kind == Value::Group && !a[1].items.empty()) e.style = a[1].items[0].text;
-      const Value& c = a[a.size() - 2];
+      // The colour before the source group (a text block's line spacing may follow that).
+      const Value& c = f == "ZVCreateTextBlock" && a.size() > 13 ? a[11] : a[a.size() - 2];
       if (c.kind == Value::Group && !c.items.empty() && c.items[0].kind == Value::Number)
         e.colour = static_cast<int>(c.items[0].number);
       if (e.kind == "text" && a.size() > 4) e.word = a[4].text;
@@ -388,6 +389,21 @@ private:
       e.kind = "arc";
       e.points = {xy(a, 3), xy(a, 4), xy(a, 5)};
       e.blank = blankOf(6);
+      return make(e);
+    }
+    if (f == "ZVCreateArcCenter") {
+      // An arc about its centre (start, centre, end): as the arc through three points, its start,
+      // the middle of its counter-clockwise sweep and its end.
+      Element e;
+      e.kind = "arc";
+      const auto s = xy(a, 3), c = xy(a, 4), t = xy(a, 5);
+      const double r = std::hypot(s.first - c.first, s.second - c.second);
+      const double a0 = std::atan2(s.second - c.second, s.first - c.first);
+      double sweep = std::atan2(t.second - c.second, t.first - c.first) - a0;
+      while (sweep <= 0) sweep += 2 * M_PI;
+      const double m = a0 + sweep / 2;
+      e.points = {s, {c.first + r * std::cos(m), c.second + r * std::sin(m)}, t};
+      e.blank = blankOf(7);
       return make(e);
     }
     if (f == "ZVCreateEllipse") {

@@ -187,15 +187,16 @@ TEST(ImportDrawing, KitRoadHatchesArriveWithTheirPattern) {
   }
 }
 
-// A multi-line text hung from its top left corner: the drawing centres each line in a pitch of
-// 1.7 heights, and the first line's characters begin at the text's point on the kit road, upright
-// and turned. With two lines of height 3.5 the text's position lies 3.4 heights below the point
-// along its up direction (the block's two pitches less the 0.35 heights above its first line).
+// A multi-line text hung from its top left corner: its lines stand the file's pitch apart (5/3
+// heights for the spacing factor 1), the first base line one height below the text's point on the
+// kit road, upright and turned. With two lines of height 3.5 the text's position lies 10/3 heights
+// below the point along its up direction (a height, a pitch and the spacing of 2/3 below the last
+// base line).
 TEST(ImportDrawing, KitRoadMultiLineTextHangsFromItsPoint) {
   struct Row {
     double rotation;
     double x, y;  // the drawing's text position
-  } rows[] = {{0, 0, 50 - 3.4 * 3.5}, {90, 3.4 * 3.5, 50}};
+  } rows[] = {{0, 0, 50 - 10.0 / 3 * 3.5}, {90, 10.0 / 3 * 3.5, 50}};
   for (const Row& r : rows) {
     TempDir dir;
     std::string d;

@@ -259,6 +259,11 @@ int noteEntry(const char* module, int type, bool font, int* slot, bool mtext = f
     // what stays is the text of a TEXT entity ("\U+XXXX", "%%d").
     // A long text comes in pieces of 250 bytes (code 3) before its last one (code 1).
     std::vector<std::string> lines = dxf_mtext_lines(g.continued + g.text(1), "\xA0");
+    // What follows the last paragraph break, when empty, is no line (an empty paragraph before it is one).
+    if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+    // An empty last line keeps a blank: a text of the drawing ends in no empty line.
+    if (lines.size() > 1 && lines.back().empty()) lines.back().assign(1, ' ');
+    const double spacing = dxf_mtext_line_spacing(g.reals[4]);
     // An empty paragraph after the first words is an empty line; one before them keeps a blank.
     bool words = false;
     for (std::string& line : lines) {
@@ -270,6 +275,7 @@ int noteEntry(const char* module, int type, bool font, int* slot, bool mtext = f
       }
       NoteText& n = r->texts[r->textCount - 1];
       n.positionCode = g.ints[1] >= 1 && g.ints[1] <= 9 ? g.ints[1] : 1;
+      n.lineSpacing = spacing;
     }
     if (r->textCount >= 2) entityTable[*slot].form = 6;
     return ldv820(*slot, g.extrusion);

@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dxf_in/dxf_mtext.h"
 
+#include <algorithm>
+#include <cmath>
+
 std::vector<std::string> dxf_mtext_lines(const std::string& contents, const char* fixedSpace) {
   std::vector<std::string> out(1);
   const size_t n = contents.size();
@@ -59,4 +62,9 @@ std::vector<std::string> dxf_mtext_lines(const std::string& contents, const char
     }
   }
   return out;
+}
+
+double dxf_mtext_line_spacing(double factor) {
+  if (!(factor > 0) || !std::isfinite(factor)) factor = 1;
+  return std::clamp(factor, 0.25, 4.0) * 5.0 / 3.0 - 1.0;
 }

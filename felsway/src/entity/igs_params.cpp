@@ -422,6 +422,7 @@ void NoteText::copyFrom(const NoteText& src) {
   flags = src.flags;
   keepBlanks = src.keepBlanks;
   value1 = src.value1;
+  lineSpacing = src.lineSpacing;
   start = src.start;
   text.copyFrom(src.text);
 }

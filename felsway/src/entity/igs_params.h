@@ -280,6 +280,9 @@ struct NoteText {
   int flags = 0;      // mirror and rotation flags of the converters
   int keepBlanks = 0;
   int value1 = 0;
+  // The room between the lines of a block beside a line, in heights (its pitch is 1 + this);
+  // negative: the drawing's own.
+  double lineSpacing = -1;
   Vector3d start;
   OwnedText text;
 

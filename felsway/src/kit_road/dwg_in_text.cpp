@@ -69,6 +69,11 @@ bool DwgIn::convertMText(const kit::MText& m, IgsEntity* entry, const IgsStatus&
   std::vector<std::string> lines = mtext_paragraphs(m.contents);
   for (std::string& l : lines) l = text_8bit(l);
   const kit::Point3 loc = m.location;
+  // What follows the last paragraph break, when empty, is no line (an empty paragraph before it is one).
+  if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+  // An empty last line keeps a blank: a text of the drawing ends in no empty line.
+  if (lines.size() > 1 && lines.back().empty()) lines.back().assign(1, ' ');
+  const double spacing = dxf_mtext_line_spacing(m.lineSpacingFactor);
   // An empty paragraph after the first words is an empty line; one before them keeps a blank.
   bool words = false;
   for (std::string& line : lines) {
@@ -80,6 +85,7 @@ bool DwgIn::convertMText(const kit::MText& m, IgsEntity* entry, const IgsStatus&
     NoteText& n = note->texts[note->textCount - 1];
     n.positionCode = m.attachment;
     n.keepBlanks = 1;
+    n.lineSpacing = spacing;
     n.boxWidth = w;
     n.length = static_cast<int>(line.size());
     readTextStyle(m, n.style);

@@ -203,7 +203,12 @@ int ses280(int entry, IgsCircularArc& arc, const TransformMatrix* m, IdList& ids
     arc.arcTransformed.centre = tc;
     arc.arcTransformed.start = ts;
     arc.arcTransformed.end = te;
-    if (settings.arcForm == 1) {
+    // An arc's ends are the points of the elements they meet within the point tolerance, and may
+    // move by as much; through three points its centre would then move by the radius over the
+    // arc's height times that. An arc lower than a tenth of its radius is written about its centre.
+    const Vector3d tm = ses_transformed(mid, m);
+    const double height = point_distance(tm, Vector3d((ts.x + te.x) / 2, (ts.y + te.y) / 2, (ts.z + te.z) / 2));
+    if (settings.arcForm == 1 || height < 0.1 * point_distance(tc, ts)) {
       int C = ses1000(nullptr, tc);
       int S = ses1000(&tc, ts);
       int T = ses1000(&tc, te);
@@ -221,7 +226,6 @@ int ses280(int entry, IgsCircularArc& arc, const TransformMatrix* m, IdList& ids
       finish(entry, a, n, ids);
       return 0;
     }
-    const Vector3d tm = ses_transformed(mid, m);
     ses_point_prefetch(ts);
     ses_point_prefetch(te);
     ses_point_prefetch(tm);

@@ -192,7 +192,8 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
       result = -99;
       break;
     }
-    if (!s.formatted && (s.text.empty() || s.isBlank())) continue;
+    // A blank string makes no text, but the blank first line of a multi-line text is one of its lines.
+    if (!s.formatted && (s.text.empty() || s.isBlank()) && !(form == 6 && s.lineSpacing > -1 && u == 0)) continue;
     std::string font = s.style.fontName.empty() ? std::string("TEXTFONT") : quotedFont(s.style.fontName.c_str());
     if (!s.style.fontName.empty() && settings.sendingSystem == 4) {
       bool listed = false;
@@ -317,26 +318,33 @@ int ses440(int entry, IgsGeneralNote& note, const TransformMatrix* m, IdList& id
     } else if (form == 6) {
       const std::string height = ses_format_real(f * h), width = ses_format_real(wdt),
                         offset = ses_format_real(1.5 * f * h), degrees = ses_format_real(turn);
-      const std::string colour(tailText + 3, colourLength), tail(tailText, tailLength);
+      const std::string colour(tailText + 3, colourLength);
+      std::string tail(tailText, tailLength);
+      // The block's own line spacing, given after the source group; without one the drawing's 0.7.
+      const double own = spacing >= 0 ? spacing : note.texts[u].lineSpacing;
+      const double half = own > -1 ? own / 2 : 0.35;
+      if (own > -1) tail.insert(tail.size() - 1, "," + ses_format_real(own));
       if (spacing >= 0) {
-        // The block's point goes where the text's was: its last line's base line lies one line
-        // spacing above it, and the drawing's block stands half its own spacing of 0.7 below
-        // the point given.
+        // The block's first line goes where the first string was: its last line's base line
+        // stands the other lines' pitches below that, and the drawing's block stands half its
+        // spacing below the point given.
         const double lines = note.textCount - u;
-        const double up = (0.35 - (lines - 1) * (1 + spacing) - spacing) * f * h;
+        const double up = (-half - (lines - 1) * (1 + spacing)) * f * h;
         int q = ses_next_element();
         ses_line(E(q) + "=ZVCreatePointRelative(" + E(p) + "," + ses_format_real(-std::sin(angle) * up) + "," +
                  ses_format_real(std::cos(angle) * up) + ",0," + colour + ",{})");
         p = q;
-      } else if (!settings.kitRoad) {
+      } else if (!settings.kitRoad && !(own > -1)) {
         int q = ses_next_element();
         ses_line(E(q) + "=ZVCreatePointSameX(" + E(p) + "," + offset + ",0," + colour + ",{})");
         p = q;
-      } else if (note.texts[0].positionCode >= 1 && note.texts[0].positionCode <= 3) {
-        // A block hung from its top: the drawing centres each line in a pitch of 1.7 heights, so
-        // the first line's characters begin 0.35 heights below the block's top. Lifted by that
-        // along the text's up direction, they begin at the multi-line text's point.
-        const double lift = 0.35 * f * h;
+      } else if ((note.texts[0].positionCode >= 1 && note.texts[0].positionCode <= 3) ||
+                 (own > -1 && note.texts[0].positionCode >= 7 && note.texts[0].positionCode <= 9)) {
+        // The drawing centres each line in its pitch, so a block hung from its top has its first
+        // line's characters begin half the spacing below the top, and one standing on its
+        // bottom its last base line half the spacing above it: moved by that along the text's
+        // up direction, the lines stand where the multi-line text puts them.
+        const double lift = (note.texts[0].positionCode <= 3 ? half : -half) * f * h;
         int q = ses_next_element();
         ses_line(E(q) + "=ZVCreatePointRelative(" + E(p) + "," + ses_format_real(-std::sin(angle) * lift) + "," +
                  ses_format_real(std::cos(angle) * lift) + ",0," + colour + ",{})");

@@ -18,6 +18,7 @@ import sys
 import unittest
 
 import ezdxf
+import ezdxf.disassemble
 
 FELSWAY, AQLRUN, DRAWING_JSON, WORK = (sys.argv[1:5] if len(sys.argv) >= 5 else (None,) * 4)
 DXF2DRW = sys.argv[5] if len(sys.argv) >= 6 else None
@@ -575,6 +576,199 @@ class MultiLineTextCodesOnEveryDxfRoad(unittest.TestCase):
                     count(tag, wanted in texts)
                     self.assertEqual(code, 0, out)
                     self.assertIn(wanted, texts)
+
+
+class MultiLineTextPitchOnEveryDxfRoad(unittest.TestCase):
+    """An MTEXT's lines stand where ezdxf's explosion of it puts them on every DXF road: the pitch
+    of its spacing factor (5/3 heights times it), from its top, middle or bottom, turned or not; an
+    empty paragraph before the words is a line, and so is one after them but the one after the
+    last break (it moves no middle and no bottom)."""
+
+    # name, paragraphs, height, spacing factor, attachment, rotation (degrees)
+    CASES = [("26 lines", ["L%02d" % i for i in range(26)], 1.5, 1.0, 1, 0),
+             ("wide", ["W1", "W2", "W3", "W4", "W5"], 2.0, 1.5, 4, 0),
+             ("narrow", ["N1", "N2", "N3", "N4"], 2.5, 0.8, 7, 0),
+             ("empty at the end", ["E1", "E2", "", ""], 2.0, 1.0, 7, 0),
+             ("empty at the start", ["", "S1", "S2"], 2.0, 1.0, 4, 0),
+             ("turned", ["T1", "T2", "T3"], 3.0, 2.0, 1, 30)]
+
+    @classmethod
+    def setUpClass(cls):
+        from ezdxf.addons import MTextExplode
+        cls.road = Road(WORK, "mtext_pitch")
+        cls.expected = {}
+        cls.results = {}
+        for release in ("R2000", "R2010"):
+            doc = ezdxf.new(release)
+            msp = doc.modelspace()
+            for i, (name, paragraphs, h, factor, attachment, rotation) in enumerate(cls.CASES):
+                msp.add_mtext("\\P".join(paragraphs), dxfattribs={
+                    "char_height": h, "insert": (100 * i + 7, 40), "attachment_point": attachment,
+                    "line_spacing_factor": factor, "rotation": rotation})
+            path = os.path.join(cls.road.dir, "pitch_%s.dxf" % release)
+            doc.saveas(path)
+            # ezdxf's own reading of the lines: one TEXT each, standing on its base line.
+            probe = ezdxf.readfile(path)
+            with MTextExplode(probe.modelspace()) as explosion:
+                for m in probe.modelspace().query("MTEXT"):
+                    explosion.explode(m)
+            for t in probe.modelspace().query("TEXT"):
+                cls.expected[(release, t.dxf.text)] = (t.dxf.insert.x, t.dxf.insert.y)
+            for tag, convert in dxf_roads():
+                cls.results[(tag, release)] = convert(cls.road, path)
+
+    @staticmethod
+    def baselines(t):
+        """The drawn lines of a text and the start of each one's base line: the last stands the
+        line spacing above the text's point, each line one pitch (1 + spacing heights) above the next."""
+        lines = t["text"].split("\n")
+        a, h, ls = t["angle"], t["height"], t["linespacing"]
+        up = (-math.sin(a), math.cos(a))
+        out = {}
+        for i, line in enumerate(lines):
+            k = h * (ls + (len(lines) - 1 - i) * (1 + ls))
+            out[line] = (t["point"][0] + k * up[0], t["point"][1] + k * up[1])
+        return lines, out
+
+    def test_lines_stand_where_ezdxf_puts_them(self):
+        for (tag, release), (code, out, elements) in sorted(self.results.items()):
+            texts = texts_of(elements)
+            for name, paragraphs, h, factor, _, _ in self.CASES:
+                words = [p for p in paragraphs if p]
+                with self.subTest(road=tag, release=release, text=name):
+                    self.assertEqual(code, 0, out)
+                    found = [t for t in texts if words[0] in t["text"].split("\n")]
+                    self.assertEqual(len(found), 1, texts)
+                    lines, at = self.baselines(found[0])
+                    # Every paragraph a line but an empty one after the last break.
+                    if not paragraphs[-1]:
+                        paragraphs = paragraphs[:-1]
+                    self.assertEqual([l.strip() for l in lines], paragraphs)
+                    # ezdxf rounds the pitch's 5/3 to 1.667: a line k pitches from the point lies up
+                    # to k * 0.00033 * h * f off.
+                    off = {w: math.dist(at[w], self.expected[(release, w)]) - len(paragraphs) * 0.00034 * h * factor
+                           for w in words}
+                    ok = max(off.values()) <= 1e-4
+                    count(tag, ok)
+                    self.assertTrue(ok, "%s: lines off by %s" % (name, off))
+
+
+class ShortArcsOnEveryDxfRoad(unittest.TestCase):
+    """Arcs of a twentieth of a degree to two degrees arrive with the centre, radius and ends ezdxf
+    reads, on every DXF road: all round the circle, of radius 1 to 1000, far from the origin, as
+    entities, in a turned, scaled and mirrored block reference and as a polyline's bulge (R12's
+    POLYLINE on every road, 2000's LWPOLYLINE on the roads of that release). A line before each arc
+    leaves each of its ends from a point a ten-millionth of a millimetre off it: an end taken as
+    such a point within the point tolerance must not move a short arc's centre."""
+
+    SPANS = (0.05, 0.4, 2.0)
+    STARTS = (0.0, 37.0, 90.0, 179.9, 271.0, 359.8)
+    RADII = (1.0, 20.0, 1000.0)
+    CENTRES = ((0.0, 0.0), (12345.0, -6789.0))
+    REFERENCES = ((2.5, 2.5, 33.0, (500, 700)), (-1.5, 1.5, 200.0, (-3000, 4000)))
+
+    @classmethod
+    def setUpClass(cls):
+        cls.road = Road(WORK, "short_arcs")
+        cls.results = {}
+        cls.expected = {}
+        for release in ("R12", "R2000"):
+            doc = ezdxf.new(release)
+            msp = doc.modelspace()
+            block = doc.blocks.new("ARCS")
+            for span in cls.SPANS:
+                for start in cls.STARTS:
+                    for r in cls.RADII:
+                        for cx, cy in cls.CENTRES:
+                            s, e = math.radians(start), math.radians(start + span)
+                            p = (cx + r * math.cos(s), cy + r * math.sin(s))
+                            q = (cx + r * math.cos(e), cy + r * math.sin(e))
+                            for end, t in ((p, s), (q, e)):
+                                # Before the arc, leaving its end outwards from a point 1e-7 off it.
+                                o = (end[0] - 1e-7 * math.sin(t), end[1] + 1e-7 * math.cos(t))
+                                msp.add_line(o, (o[0] + math.cos(t), o[1] + math.sin(t)))
+                            a = {"center": (cx, cy), "radius": r, "start_angle": start, "end_angle": start + span}
+                            msp.add_arc(**a)
+                            block.add_arc(**a)
+                            # The same arc as a polyline's segment: the bulge is tan(span / 4).
+                            bulge = math.tan(math.radians(span) / 4)
+                            if release == "R12":
+                                msp.add_polyline2d([(p[0], p[1], 0, 0, bulge), (q[0], q[1], 0, 0, 0)], format="xyseb")
+                            else:
+                                msp.add_lwpolyline([(p[0], p[1], 0, 0, bulge), q], format="xyseb")
+            for sx, sy, rotation, at in cls.REFERENCES:
+                msp.add_blockref("ARCS", at, dxfattribs={"xscale": sx, "yscale": sy, "rotation": rotation})
+            path = os.path.join(cls.road.dir, "short_arcs_%s.dxf" % release)
+            doc.saveas(path)
+            expected = cls.expected[release] = []
+            for e in ezdxf.disassemble.recursive_decompose(ezdxf.readfile(path).modelspace()):
+                for a in (e.virtual_entities() if e.dxftype() in ("LWPOLYLINE", "POLYLINE") else [e]):
+                    if a.dxftype() == "ARC":
+                        ends = [(v.x, v.y) for v in a.vertices([a.dxf.start_angle, a.dxf.end_angle])]
+                        c = a.ocs().to_wcs(a.dxf.center)
+                        expected.append(((c.x, c.y), a.dxf.radius, ends))
+            for tag, convert in dxf_roads():
+                if release == "R12" or tag != "own DXF":
+                    cls.results[(tag, release)] = convert(cls.road, path)
+
+    def test_arcs_arrive_in_place(self):
+        for (tag, release), (code, out, elements) in sorted(self.results.items()):
+            expected = self.expected[release]
+            arcs = [e for e in elements if "radius" in e]
+            with self.subTest(road=tag, release=release):
+                self.assertEqual(len(expected), 4 * len(self.SPANS) * len(self.STARTS) * len(self.RADII) *
+                                 len(self.CENTRES))
+                self.assertEqual(code, 0, out)
+                self.assertEqual(len(arcs), len(expected))
+                worst = (0.0, None)
+                for centre, r, ends in expected:
+                    def off(a):
+                        s, u = a["start"], a["start"] + a["span"]
+                        got = [(a["centre"][0] + a["radius"] * math.cos(t), a["centre"][1] + a["radius"] * math.sin(t))
+                               for t in (s, u)]
+                        # A mirroring reference turns an arc round: its ends either way.
+                        return max(math.dist(a["centre"], centre), abs(a["radius"] - r),
+                                   min(max(math.dist(got[0], ends[0]), math.dist(got[1], ends[1])),
+                                       max(math.dist(got[0], ends[1]), math.dist(got[1], ends[0]))))
+                    d = min(off(a) for a in arcs)
+                    # Coordinates of some ten thousand: their last digits in the script, and the
+                    # ends the lines' points a ten-millionth away.
+                    ok = d <= 1e-6 * max(1.0, abs(centre[0]) + abs(centre[1]) + r)
+                    count(tag, ok)
+                    if not ok and d > worst[0]:
+                        worst = (d, (centre, r, ends))
+                self.assertIsNone(worst[1], "%s: off by %g at %s" % (tag, worst[0], worst[1]))
+
+
+class HatchesSharingAnEdgeOnTheKitRoads(unittest.TestCase):
+    """Two hatches whose boundaries share an edge arrive both, each with its own boundary: a
+    contour holds its elements alone, so the second boundary may not take the first one's edge
+    (felsway_pc6 took it, and the import refused the second contour)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.road = Road(WORK, "shared_edges")
+        doc = ezdxf.new("R2000")
+        msp = doc.modelspace()
+        for corners in (((0, 0), (10, 0), (5, 8)), ((10, 0), (15, 8), (5, 8))):
+            hatch = msp.add_hatch(color=1)
+            path = hatch.paths.add_edge_path()
+            for k in range(3):
+                path.add_line(corners[k], corners[(k + 1) % 3])
+        cls.path = os.path.join(cls.road.dir, "shared_edges.dxf")
+        doc.saveas(cls.path)
+        cls.results = {"kit DXF": cls.road.felsway("-dxf2drw", cls.path)}
+        if FELSWAY_PC6:
+            cls.results["kit DXF pc6"] = cls.road.felsway("-dxf2drw", cls.path, program=FELSWAY_PC6)
+
+    def test_both_hatches_arrive(self):
+        for tag, (code, out, imported, drawing) in sorted(self.results.items()):
+            with self.subTest(road=tag):
+                self.assertEqual(code, 0, out)
+                self.assertEqual(imported, 0)
+                fills = [e for e in drawing[3] if e["type"] in (18, 27)]
+                count(tag, len(fills) == 2)
+                self.assertEqual(len(fills), 2, drawing[3])
 
 
 class WhatLatin1CannotHold(unittest.TestCase):

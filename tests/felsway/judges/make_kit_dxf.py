@@ -293,15 +293,25 @@ class Expect:
             p = ocs.to_wcs(e.dxf.align_point if (1 <= h <= 4 or v != 0) else e.dxf.insert)
             self.add("text", WORDS[position_code(h, v)], f(p.x), f(p.y), f(e.dxf.height), e.dxf.text)
         elif t == "MTEXT":
-            # Blank lines are kept in the record but not written into the script.
-            lines = [line for line in e.text.split("\\P") if line.strip()]
+            # The paragraphs but an empty one after the last break; an empty line before the
+            # words or at the end keeps a blank.
+            lines = e.text.split("\\P")
+            if len(lines) > 1 and not lines[-1]:
+                lines.pop()
+            if len(lines) > 1 and not lines[-1]:
+                lines[-1] = " "
+            words = [i for i, line in enumerate(lines) if line]
+            lines = [" " if not line and (not words or i < words[0]) else line for i, line in enumerate(lines)]
             p = e.dxf.insert
             attachment = e.dxf.get("attachment_point", 1)
-            if attachment <= 3 and len(e.text.split("\\P")) >= 2:
-                # A block hung from its top is lifted by 0.35 heights along its up direction, to
-                # where the drawing's first line of characters begins.
+            if len(lines) >= 2 and (attachment <= 3 or attachment >= 7):
+                # A block of lines at the file's spacing (5/3 heights times its factor) hung from its
+                # top is lifted by half the spacing beside a line along its up direction, to where the
+                # drawing's first line of characters begins; one standing on its bottom is lowered so.
+                spacing = 5 / 3 * e.dxf.get("line_spacing_factor", 1.0) - 1
                 x = Vec3(e.dxf.get("text_direction", (1, 0, 0))).normalize()
-                p = p + Vec3(-x.y, x.x, 0) * (0.35 * e.dxf.char_height)
+                up = 1 if attachment <= 3 else -1
+                p = p + Vec3(-x.y, x.x, 0) * (up * spacing / 2 * e.dxf.char_height)
             self.add("text", WORDS[attachment], f(p.x), f(p.y), f(e.dxf.char_height),
                      "|".join(lines) + "|")
         elif t == "INSERT":

@@ -365,7 +365,8 @@ void C_dxf_importer::convertMtext(bool block) {
     text += tail;
     if (hasDirection && !(direction.x == 0.0 && direction.y == 0.0)) rotation = std::atan2(direction.y, direction.x);
     std::vector<std::string> lines = mtext_lines(text);
-    while (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+    // What follows the last paragraph break, when empty, is no line (an empty paragraph before it is one).
+    if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
 
     const std::string* font = config_.fontFor(style);
     C_text_data t;
