@@ -184,8 +184,9 @@ public:
     int exportDxfOld(const C_string& target);
     /// A plot file of the view window for the configured plotter; 0, 174 or 8060.
     int plotToFile(const C_string& path);
-    /// Reads the exchange file as a group, makes it the pending insert group and starts the
-    /// placing command; 0 (nothing started, exchange format 8), 2249, 1094, 1093, or the
+    /// Reads the exchange file as a group, makes it the pending insert group (treated as the
+    /// placing command says) and starts the placing command, for 61 and 106 the one-click
+    /// placing 265 and 266; 0 (nothing started, exchange format 8), 2249, 1094, 1093, or the
     /// placing command's status.
     int mergeFile(int kind, int command);
     /// Names with the extension of the exchange format or kind (0 drawing, 1 symbol, 2 text)
@@ -291,6 +292,11 @@ public:
     /// question for the file's name that offers NAME.pdf beside the drawing; a cancel says that
     /// nothing was written. 0, or 94 without a drawing.
     int exportDrawingPdf();
+    /// The picture's name NAME.EXTENSION beside the drawing's file (or the name it was given);
+    /// the default name in the process directory when it has none.
+    std::string pictureName(const char* extension) const;
+    /// The next file selector run starts in the picture's folder and proposes its name.
+    void offerPictureName(const std::string& picture);
     /// 89, 96, 98: every drawing below the source directory as a picture in the target directory
     /// (both asked for when not recorded). Answers 0, folder_run_failed_status, 4238 (a directory
     /// not enterable), or what save-as answered if the user chose to save
@@ -377,6 +383,11 @@ private:
     /// into an empty drawing the window title names opened, the file the user chose.
     int readDrawingInto(const C_string& input, const C_string& opened, int format, bool wasEmpty, C_display* display);
     void offerPartialName();
+    /// A drawing made from an exchange file and not saved yet offers NAME.wdn beside that file
+    /// at every save, until it has a file of its own.
+    void offerImportedName();
+    /// The save selector starts in the folder of the full name and proposes its last part.
+    void offerInSelector(const std::string& full);
     int exportSymbolFileImpl();
     int automaticCopies(const C_string& target);
     /// The folder runs: the question of the source folder, the question of unsaved changes
@@ -454,6 +465,8 @@ private:
     /// An exchange file read into an empty drawing: the drawing's name becomes the file's with
     /// the extension ".wdn", shown in the title and offered at the first save.
     void takeImportedName(const C_string& file);
+    /// NAME.wdn beside the exchange file the drawing was made from.
+    C_string importedName_;
     C_string partialName_;
     /// The name the next save dialog proposes (the name offered for a drawing read in part).
     C_string proposedName_;

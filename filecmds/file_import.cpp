@@ -255,6 +255,7 @@ void C_file_commands::takeImportedName(const C_string& file) {
     name += ".wdn";
     drawingName_ = "";
     selectedName_ = name.c_str();
+    importedName_ = selectedName_;
     if (slash != std::string::npos) workDirectory_ = name.substr(0, slash ? slash : 1).c_str();
     importedDrawing_ = true;
     setWindowTitle(selectedName_.text());

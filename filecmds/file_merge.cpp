@@ -83,6 +83,15 @@ C_geometric* keep_shown_members(C_geometric* read) {
     return kept;
 }
 
+// A merged file is put in by one click, as it lies: the turning placing commands 61 and 106
+// insert nothing before a second click gives the direction. Their treatment of the group
+// stays theirs; the command that places it is the one-click one.
+int one_click_placing(int command) {
+    if (command == 61) return 265;
+    if (command == 106) return 266;
+    return command;
+}
+
 } // namespace
 
 int C_file_commands::mergeFile(int, int command) {
@@ -166,7 +175,7 @@ int C_file_commands::mergeFile(int, int command) {
         replace_placement_symbol(read);
     }
     if (format == 8) return 0;
-    return startCommand(command);
+    return startCommand(one_click_placing(command));
 }
 
 // --- the loaders ---------------------------------------------------------------------------------

@@ -45,6 +45,11 @@ bool is_file_register_mode(int mode) {
            mode == 100 || mode == 104;
 }
 
+// The exchange formats: every output mode whose file is no drawing of this program.
+bool is_exchange_format(int mode) {
+    return mode == 2 || mode == 3 || mode == 7 || (mode >= 9 && mode <= 14);
+}
+
 bool keeps_process_directory(int mode) {
     return mode == 91 || mode == 93 || mode == 100 || mode == 104;
 }
@@ -235,11 +240,22 @@ void C_file_commands::offerPartialName() {
     if (!partialDrawing_) return;
     partialDrawing_ = false;
     selectedName_ = partialName_;
-    const std::string name = partialName_.str();
-    const std::size_t slash = name.find_last_of("/\\");
-    if (slash != std::string::npos) workDirectory_ = name.substr(0, slash ? slash : 1).c_str();
+    offerInSelector(partialName_.str());
+}
+
+void C_file_commands::offerImportedName() {
+    if (!importedDrawing_ || !drawingName_.isEmpty() || importedName_.isEmpty()) return;
+    // An export under an exchange format names its own file.
+    if (is_exchange_format(settings.outputMode())) return;
+    selectedName_ = importedName_;
+    offerInSelector(importedName_.str());
+}
+
+void C_file_commands::offerInSelector(const std::string& full) {
+    const std::size_t slash = full.find_last_of("/\\");
+    if (slash != std::string::npos) workDirectory_ = full.substr(0, slash ? slash : 1).c_str();
     // The selector shows it in its name box.
-    proposedName_ = (slash == std::string::npos ? name : name.substr(slash + 1)).c_str();
+    proposedName_ = (slash == std::string::npos ? full : full.substr(slash + 1)).c_str();
 }
 
 int C_file_commands::saveAsAsk() {
@@ -248,6 +264,7 @@ int C_file_commands::saveAsAsk() {
     C_database* db = C_database::instance;
     if (!db || !db->header()) return 94;
     offerPartialName();
+    offerImportedName();
     int status = 0;
     if (!askOrSelect(220, selectedName_, 51, save_kind(*this), status)) return status;
     return exportFile();
@@ -257,6 +274,7 @@ int C_file_commands::save() {
     C_database* db = C_database::instance;
     if (!db || !db->header()) return 94;
     offerPartialName();
+    offerImportedName();
     if (!otherFileName_.isEmpty()) {
         db->header()->titleLine() = documentTitle_;
         saveUnderOtherName_ = 1;
@@ -271,15 +289,6 @@ int C_file_commands::save() {
     }
     return exportFile();
 }
-
-namespace {
-
-// The exchange formats: every output mode whose file is no drawing of this program.
-bool is_exchange_format(int mode) {
-    return mode == 2 || mode == 3 || mode == 7 || (mode >= 9 && mode <= 14);
-}
-
-} // namespace
 
 int C_file_commands::saveInOwnFormat() {
     const int mode = settings.outputMode();

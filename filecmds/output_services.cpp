@@ -4,8 +4,19 @@
 
 #include "commands/handlers/output_actions.h"
 #include "filecmds/file_commands.h"
+#include "settings/settings.h"
 
 namespace {
+
+// The extension of a picture's output mode (12 TIFF, 13 JPG, 14 PDF); null for the others.
+const char* picture_extension(int mode) {
+    switch (mode) {
+    case 12: return ".tif";
+    case 13: return ".jpg";
+    case 14: return ".pdf";
+    default: return nullptr;
+    }
+}
 
 class File_output_services : public C_output_services {
 public:
@@ -17,16 +28,25 @@ public:
         files_.setRasterFormat(window, static_cast<short>(kind == 2 ? 3 : kind == 3 ? 2 : kind));
     }
     // The mode is the file selector's: 54 answers into the exchange-file name, the others into
-    // the drawing name.
+    // the drawing name. A window's picture (mode 105) is offered as NAME.tif, NAME.jpg or
+    // NAME.pdf beside the drawing, and its choice does not rename the drawing.
     int selectFile(int mode, int kind, C_string& name) override {
-        if (files_.selectFile(mode, kind) == 0) return 0;
-        name = mode >= 54 && mode <= 56 ? files_.exchangeName() : files_.currentName();
-        return 1;
+        const char* picture = mode == 105 ? picture_extension(settings.outputMode()) : nullptr;
+        const C_string kept = files_.currentName();
+        if (picture) files_.offerPictureName(files_.pictureName(picture));
+        const int chosen = files_.selectFile(mode, kind);
+        if (chosen) name = mode >= 54 && mode <= 56 ? files_.exchangeName() : files_.currentName();
+        if (picture) files_.setCurrentName(kept.text());
+        return chosen == 0 ? 0 : 1;
     }
-    // The chosen name is the selected drawing name; the export command writes the picture.
+    // The export command writes the picture under the chosen name; the drawing keeps its own.
     int exportFile(const C_string& name) override {
+        const bool picture = picture_extension(settings.outputMode()) != nullptr;
+        const C_string kept = files_.currentName();
         files_.setCurrentName(name.text());
-        return files_.exportFile();
+        const int status = files_.exportFile();
+        if (picture) files_.setCurrentName(kept.text());
+        return status;
     }
     int usesFileSelector() override { return files_.useFileSelector(); }
     void setPartOrigin(const C_point& origin) override { files_.setReferencePoint(origin); }

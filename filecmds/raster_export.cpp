@@ -486,28 +486,34 @@ constexpr int message_pdf_default_name = 1442;
 
 } // namespace
 
+std::string C_file_commands::pictureName(const char* extension) const {
+    const C_string& own = drawingName_.isEmpty() ? selectedName_ : drawingName_;
+    std::string offered = own.isEmpty() ? std::string() : native_path(expand_path(own));
+    if (offered.empty()) offered = join_path(current_directory(), C_message(message_pdf_default_name).text());
+    // Whatever the drawing's file is called (an exchange file's extension too), its picture.
+    const std::size_t slash = offered.rfind('/');
+    const std::size_t dot = offered.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) offered.resize(dot);
+    return offered + extension;
+}
+
+void C_file_commands::offerPictureName(const std::string& picture) {
+    const std::size_t slash = picture.rfind('/');
+    if (slash != std::string::npos) workDirectory_ = picture.substr(0, slash ? slash : 1).c_str();
+    selectorName_ = picture.substr(slash == std::string::npos ? 0 : slash + 1).c_str();
+}
+
 int C_file_commands::exportDrawingPdf() {
     C_database* db = C_database::instance;
     if (!db || !db->header()) return 94;
     // NAME.pdf beside the drawing's file (or beside the name it was given).
-    const C_string& own = drawingName_.isEmpty() ? selectedName_ : drawingName_;
-    std::string offered = own.isEmpty() ? std::string() : native_path(expand_path(own));
-    if (offered.empty()) offered = join_path(current_directory(), C_message(message_pdf_default_name).text());
-    else {
-        // Whatever the drawing's file is called (an exchange file's extension too), its PDF.
-        const std::size_t slash = offered.rfind('/');
-        const std::size_t dot = offered.rfind('.');
-        if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) offered.resize(dot);
-        offered += ".pdf";
-    }
+    const std::string offered = pictureName(".pdf");
     C_string target(offered.c_str());
     if (useSelector_) {
         // The selector answers into the drawing's name: that stays the drawing's.
         const C_string keptName = selectedName_;
-        const std::size_t slash = offered.rfind('/');
-        if (slash != std::string::npos) workDirectory_ = offered.substr(0, slash ? slash : 1).c_str();
+        offerPictureName(offered);
         selectorTitle_ = C_message(message_pdf_title).text();
-        selectorName_ = offered.substr(slash == std::string::npos ? 0 : slash + 1).c_str();
         const int chosen = selectFile(105, 12);
         target = selectedName_;
         selectedName_ = keptName;

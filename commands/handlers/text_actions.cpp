@@ -37,6 +37,8 @@ constexpr int key_escape = 27;
 constexpr int key_return = 13;
 constexpr int key_backspace = 8;
 constexpr int key_delete = 127;
+// The prompt while the text is typed at its start point.
+constexpr int message_type_the_text = 1409;
 
 bool default_edit_text(const char* title, int x, int y, int width, int height, C_string& text) {
     TextEdit dialog(QString::fromLatin1(text.text()), dialog_host().mainWindow);
@@ -147,6 +149,8 @@ std::int16_t A_create_text::DoIt(C_asm_data* data, C_point, std::int16_t) {
         C_string text("");
         if (text_entry_services().editText("Text", 200, 230, 600, 300, text)) typed = text.str();
     } else {
+        // The point is taken: the prompt line asks for the text, not for the point any more.
+        C_message(message_type_the_text).show();
         C_display* d = screen_display_of_drawing();
         for (;;) {
             // The cursor is the echo (a path painted over the drawing, started anew for each

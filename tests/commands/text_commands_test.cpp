@@ -35,6 +35,7 @@ protected:
         style_ = settings.textStyle();
         settings.textStyle() = C_text_data();
         text_entry_services().waitKey = [this] {
+            promptsWhileTyping_.push_back(h.promptText());
             if (keys_.empty()) return 27;
             const int k = keys_.front();
             keys_.pop_front();
@@ -103,6 +104,8 @@ protected:
     std::deque<int> keys_;
     const char* dialogAnswer_ = nullptr;
     std::vector<std::string> titles_, offered_;
+    /// The prompt line at each key the typing waits for.
+    std::vector<std::string> promptsWhileTyping_;
     fs::path dir_;
     std::string savedTemp_;
     bool hadTemp_ = false;
@@ -146,6 +149,35 @@ TEST_F(Text_commands, BackspaceAndEscape) {
             ASSERT_EQ(texts().size(), 1u);
             EXPECT_EQ(texts()[0]->textData().text.str(), k.text);
         }
+    }
+}
+
+// Once the start point is taken, clicked or typed, the prompt line asks for the text while it
+// is typed, and for the next start point afterwards.
+TEST_F(Text_commands, ThePromptAsksForTheTextOnceThePointIsTaken) {
+    const std::string asked = C_message(1409).text();
+    ASSERT_EQ(asked.rfind("Text eingeben", 0), 0u) << asked;
+    for (const bool typedPoint : {false, true}) {
+        h.manager().cancelAction();
+        promptsWhileTyping_.clear();
+        keys_ = {'a', 13, 'b', 27};
+        start(63);
+        if (typedPoint) {
+            h.pressKey('X');
+            h.messages().answerText("100");
+            h.pressKey('1');
+            ASSERT_NE(h.promptText().find("X="), std::string::npos) << h.promptText();
+            h.pressKey('Y');
+            h.messages().answerText("0");
+            h.pressKey('0');
+        } else {
+            h.point(100, 0);
+        }
+        ASSERT_EQ(texts().size(), typedPoint ? 2u : 1u) << "typed point " << typedPoint;
+        ASSERT_EQ(promptsWhileTyping_.size(), 4u);
+        for (const std::string& shown : promptsWhileTyping_) EXPECT_EQ(shown, asked) << "typed point " << typedPoint;
+        EXPECT_EQ(h.lastPrompt(), 245);
+        EXPECT_EQ(h.promptText().find(asked), std::string::npos) << h.promptText();
     }
 }
 

@@ -257,6 +257,16 @@ TEST_F(MessageTest, ShownCatalogueLoadsAndKeepsMessageZero) {
     EXPECT_STREQ(C_message(200).text(), "Die Bema\xdfung geh\xf6rt zu einem anderen Element.");   // Latin-1
     for (int t = 0; t < help_table_count; ++t) C_help_msg(t, 0);
     EXPECT_TRUE(hook_calls.empty());
+    // Every numbered line lies within the catalogue: one beyond it would show message 0.
+    std::ifstream shipped(std::filesystem::path(data) / "lib" / "messages_qt", std::ios::binary);
+    ASSERT_TRUE(shipped.good());
+    int numbered = 0;
+    for (std::string line; std::getline(shipped, line);) {
+        if (line.empty() || line[0] < '0' || line[0] > '9') continue;
+        ++numbered;
+        EXPECT_LT(std::atoi(line.c_str()), message_catalogue_size) << line;
+    }
+    EXPECT_GT(numbered, 1000);
 }
 
 // --- showing -----------------------------------------------------------------------------

@@ -545,7 +545,7 @@ TEST_F(Converter_roads, MergesHoldWhatTheConvertersRead) {
         }
         const auto starts = dispatcher.of(20);
         if (r.format == 8) EXPECT_TRUE(starts.empty());
-        else EXPECT_TRUE(starts.size() == 1 && starts[0].subcode == 61);
+        else EXPECT_TRUE(starts.size() == 1 && starts[0].subcode == 265);   // placed by one click
 
         const fs::path alone = folder / "alone.wdn";
         std::vector<std::string> argv{(fs::path(CONVERTER_BIN_DIR) / r.converter[0]).string(), (written / r.file).string(),

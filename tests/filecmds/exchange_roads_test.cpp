@@ -600,7 +600,7 @@ TEST_F(Exchange_roads, MergeRoadsAndTheirStatuses) {
         EXPECT_EQ(programs, r.programs);
         if (r.status == 0 && r.format != 8) {
             ASSERT_EQ(dispatcher.of(20).size(), 1u);
-            EXPECT_EQ(dispatcher.of(20)[0].subcode, 61);
+            EXPECT_EQ(dispatcher.of(20)[0].subcode, 265);   // placed by one click
             EXPECT_NE(placement_symbol, nullptr);
         }
         if (r.status == 0 && r.format == 8) {

@@ -11,7 +11,8 @@
 // their input as $FAKE_KEEP and write their target; the translator
 // (felsway, dwgferry) writes $FAKE_SCRIPT as the script of an import and keeps the text export
 // of an export as $FAKE_KEEP; pickfile writes $FAKE_ANSWER (with "\n" for line ends) as the
-// answer file "dirname.txt" of the exchange folder.
+// answer file "dirname.txt" of the exchange folder and appends the name the drawing program
+// proposes through the environment to $FAKE_SELECTOR_NAMES.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -126,6 +127,7 @@ case "$name" in
         if [ -n "$FAKE_KEEP" ]; then cp "$before" "$FAKE_KEEP"; fi ;;
     esac ;;
   pickfile)
+    if [ -n "$FAKE_SELECTOR_NAMES" ]; then printf '%s\n' "$WENDRA_SELECTOR_NAME" >> "$FAKE_SELECTOR_NAMES"; fi
     if [ -n "$FAKE_ANSWER" ]; then printf "$FAKE_ANSWER" > "$WENDRA_TEMP/dirname.txt"; fi ;;
 esac
 exit "$code"
@@ -259,7 +261,7 @@ protected:
         file_commands = nullptr;
         resetSettings();
         for (const char* name : fake_program_names) unsetenv((std::string("FAKE_EXIT_") + name).c_str());
-        for (const char* v : {"FAKE_DRAWING", "FAKE_SCRIPT", "FAKE_KEEP", "FAKE_ANSWER"}) unsetenv(v);
+        for (const char* v : {"FAKE_DRAWING", "FAKE_SCRIPT", "FAKE_KEEP", "FAKE_ANSWER", "FAKE_SELECTOR_NAMES"}) unsetenv(v);
         (void)chdir(File_environment::root.c_str());
     }
     static void resetSettings() {

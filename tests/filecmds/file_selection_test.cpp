@@ -5,6 +5,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include "commands/handlers/output_actions.h"
 #include "filecmds/file_selection.h"
 #include "tests/filecmds/file_fixture.h"
 
@@ -216,6 +217,80 @@ TEST_F(File_selection, TheSaveDialogOfADrawingReadInPartProposesItsName) {
     s = starts();
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].args.size(), 3u);
+}
+
+// A DXF file opened into the empty drawing: "Speichern" starts the save dialog in the DXF file's
+// folder with NAME.wdn in its name box, again after a cancel, and writes the drawing there;
+// then the drawing has its file and "Speichern" asks no name.
+TEST_F(File_selection, TheSaveDialogOfAnImportedDrawingProposesItsName) {
+    fake("FAKE_DRAWING", drawingFile(folder / "umgewandelt.wdn", 3).string());
+    fs::create_directories(folder / "import");
+    const fs::path dxf = folder / "import" / "platte.dxf";
+    write_text(dxf, "foreign\n");
+    settings.setOutputMode(2);
+    files->setUseFileSelector(0);
+    files->setCurrentName(dxf.c_str());
+    ASSERT_EQ(files->execute(52, ""), 0);
+    ASSERT_TRUE(files->importedDrawing());
+    files->setUseFileSelector(1);
+    files->setWorkDirectory((folder / "start").c_str());
+    const std::vector<std::string> offered{"0", (folder / "import").string(), "0", "platte.wdn"};
+
+    fs::remove(File_environment::root / "starts.log");
+    answer((folder / "import").string(), "", 2);
+    EXPECT_EQ(files->execute(48, "arg"), 0);
+    answer((folder / "import").string(), "platte.wdn", 1);
+    h.messages().answerOffered();   // the title line
+    EXPECT_EQ(files->execute(48, "arg"), 0);
+    const std::vector<Start> s = starts();
+    ASSERT_EQ(s.size(), 2u);
+    for (const Start& run : s) EXPECT_EQ(run.args, offered);
+    const fs::path own = folder / "import" / "platte.wdn";
+    ASSERT_TRUE(fs::is_regular_file(own));
+    EXPECT_EQ(read_text(own).rfind("Wendra Drawing", 0), 0u);
+    EXPECT_EQ(read_text(dxf), "foreign\n");
+    EXPECT_EQ(files->currentPath().str(), own.string());
+
+    fs::remove(File_environment::root / "starts.log");
+    h.messages().answerOffered();
+    EXPECT_EQ(files->execute(48, "arg"), 0);
+    EXPECT_TRUE(starts().empty()) << "saved again where it was saved";
+}
+
+// The window as a picture: the selector starts beside the drawing with NAME.pdf, NAME.tif or
+// NAME.jpg in its name box; the picture's name does not become the drawing's.
+TEST_F(File_selection, AWindowsPictureIsOfferedBesideTheDrawing) {
+    const fs::path drawing = drawingFile(folder / "chosen" / "welle.wdn", 2);
+    files->setCurrentPath(drawing.c_str());
+    files->setCurrentName(drawing.c_str());
+    const fs::path names = folder / "names";
+    fake("FAKE_SELECTOR_NAMES", names.string());
+    struct Case {
+        int kind;        // the window command's raster kind
+        int fileKind;    // the selector's filter
+        const char* name;
+    } const cases[] = {{2, 12, "welle.pdf"}, {1, 9, "welle.tif"}, {3, 11, "welle.jpg"}};
+    for (const Case& c : cases) {
+        fs::remove(names);
+        fs::remove(File_environment::root / "starts.log");
+        answer((folder / "chosen").string(), "", 2);
+        output_service().setRasterFormat(C_box(0, 0, 10, 10), c.kind);
+        C_string chosen;
+        EXPECT_EQ(output_service().selectFile(105, c.fileKind, chosen), 0) << c.name;
+        const std::vector<Start> s = starts();
+        ASSERT_EQ(s.size(), 1u) << c.name;
+        ASSERT_GE(s[0].args.size(), 2u);
+        EXPECT_EQ(s[0].args[1], (folder / "chosen").string()) << c.name;
+        EXPECT_EQ(read_text(names), std::string(c.name) + "\n");
+    }
+    // Chosen: the picture's name comes back, the drawing's stays.
+    answer((folder / "chosen").string(), "fenster.pdf", 1);
+    output_service().setRasterFormat(C_box(0, 0, 10, 10), 2);
+    C_string chosen;
+    EXPECT_EQ(output_service().selectFile(105, 12, chosen), 1);
+    EXPECT_EQ(chosen.str(), (folder / "chosen" / "fenster.pdf").string());
+    EXPECT_EQ(files->currentName().str(), drawing.string());
+    settings.setOutputMode(1);
 }
 
 // A wrapper whose selector answers nothing returns the dispatcher to command 0 and answers

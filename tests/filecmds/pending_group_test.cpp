@@ -52,29 +52,47 @@ protected:
     }
 };
 
-TEST_F(Pending_group, MergeLeavesTheGroupAndPlacingPutsItIn) {
+// "Zeichnung einfügen": the merged drawing waits as the pending group; one click puts a copy in,
+// unturned, its origin on the clicked point, on the write layer (the alternative placing keeps
+// its layers); every further click another copy.
+TEST_F(Pending_group, MergeLeavesTheGroupAndOneClickPutsItIn) {
     const fs::path file = twoLayerFile(folder / "teil.wdn");
     settings.setCurrentLayer(3);
     files->setExchangeName(file.c_str());
     EXPECT_EQ(files->execute(55, ""), 0);
     ASSERT_NE(placement_symbol, nullptr);
     EXPECT_EQ(members(placement_symbol), 5);
-    EXPECT_EQ(startedCommand(), 61);
+    EXPECT_EQ(startedCommand(), 265);
     ASSERT_NE(h.command(), nullptr);
     EXPECT_EQ(elementCount(), 0) << "nothing is in the drawing before it is placed";
-    // Command 61 puts the group on the write layer and places it where the user clicks.
-    h.point(100, 100);
-    h.point(200, 100);
-    ASSERT_EQ(elementCount(), 1);
+    h.point(100, 50);
+    ASSERT_EQ(elementCount(), 1) << "one click inserts the drawing";
     const C_geometric* placed = h.database().rootGroup()->first();
     EXPECT_EQ(members(placed), 5);
     for (int layer : layersOf(placed)) EXPECT_EQ(layer, 3);
-    // The alternative command 106 keeps the layers.
+    // The lines of the file, (i, 0)-(i + 10, 5), moved by the clicked point and not turned.
+    int i = 0;
+    C_member_iter it(*static_cast<const C_group*>(placed));
+    while (C_geometric* m = it.next()) {
+        auto* l = dynamic_cast<CLINE*>(m);
+        ASSERT_NE(l, nullptr);
+        EXPECT_TRUE(command_testing::near(l->startPoint(), C_point(100 + i, 50), 1e-9)) << l->startPoint();
+        EXPECT_TRUE(command_testing::near(l->endPoint(), C_point(110 + i, 55), 1e-9)) << l->endPoint();
+        ++i;
+    }
+    EXPECT_EQ(i, 5);
+    h.point(0, 200);
+    EXPECT_EQ(elementCount(), 2) << "the next click another copy";
+    EXPECT_EQ(members(placement_symbol), 5) << "the pending group stays for the next copy";
+    // The alternative placing keeps the layers; the name asked first (operation 15).
     files->execute(25, "1");
     h.messages().answerOffered();
     EXPECT_EQ(files->execute(15, ""), 0);
-    EXPECT_EQ(startedCommand(), 106);
+    EXPECT_EQ(startedCommand(), 266);
     EXPECT_EQ(layersOf(placement_symbol), (std::vector<int>{7, 7, 7, 8, 8}));
+    h.point(300, 0);
+    ASSERT_EQ(elementCount(), 3);
+    EXPECT_EQ(layersOf(h.database().rootGroup()->ring()), (std::vector<int>{7, 7, 7, 8, 8}));
 }
 
 TEST_F(Pending_group, MergeOfShownLayersOnly) {

@@ -401,6 +401,23 @@ TEST_F(Picture_export, APercentSignInThePdfNameStaysInTheName) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);   // and fakebin
 }
 
+// The window's picture is written under the name chosen for it; the drawing keeps its own name,
+// so that the next save and the next picture are offered beside the drawing again.
+TEST_F(Picture_export, AWindowsPictureLeavesTheDrawingsName) {
+    line(0, 0, 100, 50);
+    auto path = useFake();
+    config("tiff.cfg", "pen Stift 1 -> 1\n");
+    const fs::path drawing = folder / "welle.wdn";
+    files->setCurrentName(drawing.c_str());
+    const fs::path target = folder / "fenster.tif";
+    output_service().setRasterFormat(C_box(0.0, 0.0, 50.0, 25.0), 1);
+    EXPECT_EQ(output_service().exportFile(C_string(target.c_str())), 0);
+    EXPECT_TRUE(fs::is_regular_file(target));
+    EXPECT_EQ(files->currentName().str(), drawing.string());
+    EXPECT_EQ(files->pictureName(".tif"), (folder / "welle.tif").string());
+    settings.setOutputMode(1);
+}
+
 TEST_F(Picture_export, RegionsStoredTheWholeDrawingAndTheViewWindow) {
     line(0, 0, 100, 50);
     auto path = useFake();

@@ -2,13 +2,16 @@
 // real X server with a window manager, driven from outside with xdotool: the program started
 // from an installed prefix with no companion on PATH, a drawing saved under a name with an
 // umlaut through the file selector, saved again, the window closed, the drawing opened through
-// the selector, PDF files of a window and of the drawing, and a plot into a named file; and a
-// new user's day from a hatched contour to the start after a killed session. The screenshots
-// of every step are kept in build/test-artefacts (file-session, new-users-day).
+// the selector, PDF files of a window and of the drawing, and a plot into a named file; the
+// sample drawing inserted at a click, a text at a typed point and the window's PDF under the
+// name offered; and a new user's day from a hatched contour to the start after a killed
+// session. The screenshots of every step are kept in build/test-artefacts (file-session,
+// insert-drawing, new-users-day, ...).
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
@@ -570,6 +573,139 @@ TEST_F(File_session_run, ANewDrawingGetsTheTitleBlockFromTheMenusAndBothRoadsFil
     int dates = 0;
     for (std::size_t at = dump.find(dated); at != std::string::npos; at = dump.find(dated, at + 1)) ++dates;
     EXPECT_EQ(dates, 1) << dump;
+}
+
+// What drwdump prints of the drawing.
+std::string dump_of(const fs::path& drwdump, const fs::path& drawing) {
+    std::string dump;
+    if (std::FILE* p = popen(("'" + drwdump.string() + "' '" + drawing.string() + "'").c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) dump.append(buffer, n);
+        pclose(p);
+    }
+    return dump;
+}
+
+int count_words(const std::string& text, const std::string& word) {
+    int n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+}
+
+// "Zeichnung einfügen" with the sample drawing: the selector names the file, the drawing follows
+// the cursor, one click puts it in with its origin on the clicked point, where it shows, and the
+// drawing saved then holds it there.
+TEST_F(File_session_run, AnInsertedDrawingLandsAtTheClickedPointAndIsSaved) {
+    shots_ = screen_artefacts("insert-drawing");
+    if (!fs::exists(built_ / "drwdump")) GTEST_SKIP() << "drwdump is not built";
+    const fs::path sample = fs::path(WENDRA_SOURCE_DIR) / "data" / "samples" / "sample.wdn";
+    const int sampleLines = count_words(dump_of(built_ / "drwdump", sample), "I am a CLINE");
+    Session s({}, sessionEnv(), work_);
+    ASSERT_TRUE(s.started());
+    const int empty = number_after(s.send("wait 400\nelements\n"), "elements");
+    const unsigned long main = windowOf(s);
+    ASSERT_NE(main, 0u) << s.err();
+    xdo({"mousemove", "--sync", "5", "5"});
+    const QImage before(QString::fromStdString(shot("start")));
+    std::vector<Button> menu;
+    const Button* insert = findInMenus(s, 13, 15, menu);
+    ASSERT_NE(insert, nullptr) << "no \"Zeichnung einfügen\" in the file menus";
+    clickButton(*insert);
+    chooseInSelector(sample.string(), "insert", main);
+    acceptQuestions(s, "insert");
+    std::string out = s.send("wait 400\nprompt\nelements\n");
+    EXPECT_NE(line_after(out, "prompt").find(text_of(235)), std::string::npos) << out;
+    EXPECT_EQ(number_after(out, "elements"), empty) << "inserted before a point was given";
+    // The sample's frame runs from (10, 10) to (410, 287): clicked at (60, 40) its lower edge
+    // lies at y 50 from x 70, its left edge at x 70.
+    const auto at = screenOf(s, 60, 40);
+    xdo({"mousemove", "--sync", std::to_string(at.first + 40), std::to_string(at.second - 30)});
+    s.send("wait 200\n");
+    shot("following");
+    clickAt(at.first, at.second, 2);
+    out = s.send("wait 400\nprompt\nelements\nmodal\n");
+    shot("clicked");
+    EXPECT_GT(number_after(out, "elements"), empty) << "one click inserts the drawing: " << out;
+    EXPECT_NE(out.find("modal none"), std::string::npos) << out;
+    EXPECT_NE(line_after(out, "prompt").find(text_of(235)), std::string::npos) << "ready for the next copy: " << out;
+    xdo({"key", "Escape"});
+    xdo({"mousemove", "--sync", "5", "5"});
+    EXPECT_GT(number_after(s.send("wait 300\nelements\n"), "elements"), empty);
+    const QImage inserted(QString::fromStdString(shot("inserted")));
+    ASSERT_FALSE(before.isNull());
+    ASSERT_FALSE(inserted.isNull());
+    // The frame's edges show where the click put them, and nothing of it at the sample's own
+    // place (its lower edge at y 10).
+    auto changedAlong = [&](double x0, double y0, double x1, double y1) {
+        const auto a = screenOf(s, x0, y1), b = screenOf(s, x1, y0);
+        return pixels_changed(before, inserted, a.first - 2, a.second - 2, b.first + 2, b.second + 2);
+    };
+    EXPECT_GT(changedAlong(90, 50, 200, 50), 100) << "no lower edge at y 50";
+    EXPECT_GT(changedAlong(70, 70, 70, 200), 100) << "no left edge at x 70";
+    EXPECT_EQ(changedAlong(20, 10, 50, 10), 0) << "something at the sample's own lower edge";
+
+    // "Text" with a typed start point: once the point is taken the prompt line asks for the
+    // text, no longer for the point; after the text it asks for the next start point.
+    menu = parse_buttons(s.send("buttons\n"));
+    const Button* text = shown_function(menu, 20, 63);
+    ASSERT_NE(text, nullptr);
+    clickButton(*text);
+    s.send("wait 200\n");
+    xdo({"key", "X"});
+    xdo({"type", "--delay", "80", "100"});
+    xdo({"key", "Return"});
+    out = s.send("wait 300\nprompt\n");
+    EXPECT_NE(line_after(out, "prompt").find("X="), std::string::npos) << out;
+    xdo({"key", "Y"});
+    xdo({"type", "--delay", "80", "20"});
+    xdo({"key", "Return"});
+    out = s.send("wait 400\nprompt\n");
+    shot("text-point-typed");
+    EXPECT_NE(line_after(out, "prompt").find("Text eingeben"), std::string::npos) << out;
+    EXPECT_EQ(line_after(out, "prompt").find("X="), std::string::npos) << out;
+    xdo({"type", "--delay", "80", "Abc"});
+    xdo({"key", "Escape"});
+    out = s.send("wait 300\nprompt\n");
+    shot("text-written");
+    EXPECT_NE(line_after(out, "prompt").find(text_of(245)), std::string::npos) << out;
+    xdo({"key", "Escape"});
+
+    const fs::path drawing = user() / "Eingefuegt.wdn";
+    const Button* saveAs = findInMenus(s, 13, 3, menu);
+    ASSERT_NE(saveAs, nullptr);
+    clickButton(*saveAs);
+    chooseInSelector("Eingefuegt.wdn", "save", main);
+    acceptQuestions(s, "save");
+    // "Fenster als PDF": the selector offers NAME.pdf beside the drawing; taken as offered.
+    const Button* windowAsPdf = findInMenus(s, 20, 301, menu);
+    ASSERT_NE(windowAsPdf, nullptr) << "no \"Fenster als PDF\" in the file menus";
+    clickButton(*windowAsPdf);
+    const auto p = screenOf(s, 20, 20), q = screenOf(s, 300, 260);
+    s.send("wait 200\n");
+    clickAt(p.first, p.second, 2);
+    clickAt(q.first, q.second, 2);
+    acceptInSelector("window-pdf", main);
+    acceptQuestions(s, "window-pdf");
+    EXPECT_TRUE(fs::exists(user() / "Eingefuegt.pdf")) << "the window's PDF is not NAME.pdf beside the drawing";
+    s.send("quit\n");
+    if (s.wait(10000) != 0) {
+        answerModal(s, "Verwerfen");
+        s.wait(10000);
+    }
+    ASSERT_TRUE(fs::exists(drawing));
+    const std::string dump = dump_of(built_ / "drwdump", drawing);
+    std::ofstream(shots_ / "Eingefuegt.dump.txt") << dump;
+    EXPECT_EQ(count_words(dump, "I am a CLINE"), sampleLines) << "not every line of the sample";
+    // The frame's lower edge where the click put it (the click's pixel within a unit).
+    bool lowerEdge = false;
+    for (std::size_t at = dump.find("p1("); at != std::string::npos && !lowerEdge; at = dump.find("p1(", at + 1)) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (std::sscanf(dump.c_str() + at, "p1(%lf, %lf)\np2(%lf, %lf)", &x0, &y0, &x1, &y1) == 4)
+            lowerEdge = std::abs(x0 - 70) < 1 && std::abs(y0 - 50) < 1 && std::abs(x1 - 470) < 1 && std::abs(y1 - 50) < 1;
+    }
+    EXPECT_TRUE(lowerEdge) << "the frame's lower edge is not at y 50";
+    EXPECT_EQ(dump.find("p1(10, 10)"), std::string::npos) << "a line at the sample's own place";
+    EXPECT_NE(dump.find("Abc"), std::string::npos) << "the typed text was not saved";
 }
 
 } // namespace
@@ -1163,7 +1299,8 @@ TEST_F(File_session_run, AFilledCircleInThePreviewAndADxfSavedAsADrawing) {
     const Button* save = findInMenus(s, 13, 48, menu);
     ASSERT_NE(save, nullptr) << "no \"Speichern\" in the file menus";
     clickButton(*save);
-    chooseInSelector("Teil.wdn", "dxf-save", main);
+    // The name offered, NAME.wdn beside the DXF file, taken as it is.
+    acceptInSelector("dxf-save", main);
     acceptQuestions(s, "dxf-save");
     shot("dxf-saved");
     EXPECT_TRUE(fs::exists(user() / "Teil.wdn")) << "the import was not saved as a drawing beside the DXF";

@@ -301,6 +301,23 @@ protected:
         return selector;
     }
 
+    /// The selector: waits for its window and confirms what it offers with Return, nothing
+    /// typed. The selector's window.
+    unsigned long acceptInSelector(const std::string& what, unsigned long main) {
+        using namespace std::chrono_literals;
+        const unsigned long selector = waitWindow(selector_title_);
+        EXPECT_NE(selector, 0u) << what << ": the file selector did not come";
+        if (!selector) return 0;
+        std::this_thread::sleep_for(500ms);
+        EXPECT_EQ(x_session::transient_for(xvfb_->display(), selector), main)
+            << what << ": the selector belongs to the window";
+        shot(what + "-offered");
+        xdo({"windowactivate", "--sync", std::to_string(selector)});
+        xdo({"key", "Return"});
+        EXPECT_TRUE(windowGone(selector)) << what << ": Return did not confirm the selector";
+        return selector;
+    }
+
     std::filesystem::path shots_;
     int shot_ = 0;
     const std::string selector_title_ = "^Wendra - Datei ausw";
