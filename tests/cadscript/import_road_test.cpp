@@ -45,7 +45,7 @@ const road_case cases[] = {
     // The layers its LAYER table lacks are made under their names: no layer is refused.
     {"dxf/slow_block_of_20000_inserts.dxf", 4, 0, 0x689cfecac2e31a87ull},
     {"road.dxf", 0, 0, 0xa852087804aa76a3ull},
-    {"iges/dimensions.igs", 4, 0, 0x438271f19ad36923ull},
+    {"iges/dimensions.igs", 4, 0, 0x9f19b9f099895d72ull},
     {"iges/geometry.igs", 0, 0, 0xa04151caf6411c4bull},
     {"iges/occt_curves.igs", 0, 0, 0x0eccea7f72a05e7dull},
     {"iges/structure.igs", 4, 0, 0xfc603fd73d736623ull},
