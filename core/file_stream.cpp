@@ -49,18 +49,22 @@ constexpr std::size_t temp_slot_size = 4096;
 char temp_slots[temp_slot_count][temp_slot_size];
 volatile sig_atomic_t temp_slot_used[temp_slot_count];
 
-} // namespace
-
-int track_output_temporary(const std::string& path) {
+// The first free slot of the table, holding the path now; -1 when none is free or it is too long.
+template <int N>
+int claim_slot(char (&slots)[N][temp_slot_size], volatile sig_atomic_t (&used)[N], const std::string& path) {
     if (path.size() >= temp_slot_size) return -1;
-    for (int i = 0; i < temp_slot_count; ++i) {
-        if (temp_slot_used[i]) continue;
-        std::memcpy(temp_slots[i], path.c_str(), path.size() + 1);
-        temp_slot_used[i] = 1;
+    for (int i = 0; i < N; ++i) {
+        if (used[i]) continue;
+        std::memcpy(slots[i], path.c_str(), path.size() + 1);
+        used[i] = 1;
         return i;
     }
     return -1;
 }
+
+} // namespace
+
+int track_output_temporary(const std::string& path) { return claim_slot(temp_slots, temp_slot_used, path); }
 
 void untrack_output_temporary(int slot) {
     if (slot >= 0) temp_slot_used[slot] = 0;
@@ -106,16 +110,7 @@ void remove_flat_folder(const char* path) {
 
 } // namespace
 
-int track_work_folder(const std::string& path) {
-    if (path.size() >= temp_slot_size) return -1;
-    for (int i = 0; i < folder_slot_count; ++i) {
-        if (folder_slot_used[i]) continue;
-        std::memcpy(folder_slots[i], path.c_str(), path.size() + 1);
-        folder_slot_used[i] = 1;
-        return i;
-    }
-    return -1;
-}
+int track_work_folder(const std::string& path) { return claim_slot(folder_slots, folder_slot_used, path); }
 
 void untrack_work_folder(int slot) {
     if (slot >= 0) folder_slot_used[slot] = 0;

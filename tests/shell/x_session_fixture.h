@@ -276,9 +276,9 @@ protected:
         }
         return nullptr;
     }
-    /// The selector: waits for its window, types the name into its file name field and
-    /// confirms with Return at the keyboard, wherever the focus is. The selector's window.
-    unsigned long chooseInSelector(const std::string& name, const std::string& what, unsigned long main) {
+    /// The selector's window once it has come, belongs to the main window and has the keys
+    /// (shot with the suffix); 0 when it did not come.
+    unsigned long activeSelector(const std::string& what, unsigned long main, const std::string& suffix) {
         using namespace std::chrono_literals;
         const unsigned long selector = waitWindow(selector_title_);
         EXPECT_NE(selector, 0u) << what << ": the file selector did not come";
@@ -286,8 +286,16 @@ protected:
         std::this_thread::sleep_for(500ms);
         EXPECT_EQ(x_session::transient_for(xvfb_->display(), selector), main)
             << what << ": the selector belongs to the window";
-        shot(what + "-selector");
+        shot(what + suffix);
         xdo({"windowactivate", "--sync", std::to_string(selector)});
+        return selector;
+    }
+    /// The selector: waits for its window, types the name into its file name field and
+    /// confirms with Return at the keyboard, wherever the focus is. The selector's window.
+    unsigned long chooseInSelector(const std::string& name, const std::string& what, unsigned long main) {
+        using namespace std::chrono_literals;
+        const unsigned long selector = activeSelector(what, main, "-selector");
+        if (!selector) return 0;
         xdo({"key", "ctrl+a"});
         xdo({"type", "--delay", "60", name});
         std::this_thread::sleep_for(1200ms);   // the preview of a chosen drawing comes meanwhile
@@ -304,15 +312,8 @@ protected:
     /// The selector: waits for its window and confirms what it offers with Return, nothing
     /// typed. The selector's window.
     unsigned long acceptInSelector(const std::string& what, unsigned long main) {
-        using namespace std::chrono_literals;
-        const unsigned long selector = waitWindow(selector_title_);
-        EXPECT_NE(selector, 0u) << what << ": the file selector did not come";
+        const unsigned long selector = activeSelector(what, main, "-offered");
         if (!selector) return 0;
-        std::this_thread::sleep_for(500ms);
-        EXPECT_EQ(x_session::transient_for(xvfb_->display(), selector), main)
-            << what << ": the selector belongs to the window";
-        shot(what + "-offered");
-        xdo({"windowactivate", "--sync", std::to_string(selector)});
         xdo({"key", "Return"});
         EXPECT_TRUE(windowGone(selector)) << what << ": Return did not confirm the selector";
         return selector;
