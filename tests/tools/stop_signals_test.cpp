@@ -20,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -276,13 +277,17 @@ protected:
         return dir;
     }
     static std::map<std::string, std::string> environment(const fs::path& dir) {
-        return {{"WENDRA", source + "/data"},
-                {"WDN_USERDIR", (dir / "user").string()},
-                {"HOME", (dir / "home").string()},
-                {"WENDRA_TEMP", (dir / "exchange").string()},
-                {"PATH", "/usr/bin:/bin"},
-                {"QT_QPA_PLATFORM", "offscreen"},
-                {"LANG", "C.UTF-8"}};
+        std::map<std::string, std::string> env{{"WENDRA", source + "/data"},
+                                               {"WDN_USERDIR", (dir / "user").string()},
+                                               {"HOME", (dir / "home").string()},
+                                               {"WENDRA_TEMP", (dir / "exchange").string()},
+                                               {"PATH", "/usr/bin:/bin"},
+                                               {"QT_QPA_PLATFORM", "offscreen"},
+                                               {"LANG", "C.UTF-8"}};
+        // The sanitizer build's settings (the system libraries' leaks it does not report).
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (const char* value = std::getenv(name)) env[name] = value;
+        return env;
     }
     static std::vector<std::string> words_for(const Writer& w, const fs::path& dir, const std::string& output) {
         std::vector<std::string> words;
