@@ -1186,8 +1186,9 @@ Status Writer::container2007(std::string& out, const std::string& header, const 
     body.resize(at + ((body.size() - at + 0x1F) & ~std::size_t(0x1F)), '\0');
     return static_cast<std::uint64_t>(body.size() - at);
   };
+  // Readers count the blocks of a page from its stored size rounded up to eight bytes.
   auto coded = [&](const std::uint8_t* p, std::size_t n, std::size_t parity) {
-    const std::size_t per = 255 - parity, blocks = (n + per - 1) / per;
+    const std::size_t per = 255 - parity, blocks = (((n + 7) & ~std::size_t(7)) + per - 1) / per;
     plain.assign(blocks * per, 0);
     if (n) std::memcpy(plain.data(), p, n);
     const std::size_t at = body.size();
