@@ -566,17 +566,34 @@ int DwgOut::createDimension(IgsDimension& d, AdHandle block) {
     case 6: {
       const AngularDimensionData* g = d.kindData.as<AngularDimensionData>();
       if (!g) return -1;
-      // The dimension arc's point: the record's, or the middle between the legs at the radius.
+      // The dimension arc's point: the record's, or the middle between the legs at the radius
+      // (a record without a radius puts its arc through the text).
       Vector3d arc = g->arcPoint;
-      if (distance(arc, g->vertex) < ALLG_SYST_EPSL) {
+      if (distance(arc, g->vertex) < ALLG_SYST_EPSL || distance(arc, g->furtherPoint) < ALLG_SYST_EPSL) {
         double a1 = DwgBase::angle2(g->firstPoint.y - g->vertex.y, g->firstPoint.x - g->vertex.x);
         double a2 = DwgBase::angle2(g->secondPoint.y - g->vertex.y, g->secondPoint.x - g->vertex.x);
         double m = a1 + (a2 - a1) / 2;
-        arc = Vector3d(g->vertex.x + g->radius * std::cos(m), g->vertex.y + g->radius * std::sin(m), 0);
+        double radius = g->radius > ALLG_SYST_EPSL ? g->radius : g->vertex.distanceXY(d.text.textCentre);
+        arc = Vector3d(g->vertex.x + radius * std::cos(m), g->vertex.y + radius * std::sin(m), 0);
       }
-      if (dwg_dimension_kind(d) == 6) {
+      // Readers keep a two-line angular dimension more often than a three-point one; legs on one
+      // line through the vertex give two lines without an intersection and stay three-point.
+      const Vector3d la = g->firstPoint - g->vertex, lb = g->secondPoint - g->vertex;
+      const double na = std::hypot(la.x, la.y), nb = std::hypot(lb.x, lb.y);
+      const bool collinear =
+          na < ALLG_SYST_EPSL || nb < ALLG_SYST_EPSL || std::fabs(la.x * lb.y - la.y * lb.x) < 1e-9 * na * nb;
+      if (!collinear) {
+        // Readers that measure from the first line counter-clockwise to the second find the
+        // sector of the arc point so: the lines go in that order.
+        auto ccw = [&](const Vector3d& q) {
+          double t = std::atan2(q.y - g->vertex.y, q.x - g->vertex.x) - std::atan2(la.y, la.x);
+          while (t < 0) t += 2 * M_PI;
+          return t;
+        };
+        const bool swap = ccw(arc) > ccw(g->secondPoint);
         r.flag = 2;
-        p[3] = ap2(g->vertex), p[4] = ap2(g->firstPoint), p[5] = ap2(g->vertex), p[0] = ap2(g->secondPoint);
+        p[3] = ap2(g->vertex), p[4] = ap2(swap ? g->secondPoint : g->firstPoint), p[5] = ap2(g->vertex);
+        p[0] = ap2(swap ? g->firstPoint : g->secondPoint);
         p[6] = ap2(arc);
       } else {
         r.flag = 5;

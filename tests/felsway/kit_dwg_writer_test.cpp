@@ -711,6 +711,7 @@ struct Walk {
   std::size_t wrongCrcs = 0;  // pages and maps whose 64-bit check value is off
   std::size_t stored = 0;  // pages whose data is not shorter than what it holds
   std::size_t checked = 0, wrongChecksums = 0;  // data pages whose checksum was worked out, and those off
+  std::size_t shortPages = 0;  // data pages holding fewer blocks than readers count from their stored size
 };
 
 Walk walk(const std::string& file) {
@@ -776,6 +777,8 @@ Walk walk(const std::string& file) {
         if (comp <= 0xF800 && crc64(p, comp) != le64(e + 48)) ++w.wrongCrcs;
       };
       if (encoding == 4) {
+        // Readers count the blocks from the stored size rounded up to eight bytes.
+        if (((((comp + 7) & ~std::size_t(7)) + 250) / 251) * 255 > page.second) ++w.shortPages;
         area(page.first, page.second / 255, 4);
         ++w.dataPages;
         if (comp >= size) ++w.stored;
@@ -847,6 +850,7 @@ TEST(KitDwgWriter, CodedBlocksOf2007HaveZeroSyndromes) {
     EXPECT_GE(w.checked, std::max<std::size_t>(w.dataPages, 11)) << r.what;
     EXPECT_EQ(w.wrongChecksums, 0u) << r.what;
     EXPECT_EQ(w.wrongCrcs, 0u) << r.what;
+    EXPECT_EQ(w.shortPages, 0u) << r.what;
   }
   // Some readers decompress every page whatever its sizes say: each of the written file's pages is
   // compressed, the small sections and the object map too.
@@ -863,6 +867,21 @@ TEST(KitDwgWriter, CodedBlocksOf2007HaveZeroSyndromes) {
   ASSERT_TRUE(split.ok()) << split.error().message;
   EXPECT_EQ(split.value().version, dwg::R2007);
   EXPECT_TRUE(split.value().warnings.empty()) << split.value().warnings.front();
+}
+
+// Drawings of one line more each: their pages' compressed sizes end at every byte of a block, also
+// within the last eight bytes, and every page holds the blocks readers count.
+TEST(KitDwgWriter, PagesOf2007HoldTheBlocksReadersCount) {
+  std::size_t pages = 0;
+  for (int n = 0; n <= 120; ++n) {
+    auto db = Database::create();
+    addShortLines(*db, n);
+    coded2007::Walk w = coded2007::walk(writeDwg(*db, kVersionAC1021));
+    EXPECT_EQ(w.shortPages, 0u) << n << " lines";
+    EXPECT_EQ(w.bad, 0u) << n << " lines";
+    pages += w.dataPages;
+  }
+  EXPECT_GT(pages, 121u * 11);
 }
 
 // The drawings of the authoring program's 2007 files, read by the kit and written again as 2007:

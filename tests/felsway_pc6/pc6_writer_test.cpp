@@ -271,6 +271,53 @@ TEST_F(Toolkit, ArcsConicsTextsAndInserts) {
   EXPECT_NEAR(ref->rotation, 330 * kDeg, 1e-12);
 }
 
+TEST_F(Toolkit, AnAngularDimensionLeavesAsTwoLinesFromItsVertex) {
+  // The arc point on the middle direction at the radius, without a radius at the text's distance from
+  // the vertex; legs on one line through the vertex stay three-point.
+  struct AngleRow {
+    Vector3d first, second;
+    double radius;
+    bool twoLines;
+    double arcRadius, arcAngle;
+  } rows[] = {{Vector3d(10, 0, 0), Vector3d(0, 10, 0), 5, true, 5, M_PI / 4},
+              {Vector3d(10, 0, 0), Vector3d(0, 10, 0), 0, true, 13, M_PI / 4},
+              {Vector3d(10, 0, 0), Vector3d(-10, 0, 0), 5, false, 5, M_PI / 2},
+              {Vector3d(0, 10, 0), Vector3d(10, 0, 0), 0, true, 13, M_PI / 4}};
+  AdHandle block = pc6::DwgOut::createBlockHeader("*D0");
+  ASSERT_NE(block, 0u);
+  for (const AngleRow& r : rows) {
+    SCOPED_TRACE(r.radius);
+    IgsDimension d;
+    d.attributes.reset();
+    d.kind = 202;
+    d.kindCode = 4;
+    auto* g = static_cast<AngularDimensionData*>(d.createKindData(202));
+    ASSERT_TRUE(g);
+    g->vertex = Vector3d(0, 0, 0), g->firstPoint = r.first, g->secondPoint = r.second;
+    g->radius = r.radius;
+    d.text.textCentre = Vector3d(5, 12, 0);
+    ASSERT_EQ(pc6::DwgOut::createDimension(d, block), 0);
+    kit::Point3 arc;
+    if (r.twoLines) {
+      auto* t = last<kit::TwoLineAngularDimension>();
+      ASSERT_TRUE(t);
+      EXPECT_EQ(t->xLine1Start, kit::Point3(0, 0, 0));
+      EXPECT_EQ(t->xLine1End, kit::Point3(10, 0, 0));  // counter-clockwise from line 1 to line 2
+      EXPECT_EQ(t->xLine2Start, kit::Point3(0, 0, 0));
+      EXPECT_EQ(t->xLine2End, kit::Point3(0, 10, 0));
+      arc = t->arcPoint;
+    } else {
+      auto* t = last<kit::ThreePointAngularDimension>();
+      ASSERT_TRUE(t);
+      EXPECT_EQ(t->center, kit::Point3(0, 0, 0));
+      EXPECT_EQ(t->xLine2Point, kit::Point3(-10, 0, 0));
+      arc = t->arcPoint;
+    }
+    EXPECT_NEAR(arc.x, r.arcRadius * std::cos(r.arcAngle), 1e-9);
+    EXPECT_NEAR(arc.y, r.arcRadius * std::sin(r.arcAngle), 1e-9);
+  }
+}
+
 TEST_F(Toolkit, HatchPathsAndTheirCount) {
   auto rectangle = [](double x, double y, double w) {
     for (int k = 0; k < 4; ++k) {

@@ -1165,15 +1165,18 @@ Status Writer::container2007(std::string& out, const std::string& header, const 
                              const std::string& map) {
   constexpr std::size_t kPage = 0xF800;
   const Small k = smallSections();
+  static const std::string kNone;
   // The sections with the hash of their name that the section map carries, and the most a page of
-  // each holds: small pages for the small descriptive sections (as in the container of 2004).
+  // each holds: small pages for the small descriptive sections (as in the container of 2004). The
+  // application history goes in empty, without pages: readers of 2007 take a file without it as flawed.
   const struct { const char* name; const std::string* data; std::uint32_t hash; std::size_t pageSize; } sections[] = {
       {"AcDb:Header", &header, 0x32B803D9, kPage},          {"AcDb:Classes", &classes, 0x3F54045F, kPage},
       {"AcDb:Handles", &map, 0x3F6E0450, kPage},            {"AcDb:AcDbObjects", &objects_, 0x674C05A9, kPage},
       {"AcDb:SummaryInfo", &k.summary, 0x717A060F, 0x80},   {"AcDb:Preview", &k.preview, 0x40AA0473, 0x400},
       {"AcDb:AppInfo", &k.appInfo, 0x3FA0043E, 0x300},      {"AcDb:RevHistory", &k.revisions, 0x60A205B3, kPage},
       {"AcDb:Template", &k.templ, 0x4A1404CE, kPage},       {"AcDb:ObjFreeSpace", &k.freeSpace, 0x77E2061F, kPage},
-      {"AcDb:FileDepList", &k.deps, 0x6C4205CA, 0x80},      {"AcDb:AuxHeader", &k.aux, 0x54F0050A, kPage}};
+      {"AcDb:FileDepList", &k.deps, 0x6C4205CA, 0x80},      {"AcDb:AuxHeader", &k.aux, 0x54F0050A, kPage},
+      {"AcDb:AppInfoHistory", &kNone, 0x96DE0737, 0x80}};
   struct PageAt { std::uint64_t id, size; };
   std::vector<PageAt> pageMap;
   std::string body;  // everything from 0x480 on
@@ -1186,8 +1189,9 @@ Status Writer::container2007(std::string& out, const std::string& header, const 
     body.resize(at + ((body.size() - at + 0x1F) & ~std::size_t(0x1F)), '\0');
     return static_cast<std::uint64_t>(body.size() - at);
   };
+  // Readers count the blocks of a page from its stored size rounded up to eight bytes.
   auto coded = [&](const std::uint8_t* p, std::size_t n, std::size_t parity) {
-    const std::size_t per = 255 - parity, blocks = (n + per - 1) / per;
+    const std::size_t per = 255 - parity, blocks = (((n + 7) & ~std::size_t(7)) + per - 1) / per;
     plain.assign(blocks * per, 0);
     if (n) std::memcpy(plain.data(), p, n);
     const std::size_t at = body.size();

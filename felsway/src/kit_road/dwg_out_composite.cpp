@@ -57,16 +57,37 @@ bool coincide(const Vector3d& a, const Vector3d& b) {
   return std::fabs(a.x - b.x) < ALLG_SYST_EPSL && std::fabs(a.y - b.y) < ALLG_SYST_EPSL;
 }
 
-// The point on the dimension arc between the two directions from the vertex.
-kit::Point3 arcPoint(const AngularDimensionData& g) {
+// The point on the dimension arc between the two directions from the vertex. A record without
+// a radius puts its arc through the text.
+kit::Point3 arcPoint(const AngularDimensionData& g, const Vector3d& text) {
   const Vector3d& p0 = g.vertex;
-  // Records without arc points (the dimension model fills only three) take the legs.
-  const Vector3d& p3 = coincide(g.arcPoint, p0) ? g.firstPoint : g.arcPoint;
-  const Vector3d& p4 = coincide(g.furtherPoint, p0) ? g.secondPoint : g.furtherPoint;
+  // Records without arc points (the dimension model fills only three, or leaves both at the
+  // origin) take the legs.
+  const bool unset = coincide(g.arcPoint, p0) || coincide(g.furtherPoint, p0) || coincide(g.arcPoint, g.furtherPoint);
+  const Vector3d& p3 = unset ? g.firstPoint : g.arcPoint;
+  const Vector3d& p4 = unset ? g.secondPoint : g.furtherPoint;
   double a3 = DwgBase::angleOf(p3.y - p0.y, p3.x - p0.x);
   double a4 = DwgBase::angleOf(p4.y - p0.y, p4.x - p0.x);
   double m = a3 + (a4 - a3) / 2;
-  return kit::Point3(p0.x + g.radius * std::cos(m), p0.y + g.radius * std::sin(m), 0);
+  double r = g.radius > ALLG_SYST_EPSL ? g.radius : p0.distanceXY(text);
+  return kit::Point3(p0.x + r * std::cos(m), p0.y + r * std::sin(m), 0);
+}
+
+// The counter-clockwise turn (0 to 2 pi) from the direction vertex-from to the direction vertex-to.
+double ccwFrom(const Vector3d& vertex, const Vector3d& from, const Vector3d& to) {
+  double t = std::atan2(to.y - vertex.y, to.x - vertex.x) - std::atan2(from.y - vertex.y, from.x - vertex.x);
+  while (t < 0) t += 2 * M_PI;
+  while (t >= 2 * M_PI) t -= 2 * M_PI;
+  return t;
+}
+
+Vector3d xy3(const kit::Point3& p) { return Vector3d(p.x, p.y, 0); }
+
+// Legs on one line through the vertex give two lines without an intersection.
+bool collinearLegs(const AngularDimensionData& g) {
+  const Vector3d a = g.firstPoint - g.vertex, b = g.secondPoint - g.vertex;
+  const double la = std::hypot(a.x, a.y), lb = std::hypot(b.x, b.y);
+  return la < ALLG_SYST_EPSL || lb < ALLG_SYST_EPSL || std::fabs(a.x * b.y - a.y * b.x) < 1e-9 * la * lb;
 }
 
 }  // namespace
@@ -179,11 +200,29 @@ int DwgOut::createDimension(IgsDimension& d, kit::Id block) {
     case 4: {
       const AngularDimensionData* g = d.kindData.as<AngularDimensionData>();
       if (!g) return -1;
-      auto r = std::make_unique<kit::ThreePointAngularDimension>();
-      r->xLine1Point = xy(g->firstPoint);
-      r->xLine2Point = xy(g->secondPoint);
-      r->center = xy(g->vertex);
-      r->arcPoint = arcPoint(*g);
+      // Readers keep a two-line angular dimension more often than a three-point one: the legs go
+      // as two lines from the vertex. Readers that measure from the first leg counter-clockwise to
+      // the second find the sector of the arc point so: the legs go in that order.
+      const kit::Point3 arc = arcPoint(*g, d.text.textCentre);
+      const bool swap = ccwFrom(g->vertex, g->firstPoint, xy3(arc)) > ccwFrom(g->vertex, g->firstPoint, g->secondPoint);
+      const Vector3d& first = swap ? g->secondPoint : g->firstPoint;
+      const Vector3d& second = swap ? g->firstPoint : g->secondPoint;
+      // Legs on one line stay three-point.
+      if (collinearLegs(*g)) {
+        auto r = std::make_unique<kit::ThreePointAngularDimension>();
+        r->xLine1Point = xy(first);
+        r->xLine2Point = xy(second);
+        r->center = xy(g->vertex);
+        r->arcPoint = arc;
+        dim = std::move(r);
+        break;
+      }
+      auto r = std::make_unique<kit::TwoLineAngularDimension>();
+      r->arcPoint = arc;
+      r->xLine1Start = xy(g->vertex);
+      r->xLine1End = xy(first);
+      r->xLine2Start = xy(g->vertex);
+      r->xLine2End = xy(second);
       dim = std::move(r);
       break;
     }
@@ -205,7 +244,7 @@ int DwgOut::createDimension(IgsDimension& d, kit::Id block) {
       r->xLine1End = xy(g->firstPoint);
       r->xLine2Start = xy(g->vertex);
       r->xLine2End = xy(g->secondPoint);
-      r->arcPoint = arcPoint(*g);
+      r->arcPoint = arcPoint(*g, d.text.textCentre);
       dim = std::move(r);
       break;
     }

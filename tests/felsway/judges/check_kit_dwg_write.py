@@ -244,10 +244,9 @@ for program, name, release in RUNS:
                                 timeout=120)
         answer = next((json.loads(l) for l in judged.stdout.splitlines() if l.startswith("{")), None)
         # The judge's error code: 0, every release without a fault found, even a non-critical one
-        # (values out of bounds in the small sections were one, 64); for 2007 a non-critical one
-        # is still reported and only a refusal (128 on) counted.
+        # (values out of bounds in the small sections were one, 64).
         error = answer.get("error") if answer is not None else None
-        clean = error == 0 or (release == "2007" and error is not None and 0 <= error < 128)
+        clean = error == 0
         if not check(clean and "entities" in answer, "%s %s %s: the judge refused the file (error %s): %s" %
                      (name, release, stem, error, (judged.stdout + judged.stderr)[-400:])):
             continue

@@ -15,13 +15,21 @@
 # A crossed line hatch leaves as the crossed pattern of LibreCAD's library (GOST_NON-METAL): in every file of a
 # fixture that holds one, LibreCAD must look that pattern up and keep the hatch. From DWG 2010 on LibreCAD builds
 # the contour of a spline edge from its fit points alone: the writer gives them.
+# LibreCAD drops a dimension it cannot build as well (it drops every three-point angular one), and says so only on
+# its command line: each dimension of the DXF files (releases 2000 and 2018) goes alone into a file of its own,
+# which LibreCAD's dxf2pdf must draw something of (more than of the same file without it). A drawing of only
+# dimensions (angular_dimensions.txt) draws nothing at all in a DWG file when LibreCAD drops them: the lit
+# pixels of every file must then match a twin that draws.
 import os
+import re
 import shutil
 import struct
 import subprocess
 import sys
 import time
 import zlib
+
+import ezdxf
 
 
 felsway, work = sys.argv[1:3]
@@ -143,6 +151,45 @@ def looked_up(log):
     return names
 
 
+def pdf_paths(pdf):
+    """The path segments (moves, lines, curves) a PDF written by LibreCAD draws."""
+    with open(pdf, "rb") as f:
+        data = f.read()
+    n = 0
+    for m in re.finditer(rb"stream\r?\n(.*?)\r?\nendstream", data, re.S):
+        try:
+            body = zlib.decompress(m.group(1))
+        except zlib.error:
+            body = m.group(1)
+        n += len(re.findall(rb"(?<=[\d.]) [mlc]\b", body))
+    return n
+
+
+def dimensions_dropped(dxf, into):
+    """The dimensions of dxf LibreCAD draws nothing of: (handle, dimension type) of each. Every dimension goes
+    alone into a copy of the file without the model space's other entities; LibreCAD's dxf2pdf prints each copy
+    and one without any entity, which a kept dimension must draw more than."""
+    os.makedirs(into, exist_ok=True)
+    handles = [(e.dxf.handle, e.dxf.dimtype & 7) for e in ezdxf.readfile(dxf).modelspace().query("DIMENSION")]
+    stems = {}
+    for handle in [None] + [h for h, _ in handles]:
+        doc = ezdxf.readfile(dxf)
+        msp = doc.modelspace()
+        for e in list(msp):
+            if e.dxf.handle != handle:
+                msp.delete_entity(e)
+        stem = "only_%s" % (handle or "none")
+        doc.saveas(os.path.join(into, stem + ".dxf"))
+        stems[handle] = stem
+    run = subprocess.run([tools["librecad"], "dxf2pdf", "-t", into] + [os.path.join(into, s + ".dxf") for s in
+                         stems.values()], env=dict(env, QT_QPA_PLATFORM="offscreen"), capture_output=True,
+                         timeout=300, cwd=into)
+    if not check(run.returncode == 0, "%s: LibreCAD's dxf2pdf ends with %d" % (dxf, run.returncode)):
+        return handles
+    paths = {h: pdf_paths(os.path.join(into, s + ".pdf")) for h, s in stems.items()}
+    return [(h, t) for h, t in handles if paths[h] <= paths[None]]
+
+
 def show(path, png, required=True, log=None):
     """Opens path in LibreCAD, dismisses its note on DWG files, zooms to the drawing; the lit pixels (0 when
     LibreCAD opens no window of the file, a failure when the file is required to open). With log, LibreCAD
@@ -232,15 +279,21 @@ try:
     for fixture in fixtures:
         stem = os.path.splitext(os.path.basename(fixture))[0]
         files = {}
-        for args, ext in [(["-drw2dxf", "-acad2000"], "dxf"), (["-dwgout", "-acad2000"], "dwg")] + [
+        for args, ext in [(["-drw2dxf", "-acad2000"], "dxf"), (["-drw2dxf", "-acad2018"], "2018.dxf"),
+                          (["-dwgout", "-acad2000"], "dwg")] + [
                 (["-dwgout", "-acad" + r], r + ".dwg") for r in DWG_RELEASES]:
             target = os.path.join(work, "%s.%s" % (stem, ext))
             run = subprocess.run([felsway] + args + [target, fixture, cfg], capture_output=True, timeout=120, cwd=work,
                                  env=env)
             if check(run.returncode == 0, "%s %s: exit %d" % (stem, args[0], run.returncode)):
                 files[ext] = target
-        if len(files) < 2 + len(DWG_RELEASES):
+        if len(files) < 3 + len(DWG_RELEASES):
             continue
+        for ext in ("dxf", "2018.dxf"):
+            gone = dimensions_dropped(files[ext], os.path.join(work, "%s_%s_dims" % (stem, ext.replace(".", "_"))))
+            check(not gone, "%s: LibreCAD drops %d dimension(s) of the %s file as invalid: (handle, type) %s" %
+                  (stem, len(gone), ext, gone))
+        files.pop("2018.dxf")
         judged = [r for r in DWG_RELEASES if r not in unread]
         with open(fixture, errors="replace") as f:
             crossed = sum(line.strip() == CROSSED_IN_FIXTURE for line in f)
