@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int type_group = 15;
-
 void draw(C_geometric* e, int mode) {
     if (screen_display) e->draw(screen_display, static_cast<T_drawmode>(mode));
 }
