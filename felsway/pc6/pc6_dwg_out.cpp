@@ -9,6 +9,7 @@
 
 #include "classlib/oxu_msg.h"
 #include "driver/config.h"
+#include "entity/angular_legs.h"
 #include "entity/chords.h"
 #include "entity/igs_params.h"
 #include "kit_road/dwg_base.h"
@@ -578,19 +579,8 @@ int DwgOut::createDimension(IgsDimension& d, AdHandle block) {
       }
       // Readers keep a two-line angular dimension more often than a three-point one; legs on one
       // line through the vertex give two lines without an intersection and stay three-point.
-      const Vector3d la = g->firstPoint - g->vertex, lb = g->secondPoint - g->vertex;
-      const double na = std::hypot(la.x, la.y), nb = std::hypot(lb.x, lb.y);
-      const bool collinear =
-          na < ALLG_SYST_EPSL || nb < ALLG_SYST_EPSL || std::fabs(la.x * lb.y - la.y * lb.x) < 1e-9 * na * nb;
-      if (!collinear) {
-        // Readers that measure from the first line counter-clockwise to the second find the
-        // sector of the arc point so: the lines go in that order.
-        auto ccw = [&](const Vector3d& q) {
-          double t = std::atan2(q.y - g->vertex.y, q.x - g->vertex.x) - std::atan2(la.y, la.x);
-          while (t < 0) t += 2 * M_PI;
-          return t;
-        };
-        const bool swap = ccw(arc) > ccw(g->secondPoint);
+      if (!angular_legs_on_one_line(g->vertex, g->firstPoint, g->secondPoint)) {
+        const bool swap = angular_legs_swapped(g->vertex, g->firstPoint, g->secondPoint, arc);
         r.flag = 2;
         p[3] = ap2(g->vertex), p[4] = ap2(swap ? g->secondPoint : g->firstPoint), p[5] = ap2(g->vertex);
         p[0] = ap2(swap ? g->firstPoint : g->secondPoint);

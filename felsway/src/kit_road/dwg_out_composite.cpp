@@ -8,6 +8,7 @@
 
 #include "classlib/oxu_msg.h"
 #include "driver/config.h"
+#include "entity/angular_legs.h"
 #include "entity/igs_params.h"
 #include "kit/kit_files.h"
 #include "kit/kit_text.h"
@@ -71,23 +72,6 @@ kit::Point3 arcPoint(const AngularDimensionData& g, const Vector3d& text) {
   double m = a3 + (a4 - a3) / 2;
   double r = g.radius > ALLG_SYST_EPSL ? g.radius : p0.distanceXY(text);
   return kit::Point3(p0.x + r * std::cos(m), p0.y + r * std::sin(m), 0);
-}
-
-// The counter-clockwise turn (0 to 2 pi) from the direction vertex-from to the direction vertex-to.
-double ccwFrom(const Vector3d& vertex, const Vector3d& from, const Vector3d& to) {
-  double t = std::atan2(to.y - vertex.y, to.x - vertex.x) - std::atan2(from.y - vertex.y, from.x - vertex.x);
-  while (t < 0) t += 2 * M_PI;
-  while (t >= 2 * M_PI) t -= 2 * M_PI;
-  return t;
-}
-
-Vector3d xy3(const kit::Point3& p) { return Vector3d(p.x, p.y, 0); }
-
-// Legs on one line through the vertex give two lines without an intersection.
-bool collinearLegs(const AngularDimensionData& g) {
-  const Vector3d a = g.firstPoint - g.vertex, b = g.secondPoint - g.vertex;
-  const double la = std::hypot(a.x, a.y), lb = std::hypot(b.x, b.y);
-  return la < ALLG_SYST_EPSL || lb < ALLG_SYST_EPSL || std::fabs(a.x * b.y - a.y * b.x) < 1e-9 * la * lb;
 }
 
 }  // namespace
@@ -204,11 +188,11 @@ int DwgOut::createDimension(IgsDimension& d, kit::Id block) {
       // as two lines from the vertex. Readers that measure from the first leg counter-clockwise to
       // the second find the sector of the arc point so: the legs go in that order.
       const kit::Point3 arc = arcPoint(*g, d.text.textCentre);
-      const bool swap = ccwFrom(g->vertex, g->firstPoint, xy3(arc)) > ccwFrom(g->vertex, g->firstPoint, g->secondPoint);
+      const bool swap = angular_legs_swapped(g->vertex, g->firstPoint, g->secondPoint, Vector3d(arc.x, arc.y, 0));
       const Vector3d& first = swap ? g->secondPoint : g->firstPoint;
       const Vector3d& second = swap ? g->firstPoint : g->secondPoint;
       // Legs on one line stay three-point.
-      if (collinearLegs(*g)) {
+      if (angular_legs_on_one_line(g->vertex, g->firstPoint, g->secondPoint)) {
         auto r = std::make_unique<kit::ThreePointAngularDimension>();
         r->xLine1Point = xy(first);
         r->xLine2Point = xy(second);
