@@ -56,8 +56,12 @@ int main(int argc, char** argv) {
     bool ok = status == 0;
     if (ok && !text.empty()) ok = out.write(text.data(), static_cast<unsigned>(text.size()), 0) != 0;
     if (!ok) C_file_stream::writeFailed = 1;
+    // A stop signal during the replace waits for it: once the output is in place, the run ends
+    // with its own code.
+    hold_stop_signals(true);
     if (status == 0 && !out.close()) ok = false;
     if (!ok) {
+        hold_stop_signals(false);
         std::fputs("can't write on Mathout\n", stdout);
         return exit_malformed;
     }
