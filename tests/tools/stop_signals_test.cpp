@@ -3,8 +3,7 @@
 // writing to a device: no temporary or section file is left (beside the output, in TR_TEMP,
 // in the exchange folder), the old file stays, and the run ends with its documented code. The
 // drawing program in a save and in its folder runs, and the editors on a private X server
-// (each made to write by its key or its clicks, or stopped while it is open), are walked the
-// same way.
+// (each made to write and end by its keys and clicks), are walked the same way.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
@@ -17,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -52,6 +52,7 @@ struct Ended {
     bool killed = false;
     std::string output;
     double after = -1;   ///< when the file of Meeting::after came (-1: never)
+    double changed = -1;   ///< when the file of Meeting::watch was first replaced or changed (-1: never)
 };
 
 // How a run is met from outside: a signal after a delay, a file-size limit. With after the
@@ -61,7 +62,16 @@ struct Meeting {
     double delay = 0;
     long fileLimit = 0;
     fs::path after = {};
+    fs::path watch = {};
 };
+
+// What tells a file's versions apart: its inode, size and time of change.
+std::array<long long, 4> file_version(const fs::path& file) {
+    struct stat st {};
+    if (stat(file.c_str(), &st) != 0) return {-1, -1, -1, -1};
+    return {static_cast<long long>(st.st_ino), static_cast<long long>(st.st_size), static_cast<long long>(st.st_ctim.tv_sec),
+            static_cast<long long>(st.st_ctim.tv_nsec)};
+}
 
 // Runs words in dir with env alone; everything the child does between fork and exec is safe
 // in a process with threads.
@@ -97,6 +107,7 @@ Ended run_in(const fs::path& dir, const std::vector<std::string>& words, const s
         _exit(123);
     }
     Ended r;
+    const auto watched = meeting.watch.empty() ? std::array<long long, 4>{} : file_version(meeting.watch);
     int status = 0;
     bool signalled = meeting.signal == 0;
     double from = meeting.after.empty() ? 0 : -1;
@@ -105,6 +116,7 @@ Ended run_in(const fs::path& dir, const std::vector<std::string>& words, const s
         r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
         if (done == pid) break;
         if (from < 0 && fs::exists(meeting.after)) from = r.after = r.seconds;
+        if (!meeting.watch.empty() && r.changed < 0 && file_version(meeting.watch) != watched) r.changed = r.seconds;
         if (!signalled && from >= 0 && r.seconds - from >= meeting.delay) {
             kill(pid, meeting.signal);
             signalled = true;
@@ -115,7 +127,8 @@ Ended run_in(const fs::path& dir, const std::vector<std::string>& words, const s
             r.killed = true;
             break;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(signalled ? 2000 : 500));
+        const bool waiting = !signalled || (!meeting.watch.empty() && r.changed < 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(waiting ? 500 : 2000));
     }
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
     r.output = read_file(out);
@@ -490,12 +503,13 @@ bool is_crash_save(const std::string& name) {
 }
 
 // The files of the folders a run of the drawing program or an editor may touch: the run's folder
-// (the drawing beside), the user directory, its defaults, TR_TEMP, the exchange folder, and the
-// folder converted.
+// (the drawing beside), the user directory, its defaults and menus, TR_TEMP, the exchange
+// folder, and the folder converted.
 struct Folders {
     fs::path dir;
     std::vector<fs::path> watched() const {
-        return {dir, dir / "user", dir / "user" / "defaults", dir / "temp", dir / "exchange", dir / "home", dir / "zeichnungen"};
+        return {dir, dir / "user", dir / "user" / "defaults", dir / "user" / "menu", dir / "temp", dir / "exchange", dir / "home",
+                dir / "zeichnungen"};
     }
     std::map<fs::path, std::vector<std::string>> names() const {
         std::map<fs::path, std::vector<std::string>> all;
@@ -660,18 +674,32 @@ TEST_F(StopSignals, TheDrawingProgramsFolderRunsStoppedAtManyMomentsLeaveNothing
     }
 }
 
-// An editor of bin/ on a private X server: how the test finds its window, the key (or the clicks)
-// that make it write its file and end (none: the test stops it while it is open), that file
-// (below the run's folder, with the old one it keeps), and the code a whole run ends with.
+// One thing the driver does to an editor: a click at (x, y) of its window, a key, a text typed,
+// a pause of x milliseconds, or the mark ("keyed" made) from which the signal's moments count.
+struct Step {
+    enum Kind { click, key, type, pause, mark } kind;
+    int x = 0, y = 0;
+    std::string text = {};
+};
+Step click_at(int x, int y) { return {Step::click, x, y}; }
+Step key(const char* name) { return {Step::key, 0, 0, name}; }
+Step typed(const char* text) { return {Step::type, 0, 0, text}; }
+Step pause_ms(int ms) { return {Step::pause, ms}; }
+const Step mark{Step::mark};
+
+// An editor of bin/ on a private X server: how the test finds its window, the steps that make it
+// write its file and end, that file (below the run's folder, with the old one it keeps), and the
+// code a whole run ends with.
 struct Editor {
     const char* name;
     std::vector<std::string> words;   // "DIR" the run's folder
-    const char* key;
+    std::vector<Step> steps;
     const char* output;
     int whole = 0;
-    const char* windowClass = nullptr;   // the name when none
-    std::vector<std::pair<int, int>> clicks = {};   // in the window, in place of the key
-    std::string old = "old";                        // the old file, which the editor may read
+    const char* window = nullptr;   // the window's class (the name when none)
+    bool byTitle = false;           // found by its title in place of its class
+    bool goesOn = false;            // open after its save, ended by a further step
+    std::string old = "old";        // the old file, which the editor may read
 };
 
 // An empty 24 x 24 button picture.
@@ -686,15 +714,39 @@ const char* const colour_description = "COLORBLEND DESCRIPTION FILE\ntestapp\nth
                                        "Textfarbe\ttextColor\tred\tFULL_BOX\nRahmen\tborderColor\t#00ff00\tFRAME_BOX\n"
                                        "END\nPAIRS 0\n";
 
+// A menu of three buttons, which the menu editors load and save under another name.
+std::string three_buttons() {
+    std::string t = "Wendra Menu\n5.6 A\n3\n676 125\nWendra-Menue <drei>\n";
+    for (int i = 0; i < 3; ++i) {
+        t += "T0,0,0,0 2 " + std::to_string(i) + " b" + std::to_string(i) + "\targ\t=24x24+" + std::to_string(25 * i) + "+0\t";
+        for (int y = 0; y < 24; ++y) t += y == i ? "ffff ff " : "0 0 ";
+        t += "\n";
+    }
+    return t;
+}
+
+// The menu editors' control buttons that load and save menu 1 and end the editor (columns 1, 2
+// and 0 of the first row) at (x + 25 * column + 13, y + 13) of the window: "drei" loaded, saved
+// as "stopped.men" (the mark before the name's Return), then the editor ended.
+std::vector<Step> menu_saved(int x, int y, int wait) {
+    const auto control = [&](int column) { return click_at(x + 25 * column + 13, y + 13); };
+    return {control(1), pause_ms(wait), typed("drei"), key("Return"), pause_ms(300), control(2), pause_ms(wait),
+            typed("stopped.men"), mark, key("Return"), pause_ms(300), control(0)};
+}
+
 const Editor editors[] = {
-    {"zivazodiver", {"zivazodiver"}, "Return", "exchange/wdn_zivazodiver_neu.dat"},
-    {"qcolormix", {"qcolormix"}, "Return", "user/defaults/wendra_colors.cfg"},
-    {"pickfile", {"pickfile", "1", "DIR", "3"}, "Escape", "exchange/dirname.txt", 2},
+    {"zivazodiver", {"zivazodiver"}, {mark, key("Return")}, "exchange/wdn_zivazodiver_neu.dat"},
+    {"qcolormix", {"qcolormix"}, {mark, key("Return")}, "user/defaults/wendra_colors.cfg"},
+    {"pickfile", {"pickfile", "1", "DIR", "3"}, {mark, key("Escape")}, "exchange/dirname.txt", 2},
     // A cell inked, "Speichern", then "Beenden".
-    {"iconpaint", {"iconpaint"}, "", "exchange/me_bm.pic", 0, nullptr, {{37, 57}, {530, 74}, {530, 114}}, empty_picture()},
-    {"menucraft", {"menucraft"}, nullptr, "user/menu/stopped.men"},
-    {"xmenucraft", {"xmenucraft"}, nullptr, "user/menu/stopped.men"},
-    {"colorblend", {"colorblend", "-file", "DIR/home/Xdefaults", "DIR/home/test.cbd"}, nullptr, "home/Xdefaults", 0, "Colorblend"},
+    {"iconpaint", {"iconpaint"}, {mark, click_at(37, 57), click_at(530, 74), click_at(530, 114)}, "exchange/me_bm.pic", 0,
+     nullptr, false, true, empty_picture()},
+    // The Qt window's inner origin at (-1, -1), the X one's inside its border of two pixels.
+    {"menucraft", {"menucraft"}, menu_saved(-1, -1, 400), "user/menu/stopped.men", 0, nullptr, false, true},
+    {"xmenucraft", {"xmenucraft"}, menu_saved(2, 2, 200), "user/menu/stopped.men", 0, "^menucraft$", true, true},
+    // "save", then "end", the third and fourth button of the top row.
+    {"colorblend", {"colorblend", "-file", "DIR/home/Xdefaults", "DIR/home/test.cbd"},
+     {mark, click_at(534, 12), pause_ms(300), click_at(630, 12)}, "home/Xdefaults", 0, "^Colorblend$", false, true},
 };
 
 TEST_F(StopSignals, EveryEditorStoppedAtManyMomentsOfItsWriteLeavesNothingAndKeepsTheOldFile) {
@@ -704,9 +756,8 @@ TEST_F(StopSignals, EveryEditorStoppedAtManyMomentsOfItsWriteLeavesNothingAndKee
     const X_server x;
     ASSERT_FALSE(x.display.empty());
     const std::string& display = x.display;
+    constexpr int moments = 10;
     for (const Editor& e : editors) {
-        // An editor stopped while it is open only needs a few moments: nothing is being written.
-        const int moments = e.key ? 8 : 3;
         const fs::path dir = prepare(root_ / (std::string("editor_") + e.name));
         const Folders folders{dir};
         const fs::path out = dir / e.output, keyed = dir / "home" / "keyed";
@@ -716,25 +767,41 @@ TEST_F(StopSignals, EveryEditorStoppedAtManyMomentsOfItsWriteLeavesNothingAndKee
         std::vector<std::string> words;
         for (const std::string& w : e.words) words.push_back(w.rfind("DIR", 0) == 0 ? dir.string() + w.substr(3) : w);
         write_file(dir / "home" / "test.cbd", colour_description);
+        fs::create_directories(dir / "user" / "menu");
+        write_file(dir / "user" / "menu" / "drei", three_buttons());
         words[0] = bin + "/" + words[0];
-        // The window found and given the focus, the file "keyed" made, then the key given.
+        // The window found and given the focus, then the steps.
         const auto drive = [&] {
             const std::map<std::string, std::string> x{{"DISPLAY", display}};
-            const Ended found =
-                run_in(dir / "home", {"/usr/bin/timeout", "8", "/usr/bin/xdotool", "search", "--sync", "--onlyvisible",
-                                      "--class", std::string("^") + (e.windowClass ? e.windowClass : e.name) + "$",
-                                      "windowfocus", "--sync", "getwindowgeometry", "--shell"}, x);
+            const std::string window = e.window ? e.window : std::string("^") + e.name + "$";
+            // Looked for every 20 ms (xdotool's own wait looks every half second), for 8 s at most.
+            Ended found;
+            for (int tries = 0; tries < 400; ++tries) {
+                found = run_in(dir / "home", {"/usr/bin/xdotool", "search", "--onlyvisible", e.byTitle ? "--name" : "--class",
+                                              window, "windowfocus", "--sync", "getwindowgeometry", "--shell"}, x);
+                if (found.code == 0 && found.output.find("X=") != std::string::npos) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
             int wx = 0, wy = 0;
             std::istringstream lines(found.output);
             for (std::string line; std::getline(lines, line);) {
                 if (line.rfind("X=", 0) == 0) wx = std::atoi(line.c_str() + 2);
                 if (line.rfind("Y=", 0) == 0) wy = std::atoi(line.c_str() + 2);
             }
-            write_file(keyed, "");
-            if (e.key && *e.key) (void)run_in(dir / "home", {"/usr/bin/xdotool", "key", e.key}, x);
-            for (const auto& [cx, cy] : e.clicks)
-                (void)run_in(dir / "home", {"/usr/bin/xdotool", "mousemove", std::to_string(wx + cx), std::to_string(wy + cy),
-                                            "click", "1"}, x);
+            for (const Step& step : e.steps) {
+                switch (step.kind) {
+                case Step::mark: write_file(keyed, ""); break;
+                case Step::pause: std::this_thread::sleep_for(std::chrono::milliseconds(step.x)); break;
+                case Step::key: (void)run_in(dir / "home", {"/usr/bin/xdotool", "key", step.text}, x); break;
+                case Step::type:
+                    (void)run_in(dir / "home", {"/usr/bin/xdotool", "type", "--delay", "10", step.text}, x);
+                    break;
+                case Step::click:
+                    (void)run_in(dir / "home", {"/usr/bin/xdotool", "mousemove", std::to_string(wx + step.x),
+                                                std::to_string(wy + step.y), "click", "1"}, x);
+                    break;
+                }
+            }
         };
         const auto run = [&](Meeting meeting) {
             fs::remove(keyed);
@@ -746,30 +813,30 @@ TEST_F(StopSignals, EveryEditorStoppedAtManyMomentsOfItsWriteLeavesNothingAndKee
             return got;
         };
         if (out.has_parent_path()) fs::create_directories(out.parent_path());
-        double span = 1;   // the moments after the key: the rest of the whole run
-        std::string written;
         write_file(out, e.old);
-        if (e.key) {
-            const Ended whole = run({});
-            ASSERT_EQ(whole.code, e.whole) << e.name << ": " << whole.output;
-            ASSERT_GE(whole.after, 0) << e.name << ": the window did not come";
-            written = read_file(out);
-            ASSERT_NE(written, e.old) << e.name << ": nothing written";
-            span = std::max(0.05, whole.seconds - whole.after);
-        }
+        const Ended whole = run({0, 0, 0, {}, out});
+        ASSERT_EQ(whole.code, e.whole) << e.name << ": " << whole.output;
+        ASSERT_GE(whole.after, 0) << e.name << ": the window did not come";
+        ASSERT_GE(whole.changed, whole.after) << e.name << ": the file was not replaced after the mark";
+        const std::string written = read_file(out);
+        ASSERT_NE(written, e.old) << e.name << ": nothing written";
+        // The moments from the mark to the end, densest at its start, and as many again within
+        // a few milliseconds of the moment the file was replaced in the whole run: during its write.
+        const double span = std::max(0.05, whole.seconds - whole.after), write = whole.changed - whole.after;
         const auto after_whole = folders.names();
-        for (int m = 0; m < moments; ++m) {
+        for (int m = 0; m < 2 * moments; ++m) {
             const int s = stop_signals[m % 3];
-            const double delay = span * (m * m) / ((moments - 1.0) * (moments - 1.0));
-            const std::string what = std::string(e.name) + ", " + signal_name(s) + " " + std::to_string(delay) + " s after the key: ";
+            const double delay = m < moments ? span * std::pow(m / (moments - 1.0), 3)
+                                             : std::max(0.0, write + (m - moments - 6) * 0.0007);
+            const std::string what = std::string(e.name) + ", " + signal_name(s) + " " + std::to_string(delay) + " s after the mark: ";
             write_file(out, e.old);
             const Ended got = run({s, delay});
             const std::string now = read_file(out);
             if (got.killed) ADD_FAILURE() << what << "did not end";
-            // A save that does not end the editor (the icon editor's) may be in place when the signal comes.
-            else if (got.code == 128 + s && now != e.old && (e.clicks.empty() || now != written))
+            // A save that does not end the editor may be in place when the signal comes.
+            else if (got.code == 128 + s && now != e.old && (!e.goesOn || now != written))
                 ADD_FAILURE() << what << "stopped, but the file was replaced";
-            else if (got.code != 128 + s && (got.code != e.whole || now != written || !e.key))
+            else if (got.code != 128 + s && (got.code != e.whole || now != written))
                 ADD_FAILURE() << what << "ended with " << got.code << ": " << got.output;
             for (const std::string& n : folders.beyond(after_whole)) ADD_FAILURE() << what << "left " << n;
             for (const std::string& p : processes_in(dir)) ADD_FAILURE() << what << "left the process " << p;
