@@ -241,8 +241,9 @@ const char* aql_mention_notes_from(const aql_mention_notes* notes);
 /// Returns when the text is read to its end (the rest read here).
 void aql_complete_mention_notes(aql_mention_notes* notes);
 /// Appends what aql_last_global_mentions of [from, the text's end) appends, from the notes
-/// (completed first; from at or after where they begin).
-void aql_noted_global_mentions(aql_mention_notes* notes, const char* from, std::vector<aql_global_mention>* out);
+/// (completed first; from at or after where they begin); false (nothing appended) when the
+/// notes are not whole for want of memory.
+bool aql_noted_global_mentions(aql_mention_notes* notes, const char* from, std::vector<aql_global_mention>* out);
 void aql_end_mention_notes(aql_mention_notes* notes);
 /// The program's globals of the noted name not met yet, marked seen and appended; then the
 /// appended from first on put in the order of their places and the marks cleared.

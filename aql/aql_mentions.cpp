@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "aql/aql_impl.h"
+#include "core/platform.h"
 #include "core/process.h"
 
 namespace {
@@ -59,13 +60,13 @@ public:
         }
         count_ = 0;
     }
-    // The names in the order of their last places.
-    void list(std::vector<aql_noted_mention>& out) const {
-        out.clear();
-        out.reserve(count_);
+    std::size_t count() const { return count_; }
+    // The names in the order of their last places, count() of them.
+    void list(aql_noted_mention* out) const {
+        aql_noted_mention* p = out;
         for (const aql_noted_mention& m : slots_)
-            if (m.at) out.push_back(m);
-        std::sort(out.begin(), out.end(), [](const aql_noted_mention& a, const aql_noted_mention& b) { return a.at < b.at; });
+            if (m.at) *p++ = m;
+        std::sort(out, p, [](const aql_noted_mention& a, const aql_noted_mention& b) { return a.at < b.at; });
     }
 
 private:
@@ -133,16 +134,52 @@ void scan(const char* begin, const char* end, mention_table& t) {
     }
 }
 
+// The lists of the chunks' names of one thread, in blocks mapped apart from the heaps: what a
+// helper thread allocates stays in its own heap when it is freed, where nothing else takes it.
+class list_store {
+public:
+    list_store() = default;
+    list_store(const list_store&) = delete;
+    list_store& operator=(const list_store&) = delete;
+    ~list_store() {
+        for (const block& b : blocks_) unmap_block(b.records, b.size * sizeof(aql_noted_mention));
+    }
+    // Room for n records, or null when there is no memory.
+    aql_noted_mention* take(std::size_t n) {
+        if (n == 0) return nullptr;
+        if (blocks_.empty() || blocks_.back().size - used_ < n) {
+            const std::size_t size = std::max(n, block_records);
+            auto* records = static_cast<aql_noted_mention*>(map_block(size * sizeof(aql_noted_mention)));
+            if (!records) return nullptr;
+            blocks_.push_back({records, size});
+            used_ = 0;
+        }
+        aql_noted_mention* p = blocks_.back().records + used_;
+        used_ += n;
+        return p;
+    }
+
+private:
+    struct block {
+        aql_noted_mention* records;
+        std::size_t size;
+    };
+    static constexpr std::size_t block_records = std::size_t{1} << 16;
+    std::vector<block> blocks_;
+    std::size_t used_ = 0;
+};
+
 } // namespace
 
 class aql_mention_notes {
 public:
     aql_mention_notes(const char* from, const char* end, int workers, int chunk_shift)
         : from_(from), end_(end), cut_(from),
-          chunk_bytes_(chunk_shift >= 0 && chunk_shift < 40 ? std::ptrdiff_t{1} << chunk_shift : std::ptrdiff_t{1} << 16) {
+          chunk_bytes_(chunk_shift >= 0 && chunk_shift < 40 ? std::ptrdiff_t{1} << chunk_shift : std::ptrdiff_t{1} << 16),
+          stores_(static_cast<std::size_t>(std::max(workers, 0)) + 1) {
         try {
             const C_stop_signals_held_back helpers;
-            for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
+            for (int i = 0; i < workers; ++i) threads_.emplace_back([this, i] { work(stores_[static_cast<std::size_t>(i) + 1]); });
         } catch (const std::system_error&) {
             // Those that could be started read; without any, the reader of the notes does.
         }
@@ -165,7 +202,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (ended_) return;
-            chunks_.push_back({cut_, cut, {}});
+            chunks_.push_back({cut_, cut, nullptr, 0});
             ended_ = cut == end_;
         }
         cut_ = cut;
@@ -184,7 +221,7 @@ public:
     void complete() {
         std::unique_lock<std::mutex> lock(mutex_);
         if (!ended_) {
-            if (cut_ < end_) chunks_.push_back({cut_, end_, {}});
+            if (cut_ < end_) chunks_.push_back({cut_, end_, nullptr, 0});
             cut_ = end_;
             ended_ = true;
             changed_.notify_all();
@@ -192,47 +229,53 @@ public:
         if (next_ == chunks_.size() && readers_ == 0) return;
         mention_table own;
         while (next_ < chunks_.size() || readers_ > 0)
-            if (!take_chunk(lock, own)) changed_.wait(lock);
+            if (!take_chunk(lock, own, stores_[0])) changed_.wait(lock);
     }
     // The chunks, each with its names in the order of their last places in it.
     struct chunk {
         const char* begin;
         const char* end;
-        std::vector<aql_noted_mention> names;
+        const aql_noted_mention* names;
+        std::size_t count;
     };
     const std::vector<chunk>& chunks() const { return chunks_; }
+    // Whether a chunk's names found no memory.
+    bool failed() const { return failed_; }
 
 private:
     // Reads the next chunk, the lock let go meanwhile; false when none waits.
-    bool take_chunk(std::unique_lock<std::mutex>& lock, mention_table& own) {
+    bool take_chunk(std::unique_lock<std::mutex>& lock, mention_table& own, list_store& store) {
         if (held_ || next_ == chunks_.size()) return false;
         const std::size_t k = next_++;
-        const chunk c = {chunks_[k].begin, chunks_[k].end, {}};
+        const chunk c = chunks_[k];
         ++readers_;
         lock.unlock();
         own.clear();
         scan(c.begin, c.end, own);
-        std::vector<aql_noted_mention> names;
-        own.list(names);
+        aql_noted_mention* names = store.take(own.count());
+        if (names) own.list(names);
         lock.lock();
-        // The list is moved in under the lock: the reader may be adding chunks.
-        chunks_[k].names.swap(names);
+        if (!names && own.count()) failed_ = true;
+        // Set under the lock: the reader may be adding chunks.
+        chunks_[k].names = names;
+        chunks_[k].count = own.count();
         --readers_;
         changed_.notify_all();
         return true;
     }
 
-    void work() {
+    void work(list_store& store) {
         mention_table own;
         std::unique_lock<std::mutex> lock(mutex_);
         while (!quit_)
-            if (!take_chunk(lock, own)) changed_.wait(lock);
+            if (!take_chunk(lock, own, store)) changed_.wait(lock);
     }
 
     const char* const from_;
     const char* const end_;
     const char* cut_;  // the load's own: where the next chunk begins
     const std::ptrdiff_t chunk_bytes_;
+    std::vector<list_store> stores_;  // the reader's, then one for each thread
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -242,6 +285,7 @@ private:
     bool held_ = false;
     bool ended_ = false;
     bool quit_ = false;
+    bool failed_ = false;
 };
 
 aql_mention_notes* aql_start_mention_notes(const char* from, const char* end, int workers, int chunk_shift) {
@@ -258,15 +302,17 @@ const char* aql_mention_notes_from(const aql_mention_notes* notes) { return note
 
 void aql_complete_mention_notes(aql_mention_notes* notes) { notes->complete(); }
 
-void aql_noted_global_mentions(aql_mention_notes* notes, const char* from, std::vector<aql_global_mention>* out) {
+bool aql_noted_global_mentions(aql_mention_notes* notes, const char* from, std::vector<aql_global_mention>* out) {
     notes->complete();
+    if (notes->failed()) return false;
     const auto& chunks = notes->chunks();
     // From the last chunk backwards: the first time an entry is met is its last mention.
     const std::size_t first = out->size();
     for (auto c = chunks.rbegin(); c != chunks.rend() && c->end > from; ++c)
-        for (auto m = c->names.rbegin(); m != c->names.rend() && m->at >= from; ++m)
-            aql_note_global_mention(*m, out);
+        for (const aql_noted_mention* m = c->names + c->count; m != c->names && m[-1].at >= from; --m)
+            aql_note_global_mention(m[-1], out);
     aql_end_global_mentions(out, first);
+    return true;
 }
 
 void aql_end_mention_notes(aql_mention_notes* notes) { delete notes; }

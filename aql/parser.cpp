@@ -3088,9 +3088,8 @@ bool aql_context::plan_dying_globals(const aql_node* s) {
         // The notes of the load tell the same as a reading of the text from the run on, unless
         // the run begins inside a run of name characters.
         const char* from = mention_notes && mention_file == file ? aql_mention_notes_from(mention_notes) : nullptr;
-        if (from && s->a.t >= from && (s->a.t == from || !name_char_kind(s->a.t[-1])))
-            aql_noted_global_mentions(mention_notes, s->a.t, &dying);
-        else
+        if (!from || s->a.t < from || (s->a.t != from && name_char_kind(s->a.t[-1])) ||
+            !aql_noted_global_mentions(mention_notes, s->a.t, &dying))
             aql_last_global_mentions(s->a.t, f->text() + f->size(), &dying);
         dying_file = file;
     }

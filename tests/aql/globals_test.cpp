@@ -239,8 +239,9 @@ void expect_same_noted(const aql_hash_table& t, const char* from, const char* be
     for (const char* c = from; c < end; ++c)
         if (n.every_byte || (c > from && c[-1] == '\n')) aql_note_mentions(notes, c);
     if (n.load_ends) aql_note_mentions(notes, end);
-    aql_noted_global_mentions(notes, begin, &got);
+    const bool whole = aql_noted_global_mentions(notes, begin, &got);
     aql_end_mention_notes(notes);
+    ASSERT_TRUE(whole) << what;
     std::size_t same = 0;
     while (same < expected.size() && same < got.size() && expected[same].at == got[same].at &&
            expected[same].entry == got[same].entry)
