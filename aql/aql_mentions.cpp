@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -202,7 +203,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (ended_) return;
-            chunks_.push_back({cut_, cut, nullptr, 0});
+            if (!add_chunk(cut_, cut)) return;
             ended_ = cut == end_;
         }
         cut_ = cut;
@@ -221,7 +222,7 @@ public:
     void complete() {
         std::unique_lock<std::mutex> lock(mutex_);
         if (!ended_) {
-            if (cut_ < end_) chunks_.push_back({cut_, end_, nullptr, 0});
+            if (cut_ < end_) add_chunk(cut_, end_);
             cut_ = end_;
             ended_ = true;
             changed_.notify_all();
@@ -243,6 +244,17 @@ public:
     bool failed() const { return failed_; }
 
 private:
+    // Under the lock; false (the notes not whole) when there is no memory for it.
+    bool add_chunk(const char* begin, const char* end) {
+        try {
+            chunks_.push_back({begin, end, nullptr, 0});
+            return true;
+        } catch (const std::bad_alloc&) {
+            failed_ = true;
+            return false;
+        }
+    }
+
     // Reads the next chunk, the lock let go meanwhile; false when none waits.
     bool take_chunk(std::unique_lock<std::mutex>& lock, mention_table& own, list_store& store) {
         if (held_ || next_ == chunks_.size()) return false;
@@ -250,15 +262,22 @@ private:
         const chunk c = chunks_[k];
         ++readers_;
         lock.unlock();
-        own.clear();
-        scan(c.begin, c.end, own);
-        aql_noted_mention* names = store.take(own.count());
-        if (names) own.list(names);
+        aql_noted_mention* names = nullptr;
+        bool whole = true;
+        try {
+            own.clear();
+            scan(c.begin, c.end, own);
+            names = store.take(own.count());
+            if (names) own.list(names);
+            whole = names || !own.count();
+        } catch (const std::bad_alloc&) {
+            whole = false;
+        }
         lock.lock();
-        if (!names && own.count()) failed_ = true;
+        if (!whole) failed_ = true;
         // Set under the lock: the reader may be adding chunks.
         chunks_[k].names = names;
-        chunks_[k].count = own.count();
+        chunks_[k].count = names ? own.count() : 0;
         --readers_;
         changed_.notify_all();
         return true;
