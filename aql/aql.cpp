@@ -218,6 +218,7 @@ aql_context::~aql_context() {
     for (aql_value* v = stack_base; v < stack_base + aql_stack_slots; ++v) aql_value_release(v);
     mem_free(stack_base);
     for (aql_data_file* d = data_files; d; d = d->next) aql_release_data_file(d);
+    aql_end_mention_notes(mention_notes);  // its threads read the texts
     for (int i = 0; i < include_count; ++i) delete include_buffers[i];
     for (aql_string_rep*& t : translation_table)
         if (t) aql_string_rep_release(t);

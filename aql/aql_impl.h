@@ -217,6 +217,39 @@ bool aql_set_text_binding(bool on);
 /// each is pinned (its value is kept to the end).
 void aql_last_global_mentions(const char* begin, const char* end, std::vector<aql_global_mention>* out);
 
+/// A name a text mentions, read as aql_last_global_mentions reads the runs of name characters
+/// (the "$" form apart), and the place of its last mention.
+struct aql_noted_mention {
+    const char* at;      // the last mention ("$" of the "$" form)
+    std::uint32_t hash;  // aql_global_hash of the name as kept
+    std::uint8_t length; // of the name after at (and its "$"), at most 31 characters in all
+    bool dollar;
+};
+/// The mentions of names in a large script's text from a place to its end, noted while its
+/// load passes over it: the load hands on the text behind it in chunks of about 2^chunk_shift
+/// bytes (aql_note_mentions), that many helper threads read each (0: the reader of the notes
+/// does) and keep each name once with its last place in the chunk.
+class aql_mention_notes;
+aql_mention_notes* aql_start_mention_notes(const char* from, const char* end, int workers, int chunk_shift);
+/// The load has passed cut (a statement start): nothing before it is written from now on; the
+/// text's end ends the notes.
+void aql_note_mentions(aql_mention_notes* notes, const char* cut);
+/// While held, no helper thread reads the text (for what writes into it).
+void aql_hold_mention_notes(aql_mention_notes* notes, bool hold);
+/// Where the notes begin.
+const char* aql_mention_notes_from(const aql_mention_notes* notes);
+/// Returns when the text is read to its end (the rest read here).
+void aql_complete_mention_notes(aql_mention_notes* notes);
+/// Appends what aql_last_global_mentions of [from, the text's end) appends, from the notes
+/// (completed first; from at or after where they begin); false (nothing appended) when the
+/// notes are not whole for want of memory.
+bool aql_noted_global_mentions(aql_mention_notes* notes, const char* from, std::vector<aql_global_mention>* out);
+void aql_end_mention_notes(aql_mention_notes* notes);
+/// The program's globals of the noted name not met yet, marked seen and appended; then the
+/// appended from first on put in the order of their places and the marks cleared.
+void aql_note_global_mention(const aql_noted_mention& m, std::vector<aql_global_mention>* out);
+void aql_end_global_mentions(std::vector<aql_global_mention>* out, std::size_t first);
+
 /// What the lookups of globals see. Normally everything; while statements kept as text are
 /// parsed again, only the globals declared before them, as when they were parsed first: an
 /// assignment then finds the global it declared back then (replay), and the view grows past it.
@@ -580,6 +613,12 @@ struct aql_context {
     std::vector<aql_global_mention> dying;
     std::size_t dying_next = 0;
     int dying_file = -2;
+    /// The mentions of names in the text of the file mention_file, noted during its load from
+    /// its first statement that could be kept as text on (null: none).
+    aql_mention_notes* mention_notes = nullptr;
+    int mention_file = -1;
+    /// Starts the notes at from in the file whose text ends at end; false when none is such.
+    bool start_mention_notes(const char* from, const char* end);
     /// Makes the list of the run s when none is made yet; whether the run gives values back.
     bool plan_dying_globals(const aql_node* s);
     /// Gives back the values of the globals last named before the cursor.

@@ -436,6 +436,21 @@ void aql_last_global_mentions(const char* begin, const char* end, std::vector<aq
     for (std::size_t i = first; i < out->size(); ++i) (*out)[i].entry->marks &= static_cast<std::uint8_t>(~aql_global_seen);
 }
 
+void aql_note_global_mention(const aql_noted_mention& m, std::vector<aql_global_mention>* out) {
+    if (!aql_current || !aql_current->globals.buckets || !aql_current->globals.size_inverse) return;
+    const aql_hash_table& t = aql_current->globals;
+    for (aql_global_entry* e = t.buckets[bucket_of(t, m.hash)]; e; e = e->next) {
+        if (e->hash != m.hash || (e->marks & aql_global_seen) || !entry_named(e, m.dollar, m.at + m.dollar, m.length)) continue;
+        e->marks |= aql_global_seen;
+        out->push_back({m.at, e});
+    }
+}
+
+void aql_end_global_mentions(std::vector<aql_global_mention>* out, std::size_t first) {
+    std::reverse(out->begin() + static_cast<std::ptrdiff_t>(first), out->end());
+    for (std::size_t i = first; i < out->size(); ++i) (*out)[i].entry->marks &= static_cast<std::uint8_t>(~aql_global_seen);
+}
+
 aql_global_view& aql_current_global_view() { return view; }
 std::uint32_t aql_next_global_serial() { return next_serial; }
 void aql_set_statement_tree_budget(std::size_t bytes) { tree_budget = bytes; }

@@ -394,6 +394,7 @@ void aql_show_error_context(const char* message, char* cursor) {
     if (!text_start) return;
     // The mark is written into the text: the helper threads stop reading it first.
     pause_run_prescan(c);
+    aql_hold_mention_notes(c->mention_notes, true);
     char* mark = cursor;
     if (*mark && mark > text_start) --mark;
     while (mark > text_start && aql_is_blank(*mark)) --mark;
@@ -435,6 +436,7 @@ void aql_show_error_context(const char* message, char* cursor) {
     }
     context[n] = 0;
     *mark = saved;
+    aql_hold_mention_notes(c->mention_notes, false);
     std::string out = std::string(message) + "\n" + context + "\n\n";
     sys_message(out.c_str());
 }
@@ -1195,6 +1197,9 @@ void aql_context::parse_statements(char** cursor, aql_node** list, aql_node* sco
         static_cast<std::size_t>(text_end - *cursor) >= prescan_min_bytes)
         prescan = start_prescan(text_end);
     plain_prescan = prescan;
+    // Whether this list notes the mentions of names in its text, from the first statement that
+    // could be kept as text on (for the values given back as the runs pass their last mentions).
+    bool noting = false;
     while (true) {
         char* p = *cursor;
         while (aql_is_blank(*p)) ++p;
@@ -1202,6 +1207,10 @@ void aql_context::parse_statements(char** cursor, aql_node** list, aql_node* sco
         const char* position = p;
         current_position = p;
         char ch = *p;
+        if (noting)
+            aql_note_mentions(mention_notes, p);
+        else if (top && text_end && !mention_notes && p < text_end && tree_pool->held() >= aql_statement_tree_budget())
+            noting = start_mention_notes(p, text_end);
         if (!ch || (parse_stop && p >= parse_stop)) break;
         // What the text alone tells of a statement that may be kept as text, from the note of
         // the helper threads when there is one. Any other statement may write into the text:
@@ -1547,9 +1556,22 @@ void aql_context::parse_statements(char** cursor, aql_node** list, aql_node* sco
         parse_assignment_or_call(cursor, tail, position, scope);
     }
     if (prescan) end_prescan(prescan);
+    if (noting) aql_note_mentions(mention_notes, text_end);
     plain_prescan = saved_prescan;
     current_scope = saved_scope;
     --parse_depth;
+}
+
+bool aql_context::start_mention_notes(const char* from, const char* end) {
+    for (int i = 0; i < include_count; ++i) {
+        const fut_file* f = include_buffers[i];
+        if (!include_plain[i] || !f || !f->text() || f->text() + f->size() != end || from < f->text()) continue;
+        const bool large = prescan_workers > 0 && static_cast<std::size_t>(end - from) >= prescan_min_bytes;
+        mention_notes = aql_start_mention_notes(from, end, large ? prescan_workers : 0, prescan_chunk_shift);
+        mention_file = i;
+        return true;
+    }
+    return false;
 }
 
 void aql_context::parse_assignment_or_call(char** cursor, aql_node**& tail, const char* position, aql_node* scope) {
@@ -2923,6 +2945,8 @@ bool aql_context::run_text_statements(const aql_node* s) {
     char* cursor = start;
     bool returned = false;
     bool stopped = false;
+    // The runs parse in their text: the notes of mentions are read to the end first.
+    if (mention_notes) aql_complete_mention_notes(mention_notes);
     aql_run_prescan* const ahead = run_prescan_of(s);
     if (record->all_plain && !debug_mode && !undefined_name_callback) {
         // Every statement of the run is plain: each is read and run in turn, a call of a
@@ -3039,6 +3063,14 @@ bool aql_context::run_text_statements(const aql_node* s) {
 bool aql_context::plan_dying_globals(const aql_node* s) {
     if (dying_file == -2) {
         dying_file = -1;
+        // The notes serve this one list.
+        struct notes_ended {
+            aql_context* c;
+            ~notes_ended() {
+                aql_end_mention_notes(c->mention_notes);
+                c->mention_notes = nullptr;
+            }
+        } ended{this};
         int file = -1;
         for (int i = 0; i < include_count; ++i) {
             const fut_file* f = include_buffers[i];
@@ -3053,7 +3085,12 @@ bool aql_context::plan_dying_globals(const aql_node* s) {
             aql_last_global_mentions(f->text(), f->text() + f->size(), nullptr);
         }
         const fut_file* f = include_buffers[file];
-        aql_last_global_mentions(s->a.t, f->text() + f->size(), &dying);
+        // The notes of the load tell the same as a reading of the text from the run on, unless
+        // the run begins inside a run of name characters.
+        const char* from = mention_notes && mention_file == file ? aql_mention_notes_from(mention_notes) : nullptr;
+        if (!from || s->a.t < from || (s->a.t != from && name_char_kind(s->a.t[-1])) ||
+            !aql_noted_global_mentions(mention_notes, s->a.t, &dying))
+            aql_last_global_mentions(s->a.t, f->text() + f->size(), &dying);
         dying_file = file;
     }
     if (dying_file < 0) return false;

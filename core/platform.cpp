@@ -910,6 +910,15 @@ void* allocate_huge_page_block(std::size_t bytes) {
     return block;
 }
 
+void* map_block(std::size_t bytes) {
+    void* block = mmap(nullptr, bytes ? bytes : 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+}
+
+void unmap_block(void* block, std::size_t bytes) {
+    if (block) munmap(block, bytes ? bytes : 1);
+}
+
 // --- the system's encoding ------------------------------------------------------------------
 
 namespace {

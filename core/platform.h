@@ -253,3 +253,8 @@ void prefault_memory(void* from, std::size_t bytes);
 /// request (a picture whose every part is written at random); free it with std::free. Null when
 /// there is no memory.
 void* allocate_huge_page_block(std::size_t bytes);
+/// A block of bytes (zero, each page taken at its first touch) mapped apart from the heaps, for
+/// a helper thread's data that another thread gives back: it goes back to the system whole with
+/// unmap_block (what a thread frees stays in that thread's heap). Null when there is no memory.
+void* map_block(std::size_t bytes);
+void unmap_block(void* block, std::size_t bytes);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -215,6 +216,42 @@ void expect_same_mentions(const plain_mentions& reference, const aql_hash_table&
     ASSERT_EQ(marked(t, aql_global_pinned), pinned_expected) << what;
 }
 
+// How the load hands its text on to the notes of mentions: chunks of at least 2^shift bytes,
+// read by that many threads, the load offering a cut at every byte or at each line's start, and
+// ending the notes itself or leaving the rest to the reader.
+struct noting {
+    int workers;
+    int shift;
+    bool every_byte;
+    bool load_ends;
+};
+constexpr noting notings[] = {{0, 0, true, true}, {2, 0, true, false}, {2, 3, false, true}, {0, 16, false, false},
+                              {3, 6, true, true}};
+
+// The notes of [from, end) give from begin on (at or after from, a place where no run of name
+// characters goes on from before it) what a reading of [begin, end) gives: the same entries at
+// the same places in the same order, nothing missing, changed or extra, no entry left marked.
+void expect_same_noted(const aql_hash_table& t, const char* from, const char* begin, const char* end, const noting& n,
+                       const std::string& what) {
+    std::vector<aql_global_mention> expected{{nullptr, nullptr}}, got{{nullptr, nullptr}};
+    aql_last_global_mentions(begin, end, &expected);
+    aql_mention_notes* notes = aql_start_mention_notes(from, end, n.workers, n.shift);
+    for (const char* c = from; c < end; ++c)
+        if (n.every_byte || (c > from && c[-1] == '\n')) aql_note_mentions(notes, c);
+    if (n.load_ends) aql_note_mentions(notes, end);
+    const bool whole = aql_noted_global_mentions(notes, begin, &got);
+    aql_end_mention_notes(notes);
+    ASSERT_TRUE(whole) << what;
+    std::size_t same = 0;
+    while (same < expected.size() && same < got.size() && expected[same].at == got[same].at &&
+           expected[same].entry == got[same].entry)
+        ++same;
+    ASSERT_TRUE(same == expected.size() && same == got.size())
+        << what << " (" << n.workers << " threads, chunks of 2^" << n.shift << "): " << expected.size() - 1
+        << " expected, " << got.size() - 1 << " noted, the first " << same - 1 << " the same";
+    ASSERT_TRUE(marked(t, aql_global_seen).empty()) << what;
+}
+
 // Names of the forms the scan must find or pass over: numbered, "$" names, names after digits
 // and inside runs, underscores, more than nine digits, 30 to 32 characters (31 are kept), and
 // names of the same hash as others (leading zeros of the number: "x" and "x0", "E1" and "E01").
@@ -267,6 +304,33 @@ TEST(Globals, LastMentionsAreThoseOfEveryRunOfNameCharacters) {
     }
 }
 
+TEST(Globals, NotedMentionsAreThoseOfTheReading) {
+    current_program p;
+    for (const std::string& n : mentioned_names()) aql_declare_global(n.c_str());
+    const aql_hash_table& t = p.table();
+    const std::vector<std::string> scripts = {
+        "E1=line(1.5,2.5,E2,E3)\nE2=print(E1)\n",
+        "s=\"E4 E5 $D1\"\nt='E6'\n# E7 and E8\n// E9\n/* E10 */ E11\n",
+        "1e5 3E12x n12x 2A1B2 10x_1 7x_1_ 0x1F 1.5e5E13\n$D1=1\nprint($D2)\n$$D3 a$D4 $E8 $x_1 $ x $1x 1$x",
+        "E14 E15 E14 E14 E16\nE15\n_E17 E18_ x_1_ __x abc_ abc__ E19_E20\n\xc3\xa4" "E21\xff" "E22\x80x\x7f",
+        std::string(40, 'b') + " " + std::string(31, 'b') + "9 " + std::string(32, 'c') + "12 $" + std::string(35, 'd') +
+            " $" + std::string(29, 'd') + " " + std::string(20, 'f') + "12345678901 L12345678901 L1234567890\nE23",
+        "E1 $D1\n$D1 E1",
+    };
+    auto name_char = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (const std::string& script : scripts) {
+        const char* text = script.c_str();
+        const char* end = text + script.size();
+        for (const noting& n : notings)
+            for (const char* b = text; b <= end; ++b) {
+                const std::string what = "from " + std::to_string(b - text) + " of \"" + script + "\"";
+                // Notes from the text's start, read from where no name goes on; notes from there.
+                if (b == text || !name_char(b[-1])) expect_same_noted(t, text, b, end, n, what + ", noted from 0");
+                expect_same_noted(t, b, b, end, n, what);
+            }
+    }
+}
+
 TEST(Globals, LastMentionsOfALargeScript) {
     current_program p;
     for (const std::string& n : mentioned_names()) aql_declare_global(n.c_str());
@@ -293,6 +357,13 @@ TEST(Globals, LastMentionsOfALargeScript) {
     for (std::size_t b : {std::size_t{0}, std::size_t{1}, std::size_t{65535}, std::size_t{65536}, std::size_t{65537},
                           script.size() / 2, script.size() - 3})
         expect_same_mentions(reference, t, text + b, text + script.size(), "from " + std::to_string(b));
+    // The notes, from the start and from a line's start.
+    const std::size_t line = script.find('\n', script.size() / 3) + 1;
+    for (const noting& n : notings)
+        for (std::size_t b : {std::size_t{0}, line}) {
+            expect_same_noted(t, text, text + b, text + script.size(), n, "from " + std::to_string(b) + ", noted from 0");
+            expect_same_noted(t, text + b, text + b, text + script.size(), n, "from " + std::to_string(b));
+        }
 }
 
 } // namespace

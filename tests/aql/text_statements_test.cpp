@@ -29,6 +29,7 @@ fs::path scripts_dir() { return fs::path(std::getenv("WENDRA_SOURCE_DIR")) / "te
 struct prescan_setting {
     int workers = 2;
     int shift = 6;
+    std::size_t min_bytes = 0;  // a script shorter than this is read without them
 };
 
 // Runs the script in a child process as aqlrun runs it, with the given statement tree budget;
@@ -51,7 +52,7 @@ run_result run_in_process(const fs::path& dir, const std::vector<std::string>& w
         aql_set_statement_tree_budget(budget);
         aql_set_text_release_block(budget == 0 ? 1 : SIZE_MAX);
         if (budget == 0)
-            aql_set_plain_prescan(0, prescan.workers, prescan.shift);
+            aql_set_plain_prescan(prescan.min_bytes, prescan.workers, prescan.shift);
         else
             aql_set_plain_prescan(SIZE_MAX, 0, 16);
         // The reader takes every note the threads make.
@@ -576,6 +577,57 @@ TEST(KeptAsText, ValuesThatNothingReadsAnyMoreAreGivenBackAsTheRunPasses) {
     EXPECT_EQ(text.out, "true\n100000 100001\n5 7 2 11 100000\n") << text.err;
     EXPECT_EQ(text.err, kept.err);
     EXPECT_EQ(text.code, kept.code);
+}
+
+// When the value of X is given back, as a caller sees it in the memory in use before the
+// statement that names X last, right after it, and far behind it (past the end of its run):
+// each kind of mention keeps it until the run has passed it, or for good where a tree, a
+// statement parsed again or an include file may read it. The same with the mentions noted by
+// helper threads in small or large chunks, without threads, and in a script too short for them.
+TEST(KeptAsText, ValuesAreGivenBackAfterTheLastMentionOfEveryKind) {
+    struct row {
+        const char* kind;
+        std::string mention;  // the statement (or lines) naming X last
+        const char* expected; // X held before it, right after it, far behind it
+    };
+    const std::string b31(31, 'b');
+    const std::vector<row> rows = {
+        {"none after its assignment", "Q = max(1, 2)", "false false false"},
+        {"an argument", "Q = len(X)", "true false false"},
+        {"a string that eval reads (and binds)", "Q = eval(\"len(X)\")", "true true true"},
+        {"after a number in a string", "Q = len(\"12X\")", "true false false"},
+        {"after a $ in a string", "Q = len(\"$X\")", "true false false"},
+        {"a comment before the next statement", "// X", "true true false"},
+        {"the first 31 characters of a longer name", "Q = len(" + b31 + "99)", "true false false"},
+        {"a statement parsed again", "Q = len(X) + 1", "true true false"},
+        {"a tree", "if true then Q = len(X) end", "true true true"},
+        {"a function of an include file", "include inc.aql\nQ = f()", "true true true"},
+    };
+    const std::vector<std::pair<const char*, prescan_setting>> settings = {
+        {"threads, small chunks", {2, 6, 0}},
+        {"threads, chunks of 64 KiB", {2, 16, 0}},
+        {"no threads", {0, 6, 0}},
+        {"too short for threads", {2, 6, SIZE_MAX}},
+    };
+    temp_dir dir;
+    std::string padding, far_padding;
+    for (int i = 0; i < 200; ++i) padding += "P" + std::to_string(i) + " = max(" + std::to_string(i) + ", 1)\n";
+    for (int i = 0; i < 4000; ++i) far_padding += "R" + std::to_string(i) + " = max(" + std::to_string(i) + ", 1)\n";
+    for (const row& r : rows) {
+        // The long name's first 31 characters are those of the mention's.
+        std::string x = "X";
+        if (r.mention.find(b31) != std::string::npos) x = b31 + "12";
+        write_file(dir.path() / "inc.aql", "function f()\n  return (len(" + x + "))\nend\n");
+        write_file(dir.path() / "t.aql", "m0 = memory_use()\n" + x + " = string(1, 1000000)\n" + padding +
+                                             "m1 = memory_use()\n" + r.mention + "\nm2 = memory_use()\n" + far_padding +
+                                             "m3 = memory_use()\n"
+                                             "[m1 - m0 > 900000] ` ` [m2 - m0 > 900000] ` ` [m3 - m0 > 900000] nl\n");
+        for (const auto& [name, setting] : settings) {
+            const run_result text = run_in_process(dir.path(), {"t.aql"}, 0, 1, setting);
+            EXPECT_EQ(text.out, std::string(r.expected) + "\n") << r.kind << ", " << name << ": " << text.err;
+            EXPECT_EQ(text.code, 0) << r.kind << ", " << name;
+        }
+    }
 }
 
 } // namespace
