@@ -216,6 +216,9 @@ bool aql_set_text_binding(bool on);
 /// digit): with out, each once, in the order of its last mention, with that place; without,
 /// each is pinned (its value is kept to the end).
 void aql_last_global_mentions(const char* begin, const char* end, std::vector<aql_global_mention>* out);
+/// The hash of the name a mention of the n characters at `at` (after a "$": dollar) gives, n cut
+/// to what the scanner keeps of a name.
+std::uint32_t aql_mentioned_name_hash(const char* at, std::size_t& n, bool dollar);
 
 /// A name a text mentions, read as aql_last_global_mentions reads the runs of name characters
 /// (the "$" form apart), and the place of its last mention.

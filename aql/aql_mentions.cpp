@@ -101,20 +101,7 @@ private:
 void scan(const char* begin, const char* end, mention_table& t) {
     auto mention = [&](const char* at, const char* stop, bool dollar) {
         std::size_t n = static_cast<std::size_t>(stop - at);
-        const std::size_t kept = dollar ? 30 : 31;
-        if (n > kept) n = kept;
-        aql_global_hasher hasher;
-        if (dollar) hasher.add('$');
-        for (std::size_t i = 0; i < n; ++i) hasher.add(at[i]);
-        std::uint32_t h;
-        if (!hasher.hash(&h)) {
-            char name[32];
-            std::size_t k = 0;
-            if (dollar) name[k++] = '$';
-            std::memcpy(name + k, at, n);
-            name[k + n] = 0;
-            h = aql_global_hash(name);
-        }
+        const std::uint32_t h = aql_mentioned_name_hash(at, n, dollar);
         t.note(dollar ? at - 1 : at, at, static_cast<std::uint8_t>(n), dollar, h);
     };
     const char* p = begin;

@@ -378,6 +378,24 @@ inline bool entry_named(const aql_global_entry* e, bool dollar, const char* at, 
 
 } // namespace
 
+std::uint32_t aql_mentioned_name_hash(const char* at, std::size_t& n, bool dollar) {
+    const std::size_t kept = dollar ? 30 : 31;
+    if (n > kept) n = kept;
+    aql_global_hasher hasher;
+    if (dollar) hasher.add('$');
+    for (std::size_t i = 0; i < n; ++i) hasher.add(at[i]);
+    std::uint32_t h;
+    if (!hasher.hash(&h)) {
+        char name[32];
+        std::size_t k = 0;
+        if (dollar) name[k++] = '$';
+        std::memcpy(name + k, at, n);
+        name[k + n] = 0;
+        h = aql_global_hash(name);
+    }
+    return h;
+}
+
 void aql_last_global_mentions(const char* begin, const char* end, std::vector<aql_global_mention>* out) {
     if (!aql_current || !aql_current->globals.buckets || !aql_current->globals.size_inverse || !begin || end <= begin)
         return;
@@ -387,20 +405,7 @@ void aql_last_global_mentions(const char* begin, const char* end, std::vector<aq
     // stands in the text.
     auto mention = [&](const char* at, const char* stop, bool dollar) {
         std::size_t n = static_cast<std::size_t>(stop - at);
-        const std::size_t kept = dollar ? 30 : 31;
-        if (n > kept) n = kept;
-        aql_global_hasher hasher;
-        if (dollar) hasher.add('$');
-        for (std::size_t i = 0; i < n; ++i) hasher.add(at[i]);
-        std::uint32_t h;
-        if (!hasher.hash(&h)) {
-            char name[32];
-            std::size_t k = 0;
-            if (dollar) name[k++] = '$';
-            std::memcpy(name + k, at, n);
-            name[k + n] = 0;
-            h = aql_global_hash(name);
-        }
+        const std::uint32_t h = aql_mentioned_name_hash(at, n, dollar);
         for (aql_global_entry* e = t.buckets[bucket_of(t, h)]; e; e = e->next) {
             if (e->hash != h || !entry_named(e, dollar, at, n)) continue;
             if (!out) {
