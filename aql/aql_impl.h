@@ -203,6 +203,19 @@ struct aql_global_entry {
 constexpr std::uint8_t aql_global_pinned = 1;
 constexpr std::uint8_t aql_global_seen = 2;
 
+/// The characters of names, by byte: 1 letters, 2 digits and "_", 0 anything else.
+struct aql_name_char_table {
+    std::uint8_t kind[256] = {};
+    constexpr aql_name_char_table() {
+        for (int c = 'a'; c <= 'z'; ++c) kind[c] = 1;
+        for (int c = 'A'; c <= 'Z'; ++c) kind[c] = 1;
+        for (int c = '0'; c <= '9'; ++c) kind[c] = 2;
+        kind[static_cast<unsigned char>('_')] = 2;
+    }
+};
+inline constexpr aql_name_char_table aql_name_chars;
+inline std::uint8_t aql_name_char_kind(char c) { return aql_name_chars.kind[static_cast<unsigned char>(c)]; }
+
 /// A global of the program and the place in a script's text where it is named for the last time.
 struct aql_global_mention {
     const char* at;

@@ -23,20 +23,6 @@
 
 namespace {
 
-// 1: a letter, 2: a digit or "_", 0: anything else.
-constexpr auto kinds = [] {
-    struct table {
-        std::uint8_t kind[256] = {};
-    } t;
-    for (int c = 'a'; c <= 'z'; ++c) t.kind[c] = 1;
-    for (int c = 'A'; c <= 'Z'; ++c) t.kind[c] = 1;
-    for (int c = '0'; c <= '9'; ++c) t.kind[c] = 2;
-    t.kind[static_cast<unsigned char>('_')] = 2;
-    return t;
-}();
-
-inline std::uint8_t kind_of(char c) { return kinds.kind[static_cast<unsigned char>(c)]; }
-
 // The names, each once with its last place: open addressing, at most three quarters full.
 class mention_table {
 public:
@@ -106,15 +92,15 @@ void scan(const char* begin, const char* end, mention_table& t) {
     };
     const char* p = begin;
     while (p < end) {
-        if (!kind_of(*p)) {
+        if (!aql_name_char_kind(*p)) {
             ++p;
             continue;
         }
         const char* q = p;
-        while (p < end && kind_of(*p)) ++p;
+        while (p < end && aql_name_char_kind(*p)) ++p;
         // A name starts at the run's start or at a letter after a digit or "_".
         for (const char* r = q; r < p; ++r) {
-            if (kind_of(*r) == 1 && (r == q || kind_of(r[-1]) != 1)) {
+            if (aql_name_char_kind(*r) == 1 && (r == q || aql_name_char_kind(r[-1]) != 1)) {
                 mention(r, p, false);
                 if (r == q && q > begin && q[-1] == '$') mention(r, p, true);
             }
@@ -186,7 +172,7 @@ public:
     // The text's end ends the notes.
     void passed(const char* cut) {
         if (cut <= cut_ || cut > end_) return;
-        if (cut != end_ && (cut - cut_ < chunk_bytes_ || kind_of(cut[-1]) || cut[-1] == '$')) return;
+        if (cut != end_ && (cut - cut_ < chunk_bytes_ || aql_name_char_kind(cut[-1]) || cut[-1] == '$')) return;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (ended_) return;

@@ -353,20 +353,6 @@ bool aql_set_text_binding(bool on) {
 
 namespace {
 
-// 1: a letter, 2: a digit or "_" (the other characters of names), 0: anything else.
-struct name_char_table {
-    std::uint8_t kind[256] = {};
-    constexpr name_char_table() {
-        for (int c = 'a'; c <= 'z'; ++c) kind[c] = 1;
-        for (int c = 'A'; c <= 'Z'; ++c) kind[c] = 1;
-        for (int c = '0'; c <= '9'; ++c) kind[c] = 2;
-        kind[static_cast<unsigned char>('_')] = 2;
-    }
-};
-constexpr name_char_table name_chars;
-
-inline std::uint8_t char_kind(char c) { return name_chars.kind[static_cast<unsigned char>(c)]; }
-
 // Whether the entry's name is the prefix ("$" or none) followed by the n characters at at.
 inline bool entry_named(const aql_global_entry* e, bool dollar, const char* at, std::size_t n) {
     const char* name = e->name;
@@ -419,17 +405,17 @@ void aql_last_global_mentions(const char* begin, const char* end, std::vector<aq
     // From the end backwards: the first time an entry is met is its last mention.
     const char* p = end;
     while (p > begin) {
-        if (!char_kind(p[-1])) {
+        if (!aql_name_char_kind(p[-1])) {
             --p;
             continue;
         }
         const char* q = p - 1;
-        while (q > begin && char_kind(q[-1])) --q;
+        while (q > begin && aql_name_char_kind(q[-1])) --q;
         // A name may start at the run's start or at a letter after a digit or "_" (a number
         // followed at once by a name), the last first.
         for (const char* r = p; r > q;) {
             --r;
-            if (char_kind(*r) == 1 && (r == q || char_kind(r[-1]) != 1)) {
+            if (aql_name_char_kind(*r) == 1 && (r == q || aql_name_char_kind(r[-1]) != 1)) {
                 mention(r, p, false);
                 if (r == q && q > begin && q[-1] == '$') mention(r, p, true);
             }

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cctype>
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <string>
 #include <atomic>
@@ -34,18 +33,6 @@ bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_name_char(char c) { return is_letter(c) || is_digit(c) || c == '_'; }
 
-// The characters of names, by byte: 1 letters, 2 digits and "_".
-constexpr auto name_chars = [] {
-    std::array<unsigned char, 256> t{};
-    for (int c = 'a'; c <= 'z'; ++c) t[static_cast<std::size_t>(c)] = 1;
-    for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<std::size_t>(c)] = 1;
-    for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = 2;
-    t['_'] = 2;
-    return t;
-}();
-
-unsigned char name_char_kind(char c) { return name_chars[static_cast<unsigned char>(c)]; }
-
 // Deepest nesting of statements and expressions the parser follows.
 constexpr int max_parse_depth = 3000;
 
@@ -67,7 +54,7 @@ bool scan_name_with(char** cursor, char buffer[32], Hasher& hasher) {
     // The first 31 characters are kept.
     const char* start = p;
     hasher.add(*p++);
-    for (; name_char_kind(*p); ++p)
+    for (; aql_name_char_kind(*p); ++p)
         if (p - start < 31) hasher.add(*p);
     const std::size_t n = std::min(static_cast<std::size_t>(p - start), std::size_t{31});
     std::memcpy(buffer, start, n);
@@ -994,7 +981,7 @@ private:
             }
             // The statements the reader arrives at one after the other.
             bool held = false;
-            while (q < limit && name_char_kind(*q) == 1) {
+            while (q < limit && aql_name_char_kind(*q) == 1) {
                 if (held_.load(std::memory_order_relaxed)) {
                     held = true;
                     break;
@@ -1218,7 +1205,7 @@ void aql_context::parse_statements(char** cursor, aql_node** list, aql_node* sco
         const aql_plain_text* known = nullptr;
         aql_plain_text scanned;
         if (prescan) {
-            if (name_char_kind(ch) == 1 && ch != escape_char && !expression_mode && !comma_decimal &&
+            if (aql_name_char_kind(ch) == 1 && ch != escape_char && !expression_mode && !comma_decimal &&
                 !strict_declaration && tree_pool->held() >= aql_statement_tree_budget()) {
                 known = prescan->note_at(p);
                 if (!known) {
@@ -1686,9 +1673,9 @@ bool expression_word(const char* p, std::size_t n) {
 
 // The end of the name at p (a letter, then letters, digits and "_"), or null.
 char* plain_name_end(char* p) {
-    if (name_char_kind(*p) != 1) return nullptr;
+    if (aql_name_char_kind(*p) != 1) return nullptr;
     ++p;
-    while (name_char_kind(*p)) ++p;
+    while (aql_name_char_kind(*p)) ++p;
     return p;
 }
 
@@ -2049,7 +2036,7 @@ aql_node* aql_context::build_plain_operand(char** c) {
         result->a.t = pool_text(begin, end);
         result->b.i = end - begin;
         constant_text(result);
-    } else if (name_char_kind(*p) == 1) {
+    } else if (aql_name_char_kind(*p) == 1) {
         char name[32];
         aql_scan_name(c, name);
         aql_designator* d = parse_designator(c, name, current_scope);
@@ -2363,7 +2350,7 @@ bool aql_context::read_plain_operand(char** c, aql_value* out, aql_plain_call* c
         out->s = call->constant_text(begin, end);
         return true;
     }
-    if (name_char_kind(*p) == 1) {
+    if (aql_name_char_kind(*p) == 1) {
         if (sign) return false;
         char name[32];
         std::uint32_t hash;
@@ -2418,7 +2405,7 @@ namespace {
 char* known_name_end(char* p, const aql_global_entry* e) {
     std::size_t n = 0;
     while (e->name[n] && p[n] == e->name[n]) ++n;
-    return e->name[n] || name_char_kind(p[n]) ? nullptr : p + n;
+    return e->name[n] || aql_name_char_kind(p[n]) ? nullptr : p + n;
 }
 
 } // namespace
@@ -2521,7 +2508,7 @@ bool aql_context::read_plain_call(char** cursor, aql_plain_call* call, aql_globa
                     while (true) {
                         char* e = aql_skip_blanks(g);
                         if (*e == '-' || *e == '+') e = aql_skip_blanks(e + 1);
-                        if (name_char_kind(*e) == 1) constant = false;
+                        if (aql_name_char_kind(*e) == 1) constant = false;
                         aql_value element = aql_value_invalid();
                         if (!read_plain_operand(&g, &element, call)) {
                             aql_value_release(&element);
@@ -2600,7 +2587,7 @@ namespace {
 
 // The end of the name scan_name_with has found at p.
 char* scanned_name_end(char* p) {
-    for (++p; name_char_kind(*p); ++p) {}
+    for (++p; aql_name_char_kind(*p); ++p) {}
     return p;
 }
 
@@ -2626,7 +2613,7 @@ bool decode_plain_operand(char** c, char* start, std::vector<aql_run_operand>& o
         op.kind = aql_run_operand::string;
         op.begin = static_cast<std::uint16_t>(begin - start);
         op.end = static_cast<std::uint16_t>(end - start);
-    } else if (name_char_kind(*p) == 1) {
+    } else if (aql_name_char_kind(*p) == 1) {
         if (sign) return false;
         char name[32];
         if (!scan_name_hashed(c, name, &op.hash)) return false;
@@ -2971,7 +2958,7 @@ bool aql_context::run_text_statements(const aql_node* s) {
             while (aql_is_blank(*p)) ++p;
             cursor = p;
             // A statement run may have turned the debugger on: the rest steps through it.
-            if (!*p || p >= parsing.stop || name_char_kind(*p) != 1 || debug_mode || undefined_name_callback) break;
+            if (!*p || p >= parsing.stop || aql_name_char_kind(*p) != 1 || debug_mode || undefined_name_callback) break;
             enter();
             current_position = p;
             aql_node* const run_scope = current_scope;
@@ -3088,7 +3075,7 @@ bool aql_context::plan_dying_globals(const aql_node* s) {
         // The notes of the load tell the same as a reading of the text from the run on, unless
         // the run begins inside a run of name characters.
         const char* from = mention_notes && mention_file == file ? aql_mention_notes_from(mention_notes) : nullptr;
-        if (!from || s->a.t < from || (s->a.t != from && name_char_kind(s->a.t[-1])) ||
+        if (!from || s->a.t < from || (s->a.t != from && aql_name_char_kind(s->a.t[-1])) ||
             !aql_noted_global_mentions(mention_notes, s->a.t, &dying))
             aql_last_global_mentions(s->a.t, f->text() + f->size(), &dying);
         dying_file = file;

@@ -10,6 +10,7 @@
 #include "classlib/oxu_msg.h"
 #include "driver/config.h"
 #include "entity/igs_params.h"
+#include "angular_dimension_cases.h"
 #include "felsway_testing.h"
 #include "kit/kit_database.h"
 #include "kit/kit_files.h"
@@ -540,47 +541,18 @@ TEST_F(Writers, DimensionsByKind) {
   EXPECT_EQ(di->chordPoint, kit::Point3(-5, 0, 0));
   EXPECT_EQ(di->farChordPoint, kit::Point3(5, 0, 0));
   EXPECT_EQ(db().get<kit::DimStyleTableRecord>(di->dimStyle)->name(), "KV_DIA");
-  // A three-point angle goes as two lines from the vertex in counter-clockwise order around the arc
-  // point, the arc point on the middle direction at
-  // the radius; without a radius at the text's distance from the vertex. Legs on one line through the
-  // vertex stay three-point.
-  struct AngleCase {
-    Vector3d first, second;
-    double radius;
-    bool twoLines;
-    double arcRadius, arcAngle;
-  };
-  for (const AngleCase& c : {AngleCase{Vector3d(10, 0, 0), Vector3d(0, 10, 0), 5, true, 5, M_PI / 4},
-                             AngleCase{Vector3d(10, 0, 0), Vector3d(0, 10, 0), 0, true, 13, M_PI / 4},
-                             AngleCase{Vector3d(10, 0, 0), Vector3d(-10, 0, 0), 5, false, 5, M_PI / 2},
-                             AngleCase{Vector3d(0, 10, 0), Vector3d(10, 0, 0), 0, true, 13, M_PI / 4}}) {
+  // Angles, away from the origin, where the model leaves the arc points it does not fill.
+  for (const felsway_testing::AngleCase& c : felsway_testing::angle_cases) {
     SCOPED_TRACE(c.radius);
     auto ang = dimension(202, 4);
     AngularDimensionData* a = ang->kindData.as<AngularDimensionData>();
-    // Away from the origin, where the model leaves the arc points it does not fill.
     const Vector3d v(0, 200, 0);
     a->vertex = v, a->firstPoint = v + c.first, a->secondPoint = v + c.second;
     a->arcPoint = Vector3d(0, 0, 0), a->furtherPoint = Vector3d(0, 0, 0), a->radius = c.radius;
     ang->text.textCentre = v + Vector3d(5, 12, 0);
     ASSERT_EQ(DwgOut::createDimension(*ang, block), 0);
-    kit::Point3 arc;
-    if (c.twoLines) {
-      kit::TwoLineAngularDimension* t = last<kit::TwoLineAngularDimension>();
-      ASSERT_TRUE(t);
-      EXPECT_EQ(t->xLine1Start, kit::Point3(0, 200, 0));
-      EXPECT_EQ(t->xLine1End, kit::Point3(10, 200, 0));  // counter-clockwise from line 1 to line 2
-      EXPECT_EQ(t->xLine2Start, kit::Point3(0, 200, 0));
-      EXPECT_EQ(t->xLine2End, kit::Point3(0, 210, 0));
-      arc = t->arcPoint;
-    } else {
-      kit::ThreePointAngularDimension* t = last<kit::ThreePointAngularDimension>();
-      ASSERT_TRUE(t);
-      EXPECT_EQ(t->center, kit::Point3(0, 200, 0));
-      EXPECT_EQ(t->xLine2Point, kit::Point3(-10, 200, 0));
-      arc = t->arcPoint;
-    }
-    EXPECT_NEAR(arc.x, c.arcRadius * std::cos(c.arcAngle), 1e-12);
-    EXPECT_NEAR(arc.y, 200 + c.arcRadius * std::sin(c.arcAngle), 1e-12);
+    felsway_testing::expect_angle(c, 200, last<kit::TwoLineAngularDimension>(), last<kit::ThreePointAngularDimension>(),
+                                  1e-12);
   }
   // Two lines through one point: nothing.
   auto two = dimension(202, 6);

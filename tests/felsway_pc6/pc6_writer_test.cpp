@@ -12,6 +12,7 @@
 #include "kit/kit_services.h"
 #include "kit_road/dwg_graph_attr.h"
 #include "pc6/pc6_dwg.h"
+#include "tests/felsway/angular_dimension_cases.h"
 
 using namespace pc6;
 
@@ -272,49 +273,21 @@ TEST_F(Toolkit, ArcsConicsTextsAndInserts) {
 }
 
 TEST_F(Toolkit, AnAngularDimensionLeavesAsTwoLinesFromItsVertex) {
-  // The arc point on the middle direction at the radius, without a radius at the text's distance from
-  // the vertex; legs on one line through the vertex stay three-point.
-  struct AngleRow {
-    Vector3d first, second;
-    double radius;
-    bool twoLines;
-    double arcRadius, arcAngle;
-  } rows[] = {{Vector3d(10, 0, 0), Vector3d(0, 10, 0), 5, true, 5, M_PI / 4},
-              {Vector3d(10, 0, 0), Vector3d(0, 10, 0), 0, true, 13, M_PI / 4},
-              {Vector3d(10, 0, 0), Vector3d(-10, 0, 0), 5, false, 5, M_PI / 2},
-              {Vector3d(0, 10, 0), Vector3d(10, 0, 0), 0, true, 13, M_PI / 4}};
   AdHandle block = pc6::DwgOut::createBlockHeader("*D0");
   ASSERT_NE(block, 0u);
-  for (const AngleRow& r : rows) {
-    SCOPED_TRACE(r.radius);
+  for (const felsway_testing::AngleCase& c : felsway_testing::angle_cases) {
+    SCOPED_TRACE(c.radius);
     IgsDimension d;
     d.attributes.reset();
     d.kind = 202;
     d.kindCode = 4;
     auto* g = static_cast<AngularDimensionData*>(d.createKindData(202));
     ASSERT_TRUE(g);
-    g->vertex = Vector3d(0, 0, 0), g->firstPoint = r.first, g->secondPoint = r.second;
-    g->radius = r.radius;
+    g->vertex = Vector3d(0, 0, 0), g->firstPoint = c.first, g->secondPoint = c.second;
+    g->radius = c.radius;
     d.text.textCentre = Vector3d(5, 12, 0);
     ASSERT_EQ(pc6::DwgOut::createDimension(d, block), 0);
-    kit::Point3 arc;
-    if (r.twoLines) {
-      auto* t = last<kit::TwoLineAngularDimension>();
-      ASSERT_TRUE(t);
-      EXPECT_EQ(t->xLine1Start, kit::Point3(0, 0, 0));
-      EXPECT_EQ(t->xLine1End, kit::Point3(10, 0, 0));  // counter-clockwise from line 1 to line 2
-      EXPECT_EQ(t->xLine2Start, kit::Point3(0, 0, 0));
-      EXPECT_EQ(t->xLine2End, kit::Point3(0, 10, 0));
-      arc = t->arcPoint;
-    } else {
-      auto* t = last<kit::ThreePointAngularDimension>();
-      ASSERT_TRUE(t);
-      EXPECT_EQ(t->center, kit::Point3(0, 0, 0));
-      EXPECT_EQ(t->xLine2Point, kit::Point3(-10, 0, 0));
-      arc = t->arcPoint;
-    }
-    EXPECT_NEAR(arc.x, r.arcRadius * std::cos(r.arcAngle), 1e-9);
-    EXPECT_NEAR(arc.y, r.arcRadius * std::sin(r.arcAngle), 1e-9);
+    felsway_testing::expect_angle(c, 0, last<kit::TwoLineAngularDimension>(), last<kit::ThreePointAngularDimension>(), 1e-9);
   }
 }
 
